@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs what Tendalia needs to build, run and test on Debian 12, and nothing that is already there.
+# Safe to run again: it only calls apt-get when a package is missing.
+set -euo pipefail
+
+paquetes=(
+  build-essential cmake ninja-build ccache pkg-config git
+  qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-image-formats-plugins qt6-qpa-plugins libgl-dev
+  qcoro-qt6-dev rapidjson-dev
+  fonts-roboto-unhinted fonts-material-design-icons-iconfont
+  poppler-utils xvfb xauth
+  libgtest-dev libbenchmark-dev
+)
+
+faltan=()
+for p in "${paquetes[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    faltan+=("$p")
+  fi
+done
+
+if [ ${#faltan[@]} -eq 0 ]; then
+  echo "Dependencias: todo instalado."
+  exit 0
+fi
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+  sudo_cmd=(sudo)
+fi
+
+echo "Dependencias: instalando ${faltan[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -q
+"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${faltan[@]}"

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace recursos {
+
+inline const QString fuenteRegular = QStringLiteral(":/assets/fonts/Roboto-Regular.ttf");
+inline const QString fuenteNegrita = QStringLiteral(":/assets/fonts/Roboto-Bold.ttf");
+inline const QString fuenteIconos = QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf");
+
+// Adds the bundled fonts to the application's font database once; true when all three are usable.
+// Needs a QGuiApplication.
+bool registrarFuentes();
+
+} // namespace recursos

@@ -1,0 +1,6 @@
+#include "app.h"
+
+int main(int argc, char** argv)
+{
+    return arrancarTendalia(argc, argv);
+}
