@@ -1,0 +1,3 @@
+#include "moneda/tasa.h"
+
+double Tasa::actual = 0;
