@@ -1,0 +1,79 @@
+#include "nucleo/monto_logica.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+QString agrupar(const QString& entero)
+{
+    QString r;
+    r.reserve(entero.size() + entero.size() / 3);
+    const qsizetype n = entero.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            r += u'.';
+        r += entero[i];
+    }
+    return r;
+}
+
+// `centavos` is a whole, non-negative number of cents.
+QString deCentavos(double centavos)
+{
+    const double entero = std::floor(centavos / 100);
+    const int resto = static_cast<int>(centavos - entero * 100);
+    return agrupar(QString::number(entero, 'f', 0)) + u','
+        + QString::number(resto).rightJustified(2, u'0');
+}
+
+QString digitos(const QString& texto)
+{
+    QString r;
+    for (QChar c : texto)
+        if (c >= u'0' && c <= u'9')
+            r += c;
+    return r;
+}
+
+} // namespace
+
+QString formatearMonto(double valor)
+{
+    if (!std::isfinite(valor))
+        valor = 0;
+    return deCentavos(std::floor(std::abs(valor) * 100 + 0.5));
+}
+
+double leerMonto(const QString& texto)
+{
+    const QString d = digitos(texto);
+    if (d.isEmpty())
+        return 0;
+    bool ok = false;
+    const double centavos = QLocale::c().toDouble(d, &ok);
+    if (!ok || !std::isfinite(centavos))
+        return 0;
+    return centavos / 100;
+}
+
+QString MontoFormatter::formatEditUpdate(const QString& anterior, const QString& nuevo)
+{
+    // Leading zeros are not part of the amount: "0,00" plus a pasted 11-digit amount is still 11 digits.
+    auto significativos = [](const QString& t) {
+        QString d = digitos(t);
+        qsizetype i = 0;
+        while (i < d.size() && d[i] == u'0')
+            ++i;
+        return d.mid(i);
+    };
+    QString d = significativos(nuevo);
+    // An amount that came in longer than the limit (from stored data) may still be shortened.
+    if (d.size() > maxDigitos) {
+        const QString previo = significativos(anterior);
+        if (d.size() >= previo.size())
+            d = previo;
+    }
+    return deCentavos(d.isEmpty() ? 0.0 : QLocale::c().toDouble(d));
+}
