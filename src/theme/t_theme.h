@@ -1,0 +1,180 @@
+#pragma once
+
+// The app's look: one palette of twenty colour roles in a light and a dark version, the dark-mode switch,
+// the narrow-layout test, fonts, Material icons and the stylesheet for Qt's stock widgets. Every colour a
+// view paints comes from here (the brand mark's two fixed colours and the data's category colours aside).
+
+#include <QColor>
+#include <QFont>
+#include <QLinearGradient>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QApplication;
+class QIcon;
+class QPainter;
+class QPalette;
+class QPixmap;
+class QRectF;
+class QVariantAnimation;
+class QWidget;
+
+struct TPalette {
+    QColor texto;
+    QColor textoSuave;
+    QColor borde;
+    QColor superficie;
+    QColor fondo;
+    QColor barra;
+    QColor barraTexto;
+    QColor barraSuave;
+    QColor acento;
+    QColor acentoSuave;
+    QColor exito;
+    QColor exitoSuave;
+    QColor aviso;
+    QColor avisoSuave;
+    QColor peligro;
+    QColor peligroSuave;
+    QColor info;
+    QColor infoSuave;
+    QColor resalte;
+    QColor sobreResalte;
+
+    static const TPalette& claro();
+    static const TPalette& oscuro();
+    static const TPalette& de(bool oscuro) { return oscuro ? TPalette::oscuro() : claro(); }
+
+    // Every role blended toward `otro` by fraction `f` (0 keeps this palette, 1 gives the other).
+    TPalette lerp(const TPalette& otro, double f) const;
+
+    // Corner-to-corner gradients in object coordinates: they fill whatever rectangle is painted with them.
+    // `brand` ignores the palette, so it is the same in both modes.
+    static QLinearGradient brand();
+    QLinearGradient aquaGradient() const;
+
+    bool operator==(const TPalette&) const = default;
+};
+
+// A palette role, named as a member: `&TPalette::exito`. Views keep roles, not colours, so that they follow
+// the theme when it changes.
+using TRol = QColor TPalette::*;
+
+// A state colour and its soft partner: the strong one for text, icons, dots and bars, the soft one behind them.
+struct TPar {
+    TRol fuerte;
+    TRol suave;
+    bool operator==(const TPar&) const = default;
+};
+
+// Either a palette role or a fixed colour (a category's own colour). Empty means "the view's default".
+class TColor {
+public:
+    TColor() = default;
+    TColor(TRol rol) : _rol(rol) {}
+    TColor(const QColor& fijo) : _fijo(fijo) {}
+    TColor(Qt::GlobalColor fijo) : _fijo(fijo) {}
+
+    bool vacio() const { return !_rol && !_fijo.isValid(); }
+    TRol rol() const { return _rol; }
+    QColor en(const TPalette& p) const { return _rol ? p.*_rol : _fijo; }
+    // The colour, or `porDefecto` of the palette when empty.
+    QColor en(const TPalette& p, TRol porDefecto) const { return vacio() ? p.*porDefecto : en(p); }
+
+private:
+    TRol _rol = nullptr;
+    QColor _fijo;
+};
+
+// Straight blend of two colours channel by channel, alpha included.
+QColor mezclarColor(const QColor& a, const QColor& b, double f);
+
+// The dark-mode switch. It starts light at every run and is never saved. `cambio()` fires once per switch;
+// `paletaCambio()` fires on every step of the short blend between the two palettes (and once at its end),
+// which is what custom-painted views repaint on.
+class TemaOscuro : public QObject {
+    Q_OBJECT
+public:
+    explicit TemaOscuro(QObject* parent = nullptr);
+    ~TemaOscuro() override;
+
+    static TemaOscuro& i();
+
+    bool valor() const { return _oscuro; }
+    void fijar(bool oscuro);
+
+    // The palette to paint with right now: mid-blend while the switch animates, else the mode's own.
+    const TPalette& paleta() const { return _actual; }
+
+    // Length of the blend; 0 switches at once (tests use 0).
+    int duracionMs = 200;
+
+Q_SIGNALS:
+    void cambio();
+    void paletaCambio();
+
+private:
+    bool _oscuro = false;
+    TPalette _desde;
+    TPalette _actual;
+    QVariantAnimation* _animacion = nullptr;
+};
+
+// Shorthand for the switch itself, as the shell's theme button and the settings screen use it.
+inline TemaOscuro& temaOscuro() { return TemaOscuro::i(); }
+
+// ---- Context getters -------------------------------------------------------------------------------------
+
+inline constexpr double kAnchoCompacto = 900.0;
+
+// The palette of the current theme; the widget is accepted so that every view asks the same way.
+const TPalette& t(const QWidget* w = nullptr);
+
+// True when the window is narrower than 900 logical pixels; exactly 900 is wide.
+bool esCompacto(double anchoVentana);
+bool compacto(const QWidget* w);
+
+// Calls `f(compacto)` whenever `w`'s window crosses the 900 line (also when `w` moves to another window),
+// for as long as `w` lives.
+void alCambiarCompacto(QWidget* w, std::function<void(bool)> f);
+
+// Repaints `w` on every palette step while it lives.
+void repintarConTema(QWidget* w);
+
+// ---- Type and icons --------------------------------------------------------------------------------------
+
+inline const QString kFamiliaTexto = QStringLiteral("Roboto");
+inline const QString kFamiliaIconos = QStringLiteral("Material Icons");
+
+// Roboto at `px` logical pixels (fractions kept), weight on the 100…900 scale, letter spacing in pixels.
+QFont fuente(double px, int peso = 400, double espaciado = 0.0);
+QFont fuenteIconos(double px);
+
+// The Material icon font only has its regular style: "_outlined", "_rounded" and "_sharp" names are drawn
+// with the regular glyph of the same name.
+QString nombreIcono(const QString& nombre);
+// True when the font turns the name into one glyph.
+bool hayIcono(const QString& nombre);
+// Draws the icon centred in `caja` at `px`; an unknown name draws a neutral placeholder, never letters.
+void pintarIcono(QPainter& p, const QRectF& caja, const QString& nombre, const QColor& color, double px);
+QPixmap pixmapIcono(const QString& nombre, const QColor& color, double px, qreal dpr = 1.0);
+QIcon icono(const QString& nombre, const QColor& color, double px = 24);
+
+// A soft drop shadow under a rounded rectangle (blurred, offset), painted before the shape itself.
+void pintarSombra(QPainter& p, const QRectF& forma, double radio, const QColor& color, double dy, double difuminado);
+
+// ---- Stock widgets ---------------------------------------------------------------------------------------
+
+// Push buttons take their look from the dynamic property "tipo": "lleno" (filled, highlight colour),
+// "texto" (text button), anything else outlined. Fields with the property "buscador" are filled with
+// `superficie` instead of `fondo`.
+inline constexpr const char* kPropTipoBoton = "tipo";
+QString hojaDeEstilo(const TPalette& p);
+QPalette paletaQt(const TPalette& p);
+
+// Fusion with our check boxes and radio buttons, Roboto 14, the palette and the stylesheet; both follow
+// `temaOscuro` from then on. Needs the fonts registered (done here too).
+void instalarTema(QApplication& app);

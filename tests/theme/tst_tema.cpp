@@ -1,0 +1,133 @@
+#include "theme/t_theme.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+
+class TstTema : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        instalarTema(*qApp);
+        temaOscuro().duracionMs = 0;
+    }
+
+    void init() { temaOscuro().fijar(false); }
+
+    void rolesQueNoCambianConElModo()
+    {
+        const TPalette& c = TPalette::claro();
+        const TPalette& o = TPalette::oscuro();
+        QCOMPARE(c.barraTexto, o.barraTexto);
+        QCOMPARE(c.resalte, o.resalte);
+        QCOMPARE(c.sobreResalte, QColor(0x2A, 0x26, 0x2B));
+        QCOMPARE(o.sobreResalte, QColor(0x1E, 0x1B, 0x1F));
+        QCOMPARE(c.acento, QColor(0x0B, 0x97, 0xA9));
+        QCOMPARE(o.fondo, QColor(0x21, 0x1E, 0x22));
+    }
+
+    void mezclaDePaletas()
+    {
+        const TPalette& c = TPalette::claro();
+        const TPalette& o = TPalette::oscuro();
+        QCOMPARE(c.lerp(o, 0.0), c);
+        QCOMPARE(c.lerp(o, 1.0), o);
+        const TPalette medio = c.lerp(o, 0.5);
+        QCOMPARE(medio.superficie.red(), (0xFF + 0x2D + 1) / 2);
+        QCOMPARE(medio.resalte, c.resalte);
+        // Out-of-range fractions stay at the ends instead of overshooting.
+        QCOMPARE(c.lerp(o, 7.0), o);
+    }
+
+    void gradientes()
+    {
+        const QLinearGradient b = TPalette::brand();
+        QCOMPARE(b.coordinateMode(), QGradient::ObjectMode);
+        QCOMPARE(b.stops().first().second, QColor(0x48, 0x43, 0x49));
+        QCOMPARE(b.stops().last().second, QColor(qRound(0x48 * 0.65), qRound(0x43 * 0.65), qRound(0x49 * 0.65)));
+        QCOMPARE(TPalette::claro().aquaGradient().stops(), TPalette::oscuro().aquaGradient().stops());
+        QCOMPARE(TPalette::oscuro().aquaGradient().stops().first().second, QColor(0x8A, 0xF3, 0xFF));
+    }
+
+    void limiteCompacto()
+    {
+        QVERIFY(!esCompacto(900.0));
+        QVERIFY(esCompacto(899.9));
+        QWidget ventana;
+        QWidget* hijo = new QWidget(&ventana);
+        ventana.resize(900, 600);
+        ventana.show();
+        QVERIFY(!compacto(hijo));
+        QList<bool> avisos;
+        alCambiarCompacto(hijo, [&](bool c) { avisos << c; });
+        ventana.resize(899, 600);
+        ventana.resize(700, 600);
+        ventana.resize(1200, 600);
+        QCOMPARE(avisos, (QList<bool>{true, false}));
+    }
+
+    void interruptorOscuro()
+    {
+        QVERIFY(!temaOscuro().valor());
+        QSignalSpy cambios(&temaOscuro(), &TemaOscuro::cambio);
+        temaOscuro().fijar(true);
+        temaOscuro().fijar(true);
+        QCOMPARE(cambios.count(), 1);
+        QCOMPARE(t(), TPalette::oscuro());
+        QVERIFY(qApp->styleSheet().contains(TPalette::oscuro().fondo.name()));
+        QCOMPARE(QApplication::palette().color(QPalette::Window), TPalette::oscuro().fondo);
+        temaOscuro().fijar(false);
+        QVERIFY(qApp->styleSheet().contains(TPalette::claro().fondo.name()));
+    }
+
+    void cambioAnimado()
+    {
+        temaOscuro().duracionMs = 60;
+        QSignalSpy pasos(&temaOscuro(), &TemaOscuro::paletaCambio);
+        temaOscuro().fijar(true);
+        QVERIFY(QTest::qWaitFor([] { return t() == TPalette::oscuro(); }, 2000));
+        QVERIFY(pasos.count() >= 2);
+        temaOscuro().duracionMs = 0;
+    }
+
+    void iconosPorNombre_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<bool>("existe");
+        QTest::newRow("regular") << "search" << true;
+        QTest::newRow("outlined") << "inventory_2_outlined" << true;
+        QTest::newRow("rounded") << "north_east_rounded" << true;
+        QTest::newRow("regular con outline") << "person_outline" << true;
+        QTest::newRow("desconocido") << "no_existe_jamas" << false;
+        QTest::newRow("vacio") << "" << false;
+    }
+
+    void iconosPorNombre()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(bool, existe);
+        QCOMPARE(hayIcono(nombre), existe);
+        // Known or not, something is drawn: never an empty square.
+        const QImage img = pixmapIcono(nombre, Qt::black, 24).toImage();
+        bool tinta = false;
+        for (int y = 0; y < img.height() && !tinta; ++y)
+            for (int x = 0; x < img.width() && !tinta; ++x)
+                tinta = qAlpha(img.pixel(x, y)) > 0;
+        QVERIFY(tinta);
+    }
+
+    void tamanosFraccionarios()
+    {
+        QCOMPARE(QFontInfo(fuente(12.5, 700)).family(), QStringLiteral("Roboto"));
+        QVERIFY(qAbs(QFontMetricsF(fuente(12.5)).height() - QFontMetricsF(fuente(12)).height()) > 0.1);
+        QVERIFY(qAbs(fuente(26, 800, -0.6).letterSpacing() + 0.6) < 0.02);
+    }
+};
+
+QTEST_MAIN(TstTema)
+#include "tst_tema.moc"
