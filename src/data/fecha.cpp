@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include <chrono>
+#include <cstdlib>
 
 namespace {
 
@@ -16,26 +17,6 @@ std::int64_t divPiso(std::int64_t a, std::int64_t b)
 
 std::optional<FechaHora> g_fijado;
 
-bool esDigito(QChar c) { return c >= u'0' && c <= u'9'; }
-
-// Reads exactly `n` digits at `pos`; advances `pos`.
-bool leerDigitos(QStringView t, qsizetype& pos, int n, int& valor)
-{
-    if (pos + n > t.size())
-        return false;
-    int v = 0;
-    for (int i = 0; i < n; ++i) {
-        const QChar c = t[pos + i];
-        if (!esDigito(c))
-            return false;
-        v = v * 10 + (c.unicode() - u'0');
-    }
-    pos += n;
-    valor = v;
-    return true;
-}
-
-QString dos(int v) { return QString::number(v).rightJustified(2, u'0'); }
 
 } // namespace
 
@@ -129,145 +110,206 @@ FechaHora FechaHora::inicioDelDia() const
     return local(c.anio, c.mes, c.dia);
 }
 
-std::optional<FechaHora> FechaHora::leerIso(QStringView t)
+namespace {
+
+int codigo(QChar c) { return c.unicode(); }
+int codigo(char c) { return static_cast<unsigned char>(c); }
+
+// The reader behind both text forms: `Vista` is QStringView (UTF-16) or std::string_view (the UTF-8 of
+// a JSON value; every character the form allows is ASCII). Accepted, like the ISO readers the data was
+// written for: [+-]yyyy to yyyyyy, "-" optional between date parts (both or neither), then optionally
+// "T", "t" or " ", hh, optional [:]mm, optional [:]ss, optional [.,] fraction, and optionally an
+// optional space followed by "Z" or ±hh[[:]mm]. Out-of-range fields roll over the calendar.
+template<class Vista>
+std::optional<FechaHora> leerIsoDe(Vista t)
 {
+    const qsizetype n = qsizetype(t.size());
     qsizetype pos = 0;
-    int signo = 1;
-    int anio = 0;
-    if (!t.isEmpty() && (t[0] == u'+' || t[0] == u'-')) {
-        signo = t[0] == u'-' ? -1 : 1;
-        ++pos;
-        if (!leerDigitos(t, pos, 6, anio))
-            return std::nullopt;
-    } else {
-        // Four digits; Dart-style readers also take five or six without a sign.
-        qsizetype fin = pos;
-        while (fin < t.size() && esDigito(t[fin]))
-            ++fin;
-        const qsizetype largo = fin - pos;
-        const int digitosAnio = (largo == 8 || largo == 4) ? 4 : (largo >= 4 && largo <= 6 ? int(largo) : 4);
-        if (!leerDigitos(t, pos, digitosAnio, anio))
-            return std::nullopt;
-    }
-    anio *= signo;
-    auto guionOpcional = [&](bool& hubo) {
-        hubo = pos < t.size() && t[pos] == u'-';
-        if (hubo)
-            ++pos;
+    auto en = [&](qsizetype i) { return i < n ? codigo(t[i]) : -1; };
+    auto digito = [&](qsizetype i) {
+        const int c = en(i);
+        return c >= '0' && c <= '9';
     };
-    bool guion1 = false;
-    guionOpcional(guion1);
-    int mes = 0;
-    if (!leerDigitos(t, pos, 2, mes))
+    auto leer = [&](int cuantos, int& valor) {
+        if (pos + cuantos > n)
+            return false;
+        int v = 0;
+        for (int i = 0; i < cuantos; ++i) {
+            if (!digito(pos + i))
+                return false;
+            v = v * 10 + (en(pos + i) - '0');
+        }
+        pos += cuantos;
+        valor = v;
+        return true;
+    };
+
+    int signo = 1;
+    if (en(0) == '+' || en(0) == '-') {
+        signo = en(0) == '-' ? -1 : 1;
+        ++pos;
+    }
+    qsizetype finDigitos = pos;
+    while (digito(finDigitos))
+        ++finDigitos;
+    const qsizetype largo = finDigitos - pos;
+    // "yyyymmdd" has eight digits in a row; otherwise the year is the whole run (4 to 6 digits).
+    int digitosAnio = 4;
+    if (largo >= 4 && largo <= 6)
+        digitosAnio = int(largo);
+    else if (largo >= 8 && largo <= 10)
+        digitosAnio = int(largo) - 4;
+    int anio = 0;
+    if (!leer(digitosAnio, anio))
         return std::nullopt;
-    bool guion2 = false;
-    guionOpcional(guion2);
+    anio *= signo;
+    const bool guion1 = en(pos) == '-';
+    if (guion1)
+        ++pos;
+    int mes = 0;
+    if (!leer(2, mes))
+        return std::nullopt;
+    const bool guion2 = en(pos) == '-';
+    if (guion2)
+        ++pos;
     if (guion1 != guion2)
         return std::nullopt;
     int dia = 0;
-    if (!leerDigitos(t, pos, 2, dia))
+    if (!leer(2, dia))
         return std::nullopt;
 
     int hora = 0, minuto = 0, segundo = 0, micro = 0;
     bool conZona = false;
     int offsetMin = 0;
-    if (pos < t.size()) {
-        if (t[pos] != u'T' && t[pos] != u't' && t[pos] != u' ')
+    if (pos < n) {
+        const int sep = en(pos);
+        if (sep != 'T' && sep != 't' && sep != ' ')
             return std::nullopt;
         ++pos;
-        if (!leerDigitos(t, pos, 2, hora))
+        if (!leer(2, hora))
             return std::nullopt;
-        auto dosPuntosOpcional = [&]() {
-            if (pos < t.size() && t[pos] == u':')
+        if (en(pos) == ':' || digito(pos)) {
+            if (en(pos) == ':')
                 ++pos;
-        };
-        if (pos < t.size() && (t[pos] == u':' || esDigito(t[pos]))) {
-            dosPuntosOpcional();
-            if (!leerDigitos(t, pos, 2, minuto))
+            if (!leer(2, minuto))
                 return std::nullopt;
-            if (pos < t.size() && (t[pos] == u':' || esDigito(t[pos]))) {
-                dosPuntosOpcional();
-                if (!leerDigitos(t, pos, 2, segundo))
-                    return std::nullopt;
-                if (pos < t.size() && (t[pos] == u'.' || t[pos] == u',')) {
+            if (en(pos) == ':' || digito(pos)) {
+                if (en(pos) == ':')
                     ++pos;
-                    int n = 0;
+                if (!leer(2, segundo))
+                    return std::nullopt;
+                if (en(pos) == '.' || en(pos) == ',') {
+                    ++pos;
+                    int cifras = 0;
                     int valor = 0;
-                    while (pos < t.size() && esDigito(t[pos])) {
-                        if (n < 6) {
-                            valor = valor * 10 + (t[pos].unicode() - u'0');
-                            ++n;
+                    while (digito(pos)) {
+                        if (cifras < 6) {
+                            valor = valor * 10 + (en(pos) - '0');
+                            ++cifras;
                         }
                         ++pos;
                     }
-                    if (n == 0)
+                    if (cifras == 0)
                         return std::nullopt;
-                    for (int i = n; i < 6; ++i)
+                    for (int i = cifras; i < 6; ++i)
                         valor *= 10;
                     micro = valor;
                 }
             }
         }
-        if (pos < t.size() && t[pos] == u' ')
-            ++pos;
-        if (pos < t.size()) {
-            if (t[pos] == u'Z' || t[pos] == u'z') {
+        if (pos < n) {
+            if (en(pos) == ' ')
+                ++pos;
+            const int z = en(pos);
+            if (z == 'Z' || z == 'z') {
                 conZona = true;
                 ++pos;
-            } else if (t[pos] == u'+' || t[pos] == u'-') {
-                const int s = t[pos] == u'-' ? -1 : 1;
+            } else if (z == '+' || z == '-') {
+                const int s = z == '-' ? -1 : 1;
                 ++pos;
                 int oh = 0, om = 0;
-                if (!leerDigitos(t, pos, 2, oh))
+                if (!leer(2, oh))
                     return std::nullopt;
-                if (pos < t.size() && t[pos] == u':')
-                    ++pos;
-                if (pos < t.size() && !leerDigitos(t, pos, 2, om))
-                    return std::nullopt;
+                if (pos < n) {
+                    if (en(pos) == ':')
+                        ++pos;
+                    if (!leer(2, om))
+                        return std::nullopt;
+                }
                 conZona = true;
                 offsetMin = s * (oh * 60 + om);
             } else {
                 return std::nullopt;
             }
         }
-        if (pos != t.size())
+        if (pos != n)
             return std::nullopt;
     }
-    if (conZona) {
-        FechaHora f = utc(anio, mes, dia, hora, minuto, segundo, micro);
-        return f.masMinutos(-offsetMin);
+    if (conZona)
+        return FechaHora::utc(anio, mes, dia, hora, minuto, segundo, micro).masMinutos(-offsetMin);
+    return FechaHora::local(anio, mes, dia, hora, minuto, segundo, micro);
+}
+
+char* dosCifras(char* p, int v)
+{
+    *p++ = char('0' + v / 10);
+    *p++ = char('0' + v % 10);
+    return p;
+}
+
+} // namespace
+
+std::optional<FechaHora> FechaHora::leerIso(QStringView t) { return leerIsoDe(t); }
+
+std::optional<FechaHora> FechaHora::leerIso(std::string_view t) { return leerIsoDe(t); }
+
+int FechaHora::escribirIso(char* destino) const
+{
+    const Campos c = campos();
+    char* p = destino;
+    if (c.anio >= 0 && c.anio <= 9999) {
+        const int a = c.anio;
+        *p++ = char('0' + a / 1000);
+        *p++ = char('0' + a / 100 % 10);
+        *p++ = char('0' + a / 10 % 10);
+        *p++ = char('0' + a % 10);
+    } else {
+        *p++ = c.anio < 0 ? '-' : '+';
+        int a = std::abs(c.anio);
+        for (int i = 5; i >= 0; --i) {
+            p[i] = char('0' + a % 10);
+            a /= 10;
+        }
+        p += 6;
     }
-    return local(anio, mes, dia, hora, minuto, segundo, micro);
+    *p++ = '-';
+    p = dosCifras(p, c.mes);
+    *p++ = '-';
+    p = dosCifras(p, c.dia);
+    *p++ = 'T';
+    p = dosCifras(p, c.hora);
+    *p++ = ':';
+    p = dosCifras(p, c.minuto);
+    *p++ = ':';
+    p = dosCifras(p, c.segundo);
+    *p++ = '.';
+    const int ms = c.micro / 1000;
+    *p++ = char('0' + ms / 100);
+    p = dosCifras(p, ms % 100);
+    const int us = c.micro % 1000;
+    if (us != 0) {
+        *p++ = char('0' + us / 100);
+        p = dosCifras(p, us % 100);
+    }
+    if (_utc)
+        *p++ = 'Z';
+    return int(p - destino);
 }
 
 QString FechaHora::iso() const
 {
-    const Campos c = campos();
-    QString s;
-    s.reserve(30);
-    if (c.anio >= 0 && c.anio <= 9999) {
-        s += QString::number(c.anio).rightJustified(4, u'0');
-    } else {
-        s += c.anio < 0 ? u'-' : u'+';
-        s += QString::number(std::abs(c.anio)).rightJustified(6, u'0');
-    }
-    s += u'-';
-    s += dos(c.mes);
-    s += u'-';
-    s += dos(c.dia);
-    s += u'T';
-    s += dos(c.hora);
-    s += u':';
-    s += dos(c.minuto);
-    s += u':';
-    s += dos(c.segundo);
-    s += u'.';
-    s += QString::number(c.micro / 1000).rightJustified(3, u'0');
-    if (c.micro % 1000 != 0)
-        s += QString::number(c.micro % 1000).rightJustified(3, u'0');
-    if (_utc)
-        s += u'Z';
-    return s;
+    char texto[longitudIsoMax];
+    return QString::fromLatin1(texto, escribirIso(texto));
 }
 
 namespace reloj {

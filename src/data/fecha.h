@@ -6,6 +6,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 class QDateTime;
 
@@ -47,8 +48,14 @@ public:
     // ISO-8601: a date alone (local midnight), or date and time with "T" or a space, fractional seconds
     // (digits past the sixth are dropped) and an optional "Z" or offset, which gives a UTC value.
     static std::optional<FechaHora> leerIso(QStringView texto);
+    // The same from UTF-8 (the bytes of a JSON string), without making a QString.
+    static std::optional<FechaHora> leerIso(std::string_view texto);
     // Extended form with milliseconds, three more digits only for non-zero microseconds, "Z" for UTC.
     QString iso() const;
+    // The same text as ASCII into `destino` (at least longitudIsoMax bytes, no terminator); gives the
+    // length.
+    static constexpr int longitudIsoMax = 32;
+    int escribirIso(char* destino) const;
 
     std::int64_t micros() const { return _micros; }
     std::int64_t millis() const;

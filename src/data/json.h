@@ -1,0 +1,180 @@
+#pragma once
+
+// Thin helpers over RapidJSON for the records' JSON. QJsonObject cannot be used for it: it sorts keys,
+// writes 5.0 as 5 and reads 12.0 as an integer, and the record format (and the sync fingerprints taken
+// of its text) depends on all three.
+
+#include "data/fecha.h"
+#include "data/models.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringEncoder>
+#include <QStringView>
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+using JsonValor = rapidjson::Value;
+using JsonDocumento = rapidjson::Document;
+
+// A value that a record reader cannot accept. The text is for logs only; no screen shows it.
+class ErrorLectura : public std::runtime_error {
+public:
+    explicit ErrorLectura(const std::string& texto) : std::runtime_error(texto) {}
+    explicit ErrorLectura(const QString& texto) : std::runtime_error(texto.toStdString()) {}
+    QString texto() const { return QString::fromUtf8(what()); }
+};
+
+// Parses a whole JSON text into `doc` (numbers at full precision, so that what the writer wrote reads
+// back as the same double; NaN and Infinity are not JSON and fail). Throws ErrorLectura with the
+// position of a syntax error.
+void parsearJson(JsonDocumento& doc, std::string_view texto);
+inline void parsearJson(JsonDocumento& doc, const QByteArray& texto)
+{
+    parsearJson(doc, std::string_view(texto.constData(), std::size_t(texto.size())));
+}
+
+// The text of a JSON string value, straight from its UTF-8 bytes.
+inline QString textoJson(const JsonValor& v)
+{
+    return QString::fromUtf8(v.GetString(), qsizetype(v.GetStringLength()));
+}
+inline std::string_view vistaJson(const JsonValor& v)
+{
+    return std::string_view(v.GetString(), v.GetStringLength());
+}
+
+// Compact streaming writer. Keys and values go out in call order; no DOM is built.
+class EscritorJson {
+public:
+    using Escritor = rapidjson::Writer<rapidjson::StringBuffer>;
+
+    EscritorJson();
+    EscritorJson(const EscritorJson&) = delete;
+    EscritorJson& operator=(const EscritorJson&) = delete;
+
+    // Empties the text and readies the writer for a new top-level value.
+    void reiniciar();
+
+    void inicioObjeto() { _w.StartObject(); }
+    void finObjeto() { _w.EndObject(); }
+    void inicioLista() { _w.StartArray(); }
+    void finLista() { _w.EndArray(); }
+
+    void clave(std::string_view c) { _w.Key(c.data(), rapidjson::SizeType(c.size())); }
+    // A key that is data (a size name).
+    void clave(QStringView c);
+    // Strings are written as raw UTF-8 (RapidJSON escapes only what JSON requires).
+    void texto(QStringView s);
+    void texto(const QString& s) { texto(QStringView(s)); }
+    void texto(std::string_view utf8) { _w.String(utf8.data(), rapidjson::SizeType(utf8.size())); }
+    void texto(const char* utf8) { texto(std::string_view(utf8)); }
+    // Always with a fraction or exponent: 5 is written 5.0. A record's numbers are finite (every input
+    // path rejects NaN and infinities), but JSON has no form for them and a writer must not fail or
+    // leave broken text, so a non-finite value is written as 0.0.
+    void numero(double x);
+    void entero(std::int64_t n) { _w.Int64(n); }
+    void booleano(bool b) { _w.Bool(b); }
+    void nulo() { _w.Null(); }
+    // The ISO text of a date-time, as the records store it.
+    void fecha(const FechaHora& f);
+
+    // Key and value in one call.
+    void par(std::string_view c, QStringView v) { clave(c); texto(v); }
+    void par(std::string_view c, const QString& v) { clave(c); texto(QStringView(v)); }
+    void par(std::string_view c, const char* v) { clave(c); texto(v); }
+    void par(std::string_view c, std::string_view utf8) { clave(c); texto(utf8); }
+    void parNumero(std::string_view c, double v) { clave(c); numero(v); }
+    void parEntero(std::string_view c, std::int64_t v) { clave(c); entero(v); }
+    void parFlag(std::string_view c, bool v) { clave(c); booleano(v); }
+    void parFecha(std::string_view c, const FechaHora& v) { clave(c); fecha(v); }
+
+    Escritor& escritor() { return _w; }
+    rapidjson::StringBuffer& buffer() { return _buf; }
+    // The text written so far (valid until the next write).
+    std::string_view vista() const { return std::string_view(_buf.GetString(), _buf.GetSize()); }
+    QByteArray resultado() const { return QByteArray(_buf.GetString(), qsizetype(_buf.GetSize())); }
+
+private:
+    std::string_view utf8(QStringView s);
+
+    rapidjson::StringBuffer _buf;
+    Escritor _w;
+    QStringEncoder _utf8;
+    std::string _tmp;
+};
+
+// Strict typed reading of one object's keys, as the record readers need it. A key whose value is null
+// counts as missing. A value of the wrong JSON type throws ErrorLectura naming the record kind and the
+// key. Lookups start after the last key found, so an object whose keys come in the order they are read
+// (everything this app wrote) costs one comparison per key.
+class LectorObjeto {
+public:
+    // Throws when `valor` is not an object.
+    LectorObjeto(const JsonValor& valor, const char* tipo);
+
+    // The value under `clave`, or null when missing or JSON null.
+    const JsonValor* buscar(std::string_view clave);
+
+    // Required text "id".
+    QString id() { return textoRequerido("id"); }
+    QString textoRequerido(std::string_view clave);
+    // "" when missing.
+    QString texto(std::string_view clave);
+    std::optional<QString> textoOpcional(std::string_view clave);
+    // Any JSON number (with or without a fraction) as a double; 0 when missing.
+    double numero(std::string_view clave);
+    std::optional<double> numeroOpcional(std::string_view clave);
+    // A JSON integer (12.0 fails); `defecto` when missing.
+    std::int64_t entero(std::string_view clave, std::int64_t defecto);
+    bool flag(std::string_view clave, bool defecto);
+    // Required ISO-8601 date-time text.
+    FechaHora fecha(std::string_view clave);
+    std::optional<FechaHora> fechaOpcional(std::string_view clave);
+    // "VES" only for exactly that text, "USD" for anything else (never an error).
+    QString moneda(std::string_view clave = "moneda");
+    // The value named exactly as the text; `defecto` when missing; any other name fails.
+    template<class E>
+    E enumeracion(std::string_view clave, E defecto)
+    {
+        const JsonValor* v = buscar(clave);
+        if (!v)
+            return defecto;
+        if (!v->IsString())
+            fallar(clave, "no es texto");
+        if (const std::optional<E> e = enumDe<E>(vistaJson(*v)))
+            return *e;
+        fallar(clave, "no es un valor de la enumeración");
+    }
+
+    [[noreturn]] void fallar(std::string_view clave, const char* motivo) const;
+    const JsonValor& objeto() const { return _obj; }
+    const char* tipo() const { return _tipo; }
+
+private:
+    const JsonValor& _obj;
+    const char* _tipo;
+    JsonValor::ConstMemberIterator _inicio;
+    JsonValor::ConstMemberIterator _fin;
+    JsonValor::ConstMemberIterator _cursor;
+};
+
+// One-off typed reads of a key of an object, with the same rules (throw ErrorLectura).
+namespace json {
+QString texto(const JsonValor& obj, std::string_view clave);
+std::optional<QString> textoOpcional(const JsonValor& obj, std::string_view clave);
+double numero(const JsonValor& obj, std::string_view clave);
+std::optional<double> numeroOpcional(const JsonValor& obj, std::string_view clave);
+std::int64_t entero(const JsonValor& obj, std::string_view clave, std::int64_t defecto);
+bool flag(const JsonValor& obj, std::string_view clave, bool defecto);
+FechaHora fecha(const JsonValor& obj, std::string_view clave);
+std::optional<FechaHora> fechaOpcional(const JsonValor& obj, std::string_view clave);
+} // namespace json
