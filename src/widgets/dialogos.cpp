@@ -1,0 +1,715 @@
+#include "widgets/dialogos.h"
+
+#include "theme/t_theme.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <QCoro/QCoroSignal>
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+// Flutter-like veil over the window while a modal layer is open.
+const QColor kVelo(0, 0, 0, 138);
+const QColor kSombra(0, 0, 0, 46);
+
+constexpr int kRadioDialogo = 22;
+constexpr int kRadioHoja = 28;
+constexpr int kRadioToast = 14;
+constexpr int kAltoAsa = 48;
+constexpr int kMargenDialogoH = 40;
+constexpr int kMargenDialogoV = 24;
+
+// Texts here are shown as typed: a product name with "<" in it must not turn into markup.
+QLabel* etiqueta(const QString& texto, const QFont& fuenteTexto, TRol rol, QWidget* padre)
+{
+    auto* l = new QLabel(padre);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(texto);
+    l->setWordWrap(true);
+    l->setFont(fuenteTexto);
+    auto aplicar = [l, rol] {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, t(l).*rol);
+        l->setPalette(p);
+    };
+    aplicar();
+    QObject::connect(&TemaOscuro::i(), &TemaOscuro::paletaCambio, l, aplicar);
+    return l;
+}
+
+QPushButton* boton(const QString& texto, const char* tipo, const QString& nombre, QWidget* padre)
+{
+    auto* b = new QPushButton(texto, padre);
+    b->setProperty(kPropTipoBoton, QString::fromLatin1(tipo));
+    b->setObjectName(nombre);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setAutoDefault(false);
+    return b;
+}
+
+int altoPara(const QWidget* w, int ancho)
+{
+    return w->hasHeightForWidth() ? w->heightForWidth(ancho) : w->sizeHint().height();
+}
+
+bool esDescendiente(const QWidget* w, const QWidget* de)
+{
+    for (; w; w = w->parentWidget())
+        if (w == de)
+            return true;
+    return false;
+}
+
+// One per window: keeps the open layers in order above whatever the window shows, follows its size and
+// holds the snack bar. Found by name among the window's direct children.
+class HostDialogos : public QObject {
+public:
+    static HostDialogos* de(QWidget* contexto, bool crear = true)
+    {
+        if (!contexto)
+            return nullptr;
+        QWidget* ventana = contexto->window();
+        const auto nombre = QStringLiteral("hostDialogos");
+        for (QObject* o : ventana->children())
+            if (o->objectName() == nombre)
+                if (auto* h = dynamic_cast<HostDialogos*>(o))
+                    return h;
+        if (!crear)
+            return nullptr;
+        auto* h = new HostDialogos(ventana);
+        h->setObjectName(nombre);
+        return h;
+    }
+
+    QWidget* ventana() const { return static_cast<QWidget*>(parent()); }
+
+    QList<CapaModal*> capas()
+    {
+        QList<CapaModal*> r;
+        for (const auto& c : std::as_const(_capas))
+            if (c && !c->cerradaYa())
+                r << c;
+        return r;
+    }
+
+    void agregar(CapaModal* capa)
+    {
+        _capas.removeIf([](const QPointer<CapaModal>& c) { return !c || c->cerradaYa(); });
+        _capas << capa;
+        apilar();
+    }
+
+    void ponerToast(Toast* nuevo)
+    {
+        if (_toast)
+            _toast->cerrar();
+        _toast = nuevo;
+        nuevo->recolocar();
+        nuevo->show();
+        apilar();
+    }
+
+    void apilar()
+    {
+        _apilando = false;
+        for (const auto& c : std::as_const(_capas))
+            if (c)
+                c->raise();
+        if (_toast)
+            _toast->raise();
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == parent()) {
+            if (e->type() == QEvent::Resize) {
+                for (const auto& c : std::as_const(_capas))
+                    if (c)
+                        c->recolocar();
+                if (_toast)
+                    _toast->recolocar();
+            } else if (e->type() == QEvent::ChildAdded && !_apilando) {
+                // A screen added to the window later would otherwise sit above the open layers.
+                _apilando = true;
+                QMetaObject::invokeMethod(this, [this] { apilar(); }, Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+
+private:
+    explicit HostDialogos(QWidget* ventana) : QObject(ventana) { ventana->installEventFilter(this); }
+
+    QList<QPointer<CapaModal>> _capas;
+    QPointer<Toast> _toast;
+    bool _apilando = false;
+};
+
+// The action of a snack bar: a flat text button in the highlight colour, readable on the dark bar.
+class BotonToast : public QAbstractButton {
+public:
+    explicit BotonToast(const QString& texto, QWidget* padre) : QAbstractButton(padre)
+    {
+        setText(texto);
+        setFont(fuente(14, 700));
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        setAttribute(Qt::WA_Hover);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetrics fm(font());
+        return {fm.horizontalAdvance(text()) + 24, 36};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const TPalette& pal = t(this);
+        if (underMouse() || isDown()) {
+            QColor fondo = pal.resalte;
+            fondo.setAlphaF(isDown() ? 0.20 : 0.12);
+            p.setPen(Qt::NoPen);
+            p.setBrush(fondo);
+            p.drawRoundedRect(QRectF(rect()), 10, 10);
+        }
+        p.setPen(pal.resalte);
+        p.setFont(font());
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+
+// The panel of a question: title, text and the two buttons.
+class DialogoConfirmar : public QWidget {
+public:
+    DialogoConfirmar(const QString& titulo, const QString& mensaje, const QString& accion)
+    {
+        setObjectName(QStringLiteral("dialogoConfirmar"));
+        setFocusPolicy(Qt::ClickFocus);
+        auto* col = new QVBoxLayout(this);
+        col->setContentsMargins(24, 24, 24, 20);
+        col->setSpacing(0);
+        auto* t = etiqueta(titulo, fuente(19, 800), &TPalette::texto, this);
+        t->setObjectName(QStringLiteral("confirmarTitulo"));
+        col->addWidget(t);
+        col->addSpacing(14);
+        auto* m = etiqueta(mensaje, fuente(14), &TPalette::textoSuave, this);
+        m->setObjectName(QStringLiteral("confirmarMensaje"));
+        col->addWidget(m);
+        col->addSpacing(24);
+        auto* fila = new QHBoxLayout;
+        fila->setSpacing(8);
+        fila->addStretch(1);
+        cancelar = boton(QStringLiteral("Cancelar"), "texto", QStringLiteral("confirmarCancelar"), this);
+        aceptar = boton(accion, "lleno", QStringLiteral("confirmarAccion"), this);
+        fila->addWidget(cancelar);
+        fila->addWidget(aceptar);
+        col->addLayout(fila);
+        repintarConTema(this);
+    }
+
+    QPushButton* cancelar;
+    QPushButton* aceptar;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(t(this).superficie);
+        p.drawRoundedRect(QRectF(rect()), kRadioDialogo, kRadioDialogo);
+    }
+};
+
+} // namespace
+
+// ---- Toast -------------------------------------------------------------------------------------------------
+
+void toast(QWidget* contexto, const QString& mensaje)
+{
+    toast(contexto, mensaje, {}, dialogos::kDuracionToastMs);
+}
+
+void toast(QWidget* contexto, const QString& mensaje, AccionToast accion, int duracionMs)
+{
+    HostDialogos* host = HostDialogos::de(contexto);
+    if (!host) {
+        qWarning("toast: sin ventana para mostrar el mensaje");
+        return;
+    }
+    host->ponerToast(new Toast(host->ventana(), mensaje, std::move(accion), duracionMs));
+}
+
+Toast::Toast(QWidget* ventana, const QString& mensaje, AccionToast accion, int duracionMs)
+    : QWidget(ventana), _mensaje(mensaje), _accion(std::move(accion))
+{
+    setObjectName(QStringLiteral("toast"));
+    setAttribute(Qt::WA_StyledBackground, false);
+    auto* fila = new QHBoxLayout(this);
+    const bool conAccion = !_accion.etiqueta.isEmpty();
+    fila->setContentsMargins(16, conAccion ? 6 : 14, conAccion ? 8 : 16, conAccion ? 6 : 14);
+    fila->setSpacing(8);
+    _texto = etiqueta(mensaje, fuente(14), &TPalette::barraTexto, this);
+    _texto->setObjectName(QStringLiteral("toastTexto"));
+    _texto->setMinimumHeight(conAccion ? 36 : 20);
+    _texto->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    fila->addWidget(_texto, 1);
+    if (conAccion) {
+        auto* b = new BotonToast(_accion.etiqueta, this);
+        b->setObjectName(QStringLiteral("toastAccion"));
+        connect(b, &QAbstractButton::clicked, this, [this] {
+            auto alPulsar = _accion.alPulsar;
+            cerrar();
+            if (alPulsar)
+                alPulsar();
+        });
+        fila->addWidget(b, 0, Qt::AlignVCenter);
+        _boton = b;
+    }
+    _tiempo = new QTimer(this);
+    _tiempo->setObjectName(QStringLiteral("toastTiempo"));
+    _tiempo->setSingleShot(true);
+    _tiempo->setInterval(std::max(0, duracionMs));
+    connect(_tiempo, &QTimer::timeout, this, &Toast::cerrar);
+    _tiempo->start();
+    repintarConTema(this);
+}
+
+void Toast::cerrar()
+{
+    _tiempo->stop();
+    hide();
+    deleteLater();
+}
+
+int Toast::anchoPara(int anchoVentana) const
+{
+    const QMargins m = layout()->contentsMargins();
+    int natural = QFontMetrics(_texto->font()).horizontalAdvance(_mensaje) + m.left() + m.right() + 2;
+    if (_boton)
+        natural += _boton->sizeHint().width() + layout()->spacing();
+    return std::max(0, std::min({std::max(natural, 344), 640, anchoVentana - 32}));
+}
+
+void Toast::recolocar()
+{
+    QWidget* v = parentWidget();
+    if (!v)
+        return;
+    const int ancho = anchoPara(v->width());
+    const int alto = std::max(48, layout()->totalHeightForWidth(ancho));
+    setGeometry((v->width() - ancho) / 2, v->height() - alto - 16, ancho, alto);
+}
+
+void Toast::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(t(this).barra);
+    p.drawRoundedRect(QRectF(rect()), kRadioToast, kRadioToast);
+}
+
+// ---- Modal layer -------------------------------------------------------------------------------------------
+
+CapaModal::CapaModal(QWidget* ventana, QWidget* panel, Colocacion colocacion, int anchoMaximo)
+    : QWidget(ventana), _panel(panel), _colocacion(colocacion), _anchoMaximo(anchoMaximo)
+{
+    setObjectName(QStringLiteral("capaModal"));
+    setAttribute(Qt::WA_NoMousePropagation);
+    _focoPrevio = ventana->focusWidget();
+    panel->setParent(this);
+    setGeometry(ventana->rect());
+    if (dialogos::duracionAnimacionMs > 0) {
+        _progreso = 0.0;
+        _entrada = new QVariantAnimation(this);
+        _entrada->setStartValue(0.0);
+        _entrada->setEndValue(1.0);
+        _entrada->setDuration(dialogos::duracionAnimacionMs);
+        _entrada->setEasingCurve(QEasingCurve::OutCubic);
+        connect(_entrada, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            _progreso = v.toDouble();
+            recolocar();
+            update();
+        });
+    }
+    repintarConTema(this);
+}
+
+CapaModal::~CapaModal()
+{
+    // A task still waiting on this layer must not wait forever when the window goes away.
+    if (!_cerrada) {
+        _cerrada = true;
+        Q_EMIT cerrada(QVariant());
+    }
+}
+
+void CapaModal::cerrar(const QVariant& resultado)
+{
+    if (_cerrada)
+        return;
+    _cerrada = true;
+    _resultado = resultado;
+    if (_entrada)
+        _entrada->stop();
+    hide();
+    if (_focoPrevio && _focoPrevio->isVisible())
+        _focoPrevio->setFocus(Qt::OtherFocusReason);
+    deleteLater();
+    Q_EMIT cerrada(resultado);
+}
+
+QRect CapaModal::rectPanel() const
+{
+    const int w = width(), h = height();
+    if (_colocacion == Colocacion::centro) {
+        const int margenH = w >= 2 * kMargenDialogoH + 280 ? kMargenDialogoH : 16;
+        const int ancho = std::max(0, std::min(_anchoMaximo, w - 2 * margenH));
+        const int alto = std::min(altoPara(_panel, ancho), std::max(0, h - 2 * kMargenDialogoV));
+        return {(w - ancho) / 2, (h - alto) / 2, ancho, alto};
+    }
+    const int ancho = std::min(_anchoMaximo, w);
+    const int alto = std::min(altoPara(_panel, ancho), h);
+    const int desplazado = static_cast<int>((1.0 - _progreso) * alto + _arrastre);
+    return {(w - ancho) / 2, h - alto + desplazado, ancho, alto};
+}
+
+void CapaModal::recolocar()
+{
+    if (QWidget* v = parentWidget(); v && geometry() != v->rect())
+        setGeometry(v->rect());
+    _panel->setGeometry(rectPanel());
+    update();
+}
+
+void CapaModal::arrastrar(double dy)
+{
+    _arrastre = std::max(0.0, dy);
+    recolocar();
+}
+
+void CapaModal::soltar()
+{
+    const double alto = _panel->height();
+    if (alto > 0 && _arrastre > std::min(alto / 3.0, 160.0)) {
+        descartar();
+        return;
+    }
+    _arrastre = 0;
+    recolocar();
+}
+
+bool CapaModal::event(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::LayoutRequest:
+        // The form grew or shrank (a field appeared): keep it fitted to its content.
+        recolocar();
+        return true;
+    case QEvent::Show:
+        recolocar();
+        if (_entrada && _entrada->state() != QAbstractAnimation::Running && _progreso < 1.0)
+            _entrada->start();
+        _panel->setFocus(Qt::OtherFocusReason);
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
+void CapaModal::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor velo = kVelo;
+    double veloF = _progreso;
+    if (_arrastre > 0 && _panel->height() > 0)
+        veloF *= std::clamp(1.0 - _arrastre / _panel->height(), 0.0, 1.0);
+    velo.setAlphaF(kVelo.alphaF() * veloF);
+    p.fillRect(rect(), velo);
+    if (_colocacion == Colocacion::centro)
+        pintarSombra(p, QRectF(_panel->geometry()), kRadioDialogo, kSombra, 8, 24);
+}
+
+void CapaModal::mousePressEvent(QMouseEvent* e)
+{
+    _pulsadoFuera = !_panel->geometry().contains(e->position().toPoint());
+    e->accept();
+}
+
+void CapaModal::mouseReleaseEvent(QMouseEvent* e)
+{
+    e->accept();
+    const bool fuera = !_panel->geometry().contains(e->position().toPoint());
+    if (_pulsadoFuera && fuera && e->button() == Qt::LeftButton)
+        descartar();
+    _pulsadoFuera = false;
+}
+
+void CapaModal::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
+
+void CapaModal::wheelEvent(QWheelEvent* e) { e->accept(); }
+
+void CapaModal::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape)
+        descartar();
+    // Keys nobody inside wanted stop here, so shortcuts of the screen below do not fire.
+    e->accept();
+}
+
+bool CapaModal::focusNextPrevChild(bool siguiente)
+{
+    // Tab walks the widgets of this layer only.
+    QWidget* actual = focusWidget();
+    if (!actual || !esDescendiente(actual, this))
+        actual = _panel;
+    QWidget* w = actual;
+    for (int vueltas = 0; vueltas < 10000; ++vueltas) {
+        w = siguiente ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == actual)
+            break;
+        if (esDescendiente(w, this) && w->isVisibleTo(this) && w->isEnabled()
+            && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(siguiente ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
+}
+
+QList<CapaModal*> capasAbiertas(QWidget* contexto)
+{
+    HostDialogos* host = HostDialogos::de(contexto, false);
+    return host ? host->capas() : QList<CapaModal*>{};
+}
+
+void cerrarDialogos(QWidget* contexto)
+{
+    QList<CapaModal*> capas = capasAbiertas(contexto);
+    std::reverse(capas.begin(), capas.end());
+    for (CapaModal* c : capas) {
+        QPointer<CapaModal> viva(c);
+        if (viva)
+            viva->descartar();
+    }
+}
+
+namespace {
+
+QCoro::Task<QVariant> esperarCierre(CapaModal* capa)
+{
+    if (capa->cerradaYa())
+        co_return capa->resultado();
+    const auto r = co_await qCoro(capa, &CapaModal::cerrada, std::chrono::milliseconds(-1));
+    co_return r ? *r : QVariant();
+}
+
+} // namespace
+
+// ---- Questions ---------------------------------------------------------------------------------------------
+
+QCoro::Task<bool> confirmar(QWidget* contexto, QString titulo, QString mensaje, QString accion)
+{
+    HostDialogos* host = HostDialogos::de(contexto);
+    if (!host)
+        co_return false;
+    auto* panel = new DialogoConfirmar(titulo, mensaje, accion);
+    auto* capa = new CapaModal(host->ventana(), panel, CapaModal::Colocacion::centro, 400);
+    capa->setObjectName(QStringLiteral("capaConfirmar"));
+    QObject::connect(panel->cancelar, &QPushButton::clicked, capa, [capa] { capa->cerrar(false); });
+    QObject::connect(panel->aceptar, &QPushButton::clicked, capa, [capa] { capa->cerrar(true); });
+    host->agregar(capa);
+    capa->show();
+    const QVariant r = co_await esperarCierre(capa);
+    co_return r.isValid() && r.toBool();
+}
+
+// ---- Forms -------------------------------------------------------------------------------------------------
+
+Formulario::Formulario(Tipo tipo, const QString& titulo) : _tipo(tipo)
+{
+    setObjectName(tipo == Tipo::hoja ? QStringLiteral("formularioHoja") : QStringLiteral("formularioDialogo"));
+    setFocusPolicy(Qt::ClickFocus);
+    _capas = new QVBoxLayout(this);
+    _capas->setContentsMargins(margenes());
+    _capas->setSpacing(0);
+
+    _scroll = new QScrollArea(this);
+    _scroll->setObjectName(QStringLiteral("formularioScroll"));
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setWidgetResizable(true);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scroll->viewport()->setAutoFillBackground(false);
+    _scroll->setFocusPolicy(Qt::NoFocus);
+
+    _columna = new QWidget;
+    _columna->setObjectName(QStringLiteral("contenidoDesplazable"));
+    _columna->setAutoFillBackground(false);
+    auto* col = new QVBoxLayout(_columna);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    const bool hoja = tipo == Tipo::hoja;
+    _titulo = etiqueta(titulo, fuente(hoja ? 19 : 20, 800), &TPalette::texto, _columna);
+    _titulo->setObjectName(QStringLiteral("formularioTitulo"));
+    col->addWidget(_titulo);
+    col->addSpacing(hoja ? 18 : 20);
+    _columna->installEventFilter(this);
+    _scroll->setWidget(_columna);
+    _capas->addWidget(_scroll);
+    repintarConTema(this);
+}
+
+QString Formulario::titulo() const { return _titulo->text(); }
+
+void Formulario::ponerCuerpo(QWidget* cuerpo)
+{
+    auto* col = static_cast<QVBoxLayout*>(_columna->layout());
+    if (_cuerpo) {
+        col->removeWidget(_cuerpo);
+        _cuerpo->deleteLater();
+    }
+    _cuerpo = cuerpo;
+    if (cuerpo)
+        col->addWidget(cuerpo);
+    updateGeometry();
+}
+
+void Formulario::cerrar(const QVariant& resultado)
+{
+    if (auto* capa = qobject_cast<CapaModal*>(parentWidget()))
+        capa->cerrar(resultado);
+}
+
+Formulario* Formulario::de(const QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (auto* f = qobject_cast<Formulario*>(const_cast<QWidget*>(w)))
+            return f;
+    return nullptr;
+}
+
+QMargins Formulario::margenes() const
+{
+    return _tipo == Tipo::hoja ? QMargins(20, kAltoAsa, 20, 20) : QMargins(26, 26, 26, 26);
+}
+
+int Formulario::altoAsa() const { return _tipo == Tipo::hoja ? kAltoAsa : 0; }
+
+int Formulario::heightForWidth(int ancho) const
+{
+    const QMargins m = margenes();
+    const int interior = std::max(0, ancho - m.left() - m.right());
+    return m.top() + m.bottom() + altoPara(_columna, interior);
+}
+
+QSize Formulario::sizeHint() const
+{
+    const int ancho = _tipo == Tipo::hoja ? 640 : 520;
+    return {ancho, heightForWidth(ancho)};
+}
+
+bool Formulario::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == _columna && e->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QWidget::eventFilter(o, e);
+}
+
+void Formulario::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const TPalette& pal = t(this);
+    p.setBrush(pal.superficie);
+    const QRectF r(rect());
+    if (_tipo == Tipo::dialogo) {
+        p.drawRoundedRect(r, kRadioDialogo, kRadioDialogo);
+        return;
+    }
+    // Rounded at the top only: the sheet stands on the window's lower edge.
+    QPainterPath forma;
+    forma.addRoundedRect(r, kRadioHoja, kRadioHoja);
+    forma.addRect(r.adjusted(0, kRadioHoja, 0, 0));
+    p.drawPath(forma.simplified());
+    QColor asa = pal.textoSuave;
+    asa.setAlphaF(0.4);
+    p.setBrush(asa);
+    p.drawRoundedRect(QRectF(r.center().x() - 16, 22, 32, 4), 2, 2);
+}
+
+void Formulario::mousePressEvent(QMouseEvent* e)
+{
+    if (_tipo == Tipo::hoja && e->button() == Qt::LeftButton && e->position().y() < altoAsa())
+        _arrastreDesde = e->globalPosition().y();
+    QWidget::mousePressEvent(e);
+}
+
+void Formulario::mouseMoveEvent(QMouseEvent* e)
+{
+    if (_arrastreDesde)
+        if (auto* capa = qobject_cast<CapaModal*>(parentWidget()))
+            capa->arrastrar(e->globalPosition().y() - *_arrastreDesde);
+    QWidget::mouseMoveEvent(e);
+}
+
+void Formulario::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (_arrastreDesde) {
+        _arrastreDesde.reset();
+        if (auto* capa = qobject_cast<CapaModal*>(parentWidget()))
+            capa->soltar();
+    }
+    QWidget::mouseReleaseEvent(e);
+}
+
+QCoro::Task<QVariant> abrirFormularioVariante(QWidget* contexto, ConstructorFormulario constructor,
+                                              QString titulo)
+{
+    HostDialogos* host = HostDialogos::de(contexto);
+    if (!host)
+        co_return QVariant();
+    // Decided once, here: resizing the window later does not turn a dialog into a sheet.
+    const bool hoja = compacto(contexto);
+    auto* form = new Formulario(hoja ? Formulario::Tipo::hoja : Formulario::Tipo::dialogo, titulo);
+    auto* capa = new CapaModal(host->ventana(), form,
+                               hoja ? CapaModal::Colocacion::abajo : CapaModal::Colocacion::centro,
+                               hoja ? 640 : 520);
+    capa->setObjectName(QStringLiteral("capaFormulario"));
+    if (constructor)
+        form->ponerCuerpo(constructor(form));
+    if (!capa->cerradaYa()) {
+        host->agregar(capa);
+        capa->show();
+    }
+    co_return co_await esperarCierre(capa);
+}
+
+void cerrarFormulario(QWidget* dentro, const QVariant& resultado)
+{
+    if (Formulario* f = Formulario::de(dentro))
+        f->cerrar(resultado);
+}

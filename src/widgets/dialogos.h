@@ -1,0 +1,208 @@
+#pragma once
+
+// Short messages, yes/no questions and forms, all drawn on one overlay of the window that holds the
+// widget a screen passes in. Nothing here runs a nested event loop: the questions and forms are tasks
+// that complete when the user closes them, and a screen that awaits one checks that it is still shown
+// before touching itself again.
+
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+#include <type_traits>
+
+class QLabel;
+class QScrollArea;
+class QTimer;
+class QVariantAnimation;
+class QVBoxLayout;
+
+namespace dialogos {
+// Length of the open animations (the veil fading in, the sheet sliding up, the snack bar appearing).
+// Tests set it to 0 so that everything is in place at once.
+inline int duracionAnimacionMs = 200;
+inline constexpr int kDuracionToastMs = 4000;
+} // namespace dialogos
+
+// ---- Short messages ----------------------------------------------------------------------------------------
+
+struct AccionToast {
+    QString etiqueta;
+    std::function<void()> alPulsar;
+};
+
+// Shows `mensaje` in a floating snack bar at the foot of the window; the one showing is removed at once.
+// It goes away by itself after `duracionMs`, or when its action is pressed (the action runs first).
+void toast(QWidget* contexto, const QString& mensaje);
+void toast(QWidget* contexto, const QString& mensaje, AccionToast accion,
+           int duracionMs = dialogos::kDuracionToastMs);
+
+// The snack bar itself (object name "toast"); tests find it, read it and fire its timer.
+class Toast : public QWidget {
+    Q_OBJECT
+public:
+    Toast(QWidget* ventana, const QString& mensaje, AccionToast accion, int duracionMs);
+
+    QString mensaje() const { return _mensaje; }
+    QTimer& temporizador() { return *_tiempo; }
+    void cerrar();
+    void recolocar();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    int anchoPara(int anchoVentana) const;
+
+    QString _mensaje;
+    AccionToast _accion;
+    QLabel* _texto = nullptr;
+    QWidget* _boton = nullptr;
+    QTimer* _tiempo = nullptr;
+};
+
+// ---- Modal layers ------------------------------------------------------------------------------------------
+
+// A veil over the whole window with one panel on it (a dialog in the middle or a sheet at the foot).
+// A click on the veil or Escape dismisses it; keyboard focus stays inside while it is open. It emits
+// `cerrada` exactly once: with the value it was closed with, or an invalid QVariant when dismissed
+// (also when it is destroyed without being closed).
+class CapaModal : public QWidget {
+    Q_OBJECT
+public:
+    enum class Colocacion { centro, abajo };
+
+    CapaModal(QWidget* ventana, QWidget* panel, Colocacion colocacion, int anchoMaximo);
+    ~CapaModal() override;
+
+    QWidget* panel() const { return _panel; }
+    Colocacion colocacion() const { return _colocacion; }
+    bool cerradaYa() const { return _cerrada; }
+    QVariant resultado() const { return _resultado; }
+
+    void cerrar(const QVariant& resultado = {});
+    void descartar() { cerrar({}); }
+    void recolocar();
+    // The sheet follows a drag of its handle; letting go far enough down dismisses it.
+    void arrastrar(double dy);
+    void soltar();
+
+Q_SIGNALS:
+    void cerrada(const QVariant& resultado);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void wheelEvent(QWheelEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    bool focusNextPrevChild(bool siguiente) override;
+    bool event(QEvent* e) override;
+
+private:
+    QRect rectPanel() const;
+
+    QWidget* _panel;
+    Colocacion _colocacion;
+    int _anchoMaximo;
+    QPointer<QWidget> _focoPrevio;
+    QVariantAnimation* _entrada = nullptr;
+    double _progreso = 1.0;
+    double _arrastre = 0.0;
+    bool _pulsadoFuera = false;
+    bool _cerrada = false;
+    QVariant _resultado;
+};
+
+// ---- Questions ---------------------------------------------------------------------------------------------
+
+// A dialog with `titulo`, `mensaje`, "Cancelar" and a filled button with `accion`. True only when the
+// action is pressed; "Cancelar", a click outside, Escape or closing the window give false.
+// Object names: "dialogoConfirmar", buttons "confirmarCancelar" and "confirmarAccion".
+QCoro::Task<bool> confirmar(QWidget* contexto, QString titulo, QString mensaje, QString accion);
+
+// ---- Forms -------------------------------------------------------------------------------------------------
+
+// The dialog or sheet that holds a form (object name "formularioDialogo" or "formularioHoja"): the title
+// and the body in one scrolling column. The form closes itself with `cerrar`, with its result or without.
+class Formulario : public QWidget {
+    Q_OBJECT
+public:
+    enum class Tipo { dialogo, hoja };
+
+    Formulario(Tipo tipo, const QString& titulo);
+
+    Tipo tipo() const { return _tipo; }
+    QString titulo() const;
+    QWidget* cuerpo() const { return _cuerpo; }
+    void ponerCuerpo(QWidget* cuerpo);
+
+    // Closes the form; the task that opened it completes with `resultado` (none when it is invalid).
+    void cerrar(const QVariant& resultado = {});
+
+    // The form that holds `w`, or nullptr.
+    static Formulario* de(const QWidget* w);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int ancho) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    QMargins margenes() const;
+    int altoAsa() const;
+
+    Tipo _tipo;
+    QLabel* _titulo = nullptr;
+    QWidget* _columna = nullptr;
+    QVBoxLayout* _capas = nullptr;
+    QScrollArea* _scroll = nullptr;
+    QWidget* _cuerpo = nullptr;
+    std::optional<double> _arrastreDesde;
+};
+
+// Makes the form's body; it receives the form, which gives the body its window (for `compacto` and the
+// palette) and the way to close itself.
+using ConstructorFormulario = std::function<QWidget*(Formulario*)>;
+
+// Opens a form titled `titulo`: a dialog at most 520 wide when the window is 900 or wider, a bottom sheet
+// that may take the whole height when it is narrower. The choice is made when it opens. Completes when it
+// closes: with the value it was closed with, or invalid for "Cancelar", a click outside or Escape.
+QCoro::Task<QVariant> abrirFormularioVariante(QWidget* contexto, ConstructorFormulario constructor,
+                                              QString titulo);
+
+// The same with the result typed: none when the form was closed without one.
+template <typename T = QVariant>
+QCoro::Task<std::optional<T>> abrirFormulario(QWidget* contexto, ConstructorFormulario constructor,
+                                              QString titulo)
+{
+    const QVariant v = co_await abrirFormularioVariante(contexto, std::move(constructor), std::move(titulo));
+    if (!v.isValid())
+        co_return std::nullopt;
+    if constexpr (std::is_same_v<T, QVariant>)
+        co_return v;
+    else
+        co_return qvariant_cast<T>(v);
+}
+
+// Closes the form that holds `dentro` (the "Cancelar" of a form's button row passes no result).
+void cerrarFormulario(QWidget* dentro, const QVariant& resultado = {});
+
+// Closes every dialog and sheet open on the window of `contexto`, as if each were dismissed. The root
+// view calls it when it replaces its screen.
+void cerrarDialogos(QWidget* contexto);
+
+// The dialogs and sheets open on the window of `contexto`, bottom to top.
+QList<CapaModal*> capasAbiertas(QWidget* contexto);
