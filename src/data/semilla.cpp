@@ -1,0 +1,3 @@
+#include "data/store.h"
+
+void Store::_sembrar() {}

@@ -1,0 +1,259 @@
+#pragma once
+
+// The one in-memory holder of the open workspace's business data. Screens read its lists and queries,
+// edit records in place and call notifyListeners(); the Store's own operations keep orders, stock,
+// payments and notices consistent. Every notice while a workspace is loaded schedules a save of the
+// whole workspace file 400 ms after the last one.
+//
+// The display formatters (fmtMoney and the rest) come with this header.
+
+#include "data/formato.h"
+#include "data/models.h"
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <QTimer>
+
+#include <rapidjson/fwd.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <vector>
+
+class EscritorJson;
+
+class Store : public QObject {
+    Q_OBJECT
+public:
+    // The app's instance, built on first use (and seeded with the demo business). Tests build their own
+    // Store and install it for their duration; a Store that is destroyed uninstalls itself.
+    static Store& i();
+    static void instalar(Store* store);
+
+    explicit Store(QObject* parent = nullptr);
+    ~Store() override;
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    // The fourteen lists. The Store's own operations insert at the head, so orders, notices,
+    // movements, payments and debts stay newest first; screens append the other kinds at the end.
+    Lista<Categoria> categorias;
+    Lista<Proveedor> proveedores;
+    Lista<Producto> productos;
+    Lista<Cliente> clientes;
+    Lista<Deuda> deudas;
+    Lista<Abono> abonos;
+    Lista<Pedido> pedidos;
+    Lista<Notificacion> notificaciones;
+    Lista<Compra> compras;
+    Lista<Movimiento> movimientos;
+    Lista<Gasto> gastos;
+    Lista<Tarea> tareas;
+    Lista<Meta> metas;
+    Lista<Empleado> equipo;
+
+    // Stamped as author on new orders, payments, debts and stock movements.
+    QString usuario = QStringLiteral("Administrador");
+    QString negocio = QStringLiteral("Bodega La Esperanza");
+    // The last part of every new id; saved with the data.
+    std::int64_t seq = 1000;
+    // "demo" or a cloud business id: picks the data file.
+    QString espacio = QStringLiteral("demo");
+    bool esDemo = true;
+    // The workspace file has been read (or created). Nothing is saved while it is false.
+    bool cargado = false;
+
+    // Set by cloud sync while it runs: writes one JSON value (its object), saved under "nube".
+    std::function<void(EscritorJson&)> exportarNube;
+    // The "nube" object read back from the data file, or null.
+    std::shared_ptr<const rapidjson::Document> nube;
+
+    // The autosave debounce: single shot, 400 ms, runs guardar(). Tests shorten it or fire it by hand.
+    QTimer temporizadorGuardado;
+
+    // A new record id: base-36 microseconds of now, base-36 of a random number below 2^30, then `seq`
+    // in decimal (which advances).
+    QString nuevoId();
+
+    // Emits cambio() and, while a workspace is loaded, restarts the autosave timer.
+    void notifyListeners();
+
+    // First record with that id, or null.
+    std::shared_ptr<Empleado> empleado(QStringView id) const;
+    std::shared_ptr<Cliente> cliente(QStringView id) const;
+    std::shared_ptr<Pedido> pedido(QStringView id) const;
+    std::shared_ptr<Proveedor> proveedor(QStringView id) const;
+    std::shared_ptr<Producto> producto(QStringView id) const;
+    std::shared_ptr<Categoria> categoria(QStringView id) const;
+
+    // Another member (id differs from `id`) already has this e-mail (trimmed, lower-cased) stored.
+    bool correoEnUso(const QString& email, QStringView id = {}) const;
+    // The seller login check: an active member with a login, this e-mail and this password.
+    std::shared_ptr<Empleado> empleadoConAcceso(const QString& email, const QString& clave) const;
+    // The first supplier / category, adding "Sin proveedor" / "General" to an empty list. No notice.
+    std::shared_ptr<Proveedor> proveedorInicial();
+    std::shared_ptr<Categoria> categoriaInicial();
+    // Orders, clients or products still carry the demo seed's ids (pe…, cl…, pr… and digits).
+    bool tieneDatosDeEjemplo() const;
+
+    // --- Workspace file and workspaces (store_archivo.cpp) -------------------------------------------
+
+    // A workspace id that can safely become part of a file name: not empty, no path separator, no
+    // "..", no control character.
+    static bool espacioValido(QStringView espacio);
+
+    // Writes the whole Store to its file now (temporary file, flushed to disk, renamed over the old
+    // one). False when nothing was written: no workspace loaded, the file is blocked because it could
+    // not be read, or an error (logged as "Store.guardar: "). Never throws.
+    bool guardar();
+    // Reads the open workspace's file, or writes it from memory when there is none. A file that exists
+    // but cannot be read is left untouched, the Store keeps what it held, and saves to that file stay
+    // blocked: the result is then false and errorDeCarga() says why.
+    bool cargarGuardado();
+    // Saves the open workspace and switches to `espacio` ("demo" seeds the sample data first), then
+    // loads it. An unsafe id is refused (false) and nothing changes.
+    bool abrirEspacio(const QString& espacio);
+    // Empties the open workspace and saves it at once.
+    void reiniciarEspacio();
+
+    // Path of the open workspace's file; empty when `espacio` is not a safe id.
+    QString _archivo() const;
+    // The whole Store as the compact JSON text of the data file.
+    QByteArray aJson() const;
+    void aJson(EscritorJson& w) const;
+    // Fills the Store from a data-file object. All or nothing: on a bad value it throws ErrorLectura and
+    // the Store is unchanged.
+    void desdeJson(const rapidjson::Value& objeto);
+    // Clears the fourteen lists.
+    void _vaciar();
+
+    // Why the open workspace's file could not be read at the last load; empty when it read (or did
+    // not exist). While it is set, that file is never written.
+    QString errorDeCarga() const { return _errorDeCarga; }
+
+    // --- Orders and stock (store_pedidos.cpp) --------------------------------------------------------
+
+    std::shared_ptr<Pedido> crearOrden(const Cliente& cliente, std::vector<ItemPedido> items, const QString& pago,
+                                       const QString& nota, bool pagada, double envio,
+                                       const QString& vendedorId = {});
+    void editarPedido(Pedido& pedido, std::vector<ItemPedido> items, const QString& pago, const QString& nota,
+                      bool pagada, double envio);
+    void avanzarPedido(Pedido& pedido);
+    void cancelarPedido(Pedido& pedido);
+    void eliminarPedido(Pedido& pedido);
+    // An entrada per line of an existing product; no notice of its own (each movement sends one).
+    void _devolverStock(const Pedido& pedido, const QString& motivo);
+    void registrarMovimiento(Producto& producto, TipoMovimiento tipo, const QString& motivo, const QString& talla,
+                             double cantidad);
+    void recibirCompra(Compra& compra);
+    void recibirTransito(Producto& producto, const QString& talla, double cantidad);
+
+    // --- Payments, debts and sale notices (store_pagos.cpp) ------------------------------------------
+
+    // Within this much a pending amount counts as settled, and a rest this small is not kept as credit.
+    static constexpr double toleranciaPago = 0.004;
+
+    // Applies `monto` plus the client's credit to the client's open orders and debts, oldest first;
+    // the rest becomes credit. The detail texts, in order. No notice.
+    QStringList _aplicarPago(Cliente& cliente, double monto);
+    std::shared_ptr<Abono> registrarAbono(Cliente& cliente, const QString& metodo, double monto,
+                                          const QString& nota = {});
+    void _devolverAbonado(const Pedido& pedido, double monto);
+    std::shared_ptr<Deuda> agregarDeuda(const Cliente& cliente, const QString& moneda, const QString& motivo,
+                                        std::optional<FechaHora> vence, double monto);
+    void cobrarDeuda(Deuda& deuda);
+    void eliminarDeuda(const Deuda& deuda);
+    // No notice: the caller sends it.
+    void notificarVenta(const Empleado& empleado, const Pedido& pedido, bool leida = false);
+    void marcarLeida(Notificacion& notificacion);
+    void marcarTodasLeidas();
+
+    // --- Figures and alerts (store_cifras.cpp, store_alertas.cpp) -----------------------------------
+
+    // Read-only: every call walks the lists again; nothing is cached. A valid order is one that is not
+    // cancelled; "this month" and "today" are the local calendar month and day of the app clock.
+    struct VentaCategoria {
+        std::shared_ptr<Categoria> categoria;
+        double monto = 0;
+    };
+    struct MasVendido {
+        std::shared_ptr<Producto> producto;
+        double unidades = 0; // units: a pack line counts its packs × units per pack
+        double ingresos = 0;
+    };
+    struct ResultadoMes {
+        FechaHora mes; // first day of the month, 00:00 local
+        double ventas = 0;
+        double gastos = 0;
+    };
+    struct ResumenVendedor {
+        int pedidos = 0;
+        double ventas = 0;   // sum of subtotals
+        double comision = 0; // at the percentage stored in each order
+    };
+
+    Lista<Pedido> pedidosValidos() const;
+    double ventasMes() const;
+    int pedidosHoy() const;
+    double ventasHoy() const;
+    double ticketPromedio() const;
+    // Current unit cost × units sold; a pack line is cantidad × unidadesBulto units.
+    double costoVendidoMes() const;
+    double gananciaBrutaMes() const;
+    double gastosMes() const;
+    double gananciaNetaMes() const;
+    // n daily totals, n − 1 days ago first, today last.
+    std::vector<double> ventasPorDia(int n) const;
+    std::vector<VentaCategoria> ventasPorCategoria() const;
+    std::vector<MasVendido> masVendidos() const;
+    std::vector<ResultadoMes> resultadoPorMes() const;
+    Lista<Empleado> vendedores() const;
+    Lista<Pedido> ventasDe(const QString& vendedorId, const FechaHora& fecha) const;
+    ResumenVendedor resumenVendedor(const Empleado& empleado, const FechaHora& fecha) const;
+
+    double debeCliente(const Cliente& cliente) const;
+    Lista<Pedido> ordenesDe(const QString& clienteId) const;
+    Lista<Abono> abonosDe(const QString& clienteId) const;
+    Lista<Deuda> deudasDe(const QString& clienteId) const;
+    double porCobrar() const;
+    int pedidosPendientes() const;
+    double porPagar() const;
+    Lista<Producto> stockBajo() const;
+    Lista<Producto> enTransito() const;
+    double valorTransito() const;
+    double valorInventario() const;
+    double valorInventarioVenta() const;
+    int notificacionesNuevas() const;
+
+    std::vector<Alerta> alertas() const;
+
+private:
+    // Calendar tests against the app clock, read at each call.
+    bool _esEsteMes(const FechaHora& fecha) const;
+    bool _esHoy(const FechaHora& fecha) const;
+
+public:
+
+    // --- Demo data (semilla.cpp) ---------------------------------------------------------------------
+
+    // Fills the empty lists with the demo business. Runs as the constructor's last step and when the
+    // demo workspace is opened again; uses this Store's nuevoId, never Store::i().
+    void _sembrar();
+
+Q_SIGNALS:
+    void cambio();
+
+private:
+    void _alSalir();
+
+    std::mt19937_64 _azar;
+    QString _errorDeCarga;
+    // Files that existed but could not be read: never written over while this Store lives.
+    QSet<QString> _bloqueados;
+};

@@ -1,0 +1,207 @@
+#include "data/store.h"
+
+#include "moneda/tasa.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool despachado(const Pedido& p) { return p.estado == EstadoPedido::enCamino || p.estado == EstadoPedido::entregado; }
+
+QString orden(const Pedido& p) { return QStringLiteral("Orden #") + QString::number(p.numero); }
+
+// Amounts reach the operations from typed input; one that is not a number must not reach a record,
+// where it would make the workspace file unwritable.
+double finito(double x) { return std::isfinite(x) ? x : 0.0; }
+
+} // namespace
+
+std::shared_ptr<Pedido> Store::crearOrden(const Cliente& cliente, std::vector<ItemPedido> items, const QString& pago,
+                                          const QString& nota, bool pagada, double envio, const QString& vendedorId)
+{
+    std::int64_t numero = 1001;
+    if (!pedidos.empty()) {
+        const auto mayor = std::max_element(pedidos.begin(), pedidos.end(),
+                                            [](const auto& a, const auto& b) { return a->numero < b->numero; });
+        numero = (*mayor)->numero + 1;
+    }
+    const auto vendedor = empleado(vendedorId);
+    auto p = std::make_shared<Pedido>(Pedido{
+        .id = nuevoId(),
+        .numero = numero,
+        .clienteId = cliente.id,
+        .cliente = cliente.nombre,
+        .telefono = cliente.telefono,
+        .direccion = cliente.direccion,
+        .pago = pago,
+        .nota = nota,
+        .creadaPor = usuario,
+        .fecha = FechaHora::ahora(),
+        .items = std::move(items),
+        .estado = EstadoPedido::nuevo,
+        .envio = finito(envio),
+        .abonado = 0,
+        .pagada = pagada,
+        .vendedor = vendedorId,
+        .comisionPct = vendedor ? vendedor->comision : 0.0,
+        .tasa = Tasa::actual > 0 ? Tasa::actual : 0.0,
+    });
+    pedidos.insert(pedidos.begin(), p);
+    // Outside the demo, cloud sync tells the owner about a seller's sale.
+    if (vendedor && esDemo)
+        notificarVenta(*vendedor, *p);
+    notifyListeners();
+    return p;
+}
+
+void Store::editarPedido(Pedido& pedido, std::vector<ItemPedido> items, const QString& pago, const QString& nota,
+                         bool pagada, double envio)
+{
+    const bool fuera = despachado(pedido);
+    const QString motivo = orden(pedido) + QStringLiteral(" editada");
+    if (fuera)
+        _devolverStock(pedido, motivo);
+    pedido.items = std::move(items);
+    pedido.envio = finito(envio);
+    pedido.pago = pago;
+    pedido.nota = nota;
+    pedido.pagada = pagada;
+    if (fuera)
+        for (const ItemPedido& linea : pedido.items)
+            if (const auto prod = producto(linea.productoId))
+                registrarMovimiento(*prod, TipoMovimiento::salida, motivo, linea.talla, linea.unidades());
+    if (!pedido.pagada && pedido.abonado > pedido.total()) {
+        const double sobrante = pedido.abonado - pedido.total();
+        pedido.abonado = 0;
+        pedido.pagada = true;
+        if (const auto c = cliente(pedido.clienteId))
+            _aplicarPago(*c, sobrante);
+    }
+    notifyListeners();
+}
+
+void Store::avanzarPedido(Pedido& pedido)
+{
+    switch (pedido.estado) {
+    case EstadoPedido::nuevo:
+        pedido.estado = EstadoPedido::preparando;
+        break;
+    case EstadoPedido::preparando: {
+        const QString motivo = orden(pedido);
+        for (const ItemPedido& linea : pedido.items)
+            if (const auto prod = producto(linea.productoId))
+                registrarMovimiento(*prod, TipoMovimiento::salida, motivo, linea.talla, linea.unidades());
+        pedido.estado = EstadoPedido::enCamino;
+        break;
+    }
+    case EstadoPedido::enCamino:
+        pedido.estado = EstadoPedido::entregado;
+        break;
+    case EstadoPedido::entregado:
+    case EstadoPedido::cancelado:
+        break;
+    }
+    notifyListeners();
+}
+
+void Store::cancelarPedido(Pedido& pedido)
+{
+    if (despachado(pedido))
+        _devolverStock(pedido, orden(pedido) + QStringLiteral(" cancelada"));
+    const double devolver = pedido.pagada ? 0.0 : pedido.abonado;
+    pedido.abonado = 0;
+    pedido.estado = EstadoPedido::cancelado;
+    _devolverAbonado(pedido, devolver);
+    notifyListeners();
+}
+
+void Store::eliminarPedido(Pedido& pedido)
+{
+    // The list may hold the last reference; keep the order alive until the operation ends.
+    std::shared_ptr<Pedido> guarda;
+    const auto it = std::find_if(pedidos.begin(), pedidos.end(), [&](const auto& p) { return p.get() == &pedido; });
+    if (it != pedidos.end())
+        guarda = *it;
+
+    if (despachado(pedido))
+        _devolverStock(pedido, orden(pedido) + QStringLiteral(" eliminada"));
+    const double devolver = pedido.pagada ? 0.0 : pedido.abonado;
+    std::erase_if(pedidos, [&](const auto& p) { return p.get() == &pedido; });
+    _devolverAbonado(pedido, devolver);
+    const QString id = pedido.id;
+    std::erase_if(notificaciones, [&](const auto& n) { return n->pedido && *n->pedido == id; });
+    notifyListeners();
+}
+
+void Store::_devolverStock(const Pedido& pedido, const QString& motivo)
+{
+    for (const ItemPedido& linea : pedido.items)
+        if (const auto prod = producto(linea.productoId))
+            registrarMovimiento(*prod, TipoMovimiento::entrada, motivo, linea.talla, linea.unidades());
+}
+
+void Store::registrarMovimiento(Producto& producto, TipoMovimiento tipo, const QString& motivo, const QString& talla,
+                                double cantidad)
+{
+    cantidad = finito(cantidad);
+    const auto regla = [&](double v) {
+        switch (tipo) {
+        case TipoMovimiento::entrada:
+            return v + cantidad;
+        case TipoMovimiento::salida: {
+            const double r = v - cantidad;
+            return r > 0 ? r : 0.0;
+        }
+        case TipoMovimiento::ajuste:
+            break;
+        }
+        return cantidad;
+    };
+    if (double* enTalla = producto.tieneTallas() ? producto.tallas.buscar(talla) : nullptr) {
+        *enTalla = regla(*enTalla);
+        producto.stock = producto.tallas.suma();
+    } else {
+        // Also for a size the product does not have: its sizes stay as they were.
+        producto.stock = regla(producto.stock);
+    }
+    movimientos.insert(movimientos.begin(), std::make_shared<Movimiento>(Movimiento{
+                                                .productoId = producto.id,
+                                                .talla = producto.tieneTallas() ? talla : QString(),
+                                                .tipo = tipo,
+                                                .cantidad = cantidad,
+                                                .motivo = motivo,
+                                                .usuario = usuario,
+                                                .fecha = FechaHora::ahora(),
+                                            }));
+    notifyListeners();
+}
+
+void Store::recibirCompra(Compra& compra)
+{
+    if (compra.estado == EstadoCompra::recibida)
+        return;
+    const QString motivo = QStringLiteral("Compra ") + compra.numero;
+    for (const ItemCompra& linea : compra.items) {
+        const auto prod = producto(linea.productoId);
+        if (!prod)
+            continue;
+        // A line without a cost (a bolívar product bought while no rate was known), or a bolívar product
+        // received while no rate is known, keeps the cost the product had: 0 would be no cost at all.
+        if (linea.costo > 0)
+            if (const auto base = prod->_base(linea.costo))
+                prod->costoBase = *base;
+        registrarMovimiento(*prod, TipoMovimiento::entrada, motivo, linea.talla, linea.cantidad);
+    }
+    compra.estado = EstadoCompra::recibida;
+    notifyListeners();
+}
+
+void Store::recibirTransito(Producto& producto, const QString& talla, double cantidad)
+{
+    const double q = std::min(finito(cantidad), producto.transito);
+    if (!(q > 0))
+        return;
+    producto.transito -= q;
+    registrarMovimiento(producto, TipoMovimiento::entrada, QStringLiteral("Llegó mercancía en tránsito"), talla, q);
+}
