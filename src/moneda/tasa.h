@@ -1,11 +1,77 @@
 #pragma once
 
-#include <QObject>
+#include "data/fecha.h"
 
-// The day's dollar rate. `actual` is what the record getters divide bolívar amounts by: the known rate,
-// or 0 while none is known.
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <optional>
+
+class QNetworkAccessManager;
+
+// The day's dollar rate, in bolívares per dollar: fetched from the rate service, cached in the
+// preferences so the app starts with a rate even offline, refreshed once it is more than an hour old.
+// It also remembers whether the user wants bolívar amounts shown.
 class Tasa : public QObject {
     Q_OBJECT
 public:
+    // The app's instance, built on first use. Tests build their own and install it for their duration;
+    // the destructor uninstalls it.
+    static Tasa& i();
+    static void instalar(Tasa* tasa);
+
+    explicit Tasa(QObject* parent = nullptr);
+    ~Tasa() override;
+
+    // What the record getters divide bolívar amounts by: the known rate, or 0 while none is known.
     static double actual;
+
+    std::optional<double> valor() const { return _valor; }
+    // Keeps `actual` in step.
+    void setValor(std::optional<double> valor);
+
+    std::optional<FechaHora> actualizada; // when the source says the rate was published
+    QString fuente;                       // the source's own words about the rate
+    bool verBolivares = true;
+    bool cargando = false;                // a fetch is running
+    std::optional<FechaHora> consultada;  // local time of the last successful fetch
+
+    // Restores the cached rate, refreshes it when due and starts the hourly check.
+    QCoro::Task<> iniciar();
+    // Fetches only when there is no rate or the last fetch is more than an hour old.
+    QCoro::Task<> actualizarSiHaceFalta();
+    // Fetches now; true when a new rate was stored. A call while a fetch runs gives false at once.
+    QCoro::Task<bool> actualizar();
+    QCoro::Task<> mostrarBolivares(bool valor);
+
+    // Emits the change notice.
+    void notifyListeners() { Q_EMIT cambio(); }
+
+    // Where the rate service lives and how long a whole fetch may take; tests point them elsewhere.
+    QString urlBase;
+    std::chrono::milliseconds limiteConsulta{20000};
+    // Runs actualizarSiHaceFalta on every tick once iniciar has started it.
+    QTimer revisionHoraria;
+
+Q_SIGNALS:
+    void cambio();
+
+private:
+    QCoro::Task<bool> _consultar();
+    void _leerPreferencias();
+    QString _guardar() const;
+
+    std::optional<double> _valor;
+    QNetworkAccessManager* _red = nullptr;
 };
+
+// A bolívar amount: "Bs 1.234,50", "−Bs 2,00".
+QString fmtBs(double x);
+
+// The bolívar text of a dollar amount at `tasa` (when given and above 0, such as the rate an order
+// stored) or else the day's rate; none while no rate is known or bolívar display is off.
+std::optional<QString> enBs(double usd, std::optional<double> tasa = {});
