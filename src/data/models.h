@@ -7,6 +7,7 @@
 //
 // Built with designated initialisers, fields in declaration order:
 //     auto p = std::make_shared<Producto>(Producto{.id = id, .sku = "A-1", .nombre = "Camisa", ...});
+// (GCC 12 with -Wextra warns about the fields left out; -Wno-missing-field-initializers silences it.)
 
 #include "data/fecha.h"
 

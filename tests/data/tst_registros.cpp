@@ -1,0 +1,605 @@
+#include "data/models.h"
+#include "data/persistencia.h"
+#include "entorno_prueba.h"
+#include "moneda/tasa.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+
+// GCC 12 reports every field a designated initialiser leaves at its default.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace {
+
+// Reads `texto` as a record of kind `tipo` and writes it again; "ERROR" when the reader refuses it.
+QByteArray reescribir(const QByteArray& tipo, const QByteArray& texto)
+{
+    using Fn = std::function<QByteArray(const JsonValor&)>;
+    static const std::map<QByteArray, Fn> tipos = {
+        {"Categoria", [](const JsonValor& v) { return toJson(*categoriaDe(v)); }},
+        {"Proveedor", [](const JsonValor& v) { return toJson(*proveedorDe(v)); }},
+        {"Producto", [](const JsonValor& v) { return toJson(*productoDe(v)); }},
+        {"Cliente", [](const JsonValor& v) { return toJson(*clienteDe(v)); }},
+        {"Deuda", [](const JsonValor& v) { return toJson(*deudaDe(v)); }},
+        {"Abono", [](const JsonValor& v) { return toJson(*abonoDe(v)); }},
+        {"Pedido", [](const JsonValor& v) { return toJson(*pedidoDe(v)); }},
+        {"Notificacion", [](const JsonValor& v) { return toJson(*notificacionDe(v)); }},
+        {"Compra", [](const JsonValor& v) { return toJson(*compraDe(v)); }},
+        {"Movimiento", [](const JsonValor& v) { return toJson(*movimientoDe(v)); }},
+        {"Gasto", [](const JsonValor& v) { return toJson(*gastoDe(v)); }},
+        {"Tarea", [](const JsonValor& v) { return toJson(*tareaDe(v)); }},
+        {"Meta", [](const JsonValor& v) { return toJson(*metaDe(v)); }},
+        {"Empleado", [](const JsonValor& v) { return toJson(*empleadoDe(v)); }},
+    };
+    JsonDocumento doc;
+    parsearJson(doc, texto);
+    try {
+        return tipos.at(tipo)(doc);
+    } catch (const ErrorLectura&) {
+        return "ERROR";
+    }
+}
+
+const FechaHora f1 = FechaHora::local(2024, 3, 1, 8, 5, 9, 250000);
+const FechaHora f2 = FechaHora::local(2024, 3, 1, 8, 5, 9, 250123);
+const FechaHora medianoche = FechaHora::local(2024, 3, 1);
+
+// Minimal and full records as built in memory, with the text each must be written as.
+struct Dorado {
+    const char* nombre;
+    const char* tipo;
+    std::function<QByteArray()> escribir;
+    QByteArray texto;
+};
+
+std::vector<Dorado> dorados()
+{
+    return {
+        {"categoria minima", "Categoria", [] { return toJson(Categoria{.id = "c1"}); },
+         R"({"id":"c1","nombre":"","margen":0.0,"color":4278949801})"},
+        {"categoria completa", "Categoria",
+         [] { return toJson(Categoria{.id = "c1", .nombre = "Ropa", .margen = 32.5, .color = 0xFFF44336}); },
+         R"({"id":"c1","nombre":"Ropa","margen":32.5,"color":4294198070})"},
+        {"proveedor minimo", "Proveedor", [] { return toJson(Proveedor{.id = "v1"}); },
+         R"({"id":"v1","nombre":"","rif":"","contacto":"","telefono":"","credito":0,"activo":true})"},
+        {"proveedor completo", "Proveedor",
+         [] {
+             return toJson(Proveedor{.id = "v1", .nombre = "Textiles Caribe", .rif = "J-12345678-9", .contacto = "Luisa",
+                                     .telefono = "0414-5550000", .credito = 15, .activo = false});
+         },
+         R"({"id":"v1","nombre":"Textiles Caribe","rif":"J-12345678-9","contacto":"Luisa","telefono":"0414-5550000","credito":15,"activo":false})"},
+        {"producto minimo", "Producto", [] { return toJson(Producto{.id = "p1"}); },
+         R"({"id":"p1","sku":"","nombre":"","cat":"","prov":"","costo":0.0,"precio":0.0,"oferta":null,"stock":0.0,"min":0.0,"unidad":"und","activo":true})"},
+        {"producto completo", "Producto",
+         [] {
+             return toJson(Producto{.id = "p1", .sku = "CAM-01", .nombre = QString::fromUtf8("Camisa Oxford ñ"),
+                                    .cat = "c1", .prov = "v1", .unidad = "kg", .imagen = "https://x.test/a.webp",
+                                    .stock = 12, .min = 3, .transito = 2, .activo = false, .moneda = "VES",
+                                    .costoBase = 4.25, .precioBase = 260, .ofertaBase = 240.5, .mayorBase = 0,
+                                    .bultoBase = 1000, .unidadesBulto = 6,
+                                    .tallas = {{"S", 4}, {"M", 0.5}, {"XL", 7.5}}});
+         },
+         R"({"id":"p1","sku":"CAM-01","nombre":"Camisa Oxford ñ","cat":"c1","prov":"v1","costo":4.25,"precio":260.0,"oferta":240.5,"stock":12.0,"min":3.0,"unidad":"kg","activo":false,"img":"https://x.test/a.webp","moneda":"VES","mayor":0.0,"bulto":1000.0,"xbulto":6.0,"tallas":{"S":4.0,"M":0.5,"XL":7.5},"transito":2.0})"},
+        {"cliente minimo", "Cliente", [] { return toJson(Cliente{.id = "k1"}); },
+         R"({"id":"k1","nombre":"","telefono":"","direccion":"","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})"},
+        {"cliente completo", "Cliente",
+         [] {
+             return toJson(Cliente{.id = "k1", .nombre = "Bodega Ana", .telefono = "0412", .direccion = "Av. 5",
+                                   .email = "ana@x.test", .rif = "V-1", .notas = QString::fromUtf8("línea 1\nlínea 2\\"),
+                                   .mayorista = true, .vendedor = "e1", .favor = 3.5});
+         },
+         R"({"id":"k1","nombre":"Bodega Ana","telefono":"0412","direccion":"Av. 5","email":"ana@x.test","rif":"V-1","notas":"línea 1\nlínea 2\\","mayorista":true,"vendedor":"e1","favor":3.5})"},
+        {"pedido minimo", "Pedido", [] { return toJson(Pedido{.id = "o1", .fecha = f1}); },
+         R"({"id":"o1","numero":0,"clienteId":"","cliente":"","telefono":"","direccion":"","fecha":"2024-03-01T08:05:09.250","items":[],"estado":"nuevo","pago":"","envio":0.0,"pagada":true,"nota":"","creadaPor":"","vendedor":"","comision":0.0})"},
+        {"pedido completo", "Pedido",
+         [] {
+             return toJson(Pedido{
+                 .id = "o1", .numero = 1001, .clienteId = "k1", .cliente = "Ana", .telefono = "0412",
+                 .direccion = "Av. 5", .pago = QString::fromUtf8("Pago móvil"), .nota = "n",
+                 .creadaPor = QString::fromUtf8("Dueño"), .fecha = f2,
+                 .items = {{.productoId = "p1", .cantidad = 3, .precio = 1.5},
+                           {.productoId = "p2", .cantidad = 1, .precio = 18, .talla = "M", .unidadesBulto = 12}},
+                 .estado = EstadoPedido::enCamino, .envio = 2, .abonado = 10.25, .pagada = false, .vendedor = "e1",
+                 .comisionPct = 5, .tasa = 36.5});
+         },
+         R"({"id":"o1","numero":1001,"clienteId":"k1","cliente":"Ana","telefono":"0412","direccion":"Av. 5","fecha":"2024-03-01T08:05:09.250123","items":[{"p":"p1","c":3.0,"x":1.5},{"p":"p2","c":1.0,"x":18.0,"t":"M","b":12.0}],"estado":"enCamino","pago":"Pago móvil","envio":2.0,"pagada":false,"nota":"n","creadaPor":"Dueño","vendedor":"e1","comision":5.0,"tasa":36.5,"abonado":10.25})"},
+        {"deuda minima", "Deuda", [] { return toJson(Deuda{.id = "d1", .fecha = medianoche}); },
+         R"({"id":"d1","cliente":"","monto":0.0,"motivo":"","fecha":"2024-03-01T00:00:00.000","cobrada":false,"vendedor":"","creadaPor":""})"},
+        {"deuda completa", "Deuda",
+         [] {
+             return toJson(Deuda{.id = "d1", .cliente = "k1", .motivo = "Fiado", .creadaPor = QString::fromUtf8("Dueño"),
+                                 .moneda = "VES", .montoBase = 400, .fecha = medianoche,
+                                 .vence = FechaHora::local(2024, 3, 15), .cobro = FechaHora::utc(2024, 3, 10, 12, 30),
+                                 .cobrada = true, .vendedor = "e1", .abonado = 4});
+         },
+         R"({"id":"d1","cliente":"k1","monto":400.0,"motivo":"Fiado","fecha":"2024-03-01T00:00:00.000","moneda":"VES","vence":"2024-03-15T00:00:00.000","cobrada":true,"cobro":"2024-03-10T12:30:00.000Z","vendedor":"e1","creadaPor":"Dueño","abonado":4.0})"},
+        {"abono minimo", "Abono", [] { return toJson(Abono{.id = "a1", .fecha = f1}); },
+         R"({"id":"a1","cliente":"","monto":0.0,"fecha":"2024-03-01T08:05:09.250","metodo":"","nota":"","detalle":"","creadoPor":""})"},
+        {"abono completo", "Abono",
+         [] {
+             return toJson(Abono{.id = "a1", .cliente = "k1", .monto = 25, .fecha = f1, .metodo = "Zelle", .nota = "x",
+                                 .detalle = QString::fromUtf8("Orden #1001 cobrada · Saldo a favor $1,00"),
+                                 .creadoPor = "Luis"});
+         },
+         R"({"id":"a1","cliente":"k1","monto":25.0,"fecha":"2024-03-01T08:05:09.250","metodo":"Zelle","nota":"x","detalle":"Orden #1001 cobrada · Saldo a favor $1,00","creadoPor":"Luis"})"},
+        {"notificacion minima", "Notificacion", [] { return toJson(Notificacion{.id = "n1", .fecha = f1}); },
+         R"({"id":"n1","titulo":"","detalle":"","fecha":"2024-03-01T08:05:09.250","pedido":null,"vendedor":"","leida":false})"},
+        {"notificacion completa", "Notificacion",
+         [] {
+             return toJson(Notificacion{.id = "n1", .titulo = QString::fromUtf8("Luis registró una venta"),
+                                        .detalle = "Orden #1001", .fecha = f1, .pedido = "o1", .vendedor = "e1",
+                                        .leida = true});
+         },
+         R"({"id":"n1","titulo":"Luis registró una venta","detalle":"Orden #1001","fecha":"2024-03-01T08:05:09.250","pedido":"o1","vendedor":"e1","leida":true})"},
+        {"compra minima", "Compra", [] { return toJson(Compra{.id = "oc1", .fecha = f1}); },
+         R"({"id":"oc1","numero":"","prov":"","fecha":"2024-03-01T08:05:09.250","items":[],"estado":"borrador","pagada":false})"},
+        {"compra completa", "Compra",
+         [] {
+             return toJson(Compra{.id = "oc1", .numero = "OC-0042", .prov = "v1", .fecha = f1,
+                                  .items = {{.productoId = "p1", .cantidad = 10, .costo = 1.9},
+                                            {.productoId = "p2", .talla = "M", .cantidad = 8, .costo = 6.5}},
+                                  .estado = EstadoCompra::recibida, .pagada = true});
+         },
+         R"({"id":"oc1","numero":"OC-0042","prov":"v1","fecha":"2024-03-01T08:05:09.250","items":[{"p":"p1","c":10.0,"x":1.9},{"p":"p2","c":8.0,"x":6.5,"t":"M"}],"estado":"recibida","pagada":true})"},
+        {"movimiento minimo", "Movimiento", [] { return toJson(Movimiento{.fecha = f1}); },
+         R"({"p":"","tipo":"ajuste","cantidad":0.0,"motivo":"","usuario":"","fecha":"2024-03-01T08:05:09.250"})"},
+        {"movimiento completo", "Movimiento",
+         [] {
+             return toJson(Movimiento{.productoId = "p1", .talla = "M", .tipo = TipoMovimiento::salida, .cantidad = 2.5,
+                                      .motivo = "Orden #1001", .usuario = QString::fromUtf8("Dueño"), .fecha = f1});
+         },
+         R"({"p":"p1","tipo":"salida","cantidad":2.5,"motivo":"Orden #1001","usuario":"Dueño","fecha":"2024-03-01T08:05:09.250","t":"M"})"},
+        {"gasto minimo", "Gasto", [] { return toJson(Gasto{.id = "g1", .fecha = f1}); },
+         R"({"id":"g1","concepto":"","categoria":"","monto":0.0,"fecha":"2024-03-01T08:05:09.250","fijo":false})"},
+        {"gasto completo", "Gasto",
+         [] {
+             return toJson(Gasto{.id = "g1", .concepto = "Alquiler", .categoria = "Local", .monto = 350, .fecha = f1,
+                                 .fijo = true});
+         },
+         R"({"id":"g1","concepto":"Alquiler","categoria":"Local","monto":350.0,"fecha":"2024-03-01T08:05:09.250","fijo":true})"},
+        {"tarea minima", "Tarea", [] { return toJson(Tarea{.id = "t1", .fecha = f1}); },
+         R"({"id":"t1","titulo":"","nota":"","fecha":"2024-03-01T08:05:09.250","hecha":false,"prioridad":1})"},
+        {"tarea completa", "Tarea",
+         [] {
+             return toJson(Tarea{.id = "t1", .titulo = "Llamar", .nota = "Proveedor", .fecha = f1, .hecha = true,
+                                 .prioridad = 0});
+         },
+         R"({"id":"t1","titulo":"Llamar","nota":"Proveedor","fecha":"2024-03-01T08:05:09.250","hecha":true,"prioridad":0})"},
+        {"meta minima", "Meta", [] { return toJson(Meta{.id = "m1", .vence = medianoche}); },
+         R"({"id":"m1","titulo":"","objetivo":0.0,"actual":0.0,"unidad":"","vence":"2024-03-01T00:00:00.000"})"},
+        {"meta completa", "Meta",
+         [] {
+             return toJson(Meta{.id = "m1", .titulo = "Clientes nuevos", .unidad = "clientes", .objetivo = 100,
+                                .actual = 37, .vence = medianoche});
+         },
+         R"({"id":"m1","titulo":"Clientes nuevos","objetivo":100.0,"actual":37.0,"unidad":"clientes","vence":"2024-03-01T00:00:00.000"})"},
+        {"empleado minimo", "Empleado", [] { return toJson(Empleado{.id = "e1"}); },
+         R"({"id":"e1","nombre":"","rol":"","telefono":"","sueldo":0.0,"activo":true,"pedidosMes":0,"calificacion":0.0,"email":"","clave":"","comision":0.0})"},
+        {"empleado completo", "Empleado",
+         [] {
+             return toJson(Empleado{.id = "e1", .nombre = "Luis Pérez", .rol = "Vendedor", .telefono = "0424",
+                                    .sueldo = 180, .activo = false, .pedidosMes = 14, .calificacion = 4.5,
+                                    .email = "luis@x.test", .claveHash = "ab12", .comision = 7.5});
+         },
+         R"({"id":"e1","nombre":"Luis Pérez","rol":"Vendedor","telefono":"0424","sueldo":180.0,"activo":false,"pedidosMes":14,"calificacion":4.5,"email":"luis@x.test","clave":"ab12","comision":7.5})"},
+    };
+}
+
+} // namespace
+
+class TstRegistros : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { Tasa::actual = 0; }
+
+    void textosDorados_data()
+    {
+        QTest::addColumn<QByteArray>("tipo");
+        QTest::addColumn<QByteArray>("escrito");
+        QTest::addColumn<QByteArray>("dorado");
+        for (const Dorado& d : dorados())
+            QTest::newRow(d.nombre) << QByteArray(d.tipo) << d.escribir() << d.texto;
+    }
+
+    // Every record kind, minimal and full: written byte for byte, and read back to the same text.
+    void textosDorados()
+    {
+        QFETCH(QByteArray, tipo);
+        QFETCH(QByteArray, escrito);
+        QFETCH(QByteArray, dorado);
+        QCOMPARE(escrito, dorado);
+        QCOMPARE(reescribir(tipo, dorado), dorado);
+    }
+
+    void lectura_data()
+    {
+        QTest::addColumn<QByteArray>("tipo");
+        QTest::addColumn<QByteArray>("entrada");
+        QTest::addColumn<QByteArray>("esperado"); // "ERROR" when the read must fail
+
+        const auto minimo = [](const char* nombre) {
+            for (const Dorado& d : dorados())
+                if (QByteArray(d.nombre) == nombre)
+                    return d.texto;
+            return QByteArray();
+        };
+        for (const char* t : {"Categoria", "Proveedor", "Producto", "Cliente", "Empleado"}) {
+            const QByteArray tipo(t);
+            const char* base = tipo == "Producto" ? "producto minimo"
+                : tipo == "Categoria"             ? "categoria minima"
+                : tipo == "Proveedor"             ? "proveedor minimo"
+                : tipo == "Cliente"               ? "cliente minimo"
+                                                  : "empleado minimo";
+            const QByteArray id = tipo == "Producto" ? "p1" : tipo == "Categoria" ? "c1" : tipo == "Proveedor" ? "v1"
+                : tipo == "Cliente" ? "k1" : "e1";
+            QTest::addRow("%s solo id", t) << tipo << "{\"id\":\"" + id + "\"}" << minimo(base);
+            QTest::addRow("%s sin id", t) << tipo << QByteArray(R"({"nombre":"x"})") << QByteArray("ERROR");
+        }
+        for (const char* t : {"Pedido", "Deuda", "Abono", "Compra", "Gasto", "Tarea", "Notificacion", "Meta"})
+            QTest::addRow("%s sin fecha", t) << QByteArray(t) << QByteArray(R"({"id":"x"})") << QByteArray("ERROR");
+        QTest::newRow("movimiento sin fecha") << QByteArray("Movimiento") << QByteArray(R"({"p":"p1"})") << QByteArray("ERROR");
+        QTest::newRow("movimiento solo fecha") << QByteArray("Movimiento")
+                                               << QByteArray(R"({"fecha":"2024-03-01T08:05:09.250"})")
+                                               << minimo("movimiento minimo");
+        QTest::newRow("pedido solo id y fecha") << QByteArray("Pedido")
+                                                << QByteArray(R"({"id":"o1","fecha":"2024-03-01T08:05:09.25"})")
+                                                << minimo("pedido minimo");
+
+        const auto fila = [](const char* nombre, const char* tipo, const char* entrada, const char* esperado) {
+            QTest::newRow(nombre) << QByteArray(tipo) << QByteArray(entrada) << QByteArray(esperado);
+        };
+        // Ids and texts
+        fila("id null", "Categoria", R"({"id":null})", "ERROR");
+        fila("id numero", "Categoria", R"({"id":5})", "ERROR");
+        fila("clave con otra caja", "Categoria", R"({"ID":"c1"})", "ERROR");
+        fila("texto null es vacio", "Categoria", R"({"id":"c1","nombre":null})",
+             R"({"id":"c1","nombre":"","margen":0.0,"color":4278949801})");
+        fila("texto numero", "Categoria", R"({"id":"c1","nombre":5})", "ERROR");
+        fila("claves desconocidas y en otro orden", "Categoria",
+             R"({"color":1,"otra":[1,{}],"margen":2,"nombre":"A","id":"c1"})",
+             R"({"id":"c1","nombre":"A","margen":2.0,"color":1})");
+        // Numbers, integers, flags
+        fila("numero como texto", "Producto", R"({"id":"p1","stock":"5"})", "ERROR");
+        fila("numero entero se lee como double", "Gasto", R"({"id":"g1","monto":7,"fecha":"2024-03-01"})",
+             R"({"id":"g1","concepto":"","categoria":"","monto":7.0,"fecha":"2024-03-01T00:00:00.000","fijo":false})");
+        fila("numero entero 12", "Pedido", R"({"id":"o1","numero":12,"fecha":"2024-03-01T08:05:09.250"})",
+             R"({"id":"o1","numero":12,"clienteId":"","cliente":"","telefono":"","direccion":"","fecha":"2024-03-01T08:05:09.250","items":[],"estado":"nuevo","pago":"","envio":0.0,"pagada":true,"nota":"","creadaPor":"","vendedor":"","comision":0.0})");
+        fila("numero entero 12.0", "Pedido", R"({"id":"o1","numero":12.0,"fecha":"2024-03-01"})", "ERROR");
+        fila("numero 1001.0", "Pedido", R"({"id":"o1","numero":1001.0,"fecha":"2024-03-01"})", "ERROR");
+        fila("prioridad 1.0", "Tarea", R"({"id":"t1","prioridad":1.0,"fecha":"2024-03-01"})", "ERROR");
+        fila("prioridad fuera de rango se lee", "Tarea", R"({"id":"t1","prioridad":7,"fecha":"2024-03-01"})",
+             R"({"id":"t1","titulo":"","nota":"","fecha":"2024-03-01T00:00:00.000","hecha":false,"prioridad":7})");
+        fila("credito fraccionario", "Proveedor", R"({"id":"v1","credito":15.5})", "ERROR");
+        fila("color con fraccion", "Categoria", R"({"id":"c1","color":4278949801.0})", "ERROR");
+        fila("flag numero", "Proveedor", R"({"id":"v1","activo":1})", "ERROR");
+        fila("flag null toma su defecto", "Proveedor", R"({"id":"v1","activo":null})",
+             R"({"id":"v1","nombre":"","rif":"","contacto":"","telefono":"","credito":0,"activo":true})");
+        // Enums
+        fila("estado con mayuscula", "Pedido", R"({"id":"o1","estado":"Nuevo","fecha":"2024-03-01"})", "ERROR");
+        fila("estado desconocido", "Compra", R"({"id":"oc1","estado":"pagada","fecha":"2024-03-01"})", "ERROR");
+        fila("estado no texto", "Pedido", R"({"id":"o1","estado":0,"fecha":"2024-03-01"})", "ERROR");
+        fila("tipo desconocido", "Movimiento", R"({"tipo":"robo","fecha":"2024-03-01"})", "ERROR");
+        // Currency, unit, optional prices, sizes
+        fila("moneda ves minuscula", "Producto", R"({"id":"p1","moneda":"ves"})", minimo("producto minimo"));
+        fila("moneda USD no se escribe", "Producto", R"({"id":"p1","moneda":"USD"})", minimo("producto minimo"));
+        fila("moneda no texto", "Deuda", R"({"id":"d1","moneda":5,"fecha":"2024-03-01"})", minimo("deuda minima"));
+        fila("unidad vacia", "Producto", R"({"id":"p1","unidad":""})", minimo("producto minimo"));
+        fila("unidad numero", "Producto", R"({"id":"p1","unidad":1})", "ERROR");
+        fila("xbulto y transito 0 no se escriben", "Producto", R"({"id":"p1","xbulto":0,"transito":0,"img":""})",
+             minimo("producto minimo"));
+        fila("oferta y mayor 0 se conservan", "Producto", R"({"id":"p1","oferta":0,"mayor":0})",
+             R"({"id":"p1","sku":"","nombre":"","cat":"","prov":"","costo":0.0,"precio":0.0,"oferta":0.0,"stock":0.0,"min":0.0,"unidad":"und","activo":true,"mayor":0.0})");
+        fila("bulto de 1 se escribe", "Producto", R"({"id":"p1","bulto":5,"xbulto":1})",
+             R"({"id":"p1","sku":"","nombre":"","cat":"","prov":"","costo":0.0,"precio":0.0,"oferta":null,"stock":0.0,"min":0.0,"unidad":"und","activo":true,"bulto":5.0,"xbulto":1.0})");
+        fila("tallas en su orden con null", "Producto", R"({"id":"p1","tallas":{"XL":1,"S":null,"M":2.5},"stock":9})",
+             R"({"id":"p1","sku":"","nombre":"","cat":"","prov":"","costo":0.0,"precio":0.0,"oferta":null,"stock":9.0,"min":0.0,"unidad":"und","activo":true,"tallas":{"XL":1.0,"S":0.0,"M":2.5}})");
+        fila("tallas vacias no se escriben", "Producto", R"({"id":"p1","tallas":{}})", minimo("producto minimo"));
+        fila("tallas lista", "Producto", R"({"id":"p1","tallas":[1]})", "ERROR");
+        fila("talla texto", "Producto", R"({"id":"p1","tallas":{"S":"2"}})", "ERROR");
+        fila("favor 0 no se escribe", "Cliente", R"({"id":"k1","favor":0})", minimo("cliente minimo"));
+        fila("favor negativo no se escribe", "Cliente", R"({"id":"k1","favor":-2})", minimo("cliente minimo"));
+        // Dates
+        fila("fecha sola es medianoche local", "Deuda", R"({"id":"d1","fecha":"2024-03-01"})", minimo("deuda minima"));
+        fila("fecha con desfase pasa a UTC", "Gasto", R"({"id":"g1","fecha":"2024-03-01T08:00:00-04:00"})",
+             R"({"id":"g1","concepto":"","categoria":"","monto":0.0,"fecha":"2024-03-01T12:00:00.000Z","fijo":false})");
+        fila("fecha mal formada", "Gasto", R"({"id":"g1","fecha":"2024-3-1"})", "ERROR");
+        fila("fecha numero", "Gasto", R"({"id":"g1","fecha":20240301})", "ERROR");
+        fila("fecha null", "Gasto", R"({"id":"g1","fecha":null})", "ERROR");
+        fila("vence y cobro null", "Deuda", R"({"id":"d1","fecha":"2024-03-01","vence":null,"cobro":null})",
+             minimo("deuda minima"));
+        fila("vence invalido", "Deuda", R"({"id":"d1","fecha":"2024-03-01","vence":"mañana"})", "ERROR");
+        fila("meta sin vence", "Meta", R"({"id":"m1"})", "ERROR");
+        // Lines
+        fila("items no lista", "Pedido", R"({"id":"o1","fecha":"2024-03-01","items":{}})", "ERROR");
+        fila("item no objeto", "Compra", R"({"id":"oc1","fecha":"2024-03-01","items":[1]})", "ERROR");
+        fila("item sin p", "Pedido", R"({"id":"o1","fecha":"2024-03-01","items":[{"p":"a","c":1},{"c":1}]})", "ERROR");
+        fila("item de compra sin p", "Compra", R"({"id":"oc1","fecha":"2024-03-01","items":[{"c":1}]})", "ERROR");
+        fila("items null", "Compra", R"({"id":"oc1","fecha":"2024-03-01T08:05:09.250","items":null})",
+             minimo("compra minima"));
+        // Optional text
+        fila("pedido null", "Notificacion", R"({"id":"n1","fecha":"2024-03-01T08:05:09.250","pedido":null})",
+             minimo("notificacion minima"));
+        fila("pedido numero", "Notificacion", R"({"id":"n1","fecha":"2024-03-01","pedido":5})", "ERROR");
+        fila("no es un objeto", "Categoria", R"(["c1"])", "ERROR");
+    }
+
+    void lectura()
+    {
+        QFETCH(QByteArray, tipo);
+        QFETCH(QByteArray, entrada);
+        QFETCH(QByteArray, esperado);
+        QCOMPARE(reescribir(tipo, entrada), esperado);
+    }
+
+    void listas_data()
+    {
+        QTest::addColumn<QByteArray>("entrada");
+        QTest::addColumn<QStringList>("ids"); // {"ERROR"} when the list must fail
+        QTest::newRow("en orden") << QByteArray(R"({"l":[{"id":"a"},{"id":"b"},{"id":"c"}]})")
+                                  << QStringList{"a", "b", "c"};
+        QTest::newRow("tercero sin id") << QByteArray(R"({"l":[{"id":"a"},{"id":"b"},{"nombre":"c"}]})")
+                                        << QStringList{"ERROR"};
+        QTest::newRow("vacia") << QByteArray(R"({"l":[]})") << QStringList{};
+        QTest::newRow("null") << QByteArray(R"({"l":null})") << QStringList{};
+        QTest::newRow("sin clave") << QByteArray(R"({"otra":[{"id":"a"}]})") << QStringList{};
+        QTest::newRow("no lista") << QByteArray(R"({"l":{"id":"a"}})") << QStringList{"ERROR"};
+        QTest::newRow("elemento no objeto") << QByteArray(R"({"l":[{"id":"a"},"b"]})") << QStringList{"ERROR"};
+    }
+
+    // All or nothing: one bad element fails the whole list.
+    void listas()
+    {
+        QFETCH(QByteArray, entrada);
+        QFETCH(QStringList, ids);
+        JsonDocumento doc;
+        parsearJson(doc, entrada);
+        QStringList leidos;
+        try {
+            for (const auto& c : listaDe(doc, "l", categoriaDe))
+                leidos << c->id;
+        } catch (const ErrorLectura&) {
+            leidos = QStringList{"ERROR"};
+        }
+        QCOMPARE(leidos, ids);
+    }
+
+    void escritorJson_data()
+    {
+        QTest::addColumn<double>("numero");
+        QTest::addColumn<QByteArray>("texto");
+        QTest::newRow("entero con fraccion") << 5.0 << QByteArray("5.0");
+        QTest::newRow("decimal corto") << 0.1 << QByteArray("0.1");
+        QTest::newRow("negativo") << -12.75 << QByteArray("-12.75");
+        QTest::newRow("grande") << 123456789.0 << QByteArray("123456789.0");
+        QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << QByteArray("0.0");
+        QTest::newRow("infinito") << std::numeric_limits<double>::infinity() << QByteArray("0.0");
+    }
+
+    // Numbers always carry a fraction; a non-finite one still leaves valid JSON.
+    void escritorJson()
+    {
+        QFETCH(double, numero);
+        QFETCH(QByteArray, texto);
+        EscritorJson w;
+        w.inicioLista();
+        w.numero(numero);
+        w.entero(12);
+        w.texto(QString::fromUtf8("ñ€😀\"\t"));
+        w.finLista();
+        QCOMPARE(w.resultado(), "[" + texto + QByteArray(",12,\"ñ€😀\\\"\\t\"]"));
+        // What was written reads back as the same double.
+        if (std::isfinite(numero)) {
+            JsonDocumento doc;
+            parsearJson(doc, w.resultado());
+            QCOMPARE(doc[0].GetDouble(), numero);
+        }
+    }
+
+    void numerosDevueltosIguales()
+    {
+        // Values whose shortest text is easy to misread at reduced precision.
+        for (double x : {0.1 + 0.2, 1.0 / 3, 2.675, 1e-7, 9007199254740993.0, 5e-324, 1.7976931348623157e308}) {
+            EscritorJson w;
+            w.numero(x);
+            JsonDocumento doc;
+            parsearJson(doc, w.resultado());
+            QCOMPARE(doc.GetDouble(), x);
+        }
+        JsonDocumento doc;
+        QVERIFY_THROWS_EXCEPTION(ErrorLectura, parsearJson(doc, QByteArray("[NaN]")));
+        QVERIFY_THROWS_EXCEPTION(ErrorLectura, parsearJson(doc, QByteArray("[1e400]")));
+        QVERIFY_THROWS_EXCEPTION(ErrorLectura, parsearJson(doc, QByteArray("{\"a\":")));
+    }
+
+    void productoEnBolivares()
+    {
+        Producto p{.id = "p1", .moneda = "VES", .costoBase = 200, .precioBase = 260, .mayorBase = 240, .bultoBase = 2400,
+                   .unidadesBulto = 12};
+        Tasa::actual = 40;
+        QCOMPARE(p.precio(), 6.5);
+        QCOMPARE(p.costo(), 5.0);
+        QCOMPARE(p.precioPara(false, true), 6.0);
+        QCOMPARE(p.precioPara(true), 60.0);
+        QVERIFY(p.precioDisponible());
+        QCOMPARE(p._base(2.0), std::optional<double>(80.0));
+        Tasa::actual = 0;
+        QCOMPARE(p.precio(), 0.0);
+        QCOMPARE(p.costo(), 0.0);
+        QCOMPARE(p.precioBulto(), std::optional<double>(0.0));
+        QCOMPARE(p.margen(), 0.0);
+        QCOMPARE(p.valorInventario(), 0.0);
+        QVERIFY(!p.precioDisponible());
+        // No rate: nothing to convert by, so a caller keeps the stored cost instead of writing 0.
+        QCOMPARE(p._base(2.0), std::nullopt);
+        Producto d{.id = "p2", .precioBase = 10};
+        QVERIFY(d.precioDisponible());
+        QCOMPARE(d._base(2.0), std::optional<double>(2.0));
+    }
+
+    void preciosYMargen()
+    {
+        // No pack price: packs are not sold, and a pack counts one unit.
+        Producto sinPrecioBulto{.id = "a", .precioBase = 10, .unidadesBulto = 12};
+        QCOMPARE(sinPrecioBulto.precioPara(true), 10.0);
+        QCOMPARE((Presentacion{.productoId = "a", .bulto = true}.unidadesPor(sinPrecioBulto)), 1.0);
+        // A pack of one unit is no pack either.
+        Producto bultoDeUno{.id = "b", .precioBase = 10, .bultoBase = 5, .unidadesBulto = 1};
+        QCOMPARE(bultoDeUno.precioPara(true), 10.0);
+        QCOMPARE((Presentacion{.productoId = "b", .bulto = true}.unidadesPor(bultoDeUno)), 1.0);
+        // A wholesale price of 0 is never used; an offer of 0 is.
+        Producto oferta{.id = "c", .costoBase = 4, .precioBase = 10, .ofertaBase = 0, .mayorBase = 0};
+        QCOMPARE(oferta.precioPara(false, true), 0.0);
+        QCOMPARE(oferta.precioVenta(), 0.0);
+        QCOMPARE(oferta.margen(), 0.0);
+        Producto caro{.id = "d", .costoBase = 12, .precioBase = 10};
+        QCOMPARE(caro.margen(), -20.0);
+        Producto normal{.id = "e", .costoBase = 6, .precioBase = 10, .ofertaBase = 8, .mayorBase = 7, .bultoBase = 90,
+                        .unidadesBulto = 12};
+        QCOMPARE(normal.margen(), 25.0);
+        QCOMPARE(normal.precioPara(), 8.0);
+        QCOMPARE(normal.precioPara(false, true), 7.0);
+        QCOMPARE(normal.precioPara(true, true), 90.0);
+        const Cliente mayorista{.id = "k", .mayorista = true};
+        QCOMPARE((Presentacion{.productoId = "e"}.precio(normal, &mayorista)), 7.0);
+        QCOMPARE((Presentacion{.productoId = "e"}.precio(normal)), 8.0);
+        QCOMPARE((Presentacion{.productoId = "e", .bulto = true}.unidadesPor(normal)), 12.0);
+    }
+
+    void stockYMedidas()
+    {
+        Producto conTallas{.id = "a", .stock = 9, .tallas = {{"S", 4}, {"M", 5}}};
+        QCOMPARE(conTallas.disponible(), 9.0);
+        QCOMPARE(conTallas.disponible(u"M"), 5.0);
+        QCOMPARE(conTallas.disponible(u"XL"), 0.0);
+        Producto sinTallas{.id = "b", .stock = 7};
+        QCOMPARE(sinTallas.disponible(u"M"), 7.0);
+        conTallas.tallas.fijar("S", 1);
+        conTallas.tallas.fijar("L", 2);
+        QCOMPARE(conTallas.tallas.nombres(), (QList<QString>{"S", "M", "L"}));
+        QCOMPARE(conTallas.tallas.suma(), 8.0);
+        QCOMPARE(Producto{.unidad = "kg"}.fraccionable(), true);
+        QCOMPARE(Producto{.unidad = "caja"}.fraccionable(), false);
+        QCOMPARE(Producto{.unidad = "cm"}.nombreMedida(), QString::fromUtf8("Centímetro"));
+        QCOMPARE(Producto{.unidad = "saco"}.nombreMedida(), QStringLiteral("saco"));
+    }
+
+    void presentacion_data()
+    {
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<QString>("talla");
+        QTest::addColumn<bool>("bulto");
+        QTest::addColumn<QString>("etiqueta");
+        QTest::newRow("solo id") << "p1" << "" << false << "";
+        QTest::newRow("id y talla") << "p1|M" << "M" << false << "Talla M";
+        QTest::newRow("tercera parte no b") << "p1|M|x" << "M" << false << "Talla M";
+        QTest::newRow("sin talla en bultos") << "p1||b" << "" << true << "Bulto de 6";
+        QTest::newRow("talla en bultos") << "p1|M|b" << "M" << true << QString::fromUtf8("Talla M · Bulto de 6");
+        QTest::newRow("unidades") << "p1||u" << "" << false << "";
+    }
+
+    void presentacion()
+    {
+        QFETCH(QString, clave);
+        QFETCH(QString, talla);
+        QFETCH(bool, bulto);
+        QFETCH(QString, etiqueta);
+        const Presentacion p = Presentacion::de(clave);
+        QCOMPARE(p.productoId, QStringLiteral("p1"));
+        QCOMPARE(p.talla, talla);
+        QCOMPARE(p.bulto, bulto);
+        QCOMPARE(p.etiqueta(Producto{.id = "p1", .unidadesBulto = 6}), etiqueta);
+        QCOMPARE(Presentacion::de(p.clave()), p);
+        QCOMPARE(Presentacion{.productoId = "p1"}.clave(), QStringLiteral("p1||u"));
+    }
+
+    void pedidos()
+    {
+        Pedido p{.id = "o1",
+                 .items = {{.productoId = "a", .cantidad = 3, .precio = 1.5},
+                           {.productoId = "b", .cantidad = 1, .precio = 18, .unidadesBulto = 12}},
+                 .envio = 2,
+                 .comisionPct = 10};
+        QCOMPARE(p.subtotal(), 22.5);
+        QCOMPARE(p.total(), 24.5);
+        QCOMPARE(p.pendiente(), 0.0); // paid, whatever the total
+        QCOMPARE(p.items[1].unidades(), 12.0);
+        p.pagada = false;
+        p.abonado = 4.5;
+        QCOMPARE(p.pendiente(), 20.0);
+        p.abonado = 60;
+        QCOMPARE(p.pendiente(), 0.0);
+        p.abonado = 0;
+        p.estado = EstadoPedido::cancelado;
+        QCOMPARE(p.pendiente(), 0.0);
+        QCOMPARE(p.comision(), 2.25);
+        QCOMPARE(Pedido{}.subtotal(), 0.0);
+    }
+
+    void deudas()
+    {
+        EntornoPrueba entorno;
+        Deuda d{.id = "d1", .moneda = "VES", .montoBase = 400, .abonado = 4};
+        Tasa::actual = 40;
+        QCOMPARE(d.monto(), 10.0);
+        QCOMPARE(d.pendiente(), 6.0);
+        Tasa::actual = 0;
+        QCOMPARE(d.monto(), 0.0);
+        QCOMPARE(d.pendiente(), 0.0);
+
+        QCOMPARE(d.diasParaVencer(), std::nullopt);
+        for (int hora : {0, 13, 23}) {
+            reloj::fijar(FechaHora::local(2024, 3, 10, hora, 59));
+            d.vence = FechaHora::local(2024, 3, 10, 6);
+            QCOMPARE(d.diasParaVencer(), std::optional<std::int64_t>(0));
+            d.vence = FechaHora::local(2024, 3, 11);
+            QCOMPARE(d.diasParaVencer(), std::optional<std::int64_t>(1));
+            d.vence = FechaHora::local(2024, 3, 9, 23, 59);
+            QCOMPARE(d.diasParaVencer(), std::optional<std::int64_t>(-1));
+        }
+        d.cobrada = true;
+        QCOMPARE(d.diasParaVencer(), std::nullopt);
+        QCOMPARE(d.pendiente(), 0.0);
+    }
+
+    void comprasMetasEquipo()
+    {
+        Compra c{.id = "oc1",
+                 .items = {{.productoId = "a", .cantidad = 10, .costo = 1.9}, {.productoId = "b", .cantidad = 8, .costo = 6.5}}};
+        QCOMPARE(QString::number(c.total(), 'f', 2), QStringLiteral("71.00"));
+
+        const auto progreso = [](double objetivo, double actual) {
+            return Meta{.objetivo = objetivo, .actual = actual}.progreso();
+        };
+        QCOMPARE(progreso(0, 10), 0.0);
+        QCOMPARE(progreso(-5, 10), 0.0);
+        QCOMPARE(progreso(100, 130), 1.0);
+        QCOMPARE(progreso(100, 50), 0.5);
+        QCOMPARE(progreso(100, -20), 0.0);
+
+        QVERIFY(!(Empleado{.activo = true, .email = "a@b.c"}.tieneAcceso()));
+        QVERIFY(!(Empleado{.activo = false, .email = "a@b.c", .claveHash = "h"}.tieneAcceso()));
+        QVERIFY((Empleado{.email = "a@b.c", .claveHash = "h"}.tieneAcceso()));
+        QVERIFY(!Empleado{.rol = "vendedor"}.esVendedor());
+        QVERIFY(Empleado{.rol = "Vendedor"}.esVendedor());
+    }
+
+    void enumeraciones()
+    {
+        QCOMPARE(textoLog(EstadoPedido::enCamino), QStringLiteral("EstadoPedido.enCamino"));
+        QCOMPARE(enumDe<EstadoPedido>(std::string_view("enCamino")), std::optional(EstadoPedido::enCamino));
+        QCOMPARE(enumDe<EstadoPedido>(std::string_view("encamino")), std::nullopt);
+        QCOMPARE(enumDe<TipoMovimiento>(u"ajuste"), std::optional(TipoMovimiento::ajuste));
+        QCOMPARE(nombre(EstadoCompra::recibida), std::string_view("recibida"));
+        QCOMPARE(etiqueta(EstadoPedido::enCamino), QStringLiteral("Despachada"));
+        QCOMPARE(etiqueta(NivelAlerta::critica), QString::fromUtf8("Crítica"));
+        QCOMPARE(int(NivelAlerta::info), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstRegistros)
+#include "tst_registros.moc"
