@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -16,10 +15,9 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
-#include <QCoro/QCoroSignal>
 
 #include <algorithm>
-#include <chrono>
+#include <coroutine>
 
 namespace {
 
@@ -326,8 +324,13 @@ void Toast::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(t(this).barra);
-    p.drawRoundedRect(QRectF(rect()), kRadioToast, kRadioToast);
+    const TPalette& pal = t(this);
+    p.setBrush(pal.barra);
+    // A faint edge keeps the bar apart from a page almost as dark as itself.
+    QColor filo = pal.barraTexto;
+    filo.setAlphaF(0.08);
+    p.setPen(QPen(filo, 1));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadioToast, kRadioToast);
 }
 
 // ---- Modal layer -------------------------------------------------------------------------------------------
@@ -373,9 +376,10 @@ void CapaModal::cerrar(const QVariant& resultado)
     _resultado = resultado;
     if (_entrada)
         _entrada->stop();
-    hide();
-    if (_focoPrevio && _focoPrevio->isVisible())
+    // Focus goes back first, so that hiding does not hand it to some other widget.
+    if (_focoPrevio && _focoPrevio->isVisible() && !isAncestorOf(_focoPrevio))
         _focoPrevio->setFocus(Qt::OtherFocusReason);
+    hide();
     deleteLater();
     Q_EMIT cerrada(resultado);
 }
@@ -399,6 +403,8 @@ void CapaModal::recolocar()
 {
     if (QWidget* v = parentWidget(); v && geometry() != v->rect())
         setGeometry(v->rect());
+    // The stylesheet's paddings count in the height, so measure polished widgets.
+    _panel->ensurePolished();
     _panel->setGeometry(rectPanel());
     update();
 }
@@ -482,6 +488,8 @@ void CapaModal::keyPressEvent(QKeyEvent* e)
 
 bool CapaModal::focusNextPrevChild(bool siguiente)
 {
+    if (_cerrada)
+        return QWidget::focusNextPrevChild(siguiente);
     // Tab walks the widgets of this layer only.
     QWidget* actual = focusWidget();
     if (!actual || !esDescendiente(actual, this))
@@ -519,12 +527,41 @@ void cerrarDialogos(QWidget* contexto)
 
 namespace {
 
+// Waits for a layer to close and resumes right there, inside the close: a queued resumption could be
+// dropped, since the layer deletes itself right after closing.
+class EsperaCierre {
+public:
+    explicit EsperaCierre(CapaModal* capa) : _capa(capa) {}
+
+    bool await_ready()
+    {
+        if (_capa && !_capa->cerradaYa())
+            return false;
+        if (_capa)
+            _resultado = _capa->resultado();
+        return true;
+    }
+
+    void await_suspend(std::coroutine_handle<> h)
+    {
+        _conexion = QObject::connect(_capa, &CapaModal::cerrada, [this, h](const QVariant& v) {
+            QObject::disconnect(_conexion);
+            _resultado = v;
+            h.resume();
+        });
+    }
+
+    QVariant await_resume() { return _resultado; }
+
+private:
+    QPointer<CapaModal> _capa;
+    QVariant _resultado;
+    QMetaObject::Connection _conexion;
+};
+
 QCoro::Task<QVariant> esperarCierre(CapaModal* capa)
 {
-    if (capa->cerradaYa())
-        co_return capa->resultado();
-    const auto r = co_await qCoro(capa, &CapaModal::cerrada, std::chrono::milliseconds(-1));
-    co_return r ? *r : QVariant();
+    co_return co_await EsperaCierre(capa);
 }
 
 } // namespace
@@ -651,10 +688,8 @@ void Formulario::paintEvent(QPaintEvent*)
         return;
     }
     // Rounded at the top only: the sheet stands on the window's lower edge.
-    QPainterPath forma;
-    forma.addRoundedRect(r, kRadioHoja, kRadioHoja);
-    forma.addRect(r.adjusted(0, kRadioHoja, 0, 0));
-    p.drawPath(forma.simplified());
+    p.drawRoundedRect(r, kRadioHoja, kRadioHoja);
+    p.drawRect(r.adjusted(0, kRadioHoja, 0, 0));
     QColor asa = pal.textoSuave;
     asa.setAlphaF(0.4);
     p.setBrush(asa);

@@ -1,0 +1,414 @@
+#include "theme/t_theme.h"
+#include "widgets/dialogos.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+enum class Cierre { accion, cancelar, clicFuera, escape, cerrarTodo };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Cierre)
+
+namespace {
+
+// A window the size a test asks for, shown, so that the layers have somewhere to sit.
+std::unique_ptr<QWidget> ventana(int ancho, int alto = 700)
+{
+    auto v = std::make_unique<QWidget>();
+    v->setObjectName(QStringLiteral("ventana"));
+    v->resize(ancho, alto);
+    auto* l = new QVBoxLayout(v.get());
+    l->addWidget(new QLabel(QStringLiteral("Pantalla de fondo"), v.get()));
+    v->show();
+    return v;
+}
+
+void cerrarCon(Cierre c, QWidget* v, CapaModal* capa, QPushButton* cancelar)
+{
+    switch (c) {
+    case Cierre::accion:
+        break;
+    case Cierre::cancelar:
+        QTest::mouseClick(cancelar, Qt::LeftButton);
+        break;
+    case Cierre::clicFuera:
+        QTest::mouseClick(capa, Qt::LeftButton, {}, QPoint(4, 4));
+        break;
+    case Cierre::escape:
+        QTest::keyClick(capa->panel(), Qt::Key_Escape);
+        break;
+    case Cierre::cerrarTodo:
+        cerrarDialogos(v);
+        break;
+    }
+}
+
+// A form body with one field and its own buttons, like the forms of the screens.
+QWidget* cuerpoSimple(Formulario* f, int* resultado)
+{
+    auto* w = new QWidget;
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* campo = new QLineEdit(w);
+    campo->setObjectName(QStringLiteral("campoNombre"));
+    l->addWidget(campo);
+    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), w);
+    cancelar->setObjectName(QStringLiteral("cancelar"));
+    QObject::connect(cancelar, &QPushButton::clicked, cancelar, [cancelar] { cerrarFormulario(cancelar); });
+    auto* guardar = new QPushButton(QStringLiteral("Guardar"), w);
+    guardar->setObjectName(QStringLiteral("guardar"));
+    QObject::connect(guardar, &QPushButton::clicked, f, [f, resultado] { f->cerrar(*resultado); });
+    l->addWidget(cancelar);
+    l->addWidget(guardar);
+    return w;
+}
+
+void guardarImagen(QWidget* w, const QString& nombre)
+{
+    QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS));
+    // What the first frame shows, once the posted layout requests have run.
+    QCoreApplication::processEvents();
+    const QImage img = w->grab().toImage();
+    QVERIFY(img.save(QStringLiteral(TENDALIA_SALIDA_PRUEBAS "/") + nombre + QStringLiteral(".png")));
+}
+
+} // namespace
+
+class TstDialogos : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        instalarTema(*qApp);
+        dialogos::duracionAnimacionMs = 0;
+        TemaOscuro::i().duracionMs = 0;
+    }
+
+    void cleanup()
+    {
+        temaOscuro().fijar(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void formularioSegunAncho_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("899 es hoja") << 899 << "formularioHoja";
+        QTest::newRow("900 es dialogo") << 900 << "formularioDialogo";
+        QTest::newRow("muy ancho es dialogo") << 1400 << "formularioDialogo";
+    }
+    void formularioSegunAncho()
+    {
+        QFETCH(int, ancho);
+        QFETCH(QString, esperado);
+        auto v = ventana(ancho);
+        int valor = 42;
+        auto tarea = abrirFormulario<int>(
+            v.get(), [&valor](Formulario* f) { return cuerpoSimple(f, &valor); }, QStringLiteral("Nuevo cliente"));
+        auto* form = v->findChild<Formulario*>();
+        QVERIFY(form);
+        QCOMPARE(form->objectName(), esperado);
+        QCOMPARE(form->titulo(), QStringLiteral("Nuevo cliente"));
+        QVERIFY(form->findChild<QLineEdit*>(QStringLiteral("campoNombre")));
+        const QRect g = form->geometry();
+        if (form->tipo() == Formulario::Tipo::dialogo) {
+            QCOMPARE(g.width(), 520);
+            QCOMPARE(g.center().x(), v->rect().center().x());
+            QVERIFY(g.top() > 0 && g.bottom() < v->height() - 1);
+        } else {
+            QCOMPARE(g.width(), std::min(640, ancho));
+            QCOMPARE(g.bottom(), v->height() - 1);
+        }
+
+        // Crossing the line while it is open keeps what it is.
+        v->resize(ancho < 900 ? 1200 : 600, 700);
+        QCoreApplication::processEvents();
+        QCOMPARE(form->objectName(), esperado);
+        QCOMPARE(form->parentWidget()->geometry(), v->rect());
+
+        QVERIFY(!tarea.isReady());
+        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("guardar")), Qt::LeftButton);
+        QVERIFY(tarea.isReady());
+        QCOMPARE(QCoro::waitFor(tarea), std::optional<int>(42));
+        QVERIFY(capasAbiertas(v.get()).isEmpty());
+        QVERIFY(!form->isVisible());
+    }
+
+    void formularioSinResultado_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<Cierre>("cierre");
+        QTest::newRow("cancelar del formulario") << 1000 << Cierre::cancelar;
+        QTest::newRow("clic fuera del dialogo") << 1000 << Cierre::clicFuera;
+        QTest::newRow("clic sobre la hoja no cierra") << 600 << Cierre::clicFuera;
+        QTest::newRow("escape en la hoja") << 600 << Cierre::escape;
+        QTest::newRow("cierre de todo") << 600 << Cierre::cerrarTodo;
+    }
+    void formularioSinResultado()
+    {
+        QFETCH(int, ancho);
+        QFETCH(Cierre, cierre);
+        auto v = ventana(ancho);
+        int valor = 1;
+        auto tarea = abrirFormulario<int>(
+            v.get(), [&valor](Formulario* f) { return cuerpoSimple(f, &valor); }, QStringLiteral("Editar"));
+        auto capas = capasAbiertas(v.get());
+        QCOMPARE(capas.size(), 1);
+        auto* form = v->findChild<Formulario*>();
+        // Clicks on the form itself are the form's, not a dismissal.
+        QTest::mouseClick(form, Qt::LeftButton, {}, QPoint(form->width() / 2, form->height() - 4));
+        QVERIFY(!tarea.isReady());
+        cerrarCon(cierre, v.get(), capas.first(), form->findChild<QPushButton*>(QStringLiteral("cancelar")));
+        QVERIFY(tarea.isReady());
+        QCOMPARE(QCoro::waitFor(tarea), std::nullopt);
+    }
+
+    void confirmarSoloConLaAccion_data()
+    {
+        QTest::addColumn<Cierre>("cierre");
+        QTest::addColumn<bool>("esperado");
+        QTest::newRow("accion") << Cierre::accion << true;
+        QTest::newRow("cancelar") << Cierre::cancelar << false;
+        QTest::newRow("clic fuera") << Cierre::clicFuera << false;
+        QTest::newRow("escape") << Cierre::escape << false;
+        QTest::newRow("cierre de todo") << Cierre::cerrarTodo << false;
+    }
+    void confirmarSoloConLaAccion()
+    {
+        QFETCH(Cierre, cierre);
+        QFETCH(bool, esperado);
+        auto v = ventana(700);
+        auto tarea = confirmar(v.get(), QStringLiteral("Eliminar producto"),
+                               QStringLiteral("¿Eliminar \"<b>Harina</b>\"? Esta acción no se puede deshacer."),
+                               QStringLiteral("Eliminar"));
+        auto* panel = v->findChild<QWidget*>(QStringLiteral("dialogoConfirmar"));
+        QVERIFY(panel);
+        // Names are shown as typed, never as markup.
+        QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("confirmarMensaje"))->textFormat(), Qt::PlainText);
+        auto* accion = panel->findChild<QPushButton*>(QStringLiteral("confirmarAccion"));
+        QCOMPARE(accion->text(), QStringLiteral("Eliminar"));
+        QVERIFY(!tarea.isReady());
+        if (cierre == Cierre::accion)
+            QTest::mouseClick(accion, Qt::LeftButton);
+        cerrarCon(cierre, v.get(), capasAbiertas(v.get()).value(0),
+                  panel->findChild<QPushButton*>(QStringLiteral("confirmarCancelar")));
+        QVERIFY(tarea.isReady());
+        QCOMPARE(QCoro::waitFor(tarea), esperado);
+    }
+
+    void cerrarDialogosCierraLosApilados()
+    {
+        auto v = ventana(1000);
+        int valor = 3;
+        auto form = abrirFormulario<int>(
+            v.get(), [&valor](Formulario* f) { return cuerpoSimple(f, &valor); }, QStringLiteral("Orden"));
+        auto pregunta = confirmar(v->findChild<Formulario*>(), QStringLiteral("¿Seguro?"), QStringLiteral("Texto"),
+                                  QStringLiteral("Sí"));
+        QCOMPARE(capasAbiertas(v.get()).size(), 2);
+        // Escape only closes the one on top.
+        QTest::keyClick(capasAbiertas(v.get()).last()->panel(), Qt::Key_Escape);
+        QVERIFY(pregunta.isReady());
+        QVERIFY(!form.isReady());
+        pregunta = confirmar(v.get(), QStringLiteral("Otra"), QStringLiteral("Texto"), QStringLiteral("Sí"));
+        cerrarDialogos(v.get());
+        QVERIFY(form.isReady() && pregunta.isReady());
+        QCOMPARE(QCoro::waitFor(form), std::nullopt);
+        QCOMPARE(QCoro::waitFor(pregunta), false);
+        QVERIFY(capasAbiertas(v.get()).isEmpty());
+    }
+
+    void ventanaCerradaTerminaLaEspera()
+    {
+        auto v = ventana(1000);
+        auto tarea = confirmar(v.get(), QStringLiteral("T"), QStringLiteral("M"), QStringLiteral("Sí"));
+        v.reset();
+        QVERIFY(tarea.isReady());
+        QCOMPARE(QCoro::waitFor(tarea), false);
+    }
+
+    void capaQuedaEncimaDeUnaPantallaNueva()
+    {
+        auto v = ventana(1000);
+        auto tarea = confirmar(v.get(), QStringLiteral("T"), QStringLiteral("M"), QStringLiteral("Sí"));
+        auto* nueva = new QLabel(QStringLiteral("Pantalla nueva"), v.get());
+        nueva->setGeometry(v->rect());
+        nueva->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(v->childAt(v->width() / 2, 10), capasAbiertas(v.get()).value(0));
+        cerrarDialogos(v.get());
+    }
+
+    void tabulacionQuedaDentro()
+    {
+        auto v = ventana(1000);
+        auto* fondo = new QLineEdit(v.get());
+        v->layout()->addWidget(fondo);
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(v.get());
+        fondo->setFocus();
+        int valor = 0;
+        auto tarea = abrirFormulario<int>(
+            v.get(), [&valor](Formulario* f) { return cuerpoSimple(f, &valor); }, QStringLiteral("Editar"));
+        auto* capa = capasAbiertas(v.get()).value(0);
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != fondo);
+            QVERIFY(capa->isAncestorOf(QApplication::focusWidget()));
+        }
+        cerrarDialogos(v.get());
+        QCOMPARE(QApplication::focusWidget(), fondo);
+    }
+
+    void cuerpoAltoSeDesplaza()
+    {
+        for (int ancho : {600, 1000}) {
+            auto v = ventana(ancho, 500);
+            auto tarea = abrirFormulario(
+                v.get(),
+                [](Formulario*) {
+                    auto* w = new QWidget;
+                    auto* l = new QVBoxLayout(w);
+                    for (int i = 0; i < 30; ++i)
+                        l->addWidget(new QLineEdit(QStringLiteral("Campo %1").arg(i), w));
+                    return w;
+                },
+                QStringLiteral("Formulario largo"));
+            auto* form = v->findChild<Formulario*>();
+            QVERIFY(form->height() <= v->height());
+            auto* scroll = form->findChild<QScrollArea*>();
+            QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+            cerrarDialogos(v.get());
+        }
+    }
+
+    void toastReemplazaAlAnterior()
+    {
+        auto v = ventana(1000);
+        toast(v.get(), QStringLiteral("Producto creado"));
+        toast(v.get(), QStringLiteral("Cambios guardados"));
+        auto visibles = [&] {
+            QStringList r;
+            for (Toast* t : v->findChildren<Toast*>())
+                if (t->isVisible())
+                    r << t->mensaje();
+            return r;
+        };
+        QCOMPARE(visibles(), QStringList{QStringLiteral("Cambios guardados")});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(v->findChildren<Toast*>().size(), 1);
+        Toast* actual = v->findChild<Toast*>();
+        QCOMPARE(actual->findChild<QLabel*>(QStringLiteral("toastTexto"))->text(), QStringLiteral("Cambios guardados"));
+        QCOMPARE(actual->temporizador().interval(), dialogos::kDuracionToastMs);
+        QVERIFY(actual->geometry().bottom() < v->height() && actual->geometry().center().x() == v->rect().center().x());
+        QVERIFY(!actual->findChild<QWidget*>(QStringLiteral("toastAccion")));
+        // It goes away by itself.
+        actual->temporizador().setInterval(0);
+        actual->temporizador().start();
+        QTRY_VERIFY(visibles().isEmpty());
+    }
+
+    void toastConAccion()
+    {
+        auto v = ventana(1000);
+        int veces = 0;
+        toast(v.get(), QStringLiteral("Tienes 2 ventas nuevas de tus vendedores"),
+              AccionToast{QStringLiteral("Ver"), [&veces] { ++veces; }}, 6000);
+        Toast* t = v->findChild<Toast*>();
+        QCOMPARE(t->temporizador().interval(), 6000);
+        auto* ver = t->findChild<QAbstractButton*>(QStringLiteral("toastAccion"));
+        QVERIFY(ver);
+        QTest::mouseClick(ver, Qt::LeftButton);
+        QCOMPARE(veces, 1);
+        QVERIFY(!t->isVisible());
+    }
+
+    void toastSobreUnDialogo()
+    {
+        auto v = ventana(1000);
+        auto tarea = confirmar(v.get(), QStringLiteral("T"), QStringLiteral("M"), QStringLiteral("Sí"));
+        toast(v.get(), QStringLiteral("Completa al menos el nombre y el precio."));
+        Toast* t = v->findChild<Toast*>();
+        QWidget* arriba = v->childAt(t->geometry().center());
+        QVERIFY(arriba == t || t->isAncestorOf(arriba));
+        cerrarDialogos(v.get());
+    }
+
+    // Pictures for a reviewer: each view in light and dark.
+    void imagenes_data()
+    {
+        QTest::addColumn<bool>("oscuro");
+        QTest::newRow("claro") << false;
+        QTest::newRow("oscuro") << true;
+    }
+    void imagenes()
+    {
+        QFETCH(bool, oscuro);
+        temaOscuro().fijar(oscuro);
+        const QString modo = oscuro ? QStringLiteral("oscuro") : QStringLiteral("claro");
+        auto cuerpo = [](Formulario*) {
+            auto* w = new QWidget;
+            auto* l = new QVBoxLayout(w);
+            l->setContentsMargins(0, 0, 0, 0);
+            l->setSpacing(12);
+            auto* n = new QLineEdit(w);
+            n->setPlaceholderText(QStringLiteral("Nombre"));
+            l->addWidget(n);
+            auto* t = new QLineEdit(w);
+            t->setPlaceholderText(QStringLiteral("Teléfono"));
+            l->addWidget(t);
+            auto* fila = new QHBoxLayout;
+            fila->addStretch(1);
+            auto* c = new QPushButton(QStringLiteral("Cancelar"), w);
+            c->setProperty(kPropTipoBoton, QStringLiteral("texto"));
+            auto* g = new QPushButton(QStringLiteral("Guardar"), w);
+            g->setProperty(kPropTipoBoton, QStringLiteral("lleno"));
+            fila->addWidget(c);
+            fila->addWidget(g);
+            l->addSpacing(10);
+            l->addLayout(fila);
+            return w;
+        };
+        for (int ancho : {600, 1100}) {
+            auto v = ventana(ancho, 640);
+            v->setAutoFillBackground(true);
+            auto tarea = abrirFormulario(v.get(), cuerpo, QStringLiteral("Nuevo cliente"));
+            guardarImagen(v.get(), QStringLiteral("dialogos-formulario-%1-%2").arg(ancho < 900 ? "hoja" : "dialogo", modo));
+            cerrarDialogos(v.get());
+        }
+        auto v = ventana(1000, 600);
+        v->setAutoFillBackground(true);
+        auto tarea = confirmar(v.get(), QStringLiteral("Eliminar producto"),
+                               QStringLiteral("¿Eliminar \"Harina PAN 1kg\"? Esta acción no se puede deshacer."),
+                               QStringLiteral("Eliminar"));
+        guardarImagen(v.get(), QStringLiteral("dialogos-confirmar-") + modo);
+        cerrarDialogos(v.get());
+        toast(v.get(), QStringLiteral("Tienes 3 ventas nuevas de tus vendedores"),
+              AccionToast{QStringLiteral("Ver"), {}});
+        guardarImagen(v.get(), QStringLiteral("dialogos-toast-accion-") + modo);
+        toast(v.get(), QStringLiteral("Cambios guardados"));
+        const QImage img = v->grab().toImage();
+        guardarImagen(v.get(), QStringLiteral("dialogos-toast-") + modo);
+        // The snack bar is the dark bar at the foot, not the page colour.
+        Toast* t = v->findChild<Toast*>(QStringLiteral("toast"));
+        QCOMPARE(img.pixelColor(t->geometry().center() + QPoint(0, t->height() / 2 - 3)).name(),
+                 TPalette::de(oscuro).barra.name());
+    }
+};
+
+QTEST_MAIN(TstDialogos)
+#include "tst_dialogos.moc"
