@@ -2,7 +2,10 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <limits>
 #include <cstdlib>
 
 namespace {
@@ -17,26 +20,80 @@ std::int64_t divPiso(std::int64_t a, std::int64_t b)
 
 std::optional<FechaHora> g_fijado;
 
+// Proleptic Gregorian calendar with astronomical years (year 0 exists, as in ISO-8601); QDate has no
+// year 0, so the records' calendar arithmetic is done here. Days are counted from 1970-01-01.
+std::int64_t diasDesdeCivil(std::int64_t y, int m, int d)
+{
+    y -= m <= 2;
+    const std::int64_t era = divPiso(y, 400);
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void civilDesdeDias(std::int64_t z, int& anio, int& mes, int& dia)
+{
+    z += 719468;
+    const std::int64_t era = divPiso(z, 146097);
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    dia = int(doy - (153 * mp + 2) / 5 + 1);
+    mes = int(mp < 10 ? mp + 3 : mp - 9);
+    anio = int(yoe + era * 400 + (mes <= 2));
+}
+
+// Seconds that local time is ahead of UTC at a UTC instant. Asking the system zone costs a
+// localtime() call, and loading or saving a workspace converts every record's dates, so answers are
+// kept per quarter hour of UTC time: zone changes fall on quarter hours in every current zone.
+// A change of the process's time zone while it runs is not noticed.
+int desfaseLocal(std::int64_t microsUtc)
+{
+    constexpr std::int64_t cuarto = 15 * FechaHora::microsPorMinuto;
+    struct Entrada {
+        std::int64_t clave = std::numeric_limits<std::int64_t>::min();
+        int desfase = 0;
+    };
+    thread_local std::array<Entrada, 256> cache;
+    const std::int64_t clave = divPiso(microsUtc, cuarto);
+    Entrada& e = cache[std::size_t(clave) & 255];
+    if (e.clave != clave) {
+        e.desfase = QDateTime::fromMSecsSinceEpoch(clave * (cuarto / 1000), Qt::LocalTime).offsetFromUtc();
+        e.clave = clave;
+    }
+    return e.desfase;
+}
 
 } // namespace
 
 FechaHora FechaHora::desdeCampos(int anio, int mes, int dia, std::int64_t microsDelDia, bool utc)
 {
-    const std::int64_t diasExtra = divPiso(microsDelDia, microsPorDia);
-    const std::int64_t resto = microsDelDia - diasExtra * microsPorDia;
-    // Normalise month first, then days, the way a calendar rolls over.
-    const int mesesDesdeCero = mes - 1;
-    const int anioNorm = anio + static_cast<int>(divPiso(mesesDesdeCero, 12));
-    const int mesNorm = static_cast<int>(mesesDesdeCero - divPiso(mesesDesdeCero, 12) * 12) + 1;
-    const QDate d = QDate(anioNorm, mesNorm, 1).addDays(static_cast<qint64>(dia) - 1 + diasExtra);
-    if (utc) {
-        const std::int64_t diasEpoca = QDate(1970, 1, 1).daysTo(d);
-        return FechaHora(diasEpoca * microsPorDia + resto, true);
-    }
-    const std::int64_t msResto = resto / 1000;
-    const std::int64_t usResto = resto % 1000;
-    const QDateTime dt(d, QTime::fromMSecsSinceStartOfDay(static_cast<int>(msResto)), Qt::LocalTime);
-    return FechaHora(dt.toMSecsSinceEpoch() * 1000 + usResto, false);
+    // Normalise the month first, then days, the way a calendar rolls over.
+    const std::int64_t mesesDesdeCero = std::int64_t(mes) - 1;
+    const std::int64_t anioNorm = anio + divPiso(mesesDesdeCero, 12);
+    const int mesNorm = int(mesesDesdeCero - divPiso(mesesDesdeCero, 12) * 12) + 1;
+    const std::int64_t dias = diasDesdeCivil(anioNorm, mesNorm, 1) + dia - 1;
+    const std::int64_t ingenuo = dias * microsPorDia + microsDelDia;
+    if (utc)
+        return FechaHora(ingenuo, true);
+    // The wall-clock time read as UTC, moved back by the offset in force. Offsets a day before and a
+    // day after bracket any change near it: a time that repeats (clocks turned back) takes its first
+    // occurrence, and a time that never happens (clocks turned forward) moves forward by the change.
+    const std::int64_t antes = desfaseLocal(ingenuo - microsPorDia) * microsPorSegundo;
+    const std::int64_t despues = desfaseLocal(ingenuo + microsPorDia) * microsPorSegundo;
+    const std::int64_t ta = ingenuo - antes;
+    if (antes == despues)
+        return FechaHora(ta, false);
+    const std::int64_t tb = ingenuo - despues;
+    const bool vaA = desfaseLocal(ta) * microsPorSegundo == antes;
+    const bool vaB = desfaseLocal(tb) * microsPorSegundo == despues;
+    if (vaA && vaB)
+        return FechaHora(std::min(ta, tb), false);
+    if (vaB)
+        return FechaHora(tb, false);
+    return FechaHora(ta, false);
 }
 
 FechaHora FechaHora::local(int anio, int mes, int dia, int hora, int minuto, int segundo, int micro)
@@ -62,20 +119,18 @@ std::int64_t FechaHora::millis() const { return divPiso(_micros, 1000); }
 
 FechaHora::Campos FechaHora::campos() const
 {
-    const std::int64_t ms = divPiso(_micros, 1000);
-    const int us = static_cast<int>(_micros - ms * 1000);
-    const QDateTime dt = QDateTime::fromMSecsSinceEpoch(ms, _utc ? Qt::UTC : Qt::LocalTime);
-    const QDate d = dt.date();
-    const QTime t = dt.time();
+    const std::int64_t pared = _utc ? _micros : _micros + desfaseLocal(_micros) * microsPorSegundo;
+    const std::int64_t dias = divPiso(pared, microsPorDia);
+    std::int64_t resto = pared - dias * microsPorDia;
     Campos c;
-    c.anio = d.year();
-    c.mes = d.month();
-    c.dia = d.day();
-    c.hora = t.hour();
-    c.minuto = t.minute();
-    c.segundo = t.second();
-    c.micro = t.msec() * 1000 + us;
-    c.diaSemana = d.dayOfWeek();
+    civilDesdeDias(dias, c.anio, c.mes, c.dia);
+    c.micro = int(resto % microsPorSegundo);
+    resto /= microsPorSegundo;
+    c.segundo = int(resto % 60);
+    resto /= 60;
+    c.minuto = int(resto % 60);
+    c.hora = int(resto / 60);
+    c.diaSemana = int(divPiso(dias + 3, 7) * -7 + dias + 3) + 1;
     return c;
 }
 
