@@ -1,21 +1,19 @@
 // The workspace data file: where it lives, how it is written without ever leaving a half-written file
 // in its place, and how it is read without ever losing one that cannot be read.
 
-#include "data/store.h"
-
 #include "data/json.h"
 #include "data/persistencia.h"
+#include "data/store.h"
 #include "nucleo/rutas.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <rapidjson/error/en.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <rapidjson/error/en.h>
 #include <string>
 #include <system_error>
 
@@ -128,15 +126,18 @@ void parsearArchivo(const QString& ruta, QByteArray& texto, rapidjson::Document&
     // In-place parsing stops at a NUL byte; a file holding one is not the text we wrote.
     if (std::memchr(texto.constData(), 0, std::size_t(texto.size())))
         throw ErrorLectura(std::string("el archivo contiene un byte nulo"));
-    constexpr unsigned banderas =
-        rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseInsituFlag;
+    constexpr unsigned banderas
+        = rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseInsituFlag;
     doc.ParseInsitu<banderas>(texto.data());
     if (doc.HasParseError())
-        throw ErrorLectura(std::string("JSON no válido en la posición ") + std::to_string(doc.GetErrorOffset())
-                           + ": " + rapidjson::GetParseError_En(doc.GetParseError()));
+        throw ErrorLectura(std::string("JSON no válido en la posición ") + std::to_string(doc.GetErrorOffset()) + ": "
+            + rapidjson::GetParseError_En(doc.GetParseError()));
 }
 
-std::filesystem::path rutaNativa(const QString& ruta) { return std::filesystem::path(ruta.toStdU16String()); }
+std::filesystem::path rutaNativa(const QString& ruta)
+{
+    return std::filesystem::path(ruta.toStdU16String());
+}
 
 bool aDisco(QFile& f)
 {
@@ -351,7 +352,7 @@ bool Store::cargarGuardado()
             _errorDeCarga = QString::fromUtf8(e.what());
             _bloqueados.insert(ruta);
             qWarning("Store.cargarGuardado: %s no se pudo leer y no se escribirá: %s", qUtf8Printable(ruta),
-                     qUtf8Printable(_errorDeCarga));
+                qUtf8Printable(_errorDeCarga));
             leido = false;
         }
     } else {

@@ -1,5 +1,4 @@
 #include "data/store.h"
-
 #include "moneda/tasa.h"
 
 #include <algorithm>
@@ -7,27 +6,36 @@
 
 namespace {
 
-bool despachado(const Pedido& p) { return p.estado == EstadoPedido::enCamino || p.estado == EstadoPedido::entregado; }
+bool despachado(const Pedido& p)
+{
+    return p.estado == EstadoPedido::enCamino || p.estado == EstadoPedido::entregado;
+}
 
-QString orden(const Pedido& p) { return QStringLiteral("Orden #") + QString::number(p.numero); }
+QString orden(const Pedido& p)
+{
+    return QStringLiteral("Orden #") + QString::number(p.numero);
+}
 
 // Amounts reach the operations from typed input; one that is not a number must not reach a record,
 // where it would make the workspace file unwritable.
-double finito(double x) { return std::isfinite(x) ? x : 0.0; }
+double finito(double x)
+{
+    return std::isfinite(x) ? x : 0.0;
+}
 
 } // namespace
 
 std::shared_ptr<Pedido> Store::crearOrden(const Cliente& cliente, std::vector<ItemPedido> items, const QString& pago,
-                                          const QString& nota, bool pagada, double envio, const QString& vendedorId)
+    const QString& nota, bool pagada, double envio, const QString& vendedorId)
 {
     std::int64_t numero = 1001;
     if (!pedidos.empty()) {
-        const auto mayor = std::max_element(pedidos.begin(), pedidos.end(),
-                                            [](const auto& a, const auto& b) { return a->numero < b->numero; });
+        const auto mayor = std::max_element(
+            pedidos.begin(), pedidos.end(), [](const auto& a, const auto& b) { return a->numero < b->numero; });
         numero = (*mayor)->numero + 1;
     }
     const auto vendedor = empleado(vendedorId);
-    auto p = std::make_shared<Pedido>(Pedido{
+    auto p = std::make_shared<Pedido>(Pedido {
         .id = nuevoId(),
         .numero = numero,
         .clienteId = cliente.id,
@@ -55,8 +63,8 @@ std::shared_ptr<Pedido> Store::crearOrden(const Cliente& cliente, std::vector<It
     return p;
 }
 
-void Store::editarPedido(Pedido& pedido, std::vector<ItemPedido> items, const QString& pago, const QString& nota,
-                         bool pagada, double envio)
+void Store::editarPedido(
+    Pedido& pedido, std::vector<ItemPedido> items, const QString& pago, const QString& nota, bool pagada, double envio)
 {
     const bool fuera = despachado(pedido);
     const QString motivo = orden(pedido) + QStringLiteral(" editada");
@@ -141,8 +149,8 @@ void Store::_devolverStock(const Pedido& pedido, const QString& motivo)
             registrarMovimiento(*prod, TipoMovimiento::entrada, motivo, linea.talla, linea.unidades());
 }
 
-void Store::registrarMovimiento(Producto& producto, TipoMovimiento tipo, const QString& motivo, const QString& talla,
-                                double cantidad)
+void Store::registrarMovimiento(
+    Producto& producto, TipoMovimiento tipo, const QString& motivo, const QString& talla, double cantidad)
 {
     cantidad = finito(cantidad);
     const auto regla = [&](double v) {
@@ -165,15 +173,16 @@ void Store::registrarMovimiento(Producto& producto, TipoMovimiento tipo, const Q
         // Also for a size the product does not have: its sizes stay as they were.
         producto.stock = regla(producto.stock);
     }
-    movimientos.insert(movimientos.begin(), std::make_shared<Movimiento>(Movimiento{
-                                                .productoId = producto.id,
-                                                .talla = producto.tieneTallas() ? talla : QString(),
-                                                .tipo = tipo,
-                                                .cantidad = cantidad,
-                                                .motivo = motivo,
-                                                .usuario = usuario,
-                                                .fecha = FechaHora::ahora(),
-                                            }));
+    movimientos.insert(movimientos.begin(),
+        std::make_shared<Movimiento>(Movimiento {
+            .productoId = producto.id,
+            .talla = producto.tieneTallas() ? talla : QString(),
+            .tipo = tipo,
+            .cantidad = cantidad,
+            .motivo = motivo,
+            .usuario = usuario,
+            .fecha = FechaHora::ahora(),
+        }));
     notifyListeners();
 }
 
