@@ -1,0 +1,75 @@
+#pragma once
+
+// Two layouts Qt lacks: a flow that wraps its items into rows (action buttons, chips) and the responsive
+// grid of equal-width tiles. Both trade height for width, so parents size them with heightForWidth.
+
+#include <QLayout>
+#include <QList>
+
+// Items left to right, wrapping into a new row when the next one does not fit; each row's items are
+// centred on the row's height.
+class FlujoLayout : public QLayout {
+public:
+    explicit FlujoLayout(QWidget* padre = nullptr, int espacioH = 10, int espacioV = 10);
+    ~FlujoLayout() override;
+
+    void setEspacios(int horizontal, int vertical);
+    int espacioH() const { return _espacioH; }
+    int espacioV() const { return _espacioV; }
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override { return int(_items.size()); }
+    QLayoutItem* itemAt(int i) const override;
+    QLayoutItem* takeAt(int i) override;
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int ancho) const override;
+    QSize minimumSize() const override;
+    // All items on one row.
+    QSize sizeHint() const override;
+    void setGeometry(const QRect& r) override;
+
+private:
+    int colocar(const QRect& r, bool aplicar) const;
+
+    QList<QLayoutItem*> _items;
+    int _espacioH;
+    int _espacioV;
+};
+
+// Columns of a responsive grid: how many tiles of `anchoMinimo` fit in `ancho`, kept between 1 and the
+// number of tiles (0 when there are none).
+int columnasRejilla(double ancho, double anchoMinimo, int tiles);
+// The width each tile gets with that many columns.
+double anchoCeldaRejilla(double ancho, int columnas, double espacio);
+
+// Rows of equal-width tiles; the tiles of one row share the row's height.
+class RejillaLayout : public QLayout {
+public:
+    RejillaLayout(double anchoMinimo, double espacio, QWidget* padre = nullptr);
+    ~RejillaLayout() override;
+
+    double anchoMinimo() const { return _anchoMinimo; }
+    double espacio() const { return _espacio; }
+    // Columns at the current width (for tests and callers that want to know).
+    int columnas() const { return _columnas; }
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override { return int(_items.size()); }
+    QLayoutItem* itemAt(int i) const override;
+    QLayoutItem* takeAt(int i) override;
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int ancho) const override;
+    QSize minimumSize() const override;
+    QSize sizeHint() const override;
+    void setGeometry(const QRect& r) override;
+
+private:
+    int colocar(const QRect& r, bool aplicar) const;
+
+    QList<QLayoutItem*> _items;
+    double _anchoMinimo;
+    double _espacio;
+    mutable int _columnas = 0;
+};

@@ -1,0 +1,484 @@
+#include "data/formato.h"
+#include "theme/t_theme.h"
+#include "widgets/interruptor.h"
+#include "widgets/dialogos.h"
+#include "widgets/ui.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <QCoro/QCoroTask>
+
+#include <cmath>
+#include <limits>
+
+Q_DECLARE_METATYPE(TRol)
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+QString rolNombre(TRol r)
+{
+    if (r == &TPalette::exito)
+        return QStringLiteral("exito");
+    if (r == &TPalette::aviso)
+        return QStringLiteral("aviso");
+    if (r == &TPalette::peligro)
+        return QStringLiteral("peligro");
+    return QStringLiteral("otro");
+}
+
+// Everything a screen is built from, on one page, with a few stock widgets to show the stylesheet.
+QWidget* galeria()
+{
+    auto* pagina = new QWidget;
+    pagina->setAutoFillBackground(true);
+    auto* col = new QVBoxLayout(pagina);
+    col->setContentsMargins(28, 28, 28, 28);
+    col->setSpacing(18);
+
+    col->addWidget(new PageHeader(QStringLiteral("Productos"), QStringLiteral("128 productos en 6 categorías"),
+                                  {botonContorno(QStringLiteral("Exportar"), nullptr, QStringLiteral("download")),
+                                   botonLleno(QStringLiteral("Nuevo producto"), nullptr, QStringLiteral("add"))}));
+
+    col->addWidget(new ResponsiveGrid(
+        {new StatTile(QStringLiteral("Ventas de hoy"), fmtMoney(1234.5), QStringLiteral("payments_outlined"),
+                      &TPalette::acento, &TPalette::acentoSuave, QStringLiteral("12 órdenes hoy"), 12.4),
+         new StatTile(QStringLiteral("Ganancia del mes"), fmtMoney(18420), QStringLiteral("trending_up_rounded"),
+                      &TPalette::exito, &TPalette::exitoSuave, QStringLiteral("Margen promedio de 31% en el mes"),
+                      -3.6),
+         new StatTile(QStringLiteral("Por cobrar"), fmtMoney(123456789.25), QStringLiteral("account_balance_wallet"),
+                      &TPalette::aviso, &TPalette::avisoSuave, QStringLiteral("5 clientes")),
+         new StatTile(QStringLiteral("Stock bajo"), QStringLiteral("7"), QStringLiteral("inventory_2_outlined"),
+                      &TPalette::peligro, &TPalette::peligroSuave)},
+        200, 14));
+
+    auto* tarjeta = new TCard;
+    tarjeta->cuerpo()->addWidget(new CardTitle(
+        QStringLiteral("Órdenes recientes"), QStringLiteral("Últimos 7 días"),
+        new Segmented(QVariant(), {{QVariant(), QStringLiteral("Todos")}, {1, QStringLiteral("Nuevas")},
+                                   {2, QStringLiteral("En camino")}})));
+    const struct {
+        const char* nombre;
+        const char* estado;
+        TRol fuerte;
+        TRol suave;
+        double margen;
+        double avance;
+    } filas[] = {
+        {"María Fernanda Pérez", "Nuevo", &TPalette::info, &TPalette::infoSuave, 8, 0.25},
+        {"Bodega El Sol de Oro", "Preparando", &TPalette::aviso, &TPalette::avisoSuave, 18.5, 0.6},
+        {"josé gonzález", "Entregado", &TPalette::exito, &TPalette::exitoSuave, 32, 1.7},
+    };
+    for (const auto& f : filas) {
+        auto* fila = new QHBoxLayout;
+        fila->setSpacing(12);
+        fila->addWidget(new Initials(QString::fromUtf8(f.nombre), 40));
+        auto* nombre = new TEtiqueta(QString::fromUtf8(f.nombre), 14, 600);
+        nombre->setModo(TEtiqueta::Modo::elidir);
+        fila->addWidget(nombre, 1);
+        fila->addWidget(new Pill(QString::fromUtf8(f.estado), f.fuerte, f.suave, true));
+        fila->addWidget(new MargenPill(f.margen));
+        auto* barra = new TProgress(f.avance, {}, 8);
+        barra->setFixedWidth(120);
+        fila->addWidget(barra);
+        tarjeta->cuerpo()->addLayout(fila);
+        tarjeta->cuerpo()->addSpacing(12);
+    }
+    col->addWidget(tarjeta);
+
+    auto* insignias = new FlujoLayout(nullptr, 10, 10);
+    insignias->addWidget(new SearchBox(QStringLiteral("Buscar por nombre o SKU")));
+    insignias->addWidget(new DeltaBadge(0));
+    insignias->addWidget(new DeltaBadge(-37.6));
+    insignias->addWidget(new Pill(QStringLiteral("Mayorista"), &TPalette::acento, &TPalette::acentoSuave));
+    insignias->addWidget(new Pill(QStringLiteral("Vence hoy"), &TPalette::peligro, &TPalette::peligroSuave, true));
+    insignias->addWidget(new Pill(QStringLiteral("Bebidas"), QColor::fromRgba(0xFF8E44ADu), QColor::fromRgba(0x218E44ADu), true));
+    col->addLayout(insignias);
+
+    auto* vacia = new TCard;
+    vacia->setOnTap([] {});
+    vacia->cuerpo()->addWidget(new EmptyState(QStringLiteral("inventory_2_outlined"),
+                                              QStringLiteral("Aún no tienes productos")));
+    col->addWidget(vacia);
+
+    auto* formulario = new TCard;
+    auto* campo = new QLineEdit;
+    campo->setPlaceholderText(QStringLiteral("Nombre del cliente"));
+    formulario->cuerpo()->addWidget(campo);
+    formulario->cuerpo()->addSpacing(12);
+    auto* lleno = new QLineEdit(QStringLiteral("Av. Bolívar, Valencia"));
+    formulario->cuerpo()->addWidget(lleno);
+    formulario->cuerpo()->addSpacing(12);
+    auto* opciones = new QHBoxLayout;
+    auto* mayorista = new QCheckBox(QStringLiteral("Cliente mayorista"));
+    mayorista->setChecked(true);
+    opciones->addWidget(mayorista);
+    opciones->addWidget(new QCheckBox(QStringLiteral("Crédito")));
+    auto* si = new TInterruptor;
+    si->setChecked(true);
+    opciones->addWidget(si);
+    opciones->addWidget(new TInterruptor);
+    opciones->addStretch(1);
+    formulario->cuerpo()->addLayout(opciones);
+    formulario->cuerpo()->addWidget(new FormActions(QStringLiteral("Guardar"), [] {}));
+    col->addWidget(formulario);
+
+    col->addWidget(new PageHeader(QStringLiteral("Sin acciones"), QStringLiteral("Un encabezado solo")));
+    col->addStretch(1);
+    return pagina;
+}
+
+QImage retratar(QWidget* w, int ancho)
+{
+    w->resize(ancho, 400);
+    w->show();
+    w->layout()->activate();
+    const int alto = w->hasHeightForWidth() ? w->heightForWidth(ancho) : w->sizeHint().height();
+    w->resize(ancho, std::max(alto, w->minimumSizeHint().height()));
+    QCoreApplication::processEvents();
+    return w->grab().toImage();
+}
+
+} // namespace
+
+class TstVistas : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        instalarTema(*qApp);
+        temaOscuro().duracionMs = 0;
+        dialogos::duracionAnimacionMs = 0;
+    }
+
+    void init() { temaOscuro().fijar(false); }
+
+    void insigniaDeCambio_data()
+    {
+        QTest::addColumn<double>("delta");
+        QTest::addColumn<bool>("sube");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("cero") << 0.0 << true << "0%";
+        QTest::newRow("caida menor a medio") << -0.4 << false << "0%";
+        QTest::newRow("caida grande") << -37.6 << false << "38%";
+        QTest::newRow("caida de 12.4") << -12.4 << false << "12%";
+        QTest::newRow("mitad hacia arriba") << 12.5 << true << "13%";
+        QTest::newRow("no es numero") << kNaN << true << "0%";
+    }
+
+    void insigniaDeCambio()
+    {
+        QFETCH(double, delta);
+        QFETCH(bool, sube);
+        QFETCH(QString, texto);
+        const AspectoDelta a = aspectoDelta(delta);
+        QCOMPARE(a.sube, sube);
+        QCOMPARE(a.texto, texto);
+        QCOMPARE(a.colores, sube ? (TPar{&TPalette::exito, &TPalette::exitoSuave})
+                                 : (TPar{&TPalette::peligro, &TPalette::peligroSuave}));
+        QVERIFY(hayIcono(a.icono));
+    }
+
+    void pildoraDeMargen_data()
+    {
+        QTest::addColumn<double>("margen");
+        QTest::addColumn<QString>("rol");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("11.99") << 11.99 << "peligro" << "12%";
+        QTest::newRow("12 justo") << 12.0 << "aviso" << "12%";
+        QTest::newRow("24.99") << 24.99 << "aviso" << "25%";
+        QTest::newRow("25 justo") << 25.0 << "exito" << "25%";
+        QTest::newRow("negativo") << -5.0 << "peligro" << "-5%";
+        QTest::newRow("no es numero") << kNaN << "peligro" << "0%";
+    }
+
+    void pildoraDeMargen()
+    {
+        QFETCH(double, margen);
+        QFETCH(QString, rol);
+        QFETCH(QString, texto);
+        const TPar par = colorMargen(margen);
+        QCOMPARE(rolNombre(par.fuerte), rol);
+        QCOMPARE(MargenPill(margen).texto(), texto);
+        QCOMPARE(MargenPill(margen).fondo().rol(), par.suave);
+    }
+
+    void letrasDeIniciales_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("letras");
+        QTest::newRow("espacios alrededor y entre") << "  sol   de oro " << "SD";
+        QTest::newRow("una letra") << "x" << "X";
+        QTest::newRow("una palabra") << "norte" << "N";
+        QTest::newRow("vacio") << "" << "";
+        QTest::newRow("solo espacios") << "   " << "";
+        QTest::newRow("acentos") << QString::fromUtf8("ángel ñañez") << QString::fromUtf8("ÁÑ");
+        QTest::newRow("acento combinado") << QString::fromUtf8("e\u0301rika lo") << QString::fromUtf8("E\u0301L");
+        QTest::newRow("emoji") << QString::fromUtf8("\U0001F600 feliz") << QString::fromUtf8("\U0001F600F");
+        QTest::newRow("tabulador") << "ana\tmaria" << "AM";
+    }
+
+    void letrasDeIniciales()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QString, letras);
+        QCOMPARE(letrasIniciales(nombre), letras);
+    }
+
+    void coloresDeIniciales()
+    {
+        // Fixed expected values: the colour must not depend on a per-run hash seed.
+        QCOMPARE(indiceColorIniciales(QStringLiteral("María Pérez")), indiceColorIniciales(QStringLiteral("María Pérez")));
+        QCOMPARE(indiceColorIniciales(QString()), 2166136261u % 5);
+        QSet<int> vistos;
+        for (int i = 0; i < 40; ++i)
+            vistos << indiceColorIniciales(QStringLiteral("Cliente %1").arg(i));
+        QCOMPARE(vistos.size(), 5);
+        Initials a(QStringLiteral("Rosa Díaz"), 40);
+        Initials b(QStringLiteral("Rosa Díaz"), 64);
+        QCOMPARE(colorIniciales(QStringLiteral("Rosa Díaz")), colorIniciales(QStringLiteral("Rosa Díaz")));
+        QCOMPARE(a.letras(), QStringLiteral("RD"));
+        QCOMPARE(b.sizeHint(), QSize(64, 64));
+    }
+
+    void progresoAcotado_data()
+    {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<double>("dibujado");
+        QTest::newRow("sobre uno") << 1.7 << 1.0;
+        QTest::newRow("negativo") << -0.2 << 0.0;
+        QTest::newRow("medio") << 0.5 << 0.5;
+        QTest::newRow("no es numero") << kNaN << 0.0;
+    }
+
+    void progresoAcotado()
+    {
+        QFETCH(double, valor);
+        QFETCH(double, dibujado);
+        QCOMPARE(TProgress(valor).valor(), dibujado);
+    }
+
+    void columnasDeLaRejilla_data()
+    {
+        QTest::addColumn<double>("ancho");
+        QTest::addColumn<double>("minimo");
+        QTest::addColumn<int>("hijos");
+        QTest::addColumn<int>("columnas");
+        QTest::newRow("sin hijos") << 1000.0 << 160.0 << 0 << 0;
+        QTest::newRow("dos caben") << 1000.0 << 160.0 << 2 << 2;
+        QTest::newRow("angosto") << 100.0 << 160.0 << 2 << 1;
+        QTest::newRow("muchos") << 1000.0 << 160.0 << 10 << 6;
+        QTest::newRow("justo") << 320.0 << 160.0 << 5 << 2;
+        QTest::newRow("minimo cero") << 500.0 << 0.0 << 3 << 3;
+    }
+
+    void columnasDeLaRejilla()
+    {
+        QFETCH(double, ancho);
+        QFETCH(double, minimo);
+        QFETCH(int, hijos);
+        QFETCH(int, columnas);
+        QCOMPARE(columnasRejilla(ancho, minimo, hijos), columnas);
+    }
+
+    void rejillaReparteElAncho()
+    {
+        auto *pa = new QWidget, *pb = new QWidget, *pc = new QWidget;
+        ResponsiveGrid rejilla({pa, pb, pc}, 160, 14);
+        const QWidget &a = *pa, &b = *pb, &c = *pc;
+        rejilla.resize(1000, 300);
+        rejilla.show();
+        rejilla.layout()->activate();
+        QCOMPARE(rejilla.rejilla()->columnas(), 3);
+        QCOMPARE(a.width(), qRound((1000 - 2 * 14) / 3.0));
+        QCOMPARE(b.x(), qRound(a.width() + 14.0));
+        rejilla.resize(340, 300);
+        rejilla.layout()->activate();
+        QCOMPARE(rejilla.rejilla()->columnas(), 2);
+        QCOMPARE(a.width(), 163);
+        QCOMPARE(c.y(), a.height() + 14);
+        ResponsiveGrid vacia({}, 160, 14);
+        QCOMPARE(vacia.sizeHint().height(), 0);
+    }
+
+    void encabezadoAnchoYCompacto()
+    {
+        QWidget ventana;
+        auto* col = new QVBoxLayout(&ventana);
+        auto* accion = botonLleno(QStringLiteral("Nueva orden"));
+        auto* conAcciones = new PageHeader(QStringLiteral("Órdenes"), QStringLiteral("Todas"), {accion});
+        auto* sinAcciones = new PageHeader(QStringLiteral("Alertas"), QStringLiteral("Hoy"));
+        col->addWidget(conAcciones);
+        col->addWidget(sinAcciones);
+        col->addStretch(1);
+        ventana.resize(1000, 600);
+        ventana.show();
+        QCoreApplication::processEvents();
+        QVERIFY(sinAcciones->acciones() == nullptr);
+        QCOMPARE(conAcciones->etiquetaTitulo()->fuenteTexto().pointSizeF(), fuente(26).pointSizeF());
+        const QRect sub = conAcciones->etiquetaSubtitulo()->geometry();
+        QVERIFY(conAcciones->acciones()->x() > conAcciones->width() / 2);
+        QVERIFY(conAcciones->acciones()->geometry().top() < sub.bottom());
+
+        ventana.resize(899, 600);
+        QCoreApplication::processEvents();
+        conAcciones->layout()->activate();
+        QCOMPARE(conAcciones->etiquetaTitulo()->fuenteTexto().pointSizeF(), fuente(22).pointSizeF());
+        const QRect bloque = conAcciones->etiquetaSubtitulo()->parentWidget()->geometry();
+        QCOMPARE(conAcciones->acciones()->x(), 0);
+        QCOMPARE(conAcciones->acciones()->y(), bloque.bottom() + 1 + 14);
+    }
+
+    void segmentadoSinEstadoPropio()
+    {
+        QList<QVariant> elegidos;
+        Segmented s(QVariant(), {{QVariant(), QStringLiteral("Todos")}, {QStringLiteral("n"), QStringLiteral("Nuevas")}},
+                    [&](const QVariant& v) { elegidos << v; });
+        s.resize(s.sizeHint());
+        s.show();
+        QCOMPARE(s.indiceSeleccionado(), 0);
+        QTest::mouseClick(&s, Qt::LeftButton, {}, s.rectOpcion(1).center().toPoint());
+        QTest::mouseClick(&s, Qt::LeftButton, {}, s.rectOpcion(0).center().toPoint());
+        QCOMPARE(elegidos, (QList<QVariant>{QStringLiteral("n"), QVariant()}));
+        // The caller owns the value: a tap alone does not move the selection.
+        QCOMPARE(s.indiceSeleccionado(), 0);
+        s.setValor(QStringLiteral("n"));
+        QCOMPARE(s.indiceSeleccionado(), 1);
+        s.setValor(QStringLiteral("otra"));
+        QCOMPARE(s.indiceSeleccionado(), -1);
+
+        std::optional<int> tipado = 7;
+        auto* t = segmentado<int>(std::nullopt, {{std::nullopt, QStringLiteral("Todos")}, {3, QStringLiteral("Tres")}},
+                                  [&](std::optional<int> v) { tipado = v; });
+        t->resize(t->sizeHint());
+        t->show();
+        QCOMPARE(t->indiceSeleccionado(), 0);
+        QTest::mouseClick(t, Qt::LeftButton, {}, t->rectOpcion(1).center().toPoint());
+        QCOMPARE(tipado, std::optional<int>(3));
+        QTest::mouseClick(t, Qt::LeftButton, {}, t->rectOpcion(0).center().toPoint());
+        QCOMPARE(tipado, std::optional<int>());
+        delete t;
+    }
+
+    void cifraSeEncogeSinAgrandarse()
+    {
+        StatTile tile(QStringLiteral("Por cobrar"), fmtMoney(123456789.25), QStringLiteral("payments"),
+                      &TPalette::aviso, &TPalette::avisoSuave, QStringLiteral("Una pista larga que no cabe en la tarjeta"));
+        tile.resize(400, 200);
+        tile.show();
+        tile.layout()->activate();
+        QCOMPARE(tile.etiquetaValor()->escala(), 1.0);
+        const int alto = tile.etiquetaValor()->height();
+        tile.resize(140, 200);
+        tile.layout()->activate();
+        QVERIFY(tile.etiquetaValor()->escala() < 1.0);
+        QCOMPARE(tile.etiquetaValor()->height(), alto);
+        auto* pista = tile.findChild<TEtiqueta*>(QStringLiteral("pistaCifra"));
+        QVERIFY(pista->textoVisible().endsWith(QChar(0x2026)));
+    }
+
+    void tarjetaTocableYBuscador()
+    {
+        int toques = 0;
+        TCard quieta;
+        quieta.resize(200, 80);
+        quieta.show();
+        QTest::mouseClick(&quieta, Qt::LeftButton);
+        TCard tocable;
+        tocable.setOnTap([&] { ++toques; });
+        tocable.resize(200, 80);
+        tocable.show();
+        QTest::mouseClick(&tocable, Qt::LeftButton);
+        QCOMPARE(toques, 1);
+
+        QStringList textos;
+        SearchBox caja(QStringLiteral("Buscar"), [&](const QString& s) { textos << s; });
+        caja.show();
+        QTest::keyClicks(&caja, QStringLiteral("ab"));
+        QTest::keyClick(&caja, Qt::Key_Backspace);
+        QCOMPARE(textos, (QStringList{"a", "ab", "a"}));
+        QCOMPARE(caja.placeholderText(), QStringLiteral("Buscar"));
+    }
+
+    void accionesDeFormulario()
+    {
+        int guardados = 0;
+        QWidget ventana;
+        ventana.resize(1000, 700);
+        ventana.show();
+        FormActions* pie = nullptr;
+        auto tarea = abrirFormulario<int>(
+            &ventana,
+            [&](Formulario*) {
+                pie = new FormActions(QStringLiteral("Guardar"), [&] { ++guardados; });
+                return pie;
+            },
+            QStringLiteral("Nuevo cliente"));
+        QVERIFY(pie);
+        QCOMPARE(pie->botonAccion()->text(), QStringLiteral("Guardar"));
+        QTest::mouseClick(pie->botonAccion(), Qt::LeftButton);
+        QCOMPARE(guardados, 1);
+        QVERIFY(!tarea.isReady());
+        QSignalSpy cancelado(pie, &FormActions::cancelado);
+        QTest::mouseClick(pie->botonCancelar(), Qt::LeftButton);
+        QCOMPARE(cancelado.count(), 1);
+        QVERIFY(QTest::qWaitFor([&] { return tarea.isReady(); }, 2000));
+        QCOMPARE(QCoro::waitFor(tarea), std::optional<int>());
+    }
+
+    void galeriaClaraYOscura_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::newRow("ancho") << 1200;
+        QTest::newRow("angosto") << 420;
+    }
+
+    void galeriaClaraYOscura()
+    {
+        QFETCH(int, ancho);
+        QVERIFY(QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS)));
+        std::unique_ptr<QWidget> pagina(galeria());
+        QImage fotos[2];
+        for (bool oscuro : {false, true}) {
+            // The same widgets, switched: they must repaint from the new palette on their own.
+            temaOscuro().fijar(oscuro);
+            const QImage img = retratar(pagina.get(), ancho);
+            const QString nombre = QStringLiteral("%1/vistas-%2-%3.png")
+                                       .arg(QStringLiteral(TENDALIA_SALIDA_PRUEBAS), oscuro ? "oscuro" : "claro",
+                                            QTest::currentDataTag());
+            QVERIFY(img.save(nombre));
+
+            const QRgb fondo = TPalette::de(oscuro).fondo.rgb();
+            QCOMPARE(img.pixel(2, 2), fondo);
+            QSet<QRgb> colores;
+            qint64 tinta = 0;
+            for (int y = 0; y < img.height(); y += 2) {
+                for (int x = 0; x < img.width(); x += 2) {
+                    const QRgb c = img.pixel(x, y);
+                    colores << c;
+                    tinta += c != fondo;
+                }
+            }
+            QVERIFY2(colores.size() > 50, qPrintable(nombre));
+            QVERIFY2(tinta * 4 > qint64(img.width()) * img.height() / 4 / 4, qPrintable(nombre));
+            fotos[oscuro] = img;
+        }
+        QVERIFY(fotos[0] != fotos[1]);
+        if (ancho < kAnchoCompacto)
+            QVERIFY(fotos[0].height() > 1200);
+    }
+};
+
+QTEST_MAIN(TstVistas)
+#include "tst_vistas.moc"
