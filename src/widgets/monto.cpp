@@ -1,0 +1,151 @@
+#include "widgets/monto.h"
+
+#include "moneda/tasa.h"
+#include "theme/t_theme.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+// ---- Field -------------------------------------------------------------------------------------------------
+
+QValidator::State ValidadorMonto::validate(QString& texto, int& cursor) const
+{
+    texto = MontoFormatter::formatEditUpdate(_anterior, texto);
+    cursor = static_cast<int>(texto.size());
+    _anterior = texto;
+    return Acceptable;
+}
+
+void montoFormatters(QLineEdit* campo)
+{
+    auto* v = campo->findChild<ValidadorMonto*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!v)
+        v = new ValidadorMonto(campo);
+    // Through the rule once, so that even an empty field shows 0,00.
+    const QString texto = MontoFormatter::formatEditUpdate(campo->text(), campo->text());
+    v->empezarCon(texto);
+    campo->setValidator(v);
+    campo->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText);
+    campo->setText(texto);
+}
+
+CampoMonto::CampoMonto(double valor, const QString& prefijo, QWidget* parent)
+    : QLineEdit(formatearMonto(valor), parent), _prefijo(prefijo)
+{
+    montoFormatters(this);
+    ajustarMargen();
+    repintarConTema(this);
+}
+
+void CampoMonto::setPrefijo(const QString& prefijo)
+{
+    _prefijo = prefijo;
+    ajustarMargen();
+    update();
+}
+
+void CampoMonto::ajustarMargen()
+{
+    const QMargins m = textMargins();
+    setTextMargins(QFontMetrics(font()).horizontalAdvance(_prefijo), m.top(), m.right(), m.bottom());
+}
+
+void CampoMonto::changeEvent(QEvent* e)
+{
+    QLineEdit::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+        ajustarMargen();
+}
+
+void CampoMonto::paintEvent(QPaintEvent* e)
+{
+    QLineEdit::paintEvent(e);
+    if (_prefijo.isEmpty())
+        return;
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    const QRect contenido = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this);
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(isEnabled() ? t(this).textoSuave : t(this).borde);
+    p.drawText(contenido, Qt::AlignVCenter | Qt::AlignLeft, _prefijo);
+}
+
+// ---- Bolívar line ------------------------------------------------------------------------------------------
+
+Bolivares::Bolivares(double amountUsd, std::optional<double> tasa, double fontSize, Qt::Alignment textAlign,
+                     QWidget* parent)
+    : QWidget(parent), _usd(amountUsd), _tasa(tasa), _alineacion(textAlign)
+{
+    setObjectName(QStringLiteral("bolivares"));
+    setFont(fuente(fontSize, 600));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(&Tasa::i(), &Tasa::cambio, this, &Bolivares::actualizar);
+    repintarConTema(this);
+    actualizar();
+}
+
+void Bolivares::setAmountUsd(double usd)
+{
+    _usd = usd;
+    actualizar();
+}
+
+void Bolivares::setTasa(std::optional<double> tasa)
+{
+    _tasa = tasa;
+    actualizar();
+}
+
+void Bolivares::actualizar()
+{
+    const auto nuevo = enBs(_usd, _tasa);
+    const bool cambioTexto = nuevo != _texto;
+    _texto = nuevo;
+    if (!_texto) {
+        if (!isHidden()) {
+            hide();
+            _ocultadoPorMi = true;
+        }
+    } else if (_ocultadoPorMi && parentWidget()) {
+        // Without a parent, show() would open a window of its own; it waits until it has one.
+        _ocultadoPorMi = false;
+        show();
+    }
+    if (cambioTexto) {
+        updateGeometry();
+        update();
+    }
+}
+
+bool Bolivares::event(QEvent* e)
+{
+    if (e->type() == QEvent::ParentChange)
+        actualizar();
+    return QWidget::event(e);
+}
+
+QSize Bolivares::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    return {_texto ? fm.horizontalAdvance(*_texto) + 1 : 0, fm.height()};
+}
+
+QSize Bolivares::minimumSizeHint() const
+{
+    return {0, QFontMetrics(font()).height()};
+}
+
+void Bolivares::paintEvent(QPaintEvent*)
+{
+    if (!_texto)
+        return;
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(t(this).textoSuave);
+    const QFontMetrics fm(font());
+    p.drawText(rect(), int((_alineacion & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter),
+               fm.elidedText(*_texto, Qt::ElideRight, width()));
+}
