@@ -2,7 +2,9 @@
 
 #include <rapidjson/error/en.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 
 void parsearJson(JsonDocumento& doc, std::string_view texto)
 {
@@ -67,6 +69,39 @@ void EscritorJson::fecha(const FechaHora& f)
 
 // --- LectorObjeto ------------------------------------------------------------------------------------
 
+namespace {
+
+// Record texts repeat a lot (a client's name and phone in each of its orders, product ids in every
+// line, payment methods, sizes, user names): short ones are shared through a small per-thread cache,
+// so that loading a workspace does not allocate one string per field. QString is implicitly shared,
+// so a record that edits its copy detaches from the others.
+QString textoCompartido(std::string_view u)
+{
+    if (u.empty())
+        return QString();
+    constexpr std::size_t largoMax = 32;
+    if (u.size() > largoMax)
+        return QString::fromUtf8(u.data(), qsizetype(u.size()));
+    struct Entrada {
+        std::uint32_t largo = 0;
+        char bytes[largoMax];
+        QString texto;
+    };
+    thread_local std::array<Entrada, 2048> cache;
+    std::uint32_t h = 2166136261u;
+    for (char c : u)
+        h = (h ^ std::uint8_t(c)) * 16777619u;
+    Entrada& e = cache[h & (cache.size() - 1)];
+    if (e.largo == u.size() && std::memcmp(e.bytes, u.data(), u.size()) == 0)
+        return e.texto;
+    e.texto = QString::fromUtf8(u.data(), qsizetype(u.size()));
+    e.largo = std::uint32_t(u.size());
+    std::memcpy(e.bytes, u.data(), u.size());
+    return e.texto;
+}
+
+} // namespace
+
 LectorObjeto::LectorObjeto(const JsonValor& valor, const char* tipo) : _obj(valor), _tipo(tipo)
 {
     if (!valor.IsObject())
@@ -122,7 +157,7 @@ QString LectorObjeto::texto(std::string_view clave)
         return {};
     if (!v->IsString())
         fallar(clave, "no es texto");
-    return textoJson(*v);
+    return textoCompartido(vistaJson(*v));
 }
 
 std::optional<QString> LectorObjeto::textoOpcional(std::string_view clave)
