@@ -1,0 +1,252 @@
+// Workspace load, save and dashboard figures at 1k, 10k and 100k orders, each against the floor of
+// what RapidJSON alone costs for the same bytes, plus peak memory of a 100k load against the file size.
+//
+//   cmake -S . -B build-bench -G Ninja -DTENDALIA_BENCH=ON -DCMAKE_BUILD_TYPE=Release
+//   cmake --build build-bench --target tendalia_bench && build-bench/tendalia_bench
+#include "generador.h"
+
+#include "data/store.h"
+#include "nucleo/rutas.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const int tamanos[] = {1000, 10000, 100000};
+
+QString espacioDe(int n) { return QStringLiteral("bench%1").arg(n); }
+
+QByteArray leer(const QString& ruta)
+{
+    QFile f(ruta);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// The same durability steps guardar takes, so the floor differs from it only in the encoding.
+void escribirComoGuardar(const std::string& ruta, const char* datos, std::size_t n)
+{
+    const std::string tmp = ruta + ".tmp";
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        std::abort();
+    std::size_t hecho = 0;
+    while (hecho < n) {
+        const ssize_t w = ::write(fd, datos + hecho, n - hecho);
+        if (w <= 0)
+            std::abort();
+        hecho += std::size_t(w);
+    }
+    ::fsync(fd);
+    ::close(fd);
+    std::filesystem::rename(tmp, ruta);
+}
+
+long vmHwmKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    f.open(QIODevice::ReadOnly);
+    for (const QByteArray& linea : f.readAll().split('\n'))
+        if (linea.startsWith("VmHWM:"))
+            return linea.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::map<int, qint64> bytes;
+};
+Fixture* g_fx = nullptr;
+
+void prepararArchivos()
+{
+    for (int n : tamanos) {
+        Store s;
+        Store::instalar(&s);
+        escalarEspacio(s, n);
+        s.espacio = espacioDe(n);
+        s.cargado = true;
+        if (!s.guardar())
+            std::fprintf(stderr, "no se pudo escribir el espacio de %d pedidos\n", n);
+        g_fx->bytes[n] = QFile(s._archivo()).size();
+        Store::instalar(nullptr);
+    }
+}
+
+void cargar(benchmark::State& st, int n)
+{
+    Store s;
+    Store::instalar(&s);
+    s.espacio = espacioDe(n);
+    for (auto _ : st) {
+        s.cargado = false;
+        s.cargarGuardado();
+        benchmark::DoNotOptimize(s.pedidos.size());
+    }
+    if (s.pedidos.size() != std::size_t(n))
+        st.SkipWithError("the workspace did not load");
+    Store::instalar(nullptr);
+}
+
+void cargarPiso(benchmark::State& st, int n)
+{
+    Store s;
+    s.espacio = espacioDe(n);
+    const QString ruta = s._archivo();
+    for (auto _ : st) {
+        const QByteArray datos = leer(ruta);
+        rapidjson::Document d;
+        d.Parse(datos.constData(), std::size_t(datos.size()));
+        benchmark::DoNotOptimize(d.IsObject());
+    }
+}
+
+void guardar(benchmark::State& st, int n)
+{
+    Store s;
+    Store::instalar(&s);
+    s.espacio = espacioDe(n);
+    s.cargarGuardado();
+    for (auto _ : st)
+        benchmark::DoNotOptimize(s.guardar());
+    Store::instalar(nullptr);
+}
+
+void guardarPiso(benchmark::State& st, int n)
+{
+    Store s;
+    s.espacio = espacioDe(n);
+    const std::string ruta = (s._archivo() + QStringLiteral(".piso")).toStdString();
+    const QByteArray datos = leer(s._archivo());
+    rapidjson::Document d;
+    d.Parse(datos.constData(), std::size_t(datos.size()));
+    for (auto _ : st) {
+        rapidjson::StringBuffer buf;
+        rapidjson::Writer<rapidjson::StringBuffer> w(buf);
+        d.Accept(w);
+        escribirComoGuardar(ruta, buf.GetString(), buf.GetSize());
+    }
+}
+
+void cifras(benchmark::State& st, int n)
+{
+    Store s;
+    Store::instalar(&s);
+    s.espacio = espacioDe(n);
+    s.cargarGuardado();
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(s.ventasHoy());
+        benchmark::DoNotOptimize(s.ventasMes());
+        benchmark::DoNotOptimize(s.ventasPorDia(30));
+        benchmark::DoNotOptimize(s.alertas());
+        benchmark::DoNotOptimize(s.stockBajo());
+        benchmark::DoNotOptimize(s.porCobrar());
+    }
+    Store::instalar(nullptr);
+}
+
+// Collects every run so that the summary can print each figure beside its floor.
+class Informe : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> ms;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration)
+                ms[r.run_name.function_name] = r.GetAdjustedRealTime(); // registered in ms
+    }
+};
+
+int memoria(const QString& carpeta, int n)
+{
+    rutas::fijarCarpetaDatos(carpeta);
+    Store s;
+    Store::instalar(&s);
+    s.espacio = espacioDe(n);
+    s._vaciar();
+    const long antes = vmHwmKb();
+    s.cargarGuardado();
+    const long despues = vmHwmKb();
+    std::printf("%ld %ld\n", antes, despues);
+    return s.pedidos.size() == std::size_t(n) ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && std::string(argv[1]) == "--memoria")
+        return memoria(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+
+    Fixture fx;
+    g_fx = &fx;
+    rutas::fijarCarpetaDatos(fx.dir.path());
+    std::printf("Generando espacios de prueba…\n");
+    prepararArchivos();
+
+    for (int n : tamanos) {
+        const std::string sn = std::to_string(n);
+        auto reg = [&](const std::string& nombre, void (*f)(benchmark::State&, int)) {
+            auto* b = benchmark::RegisterBenchmark((nombre + "/" + sn).c_str(), f, n);
+            b->Unit(benchmark::kMillisecond)->UseRealTime();
+            if (n >= 100000)
+                b->Iterations(3);
+        };
+        reg("carga", cargar);
+        reg("carga_piso", cargarPiso);
+        reg("guardado", guardar);
+        reg("guardado_piso", guardarPiso);
+        reg("cifras", cifras);
+    }
+
+    benchmark::Initialize(&argc, argv);
+    Informe informe;
+    benchmark::RunSpecifiedBenchmarks(&informe);
+
+    std::printf("\n%-8s %10s %9s %10s %9s %12s %10s\n", "pedidos", "MB", "carga/piso", "guardado/piso", "",
+                "cifras ms", "");
+    for (int n : tamanos) {
+        const std::string sn = "/" + std::to_string(n);
+        auto v = [&](const char* k) { return informe.ms[std::string(k) + sn]; };
+        std::printf("%-8d %10.1f %9.2f× %12.2f× %9s %12.3f\n", n, double(fx.bytes[n]) / 1e6,
+                    v("carga") / v("carga_piso"), v("guardado") / v("guardado_piso"), "", v("cifras"));
+    }
+    auto crec = [&](const char* k) {
+        return informe.ms[std::string(k) + "/100000"] / informe.ms[std::string(k) + "/10000"];
+    };
+    std::printf("crecimiento 100k/10k: carga %.1f, guardado %.1f, cifras %.1f (lineal ≈ 10)\n", crec("carga"),
+                crec("guardado"), crec("cifras"));
+
+    QProcess hijo;
+    hijo.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--memoria"), fx.dir.path(), QStringLiteral("100000")});
+    hijo.waitForFinished(-1);
+    const QList<QByteArray> kb = hijo.readAllStandardOutput().trimmed().split(' ');
+    if (kb.size() == 2) {
+        const double pico = (kb[1].toDouble() - kb[0].toDouble()) * 1024.0;
+        std::printf("memoria pico de la carga de 100k: %.1f MB sobre un archivo de %.1f MB (%.2f×)\n", pico / 1e6,
+                    double(fx.bytes[100000]) / 1e6, pico / double(fx.bytes[100000]));
+    } else {
+        std::printf("no se pudo medir la memoria\n");
+    }
+    benchmark::Shutdown();
+    return 0;
+}
