@@ -87,7 +87,7 @@ Store::~Store()
 void Store::_alSalir()
 {
     // The last changes of the session must reach the file before the process ends.
-    if (temporizadorGuardado.isActive())
+    if (_sinGuardar || temporizadorGuardado.isActive())
         guardar();
 }
 
@@ -104,8 +104,10 @@ QString Store::nuevoId()
 void Store::notifyListeners()
 {
     Q_EMIT cambio();
-    if (cargado)
+    if (cargado) {
+        _sinGuardar = true;
         temporizadorGuardado.start();
+    }
 }
 
 std::shared_ptr<Empleado> Store::empleado(QStringView id) const

@@ -17,14 +17,14 @@
 #include <QStringView>
 #include <QTimer>
 
-#include <rapidjson/fwd.h>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <random>
 #include <vector>
+
+#include <rapidjson/fwd.h>
 
 class EscritorJson;
 
@@ -140,17 +140,16 @@ public:
     // --- Orders and stock (store_pedidos.cpp) --------------------------------------------------------
 
     std::shared_ptr<Pedido> crearOrden(const Cliente& cliente, std::vector<ItemPedido> items, const QString& pago,
-                                       const QString& nota, bool pagada, double envio,
-                                       const QString& vendedorId = {});
+        const QString& nota, bool pagada, double envio, const QString& vendedorId = {});
     void editarPedido(Pedido& pedido, std::vector<ItemPedido> items, const QString& pago, const QString& nota,
-                      bool pagada, double envio);
+        bool pagada, double envio);
     void avanzarPedido(Pedido& pedido);
     void cancelarPedido(Pedido& pedido);
     void eliminarPedido(Pedido& pedido);
     // An entrada per line of an existing product; no notice of its own (each movement sends one).
     void _devolverStock(const Pedido& pedido, const QString& motivo);
-    void registrarMovimiento(Producto& producto, TipoMovimiento tipo, const QString& motivo, const QString& talla,
-                             double cantidad);
+    void registrarMovimiento(
+        Producto& producto, TipoMovimiento tipo, const QString& motivo, const QString& talla, double cantidad);
     void recibirCompra(Compra& compra);
     void recibirTransito(Producto& producto, const QString& talla, double cantidad);
 
@@ -162,11 +161,11 @@ public:
     // Applies `monto` plus the client's credit to the client's open orders and debts, oldest first;
     // the rest becomes credit. The detail texts, in order. No notice.
     QStringList _aplicarPago(Cliente& cliente, double monto);
-    std::shared_ptr<Abono> registrarAbono(Cliente& cliente, const QString& metodo, double monto,
-                                          const QString& nota = {});
+    std::shared_ptr<Abono> registrarAbono(
+        Cliente& cliente, const QString& metodo, double monto, const QString& nota = {});
     void _devolverAbonado(const Pedido& pedido, double monto);
     std::shared_ptr<Deuda> agregarDeuda(const Cliente& cliente, const QString& moneda, const QString& motivo,
-                                        std::optional<FechaHora> vence, double monto);
+        std::optional<FechaHora> vence, double monto);
     void cobrarDeuda(Deuda& deuda);
     void eliminarDeuda(const Deuda& deuda);
     // No notice: the caller sends it.
@@ -251,6 +250,10 @@ Q_SIGNALS:
 
 private:
     void _alSalir();
+
+    // A change was notified and no save has written it yet (the timer is pending, or the last save
+    // failed): quitting must still write it.
+    bool _sinGuardar = false;
 
     std::mt19937_64 _azar;
     QString _errorDeCarga;

@@ -326,6 +326,7 @@ bool Store::guardar()
         qWarning("Store.guardar: %s", qUtf8Printable(error));
         return false;
     }
+    _sinGuardar = false;
     return true;
 }
 
@@ -333,6 +334,7 @@ bool Store::cargarGuardado()
 {
     // What memory held before the load is replaced, not saved back over the file just read.
     temporizadorGuardado.stop();
+    _sinGuardar = false;
     cargado = true;
     bool leido = true;
     const QString ruta = _archivo();

@@ -394,14 +394,31 @@ private Q_SLOTS:
     {
         Banco b;
         QVERIFY(b.store.cargarGuardado());
+        const auto salir = [] {
+            QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+            QCoreApplication::exec();
+        };
+        // The event loop ends long before the 400 ms are up; the quit itself must write.
         b.store.negocio = QStringLiteral("Al cerrar");
         b.store.notifyListeners();
-        QVERIFY(b.store.temporizadorGuardado.isActive());
-        // The event loop ends long before the 400 ms are up; the quit itself must write.
-        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
-        QCoreApplication::exec();
+        salir();
         QVERIFY(!b.store.temporizadorGuardado.isActive());
         QVERIFY(leer(b.demo()).contains("\"negocio\":\"Al cerrar\""));
+
+        // A change whose save failed is written at quit too, though no notice came after it.
+        QVERIFY(QDir().mkpath(b.demo() + ".tmp"));
+        b.store.negocio = QStringLiteral("Tras el fallo");
+        b.store.notifyListeners();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Store\\.guardar: ")));
+        QVERIFY(!b.store.guardar());
+        QVERIFY(QDir(b.demo() + ".tmp").removeRecursively());
+        salir();
+        QVERIFY(leer(b.demo()).contains("\"negocio\":\"Tras el fallo\""));
+
+        // Nothing pending, nothing written.
+        escribir(b.demo(), "{}");
+        salir();
+        QCOMPARE(leer(b.demo()), QByteArray("{}"));
     }
 
     void espacios()
