@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QDir>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
@@ -17,6 +19,7 @@
 #include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTemporaryDir>
 #include <QTextLayout>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -469,7 +472,7 @@ void pintarSombra(QPainter& p, const QRectF& forma, double radio, const QColor& 
 
 // ---- Stock widgets ---------------------------------------------------------------------------------------
 
-QString hojaDeEstilo(const TPalette& p)
+QString hojaDeEstilo(const TPalette& p, const QString& carpetaImagenes)
 {
     auto c = [](const QColor& x) { return x.name(QColor::HexRgb); };
     const QString texto = c(p.texto), suave = c(p.textoSuave), borde = c(p.borde), sup = c(p.superficie),
@@ -485,36 +488,34 @@ QString hojaDeEstilo(const TPalette& p)
     QString s;
     s += QStringLiteral(R"(
 QLineEdit, QTextEdit, QPlainTextEdit, QAbstractSpinBox, QComboBox {
-    background: %1; color: %2; border: 1px solid %3; border-radius: 14px; padding: 13px 14px;
-    selection-background-color: %4; selection-color: %2;
+    background: %1; color: %2; border: 1px solid %3; border-radius: 14px; padding: 13px 13px;
+    min-height: 20px; selection-background-color: %4; selection-color: %2;
 }
 QTextEdit, QPlainTextEdit { padding: 6px 8px; }
 QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QAbstractSpinBox:focus, QComboBox:focus {
-    border: 2px solid %5; padding: 12px 13px;
+    border: 2px solid %5; padding: 12px 12px;
 }
 QTextEdit:focus, QPlainTextEdit:focus { padding: 5px 7px; }
 QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled, QAbstractSpinBox:disabled, QComboBox:disabled {
     color: %6;
 }
 QLineEdit[buscador="true"] { background: %7; }
-QComboBox::drop-down { border: none; width: 34px; subcontrol-origin: padding; subcontrol-position: center right; }
 QComboBox QAbstractItemView {
     background: %7; color: %2; border: 1px solid %3; padding: 4px; outline: 0;
     selection-background-color: %4; selection-color: %2;
 }
-QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { border: none; width: 22px; }
 )")
              .arg(fondo, texto, borde, seleccion, acento, suave, sup);
 
     s += QStringLiteral(R"(
 QPushButton {
     background: transparent; color: %1; border: 1px solid %2; border-radius: 14px;
-    padding: 13px 16px; font-weight: 600; min-height: 18px;
+    padding: 13px 15px; font-weight: 600; min-height: 20px;
 }
 QPushButton:hover { background: %3; }
 QPushButton:pressed { background: %4; }
 QPushButton:disabled { color: %5; }
-QPushButton[tipo="lleno"] { background: %6; color: %7; border: 1px solid %6; padding: 13px 18px; }
+QPushButton[tipo="lleno"] { background: %6; color: %7; border: 1px solid %6; padding: 13px 17px; }
 QPushButton[tipo="lleno"]:hover { background: %8; border-color: %8; }
 QPushButton[tipo="lleno"]:pressed { background: %9; border-color: %9; }
 QPushButton[tipo="lleno"]:disabled { background: %2; border-color: %2; color: %5; }
@@ -526,13 +527,20 @@ QPushButton[tipo="texto"] { background: transparent; color: %1; border: 1px soli
 QPushButton[tipo="texto"]:hover { background: %2; }
 QPushButton[tipo="texto"]:pressed { background: %3; }
 QPushButton[tipo="texto"]:disabled { color: %4; }
+QPushButton[tipo="chip"] {
+    background: %8; color: %5; border: 1px solid %9; border-radius: 17px; padding: 7px 14px;
+    font-size: 13px; font-weight: 500; min-height: 18px;
+}
+QPushButton[tipo="chip"]:hover { background: %6; }
+QPushButton[tipo="chip"]:checked { background: %10; border-color: %10; }
 QToolButton { background: transparent; color: %5; border: none; border-radius: 10px; padding: 6px; }
 QToolButton:hover { background: %6; }
 QToolButton:pressed { background: %7; }
 QCheckBox, QRadioButton { color: %5; spacing: 10px; }
 QCheckBox:disabled, QRadioButton:disabled { color: %4; }
 )")
-             .arg(acento, textoEncima, textoPulsado, suave, texto, contornoEncima, contornoPulsado);
+             .arg(acento, textoEncima, textoPulsado, suave, texto, contornoEncima, contornoPulsado, sup, borde)
+             .arg(c(p.acentoSuave));
 
     s += QStringLiteral(R"(
 QScrollArea { background: transparent; border: none; }
@@ -551,7 +559,51 @@ QMenu::item:selected { background: %7; }
 QMenu::separator { height: 1px; background: %1; margin: 4px 8px; }
 )")
              .arg(borde, suave, c(p.barra), c(p.barraTexto), sup, texto, fondo);
+    if (!carpetaImagenes.isEmpty()) {
+        // Stylesheet arrows can only be pictures: chevrons in the muted text colour, written by instalarTema.
+        const QString abajo = carpetaImagenes + QStringLiteral("/abajo-") + suave.mid(1) + QStringLiteral(".png");
+        const QString arriba = carpetaImagenes + QStringLiteral("/arriba-") + suave.mid(1) + QStringLiteral(".png");
+        s += QStringLiteral(R"(
+QComboBox::drop-down { border: none; width: 36px; subcontrol-origin: padding; subcontrol-position: center right; }
+QComboBox::down-arrow { image: url("%1"); width: 20px; height: 20px; }
+QAbstractSpinBox::up-button { subcontrol-origin: border; subcontrol-position: top right; width: 30px; border: none; }
+QAbstractSpinBox::down-button { subcontrol-origin: border; subcontrol-position: bottom right; width: 30px; border: none; }
+QAbstractSpinBox::up-arrow { image: url("%2"); width: 18px; height: 18px; }
+QAbstractSpinBox::down-arrow { image: url("%1"); width: 18px; height: 18px; }
+QAbstractSpinBox { padding-right: 30px; }
+QAbstractSpinBox:focus { padding-right: 29px; }
+)")
+                 .arg(abajo, arriba);
+    }
     return s;
+}
+
+QString imagenesTema(const TPalette& p)
+{
+    static QTemporaryDir carpeta;
+    if (!carpeta.isValid())
+        return {};
+    const QString dir = QDir::fromNativeSeparators(carpeta.path());
+    const QString suave = p.textoSuave.name(QColor::HexRgb).mid(1);
+    const struct {
+        const char* nombre;
+        const char* icono;
+    } flechas[] = {{"abajo", "expand_more"}, {"arriba", "expand_less"}};
+    for (const auto& f : flechas) {
+        for (int escala : {1, 2}) {
+            const QString ruta = QStringLiteral("%1/%2-%3%4.png")
+                                     .arg(dir, QLatin1StringView(f.nombre), suave,
+                                          escala == 2 ? QStringLiteral("@2x") : QString());
+            if (QFile::exists(ruta))
+                continue;
+            QImage img = pixmapIcono(QString::fromLatin1(f.icono), p.textoSuave, 20, escala).toImage();
+            if (!img.save(ruta)) {
+                qWarning("Tema.imagenesTema: no se pudo escribir %s", qPrintable(ruta));
+                return {};
+            }
+        }
+    }
+    return dir;
 }
 
 QPalette paletaQt(const TPalette& p)
@@ -690,7 +742,7 @@ void aplicarTema()
         return;
     const TPalette& p = TPalette::de(TemaOscuro::i().valor());
     QApplication::setPalette(paletaQt(p));
-    app->setStyleSheet(hojaDeEstilo(p));
+    app->setStyleSheet(hojaDeEstilo(p, imagenesTema(p)));
 }
 
 } // namespace

@@ -169,10 +169,14 @@ void pintarSombra(QPainter& p, const QRectF& forma, double radio, const QColor& 
 // ---- Stock widgets ---------------------------------------------------------------------------------------
 
 // Push buttons take their look from the dynamic property "tipo": "lleno" (filled, highlight colour),
-// "texto" (text button), anything else outlined. Fields with the property "buscador" are filled with
+// "texto" (text button), "chip" (a checkable rounded choice), anything else outlined. Fields with the property "buscador" are filled with
 // `superficie` instead of `fondo`.
 inline constexpr const char* kPropTipoBoton = "tipo";
-QString hojaDeEstilo(const TPalette& p);
+// With `carpetaImagenes` (from imagenesTema) combo and spin boxes get chevron arrows.
+QString hojaDeEstilo(const TPalette& p, const QString& carpetaImagenes = {});
+// Writes the stylesheet's arrow pictures for the palette into a folder that lives as long as the app and
+// returns it (empty when it cannot be written: the arrows are then Qt's own).
+QString imagenesTema(const TPalette& p);
 QPalette paletaQt(const TPalette& p);
 
 // Fusion with our check boxes and radio buttons, Roboto 14, the palette and the stylesheet; both follow

@@ -134,6 +134,28 @@ QPushButton* botonTexto(const QString& texto, QWidget* padre, const QString& ico
     return boton(texto, "texto", &TPalette::acento, padre, icono);
 }
 
+QPushButton* botonChip(const QString& texto, bool marcado, QWidget* padre)
+{
+    auto* b = boton(texto, "chip", &TPalette::texto, padre, {});
+    b->setCheckable(true);
+    b->setChecked(marcado);
+    return b;
+}
+
+// ---- TDivider --------------------------------------------------------------------------------------------
+
+TDivider::TDivider(QWidget* padre) : QWidget(padre)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(1);
+    repintarConTema(this);
+}
+
+void TDivider::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), t(this).borde);
+}
+
 // ---- TIcono ----------------------------------------------------------------------------------------------
 
 TIcono::TIcono(const QString& nombre, double px, TColor color, TColor fondo, double lado, double radio,

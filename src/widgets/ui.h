@@ -56,6 +56,8 @@ double valorProgreso(double valor);
 QPushButton* botonLleno(const QString& texto, QWidget* padre = nullptr, const QString& icono = {});
 QPushButton* botonContorno(const QString& texto, QWidget* padre = nullptr, const QString& icono = {});
 QPushButton* botonTexto(const QString& texto, QWidget* padre = nullptr, const QString& icono = {});
+// A checkable chip: `superficie` with a `borde` side, `acentoSuave` while checked.
+QPushButton* botonChip(const QString& texto, bool marcado = false, QWidget* padre = nullptr);
 
 // ---- Views -----------------------------------------------------------------------------------------------
 
@@ -81,6 +83,17 @@ private:
     TColor _fondo;
     double _lado;
     double _radio;
+};
+
+// A 1 px line in `borde`, across its parent.
+class TDivider : public QWidget {
+    Q_OBJECT
+public:
+    explicit TDivider(QWidget* padre = nullptr);
+    QSize sizeHint() const override { return {1, 1}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
 };
 
 // A rounded surface (radius 20, 1 px `borde` outline) holding its content inside `padding`. With a tap

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -130,6 +132,21 @@ QWidget* galeria()
     opciones->addWidget(new TInterruptor);
     opciones->addStretch(1);
     formulario->cuerpo()->addLayout(opciones);
+    formulario->cuerpo()->addSpacing(12);
+    formulario->cuerpo()->addWidget(new TDivider);
+    formulario->cuerpo()->addSpacing(12);
+    auto* abajo = new QHBoxLayout;
+    abajo->setSpacing(8);
+    auto* combo = new QComboBox;
+    combo->addItems({QStringLiteral("Pago móvil"), QStringLiteral("Efectivo"), QStringLiteral("Zelle")});
+    abajo->addWidget(combo, 1);
+    auto* cantidad = new QSpinBox;
+    cantidad->setValue(12);
+    abajo->addWidget(cantidad);
+    abajo->addWidget(botonChip(QStringLiteral("Todas"), true));
+    abajo->addWidget(botonChip(QStringLiteral("Bebidas")));
+    abajo->addWidget(botonTexto(QStringLiteral("Ver todo")));
+    formulario->cuerpo()->addLayout(abajo);
     formulario->cuerpo()->addWidget(new FormActions(QStringLiteral("Guardar"), [] {}));
     col->addWidget(formulario);
 
