@@ -1,0 +1,142 @@
+#include "widgets/foto.h"
+
+#include "data/models.h"
+#include "data/store.h"
+#include "theme/t_theme.h"
+
+#include <QCache>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Decoded photos, keyed by file, width and modification time, so that a list of products does not decode
+// the same file once per row and an edited file is read again.
+QCache<QString, QImage>& cacheFotos()
+{
+    static QCache<QString, QImage> cache(48 * 1024 * 1024);
+    return cache;
+}
+
+// The whole picture scaled to cover `area`, centred, cut where it overflows.
+QRectF origenCubriendo(const QSizeF& imagen, const QSizeF& area)
+{
+    if (imagen.isEmpty() || area.isEmpty())
+        return {};
+    const double escala = std::max(area.width() / imagen.width(), area.height() / imagen.height());
+    const QSizeF visible(area.width() / escala, area.height() / escala);
+    return {(imagen.width() - visible.width()) / 2, (imagen.height() - visible.height()) / 2, visible.width(),
+            visible.height()};
+}
+
+} // namespace
+
+FotoProducto::FotoProducto(const Producto& producto, double radius, double fontSize, int cacheSize, QWidget* parent)
+    : QWidget(parent), _radio(radius), _letra(fontSize), _ancho(cacheSize)
+{
+    setObjectName(QStringLiteral("fotoProducto"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setProducto(producto);
+}
+
+void FotoProducto::setProducto(const Producto& producto)
+{
+    _nombre = producto.nombre;
+    _cat = producto.cat;
+    if (_referencia != producto.imagen || _imagen.isNull()) {
+        _referencia = producto.imagen;
+        _imagen = imagenLocal(_referencia, _ancho);
+    }
+    update();
+}
+
+QString FotoProducto::inicial(const QString& nombre)
+{
+    const QString limpio = nombre.trimmed();
+    if (limpio.isEmpty())
+        return QStringLiteral("?");
+    QTextBoundaryFinder grafemas(QTextBoundaryFinder::Grapheme, limpio);
+    const qsizetype fin = grafemas.toNextBoundary();
+    return limpio.left(fin > 0 ? fin : 1).toUpper();
+}
+
+QColor FotoProducto::colorDe(const Producto& producto) { return colorDeCategoria(producto.cat); }
+
+QColor FotoProducto::colorDeCategoria(const QString& cat)
+{
+    std::int64_t argb = Categoria::colorPorDefecto;
+    if (!cat.isEmpty())
+        if (auto c = Store::i().categoria(cat))
+            argb = c->color;
+    return QColor::fromRgba(static_cast<QRgb>(static_cast<std::uint32_t>(argb)));
+}
+
+QImage FotoProducto::imagenLocal(const QString& referencia, int ancho)
+{
+    // Pictures in backend storage are shown by the photo layer; until then they get the placeholder.
+    if (referencia.isEmpty() || referencia.startsWith(u"http"))
+        return {};
+    const QFileInfo info(referencia);
+    if (!info.isFile())
+        return {};
+    const QString clave = referencia + u'|' + QString::number(ancho) + u'|'
+        + QString::number(info.lastModified().toMSecsSinceEpoch());
+    if (const QImage* guardada = cacheFotos().object(clave))
+        return *guardada;
+
+    QImageReader lector(referencia);
+    lector.setAutoTransform(true);
+    const QSize original = lector.size();
+    if (ancho > 0 && original.isValid() && original.width() > ancho) {
+        const int alto = std::max(1, static_cast<int>(std::lround(double(original.height()) * ancho / original.width())));
+        lector.setScaledSize(QSize(ancho, alto));
+    }
+    QImage imagen = lector.read();
+    if (imagen.isNull())
+        return {};
+    const auto costo = static_cast<int>(std::min<qsizetype>(imagen.sizeInBytes(), 1 << 30));
+    cacheFotos().insert(clave, new QImage(imagen), costo);
+    return imagen;
+}
+
+void FotoProducto::pintar(QPainter& p, const QRectF& area, const Producto& producto, double radius, double fontSize,
+                          int cacheSize)
+{
+    pintarCon(p, area, imagenLocal(producto.imagen, cacheSize), producto.nombre, colorDe(producto), radius,
+              fontSize);
+}
+
+void FotoProducto::pintarCon(QPainter& p, const QRectF& area, const QImage& imagen, const QString& nombre,
+                             const QColor& color, double radius, double fontSize)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath forma;
+    forma.addRoundedRect(area, radius, radius);
+    p.setClipPath(forma);
+    if (!imagen.isNull()) {
+        p.drawImage(area, imagen, origenCubriendo(QSizeF(imagen.size()), area.size()));
+    } else {
+        QColor tinte = color;
+        tinte.setAlphaF(0.13);
+        p.fillRect(area, tinte);
+        p.setPen(color);
+        p.setFont(fuente(fontSize, 800));
+        p.drawText(area, Qt::AlignCenter, inicial(nombre));
+    }
+    p.restore();
+}
+
+void FotoProducto::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    // Looked up on every paint, so that a new category colour shows at the next repaint.
+    pintarCon(p, QRectF(rect()), _imagen, _nombre, colorDeCategoria(_cat), _radio, _letra);
+}

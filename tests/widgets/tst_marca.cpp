@@ -1,0 +1,256 @@
+#include "data/models.h"
+#include "data/store.h"
+#include "entorno_prueba.h"
+#include "theme/t_theme.h"
+#include "widgets/foto.h"
+#include "widgets/marca.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QImage pintarMarca(double lado)
+{
+    const int n = static_cast<int>(std::ceil(lado));
+    QImage img(n, n, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    MarcaIcono::pintar(p, QRectF(0, 0, lado, lado));
+    return img;
+}
+
+QImage pintarFoto(const Producto& producto, int lado = 64)
+{
+    QImage img(lado, lado, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    FotoProducto::pintar(p, QRectF(0, 0, lado, lado), producto, 12, 24, 200);
+    return img;
+}
+
+bool parecido(const QColor& a, const QColor& b, int tolerancia = 6)
+{
+    return std::abs(a.red() - b.red()) <= tolerancia && std::abs(a.green() - b.green()) <= tolerancia
+        && std::abs(a.blue() - b.blue()) <= tolerancia;
+}
+
+void guardar(const QImage& img, const QString& nombre)
+{
+    QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS));
+    QVERIFY(img.save(QStringLiteral(TENDALIA_SALIDA_PRUEBAS "/") + nombre + QStringLiteral(".png")));
+}
+
+Producto producto(const QString& nombre, const QString& cat = {}, const QString& imagen = {})
+{
+    Producto p;
+    p.id = QStringLiteral("p1");
+    p.nombre = nombre;
+    p.cat = cat;
+    p.imagen = imagen;
+    return p;
+}
+
+} // namespace
+
+class TstMarca : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        instalarTema(*qApp);
+        TemaOscuro::i().duracionMs = 0;
+    }
+
+    void cleanup() { temaOscuro().fijar(false); }
+
+    void glifoDeLaMarca()
+    {
+        const QImage img = pintarMarca(96);
+        const double u = 96.0 / 110.0;
+        auto en = [&](double x, double y) { return img.pixelColor(int(x * u), int(y * u)); };
+        QVERIFY(parecido(en(54, 45), kMarcaTrazo));  // the stem of the T
+        QVERIFY(parecido(en(60, 70), kMarcaTrazo));  // the cart's base
+        QVERIFY(parecido(en(42, 85), kMarcaTrazo));  // a wheel
+        QVERIFY(parecido(en(20, 45), kMarcaFondo));
+        QVERIFY(parecido(en(54, 78), kMarcaFondo));  // between base and wheels
+        QCOMPARE(img.pixelColor(0, 0).alpha(), 0);   // the rounded corner
+
+        // Strokes are 9 grid units wide whatever the size: 9 × 96 / 110 ≈ 7.9 pixels.
+        int ancho = 0;
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, int(45 * u)).lightness() > 160)
+                ++ancho;
+        QVERIFY2(ancho >= 7 && ancho <= 9, qPrintable(QString::number(ancho)));
+
+        QVERIFY(TCarritoPainter(kMarcaTrazo).shouldRepaint(TCarritoPainter(Qt::white)));
+        QVERIFY(!TCarritoPainter(kMarcaTrazo).shouldRepaint(TCarritoPainter(kMarcaTrazo)));
+
+        // Same mark in both modes; the logo's words follow the palette.
+        temaOscuro().fijar(true);
+        QCOMPARE(pintarMarca(96), img);
+    }
+
+    void imagenesDeLaMarca()
+    {
+        for (bool oscuro : {false, true}) {
+            temaOscuro().fijar(oscuro);
+            const TPalette& pal = t();
+            QWidget marco;
+            marco.setAutoFillBackground(true);
+            auto* fila = new QHBoxLayout(&marco);
+            fila->setContentsMargins(20, 20, 20, 20);
+            fila->setSpacing(24);
+            for (double lado : {30.0, 38.0, 96.0})
+                fila->addWidget(new MarcaIcono(lado, &marco), 0, Qt::AlignVCenter);
+            auto* claro = new TendaliaLogo(false, &marco);
+            fila->addWidget(claro, 0, Qt::AlignVCenter);
+            QWidget* barra = new QWidget(&marco);
+            QPalette pb = barra->palette();
+            pb.setColor(QPalette::Window, pal.barra);
+            barra->setPalette(pb);
+            barra->setAutoFillBackground(true);
+            auto* enBarra = new QHBoxLayout(barra);
+            enBarra->setContentsMargins(16, 16, 16, 16);
+            auto* oscuroLogo = new TendaliaLogo(true, barra);
+            enBarra->addWidget(oscuroLogo);
+            fila->addWidget(barra, 0, Qt::AlignVCenter);
+            marco.show();
+            QCoreApplication::processEvents();
+            QVERIFY(claro->width() >= claro->sizeHint().width());
+            QCOMPARE(claro->sizeHint().height(), 38);
+            const QImage img = marco.grab().toImage();
+            guardar(img, QStringLiteral("marca-") + (oscuro ? "oscuro" : "claro"));
+
+            // The product word is in `texto` on the page and in `barraTexto` on the dark bar.
+            auto tieneColor = [](const QImage& im, const QColor& c) {
+                for (int y = 0; y < im.height(); ++y)
+                    for (int x = 0; x < im.width(); ++x)
+                        if (parecido(im.pixelColor(x, y), c, 2))
+                            return true;
+                return false;
+            };
+            const QImage palabra = claro->grab(QRect(49, 0, claro->width() - 49, 22)).toImage();
+            QVERIFY(tieneColor(palabra, pal.texto));
+            const QImage palabraBarra = oscuroLogo->grab(QRect(49, 0, oscuroLogo->width() - 49, 22)).toImage();
+            QVERIFY(tieneColor(palabraBarra, pal.barraTexto));
+        }
+    }
+
+    void inicial_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("letra");
+        QTest::newRow("minuscula acentuada") << QStringLiteral("ñame") << QStringLiteral("Ñ");
+        QTest::newRow("acento compuesto") << QStringLiteral("e\u0301xito") << QStringLiteral("E\u0301");
+        QTest::newRow("emoji entero") << QStringLiteral("\U0001F600 feliz") << QStringLiteral("\U0001F600");
+        QTest::newRow("vacio") << QString() << QStringLiteral("?");
+        QTest::newRow("blancos delante") << QStringLiteral("  pan") << QStringLiteral("P");
+        QTest::newRow("digito") << QStringLiteral("7up") << QStringLiteral("7");
+    }
+    void inicial()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QString, letra);
+        QCOMPARE(FotoProducto::inicial(nombre), letra);
+    }
+
+    void colorDelTile()
+    {
+        EntornoPrueba entorno;
+        Store store;
+        Store::instalar(&store);
+        store.categorias.clear();
+        auto cat = std::make_shared<Categoria>();
+        cat->id = QStringLiteral("c6");
+        cat->nombre = QStringLiteral("Ropa y calzado");
+        cat->color = 0xFF8E44AD;
+        store.categorias.push_back(cat);
+
+        const QColor aqua(0x0B, 0x97, 0xA9);
+        QCOMPARE(FotoProducto::colorDe(producto(QStringLiteral("pan"))), aqua);
+        QCOMPARE(FotoProducto::colorDe(producto(QStringLiteral("pan"), QStringLiteral("no-existe"))), aqua);
+        QCOMPARE(FotoProducto::colorDe(producto(QStringLiteral("pan"), QStringLiteral("c6"))), QColor(0x8E, 0x44, 0xAD));
+
+        // The tile is the colour at 13 % with the letter in the full colour.
+        const QImage sinCat = pintarFoto(producto(QStringLiteral("pan")));
+        const QColor fondo = sinCat.pixelColor(8, 32);
+        QVERIFY(std::abs(fondo.alpha() - 33) <= 1);
+        QVERIFY(parecido(QColor(fondo.red(), fondo.green(), fondo.blue()), aqua, 8));
+        QCOMPARE(sinCat.pixelColor(0, 0).alpha(), 0);
+        bool letraLlena = false;
+        for (int x = 16; x < 48 && !letraLlena; ++x)
+            for (int y = 16; y < 48 && !letraLlena; ++y)
+                letraLlena = sinCat.pixelColor(x, y).alpha() == 255 && parecido(sinCat.pixelColor(x, y), aqua, 3);
+        QVERIFY(letraLlena);
+
+        // A category that gets its colour later shows it at the next paint of the same view.
+        Producto p = producto(QStringLiteral("pan"), QStringLiteral("c7"));
+        FotoProducto vista(p, 12, 24);
+        vista.resize(64, 64);
+        auto tinte = [&] { return vista.grab().toImage().pixelColor(8, 32); };
+        const QColor antes = tinte();
+        auto nueva = std::make_shared<Categoria>();
+        nueva->id = QStringLiteral("c7");
+        nueva->color = 0xFFDB4B62;
+        store.categorias.push_back(nueva);
+        QVERIFY(tinte() != antes);
+
+        QImage hoja(3 * 80 + 40, 120, QImage::Format_ARGB32);
+        hoja.fill(t().superficie);
+        {
+            QPainter pintor(&hoja);
+            int x = 20;
+            for (const Producto& prod : {producto(QStringLiteral("pan")), producto(QStringLiteral("élite"), QStringLiteral("c6")),
+                                         producto(QString(), QStringLiteral("c7"))}) {
+                FotoProducto::pintar(pintor, QRectF(x, 20, 64, 64), prod, 14, 26, 200);
+                x += 80;
+            }
+        }
+        guardar(hoja, QStringLiteral("foto-sin-imagen"));
+    }
+
+    void fotoLocal()
+    {
+        EntornoPrueba entorno;
+        Store store;
+        Store::instalar(&store);
+        // A wide picture: red on the left third, green in the middle, blue on the right.
+        QImage ancha(300, 100, QImage::Format_RGB32);
+        ancha.fill(Qt::green);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) {
+                ancha.setPixelColor(x, y, Qt::red);
+                ancha.setPixelColor(200 + x, y, Qt::blue);
+            }
+        const QString ruta = entorno.ruta(QStringLiteral("foto.png"));
+        QVERIFY(ancha.save(ruta));
+
+        QCOMPARE(FotoProducto::imagenLocal(ruta, 150).width(), 150);
+        QCOMPARE(FotoProducto::imagenLocal(ruta, 150).height(), 50);
+
+        FotoProducto vista(producto(QStringLiteral("pan"), {}, ruta), 12, 24, 120);
+        QVERIFY(vista.muestraFoto());
+        vista.resize(60, 60);
+        // Covering a square crops the sides: only the green middle shows.
+        const QImage img = vista.grab().toImage();
+        QVERIFY(parecido(img.pixelColor(30, 30), Qt::green, 10));
+        QVERIFY(parecido(img.pixelColor(4, 30), Qt::green, 10));
+        QVERIFY(parecido(img.pixelColor(56, 30), Qt::green, 10));
+
+        const QString faltante = entorno.ruta(QStringLiteral("no-esta.png"));
+        QVERIFY(!FotoProducto(producto(QStringLiteral("pan"), {}, faltante)).muestraFoto());
+        QVERIFY(!FotoProducto(producto(QStringLiteral("pan"), {}, entorno.ruta(QStringLiteral("foto.txt")))).muestraFoto());
+        const QString remota = QStringLiteral("https://ejemplo.supabase.co/storage/v1/object/public/imagenes/a.webp");
+        QVERIFY(!FotoProducto(producto(QStringLiteral("pan"), {}, remota)).muestraFoto());
+    }
+};
+
+QTEST_MAIN(TstMarca)
+#include "tst_marca.moc"
