@@ -289,6 +289,24 @@ private Q_SLOTS:
         QVERIFY(primero.contains("\"fecha\":\"2025-01-02T03:04:05.678901\""));
     }
 
+    void primerArranqueEscribeLaDemo()
+    {
+        EntornoPrueba entorno;
+        const QString ruta = entorno.ruta(QStringLiteral("tendalia_datos.json"));
+        Store primera;
+        QVERIFY(!primera.pedidos.empty());
+        QVERIFY(primera.cargarGuardado());
+        const QByteArray escrito = leer(ruta);
+        QCOMPARE(escrito, primera.aJson());
+        // The next start seeds again (new ids), then the file replaces it all, in the same order.
+        Store segunda;
+        QVERIFY(segunda.aJson() != escrito);
+        QVERIFY(segunda.cargarGuardado());
+        QCOMPARE(segunda.aJson(), escrito);
+        QCOMPARE(segunda.pedidos.front()->id, primera.pedidos.front()->id);
+        QCOMPARE(segunda.seq, primera.seq);
+    }
+
     void reiniciarDejaListasVacias()
     {
         Banco b;
@@ -374,10 +392,12 @@ private Q_SLOTS:
         QVERIFY(!b.store.guardar());
         QCOMPARE(leer(b.demo()), Banco::vacio());
         QVERIFY(QDir(b.demo() + ".tmp").removeRecursively());
+        escribir(b.demo() + ".tmp", "sobras de un corte de luz");
         b.store.temporizadorGuardado.setInterval(1);
         b.store.notifyListeners();
         QTRY_VERIFY(!b.store.temporizadorGuardado.isActive());
         QVERIFY(leer(b.demo()).contains("\"negocio\":\"Nueva\""));
+        QVERIFY(!QFile::exists(b.demo() + ".tmp"));
     }
 
     void guardarCreaLaCarpeta()
