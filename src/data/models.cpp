@@ -306,12 +306,10 @@ std::optional<std::int64_t> Deuda::diasParaVencer() const
 {
     if (!vence || cobrada)
         return std::nullopt;
-    const FechaHora hoy = FechaHora::ahora().inicioDelDia();
-    const FechaHora dia = vence->inicioDelDia();
-    // Integer division truncates toward zero, as the count requires; a DST day of 23 or 25 hours
-    // still lands on the right whole number because the fraction is dropped toward 0 only after
-    // a full day's worth of microseconds.
-    return dia.diferencia(hoy) / FechaHora::microsPorDia;
+    // Calendar days between the two local dates. Dividing the time between the two midnights by 24
+    // hours gives the same everywhere but across a daylight-saving change, where a 23-hour day would
+    // make "due tomorrow" read as "due today".
+    return FechaHora::ahora().aLocal().fecha().daysTo(vence->aLocal().fecha());
 }
 
 // --- Resto -------------------------------------------------------------------------------------------
