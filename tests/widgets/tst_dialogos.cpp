@@ -1,5 +1,6 @@
 #include "theme/t_theme.h"
 #include "widgets/dialogos.h"
+#include "widgets/ui.h"
 
 #include <QApplication>
 #include <QDir>
@@ -65,14 +66,7 @@ QWidget* cuerpoSimple(Formulario* f, int* resultado)
     auto* campo = new QLineEdit(w);
     campo->setObjectName(QStringLiteral("campoNombre"));
     l->addWidget(campo);
-    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), w);
-    cancelar->setObjectName(QStringLiteral("cancelar"));
-    QObject::connect(cancelar, &QPushButton::clicked, cancelar, [cancelar] { cerrarFormulario(cancelar); });
-    auto* guardar = new QPushButton(QStringLiteral("Guardar"), w);
-    guardar->setObjectName(QStringLiteral("guardar"));
-    QObject::connect(guardar, &QPushButton::clicked, f, [f, resultado] { f->cerrar(*resultado); });
-    l->addWidget(cancelar);
-    l->addWidget(guardar);
+    l->addWidget(new FormActions(QStringLiteral("Guardar"), [f, resultado] { f->cerrar(*resultado); }, w));
     return w;
 }
 
@@ -142,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(form->parentWidget()->geometry(), v->rect());
 
         QVERIFY(!tarea.isReady());
-        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("guardar")), Qt::LeftButton);
+        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
         QVERIFY(tarea.isReady());
         QCOMPARE(QCoro::waitFor(tarea), std::optional<int>(42));
         QVERIFY(capasAbiertas(v.get()).isEmpty());
@@ -173,7 +167,7 @@ private Q_SLOTS:
         // Clicks on the form itself are the form's, not a dismissal.
         QTest::mouseClick(form, Qt::LeftButton, {}, QPoint(form->width() / 2, form->height() - 4));
         QVERIFY(!tarea.isReady());
-        cerrarCon(cierre, v.get(), capas.first(), form->findChild<QPushButton*>(QStringLiteral("cancelar")));
+        cerrarCon(cierre, v.get(), capas.first(), form->findChild<QPushButton*>(QStringLiteral("formCancelar")));
         QVERIFY(tarea.isReady());
         QCOMPARE(QCoro::waitFor(tarea), std::nullopt);
     }
@@ -229,6 +223,20 @@ private Q_SLOTS:
         QVERIFY(form.isReady() && pregunta.isReady());
         QCOMPARE(QCoro::waitFor(form), std::nullopt);
         QCOMPARE(QCoro::waitFor(pregunta), false);
+        QVERIFY(capasAbiertas(v.get()).isEmpty());
+    }
+
+    void cierreDuranteLaAnimacion()
+    {
+        dialogos::duracionAnimacionMs = 200;
+        auto v = ventana(600);
+        auto tarea = abrirFormulario(v.get(), {}, QStringLiteral("Hoja"));
+        dialogos::duracionAnimacionMs = 0;
+        auto* form = v->findChild<Formulario*>();
+        // Still below the window's edge when the first frame shows; Escape works all the same.
+        QVERIFY(form->geometry().top() >= v->height() - 1);
+        QTest::keyClick(form, Qt::Key_Escape);
+        QVERIFY(tarea.isReady());
         QVERIFY(capasAbiertas(v.get()).isEmpty());
     }
 
@@ -371,16 +379,7 @@ private Q_SLOTS:
             auto* t = new QLineEdit(w);
             t->setPlaceholderText(QStringLiteral("Teléfono"));
             l->addWidget(t);
-            auto* fila = new QHBoxLayout;
-            fila->addStretch(1);
-            auto* c = new QPushButton(QStringLiteral("Cancelar"), w);
-            c->setProperty(kPropTipoBoton, QStringLiteral("texto"));
-            auto* g = new QPushButton(QStringLiteral("Guardar"), w);
-            g->setProperty(kPropTipoBoton, QStringLiteral("lleno"));
-            fila->addWidget(c);
-            fila->addWidget(g);
-            l->addSpacing(10);
-            l->addLayout(fila);
+            l->addWidget(new FormActions(QStringLiteral("Guardar"), {}, w));
             return w;
         };
         for (int ancho : {600, 1100}) {
