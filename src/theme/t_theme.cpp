@@ -682,7 +682,7 @@ private:
 
     static void casilla(const QStyleOption* o, QPainter* p)
     {
-        const TPalette& pal = t();
+        const TPalette& pal = TemaOscuro::i().destino();
         const bool activo = o->state & State_Enabled;
         const bool marcado = o->state & State_On;
         const bool parcial = o->state & State_NoChange;
@@ -716,7 +716,7 @@ private:
 
     static void radio(const QStyleOption* o, QPainter* p)
     {
-        const TPalette& pal = t();
+        const TPalette& pal = TemaOscuro::i().destino();
         const bool activo = o->state & State_Enabled;
         const bool marcado = o->state & State_On;
         const QRectF r = cuadro(o).adjusted(1.8, 1.8, -1.8, -1.8);
@@ -740,7 +740,7 @@ void aplicarTema()
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!app)
         return;
-    const TPalette& p = TPalette::de(TemaOscuro::i().valor());
+    const TPalette& p = TemaOscuro::i().destino();
     QApplication::setPalette(paletaQt(p));
     app->setStyleSheet(hojaDeEstilo(p, imagenesTema(p)));
 }

@@ -108,6 +108,9 @@ public:
 
     // The palette to paint with right now: mid-blend while the switch animates, else the mode's own.
     const TPalette& paleta() const { return _actual; }
+    // The mode's own palette, already while the blend runs: what stock widgets (restyled once per switch)
+    // and pictures made once per switch use.
+    const TPalette& destino() const { return TPalette::de(_oscuro); }
 
     // Length of the blend; 0 switches at once (tests use 0).
     int duracionMs = 200;
@@ -122,6 +125,10 @@ private:
     TPalette _actual;
     QVariantAnimation* _animacion = nullptr;
 };
+
+// Views' own short animations (ripples, the segmented choice, the switch thumb); tests turn them off so
+// that a picture taken right after a change shows its end state.
+inline bool animarVistas = true;
 
 // Shorthand for the switch itself, as the shell's theme button and the settings screen use it.
 inline TemaOscuro& temaOscuro() { return TemaOscuro::i(); }

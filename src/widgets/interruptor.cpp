@@ -19,7 +19,7 @@ TInterruptor::TInterruptor(QWidget* padre) : QAbstractButton(padre), _animacion(
     connect(this, &QAbstractButton::toggled, this, [this](bool activo) {
         const double destino = activo ? 1.0 : 0.0;
         _animacion->stop();
-        if (!isVisible()) {
+        if (!isVisible() || !animarVistas) {
             _posicion = destino;
             update();
             return;

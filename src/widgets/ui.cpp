@@ -110,7 +110,9 @@ QPushButton* boton(const QString& texto, const char* tipo, TRol colorIcono, QWid
     b->setAutoDefault(false);
     if (!nombre.isEmpty()) {
         b->setIconSize(QSize(18, 18));
-        auto pintar = [b, nombre, colorIcono] { b->setIcon(icono(nombre, t(b).*colorIcono, 18)); };
+        auto pintar = [b, nombre, colorIcono] {
+            b->setIcon(icono(nombre, TemaOscuro::i().destino().*colorIcono, 18));
+        };
         pintar();
         QObject::connect(&TemaOscuro::i(), &TemaOscuro::cambio, b, pintar);
     }
@@ -299,7 +301,11 @@ void TCard::mousePressEvent(QMouseEvent* e)
     }
     _onda->stop();
     _opacidadOnda = 1.0;
-    _onda->start();
+    _progresoOnda = 0.0;
+    if (animarVistas)
+        _onda->start();
+    else
+        _opacidadOnda = 0.0;
     update();
 }
 
@@ -759,7 +765,7 @@ void Segmented::setValor(const QVariant& valor)
     _valor = valor;
     _animacion->stop();
     const int sel = indiceSeleccionado();
-    if (!isVisible()) {
+    if (!isVisible() || !animarVistas) {
         for (int i = 0; i < _seleccion.size(); ++i)
             _seleccion[i] = i == sel ? 1.0 : 0.0;
         update();

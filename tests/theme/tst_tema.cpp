@@ -90,6 +90,10 @@ private Q_SLOTS:
         temaOscuro().duracionMs = 60;
         QSignalSpy pasos(&temaOscuro(), &TemaOscuro::paletaCambio);
         temaOscuro().fijar(true);
+        // Stock widgets switch at once; painted views follow the blend.
+        QVERIFY(qApp->styleSheet().contains(TPalette::oscuro().fondo.name()));
+        QCOMPARE(temaOscuro().destino(), TPalette::oscuro());
+        QVERIFY(t() != TPalette::oscuro());
         QVERIFY(QTest::qWaitFor([] { return t() == TPalette::oscuro(); }, 2000));
         QVERIFY(pasos.count() >= 2);
         temaOscuro().duracionMs = 0;

@@ -176,6 +176,7 @@ private Q_SLOTS:
     {
         instalarTema(*qApp);
         temaOscuro().duracionMs = 0;
+        animarVistas = false;
         dialogos::duracionAnimacionMs = 0;
     }
 
@@ -418,6 +419,13 @@ private Q_SLOTS:
         tocable.show();
         QTest::mouseClick(&tocable, Qt::LeftButton);
         QCOMPARE(toques, 1);
+
+        TInterruptor interruptor;
+        interruptor.show();
+        QSignalSpy cambios(&interruptor, &QAbstractButton::toggled);
+        QTest::mouseClick(&interruptor, Qt::LeftButton);
+        QCOMPARE(cambios.count(), 1);
+        QVERIFY(interruptor.isChecked());
 
         QStringList textos;
         SearchBox caja(QStringLiteral("Buscar"), [&](const QString& s) { textos << s; });
