@@ -424,7 +424,7 @@ void Store::_sembrar()
     metaVentas->actual = ventasMes();
     int ordenesMes = 0;
     for (const auto& p : pedidos)
-        if (p->valido() && p->fecha.mismoMesLocal(ahora))
+        if (p->valido() && _esEsteMes(p->fecha))
             ++ordenesMes;
     metaOrdenes->actual = ordenesMes;
 

@@ -78,7 +78,12 @@ std::vector<Alerta> Store::alertas() const
 
     // 4. Client debts due tomorrow, today or already overdue.
     const auto clientesPorId = nombresPorId(clientes);
+    const FechaHora::Campos hoy = ahora.campos();
+    // Due from the day after tomorrow on: no alert, and no calendar conversion needed to know it.
+    const std::int64_t pasadoManana = FechaHora::local(hoy.anio, hoy.mes, hoy.dia + 2).micros();
     for (const auto& d : deudas) {
+        if (d->cobrada || !d->vence || d->vence->micros() >= pasadoManana)
+            continue;
         const auto dias = d->diasParaVencer();
         if (!dias || *dias > 1)
             continue;
@@ -141,7 +146,6 @@ std::vector<Alerta> Store::alertas() const
     }
 
     // 7. Open tasks of today's calendar date.
-    const FechaHora::Campos hoy = ahora.campos();
     const std::int64_t desde = FechaHora::local(hoy.anio, hoy.mes, hoy.dia).micros();
     const std::int64_t hasta = FechaHora::local(hoy.anio, hoy.mes, hoy.dia + 1).micros();
     for (const auto& ta : tareas) {

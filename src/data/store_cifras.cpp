@@ -117,7 +117,6 @@ double Store::costoVendidoMes() const
 {
     const Tramo mes = mesDe(FechaHora::ahora());
     const auto porId = indicePorId(productos);
-    QHash<const Producto*, double> costos; // a bolívar cost is converted once per product, not per line
     double suma = 0;
     for (const auto& p : pedidos) {
         if (!p->valido() || !mes.contiene(p->fecha))
@@ -126,12 +125,9 @@ double Store::costoVendidoMes() const
             const Producto* prod = buscar(porId, it.productoId);
             if (!prod)
                 continue;
-            auto c = costos.find(prod);
-            if (c == costos.end())
-                c = costos.insert(prod, prod->costo());
             // A pack line leaves cantidad × unidadesBulto units; counting one unit per pack would
             // overstate the profit of every pack sale.
-            suma += *c * it.unidades();
+            suma += prod->costo() * it.unidades();
         }
     }
     return suma;
