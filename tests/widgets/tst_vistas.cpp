@@ -143,10 +143,14 @@ QWidget* galeria()
     auto* cantidad = new QSpinBox;
     cantidad->setValue(12);
     abajo->addWidget(cantidad);
-    abajo->addWidget(botonChip(QStringLiteral("Todas"), true));
-    abajo->addWidget(botonChip(QStringLiteral("Bebidas")));
-    abajo->addWidget(botonTexto(QStringLiteral("Ver todo")));
     formulario->cuerpo()->addLayout(abajo);
+    formulario->cuerpo()->addSpacing(12);
+    auto* chips = new FlujoLayout(nullptr, 8, 8);
+    chips->addWidget(botonChip(QStringLiteral("Todas"), true));
+    chips->addWidget(botonChip(QStringLiteral("Bebidas")));
+    chips->addWidget(botonChip(QStringLiteral("Víveres")));
+    chips->addWidget(botonTexto(QStringLiteral("Ver todo")));
+    formulario->cuerpo()->addLayout(chips);
     formulario->cuerpo()->addWidget(new FormActions(QStringLiteral("Guardar"), [] {}));
     col->addWidget(formulario);
 
@@ -157,11 +161,12 @@ QWidget* galeria()
 
 QImage retratar(QWidget* w, int ancho)
 {
-    w->resize(ancho, 400);
     w->show();
     w->layout()->activate();
+    ancho = std::max(ancho, w->minimumWidth());
     const int alto = w->hasHeightForWidth() ? w->heightForWidth(ancho) : w->sizeHint().height();
-    w->resize(ancho, std::max(alto, w->minimumSizeHint().height()));
+    w->resize(ancho, std::max(alto, w->minimumHeight()));
+    w->layout()->activate();
     QCoreApplication::processEvents();
     return w->grab().toImage();
 }
@@ -483,6 +488,9 @@ private Q_SLOTS:
                                        .arg(QStringLiteral(TENDALIA_SALIDA_PRUEBAS), oscuro ? "oscuro" : "claro",
                                             QTest::currentDataTag());
             QVERIFY(img.save(nombre));
+            // Nothing spills over the page's edge.
+            for (QWidget* hijo : pagina->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                QVERIFY2(hijo->geometry().right() < pagina->width(), qPrintable(hijo->metaObject()->className()));
 
             const QRgb fondo = TPalette::de(oscuro).fondo.rgb();
             QCOMPARE(img.pixel(2, 2), fondo);
@@ -500,8 +508,10 @@ private Q_SLOTS:
             fotos[oscuro] = img;
         }
         QVERIFY(fotos[0] != fotos[1]);
-        if (ancho < kAnchoCompacto)
+        if (ancho < kAnchoCompacto) {
+            QVERIFY(fotos[0].width() <= 460);
             QVERIFY(fotos[0].height() > 1200);
+        }
     }
 };
 
