@@ -1,7 +1,7 @@
 #include "app.h"
 
 #include "config/ajustes.h"
-#include "nucleo/recursos.h"
+#include "theme/t_theme.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -12,8 +12,7 @@ int arrancarTendalia(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Tendalia"));
     QApplication::setApplicationName(QStringLiteral("Tendalia"));
     QApplication::setApplicationVersion(QString::fromUtf8(ajustes::version));
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    recursos::registrarFuentes();
+    instalarTema(app);
 
     QMainWindow ventana;
     ventana.setWindowTitle(QStringLiteral("Tendalia"));
