@@ -7,6 +7,7 @@
 #include <chrono>
 #include <limits>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -45,10 +46,25 @@ void civilDesdeDias(std::int64_t z, int& anio, int& mes, int& dia)
     anio = int(yoe + era * 400 + (mes <= 2));
 }
 
-// Seconds that local time is ahead of UTC at a UTC instant. Asking the system zone costs a
-// localtime() call, and loading or saving a workspace converts every record's dates, so answers are
-// kept per quarter hour of UTC time: zone changes fall on quarter hours in every current zone.
-// A change of the process's time zone while it runs is not noticed.
+// The system zone's offset at a UTC second. QDateTime's local-time conversion calls tzset() first, and
+// without a TZ variable glibc then checks /etc/localtime again on every call (a few microseconds each);
+// localtime_r reads the zone once. It also gives the right offset in the second pass of a repeated
+// hour whose two sides are both standard (or both summer) time, where Qt 6.4 answers the first pass's.
+int desfaseSistema(std::int64_t segundosUtc)
+{
+#ifdef Q_OS_UNIX
+    const std::time_t t = static_cast<std::time_t>(segundosUtc);
+    std::tm campos{};
+    if (static_cast<std::int64_t>(t) == segundosUtc && localtime_r(&t, &campos))
+        return int(campos.tm_gmtoff);
+#endif
+    return QDateTime::fromMSecsSinceEpoch(segundosUtc * 1000, Qt::LocalTime).offsetFromUtc();
+}
+
+// Seconds that local time is ahead of UTC at a UTC instant. Loading or saving a workspace converts
+// every record's dates, so answers are kept per quarter hour of UTC time: zone changes fall on
+// quarter hours in every current zone. A change of the process's time zone while it runs is not
+// noticed.
 int desfaseLocal(std::int64_t microsUtc)
 {
     constexpr std::int64_t cuarto = 15 * FechaHora::microsPorMinuto;
@@ -60,7 +76,7 @@ int desfaseLocal(std::int64_t microsUtc)
     const std::int64_t clave = divPiso(microsUtc, cuarto);
     Entrada& e = cache[std::size_t(clave) & 255];
     if (e.clave != clave) {
-        e.desfase = QDateTime::fromMSecsSinceEpoch(clave * (cuarto / 1000), Qt::LocalTime).offsetFromUtc();
+        e.desfase = desfaseSistema(clave * (cuarto / FechaHora::microsPorSegundo));
         e.clave = clave;
     }
     return e.desfase;

@@ -207,6 +207,10 @@ private Q_SLOTS:
         QCOMPARE(FechaHora::utc(-1, 1, 1).iso(), QStringLiteral("-000001-01-01T00:00:00.000Z"));
         // The UTC instant of a local time: Caracas is four hours behind.
         QCOMPARE(FechaHora::local(2024, 3, 1, 20).aUtc().iso(), QStringLiteral("2024-03-02T00:00:00.000Z"));
+        // On 9 December 2007 Caracas turned its clocks back from 03:00 to 02:30: a quarter hour after the
+        // change the wall clock reads 02:45 for the second time, and 02:45 written alone is the first.
+        QCOMPARE(FechaHora::utc(2007, 12, 9, 7, 15).aLocal().iso(), QStringLiteral("2007-12-09T02:45:00.000"));
+        QCOMPARE(FechaHora::local(2007, 12, 9, 2, 45).aUtc().iso(), QStringLiteral("2007-12-09T06:45:00.000Z"));
     }
 
     void hashClave_data()
