@@ -37,9 +37,14 @@ std::span<const JsonValor> _l(const JsonValor* valor)
     return std::span<const JsonValor>(valor->Begin(), valor->Size());
 }
 
+std::string errorDeElemento(std::string_view clave, std::size_t indice, const ErrorLectura& e)
+{
+    return std::string(clave) + "[" + std::to_string(indice) + "]: " + e.what();
+}
+
 void fallaElemento(std::string_view clave, std::size_t indice, const ErrorLectura& e)
 {
-    throw ErrorLectura(std::string(clave) + "[" + std::to_string(indice) + "]: " + e.what());
+    throw ErrorLectura(errorDeElemento(clave, indice, e));
 }
 
 } // namespace persistencia

@@ -90,6 +90,8 @@ QByteArray toJson(const Empleado& r);
 // --- Lists -----------------------------------------------------------------------------------------
 
 namespace persistencia {
+// "clave[indice]: " and the element's own error.
+std::string errorDeElemento(std::string_view clave, std::size_t indice, const ErrorLectura& e);
 [[noreturn]] void fallaElemento(std::string_view clave, std::size_t indice, const ErrorLectura& e);
 }
 

@@ -2,6 +2,7 @@
 // in its place, and how it is read without ever losing one that cannot be read.
 
 #include "data/json.h"
+#include "data/lectura_espacio.h"
 #include "data/persistencia.h"
 #include "data/store.h"
 #include "nucleo/rutas.h"
@@ -13,7 +14,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <rapidjson/error/en.h>
 #include <string>
 #include <system_error>
 
@@ -28,110 +28,30 @@ namespace {
 
 const QString espacioDemo = QStringLiteral("demo");
 
-// Everything a data file can put into the Store, read whole before any of it is taken.
-struct Contenido {
-    std::optional<std::int64_t> seq;
-    std::optional<QString> usuario;
-    std::optional<QString> negocio;
-    std::shared_ptr<const rapidjson::Document> nube;
-    Lista<Categoria> categorias;
-    Lista<Proveedor> proveedores;
-    Lista<Producto> productos;
-    Lista<Cliente> clientes;
-    Lista<Deuda> deudas;
-    Lista<Abono> abonos;
-    Lista<Pedido> pedidos;
-    Lista<Compra> compras;
-    Lista<Movimiento> movimientos;
-    Lista<Gasto> gastos;
-    Lista<Tarea> tareas;
-    Lista<Meta> metas;
-    Lista<Empleado> equipo;
-    Lista<Notificacion> notificaciones;
-};
-
-// RapidJSON's own copy shares the strings of an in-place parse, which live in the file's text; this
-// copy owns every string.
-rapidjson::Value copiaProfunda(const rapidjson::Value& v, rapidjson::Document::AllocatorType& a)
+// Swapped rather than assigned: the records that were held go away with `c`.
+void tomar(Store& s, ContenidoEspacio&& c)
 {
-    switch (v.GetType()) {
-    case rapidjson::kStringType:
-        return rapidjson::Value(v.GetString(), v.GetStringLength(), a);
-    case rapidjson::kArrayType: {
-        rapidjson::Value r(rapidjson::kArrayType);
-        r.Reserve(v.Size(), a);
-        for (const auto& e : v.GetArray())
-            r.PushBack(copiaProfunda(e, a), a);
-        return r;
-    }
-    case rapidjson::kObjectType: {
-        rapidjson::Value r(rapidjson::kObjectType);
-        for (const auto& m : v.GetObject())
-            r.AddMember(copiaProfunda(m.name, a), copiaProfunda(m.value, a), a);
-        return r;
-    }
-    default: {
-        rapidjson::Value r;
-        r.CopyFrom(v, a);
-        return r;
-    }
-    }
-}
-
-Contenido leerContenido(const JsonValor& obj)
-{
-    if (!obj.IsObject())
-        throw ErrorLectura(std::string("el archivo no contiene un objeto JSON"));
-    Contenido c;
-    if (const auto it = obj.FindMember("seq"); it != obj.MemberEnd() && !it->value.IsNull()) {
-        if (!it->value.IsInt64())
-            throw ErrorLectura(std::string("seq: no es un entero"));
-        c.seq = it->value.GetInt64();
-    }
-    if (const auto it = obj.FindMember("nube"); it != obj.MemberEnd() && it->value.IsObject()) {
-        auto copia = std::make_shared<rapidjson::Document>();
-        copia->SetObject();
-        static_cast<rapidjson::Value&>(*copia) = copiaProfunda(it->value, copia->GetAllocator());
-        c.nube = std::move(copia);
-    }
-    c.usuario = json::textoOpcional(obj, "usuario");
-    c.negocio = json::textoOpcional(obj, "negocio");
-    c.categorias = listaDe(obj, "categorias", categoriaDe);
-    c.proveedores = listaDe(obj, "proveedores", proveedorDe);
-    c.productos = listaDe(obj, "productos", productoDe);
-    c.clientes = listaDe(obj, "clientes", clienteDe);
-    c.deudas = listaDe(obj, "deudas", deudaDe);
-    c.abonos = listaDe(obj, "abonos", abonoDe);
-    c.pedidos = listaDe(obj, "pedidos", pedidoDe);
-    c.compras = listaDe(obj, "compras", compraDe);
-    c.movimientos = listaDe(obj, "movimientos", movimientoDe);
-    c.gastos = listaDe(obj, "gastos", gastoDe);
-    c.tareas = listaDe(obj, "tareas", tareaDe);
-    c.metas = listaDe(obj, "metas", metaDe);
-    c.equipo = listaDe(obj, "equipo", empleadoDe);
-    c.notificaciones = listaDe(obj, "notificaciones", notificacionDe);
-    return c;
-}
-
-// The whole file, parsed in place (its strings stay in `texto`, which must outlive `doc`).
-void parsearArchivo(const QString& ruta, QByteArray& texto, rapidjson::Document& doc)
-{
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ErrorLectura(QStringLiteral("no se pudo abrir: ") + f.errorString());
-    texto = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw ErrorLectura(QStringLiteral("no se pudo leer: ") + f.errorString());
-    f.close();
-    // In-place parsing stops at a NUL byte; a file holding one is not the text we wrote.
-    if (std::memchr(texto.constData(), 0, std::size_t(texto.size())))
-        throw ErrorLectura(std::string("el archivo contiene un byte nulo"));
-    constexpr unsigned banderas
-        = rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseInsituFlag;
-    doc.ParseInsitu<banderas>(texto.data());
-    if (doc.HasParseError())
-        throw ErrorLectura(std::string("JSON no válido en la posición ") + std::to_string(doc.GetErrorOffset()) + ": "
-            + rapidjson::GetParseError_En(doc.GetParseError()));
+    if (c.seq)
+        s.seq = *c.seq;
+    s.nube = std::move(c.nube);
+    if (c.usuario)
+        s.usuario = std::move(*c.usuario);
+    if (c.negocio)
+        s.negocio = std::move(*c.negocio);
+    s.categorias.swap(c.categorias);
+    s.proveedores.swap(c.proveedores);
+    s.productos.swap(c.productos);
+    s.clientes.swap(c.clientes);
+    s.deudas.swap(c.deudas);
+    s.abonos.swap(c.abonos);
+    s.pedidos.swap(c.pedidos);
+    s.compras.swap(c.compras);
+    s.movimientos.swap(c.movimientos);
+    s.gastos.swap(c.gastos);
+    s.tareas.swap(c.tareas);
+    s.metas.swap(c.metas);
+    s.equipo.swap(c.equipo);
+    s.notificaciones.swap(c.notificaciones);
 }
 
 std::filesystem::path rutaNativa(const QString& ruta)
@@ -263,29 +183,7 @@ QByteArray Store::aJson() const
 
 void Store::desdeJson(const rapidjson::Value& objeto)
 {
-    Contenido c = leerContenido(objeto);
-    if (c.seq)
-        seq = *c.seq;
-    nube = std::move(c.nube);
-    if (c.usuario)
-        usuario = std::move(*c.usuario);
-    if (c.negocio)
-        negocio = std::move(*c.negocio);
-    // Swapped rather than assigned: the records that were held go away with `c`.
-    categorias.swap(c.categorias);
-    proveedores.swap(c.proveedores);
-    productos.swap(c.productos);
-    clientes.swap(c.clientes);
-    deudas.swap(c.deudas);
-    abonos.swap(c.abonos);
-    pedidos.swap(c.pedidos);
-    compras.swap(c.compras);
-    movimientos.swap(c.movimientos);
-    gastos.swap(c.gastos);
-    tareas.swap(c.tareas);
-    metas.swap(c.metas);
-    equipo.swap(c.equipo);
-    notificaciones.swap(c.notificaciones);
+    tomar(*this, contenidoDe(objeto));
 }
 
 void Store::_vaciar()
@@ -344,10 +242,7 @@ bool Store::cargarGuardado()
         leido = false;
     } else if (QFileInfo::exists(ruta)) {
         try {
-            QByteArray texto;
-            rapidjson::Document doc;
-            parsearArchivo(ruta, texto, doc);
-            desdeJson(doc);
+            tomar(*this, leerArchivoEspacio(ruta));
             _errorDeCarga.clear();
             _bloqueados.remove(ruta);
         } catch (const std::exception& e) {

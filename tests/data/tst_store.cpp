@@ -366,6 +366,41 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(b.entorno.ruta(QStringLiteral("tendalia_n1.json"))));
     }
 
+    // Of a repeated key the first counts; of several faults the load names a syntax error first, then
+    // the list written first.
+    void cargaConClavesRepetidasOVariosFallos_data()
+    {
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::addColumn<QString>("error"); // empty: the file loads
+        QTest::newRow("clave repetida")
+            << QByteArray("{\"seq\":5,\"clientes\":[{\"id\":\"c9\"}],\"seq\":\"x\",\"clientes\":[7],\"negocio\":\"Otra\"}")
+            << QString();
+        QTest::newRow("dos listas con fallos")
+            << QByteArray("{\"pedidos\":[{\"id\":\"p\"}],\"clientes\":[{\"id\":\"a\"},{\"nombre\":\"b\"}]}")
+            << QStringLiteral("clientes[1]: Cliente: \"id\" falta");
+        QTest::newRow("sintaxis tras un registro malo")
+            << QByteArray("{\"clientes\":[{\"nombre\":\"b\"}],}")
+            << QStringLiteral("JSON no válido en la posición 29: Missing a name for object member.");
+    }
+
+    void cargaConClavesRepetidasOVariosFallos()
+    {
+        QFETCH(QByteArray, contenido);
+        QFETCH(QString, error);
+        Banco b;
+        escribir(b.demo(), contenido);
+        if (!error.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Store\\.cargarGuardado: ")));
+        QCOMPARE(b.store.cargarGuardado(), error.isEmpty());
+        QCOMPARE(b.store.errorDeCarga(), error);
+        if (error.isEmpty()) {
+            QCOMPARE(b.store.seq, std::int64_t(5));
+            QCOMPARE(b.store.negocio, QStringLiteral("Otra"));
+            QCOMPARE(b.store.clientes.size(), std::size_t(1));
+            QCOMPARE(b.store.clientes.front()->id, QStringLiteral("c9"));
+        }
+    }
+
     void archivoLegibleOtraVezLevantaElBloqueo()
     {
         Banco b;

@@ -1,0 +1,511 @@
+#include "data/lectura_espacio.h"
+
+#include "data/persistencia.h"
+
+#include <QFile>
+
+#include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
+
+#include <array>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// Every list with its reader, in the order the file is written in; a load that fails in more than one
+// reports the first of this order.
+template<class F>
+void paraCadaLista(ContenidoEspacio& c, F&& f)
+{
+    f("categorias", c.categorias, categoriaDe);
+    f("proveedores", c.proveedores, proveedorDe);
+    f("productos", c.productos, productoDe);
+    f("clientes", c.clientes, clienteDe);
+    f("deudas", c.deudas, deudaDe);
+    f("abonos", c.abonos, abonoDe);
+    f("pedidos", c.pedidos, pedidoDe);
+    f("compras", c.compras, compraDe);
+    f("movimientos", c.movimientos, movimientoDe);
+    f("gastos", c.gastos, gastoDe);
+    f("tareas", c.tareas, tareaDe);
+    f("metas", c.metas, metaDe);
+    f("equipo", c.equipo, empleadoDe);
+    f("notificaciones", c.notificaciones, notificacionDe);
+}
+
+// seq, usuario and negocio of an object that has them.
+void leerSueltos(const JsonValor& obj, ContenidoEspacio& c)
+{
+    if (const auto it = obj.FindMember("seq"); it != obj.MemberEnd() && !it->value.IsNull()) {
+        if (!it->value.IsInt64())
+            throw ErrorLectura(std::string("seq: no es un entero"));
+        c.seq = it->value.GetInt64();
+    }
+    c.usuario = json::textoOpcional(obj, "usuario");
+    c.negocio = json::textoOpcional(obj, "negocio");
+}
+
+// RapidJSON's own copy shares the strings of an in-place parse, which live in the file's text; this
+// copy owns every string.
+rapidjson::Value copiaProfunda(const rapidjson::Value& v, rapidjson::Document::AllocatorType& a)
+{
+    switch (v.GetType()) {
+    case rapidjson::kStringType:
+        return rapidjson::Value(v.GetString(), v.GetStringLength(), a);
+    case rapidjson::kArrayType: {
+        rapidjson::Value r(rapidjson::kArrayType);
+        r.Reserve(v.Size(), a);
+        for (const auto& e : v.GetArray())
+            r.PushBack(copiaProfunda(e, a), a);
+        return r;
+    }
+    case rapidjson::kObjectType: {
+        rapidjson::Value r(rapidjson::kObjectType);
+        for (const auto& m : v.GetObject())
+            r.AddMember(copiaProfunda(m.name, a), copiaProfunda(m.value, a), a);
+        return r;
+    }
+    default: {
+        rapidjson::Value r;
+        r.CopyFrom(v, a);
+        return r;
+    }
+    }
+}
+
+const char* const noEsLista = "no es una lista";
+const char* const elementoNoObjeto = "un elemento de la lista no es un objeto";
+
+// Builds one JSON value from the reader's events as rapidjson::Document would, in a pool the caller
+// chooses. Strings stay in the parsed text unless the value must outlive it.
+class Constructor {
+public:
+    void empezar(rapidjson::Document::AllocatorType& pool, bool copiarTextos)
+    {
+        _pool = &pool;
+        _copiar = copiarTextos;
+        _pila.clear();
+        _abiertos.clear();
+    }
+    // The value, once its last event came.
+    JsonValor& valor() { return _pila.front(); }
+
+    void nulo() { _pila.emplace_back(); }
+    template<class Numero>
+    void numero(Numero n) // bool, int, unsigned, std::int64_t, std::uint64_t or double
+    {
+        _pila.emplace_back(n);
+    }
+    void texto(const char* s, rapidjson::SizeType n)
+    {
+        if (_copiar)
+            _pila.emplace_back(s, n, *_pool);
+        else
+            _pila.emplace_back(rapidjson::StringRef(s, n));
+    }
+    void inicio() { _abiertos.push_back(_pila.size()); }
+    void finObjeto()
+    {
+        const std::size_t desde = cerrar();
+        JsonValor objeto(rapidjson::kObjectType);
+        for (std::size_t i = desde; i + 1 < _pila.size(); i += 2)
+            objeto.AddMember(_pila[i], _pila[i + 1], *_pool);
+        reemplazar(desde, objeto);
+    }
+    void finLista()
+    {
+        const std::size_t desde = cerrar();
+        JsonValor lista(rapidjson::kArrayType);
+        lista.Reserve(rapidjson::SizeType(_pila.size() - desde), *_pool);
+        for (std::size_t i = desde; i < _pila.size(); ++i)
+            lista.PushBack(_pila[i], *_pool);
+        reemplazar(desde, lista);
+    }
+
+private:
+    std::size_t cerrar()
+    {
+        const std::size_t desde = _abiertos.back();
+        _abiertos.pop_back();
+        return desde;
+    }
+    void reemplazar(std::size_t desde, JsonValor& v)
+    {
+        _pila.erase(_pila.begin() + std::ptrdiff_t(desde), _pila.end());
+        _pila.push_back(std::move(v));
+    }
+
+    rapidjson::Document::AllocatorType* _pool = nullptr;
+    bool _copiar = false;
+    std::vector<JsonValor> _pila; // finished values, and the members of open objects as name, value
+    std::vector<std::size_t> _abiertos; // where each open container's values start in _pila
+};
+
+// The reader's handler. It keeps the first of each key of the file's object that the Store reads
+// (seq, usuario, negocio, nube and the fourteen lists), builds each element of a list alone, reads it
+// into a record and drops it, and skips everything else. Errors of records are kept, not thrown, so
+// that a syntax error later in the file still wins over them. The cloud state is copied out of the
+// text, which dies with the load.
+class LectorArchivo {
+public:
+    using Ch = char;
+
+    explicit LectorArchivo(ContenidoEspacio& c) : _c(c), _poolElemento(_bufferElemento.data(), _bufferElemento.size())
+    {
+        std::size_t i = 0;
+        paraCadaLista(c, [&](const char* clave, auto& lista, auto lector) {
+            EstadoLista& l = _listas[i++];
+            l.clave = clave;
+            l.leer = [&lista, lector](const JsonValor& v) { lista.push_back(lector(v)); };
+        });
+    }
+
+    bool Null()
+    {
+        return escalar([](Constructor& k) { k.nulo(); }, true);
+    }
+    bool Bool(bool b)
+    {
+        return escalar([b](Constructor& k) { k.numero(b); });
+    }
+    bool Int(int n)
+    {
+        return escalar([n](Constructor& k) { k.numero(n); });
+    }
+    bool Uint(unsigned n)
+    {
+        return escalar([n](Constructor& k) { k.numero(n); });
+    }
+    bool Int64(std::int64_t n)
+    {
+        return escalar([n](Constructor& k) { k.numero(n); });
+    }
+    bool Uint64(std::uint64_t n)
+    {
+        return escalar([n](Constructor& k) { k.numero(n); });
+    }
+    bool Double(double x)
+    {
+        return escalar([x](Constructor& k) { k.numero(x); });
+    }
+    // Only with kParseNumbersAsStringsFlag, which is not used.
+    bool RawNumber(const Ch*, rapidjson::SizeType, bool) { return true; }
+    bool String(const Ch* s, rapidjson::SizeType n, bool)
+    {
+        return escalar([s, n](Constructor& k) { k.texto(s, n); });
+    }
+    bool Key(const Ch* s, rapidjson::SizeType n, bool)
+    {
+        if (_modo == Modo::construir)
+            _k.texto(s, n);
+        else if (_modo == Modo::claves) {
+            elegir(std::string_view(s, n));
+            _modo = Modo::valor;
+        }
+        return true;
+    }
+    bool StartObject() { return abrir(true); }
+    bool StartArray() { return abrir(false); }
+    bool EndObject(rapidjson::SizeType) { return cerrar(true); }
+    bool EndArray(rapidjson::SizeType) { return cerrar(false); }
+
+    // After a parse without syntax errors: the checks in their fixed order, then what is not a list.
+    void terminar()
+    {
+        if (_raizNoObjeto)
+            throw ErrorLectura(std::string("el archivo no contiene un objeto JSON"));
+        // The same checks as for a parsed file, on an object that holds just these keys.
+        _cabecera.SetObject();
+        for (Suelto& s : _sueltos)
+            if (s.visto)
+                _cabecera.AddMember(rapidjson::StringRef(s.nombre), s.valor, _cabecera.GetAllocator());
+        leerSueltos(_cabecera, _c);
+        for (const EstadoLista& l : _listas) {
+            if (l.noEsLista)
+                throw ErrorLectura(std::string(l.clave) + ": " + noEsLista);
+            if (l.elementoNoObjeto)
+                throw ErrorLectura(std::string(l.clave) + ": " + elementoNoObjeto);
+            if (l.error)
+                throw ErrorLectura(*l.error);
+        }
+        if (_nube && _nube->IsObject())
+            _c.nube = std::move(_nube);
+    }
+
+private:
+    enum class Modo {
+        raiz,      // before the file's value
+        claves,    // in the file's object, before a key or its end
+        valor,     // after a key of the file's object
+        lista,     // in a list, before an element or its end
+        construir, // in a value being built
+        saltar,    // in a value nobody reads
+        fin,       // after the file's value
+    };
+    enum class Destino { ninguno, suelto, nube, lista };
+
+    struct EstadoLista {
+        const char* clave = "";
+        std::function<void(const JsonValor&)> leer;
+        bool vista = false;
+        bool noEsLista = false;
+        bool elementoNoObjeto = false;
+        std::optional<std::string> error; // of the first element that failed
+        std::size_t elementos = 0;
+        bool leyendo() const { return !elementoNoObjeto && !error; }
+    };
+    struct Suelto {
+        explicit Suelto(const char* n) : nombre(n) {}
+        const char* nombre;
+        bool visto = false;
+        JsonValor valor;
+    };
+
+    void elegir(std::string_view clave)
+    {
+        _destino = Destino::ninguno;
+        for (std::size_t i = 0; i < _listas.size(); ++i)
+            if (clave == _listas[i].clave) {
+                if (!_listas[i].vista) {
+                    _listas[i].vista = true;
+                    _destino = Destino::lista;
+                    _indice = i;
+                }
+                return;
+            }
+        for (std::size_t i = 0; i < _sueltos.size(); ++i)
+            if (clave == _sueltos[i].nombre) {
+                if (!_sueltos[i].visto) {
+                    _sueltos[i].visto = true;
+                    _destino = Destino::suelto;
+                    _indice = i;
+                }
+                return;
+            }
+        if (clave == "nube" && !_nubeVista) {
+            _nubeVista = true;
+            _destino = Destino::nube;
+        }
+    }
+
+    // The value of a key that is kept whole: into the header's pool, or the cloud state's own.
+    void empezarValor()
+    {
+        if (_destino == Destino::nube) {
+            _nube = std::make_shared<rapidjson::Document>();
+            _k.empezar(_nube->GetAllocator(), true);
+        } else {
+            _k.empezar(_cabecera.GetAllocator(), false);
+        }
+    }
+
+    void valorCompleto()
+    {
+        if (_destino == Destino::nube)
+            static_cast<JsonValor&>(*_nube) = _k.valor();
+        else
+            _sueltos[_indice].valor = _k.valor();
+    }
+
+    void elementoCompleto()
+    {
+        EstadoLista& l = _listas[_indice];
+        try {
+            l.leer(_k.valor());
+        } catch (const ErrorLectura& e) {
+            l.error = persistencia::errorDeElemento(l.clave, _elemento, e);
+        }
+        _k.empezar(_poolElemento, false);
+        _poolElemento.Clear();
+    }
+
+    void entrar(Modo modo, Modo vuelta)
+    {
+        _modo = modo;
+        _vuelta = vuelta;
+        _profundidad = 1;
+    }
+
+    template<class F>
+    bool escalar(F&& alConstructor, bool esNulo = false)
+    {
+        switch (_modo) {
+        case Modo::construir:
+            alConstructor(_k);
+            break;
+        case Modo::raiz:
+            _raizNoObjeto = true;
+            _modo = Modo::fin;
+            break;
+        case Modo::valor:
+            if (_destino == Destino::suelto || _destino == Destino::nube) {
+                empezarValor();
+                alConstructor(_k);
+                valorCompleto();
+            } else if (_destino == Destino::lista && !esNulo) {
+                _listas[_indice].noEsLista = true;
+            }
+            _modo = Modo::claves;
+            break;
+        case Modo::lista: {
+            EstadoLista& l = _listas[_indice];
+            ++l.elementos;
+            l.elementoNoObjeto = true;
+            break;
+        }
+        default:
+            break;
+        }
+        return true;
+    }
+
+    bool abrir(bool objeto)
+    {
+        switch (_modo) {
+        case Modo::construir:
+            _k.inicio();
+            ++_profundidad;
+            break;
+        case Modo::saltar:
+            ++_profundidad;
+            break;
+        case Modo::raiz:
+            if (objeto) {
+                _modo = Modo::claves;
+            } else {
+                _raizNoObjeto = true;
+                entrar(Modo::saltar, Modo::fin);
+            }
+            break;
+        case Modo::valor:
+            if (_destino == Destino::suelto || _destino == Destino::nube) {
+                empezarValor();
+                _k.inicio();
+                entrar(Modo::construir, Modo::claves);
+            } else if (_destino == Destino::lista && !objeto) {
+                _modo = Modo::lista;
+            } else {
+                if (_destino == Destino::lista)
+                    _listas[_indice].noEsLista = true;
+                entrar(Modo::saltar, Modo::claves);
+            }
+            break;
+        case Modo::lista: {
+            EstadoLista& l = _listas[_indice];
+            _elemento = l.elementos++;
+            if (!objeto)
+                l.elementoNoObjeto = true;
+            if (objeto && l.leyendo()) {
+                _k.empezar(_poolElemento, false);
+                _k.inicio();
+                entrar(Modo::construir, Modo::lista);
+            } else {
+                entrar(Modo::saltar, Modo::lista);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return true;
+    }
+
+    bool cerrar(bool objeto)
+    {
+        switch (_modo) {
+        case Modo::construir:
+            if (objeto)
+                _k.finObjeto();
+            else
+                _k.finLista();
+            if (--_profundidad == 0) {
+                _modo = _vuelta;
+                if (_vuelta == Modo::lista)
+                    elementoCompleto();
+                else
+                    valorCompleto();
+            }
+            break;
+        case Modo::saltar:
+            if (--_profundidad == 0)
+                _modo = _vuelta;
+            break;
+        case Modo::claves: // the end of the file's object
+            _modo = Modo::fin;
+            break;
+        case Modo::lista:
+            _modo = Modo::claves;
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+
+    ContenidoEspacio& _c;
+    Modo _modo = Modo::raiz;
+    Modo _vuelta = Modo::raiz; // where a built or skipped value returns to
+    int _profundidad = 0;
+    Destino _destino = Destino::ninguno;
+    std::size_t _indice = 0; // of the list or header key being read
+    std::size_t _elemento = 0; // of the element being built in its list
+    bool _raizNoObjeto = false;
+    bool _nubeVista = false;
+
+    Constructor _k;
+    std::array<EstadoLista, 14> _listas;
+    std::array<Suelto, 3> _sueltos{Suelto("seq"), Suelto("usuario"), Suelto("negocio")};
+    rapidjson::Document _cabecera;
+    std::shared_ptr<rapidjson::Document> _nube;
+    // One record's value fits: building it costs no allocation.
+    std::array<char, 16 * 1024> _bufferElemento;
+    rapidjson::Document::AllocatorType _poolElemento;
+};
+
+} // namespace
+
+ContenidoEspacio contenidoDe(const JsonValor& obj)
+{
+    if (!obj.IsObject())
+        throw ErrorLectura(std::string("el archivo no contiene un objeto JSON"));
+    ContenidoEspacio c;
+    leerSueltos(obj, c);
+    if (const auto it = obj.FindMember("nube"); it != obj.MemberEnd() && it->value.IsObject()) {
+        auto copia = std::make_shared<rapidjson::Document>();
+        copia->SetObject();
+        static_cast<rapidjson::Value&>(*copia) = copiaProfunda(it->value, copia->GetAllocator());
+        c.nube = std::move(copia);
+    }
+    paraCadaLista(c, [&](const char* clave, auto& lista, auto lector) { lista = listaDe(obj, clave, lector); });
+    return c;
+}
+
+ContenidoEspacio leerArchivoEspacio(const QString& ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ErrorLectura(QStringLiteral("no se pudo abrir: ") + f.errorString());
+    QByteArray texto = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw ErrorLectura(QStringLiteral("no se pudo leer: ") + f.errorString());
+    f.close();
+    // In-place parsing stops at a NUL byte; a file holding one is not the text we wrote.
+    if (std::memchr(texto.constData(), 0, std::size_t(texto.size())))
+        throw ErrorLectura(std::string("el archivo contiene un byte nulo"));
+    ContenidoEspacio c;
+    auto lector = std::make_unique<LectorArchivo>(c);
+    rapidjson::Reader reader;
+    rapidjson::InsituStringStream flujo(texto.data());
+    constexpr unsigned banderas
+        = rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseInsituFlag;
+    reader.Parse<banderas>(flujo, *lector);
+    if (reader.HasParseError())
+        throw ErrorLectura(std::string("JSON no válido en la posición ") + std::to_string(reader.GetErrorOffset())
+                           + ": " + rapidjson::GetParseError_En(reader.GetParseErrorCode()));
+    lector->terminar();
+    return c;
+}
