@@ -71,27 +71,69 @@ void EscritorJson::fecha(const FechaHora& f)
 
 namespace {
 
+constexpr std::size_t largoCompartido = 64;
+
+std::uint64_t leer64(const char* p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+std::uint64_t leer32(const char* p)
+{
+    std::uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+}
+
+// Word-wise, with overlapping loads for the tail: a byte-wise hash cost more than the rest of the
+// lookup.
+std::uint64_t hashTexto(std::string_view u)
+{
+    constexpr std::uint64_t k = 0xff51afd7ed558ccdull;
+    const char* p = u.data();
+    const std::size_t n = u.size();
+    std::uint64_t h = 0x9e3779b97f4a7c15ull ^ n;
+    if (n >= 8) {
+        std::size_t i = 0;
+        for (; i + 8 < n; i += 8)
+            h = ((h ^ leer64(p + i)) * k) ^ (h >> 29);
+        h = (h ^ leer64(p + n - 8)) * k;
+    } else if (n >= 4) {
+        h = (h ^ (leer32(p) | (leer32(p + n - 4) << 32))) * k;
+    } else if (n > 0) {
+        h = (h ^ (std::uint64_t(std::uint8_t(p[0])) | std::uint64_t(std::uint8_t(p[n / 2])) << 8
+                  | std::uint64_t(std::uint8_t(p[n - 1])) << 16))
+            * k;
+    }
+    h ^= h >> 32;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    return h ^ (h >> 29);
+}
+
+thread_local TextosCompartidos* g_compartidos = nullptr;
+
 // Record texts repeat a lot (a client's name and phone in each of its orders, product ids in every
-// line, payment methods, sizes, user names): short ones are shared through a small per-thread cache,
-// so that loading a workspace does not allocate one string per field. QString is implicitly shared,
-// so a record that edits its copy detaches from the others.
+// line, payment methods, sizes, user names): short ones are shared, through the thread's
+// TextosCompartidos when one is alive, else through a small per-thread cache, so that loading does
+// not allocate one string per field. QString is implicitly shared, so a record that edits its copy
+// detaches from the others.
 QString textoCompartido(std::string_view u)
 {
     if (u.empty())
         return QString();
-    constexpr std::size_t largoMax = 32;
-    if (u.size() > largoMax)
+    if (u.size() > largoCompartido)
         return QString::fromUtf8(u.data(), qsizetype(u.size()));
+    if (g_compartidos)
+        return g_compartidos->texto(u);
     struct Entrada {
         std::uint32_t largo = 0;
-        char bytes[largoMax];
+        char bytes[largoCompartido];
         QString texto;
     };
     thread_local std::array<Entrada, 2048> cache;
-    std::uint32_t h = 2166136261u;
-    for (char c : u)
-        h = (h ^ std::uint8_t(c)) * 16777619u;
-    Entrada& e = cache[h & (cache.size() - 1)];
+    Entrada& e = cache[hashTexto(u) & (cache.size() - 1)];
     if (e.largo == u.size() && std::memcmp(e.bytes, u.data(), u.size()) == 0)
         return e.texto;
     e.texto = QString::fromUtf8(u.data(), qsizetype(u.size()));
@@ -113,9 +155,15 @@ LectorObjeto::LectorObjeto(const JsonValor& valor, const char* tipo) : _obj(valo
 
 const JsonValor* LectorObjeto::buscar(std::string_view clave)
 {
+    // Keys are a few bytes long: a loop beats a call to memcmp.
     auto igual = [&](JsonValor::ConstMemberIterator m) {
-        return m->name.GetStringLength() == clave.size()
-            && std::char_traits<char>::compare(m->name.GetString(), clave.data(), clave.size()) == 0;
+        if (m->name.GetStringLength() != clave.size())
+            return false;
+        const char* a = m->name.GetString();
+        for (std::size_t i = 0; i < clave.size(); ++i)
+            if (a[i] != clave[i])
+                return false;
+        return true;
     };
     auto encontrado = [&](JsonValor::ConstMemberIterator m) -> const JsonValor* {
         _cursor = m + 1;
@@ -140,6 +188,16 @@ void LectorObjeto::fallar(std::string_view clave, const char* motivo) const
     throw ErrorLectura(t);
 }
 
+QString LectorObjeto::id()
+{
+    const JsonValor* v = buscar("id");
+    if (!v)
+        fallar("id", "falta");
+    if (!v->IsString())
+        fallar("id", "no es texto");
+    return textoJson(*v);
+}
+
 QString LectorObjeto::textoRequerido(std::string_view clave)
 {
     const JsonValor* v = buscar(clave);
@@ -147,7 +205,7 @@ QString LectorObjeto::textoRequerido(std::string_view clave)
         fallar(clave, "falta");
     if (!v->IsString())
         fallar(clave, "no es texto");
-    return textoJson(*v);
+    return textoCompartido(vistaJson(*v));
 }
 
 QString LectorObjeto::texto(std::string_view clave)
@@ -244,6 +302,60 @@ QString LectorObjeto::moneda(std::string_view clave)
     if (v && v->IsString() && vistaJson(*v) == "VES")
         return QStringLiteral("VES");
     return QStringLiteral("USD");
+}
+
+// --- TextosCompartidos -------------------------------------------------------------------------------
+
+TextosCompartidos::TextosCompartidos() : _anterior(g_compartidos), _tabla(2048) { g_compartidos = this; }
+
+TextosCompartidos::~TextosCompartidos() { g_compartidos = _anterior; }
+
+QString TextosCompartidos::texto(std::string_view u)
+{
+    if (u.empty() || u.size() > largoCompartido)
+        return QString::fromUtf8(u.data(), qsizetype(u.size()));
+    const std::uint64_t h = hashTexto(u);
+    const std::uint32_t firma = std::uint32_t(h >> 32);
+    std::size_t mascara = _tabla.size() - 1;
+    std::size_t i = h & mascara;
+    for (; _tabla[i].largo != 0; i = (i + 1) & mascara) {
+        const Entrada& e = _tabla[i];
+        if (e.firma == firma && e.largo == u.size() && std::memcmp(bytesDe(e), u.data(), u.size()) == 0)
+            return e.texto;
+    }
+    if ((_usadas + 1) * 2 > _tabla.size()) {
+        crecer();
+        mascara = _tabla.size() - 1;
+        for (i = h & mascara; _tabla[i].largo != 0; i = (i + 1) & mascara) {
+        }
+    }
+    Entrada& e = _tabla[i];
+    e.firma = firma;
+    e.largo = std::uint16_t(u.size());
+    if (u.size() > Entrada::dentro) {
+        e.desde = _largos.size();
+        _largos.append(u);
+    } else {
+        std::memcpy(e.bytes, u.data(), u.size());
+    }
+    e.texto = QString::fromUtf8(u.data(), qsizetype(u.size()));
+    ++_usadas;
+    return e.texto;
+}
+
+void TextosCompartidos::crecer()
+{
+    std::vector<Entrada> vieja(_tabla.size() * 2);
+    vieja.swap(_tabla);
+    const std::size_t mascara = _tabla.size() - 1;
+    for (Entrada& e : vieja) {
+        if (e.largo == 0)
+            continue;
+        std::size_t i = hashTexto(std::string_view(bytesDe(e), e.largo)) & mascara;
+        while (_tabla[i].largo != 0)
+            i = (i + 1) & mascara;
+        _tabla[i] = std::move(e);
+    }
 }
 
 // --- One-off reads -----------------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using JsonValor = rapidjson::Value;
 using JsonDocumento = rapidjson::Document;
@@ -124,8 +125,8 @@ public:
     // The value under `clave`, or null when missing or JSON null.
     const JsonValor* buscar(std::string_view clave);
 
-    // Required text "id".
-    QString id() { return textoRequerido("id"); }
+    // Required text "id". Every id is different: not worth sharing.
+    QString id();
     QString textoRequerido(std::string_view clave);
     // "" when missing.
     QString texto(std::string_view clave);
@@ -165,6 +166,46 @@ private:
     JsonValor::ConstMemberIterator _inicio;
     JsonValor::ConstMemberIterator _fin;
     JsonValor::ConstMemberIterator _cursor;
+};
+
+// While one lives on a thread, the record readers share each short text they read with every equal
+// text read before it on that thread (without one they share through a small cache of recent texts
+// only). Names, phones, addresses, methods and product ids repeat across thousands of orders: a
+// whole-workspace load keeps one copy of each.
+class TextosCompartidos {
+public:
+    TextosCompartidos();
+    ~TextosCompartidos();
+    TextosCompartidos(const TextosCompartidos&) = delete;
+    TextosCompartidos& operator=(const TextosCompartidos&) = delete;
+
+    // The shared text of `utf8` (a new one past 64 bytes, where repeats are rare).
+    QString texto(std::string_view utf8);
+
+private:
+    // One slot of the open-addressing table (a power of two long, at most half full), one cache line:
+    // a lookup reads it and the shared text's own block, whose count it raises anyway.
+    struct Entrada {
+        static constexpr std::size_t dentro = 32; // longer texts keep their bytes in _largos
+        std::uint32_t firma = 0; // high half of the hash
+        std::uint16_t largo = 0; // of the UTF-8; 0: free
+        QString texto;
+        union {
+            char bytes[dentro];
+            std::size_t desde; // in _largos
+        };
+        Entrada() : bytes{} {}
+    };
+    const char* bytesDe(const Entrada& e) const
+    {
+        return e.largo > Entrada::dentro ? _largos.data() + e.desde : e.bytes;
+    }
+    void crecer();
+
+    TextosCompartidos* _anterior;
+    std::vector<Entrada> _tabla;
+    std::size_t _usadas = 0;
+    std::string _largos;
 };
 
 // One-off typed reads of a key of an object, with the same rules (throw ErrorLectura).

@@ -472,6 +472,7 @@ ContenidoEspacio contenidoDe(const JsonValor& obj)
 {
     if (!obj.IsObject())
         throw ErrorLectura(std::string("el archivo no contiene un objeto JSON"));
+    TextosCompartidos compartidos;
     ContenidoEspacio c;
     leerSueltos(obj, c);
     if (const auto it = obj.FindMember("nube"); it != obj.MemberEnd() && it->value.IsObject()) {
@@ -496,6 +497,7 @@ ContenidoEspacio leerArchivoEspacio(const QString& ruta)
     // In-place parsing stops at a NUL byte; a file holding one is not the text we wrote.
     if (std::memchr(texto.constData(), 0, std::size_t(texto.size())))
         throw ErrorLectura(std::string("el archivo contiene un byte nulo"));
+    TextosCompartidos compartidos;
     ContenidoEspacio c;
     auto lector = std::make_unique<LectorArchivo>(c);
     rapidjson::Reader reader;
