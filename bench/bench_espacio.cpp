@@ -104,6 +104,12 @@ void cargar(benchmark::State& st, int n)
     Store::instalar(nullptr);
 }
 
+// The checks a workspace file needs, and no more: numbers at full precision (what the writer wrote
+// must read back as the same double, or every load and save would drift the amounts) and UTF-8
+// validation (the file comes from disk, and a text that is not UTF-8 must fail the load, not turn
+// into replacement characters). Together they cost the parse about 2 %.
+constexpr unsigned banderasNecesarias = rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag;
+
 void cargarPiso(benchmark::State& st, int n)
 {
     Store s;
@@ -112,7 +118,7 @@ void cargarPiso(benchmark::State& st, int n)
     for (auto _ : st) {
         const QByteArray datos = leer(ruta);
         rapidjson::Document d;
-        d.Parse(datos.constData(), std::size_t(datos.size()));
+        d.Parse<banderasNecesarias>(datos.constData(), std::size_t(datos.size()));
         benchmark::DoNotOptimize(d.IsObject());
     }
 }
@@ -135,7 +141,7 @@ void guardarPiso(benchmark::State& st, int n)
     const std::string ruta = (s._archivo() + QStringLiteral(".piso")).toStdString();
     const QByteArray datos = leer(s._archivo());
     rapidjson::Document d;
-    d.Parse(datos.constData(), std::size_t(datos.size()));
+    d.Parse<banderasNecesarias>(datos.constData(), std::size_t(datos.size()));
     for (auto _ : st) {
         rapidjson::StringBuffer buf;
         rapidjson::Writer<rapidjson::StringBuffer> w(buf);
@@ -224,7 +230,7 @@ int main(int argc, char** argv)
     std::printf("\n%-8s %10s %9s %10s %9s %12s %10s\n", "pedidos", "MB", "carga/piso", "guardado/piso", "",
                 "cifras ms", "");
     for (int n : tamanos) {
-        const std::string sn = "/" + std::to_string(n);
+        const std::string sn = std::string("/").append(std::to_string(n)); // "/" + … trips GCC 12's -Wrestrict
         auto v = [&](const char* k) { return informe.ms[std::string(k) + sn]; };
         std::printf("%-8d %10.1f %9.2f× %12.2f× %9s %12.3f\n", n, double(fx.bytes[n]) / 1e6,
                     v("carga") / v("carga_piso"), v("guardado") / v("guardado_piso"), "", v("cifras"));
