@@ -306,7 +306,7 @@ QString LectorObjeto::moneda(std::string_view clave)
 
 // --- TextosCompartidos -------------------------------------------------------------------------------
 
-TextosCompartidos::TextosCompartidos() : _anterior(g_compartidos), _tabla(2048) { g_compartidos = this; }
+TextosCompartidos::TextosCompartidos() : _anterior(g_compartidos), _tabla(512) { g_compartidos = this; }
 
 TextosCompartidos::~TextosCompartidos() { g_compartidos = _anterior; }
 
