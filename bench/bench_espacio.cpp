@@ -238,8 +238,10 @@ int main(int argc, char** argv)
     auto crec = [&](const char* k) {
         return informe.ms[std::string(k) + "/100000"] / informe.ms[std::string(k) + "/10000"];
     };
-    std::printf("crecimiento 100k/10k: carga %.1f, guardado %.1f, cifras %.1f (lineal ≈ 10)\n", crec("carga"),
-                crec("guardado"), crec("cifras"));
+    // The floors' own growth shows what the machine adds: where touching fresh memory is dear, a
+    // 44 MB file costs more per byte than a 4 MB one to parse at all.
+    std::printf("crecimiento 100k/10k: carga %.1f (piso %.1f), guardado %.1f (piso %.1f), cifras %.1f (lineal ≈ 10)\n",
+                crec("carga"), crec("carga_piso"), crec("guardado"), crec("guardado_piso"), crec("cifras"));
 
     QProcess hijo;
     hijo.start(QCoreApplication::applicationFilePath(),
