@@ -167,6 +167,28 @@ void cifras(benchmark::State& st, int n)
     Store::instalar(nullptr);
 }
 
+// The dashboard's whole set, incl. the figures that look products and categories up by id, called
+// again and again on data that does not change between calls: what a screen's refreshes cost.
+void panel(benchmark::State& st, int n)
+{
+    Store s;
+    Store::instalar(&s);
+    s.espacio = espacioDe(n);
+    s.cargarGuardado();
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(s.ventasHoy());
+        benchmark::DoNotOptimize(s.ventasMes());
+        benchmark::DoNotOptimize(s.ventasPorDia(30));
+        benchmark::DoNotOptimize(s.alertas());
+        benchmark::DoNotOptimize(s.stockBajo());
+        benchmark::DoNotOptimize(s.porCobrar());
+        benchmark::DoNotOptimize(s.gananciaNetaMes());
+        benchmark::DoNotOptimize(s.ventasPorCategoria());
+        benchmark::DoNotOptimize(s.masVendidos());
+    }
+    Store::instalar(nullptr);
+}
+
 // Collects every run so that the summary can print each figure beside its floor.
 class Informe : public benchmark::ConsoleReporter {
 public:
@@ -221,19 +243,20 @@ int main(int argc, char** argv)
         reg("guardado", guardar);
         reg("guardado_piso", guardarPiso);
         reg("cifras", cifras);
+        reg("panel", panel);
     }
 
     benchmark::Initialize(&argc, argv);
     Informe informe;
     benchmark::RunSpecifiedBenchmarks(&informe);
 
-    std::printf("\n%-8s %10s %9s %10s %9s %12s %10s\n", "pedidos", "MB", "carga/piso", "guardado/piso", "",
-                "cifras ms", "");
+    std::printf("\n%-8s %10s %9s %10s %9s %12s %12s\n", "pedidos", "MB", "carga/piso", "guardado/piso", "",
+                "cifras ms", "panel ms");
     for (int n : tamanos) {
         const std::string sn = std::string("/").append(std::to_string(n)); // "/" + … trips GCC 12's -Wrestrict
         auto v = [&](const char* k) { return informe.ms[std::string(k) + sn]; };
-        std::printf("%-8d %10.1f %9.2f× %12.2f× %9s %12.3f\n", n, double(fx.bytes[n]) / 1e6,
-                    v("carga") / v("carga_piso"), v("guardado") / v("guardado_piso"), "", v("cifras"));
+        std::printf("%-8d %10.1f %9.2f× %12.2f× %9s %12.3f %12.3f\n", n, double(fx.bytes[n]) / 1e6,
+                    v("carga") / v("carga_piso"), v("guardado") / v("guardado_piso"), "", v("cifras"), v("panel"));
     }
     auto crec = [&](const char* k) {
         return informe.ms[std::string(k) + "/100000"] / informe.ms[std::string(k) + "/10000"];

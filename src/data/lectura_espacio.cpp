@@ -1,6 +1,7 @@
 #include "data/lectura_espacio.h"
 
 #include "data/persistencia.h"
+#include "data/tabla_tipos.h"
 
 #include <QFile>
 
@@ -16,25 +17,11 @@
 
 namespace {
 
-// Every list with its reader, in the order the file is written in; a load that fails in more than one
-// reports the first of this order.
+// Every list with its reader, in the order the file is written in.
 template<class F>
 void paraCadaLista(ContenidoEspacio& c, F&& f)
 {
-    f("categorias", c.categorias, categoriaDe);
-    f("proveedores", c.proveedores, proveedorDe);
-    f("productos", c.productos, productoDe);
-    f("clientes", c.clientes, clienteDe);
-    f("deudas", c.deudas, deudaDe);
-    f("abonos", c.abonos, abonoDe);
-    f("pedidos", c.pedidos, pedidoDe);
-    f("compras", c.compras, compraDe);
-    f("movimientos", c.movimientos, movimientoDe);
-    f("gastos", c.gastos, gastoDe);
-    f("tareas", c.tareas, tareaDe);
-    f("metas", c.metas, metaDe);
-    f("equipo", c.equipo, empleadoDe);
-    f("notificaciones", c.notificaciones, notificacionDe);
+    paraCadaTipo([&](const auto& k) { f(k.clave, c.*k.lista, k.leer); });
 }
 
 // seq, usuario and negocio of an object that has them.
@@ -457,7 +444,7 @@ private:
     bool _nubeVista = false;
 
     Constructor _k;
-    std::array<EstadoLista, 14> _listas;
+    std::array<EstadoLista, kTiposDeRegistro> _listas;
     std::array<Suelto, 3> _sueltos{Suelto("seq"), Suelto("usuario"), Suelto("negocio")};
     rapidjson::Document _cabecera;
     std::shared_ptr<rapidjson::Document> _nube;

@@ -3,6 +3,7 @@
 // What a workspace data file holds, read into records before the Store takes any of it.
 
 #include "data/json.h"
+#include "data/listas.h"
 #include "data/models.h"
 
 #include <QString>
@@ -11,25 +12,12 @@
 #include <memory>
 #include <optional>
 
-struct ContenidoEspacio {
+// The lists the Store will take, and the loose values beside them.
+struct ContenidoEspacio : ListasEspacio {
     std::optional<std::int64_t> seq;
     std::optional<QString> usuario;
     std::optional<QString> negocio;
     std::shared_ptr<const rapidjson::Document> nube;
-    Lista<Categoria> categorias;
-    Lista<Proveedor> proveedores;
-    Lista<Producto> productos;
-    Lista<Cliente> clientes;
-    Lista<Deuda> deudas;
-    Lista<Abono> abonos;
-    Lista<Pedido> pedidos;
-    Lista<Compra> compras;
-    Lista<Movimiento> movimientos;
-    Lista<Gasto> gastos;
-    Lista<Tarea> tareas;
-    Lista<Meta> metas;
-    Lista<Empleado> equipo;
-    Lista<Notificacion> notificaciones;
 };
 
 // From a data-file object already parsed. All or nothing: throws ErrorLectura on the first value it

@@ -1,7 +1,7 @@
 #include "data/models.h"
 
 #include "data/formato.h"
-#include "moneda/tasa.h"
+#include "data/tasa_vigente.h"
 
 #include <algorithm>
 
@@ -142,19 +142,19 @@ double Producto::_usd(double x) const
 {
     if (!enBolivares())
         return x;
-    return Tasa::actual > 0 ? x / Tasa::actual : 0.0;
+    return TasaVigente::actual > 0 ? x / TasaVigente::actual : 0.0;
 }
 
 std::optional<double> Producto::_base(double x) const
 {
     if (!enBolivares())
         return x;
-    if (!(Tasa::actual > 0))
+    if (!(TasaVigente::actual > 0))
         return std::nullopt;
-    return x * Tasa::actual;
+    return x * TasaVigente::actual;
 }
 
-bool Producto::precioDisponible() const { return !enBolivares() || Tasa::actual > 0; }
+bool Producto::precioDisponible() const { return !enBolivares() || TasaVigente::actual > 0; }
 
 std::optional<double> Producto::precioOferta() const
 {
@@ -292,7 +292,7 @@ double Deuda::monto() const
 {
     if (!enBolivares())
         return montoBase;
-    return Tasa::actual > 0 ? montoBase / Tasa::actual : 0.0;
+    return TasaVigente::actual > 0 ? montoBase / TasaVigente::actual : 0.0;
 }
 
 double Deuda::pendiente() const

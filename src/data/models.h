@@ -3,7 +3,8 @@
 // The business records of one workspace. Records are plain structs with public fields: the Store owns
 // them (shared_ptr in its lists), screens and operations edit them in place. They refer to each other by
 // id text only. Amounts are dollars unless the record has a currency field (`Producto`, `Deuda`): those
-// hold their own currency and convert through getters at `Tasa::actual`.
+// hold their own currency and convert through getters at `TasaVigente::actual` (the rate service
+// keeps it as `Tasa::actual`).
 //
 // Built with designated initialisers, fields in declaration order:
 //     auto p = std::make_shared<Producto>(Producto{.id = id, .sku = "A-1", .nombre = "Camisa", ...});

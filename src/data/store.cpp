@@ -1,10 +1,12 @@
 #include "data/store.h"
 
 #include "config/seguridad.h"
+#include "data/indice_por_id.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -67,6 +69,11 @@ void Store::instalar(Store* store)
 }
 
 Store::Store(QObject* parent)
+    : Store(Semilla::demo, parent)
+{
+}
+
+Store::Store(Semilla semilla, QObject* parent)
     : QObject(parent)
     , _azar(std::random_device {}())
 {
@@ -75,7 +82,8 @@ Store::Store(QObject* parent)
     connect(&temporizadorGuardado, &QTimer::timeout, this, [this] { guardar(); });
     if (auto* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &Store::_alSalir);
-    _sembrar();
+    if (semilla == Semilla::demo)
+        _sembrar();
 }
 
 Store::~Store()
@@ -101,13 +109,43 @@ QString Store::nuevoId()
     return id;
 }
 
-void Store::notifyListeners()
+void Store::notifyListeners(TiposRegistro tipos)
 {
-    Q_EMIT cambio();
+    // At once, so that a figure asked for inside a batch does not read a look-up of before the change.
+    ++_generacion;
+    if (_lotes > 0) {
+        _pendientes |= tipos;
+        return;
+    }
+    _emitir(tipos);
+}
+
+void Store::_emitir(TiposRegistro tipos)
+{
+    Q_EMIT cambio(tipos);
     if (cargado) {
         _sinGuardar = true;
         temporizadorGuardado.start();
     }
+}
+
+void Store::_avisarReemplazo()
+{
+    ++_generacion;
+    Q_EMIT cambio(kTodosLosTipos);
+}
+
+Store::LoteCambios::LoteCambios(Store& store)
+    : _store(store)
+{
+    ++_store._lotes;
+}
+
+Store::LoteCambios::~LoteCambios()
+{
+    if (--_store._lotes > 0 || !_store._pendientes)
+        return;
+    _store._emitir(std::exchange(_store._pendientes, TiposRegistro()));
 }
 
 std::shared_ptr<Empleado> Store::empleado(QStringView id) const

@@ -1,13 +1,15 @@
 #pragma once
 
 // The one in-memory holder of the open workspace's business data. Screens read its lists and queries,
-// edit records in place and call notifyListeners(); the Store's own operations keep orders, stock,
-// payments and notices consistent. Every notice while a workspace is loaded schedules a save of the
-// whole workspace file 400 ms after the last one.
+// edit records in place and call notifyListeners() with the kinds they changed; the Store's own
+// operations keep orders, stock, payments and notices consistent and name what they touched. Every
+// notice while a workspace is loaded schedules a save of the whole workspace file 400 ms after the last
+// one.
 //
 // The display formatters (fmtMoney and the rest) come with this header.
 
 #include "data/formato.h"
+#include "data/listas.h"
 #include "data/models.h"
 
 #include <QObject>
@@ -28,7 +30,9 @@
 
 class EscritorJson;
 
-class Store : public QObject {
+// The fourteen lists come from ListasEspacio. The Store's own operations insert at the head, so orders,
+// notices, movements, payments and debts stay newest first; screens append the other kinds at the end.
+class Store : public QObject, public ListasEspacio {
     Q_OBJECT
 public:
     // The app's instance, built on first use (and seeded with the demo business). Tests build their own
@@ -36,27 +40,14 @@ public:
     static Store& i();
     static void instalar(Store* store);
 
+    // Tests and tools that bring their own data start from empty lists.
+    enum class Semilla { demo, ninguna };
+
     explicit Store(QObject* parent = nullptr);
+    explicit Store(Semilla semilla, QObject* parent = nullptr);
     ~Store() override;
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
-
-    // The fourteen lists. The Store's own operations insert at the head, so orders, notices,
-    // movements, payments and debts stay newest first; screens append the other kinds at the end.
-    Lista<Categoria> categorias;
-    Lista<Proveedor> proveedores;
-    Lista<Producto> productos;
-    Lista<Cliente> clientes;
-    Lista<Deuda> deudas;
-    Lista<Abono> abonos;
-    Lista<Pedido> pedidos;
-    Lista<Notificacion> notificaciones;
-    Lista<Compra> compras;
-    Lista<Movimiento> movimientos;
-    Lista<Gasto> gastos;
-    Lista<Tarea> tareas;
-    Lista<Meta> metas;
-    Lista<Empleado> equipo;
 
     // Stamped as author on new orders, payments, debts and stock movements.
     QString usuario = QStringLiteral("Administrador");
@@ -81,8 +72,26 @@ public:
     // in decimal (which advances).
     QString nuevoId();
 
-    // Emits cambio() and, while a workspace is loaded, restarts the autosave timer.
-    void notifyListeners();
+    // Emits cambio(tipos) and, while a workspace is loaded, restarts the autosave timer. Inside a
+    // LoteCambios the kinds are gathered and sent once, when the outermost batch ends.
+    void notifyListeners(TiposRegistro tipos = kTodosLosTipos);
+
+    // Gathers the notices sent while it lives into one. Batches nest; the outermost one sends the notice
+    // (none when nothing was notified).
+    class LoteCambios {
+    public:
+        explicit LoteCambios(Store& store);
+        ~LoteCambios();
+        LoteCambios(const LoteCambios&) = delete;
+        LoteCambios& operator=(const LoteCambios&) = delete;
+
+    private:
+        Store& _store;
+    };
+
+    // Grows by one at every notice (also one held back by a batch) and whenever the lists are
+    // replaced: what was derived from the lists at one generation holds until the next.
+    std::uint64_t generacion() const { return _generacion; }
 
     // First record with that id, or null.
     std::shared_ptr<Empleado> empleado(QStringView id) const;
@@ -158,6 +167,10 @@ public:
     // Within this much a pending amount counts as settled, and a rest this small is not kept as credit.
     static constexpr double toleranciaPago = 0.004;
 
+    // What applying a payment may change: the client's credit, orders and debts.
+    static constexpr TiposRegistro tiposDeUnPago
+        = TipoRegistro::clientes | TipoRegistro::pedidos | TipoRegistro::deudas;
+
     // Applies `monto` plus the client's credit to the client's open orders and debts, oldest first;
     // the rest becomes credit. The detail texts, in order. No notice.
     QStringList _aplicarPago(Cliente& cliente, double monto);
@@ -175,7 +188,8 @@ public:
 
     // --- Figures and alerts (store_cifras.cpp, store_alertas.cpp) -----------------------------------
 
-    // Read-only: every call walks the lists again; nothing is cached. A valid order is one that is not
+    // Read-only: every call walks the lists again; only the look-ups of products, categories, clients
+    // and suppliers by id are kept, for one generation. A valid order is one that is not
     // cancelled; "this month" and "today" are the local calendar month and day of the app clock.
     struct VentaCategoria {
         std::shared_ptr<Categoria> categoria;
@@ -246,10 +260,22 @@ public:
     void _sembrar();
 
 Q_SIGNALS:
-    void cambio();
+    // The kinds whose lists or records changed. Listeners without an argument still connect.
+    void cambio(TiposRegistro tipos = kTodosLosTipos);
 
 private:
+    struct IndicePorId;
+    IndicePorId& _indice() const;
     void _alSalir();
+    // Sends the notice and schedules the save: notifyListeners without the batching.
+    void _emitir(TiposRegistro tipos);
+    // The load and the reset replace everything: every kind changed, but nothing new needs saving.
+    void _avisarReemplazo();
+
+    std::uint64_t _generacion = 0;
+    int _lotes = 0;
+    TiposRegistro _pendientes;
+    mutable std::unique_ptr<IndicePorId> _indicePorId;
 
     // A change was notified and no save has written it yet (the timer is pending, or the last save
     // failed): quitting must still write it.

@@ -1,7 +1,8 @@
 // What the owner should look at now: computed afresh from the lists and the clock on every call, so an
 // alert comes and goes with the data. The sidebar, the dashboard and the alerts screen all call it on
-// each rebuild, so clients and suppliers are found through an index made for the call.
+// each rebuild, so clients and suppliers are found through the look-up kept for the generation.
 
+#include "data/indice_por_id.h"
 #include "data/store.h"
 
 #include <QHash>
@@ -22,16 +23,6 @@ QString unDecimal(double x)
 {
     const QString abs = QString::number(std::abs(x), 'f', 1);
     return (x < 0 && abs != u"0.0") ? u'-' + abs : abs;
-}
-
-template<class T>
-QHash<QString, const T*> nombresPorId(const Lista<T>& lista)
-{
-    QHash<QString, const T*> indice;
-    indice.reserve(qsizetype(lista.size()));
-    for (auto it = lista.rbegin(); it != lista.rend(); ++it) // the first of an id wins
-        indice.insert((*it)->id, it->get());
-    return indice;
 }
 
 } // namespace
@@ -77,7 +68,7 @@ std::vector<Alerta> Store::alertas() const
     }
 
     // 4. Client debts due tomorrow, today or already overdue.
-    const auto clientesPorId = nombresPorId(clientes);
+    const auto& clientesPorId = _indice().clientes.de(clientes, _generacion);
     const FechaHora::Campos hoy = ahora.campos();
     // Due from the day after tomorrow on: no alert, and no calendar conversion needed to know it.
     const std::int64_t pasadoManana = FechaHora::local(hoy.anio, hoy.mes, hoy.dia + 2).micros();
@@ -88,7 +79,7 @@ std::vector<Alerta> Store::alertas() const
         if (!dias || *dias > 1)
             continue;
         const std::int64_t n = *dias;
-        const Cliente* c = clientesPorId.value(d->cliente, nullptr);
+        const Cliente* c = buscarPorId(clientesPorId, d->cliente);
         const QString quien = c ? c->nombre : QStringLiteral("un cliente");
         QString titulo;
         if (n < 0)
@@ -125,11 +116,11 @@ std::vector<Alerta> Store::alertas() const
                            NivelAlerta::aviso, "request_quote", "Clientes"));
 
     // 6. Received, unpaid purchases within five days of their supplier's credit term, or past it.
-    const auto proveedoresPorId = nombresPorId(proveedores);
+    const auto& proveedoresPorId = _indice().proveedores.de(proveedores, _generacion);
     for (const auto& c : compras) {
         if (c->pagada || c->estado != EstadoCompra::recibida)
             continue;
-        const Proveedor* prov = proveedoresPorId.value(c->prov, nullptr);
+        const Proveedor* prov = buscarPorId(proveedoresPorId, c->prov);
         const std::int64_t credito = prov ? prov->credito : 0;
         const std::int64_t vence = c->fecha.micros() + credito * FechaHora::microsPorDia;
         const std::int64_t quedan = (vence - t) / FechaHora::microsPorDia; // truncated toward zero

@@ -5,6 +5,7 @@
 #include "data/lectura_espacio.h"
 #include "data/persistencia.h"
 #include "data/store.h"
+#include "data/tabla_tipos.h"
 #include "nucleo/rutas.h"
 
 #include <QDir>
@@ -38,20 +39,7 @@ void tomar(Store& s, ContenidoEspacio&& c)
         s.usuario = std::move(*c.usuario);
     if (c.negocio)
         s.negocio = std::move(*c.negocio);
-    s.categorias.swap(c.categorias);
-    s.proveedores.swap(c.proveedores);
-    s.productos.swap(c.productos);
-    s.clientes.swap(c.clientes);
-    s.deudas.swap(c.deudas);
-    s.abonos.swap(c.abonos);
-    s.pedidos.swap(c.pedidos);
-    s.compras.swap(c.compras);
-    s.movimientos.swap(c.movimientos);
-    s.gastos.swap(c.gastos);
-    s.tareas.swap(c.tareas);
-    s.metas.swap(c.metas);
-    s.equipo.swap(c.equipo);
-    s.notificaciones.swap(c.notificaciones);
+    paraCadaTipo([&](const auto& k) { (s.*k.lista).swap(c.*k.lista); });
 }
 
 std::filesystem::path rutaNativa(const QString& ruta)
@@ -153,20 +141,13 @@ void Store::aJson(EscritorJson& w) const
     w.parEntero("seq", seq);
     w.par("usuario", usuario);
     w.par("negocio", negocio);
-    escribirLista(w, "categorias", categorias);
-    escribirLista(w, "proveedores", proveedores);
-    escribirLista(w, "productos", productos);
-    escribirLista(w, "clientes", clientes);
-    escribirLista(w, "deudas", deudas);
-    escribirLista(w, "abonos", abonos);
-    escribirLista(w, "pedidos", pedidos);
-    escribirLista(w, "compras", compras);
-    escribirLista(w, "movimientos", movimientos);
-    escribirLista(w, "gastos", gastos);
-    escribirLista(w, "tareas", tareas);
-    escribirLista(w, "metas", metas);
-    escribirLista(w, "equipo", equipo);
-    escribirLista(w, "notificaciones", notificaciones);
+    paraCadaTipo([&](const auto& k) {
+        w.clave(k.clave);
+        w.inicioLista();
+        for (const auto& r : this->*k.lista)
+            k.escribir(w, *r);
+        w.finLista();
+    });
     if (exportarNube) {
         w.clave("nube");
         exportarNube(w);
@@ -184,24 +165,13 @@ QByteArray Store::aJson() const
 void Store::desdeJson(const rapidjson::Value& objeto)
 {
     tomar(*this, contenidoDe(objeto));
+    ++_generacion;
 }
 
 void Store::_vaciar()
 {
-    categorias.clear();
-    proveedores.clear();
-    productos.clear();
-    clientes.clear();
-    deudas.clear();
-    abonos.clear();
-    pedidos.clear();
-    notificaciones.clear();
-    compras.clear();
-    movimientos.clear();
-    gastos.clear();
-    tareas.clear();
-    metas.clear();
-    equipo.clear();
+    paraCadaTipo([this](const auto& k) { (this->*k.lista).clear(); });
+    ++_generacion;
 }
 
 bool Store::guardar()
@@ -256,7 +226,7 @@ bool Store::cargarGuardado()
         _errorDeCarga.clear();
         guardar();
     }
-    Q_EMIT cambio();
+    _avisarReemplazo();
     return leido;
 }
 
@@ -287,5 +257,5 @@ void Store::reiniciarEspacio()
     _vaciar();
     nube.reset();
     guardar();
-    Q_EMIT cambio();
+    _avisarReemplazo();
 }

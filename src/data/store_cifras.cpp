@@ -3,8 +3,9 @@
 // Screens call these on every rebuild, and a shop's order list only grows, so each query is one pass
 // over the lists it reads: the calendar boundaries are worked out once per call as instants (a local
 // conversion per order would dominate), and products and categories are found through a small index
-// built for the call, never by a search per line.
+// kept for the generation (data/indice_por_id.h), never by a search per line.
 
+#include "data/indice_por_id.h"
 #include "data/store.h"
 
 #include <QHash>
@@ -34,25 +35,14 @@ Tramo diaDe(const FechaHora& momento)
     return {FechaHora::local(c.anio, c.mes, c.dia).micros(), FechaHora::local(c.anio, c.mes, c.dia + 1).micros()};
 }
 
-// The first record of each id wins, as a search from the head of the list would find it.
-template<class T>
-QHash<QString, std::shared_ptr<T>> indicePorId(const Lista<T>& lista)
-{
-    QHash<QString, std::shared_ptr<T>> indice;
-    indice.reserve(qsizetype(lista.size()));
-    for (auto it = lista.rbegin(); it != lista.rend(); ++it)
-        indice.insert((*it)->id, *it);
-    return indice;
-}
-
-template<class T>
-const T* buscar(const QHash<QString, std::shared_ptr<T>>& indice, const QString& id)
-{
-    const auto it = indice.constFind(id);
-    return it == indice.cend() ? nullptr : it->get();
-}
-
 } // namespace
+
+Store::IndicePorId& Store::_indice() const
+{
+    if (!_indicePorId)
+        _indicePorId = std::make_unique<IndicePorId>();
+    return *_indicePorId;
+}
 
 bool Store::_esEsteMes(const FechaHora& fecha) const { return fecha.mismoMesLocal(FechaHora::ahora()); }
 
@@ -116,13 +106,13 @@ double Store::ticketPromedio() const
 double Store::costoVendidoMes() const
 {
     const Tramo mes = mesDe(FechaHora::ahora());
-    const auto porId = indicePorId(productos);
+    const auto& porId = _indice().productos.de(productos, _generacion);
     double suma = 0;
     for (const auto& p : pedidos) {
         if (!p->valido() || !mes.contiene(p->fecha))
             continue;
         for (const ItemPedido& it : p->items) {
-            const Producto* prod = buscar(porId, it.productoId);
+            const Producto* prod = buscarPorId(porId, it.productoId);
             if (!prod)
                 continue;
             // A pack line leaves cantidad × unidadesBulto units; counting one unit per pack would
@@ -177,15 +167,15 @@ std::vector<double> Store::ventasPorDia(int n) const
 std::vector<Store::VentaCategoria> Store::ventasPorCategoria() const
 {
     const Tramo mes = mesDe(FechaHora::ahora());
-    const auto prodPorId = indicePorId(productos);
-    const auto catPorId = indicePorId(categorias);
+    const auto& prodPorId = _indice().productos.de(productos, _generacion);
+    const auto& catPorId = _indice().categorias.de(categorias, _generacion);
     std::vector<VentaCategoria> r;
     QHash<const Categoria*, std::size_t> posicion;
     for (const auto& p : pedidos) {
         if (!p->valido() || !mes.contiene(p->fecha))
             continue;
         for (const ItemPedido& it : p->items) {
-            const Producto* prod = buscar(prodPorId, it.productoId);
+            const Producto* prod = buscarPorId(prodPorId, it.productoId);
             if (!prod)
                 continue;
             const auto cat = catPorId.constFind(prod->cat);
@@ -227,7 +217,7 @@ std::vector<Store::MasVendido> Store::masVendidos() const
             s.ingresos += it.importe();
         }
     }
-    const auto prodPorId = indicePorId(productos);
+    const auto& prodPorId = _indice().productos.de(productos, _generacion);
     std::vector<MasVendido> r;
     r.reserve(sumas.size());
     for (const Suma& s : sumas) {

@@ -80,7 +80,7 @@ std::shared_ptr<Abono> Store::registrarAbono(Cliente& cliente, const QString& me
         .creadoPor = usuario,
     });
     abonos.insert(abonos.begin(), abono);
-    notifyListeners();
+    notifyListeners(TipoRegistro::abonos | tiposDeUnPago);
     return abono;
 }
 
@@ -110,7 +110,7 @@ std::shared_ptr<Deuda> Store::agregarDeuda(
         .abonado = 0,
     });
     deudas.insert(deudas.begin(), deuda);
-    notifyListeners();
+    notifyListeners(TipoRegistro::deudas);
     return deuda;
 }
 
@@ -118,13 +118,13 @@ void Store::cobrarDeuda(Deuda& deuda)
 {
     deuda.cobrada = true;
     deuda.cobro = FechaHora::ahora();
-    notifyListeners();
+    notifyListeners(TipoRegistro::deudas);
 }
 
 void Store::eliminarDeuda(const Deuda& deuda)
 {
     std::erase_if(deudas, [&](const auto& d) { return d.get() == &deuda; });
-    notifyListeners();
+    notifyListeners(TipoRegistro::deudas);
 }
 
 void Store::notificarVenta(const Empleado& empleado, const Pedido& pedido, bool leida)
@@ -147,12 +147,12 @@ void Store::notificarVenta(const Empleado& empleado, const Pedido& pedido, bool 
 void Store::marcarLeida(Notificacion& notificacion)
 {
     notificacion.leida = true;
-    notifyListeners();
+    notifyListeners(TipoRegistro::notificaciones);
 }
 
 void Store::marcarTodasLeidas()
 {
     for (const auto& n : notificaciones)
         n->leida = true;
-    notifyListeners();
+    notifyListeners(TipoRegistro::notificaciones);
 }

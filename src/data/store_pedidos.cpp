@@ -1,5 +1,5 @@
 #include "data/store.h"
-#include "moneda/tasa.h"
+#include "data/tasa_vigente.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +21,12 @@ QString orden(const Pedido& p)
 double finito(double x)
 {
     return std::isfinite(x) ? x : 0.0;
+}
+
+// A cancelled or deleted order hands back what was paid on it to the client's other debts.
+TiposRegistro tiposDeUnaDevolucion(double monto)
+{
+    return monto > 0 ? Store::tiposDeUnPago : TiposRegistro();
 }
 
 } // namespace
@@ -53,19 +59,23 @@ std::shared_ptr<Pedido> Store::crearOrden(const Cliente& cliente, std::vector<It
         .pagada = pagada,
         .vendedor = vendedorId,
         .comisionPct = vendedor ? vendedor->comision : 0.0,
-        .tasa = Tasa::actual > 0 ? Tasa::actual : 0.0,
+        .tasa = TasaVigente::actual > 0 ? TasaVigente::actual : 0.0,
     });
     pedidos.insert(pedidos.begin(), p);
+    TiposRegistro tipos = TipoRegistro::pedidos;
     // Outside the demo, cloud sync tells the owner about a seller's sale.
-    if (vendedor && esDemo)
+    if (vendedor && esDemo) {
         notificarVenta(*vendedor, *p);
-    notifyListeners();
+        tipos |= TipoRegistro::notificaciones;
+    }
+    notifyListeners(tipos);
     return p;
 }
 
 void Store::editarPedido(
     Pedido& pedido, std::vector<ItemPedido> items, const QString& pago, const QString& nota, bool pagada, double envio)
 {
+    LoteCambios lote(*this);
     const bool fuera = despachado(pedido);
     const QString motivo = orden(pedido) + QStringLiteral(" editada");
     if (fuera)
@@ -85,12 +95,14 @@ void Store::editarPedido(
         pedido.pagada = true;
         if (const auto c = cliente(pedido.clienteId))
             _aplicarPago(*c, sobrante);
+        notifyListeners(tiposDeUnPago);
     }
-    notifyListeners();
+    notifyListeners(TipoRegistro::pedidos);
 }
 
 void Store::avanzarPedido(Pedido& pedido)
 {
+    LoteCambios lote(*this);
     switch (pedido.estado) {
     case EstadoPedido::nuevo:
         pedido.estado = EstadoPedido::preparando;
@@ -110,18 +122,19 @@ void Store::avanzarPedido(Pedido& pedido)
     case EstadoPedido::cancelado:
         break;
     }
-    notifyListeners();
+    notifyListeners(TipoRegistro::pedidos);
 }
 
 void Store::cancelarPedido(Pedido& pedido)
 {
+    LoteCambios lote(*this);
     if (despachado(pedido))
         _devolverStock(pedido, orden(pedido) + QStringLiteral(" cancelada"));
     const double devolver = pedido.pagada ? 0.0 : pedido.abonado;
     pedido.abonado = 0;
     pedido.estado = EstadoPedido::cancelado;
     _devolverAbonado(pedido, devolver);
-    notifyListeners();
+    notifyListeners(TipoRegistro::pedidos | tiposDeUnaDevolucion(devolver));
 }
 
 void Store::eliminarPedido(Pedido& pedido)
@@ -131,6 +144,7 @@ void Store::eliminarPedido(Pedido& pedido)
     const auto it = std::find_if(pedidos.begin(), pedidos.end(), [&](const auto& p) { return p.get() == &pedido; });
     if (it != pedidos.end())
         guarda = *it;
+    LoteCambios lote(*this);
 
     if (despachado(pedido))
         _devolverStock(pedido, orden(pedido) + QStringLiteral(" eliminada"));
@@ -139,7 +153,7 @@ void Store::eliminarPedido(Pedido& pedido)
     _devolverAbonado(pedido, devolver);
     const QString id = pedido.id;
     std::erase_if(notificaciones, [&](const auto& n) { return n->pedido && *n->pedido == id; });
-    notifyListeners();
+    notifyListeners(TipoRegistro::pedidos | TipoRegistro::notificaciones | tiposDeUnaDevolucion(devolver));
 }
 
 void Store::_devolverStock(const Pedido& pedido, const QString& motivo)
@@ -183,13 +197,14 @@ void Store::registrarMovimiento(
             .usuario = usuario,
             .fecha = FechaHora::ahora(),
         }));
-    notifyListeners();
+    notifyListeners(TipoRegistro::movimientos | TipoRegistro::productos);
 }
 
 void Store::recibirCompra(Compra& compra)
 {
     if (compra.estado == EstadoCompra::recibida)
         return;
+    LoteCambios lote(*this);
     const QString motivo = QStringLiteral("Compra ") + compra.numero;
     for (const ItemCompra& linea : compra.items) {
         const auto prod = producto(linea.productoId);
@@ -203,7 +218,7 @@ void Store::recibirCompra(Compra& compra)
         registrarMovimiento(*prod, TipoMovimiento::entrada, motivo, linea.talla, linea.cantidad);
     }
     compra.estado = EstadoCompra::recibida;
-    notifyListeners();
+    notifyListeners(TipoRegistro::compras | TipoRegistro::productos);
 }
 
 void Store::recibirTransito(Producto& producto, const QString& talla, double cantidad)

@@ -22,8 +22,6 @@
 #include <cmath>
 #include <cstring>
 
-double Tasa::actual = 0;
-
 namespace {
 
 Tasa* g_instalada = nullptr;

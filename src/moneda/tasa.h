@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/fecha.h"
+#include "data/tasa_vigente.h"
 
 #include <QObject>
 #include <QString>
@@ -16,7 +17,7 @@ class QNetworkAccessManager;
 // The day's dollar rate, in bolívares per dollar: fetched from the rate service, cached in the
 // preferences so the app starts with a rate even offline, refreshed once it is more than an hour old.
 // It also remembers whether the user wants bolívar amounts shown.
-class Tasa : public QObject {
+class Tasa : public QObject, public TasaVigente {
     Q_OBJECT
 public:
     // The app's instance, built on first use. Tests build their own and install it for their duration;
@@ -27,8 +28,8 @@ public:
     explicit Tasa(QObject* parent = nullptr);
     ~Tasa() override;
 
-    // What the record getters divide bolívar amounts by: the known rate, or 0 while none is known.
-    static double actual;
+    // `actual` (from TasaVigente) is what the record getters divide bolívar amounts by; this service
+    // keeps it in step with valor().
 
     std::optional<double> valor() const { return _valor; }
     // Keeps `actual` in step.

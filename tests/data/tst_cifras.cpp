@@ -2,6 +2,7 @@
 // in Caracas, so "this month" starts the day before and the week reaches back into February.
 
 #include "data/store.h"
+#include "entorno_prueba.h"
 #include "moneda/tasa.h"
 
 #include <QtTest>
@@ -152,16 +153,8 @@ class TstCifras : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        reloj::fijar(kAhora);
-        Tasa::actual = 0;
-    }
-    void cleanup()
-    {
-        reloj::soltar();
-        Tasa::actual = 0;
-    }
+    void init() { EntornoPrueba::reiniciarGlobales(kAhora); }
+    void cleanup() { EntornoPrueba::reiniciarGlobales(); }
 
     void cifrasDeVentas_data();
     void cifrasDeVentas();

@@ -195,7 +195,7 @@ class TstRegistros : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { Tasa::actual = 0; }
+    void cleanup() { EntornoPrueba::reiniciarGlobales(); }
 
     void textosDorados_data()
     {

@@ -3,6 +3,7 @@
 #include "config/ajustes.h"
 #include "data/aleatorio.h"
 #include "data/store.h"
+#include "entorno_prueba.h"
 #include "moneda/tasa.h"
 
 #include <QRegularExpression>
@@ -19,16 +20,8 @@ class TstSemilla : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        reloj::fijar(kAhora);
-        Tasa::actual = 0;
-    }
-    void cleanup()
-    {
-        reloj::soltar();
-        Tasa::actual = 0;
-    }
+    void init() { EntornoPrueba::reiniciarGlobales(kAhora); }
+    void cleanup() { EntornoPrueba::reiniciarGlobales(); }
 
     void generador();
     void catalogo();

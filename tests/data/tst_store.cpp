@@ -44,17 +44,13 @@ void escribir(const QString& ruta, const QByteArray& datos)
 // A fresh, empty Store installed as the app's one, in its own folder, with the clock fixed.
 struct Banco {
     EntornoPrueba entorno;
-    Store store;
+    Store store { Store::Semilla::ninguna };
 
     Banco()
     {
         Store::instalar(&store);
-        store._vaciar();
-        store.seq = 1000; // the demo seed draws ids of its own
-        Tasa::actual = 0;
         reloj::fijar(FechaHora::local(2025, 3, 10, 9, 0));
     }
-    ~Banco() { Tasa::actual = 0; }
 
     QString demo() const { return entorno.ruta(QStringLiteral("tendalia_datos.json")); }
 
@@ -849,7 +845,7 @@ private Q_SLOTS:
         QCOMPARE(b.store.movimientos.size(), std::size_t(1));
         QCOMPARE(b.store.movimientos.front()->motivo, QStringLiteral("Compra OC-0007"));
         QCOMPARE(b.store.movimientos.front()->tipo, TipoMovimiento::entrada);
-        QCOMPARE(cambios.count(), 2); // the movement's and the purchase's; the second call does nothing
+        QCOMPARE(cambios.count(), 1); // one for the whole purchase, movement included; the second call does nothing
     }
 
     void recibirTransito_data()

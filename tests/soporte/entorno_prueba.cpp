@@ -1,6 +1,9 @@
 #include "entorno_prueba.h"
 
-#include "data/fecha.h"
+#include "data/store.h"
+#include "data/tasa_vigente.h"
+#include "moneda/tasa.h"
+#include "nucleo/reloj_app.h"
 #include "nucleo/rutas.h"
 
 #include <QStandardPaths>
@@ -9,11 +12,23 @@ EntornoPrueba::EntornoPrueba()
 {
     QStandardPaths::setTestModeEnabled(true);
     rutas::fijarCarpetaDatos(_dir.path());
-    reloj::soltar();
+    reiniciarGlobales();
 }
 
 EntornoPrueba::~EntornoPrueba()
 {
     rutas::fijarCarpetaDatos(QString());
-    reloj::soltar();
+    reiniciarGlobales();
+}
+
+void EntornoPrueba::reiniciarGlobales(std::optional<FechaHora> ahora)
+{
+    if (ahora)
+        reloj::fijar(*ahora);
+    else
+        reloj::soltar();
+    TasaVigente::actual = 0;
+    Store::instalar(nullptr);
+    Tasa::instalar(nullptr);
+    RelojApp::instalar(nullptr);
 }

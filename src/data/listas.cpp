@@ -1,0 +1,23 @@
+#include "data/listas.h"
+
+#include "data/tabla_tipos.h"
+
+QLatin1StringView claveDe(TipoRegistro tipo)
+{
+    QLatin1StringView r;
+    paraCadaTipo([&](const auto& k) {
+        if (k.tipo == tipo)
+            r = QLatin1StringView(k.clave);
+    });
+    return r;
+}
+
+QStringList clavesDe(TiposRegistro tipos)
+{
+    QStringList r;
+    paraCadaTipo([&](const auto& k) {
+        if (tipos.testFlag(k.tipo))
+            r << QLatin1StringView(k.clave);
+    });
+    return r;
+}
