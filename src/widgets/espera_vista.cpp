@@ -1,0 +1,15 @@
+#include "widgets/espera_vista.h"
+
+#include "widgets/dialogos.h"
+
+void avisarFallo(QWidget* vista, const AvisoDeFallo& aviso, const std::exception& error)
+{
+    const QString mensaje = QString::fromUtf8(error.what());
+    if (aviso.forma == AvisoDeFallo::Forma::toast && vista) {
+        toast(vista, aviso.texto.isEmpty() ? mensaje : aviso.texto);
+        return;
+    }
+    // A toast for a view that is gone would show on nothing; the failure still leaves a trace.
+    const QString contexto = aviso.forma == AvisoDeFallo::Forma::registro ? aviso.texto : QStringLiteral("esperarEnVista");
+    qWarning("%s: %s", qUtf8Printable(contexto), qUtf8Printable(mensaje));
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// How a screen follows the data it shows. Each notice of the kinds it follows (and each minute of the
+// app clock, when it follows that) only marks the screen stale; a shown screen recomputes once on the
+// next turn of the event loop however many notices came in between, and a hidden one not at all
+// until it is shown again, when it recomputes once. The theme's change is not followed here: it only
+// repaints.
+
+#include "data/listas.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+
+class QWidget;
+class RelojApp;
+class Store;
+
+class Refresco : public QObject {
+    Q_OBJECT
+public:
+    // Lives as long as `vista` (its parent).
+    Refresco(QWidget* vista, std::function<void()> recalcular);
+
+    void seguir(Store& store, TiposRegistro tipos);
+    void seguirMinuto(RelojApp& reloj);
+
+    // Stale: recomputed on the next turn while shown, or when shown again.
+    void marcar();
+    bool pendiente() const { return _pendiente; }
+
+    // Zero-interval single shot: the next turn of the event loop. Tests fire it by hand.
+    QTimer turno;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void _alTurno();
+
+    QPointer<QWidget> _vista;
+    std::function<void()> _recalcular;
+    bool _pendiente = false;
+};
