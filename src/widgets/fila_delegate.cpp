@@ -29,8 +29,8 @@ void FilaDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opcion, 
     // Between rows only: the last one ends on the card's own edge.
     if (indice.row() + 1 < indice.model()->rowCount(indice.parent())) {
         painter->setPen(QPen(paleta.borde, 1));
-        painter->drawLine(QPointF(caja.left() + margenLateral, caja.bottom() + 0.5),
-                          QPointF(caja.right() - margenLateral, caja.bottom() + 0.5));
+        painter->drawLine(QPointF(caja.left() + margenLateral, caja.bottom() - 0.5),
+                          QPointF(caja.right() - margenLateral, caja.bottom() - 0.5));
     }
     const Fila fila{caja.adjusted(margenLateral, 0, -margenLateral, 0), paleta, seleccionada, encima};
     pintarFila(*painter, fila, indice);
