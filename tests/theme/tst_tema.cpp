@@ -89,13 +89,29 @@ private Q_SLOTS:
     {
         temaOscuro().duracionMs = 60;
         QSignalSpy pasos(&temaOscuro(), &TemaOscuro::paletaCambio);
+        // At every step, the page colour being painted and whether the stylesheet already carries it.
+        QList<QPair<QString, bool>> visto;
+        auto conexion = connect(&temaOscuro(), &TemaOscuro::paletaCambio, this, [&visto] {
+            const QString fondo = t().fondo.name();
+            visto.append({fondo, qApp->styleSheet().contains(fondo)
+                                     && QApplication::palette().color(QPalette::Window) == t().fondo});
+        });
         temaOscuro().fijar(true);
-        // Stock widgets switch at once; painted views follow the blend.
-        QVERIFY(qApp->styleSheet().contains(TPalette::oscuro().fondo.name()));
         QCOMPARE(temaOscuro().destino(), TPalette::oscuro());
         QVERIFY(t() != TPalette::oscuro());
+        // Stock widgets fade with the painted views instead of jumping to the new mode at once.
+        QVERIFY(!qApp->styleSheet().contains(TPalette::oscuro().fondo.name()));
         QVERIFY(QTest::qWaitFor([] { return t() == TPalette::oscuro(); }, 2000));
+        disconnect(conexion);
         QVERIFY(pasos.count() >= 2);
+        QVERIFY(qApp->styleSheet().contains(TPalette::oscuro().fondo.name()));
+        QCOMPARE(QApplication::palette().color(QPalette::Window), TPalette::oscuro().fondo);
+        bool entreMedias = false;
+        for (const auto& [fondo, alDia] : std::as_const(visto)) {
+            QVERIFY2(alDia, qPrintable(fondo));
+            entreMedias |= fondo != TPalette::claro().fondo.name() && fondo != TPalette::oscuro().fondo.name();
+        }
+        QVERIFY(entreMedias);
         temaOscuro().duracionMs = 0;
     }
 
