@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <cmath>
 #include <functional>
 
 class QApplication;
@@ -178,6 +179,9 @@ void pintarLinea(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, cons
 // Text wrapped at word boundaries (and at "\n") into `ancho`, line after line on the natural line box:
 // the height it takes, the widest line, and the painting.
 double altoAjustado(const QFont& f, const QString& texto, double ancho);
+// A measure in whole pixels for a size hint: rounded up, except for a hair over a whole pixel (a 24.06 px
+// pill is 24 px, not 25).
+inline int enPixeles(double v) { return int(std::ceil(v - 0.1)); }
 double anchoAjustado(const QFont& f, const QString& texto);
 void pintarAjustado(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, const QString& texto);
 

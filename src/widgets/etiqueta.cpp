@@ -82,7 +82,7 @@ double TEtiqueta::anchoTexto() const
 
 int TEtiqueta::alturaLinea() const
 {
-    return int(std::ceil(altoLinea(_fuente) - 1e-6));
+    return enPixeles(altoLinea(_fuente));
 }
 
 QString TEtiqueta::textoVisible() const
@@ -104,7 +104,7 @@ QSize TEtiqueta::sizeHint() const
 {
     if (_modo == Modo::ajustar && _texto.contains(u'\n'))
         return QSize(int(std::ceil(anchoAjustado(_fuente, _texto))),
-                     int(std::ceil(altoAjustado(_fuente, _texto, kAnchoSinLimite) - 1e-6)));
+                     enPixeles(altoAjustado(_fuente, _texto, kAnchoSinLimite)));
     return QSize(int(std::ceil(anchoTexto())), alturaLinea());
 }
 
@@ -125,7 +125,7 @@ int TEtiqueta::heightForWidth(int ancho) const
 {
     if (_modo != Modo::ajustar || _texto.isEmpty())
         return alturaLinea();
-    return std::max(alturaLinea(), int(std::ceil(altoAjustado(_fuente, _texto, std::max(1, ancho)) - 1e-6)));
+    return std::max(alturaLinea(), enPixeles(altoAjustado(_fuente, _texto, std::max(1, ancho))));
 }
 
 void TEtiqueta::paintEvent(QPaintEvent*)

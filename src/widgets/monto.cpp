@@ -133,13 +133,13 @@ bool Bolivares::event(QEvent* e)
 QSize Bolivares::sizeHint() const
 {
     const QFontMetricsF fm(font());
-    const int alto = int(std::ceil(altoLinea(font()) - 1e-6));
+    const int alto = enPixeles(altoLinea(font()));
     return {_texto ? int(std::ceil(fm.horizontalAdvance(*_texto))) + 1 : 0, alto};
 }
 
 QSize Bolivares::minimumSizeHint() const
 {
-    return {0, int(std::ceil(altoLinea(font()) - 1e-6))};
+    return {0, enPixeles(altoLinea(font()))};
 }
 
 void Bolivares::paintEvent(QPaintEvent*)

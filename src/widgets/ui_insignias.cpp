@@ -113,7 +113,7 @@ QSize DeltaBadge::sizeHint() const
     const double ancho = rellenoInsigniaH + iconoInsignia + insigniaIconoTexto
         + QFontMetricsF(f).horizontalAdvance(aspecto().texto) + rellenoInsigniaH;
     const double alto = rellenoInsigniaV + std::max(iconoInsignia, altoLinea(f)) + rellenoInsigniaV;
-    return QSize(int(std::ceil(ancho)), int(std::ceil(alto)));
+    return QSize(int(std::ceil(ancho)), enPixeles(alto));
 }
 
 void DeltaBadge::paintEvent(QPaintEvent*)
@@ -167,7 +167,7 @@ QSize Pill::sizeHint() const
     const QFont f = fuenteInsignia();
     const double ancho = rellenoPillH + (_punto ? pillPunto + pillHuecoPunto : 0)
         + QFontMetricsF(f).horizontalAdvance(_texto) + rellenoPillH;
-    return QSize(int(std::ceil(ancho)), int(std::ceil(rellenoPillV + altoLinea(f) + rellenoPillV)));
+    return QSize(int(std::ceil(ancho)), enPixeles(rellenoPillV + altoLinea(f) + rellenoPillV));
 }
 
 void Pill::paintEvent(QPaintEvent*)

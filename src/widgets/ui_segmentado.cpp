@@ -94,7 +94,7 @@ QSize Segmented::sizeHint() const
     double ancho = 0;
     for (double a : anchos())
         ancho += a;
-    return QSize(int(std::ceil(ancho + 2 * kMargenSegmentos)), int(std::ceil(altoOpcion() + 2 * kMargenSegmentos)));
+    return QSize(int(std::ceil(ancho + 2 * kMargenSegmentos)), enPixeles(altoOpcion() + 2 * kMargenSegmentos));
 }
 
 int Segmented::opcionEn(const QPointF& p) const
