@@ -141,6 +141,40 @@ private Q_SLOTS:
         QVERIFY(tinta);
     }
 
+    void pesosACaras_data()
+    {
+        QTest::addColumn<int>("peso");
+        QTest::addColumn<int>("cara");
+        QTest::newRow("300") << 300 << int(QFont::Normal);
+        QTest::newRow("400") << 400 << int(QFont::Normal);
+        QTest::newRow("500") << 500 << int(QFont::Medium);
+        QTest::newRow("600") << 600 << int(QFont::Bold);
+        QTest::newRow("700") << 700 << int(QFont::Bold);
+        QTest::newRow("800") << 800 << int(QFont::Black);
+        QTest::newRow("900") << 900 << int(QFont::Black);
+    }
+
+    void pesosACaras()
+    {
+        QFETCH(int, peso);
+        QFETCH(int, cara);
+        QCOMPARE(int(pesoDeCara(peso)), cara);
+        QCOMPARE(int(fuente(14, peso).weight()), cara);
+    }
+
+    void cajaNaturalDeLaLinea()
+    {
+        // Roboto's hhea box: 1900 above and 500 below the baseline, of 2048 units.
+        for (int peso : {400, 500, 700, 800}) {
+            QVERIFY(qAbs(altoLinea(fuente(100, peso)) - 100 * 2400.0 / 2048.0) < 0.01);
+            QVERIFY(qAbs(ascensoLinea(fuente(100, peso)) - 100 * 1900.0 / 2048.0) < 0.01);
+        }
+        // Qt's own line height is the taller box this replaces.
+        QVERIFY(QFontMetricsF(fuente(100)).height() > altoLinea(fuente(100)) * 1.08);
+        QCOMPARE(enPixeles(24.06), 24);
+        QCOMPARE(enPixeles(24.2), 25);
+    }
+
     void tamanosFraccionarios()
     {
         QCOMPARE(QFontInfo(fuente(12.5, 700)).family(), QStringLiteral("Roboto"));
