@@ -2,14 +2,16 @@
 # resources; nothing binary is committed. A missing package stops the configure step with its name.
 
 set(TENDALIA_FUENTES_ROBOTO_DIR "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF"
-    CACHE PATH "Folder holding Roboto-Regular.ttf and Roboto-Bold.ttf (fonts-roboto-unhinted)")
+    CACHE PATH "Folder holding Roboto-Regular, -Medium, -Bold and -Black.ttf (fonts-roboto-unhinted)")
 set(TENDALIA_FUENTE_ICONOS "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"
     CACHE FILEPATH "Material Icons font (fonts-material-design-icons-iconfont)")
 
 set(TENDALIA_RECURSOS_DIR "${CMAKE_BINARY_DIR}/recursos")
 set(_fuentes
   "${TENDALIA_FUENTES_ROBOTO_DIR}/Roboto-Regular.ttf|Roboto-Regular.ttf"
+  "${TENDALIA_FUENTES_ROBOTO_DIR}/Roboto-Medium.ttf|Roboto-Medium.ttf"
   "${TENDALIA_FUENTES_ROBOTO_DIR}/Roboto-Bold.ttf|Roboto-Bold.ttf"
+  "${TENDALIA_FUENTES_ROBOTO_DIR}/Roboto-Black.ttf|Roboto-Black.ttf"
   "${TENDALIA_FUENTE_ICONOS}|MaterialIcons-Regular.ttf")
 set(TENDALIA_RECURSOS_FUENTES "")
 foreach(par IN LISTS _fuentes)

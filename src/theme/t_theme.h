@@ -4,6 +4,8 @@
 // the narrow-layout test, fonts, Material icons and the stylesheet for Qt's stock widgets. Every colour a
 // view paints comes from here (the brand mark's two fixed colours and the data's category colours aside).
 
+#include "theme/t_theme_metricas.h"
+
 #include <QColor>
 #include <QFont>
 #include <QLinearGradient>
@@ -11,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <cmath>
 #include <functional>
 
 class QApplication;
@@ -108,8 +111,8 @@ public:
 
     // The palette to paint with right now: mid-blend while the switch animates, else the mode's own.
     const TPalette& paleta() const { return _actual; }
-    // The mode's own palette, already while the blend runs: what stock widgets (restyled once per switch)
-    // and pictures made once per switch use.
+    // The mode's own palette, already while the blend runs: what pictures made once per switch use (the
+    // stylesheet's arrow images).
     const TPalette& destino() const { return TPalette::de(_oscuro); }
 
     // Length of the blend; 0 switches at once (tests use 0).
@@ -158,7 +161,29 @@ inline const QString kFamiliaIconos = QStringLiteral("Material Icons");
 
 // Roboto at `px` logical pixels (fractions kept), weight on the 100…900 scale, letter spacing in pixels.
 QFont fuente(double px, int peso = 400, double espaciado = 0.0);
+QFont fuente(const TipoTexto& tipo);
 QFont fuenteIconos(double px);
+
+// The bundled face a weight is drawn with: Regular, Medium, Bold or Black. Between two faces the heavier
+// one is taken above 500 (as CSS font matching does), so 500 labels, 700 titles and 800 headings stay
+// three visibly different weights.
+QFont::Weight pesoDeCara(int peso);
+
+// The line box of the app's type is the font's natural one (its hhea ascender plus descender, 1.17 em for
+// Roboto): Qt's own metrics take the taller OS/2 box, which would make every label, pill and tile about
+// 12 % taller than the design. Every painted view lays text out with these.
+double ascensoLinea(const QFont& f);
+double altoLinea(const QFont& f);
+// One line of text in `caja`, placed by `alineacion` (horizontal and vertical) on the natural line box.
+void pintarLinea(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, const QString& texto);
+// Text wrapped at word boundaries (and at "\n") into `ancho`, line after line on the natural line box:
+// the height it takes, the widest line, and the painting.
+double altoAjustado(const QFont& f, const QString& texto, double ancho);
+// A measure in whole pixels for a size hint: rounded up, except for a hair over a whole pixel (a 24.06 px
+// pill is 24 px, not 25).
+inline int enPixeles(double v) { return int(std::ceil(v - 0.1)); }
+double anchoAjustado(const QFont& f, const QString& texto);
+void pintarAjustado(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, const QString& texto);
 
 // The Material icon font only has its regular style: "_outlined", "_rounded" and "_sharp" names are drawn
 // with the regular glyph of the same name.
@@ -187,5 +212,6 @@ QString imagenesTema(const TPalette& p);
 QPalette paletaQt(const TPalette& p);
 
 // Fusion with our check boxes and radio buttons, Roboto 14, the palette and the stylesheet; both follow
-// `temaOscuro` from then on. Needs the fonts registered (done here too).
+// `temaOscuro` from then on, step by step through its blend, so stock widgets fade with the painted
+// views. Needs the fonts registered (done here too).
 void instalarTema(QApplication& app);

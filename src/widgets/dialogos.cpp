@@ -23,17 +23,17 @@ namespace {
 const QColor kVelo(0, 0, 0, 138);
 const QColor kSombra(0, 0, 0, 46);
 
-constexpr int kRadioDialogo = 22;
-constexpr int kRadioHoja = 28;
-constexpr int kRadioToast = 14;
+constexpr double kRadioDialogo = metrica::radioDialogo;
+constexpr double kRadioHoja = metrica::radioHoja;
+constexpr double kRadioToast = metrica::radioToast;
 constexpr int kAltoAsa = 48;
 constexpr int kMargenDialogoH = 40;
 constexpr int kMargenDialogoV = 24;
 
 // Texts here are shown as typed: a product name with "<" in it must not turn into markup.
-QLabel* etiqueta(const QString& texto, const QFont& fuenteTexto, TRol rol, QWidget* padre)
+QLabel* etiqueta(const QString& texto, const QFont& fuenteTexto, TRol rol, QWidget* parent)
 {
-    auto* l = new QLabel(padre);
+    auto* l = new QLabel(parent);
     l->setTextFormat(Qt::PlainText);
     l->setText(texto);
     l->setWordWrap(true);
@@ -48,9 +48,9 @@ QLabel* etiqueta(const QString& texto, const QFont& fuenteTexto, TRol rol, QWidg
     return l;
 }
 
-QPushButton* boton(const QString& texto, const char* tipo, const QString& nombre, QWidget* padre)
+QPushButton* boton(const QString& texto, const char* tipo, const QString& nombre, QWidget* parent)
 {
-    auto* b = new QPushButton(texto, padre);
+    auto* b = new QPushButton(texto, parent);
     b->setProperty(kPropTipoBoton, QString::fromLatin1(tipo));
     b->setObjectName(nombre);
     b->setCursor(Qt::PointingHandCursor);
@@ -160,10 +160,10 @@ private:
 // The action of a snack bar: a flat text button in the highlight colour, readable on the dark bar.
 class BotonToast : public QAbstractButton {
 public:
-    explicit BotonToast(const QString& texto, QWidget* padre) : QAbstractButton(padre)
+    explicit BotonToast(const QString& texto, QWidget* parent) : QAbstractButton(parent)
     {
         setText(texto);
-        setFont(fuente(14, 700));
+        setFont(fuente(rampa::accionToast));
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
         setAttribute(Qt::WA_Hover);
@@ -204,11 +204,11 @@ public:
         auto* col = new QVBoxLayout(this);
         col->setContentsMargins(24, 24, 24, 20);
         col->setSpacing(0);
-        auto* t = etiqueta(titulo, fuente(19, 800), &TPalette::texto, this);
+        auto* t = etiqueta(titulo, fuente(rampa::tituloDialogo), &TPalette::texto, this);
         t->setObjectName(QStringLiteral("confirmarTitulo"));
         col->addWidget(t);
         col->addSpacing(14);
-        auto* m = etiqueta(mensaje, fuente(14), &TPalette::textoSuave, this);
+        auto* m = etiqueta(mensaje, fuente(rampa::mensaje), &TPalette::textoSuave, this);
         m->setObjectName(QStringLiteral("confirmarMensaje"));
         col->addWidget(m);
         col->addSpacing(24);
@@ -265,7 +265,7 @@ Toast::Toast(QWidget* ventana, const QString& mensaje, AccionToast accion, int d
     const bool conAccion = !_accion.etiqueta.isEmpty();
     fila->setContentsMargins(16, conAccion ? 6 : 14, conAccion ? 8 : 16, conAccion ? 6 : 14);
     fila->setSpacing(8);
-    _texto = etiqueta(mensaje, fuente(14), &TPalette::barraTexto, this);
+    _texto = etiqueta(mensaje, fuente(rampa::mensaje), &TPalette::barraTexto, this);
     _texto->setObjectName(QStringLiteral("toastTexto"));
     _texto->setMinimumHeight(conAccion ? 36 : 20);
     _texto->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
@@ -322,13 +322,8 @@ void Toast::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    const TPalette& pal = t(this);
-    p.setBrush(pal.barra);
-    // A faint edge keeps the bar apart from a page almost as dark as itself.
-    QColor filo = pal.barraTexto;
-    filo.setAlphaF(0.08);
-    p.setPen(QPen(filo, 1));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadioToast, kRadioToast);
+    p.setBrush(t(this).barra);
+    p.drawRoundedRect(QRectF(rect()), kRadioToast, kRadioToast);
 }
 
 // ---- Modal layer -------------------------------------------------------------------------------------------
@@ -607,7 +602,7 @@ Formulario::Formulario(Tipo tipo, const QString& titulo) : _tipo(tipo)
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     const bool hoja = tipo == Tipo::hoja;
-    _titulo = etiqueta(titulo, fuente(hoja ? 19 : 20, 800), &TPalette::texto, _columna);
+    _titulo = etiqueta(titulo, fuente(hoja ? rampa::tituloHoja : rampa::tituloFormulario), &TPalette::texto, _columna);
     _titulo->setObjectName(QStringLiteral("formularioTitulo"));
     col->addWidget(_titulo);
     col->addSpacing(hoja ? 18 : 20);
@@ -648,7 +643,9 @@ Formulario* Formulario::de(const QWidget* w)
 
 QMargins Formulario::margenes() const
 {
-    return _tipo == Tipo::hoja ? QMargins(20, kAltoAsa, 20, 20) : QMargins(26, 26, 26, 26);
+    const int hoja = int(metrica::rellenoHoja);
+    const int dialogo = int(metrica::rellenoDialogo);
+    return _tipo == Tipo::hoja ? QMargins(hoja, kAltoAsa, hoja, hoja) : QMargins(dialogo, dialogo, dialogo, dialogo);
 }
 
 int Formulario::altoAsa() const { return _tipo == Tipo::hoja ? kAltoAsa : 0; }

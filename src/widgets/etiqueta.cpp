@@ -7,12 +7,18 @@
 #include <cmath>
 
 namespace {
-constexpr int kBanderasAjuste = Qt::TextWordWrap;
 constexpr double kAnchoSinLimite = 1e6;
 } // namespace
 
-TEtiqueta::TEtiqueta(const QString& texto, double px, int peso, TColor color, QWidget* padre)
-    : QWidget(padre), _texto(texto), _fuente(fuente(px, peso)), _color(color)
+TEtiqueta::TEtiqueta(const QString& texto, const TipoTexto& tipo, TColor color, QWidget* parent)
+    : TEtiqueta(texto, tipo.px, tipo.peso, color, parent)
+{
+    if (tipo.espaciado != 0.0)
+        setFuente(tipo);
+}
+
+TEtiqueta::TEtiqueta(const QString& texto, double px, int peso, TColor color, QWidget* parent)
+    : QWidget(parent), _texto(texto), _fuente(fuente(px, peso)), _color(color)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFont(_fuente);
@@ -35,6 +41,11 @@ void TEtiqueta::setFuente(double px, int peso, double espaciado)
     setFont(_fuente);
     updateGeometry();
     update();
+}
+
+void TEtiqueta::setFuente(const TipoTexto& tipo)
+{
+    setFuente(tipo.px, tipo.peso, tipo.espaciado);
 }
 
 void TEtiqueta::setColor(TColor color)
@@ -69,9 +80,9 @@ double TEtiqueta::anchoTexto() const
     return QFontMetricsF(_fuente).horizontalAdvance(_texto);
 }
 
-int TEtiqueta::altoLinea() const
+int TEtiqueta::alturaLinea() const
 {
-    return int(std::ceil(QFontMetricsF(_fuente).height()));
+    return enPixeles(altoLinea(_fuente));
 }
 
 QString TEtiqueta::textoVisible() const
@@ -91,12 +102,10 @@ double TEtiqueta::escala() const
 
 QSize TEtiqueta::sizeHint() const
 {
-    if (_modo == Modo::ajustar && _texto.contains(u'\n')) {
-        const QRectF r = QFontMetricsF(_fuente).boundingRect(QRectF(0, 0, kAnchoSinLimite, kAnchoSinLimite),
-                                                             kBanderasAjuste, _texto);
-        return QSize(int(std::ceil(r.width())), int(std::ceil(r.height())));
-    }
-    return QSize(int(std::ceil(anchoTexto())), altoLinea());
+    if (_modo == Modo::ajustar && _texto.contains(u'\n'))
+        return QSize(int(std::ceil(anchoAjustado(_fuente, _texto))),
+                     enPixeles(altoAjustado(_fuente, _texto, kAnchoSinLimite)));
+    return QSize(int(std::ceil(anchoTexto())), alturaLinea());
 }
 
 QSize TEtiqueta::minimumSizeHint() const
@@ -107,20 +116,16 @@ QSize TEtiqueta::minimumSizeHint() const
         const QFontMetricsF fm(_fuente);
         for (const QString& p : _texto.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
             palabra = std::max(palabra, fm.horizontalAdvance(p));
-        return QSize(std::min(int(std::ceil(palabra)), 160), altoLinea());
+        return QSize(std::min(int(std::ceil(palabra)), 160), alturaLinea());
     }
-    return QSize(0, altoLinea());
+    return QSize(0, alturaLinea());
 }
 
 int TEtiqueta::heightForWidth(int ancho) const
 {
-    if (_modo != Modo::ajustar)
-        return altoLinea();
-    if (_texto.isEmpty())
-        return altoLinea();
-    const QRectF r = QFontMetricsF(_fuente).boundingRect(QRectF(0, 0, std::max(1, ancho), kAnchoSinLimite),
-                                                         kBanderasAjuste, _texto);
-    return std::max(altoLinea(), int(std::ceil(r.height())));
+    if (_modo != Modo::ajustar || _texto.isEmpty())
+        return alturaLinea();
+    return std::max(alturaLinea(), enPixeles(altoAjustado(_fuente, _texto, std::max(1, ancho))));
 }
 
 void TEtiqueta::paintEvent(QPaintEvent*)
@@ -132,15 +137,15 @@ void TEtiqueta::paintEvent(QPaintEvent*)
     const QRectF r = rect();
     switch (_modo) {
     case Modo::ajustar:
-        p.drawText(r, int(_alineacion) | kBanderasAjuste, _texto);
+        pintarAjustado(p, r, _alineacion, _texto);
         break;
     case Modo::elidir:
-        p.drawText(r, int(_alineacion) | Qt::TextSingleLine, textoVisible());
+        pintarLinea(p, r, _alineacion, textoVisible());
         break;
     case Modo::encoger: {
         const double e = escala();
         if (e >= 1.0) {
-            p.drawText(r, int(_alineacion) | Qt::TextSingleLine, _texto);
+            pintarLinea(p, r, _alineacion, _texto);
             break;
         }
         // The whole line is scaled into the width, centred on its height, so the alignment still holds.
@@ -148,7 +153,7 @@ void TEtiqueta::paintEvent(QPaintEvent*)
         p.translate(0, alto / 2);
         p.scale(e, e);
         p.translate(0, -alto / 2);
-        p.drawText(QRectF(0, 0, r.width() / e, alto), int(_alineacion) | Qt::TextSingleLine, _texto);
+        pintarLinea(p, QRectF(0, 0, r.width() / e, alto), _alineacion, _texto);
         break;
     }
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-// A text painted from the palette, in the app's type: wrapped over several lines, cut with an ellipsis on
-// one line, or shrunk to fit its width (never enlarged). It follows the theme and never takes mouse input,
+// A text painted from the palette, in the app's type and on its natural line box: wrapped over several
+// lines, cut with an ellipsis on one line, or shrunk to fit its width (never enlarged). It follows the theme and never takes mouse input,
 // so a tappable card under it still gets the click.
 
 #include "theme/t_theme.h"
@@ -14,11 +14,13 @@ public:
     enum class Modo { ajustar, elidir, encoger };
 
     TEtiqueta(const QString& texto, double px, int peso = 400, TColor color = &TPalette::texto,
-              QWidget* padre = nullptr);
+              QWidget* parent = nullptr);
+    TEtiqueta(const QString& texto, const TipoTexto& tipo, TColor color = &TPalette::texto, QWidget* parent = nullptr);
 
     QString texto() const { return _texto; }
     void setTexto(const QString& texto);
     void setFuente(double px, int peso, double espaciado = 0.0);
+    void setFuente(const TipoTexto& tipo);
     QFont fuenteTexto() const { return _fuente; }
     void setColor(TColor color);
     void setModo(Modo modo);
@@ -41,7 +43,8 @@ protected:
 private:
     void actualizarPolitica();
     double anchoTexto() const;
-    int altoLinea() const;
+    // One line on the font's natural line box (see altoLinea in the theme).
+    int alturaLinea() const;
 
     QString _texto;
     QFont _fuente;

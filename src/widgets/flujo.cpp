@@ -20,8 +20,8 @@ QList<QLayoutItem*> visibles(const QList<QLayoutItem*>& items)
 
 // ---- Flow ------------------------------------------------------------------------------------------------
 
-FlujoLayout::FlujoLayout(QWidget* padre, int espacioH, int espacioV)
-    : QLayout(padre), _espacioH(espacioH), _espacioV(espacioV)
+FlujoLayout::FlujoLayout(QWidget* parent, int espacioH, int espacioV)
+    : QLayout(parent), _espacioH(espacioH), _espacioV(espacioV)
 {
     setContentsMargins(0, 0, 0, 0);
 }
@@ -155,8 +155,8 @@ double anchoCeldaRejilla(double ancho, int columnas, double espacio)
     return std::max(0.0, (ancho - (columnas - 1) * espacio) / columnas);
 }
 
-RejillaLayout::RejillaLayout(double anchoMinimo, double espacio, QWidget* padre)
-    : QLayout(padre), _anchoMinimo(anchoMinimo), _espacio(std::max(0.0, espacio))
+RejillaLayout::RejillaLayout(double anchoMinimo, double espacio, QWidget* parent)
+    : QLayout(parent), _anchoMinimo(anchoMinimo), _espacio(std::max(0.0, espacio))
 {
     setContentsMargins(0, 0, 0, 0);
 }
@@ -234,18 +234,18 @@ int RejillaLayout::colocar(const QRect& r, bool aplicar) const
         if (inicio > 0)
             y += _espacio;
         const int fin = std::min(n, inicio + columnas);
+        // Each tile keeps its own height, at the top of its row; the row is as tall as its tallest tile.
         int alto = 0;
         for (int k = inicio; k < fin; ++k) {
             QLayoutItem* i = v.at(k);
             const int h = i->hasHeightForWidth() ? i->heightForWidth(anchoCelda) : i->sizeHint().height();
-            alto = std::max({alto, h, i->minimumSize().height()});
-        }
-        if (aplicar) {
-            for (int k = inicio; k < fin; ++k) {
+            const int propio = std::max({0, h, i->minimumSize().height()});
+            alto = std::max(alto, propio);
+            if (aplicar) {
                 const double x0 = zona.left() + (k - inicio) * (celda + _espacio);
                 const int izq = int(std::lround(x0));
                 const int der = int(std::lround(x0 + celda));
-                v.at(k)->setGeometry(QRect(izq, int(std::lround(y)), der - izq, alto));
+                i->setGeometry(QRect(izq, int(std::lround(y)), der - izq, propio));
             }
         }
         y += alto;

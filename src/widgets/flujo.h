@@ -10,7 +10,7 @@
 // centred on the row's height.
 class FlujoLayout : public QLayout {
 public:
-    explicit FlujoLayout(QWidget* padre = nullptr, int espacioH = 10, int espacioV = 10);
+    explicit FlujoLayout(QWidget* parent = nullptr, int espacioH = 10, int espacioV = 10);
     ~FlujoLayout() override;
 
     void setEspacios(int horizontal, int vertical);
@@ -43,10 +43,10 @@ int columnasRejilla(double ancho, double anchoMinimo, int tiles);
 // The width each tile gets with that many columns.
 double anchoCeldaRejilla(double ancho, int columnas, double espacio);
 
-// Rows of equal-width tiles; the tiles of one row share the row's height.
+// Rows of equal-width tiles; each tile keeps its own height at the top of its row.
 class RejillaLayout : public QLayout {
 public:
-    RejillaLayout(double anchoMinimo, double espacio, QWidget* padre = nullptr);
+    RejillaLayout(double anchoMinimo, double espacio, QWidget* parent = nullptr);
     ~RejillaLayout() override;
 
     double anchoMinimo() const { return _anchoMinimo; }

@@ -37,8 +37,18 @@ QRectF origenCubriendo(const QSizeF& imagen, const QSizeF& area)
 
 } // namespace
 
-FotoProducto::FotoProducto(const Producto& producto, double radius, double fontSize, int cacheSize, QWidget* parent)
-    : QWidget(parent), _radio(radius), _letra(fontSize), _ancho(cacheSize)
+FotoProducto::ColorCategoria FotoProducto::coloresDe(const Store& store)
+{
+    return [&store](const QString& id) -> std::optional<std::int64_t> {
+        if (auto c = store.categoria(id))
+            return c->color;
+        return std::nullopt;
+    };
+}
+
+FotoProducto::FotoProducto(const Producto& producto, ColorCategoria colores, double radius, double fontSize,
+                           int cacheSize, QWidget* parent)
+    : QWidget(parent), _colores(std::move(colores)), _radio(radius), _letra(fontSize), _ancho(cacheSize)
 {
     setObjectName(QStringLiteral("fotoProducto"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -66,14 +76,17 @@ QString FotoProducto::inicial(const QString& nombre)
     return limpio.left(fin > 0 ? fin : 1).toUpper();
 }
 
-QColor FotoProducto::colorDe(const Producto& producto) { return colorDeCategoria(producto.cat); }
+QColor FotoProducto::colorDe(const Producto& producto, const ColorCategoria& colores)
+{
+    return colorDeCategoria(producto.cat, colores);
+}
 
-QColor FotoProducto::colorDeCategoria(const QString& cat)
+QColor FotoProducto::colorDeCategoria(const QString& cat, const ColorCategoria& colores)
 {
     std::int64_t argb = Categoria::colorPorDefecto;
-    if (!cat.isEmpty())
-        if (auto c = Store::i().categoria(cat))
-            argb = c->color;
+    if (!cat.isEmpty() && colores)
+        if (auto c = colores(cat))
+            argb = *c;
     return QColor::fromRgba(static_cast<QRgb>(static_cast<std::uint32_t>(argb)));
 }
 
@@ -105,10 +118,10 @@ QImage FotoProducto::imagenLocal(const QString& referencia, int ancho)
     return imagen;
 }
 
-void FotoProducto::pintar(QPainter& p, const QRectF& area, const Producto& producto, double radius, double fontSize,
-                          int cacheSize)
+void FotoProducto::pintar(QPainter& p, const QRectF& area, const Producto& producto, const ColorCategoria& colores,
+                          double radius, double fontSize, int cacheSize)
 {
-    pintarCon(p, area, imagenLocal(producto.imagen, cacheSize), producto.nombre, colorDe(producto), radius,
+    pintarCon(p, area, imagenLocal(producto.imagen, cacheSize), producto.nombre, colorDe(producto, colores), radius,
               fontSize);
 }
 
@@ -128,8 +141,8 @@ void FotoProducto::pintarCon(QPainter& p, const QRectF& area, const QImage& imag
         tinte.setAlphaF(0.13);
         p.fillRect(area, tinte);
         p.setPen(color);
-        p.setFont(fuente(fontSize, 800));
-        p.drawText(area, Qt::AlignCenter, inicial(nombre));
+        p.setFont(fuente(fontSize, rampa::pesoLetraFoto));
+        pintarLinea(p, area, Qt::AlignCenter, inicial(nombre));
     }
     p.restore();
 }
@@ -138,5 +151,5 @@ void FotoProducto::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     // Looked up on every paint, so that a new category colour shows at the next repaint.
-    pintarCon(p, QRectF(rect()), _imagen, _nombre, colorDeCategoria(_cat), _radio, _letra);
+    pintarCon(p, QRectF(rect()), _imagen, _nombre, colorDeCategoria(_cat, _colores), _radio, _letra);
 }

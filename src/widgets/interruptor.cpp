@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
-TInterruptor::TInterruptor(QWidget* padre) : QAbstractButton(padre), _animacion(new QVariantAnimation(this))
+TInterruptor::TInterruptor(QWidget* parent) : QAbstractButton(parent), _animacion(new QVariantAnimation(this))
 {
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);

@@ -10,7 +10,7 @@ class QVariantAnimation;
 class TInterruptor : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit TInterruptor(QWidget* padre = nullptr);
+    explicit TInterruptor(QWidget* parent = nullptr);
 
     // Room around the 52 × 32 track for the hover halo of the thumb.
     QSize sizeHint() const override { return {60, 40}; }

@@ -15,16 +15,11 @@ constexpr double kHueco = 11;
 const QString kPalabra = QStringLiteral("tendalia");
 const QString kLema = QStringLiteral("Tu negocio en orden");
 
-constexpr double kPxPalabra = 17.86;
-constexpr double kPxLema = 11;
-QFont fuentePalabra() { return fuente(kPxPalabra, 800, -0.4); }
-QFont fuenteLema() { return fuente(kPxLema); }
+QFont fuentePalabra() { return fuente(rampa::palabraMarca); }
+QFont fuenteLema() { return fuente(rampa::lemaMarca); }
 
-// Roboto's own line box (ascender 0.927 em, descender 0.244 em): Qt's metrics for the bundled file come
-// out a third taller, which would spread the two lines apart.
-constexpr double kAscenso = 0.927;
-constexpr double kLinea = 0.927 + 0.244;
-double altoTextos() { return kLinea * (kPxPalabra + kPxLema); }
+// The two lines stacked on their natural line boxes.
+double altoTextos() { return altoLinea(fuentePalabra()) + altoLinea(fuenteLema()); }
 
 } // namespace
 
@@ -72,7 +67,7 @@ void MarcaIcono::pintar(QPainter& p, const QRectF& cuadro)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const double radio = 0.26 * cuadro.width();
+    const double radio = metrica::radioMarca * cuadro.width();
     p.setPen(Qt::NoPen);
     p.setBrush(kMarcaFondo);
     p.drawRoundedRect(cuadro, radio, radio);
@@ -120,9 +115,9 @@ void TendaliaLogo::paintEvent(QPaintEvent*)
     double y = (height() - altoTextos()) / 2.0;
     p.setFont(fp);
     p.setPen(_onDark ? pal.barraTexto : pal.texto);
-    p.drawText(QPointF(x, y + kAscenso * kPxPalabra), kPalabra);
-    y += kLinea * kPxPalabra;
+    p.drawText(QPointF(x, y + ascensoLinea(fp)), kPalabra);
+    y += altoLinea(fp);
     p.setFont(fl);
     p.setPen(pal.barraSuave);
-    p.drawText(QPointF(x, y + kAscenso * kPxLema), kLema);
+    p.drawText(QPointF(x, y + ascensoLinea(fl)), kLema);
 }

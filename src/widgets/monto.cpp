@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QFontMetricsF>
+
+#include <cmath>
 
 // ---- Field -------------------------------------------------------------------------------------------------
 
@@ -80,7 +83,7 @@ Bolivares::Bolivares(double amountUsd, std::optional<double> tasa, double fontSi
     : QWidget(parent), _usd(amountUsd), _tasa(tasa), _alineacion(textAlign)
 {
     setObjectName(QStringLiteral("bolivares"));
-    setFont(fuente(fontSize, 600));
+    setFont(fuente(fontSize, rampa::pesoBolivares));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(&Tasa::i(), &Tasa::cambio, this, &Bolivares::actualizar);
     repintarConTema(this);
@@ -129,13 +132,14 @@ bool Bolivares::event(QEvent* e)
 
 QSize Bolivares::sizeHint() const
 {
-    const QFontMetrics fm(font());
-    return {_texto ? fm.horizontalAdvance(*_texto) + 1 : 0, fm.height()};
+    const QFontMetricsF fm(font());
+    const int alto = enPixeles(altoLinea(font()));
+    return {_texto ? int(std::ceil(fm.horizontalAdvance(*_texto))) + 1 : 0, alto};
 }
 
 QSize Bolivares::minimumSizeHint() const
 {
-    return {0, QFontMetrics(font()).height()};
+    return {0, enPixeles(altoLinea(font()))};
 }
 
 void Bolivares::paintEvent(QPaintEvent*)
@@ -145,7 +149,7 @@ void Bolivares::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setFont(font());
     p.setPen(t(this).textoSuave);
-    const QFontMetrics fm(font());
-    p.drawText(rect(), int((_alineacion & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter),
-               fm.elidedText(*_texto, Qt::ElideRight, width()));
+    const QFontMetricsF fm(font());
+    pintarLinea(p, QRectF(rect()), (_alineacion & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
+                fm.elidedText(*_texto, Qt::ElideRight, width()));
 }

@@ -89,13 +89,29 @@ private Q_SLOTS:
     {
         temaOscuro().duracionMs = 60;
         QSignalSpy pasos(&temaOscuro(), &TemaOscuro::paletaCambio);
+        // At every step, the page colour being painted and whether the stylesheet already carries it.
+        QList<QPair<QString, bool>> visto;
+        auto conexion = connect(&temaOscuro(), &TemaOscuro::paletaCambio, this, [&visto] {
+            const QString fondo = t().fondo.name();
+            visto.append({fondo, qApp->styleSheet().contains(fondo)
+                                     && QApplication::palette().color(QPalette::Window) == t().fondo});
+        });
         temaOscuro().fijar(true);
-        // Stock widgets switch at once; painted views follow the blend.
-        QVERIFY(qApp->styleSheet().contains(TPalette::oscuro().fondo.name()));
         QCOMPARE(temaOscuro().destino(), TPalette::oscuro());
         QVERIFY(t() != TPalette::oscuro());
+        // Stock widgets fade with the painted views instead of jumping to the new mode at once.
+        QVERIFY(!qApp->styleSheet().contains(TPalette::oscuro().fondo.name()));
         QVERIFY(QTest::qWaitFor([] { return t() == TPalette::oscuro(); }, 2000));
+        disconnect(conexion);
         QVERIFY(pasos.count() >= 2);
+        QVERIFY(qApp->styleSheet().contains(TPalette::oscuro().fondo.name()));
+        QCOMPARE(QApplication::palette().color(QPalette::Window), TPalette::oscuro().fondo);
+        bool entreMedias = false;
+        for (const auto& [fondo, alDia] : std::as_const(visto)) {
+            QVERIFY2(alDia, qPrintable(fondo));
+            entreMedias |= fondo != TPalette::claro().fondo.name() && fondo != TPalette::oscuro().fondo.name();
+        }
+        QVERIFY(entreMedias);
         temaOscuro().duracionMs = 0;
     }
 
@@ -123,6 +139,40 @@ private Q_SLOTS:
             for (int x = 0; x < img.width() && !tinta; ++x)
                 tinta = qAlpha(img.pixel(x, y)) > 0;
         QVERIFY(tinta);
+    }
+
+    void pesosACaras_data()
+    {
+        QTest::addColumn<int>("peso");
+        QTest::addColumn<int>("cara");
+        QTest::newRow("300") << 300 << int(QFont::Normal);
+        QTest::newRow("400") << 400 << int(QFont::Normal);
+        QTest::newRow("500") << 500 << int(QFont::Medium);
+        QTest::newRow("600") << 600 << int(QFont::Bold);
+        QTest::newRow("700") << 700 << int(QFont::Bold);
+        QTest::newRow("800") << 800 << int(QFont::Black);
+        QTest::newRow("900") << 900 << int(QFont::Black);
+    }
+
+    void pesosACaras()
+    {
+        QFETCH(int, peso);
+        QFETCH(int, cara);
+        QCOMPARE(int(pesoDeCara(peso)), cara);
+        QCOMPARE(int(fuente(14, peso).weight()), cara);
+    }
+
+    void cajaNaturalDeLaLinea()
+    {
+        // Roboto's hhea box: 1900 above and 500 below the baseline, of 2048 units.
+        for (int peso : {400, 500, 700, 800}) {
+            QVERIFY(qAbs(altoLinea(fuente(100, peso)) - 100 * 2400.0 / 2048.0) < 0.01);
+            QVERIFY(qAbs(ascensoLinea(fuente(100, peso)) - 100 * 1900.0 / 2048.0) < 0.01);
+        }
+        // Qt's own line height is the taller box this replaces.
+        QVERIFY(QFontMetricsF(fuente(100)).height() > altoLinea(fuente(100)) * 1.08);
+        QCOMPARE(enPixeles(24.06), 24);
+        QCOMPARE(enPixeles(24.2), 25);
     }
 
     void tamanosFraccionarios()

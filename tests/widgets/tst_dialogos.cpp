@@ -406,6 +406,9 @@ private Q_SLOTS:
         Toast* t = v->findChild<Toast*>(QStringLiteral("toast"));
         QCOMPARE(img.pixelColor(t->geometry().center() + QPoint(0, t->height() / 2 - 3)).name(),
                  TPalette::de(oscuro).barra.name());
+        // No rim in either mode: the bar's own colour runs to its edge.
+        QCOMPARE(img.pixelColor(QPoint(t->geometry().left(), t->geometry().center().y())).name(),
+                 TPalette::de(oscuro).barra.name());
     }
 };
 

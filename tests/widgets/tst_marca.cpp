@@ -25,12 +25,12 @@ QImage pintarMarca(double lado)
     return img;
 }
 
-QImage pintarFoto(const Producto& producto, int lado = 64)
+QImage pintarFoto(const Producto& producto, const FotoProducto::ColorCategoria& colores, int lado = 64)
 {
     QImage img(lado, lado, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     QPainter p(&img);
-    FotoProducto::pintar(p, QRectF(0, 0, lado, lado), producto, 12, 24, 200);
+    FotoProducto::pintar(p, QRectF(0, 0, lado, lado), producto, colores, 12, 24, 200);
     return img;
 }
 
@@ -174,12 +174,16 @@ private Q_SLOTS:
         store.categorias.push_back(cat);
 
         const QColor aqua(0x0B, 0x97, 0xA9);
-        QCOMPARE(FotoProducto::colorDe(producto(QStringLiteral("pan"))), aqua);
-        QCOMPARE(FotoProducto::colorDe(producto(QStringLiteral("pan"), QStringLiteral("no-existe"))), aqua);
-        QCOMPARE(FotoProducto::colorDe(producto(QStringLiteral("pan"), QStringLiteral("c6"))), QColor(0x8E, 0x44, 0xAD));
+        const FotoProducto::ColorCategoria colores = FotoProducto::coloresDe(store);
+        QCOMPARE(FotoProducto::colorDe(producto(QStringLiteral("pan")), colores), aqua);
+        QCOMPARE(FotoProducto::colorDe(producto(QStringLiteral("pan"), QStringLiteral("no-existe")), colores), aqua);
+        QCOMPARE(FotoProducto::colorDe(producto(QStringLiteral("pan"), QStringLiteral("c6")), colores),
+                 QColor(0x8E, 0x44, 0xAD));
+        // Without a look-up the view knows no category.
+        QCOMPARE(FotoProducto::colorDe(producto(QStringLiteral("pan"), QStringLiteral("c6")), {}), aqua);
 
         // The tile is the colour at 13 % with the letter in the full colour.
-        const QImage sinCat = pintarFoto(producto(QStringLiteral("pan")));
+        const QImage sinCat = pintarFoto(producto(QStringLiteral("pan")), colores);
         const QColor fondo = sinCat.pixelColor(8, 32);
         QVERIFY(std::abs(fondo.alpha() - 33) <= 1);
         QVERIFY(parecido(QColor(fondo.red(), fondo.green(), fondo.blue()), aqua, 8));
@@ -192,7 +196,7 @@ private Q_SLOTS:
 
         // A category that gets its colour later shows it at the next paint of the same view.
         Producto p = producto(QStringLiteral("pan"), QStringLiteral("c7"));
-        FotoProducto vista(p, 12, 24);
+        FotoProducto vista(p, colores, 12, 24);
         vista.resize(64, 64);
         auto tinte = [&] { return vista.grab().toImage().pixelColor(8, 32); };
         const QColor antes = tinte();
@@ -209,7 +213,7 @@ private Q_SLOTS:
             int x = 20;
             for (const Producto& prod : {producto(QStringLiteral("pan")), producto(QStringLiteral("élite"), QStringLiteral("c6")),
                                          producto(QString(), QStringLiteral("c7"))}) {
-                FotoProducto::pintar(pintor, QRectF(x, 20, 64, 64), prod, 14, 26, 200);
+                FotoProducto::pintar(pintor, QRectF(x, 20, 64, 64), prod, colores, 14, 26, 200);
                 x += 80;
             }
         }
@@ -235,7 +239,7 @@ private Q_SLOTS:
         QCOMPARE(FotoProducto::imagenLocal(ruta, 150).width(), 150);
         QCOMPARE(FotoProducto::imagenLocal(ruta, 150).height(), 50);
 
-        FotoProducto vista(producto(QStringLiteral("pan"), {}, ruta), 12, 24, 120);
+        FotoProducto vista(producto(QStringLiteral("pan"), {}, ruta), {}, 12, 24, 120);
         QVERIFY(vista.muestraFoto());
         vista.resize(60, 60);
         // Covering a square crops the sides: only the green middle shows.

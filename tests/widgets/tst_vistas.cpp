@@ -5,6 +5,10 @@
 #include "widgets/ui.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QTemporaryDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSpinBox>
@@ -19,6 +23,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -467,6 +472,143 @@ private Q_SLOTS:
         QCOMPARE(QCoro::waitFor(tarea), std::optional<int>());
     }
 
+    void soloLasFuentesPropias()
+    {
+        // The gallery is drawn with what the app bundles, so it shows what every user gets. Besides the
+        // bundled families (the Medium and Black files also bring their own family names) Qt only lists
+        // its generic names.
+        const QStringList genericas{QStringLiteral("Monospace"), QStringLiteral("Sans Serif"), QStringLiteral("Serif")};
+        for (const QString& f : QFontDatabase::families())
+            QVERIFY2(f.startsWith(QStringLiteral("Roboto")) || f == QStringLiteral("Material Icons") || genericas.contains(f),
+                     qPrintable(f));
+        QVERIFY(!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans")));
+    }
+
+    void cadaPesoEnSuCara_data()
+    {
+        QTest::addColumn<int>("peso");
+        QTest::addColumn<QString>("cara");
+        QTest::newRow("400") << 400 << "Regular";
+        QTest::newRow("500") << 500 << "Medium";
+        QTest::newRow("600") << 600 << "Bold";
+        QTest::newRow("700") << 700 << "Bold";
+        QTest::newRow("800") << 800 << "Black";
+    }
+
+    void cadaPesoEnSuCara()
+    {
+        QFETCH(int, peso);
+        QFETCH(QString, cara);
+        QCOMPARE(QFontInfo(fuente(14, peso)).styleName(), cara);
+    }
+
+    void camposYBotonesDeUnAlto()
+    {
+        QWidget fila;
+        auto* h = new QHBoxLayout(&fila);
+        auto* campo = new QLineEdit(QStringLiteral("Av. Bolívar"));
+        auto* busca = new SearchBox(QStringLiteral("Buscar"));
+        auto* combo = new QComboBox;
+        combo->addItem(QStringLiteral("Efectivo"));
+        auto* numero = new QSpinBox;
+        auto* lleno = botonLleno(QStringLiteral("Guardar"), nullptr, QStringLiteral("add"));
+        auto* contorno = botonContorno(QStringLiteral("Exportar"));
+        for (QWidget* w : std::initializer_list<QWidget*>{campo, busca, combo, numero, lleno, contorno})
+            h->addWidget(w);
+        fila.show();
+        h->activate();
+        for (QWidget* w : std::initializer_list<QWidget*>{campo, busca, combo, numero, lleno, contorno})
+            QVERIFY2(w->height() == int(metrica::altoControl), w->metaObject()->className());
+        campo->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(campo->height(), int(metrica::altoControl));
+    }
+
+    void chipElegidoConservaSuBorde()
+    {
+        auto borde = [](bool marcado) {
+            std::unique_ptr<QPushButton> chip(botonChip(QStringLiteral("Bebidas"), marcado));
+            chip->resize(chip->sizeHint());
+            return chip->grab().toImage().pixelColor(0, chip->height() / 2);
+        };
+        // The edge pixel is the side blended a little with the fill behind it.
+        auto cerca = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) <= 6 && std::abs(a.green() - b.green()) <= 6
+                && std::abs(a.blue() - b.blue()) <= 6;
+        };
+        for (bool oscuro : {false, true}) {
+            temaOscuro().fijar(oscuro);
+            QVERIFY2(cerca(borde(true), t().borde), qPrintable(borde(true).name()));
+            QVERIFY2(cerca(borde(false), t().borde), qPrintable(borde(false).name()));
+        }
+    }
+
+    void cifraSinPistaNoGuardaSuHueco()
+    {
+        StatTile con(QStringLiteral("Ventas"), QStringLiteral("$ 10,00"), QStringLiteral("payments"), &TPalette::acento,
+                     &TPalette::acentoSuave, QStringLiteral("3 órdenes"));
+        StatTile sin(QStringLiteral("Ventas"), QStringLiteral("$ 10,00"), QStringLiteral("payments"), &TPalette::acento,
+                     &TPalette::acentoSuave);
+        const int pista = con.findChild<TEtiqueta*>(QStringLiteral("pistaCifra"))->sizeHint().height();
+        QCOMPARE(con.sizeHint().height() - sin.sizeHint().height(), pista + metrica::cifraPista);
+        con.setHint({});
+        QCOMPARE(con.sizeHint().height(), sin.sizeHint().height());
+    }
+
+    void tilesDeLaRejillaConSuAlto()
+    {
+        auto tarjeta = [](int alto) {
+            auto* c = new TCard;
+            c->cuerpo()->addSpacing(alto);
+            return c;
+        };
+        TCard* baja = tarjeta(50);
+        TCard* alta = tarjeta(80);
+        ResponsiveGrid rejilla({baja, alta}, 160, 14);
+        rejilla.resize(600, 300);
+        rejilla.show();
+        rejilla.layout()->activate();
+        QCOMPARE(baja->height(), 50 + 40);
+        QCOMPARE(alta->height(), 80 + 40);
+        QCOMPARE(baja->y(), alta->y());
+    }
+
+    void textoEnSuCajaNatural()
+    {
+        // A pill is its padding around one natural line, not Qt's taller box.
+        Pill p(QStringLiteral("Nuevo"), &TPalette::info, &TPalette::infoSuave);
+        QCOMPARE(p.sizeHint().height(), enPixeles(2 * metrica::rellenoPillV + 12 * 2400.0 / 2048.0));
+        TEtiqueta una(QStringLiteral("Una línea"), rampa::cuerpo);
+        TEtiqueta dos(QStringLiteral("Dos\nlíneas"), rampa::cuerpo);
+        QCOMPARE(una.sizeHint().height(), enPixeles(14 * 2400.0 / 2048.0));
+        QCOMPARE(dos.sizeHint().height(), enPixeles(2 * 14 * 2400.0 / 2048.0));
+    }
+
+    void encabezadoNoTiraSusElementos()
+    {
+        QWidget ventana;
+        auto* col = new QVBoxLayout(&ventana);
+        auto* cabeza = new PageHeader(QStringLiteral("Órdenes"), QStringLiteral("Todas"),
+                                      {botonLleno(QStringLiteral("Nueva orden"))});
+        col->addWidget(cabeza);
+        ventana.resize(1000, 600);
+        ventana.show();
+        QCoreApplication::processEvents();
+        const QList<QLayoutItem*> antes{cabeza->fila()->itemAt(0), cabeza->fila()->itemAt(1)};
+        // Crossing the compact line again and again keeps the same two items (under LeakSanitizer a
+        // discarded item would also fail the run).
+        for (int i = 0; i < 50; ++i) {
+            ventana.resize(i % 2 ? 1000 : 899, 600);
+            QCoreApplication::processEvents();
+        }
+        ventana.resize(899, 600);
+        QCoreApplication::processEvents();
+        QCOMPARE(cabeza->fila()->count(), 2);
+        QCOMPARE((QList<QLayoutItem*>{cabeza->fila()->itemAt(0), cabeza->fila()->itemAt(1)}), antes);
+        QCOMPARE(cabeza->fila()->direction(), QBoxLayout::TopToBottom);
+        QCOMPARE(cabeza->acciones()->x(), 0);
+    }
+
     void galeriaClaraYOscura_data()
     {
         QTest::addColumn<int>("ancho");
@@ -515,5 +657,22 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstVistas)
+int main(int argc, char** argv)
+{
+    // No font of this machine: an empty font configuration leaves only the fonts the app registers.
+    QTemporaryDir carpeta;
+    const QString conf = carpeta.filePath(QStringLiteral("fonts.conf"));
+    {
+        QFile f(conf);
+        if (!f.open(QIODevice::WriteOnly))
+            return 2;
+        f.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig></fontconfig>\n");
+    }
+    qputenv("FONTCONFIG_FILE", conf.toLocal8Bit());
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TstVistas prueba;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&prueba, argc, argv);
+}
 #include "tst_vistas.moc"

@@ -1,0 +1,351 @@
+// The app's type, its natural line box, Material icons by name and soft shadows.
+
+#include "theme/t_theme.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHash>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QRawFont>
+#include <QScreen>
+#include <QTextLayout>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+// ---- Type and icons --------------------------------------------------------------------------------------
+
+namespace {
+
+// Sizes are given in logical pixels; fonts take points so that fractional sizes survive.
+double puntosPorPixel()
+{
+    double dpi = 96.0;
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        if (QScreen* s = app->primaryScreen())
+            dpi = s->logicalDotsPerInchY();
+    if (!(dpi > 0.0))
+        dpi = 96.0;
+    return 72.0 / dpi;
+}
+
+} // namespace
+
+QFont fuente(double px, int peso, double espaciado)
+{
+    QFont f(kFamiliaTexto);
+    f.setPointSizeF(std::max(1.0, px) * puntosPorPixel());
+    f.setWeight(pesoDeCara(peso));
+    if (espaciado != 0.0)
+        f.setLetterSpacing(QFont::AbsoluteSpacing, espaciado);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+QFont fuente(const TipoTexto& tipo)
+{
+    return fuente(tipo.px, tipo.peso, tipo.espaciado);
+}
+
+QFont::Weight pesoDeCara(int peso)
+{
+    if (peso < 450)
+        return QFont::Normal;
+    if (peso <= 500)
+        return QFont::Medium;
+    if (peso <= 700)
+        return QFont::Bold;
+    return QFont::Black;
+}
+
+namespace {
+
+struct CajaLinea {
+    double ascenso; // em
+    double alto;    // em
+};
+
+// Roboto's hhea values (1900 and 500 of 2048 units), for a font whose tables cannot be read.
+constexpr CajaLinea kCajaRoboto{1900.0 / 2048.0, 2400.0 / 2048.0};
+
+CajaLinea cajaDe(const QFont& f)
+{
+    static QHash<QString, CajaLinea> cache;
+    const QString clave = f.family() + u'|' + QString::number(int(f.weight())) + u'|' + QString::number(int(f.style()));
+    if (auto it = cache.constFind(clave); it != cache.constEnd())
+        return *it;
+    CajaLinea c = kCajaRoboto;
+    const QRawFont crudo = QRawFont::fromFont(f);
+    const QByteArray hhea = crudo.fontTable("hhea");
+    const QByteArray head = crudo.fontTable("head");
+    if (hhea.size() >= 10 && head.size() >= 20) {
+        const auto* h = reinterpret_cast<const uchar*>(hhea.constData());
+        const auto* d = reinterpret_cast<const uchar*>(head.constData());
+        const double unidades = qFromBigEndian<quint16>(d + 18);
+        const double asc = qFromBigEndian<qint16>(h + 4);
+        const double desc = -double(qFromBigEndian<qint16>(h + 6));
+        const double hueco = qFromBigEndian<qint16>(h + 8);
+        if (unidades > 0 && asc > 0 && desc >= 0)
+            c = {asc / unidades, (asc + desc + std::max(0.0, hueco)) / unidades};
+    }
+    cache.insert(clave, c);
+    return c;
+}
+
+double pxDe(const QFont& f)
+{
+    if (f.pixelSize() > 0)
+        return f.pixelSize();
+    return f.pointSizeF() / puntosPorPixel();
+}
+
+QString comoLineas(QString texto)
+{
+    texto.replace(u'\n', QChar::LineSeparator);
+    return texto;
+}
+
+// Lays `texto` out in lines of at most `ancho`; returns the widest line.
+double disponer(QTextLayout& capa, double ancho)
+{
+    QTextOption opcion;
+    opcion.setWrapMode(QTextOption::WordWrap);
+    capa.setTextOption(opcion);
+    capa.setCacheEnabled(true);
+    const double alto = altoLinea(capa.font());
+    const double ascenso = ascensoLinea(capa.font());
+    double mayor = 0;
+    double y = 0;
+    capa.beginLayout();
+    for (QTextLine l = capa.createLine(); l.isValid(); l = capa.createLine()) {
+        l.setLineWidth(ancho);
+        // QTextLine puts the baseline at its own (OS/2) ascent below the position given.
+        l.setPosition(QPointF(0, y + ascenso - l.ascent()));
+        mayor = std::max(mayor, l.naturalTextWidth());
+        y += alto;
+    }
+    capa.endLayout();
+    return mayor;
+}
+
+} // namespace
+
+double ascensoLinea(const QFont& f)
+{
+    return cajaDe(f).ascenso * pxDe(f);
+}
+
+double altoLinea(const QFont& f)
+{
+    return cajaDe(f).alto * pxDe(f);
+}
+
+void pintarLinea(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, const QString& texto)
+{
+    const QFont f = p.font();
+    const double ancho = QFontMetricsF(f).horizontalAdvance(texto);
+    double x = caja.left();
+    if (alineacion & Qt::AlignHCenter)
+        x += (caja.width() - ancho) / 2;
+    else if (alineacion & Qt::AlignRight)
+        x += caja.width() - ancho;
+    double y = caja.top();
+    if (alineacion & Qt::AlignVCenter)
+        y += (caja.height() - altoLinea(f)) / 2;
+    else if (alineacion & Qt::AlignBottom)
+        y += caja.height() - altoLinea(f);
+    p.drawText(QPointF(x, y + ascensoLinea(f)), texto);
+}
+
+double altoAjustado(const QFont& f, const QString& texto, double ancho)
+{
+    if (texto.isEmpty())
+        return altoLinea(f);
+    QTextLayout capa(comoLineas(texto), f);
+    disponer(capa, std::max(1.0, ancho));
+    return capa.lineCount() * altoLinea(f);
+}
+
+double anchoAjustado(const QFont& f, const QString& texto)
+{
+    QTextLayout capa(comoLineas(texto), f);
+    return disponer(capa, 1e6);
+}
+
+void pintarAjustado(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, const QString& texto)
+{
+    const QFont f = p.font();
+    QTextLayout capa(comoLineas(texto), f);
+    disponer(capa, std::max(1.0, caja.width()));
+    const double alto = capa.lineCount() * altoLinea(f);
+    double y = caja.top();
+    if (alineacion & Qt::AlignVCenter)
+        y += (caja.height() - alto) / 2;
+    else if (alineacion & Qt::AlignBottom)
+        y += caja.height() - alto;
+    for (int i = 0; i < capa.lineCount(); ++i) {
+        QTextLine l = capa.lineAt(i);
+        double x = caja.left();
+        if (alineacion & Qt::AlignHCenter)
+            x += (caja.width() - l.naturalTextWidth()) / 2;
+        else if (alineacion & Qt::AlignRight)
+            x += caja.width() - l.naturalTextWidth();
+        l.draw(&p, QPointF(x, y));
+    }
+}
+
+QFont fuenteIconos(double px)
+{
+    QFont f(kFamiliaIconos);
+    f.setPointSizeF(std::max(1.0, px) * puntosPorPixel());
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+QString nombreIcono(const QString& nombre)
+{
+    for (QLatin1StringView sufijo : {QLatin1StringView("_outlined"), QLatin1StringView("_rounded"),
+                                     QLatin1StringView("_sharp")}) {
+        if (nombre.endsWith(sufijo))
+            return nombre.left(nombre.size() - sufijo.size());
+    }
+    return nombre;
+}
+
+bool hayIcono(const QString& nombre)
+{
+    static QHash<QString, bool> cache;
+    const QString n = nombreIcono(nombre);
+    if (n.isEmpty())
+        return false;
+    auto it = cache.constFind(n);
+    if (it != cache.constEnd())
+        return *it;
+    QTextLayout capa(n, fuenteIconos(24));
+    capa.beginLayout();
+    capa.createLine();
+    capa.endLayout();
+    qsizetype glifos = 0;
+    for (const QGlyphRun& run : capa.glyphRuns())
+        glifos += run.glyphIndexes().size();
+    const bool ok = glifos == 1;
+    cache.insert(n, ok);
+    return ok;
+}
+
+void pintarIcono(QPainter& p, const QRectF& caja, const QString& nombre, const QColor& color, double px)
+{
+    p.save();
+    if (hayIcono(nombre)) {
+        p.setFont(fuenteIconos(px));
+        p.setPen(color);
+        p.drawText(caja, Qt::AlignCenter, nombreIcono(nombre));
+    } else {
+        // A missing glyph would spell the name out in the icon font; a small ring is less confusing.
+        p.setRenderHint(QPainter::Antialiasing);
+        QPen pluma(color, std::max(1.0, px / 12.0));
+        p.setPen(pluma);
+        p.setBrush(Qt::NoBrush);
+        const double r = px * 0.3;
+        p.drawEllipse(caja.center(), r, r);
+    }
+    p.restore();
+}
+
+QPixmap pixmapIcono(const QString& nombre, const QColor& color, double px, qreal dpr)
+{
+    const int lado = int(std::ceil(px));
+    QPixmap pm(QSize(lado, lado) * dpr);
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    pintarIcono(p, QRectF(0, 0, lado, lado), nombre, color, px);
+    return pm;
+}
+
+QIcon icono(const QString& nombre, const QColor& color, double px)
+{
+    QIcon ic;
+    ic.addPixmap(pixmapIcono(nombre, color, px, 1.0));
+    ic.addPixmap(pixmapIcono(nombre, color, px, 2.0));
+    return ic;
+}
+
+namespace {
+
+// Three box passes approximate a gaussian; the mask is small (a button or a card), so this stays cheap.
+void difuminar(QImage& mascara, int radio)
+{
+    if (radio < 1)
+        return;
+    const int w = mascara.width();
+    const int h = mascara.height();
+    std::vector<int> linea(std::max(w, h));
+    auto pasada = [&](bool horizontal) {
+        const int n = horizontal ? w : h;
+        const int m = horizontal ? h : w;
+        for (int j = 0; j < m; ++j) {
+            auto px = [&](int i) -> uchar& {
+                return horizontal ? mascara.scanLine(j)[i] : mascara.scanLine(i)[j];
+            };
+            for (int i = 0; i < n; ++i)
+                linea[i] = px(i);
+            int suma = 0;
+            for (int i = -radio; i <= radio; ++i)
+                suma += (i >= 0 && i < n) ? linea[i] : 0;
+            for (int i = 0; i < n; ++i) {
+                px(i) = uchar(suma / (2 * radio + 1));
+                const int sale = i - radio;
+                const int entra = i + radio + 1;
+                if (sale >= 0)
+                    suma -= linea[sale];
+                if (entra < n)
+                    suma += linea[entra];
+            }
+        }
+    };
+    for (int k = 0; k < 3; ++k) {
+        pasada(true);
+        pasada(false);
+    }
+}
+
+} // namespace
+
+void pintarSombra(QPainter& p, const QRectF& forma, double radio, const QColor& color, double dy, double difuminado)
+{
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const double margen = difuminado * 1.5 + 1.0;
+    const QRectF zona = forma.adjusted(-margen, -margen + dy, margen, margen + dy);
+    const QSize tam = (zona.size() * dpr).toSize();
+    if (tam.isEmpty())
+        return;
+    QImage mascara(tam, QImage::Format_Alpha8);
+    mascara.fill(0);
+    {
+        QPainter m(&mascara);
+        m.setRenderHint(QPainter::Antialiasing);
+        m.scale(dpr, dpr);
+        m.setPen(Qt::NoPen);
+        m.setBrush(Qt::black);
+        m.drawRoundedRect(QRectF(margen, margen, forma.width(), forma.height()), radio, radio);
+    }
+    difuminar(mascara, int(std::lround(difuminado * dpr / 3.0)));
+    QImage sombra(tam, QImage::Format_ARGB32_Premultiplied);
+    sombra.fill(Qt::transparent);
+    {
+        QPainter s(&sombra);
+        s.fillRect(sombra.rect(), color);
+        s.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        s.drawImage(0, 0, mascara);
+    }
+    sombra.setDevicePixelRatio(dpr);
+    p.drawImage(zona.topLeft(), sombra);
+}
+

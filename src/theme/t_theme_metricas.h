@@ -1,0 +1,132 @@
+#pragma once
+
+// The theme's measures: corner radii, inner spacings and the type ramp. Views take their sizes from here
+// as they take their colours from the palette, so that one look runs through every screen and a change
+// of measure is made in one place.
+
+#include <QMargins>
+
+// A step of the type ramp: size in logical pixels, weight on the 100…900 scale, letter spacing in pixels.
+struct TipoTexto {
+    double px;
+    int peso = 400;
+    double espaciado = 0.0;
+};
+
+namespace rampa {
+
+inline constexpr int pesoRegular = 400;
+inline constexpr int pesoMedio = 500;
+inline constexpr int pesoSeminegrita = 600;
+inline constexpr int pesoNegrita = 700;
+inline constexpr int pesoExtra = 800;
+
+inline constexpr TipoTexto cuerpo{14};
+inline constexpr TipoTexto tituloPagina{26, pesoExtra, -0.6};
+inline constexpr TipoTexto tituloPaginaCompacto{22, pesoExtra, -0.6};
+inline constexpr TipoTexto subtituloPagina{14};
+inline constexpr TipoTexto tituloTarjeta{16, pesoNegrita};
+inline constexpr TipoTexto subtituloTarjeta{12.5};
+inline constexpr TipoTexto etiquetaCifra{13, pesoMedio};
+inline constexpr TipoTexto valorCifra{24, pesoExtra, -0.5};
+inline constexpr TipoTexto pistaCifra{12};
+// Delta badges and pills.
+inline constexpr TipoTexto insignia{12, pesoNegrita};
+inline constexpr TipoTexto segmento{12.5, pesoNegrita};
+inline constexpr TipoTexto mensajeVacio{14};
+// Filled, outlined and text buttons.
+inline constexpr TipoTexto boton{14, pesoSeminegrita};
+inline constexpr TipoTexto chip{13, pesoMedio};
+inline constexpr TipoTexto tituloDialogo{19, pesoExtra};
+inline constexpr TipoTexto tituloFormulario{20, pesoExtra};
+inline constexpr TipoTexto tituloHoja{19, pesoExtra};
+// Body of a question and of a snack bar.
+inline constexpr TipoTexto mensaje{14};
+inline constexpr TipoTexto accionToast{14, pesoNegrita};
+inline constexpr TipoTexto ayuda{12};
+inline constexpr TipoTexto palabraMarca{17.86, pesoExtra, -0.4};
+inline constexpr TipoTexto lemaMarca{11};
+// Letters drawn at a fraction of their box: initials and the product photo's placeholder.
+inline constexpr double letraIniciales = 0.36;
+inline constexpr int pesoLetraIniciales = pesoExtra;
+inline constexpr int pesoLetraFoto = pesoExtra;
+// The bolívar line under an amount, at the caller's size.
+inline constexpr int pesoBolivares = pesoSeminegrita;
+
+} // namespace rampa
+
+namespace metrica {
+
+// Corner radii.
+inline constexpr double radioTarjeta = 20;
+inline constexpr double radioCampo = 14;
+inline constexpr double radioBoton = 14;
+inline constexpr double radioDialogo = 22;
+inline constexpr double radioHoja = 28;
+inline constexpr double radioToast = 14;
+// The chip's 30 is more than half its height: fully rounded, as the stylesheet can draw it.
+inline constexpr double radioChip = 17;
+inline constexpr double radioInsignia = 20;
+inline constexpr double radioCajaIcono = 12;
+inline constexpr double radioSegmentos = 12;
+inline constexpr double radioSegmento = 9;
+inline constexpr double radioMenu = 12;
+// Fractions of the side.
+inline constexpr double radioIniciales = 0.32;
+inline constexpr double radioMarca = 0.26;
+
+// Inner spacings.
+inline constexpr QMargins rellenoTarjeta{20, 20, 20, 20};
+inline constexpr QMargins rellenoCifra{18, 18, 18, 18};
+inline constexpr double rellenoCampo = 14;
+inline constexpr double rellenoBotonLlenoH = 18;
+inline constexpr double rellenoBotonContornoH = 16;
+inline constexpr double rellenoBotonTextoH = 15;
+inline constexpr double rellenoBotonV = 14;
+inline constexpr double rellenoChipH = 15;
+inline constexpr double rellenoChipV = 8;
+inline constexpr double rellenoInsigniaH = 8;
+inline constexpr double rellenoInsigniaV = 4;
+inline constexpr double rellenoPillH = 10;
+inline constexpr double rellenoPillV = 5;
+inline constexpr double rellenoSegmentos = 4;
+inline constexpr double rellenoSegmentoH = 12;
+inline constexpr double rellenoSegmentoV = 7;
+inline constexpr double rellenoDialogo = 26;
+inline constexpr double rellenoHoja = 20;
+
+// Heights of stock controls: fields and buttons line up in a row.
+inline constexpr double altoControl = 48;
+inline constexpr double grosorBorde = 1;
+inline constexpr double grosorFoco = 2;
+
+// Icon sizes.
+inline constexpr double iconoBoton = 18;
+inline constexpr double iconoBuscador = 20;
+inline constexpr double iconoInsignia = 13;
+inline constexpr double iconoCifra = 21;
+inline constexpr double cajaIconoCifra = 40;
+inline constexpr double iconoVacio = 26;
+inline constexpr double circuloVacio = 56;
+
+// Gaps the views leave.
+inline constexpr int debajoEncabezado = 20;
+inline constexpr int debajoTituloTarjeta = 16;
+inline constexpr int subtituloEncabezado = 4;
+inline constexpr int subtituloTarjeta = 2;
+inline constexpr int entreAcciones = 10;
+inline constexpr int accionesCompactas = 14;
+inline constexpr int accionesAnchas = 16;
+inline constexpr int sobreAccionesFormulario = 22;
+inline constexpr int entreBotones = 8;
+inline constexpr int cifraEtiqueta = 16;
+inline constexpr int cifraValor = 4;
+inline constexpr int cifraPista = 4;
+inline constexpr int insigniaIconoTexto = 3;
+inline constexpr int pillPunto = 6;
+inline constexpr int pillHuecoPunto = 6;
+inline constexpr int vacioMargen = 36;
+inline constexpr int vacioHueco = 12;
+inline constexpr int buscadorHueco = 10;
+
+} // namespace metrica

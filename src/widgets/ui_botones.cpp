@@ -1,0 +1,83 @@
+#include "widgets/ui_botones.h"
+
+#include "widgets/dialogos.h"
+
+#include <QBoxLayout>
+#include <QIcon>
+#include <QPointer>
+#include <QPushButton>
+
+// ---- Buttons ---------------------------------------------------------------------------------------------
+
+namespace {
+
+QPushButton* boton(const QString& texto, const char* tipo, TRol colorIcono, QWidget* parent, const QString& nombre)
+{
+    auto* b = new QPushButton(texto, parent);
+    b->setProperty(kPropTipoBoton, QString::fromLatin1(tipo));
+    b->setCursor(Qt::PointingHandCursor);
+    b->setAutoDefault(false);
+    if (!nombre.isEmpty()) {
+        const int lado = int(metrica::iconoBoton);
+        b->setIconSize(QSize(lado, lado));
+        // The icon follows the blend with the button's text.
+        auto pintar = [b, nombre, colorIcono] {
+            b->setIcon(icono(nombre, TemaOscuro::i().paleta().*colorIcono, metrica::iconoBoton));
+        };
+        pintar();
+        QObject::connect(&TemaOscuro::i(), &TemaOscuro::paletaCambio, b, pintar);
+    }
+    return b;
+}
+
+} // namespace
+
+QPushButton* botonLleno(const QString& texto, QWidget* parent, const QString& icono)
+{
+    return boton(texto, "lleno", &TPalette::sobreResalte, parent, icono);
+}
+
+QPushButton* botonContorno(const QString& texto, QWidget* parent, const QString& icono)
+{
+    return boton(texto, "contorno", &TPalette::texto, parent, icono);
+}
+
+QPushButton* botonTexto(const QString& texto, QWidget* parent, const QString& icono)
+{
+    return boton(texto, "texto", &TPalette::acento, parent, icono);
+}
+
+QPushButton* botonChip(const QString& texto, bool marcado, QWidget* parent)
+{
+    auto* b = boton(texto, "chip", &TPalette::texto, parent, {});
+    b->setCheckable(true);
+    b->setChecked(marcado);
+    return b;
+}
+
+// ---- FormActions -----------------------------------------------------------------------------------------
+
+FormActions::FormActions(const QString& label, std::function<void()> alPulsar, QWidget* parent) : QWidget(parent)
+{
+    auto* fila = new QHBoxLayout(this);
+    fila->setContentsMargins(0, metrica::sobreAccionesFormulario, 0, 0);
+    fila->setSpacing(metrica::entreBotones);
+    fila->addStretch(1);
+    _cancelar = botonTexto(QStringLiteral("Cancelar"), this);
+    _cancelar->setObjectName(QStringLiteral("formCancelar"));
+    _accion = botonLleno(label, this);
+    _accion->setObjectName(QStringLiteral("formAccion"));
+    fila->addWidget(_cancelar);
+    fila->addWidget(_accion);
+    connect(_cancelar, &QPushButton::clicked, this, [this] {
+        QPointer<FormActions> yo(this);
+        Q_EMIT cancelado();
+        if (yo)
+            cerrarFormulario(this);
+    });
+    connect(_accion, &QPushButton::clicked, this, [f = std::move(alPulsar)] {
+        if (f)
+            f();
+    });
+}
+

@@ -1,0 +1,35 @@
+#pragma once
+
+// Stock push buttons in the stylesheet's looks, and the button row at the foot of forms.
+
+#include "theme/t_theme.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QPushButton;
+
+// Stock push buttons in the three looks of the stylesheet, optionally with a leading Material icon.
+QPushButton* botonLleno(const QString& texto, QWidget* parent = nullptr, const QString& icono = {});
+QPushButton* botonContorno(const QString& texto, QWidget* parent = nullptr, const QString& icono = {});
+QPushButton* botonTexto(const QString& texto, QWidget* parent = nullptr, const QString& icono = {});
+// A checkable chip: `superficie` with a `borde` side, `acentoSuave` while checked.
+QPushButton* botonChip(const QString& texto, bool marcado = false, QWidget* parent = nullptr);
+
+// The foot of every form: "Cancelar" (closes the form without a result) and a filled button with `label`
+// that runs the action; right-aligned, 22 below the fields.
+class FormActions : public QWidget {
+    Q_OBJECT
+public:
+    FormActions(const QString& label, std::function<void()> alPulsar, QWidget* parent = nullptr);
+    QPushButton* botonCancelar() const { return _cancelar; }
+    QPushButton* botonAccion() const { return _accion; }
+
+Q_SIGNALS:
+    void cancelado();
+
+private:
+    QPushButton* _cancelar;
+    QPushButton* _accion;
+};

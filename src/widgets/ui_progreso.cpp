@@ -1,0 +1,56 @@
+#include "widgets/ui_progreso.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double finito(double x) { return std::isfinite(x) ? x : 0.0; }
+
+} // namespace
+
+double valorProgreso(double valor)
+{
+    return std::clamp(finito(valor), 0.0, 1.0);
+}
+
+// ---- TProgress -------------------------------------------------------------------------------------------
+
+TProgress::TProgress(double valor, TColor color, double alto, QWidget* parent)
+    : QWidget(parent), _valor(valorProgreso(valor)), _color(color), _alto(std::max(1.0, finito(alto)))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    repintarConTema(this);
+}
+
+void TProgress::setValor(double valor)
+{
+    _valor = valorProgreso(valor);
+    update();
+}
+
+QSize TProgress::sizeHint() const
+{
+    return QSize(120, int(std::ceil(_alto)));
+}
+
+void TProgress::paintEvent(QPaintEvent*)
+{
+    const TPalette& p = t(this);
+    QPainter g(this);
+    g.setRenderHint(QPainter::Antialiasing);
+    QRectF pista(0, (height() - _alto) / 2.0, width(), _alto);
+    const double radio = std::min(_alto, pista.height() / 2);
+    QPainterPath forma;
+    forma.addRoundedRect(pista, radio, radio);
+    g.fillPath(forma, p.borde);
+    if (_valor > 0) {
+        g.setClipPath(forma);
+        g.fillRect(QRectF(pista.left(), pista.top(), pista.width() * _valor, pista.height()),
+                   _color.en(p, &TPalette::acento));
+    }
+}
+

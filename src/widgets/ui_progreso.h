@@ -1,0 +1,28 @@
+#pragma once
+
+// The progress bar.
+
+#include "theme/t_theme.h"
+
+#include <QWidget>
+
+// The bar's fill: the value kept within 0…1 (a value that is not a number draws empty).
+double valorProgreso(double valor);
+
+// A rounded bar filled to `valor` (kept within 0…1) over a `borde` track.
+class TProgress : public QWidget {
+    Q_OBJECT
+public:
+    explicit TProgress(double valor, TColor color = {}, double alto = 8, QWidget* parent = nullptr);
+    void setValor(double valor);
+    double valor() const { return _valor; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    double _valor;
+    TColor _color;
+    double _alto;
+};

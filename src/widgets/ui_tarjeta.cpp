@@ -1,0 +1,291 @@
+#include "widgets/ui_tarjeta.h"
+
+#include "widgets/ui_insignias.h"
+
+#include <QBoxLayout>
+#include <QEasingCurve>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QSpacerItem>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+
+// ---- TDivider --------------------------------------------------------------------------------------------
+
+TDivider::TDivider(QWidget* parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(1);
+    repintarConTema(this);
+}
+
+void TDivider::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), t(this).borde);
+}
+
+// ---- TIcono ----------------------------------------------------------------------------------------------
+
+TIcono::TIcono(const QString& nombre, double px, TColor color, TColor fondo, double lado, double radio,
+               QWidget* parent)
+    : QWidget(parent), _nombre(nombre), _px(px), _color(color), _fondo(fondo), _lado(lado), _radio(radio)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    repintarConTema(this);
+}
+
+void TIcono::setIcono(const QString& nombre)
+{
+    _nombre = nombre;
+    update();
+}
+
+void TIcono::setColores(TColor color, TColor fondo)
+{
+    _color = color;
+    _fondo = fondo;
+    update();
+}
+
+QSize TIcono::sizeHint() const
+{
+    const int l = int(std::ceil(std::max(_lado, _px)));
+    return {l, l};
+}
+
+void TIcono::paintEvent(QPaintEvent*)
+{
+    const TPalette& p = t(this);
+    QPainter g(this);
+    g.setRenderHint(QPainter::Antialiasing);
+    QRectF caja(0, 0, std::max(_lado, _px), std::max(_lado, _px));
+    caja.moveCenter(QRectF(rect()).center());
+    if (!_fondo.vacio()) {
+        g.setPen(Qt::NoPen);
+        g.setBrush(_fondo.en(p));
+        g.drawRoundedRect(caja, _radio, _radio);
+    }
+    pintarIcono(g, caja, _nombre, _color.en(p, &TPalette::texto), _px);
+}
+
+// ---- TCard -----------------------------------------------------------------------------------------------
+
+TCard::TCard(QWidget* hijo, QMargins padding, QWidget* parent) : QWidget(parent), _cuerpo(new QVBoxLayout(this))
+{
+    _cuerpo->setContentsMargins(padding);
+    _cuerpo->setSpacing(0);
+    if (hijo)
+        _cuerpo->addWidget(hijo);
+    repintarConTema(this);
+}
+
+void TCard::setPadding(QMargins padding)
+{
+    _cuerpo->setContentsMargins(padding);
+}
+
+void TCard::setColor(TColor color)
+{
+    _color = color;
+    update();
+}
+
+void TCard::setOnTap(std::function<void()> alTocar)
+{
+    _alTocar = std::move(alTocar);
+    setCursor(_alTocar ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setFocusPolicy(_alTocar ? Qt::TabFocus : Qt::NoFocus);
+    setAttribute(Qt::WA_Hover, bool(_alTocar));
+    update();
+}
+
+void TCard::paintEvent(QPaintEvent*)
+{
+    const TPalette& p = t(this);
+    QPainter g(this);
+    g.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath forma;
+    forma.addRoundedRect(r, metrica::radioTarjeta, metrica::radioTarjeta);
+    g.fillPath(forma, _color.en(p, &TPalette::superficie));
+
+    if (tocable()) {
+        g.save();
+        g.setClipPath(forma);
+        if (_encima || _pulsado) {
+            QColor sombra = p.texto;
+            sombra.setAlphaF(_pulsado ? 0.06f : 0.035f);
+            g.fillPath(forma, sombra);
+        }
+        if (_opacidadOnda > 0.0) {
+            QColor onda = p.texto;
+            onda.setAlphaF(float(0.08 * _opacidadOnda));
+            const double lejos = std::hypot(std::max(_origenOnda.x(), width() - _origenOnda.x()),
+                                            std::max(_origenOnda.y(), height() - _origenOnda.y()));
+            const double radio = lejos * QEasingCurve(QEasingCurve::OutCubic).valueForProgress(_progresoOnda);
+            g.setPen(Qt::NoPen);
+            g.setBrush(onda);
+            g.drawEllipse(_origenOnda, radio, radio);
+        }
+        g.restore();
+    }
+    const bool foco = tocable() && hasFocus();
+    g.setPen(QPen(foco ? p.acento : p.borde, foco ? 2.0 : 1.0));
+    g.setBrush(Qt::NoBrush);
+    g.drawPath(forma);
+}
+
+void TCard::mousePressEvent(QMouseEvent* e)
+{
+    if (!tocable() || e->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(e);
+        return;
+    }
+    _pulsado = true;
+    _origenOnda = e->position();
+    if (!_onda) {
+        _onda = new QVariantAnimation(this);
+        _onda->setStartValue(0.0);
+        _onda->setEndValue(1.0);
+        _onda->setDuration(450);
+        connect(_onda, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            _progresoOnda = v.toDouble();
+            // Holds while the button is down, then fades over the last part of its run.
+            _opacidadOnda = _pulsado ? 1.0 : std::clamp((1.0 - _progresoOnda) / 0.4, 0.0, 1.0);
+            update();
+        });
+        connect(_onda, &QVariantAnimation::finished, this, [this] {
+            if (!_pulsado)
+                _opacidadOnda = 0.0;
+            update();
+        });
+    }
+    _onda->stop();
+    _opacidadOnda = 1.0;
+    _progresoOnda = 0.0;
+    if (animarVistas)
+        _onda->start();
+    else
+        _opacidadOnda = 0.0;
+    update();
+}
+
+void TCard::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (!_pulsado) {
+        QWidget::mouseReleaseEvent(e);
+        return;
+    }
+    _pulsado = false;
+    if (_onda && _onda->state() != QAbstractAnimation::Running)
+        _opacidadOnda = 0.0;
+    update();
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        tocar();
+}
+
+void TCard::keyPressEvent(QKeyEvent* e)
+{
+    if (tocable() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space)) {
+        tocar();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void TCard::enterEvent(QEnterEvent* e)
+{
+    _encima = true;
+    if (tocable())
+        update();
+    QWidget::enterEvent(e);
+}
+
+void TCard::leaveEvent(QEvent* e)
+{
+    _encima = false;
+    if (tocable())
+        update();
+    QWidget::leaveEvent(e);
+}
+
+void TCard::tocar()
+{
+    // The action may close the screen that holds this card: keep a copy and stop touching `this` after it.
+    QPointer<TCard> yo(this);
+    auto accion = _alTocar;
+    Q_EMIT tocado();
+    if (yo && accion)
+        accion();
+}
+
+// ---- StatTile --------------------------------------------------------------------------------------------
+
+StatTile::StatTile(const QString& label, const QString& valor, const QString& icono, TColor colorIcono,
+                   TColor fondoIcono, const QString& hint, std::optional<double> delta, QWidget* parent)
+    : TCard(nullptr, metrica::rellenoCifra, parent)
+{
+    using namespace metrica;
+    auto* arriba = new QHBoxLayout;
+    arriba->setContentsMargins(0, 0, 0, 0);
+    arriba->addWidget(new TIcono(icono, iconoCifra, colorIcono, fondoIcono, cajaIconoCifra, radioCajaIcono, this));
+    arriba->addStretch(1);
+    if (delta)
+        arriba->addWidget(new DeltaBadge(*delta, this), 0, Qt::AlignVCenter);
+    cuerpo()->addLayout(arriba);
+    cuerpo()->addSpacing(cifraEtiqueta);
+
+    auto* l = new TEtiqueta(label, rampa::etiquetaCifra, &TPalette::textoSuave, this);
+    l->setObjectName(QStringLiteral("etiquetaCifra"));
+    cuerpo()->addWidget(l);
+    cuerpo()->addSpacing(cifraValor);
+    _valor = new TEtiqueta(valor, rampa::valorCifra, &TPalette::texto, this);
+    _valor->setModo(TEtiqueta::Modo::encoger);
+    _valor->setObjectName(QStringLiteral("valorCifra"));
+    cuerpo()->addWidget(_valor);
+    _hint = new TEtiqueta(hint, rampa::pistaCifra, &TPalette::textoSuave, this);
+    _hint->setModo(TEtiqueta::Modo::elidir);
+    _hint->setObjectName(QStringLiteral("pistaCifra"));
+    _espacioHint = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    cuerpo()->addItem(_espacioHint);
+    cuerpo()->addWidget(_hint);
+    cuerpo()->addStretch(1);
+    setHint(hint);
+}
+
+void StatTile::setValor(const QString& valor)
+{
+    _valor->setTexto(valor);
+}
+
+void StatTile::setHint(const QString& hint)
+{
+    _hint->setTexto(hint);
+    _hint->setVisible(!hint.isEmpty());
+    _espacioHint->changeSize(0, hint.isEmpty() ? 0 : metrica::cifraPista, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    cuerpo()->invalidate();
+}
+
+// ---- EmptyState ------------------------------------------------------------------------------------------
+
+EmptyState::EmptyState(const QString& icono, const QString& mensaje, QWidget* parent) : QWidget(parent)
+{
+    using namespace metrica;
+    auto* columna = new QVBoxLayout(this);
+    columna->setContentsMargins(0, vacioMargen, 0, vacioMargen);
+    columna->setSpacing(0);
+    columna->addWidget(
+        new TIcono(icono, iconoVacio, &TPalette::acento, &TPalette::acentoSuave, circuloVacio, circuloVacio / 2, this),
+        0, Qt::AlignHCenter);
+    columna->addSpacing(vacioHueco);
+    auto* texto = new TEtiqueta(mensaje, rampa::mensajeVacio, &TPalette::textoSuave, this);
+    texto->setAlineacion(Qt::AlignHCenter | Qt::AlignTop);
+    texto->setObjectName(QStringLiteral("mensajeVacio"));
+    columna->addWidget(texto);
+}

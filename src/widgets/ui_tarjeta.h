@@ -1,0 +1,115 @@
+#pragma once
+
+// Cards and what is built on them: the rounded surface, a key-figure tile, the message of an empty list,
+// and the two small pieces they are made of (an icon on an optional box, a divider line).
+
+#include "theme/t_theme.h"
+#include "widgets/etiqueta.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QSpacerItem;
+class QVariantAnimation;
+class QVBoxLayout;
+
+// A Material icon in a colour, optionally on a filled box (`lado` square with `radio` corners; a radius
+// of half the side gives a circle).
+class TIcono : public QWidget {
+    Q_OBJECT
+public:
+    TIcono(const QString& nombre, double px, TColor color, TColor fondo = {}, double lado = 0, double radio = 0,
+           QWidget* parent = nullptr);
+    void setIcono(const QString& nombre);
+    void setColores(TColor color, TColor fondo = {});
+    QString nombre() const { return _nombre; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString _nombre;
+    double _px;
+    TColor _color;
+    TColor _fondo;
+    double _lado;
+    double _radio;
+};
+
+// A 1 px line in `borde`, across its parent.
+class TDivider : public QWidget {
+    Q_OBJECT
+public:
+    explicit TDivider(QWidget* parent = nullptr);
+    QSize sizeHint() const override { return {1, 1}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+// A rounded surface (radius 20, 1 px `borde` outline) holding its content inside `padding`. With a tap
+// action the whole card reacts: hover shade, ripple clipped to its shape, Enter/Space when focused.
+class TCard : public QWidget {
+    Q_OBJECT
+public:
+    explicit TCard(QWidget* hijo = nullptr, QMargins padding = metrica::rellenoTarjeta, QWidget* parent = nullptr);
+
+    // The card's content column; add further views here.
+    QVBoxLayout* cuerpo() const { return _cuerpo; }
+    void setPadding(QMargins padding);
+    void setColor(TColor color);
+    void setOnTap(std::function<void()> alTocar);
+    bool tocable() const { return bool(_alTocar); }
+
+Q_SIGNALS:
+    void tocado();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+
+private:
+    void tocar();
+
+    QVBoxLayout* _cuerpo;
+    TColor _color;
+    std::function<void()> _alTocar;
+    QVariantAnimation* _onda = nullptr;
+    QPointF _origenOnda;
+    double _progresoOnda = 0.0;
+    double _opacidadOnda = 0.0;
+    bool _pulsado = false;
+    bool _encima = false;
+};
+
+// A key figure: icon box and optional change badge, label, the value (shrunk to fit, never enlarged) and
+// an optional one-line hint.
+class StatTile : public TCard {
+    Q_OBJECT
+public:
+    StatTile(const QString& label, const QString& valor, const QString& icono, TColor colorIcono, TColor fondoIcono,
+             const QString& hint = {}, std::optional<double> delta = std::nullopt, QWidget* parent = nullptr);
+    void setValor(const QString& valor);
+    void setHint(const QString& hint);
+    TEtiqueta* etiquetaValor() const { return _valor; }
+
+private:
+    TEtiqueta* _valor;
+    TEtiqueta* _hint;
+    // The gap above the hint, there only while there is a hint.
+    QSpacerItem* _espacioHint;
+};
+
+// The message of an empty list: an icon on a soft accent circle above a centred muted text.
+class EmptyState : public QWidget {
+    Q_OBJECT
+public:
+    EmptyState(const QString& icono, const QString& mensaje, QWidget* parent = nullptr);
+};
