@@ -192,8 +192,6 @@ public:
     {
         return escalar([x](Constructor& k) { k.numero(x); });
     }
-    // Only with kParseNumbersAsStringsFlag, which is not used.
-    bool RawNumber(const Ch*, rapidjson::SizeType, bool) { return true; }
     bool String(const Ch* s, rapidjson::SizeType n, bool)
     {
         return escalar([s, n](Constructor& k) { k.texto(s, n); });
@@ -494,20 +492,25 @@ ContenidoEspacio leerArchivoEspacio(const QString& ruta)
     if (f.error() != QFileDevice::NoError)
         throw ErrorLectura(QStringLiteral("no se pudo leer: ") + f.errorString());
     f.close();
+    return leerTextoEspacio(std::move(texto));
+}
+
+ContenidoEspacio leerTextoEspacio(QByteArray texto)
+{
     // In-place parsing stops at a NUL byte; a file holding one is not the text we wrote.
     if (std::memchr(texto.constData(), 0, std::size_t(texto.size())))
         throw ErrorLectura(std::string("el archivo contiene un byte nulo"));
+    const std::size_t bom = json::largoBom(std::string_view(texto.constData(), std::size_t(texto.size())));
     TextosCompartidos compartidos;
     ContenidoEspacio c;
     auto lector = std::make_unique<LectorArchivo>(c);
+    json::Filtro<LectorArchivo> filtro(*lector);
     rapidjson::Reader reader;
-    rapidjson::InsituStringStream flujo(texto.data());
-    constexpr unsigned banderas
-        = rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseInsituFlag;
-    reader.Parse<banderas>(flujo, *lector);
+    rapidjson::InsituStringStream flujo(texto.data() + bom);
+    reader.Parse<json::banderasLectura | rapidjson::kParseInsituFlag>(flujo, filtro);
     if (reader.HasParseError())
-        throw ErrorLectura(std::string("JSON no válido en la posición ") + std::to_string(reader.GetErrorOffset())
-                           + ": " + rapidjson::GetParseError_En(reader.GetParseErrorCode()));
+        throw json::errorDeSintaxis(rapidjson::ParseResult(reader.GetParseErrorCode(), reader.GetErrorOffset()),
+            filtro, bom);
     lector->terminar();
     return c;
 }
