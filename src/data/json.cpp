@@ -58,6 +58,45 @@ bool desbordaPorArriba(std::string_view t)
 Numero leerNumero(std::string_view t)
 {
     Numero r;
+    // The common short forms first: an integer of up to 18 digits, or up to 15 digits with a point.
+    // Then digits / 10^k is one correctly rounded division of two exact doubles.
+    {
+        static constexpr double potencias[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+            1e12, 1e13, 1e14, 1e15};
+        std::size_t i = 0;
+        const std::size_t n = t.size();
+        const bool negativo = n > 0 && t[0] == '-';
+        i += negativo;
+        std::uint64_t m = 0;
+        int cifras = 0;
+        int decimales = -1;
+        for (; i < n; ++i) {
+            const char c = t[i];
+            if (c >= '0' && c <= '9') {
+                m = m * 10 + std::uint64_t(c - '0');
+                ++cifras;
+                if (decimales >= 0)
+                    ++decimales;
+            } else if (c == '.' && decimales < 0) {
+                decimales = 0;
+            } else {
+                break;
+            }
+        }
+        if (i == n && cifras > 0) {
+            if (decimales < 0 && cifras <= 18) {
+                r.i = negativo ? -std::int64_t(m) : std::int64_t(m);
+                r.tipo = Numero::entero;
+                return r;
+            }
+            if (decimales >= 0 && cifras <= 15) {
+                const double d = double(m) / potencias[decimales];
+                r.d = negativo ? -d : d;
+                r.tipo = Numero::real;
+                return r;
+            }
+        }
+    }
     const char* a = t.data();
     const char* b = a + t.size();
     if (t.find_first_of(".eE") == std::string_view::npos) {
@@ -129,7 +168,7 @@ void parsearJson(JsonDocumento& doc, std::string_view texto)
     rapidjson::ParseResult resultado;
     int fallo = 0;
     auto generador = [&](JsonDocumento& destino) {
-        json::Filtro<JsonDocumento> filtro(destino);
+        json::Filtro<JsonDocumento> filtro(destino, json::conEscapesU(texto));
         rapidjson::Reader lector;
         resultado = lector.Parse<json::banderasLectura>(memoria, filtro);
         fallo = int(filtro.fallo());
@@ -200,6 +239,21 @@ std::size_t json::escribirNumero(double x, char* destino)
     if (x == 0) {
         std::memcpy(p, "0.0", 3);
         return std::size_t(p + 3 - destino);
+    }
+    // Amounts with at most two decimals and 15 digits (nearly every number of a workspace): the
+    // decimal text itself is the one shortest text that reads back as x.
+    if (x < 1e13) {
+        const double r = std::nearbyint(x * 100);
+        if (r / 100 == x) {
+            const std::int64_t centesimas = std::int64_t(r);
+            p = std::to_chars(p, p + 16, centesimas / 100).ptr;
+            *p++ = '.';
+            const int resto = int(centesimas % 100);
+            *p++ = char('0' + resto / 10);
+            if (resto % 10 != 0)
+                *p++ = char('0' + resto % 10);
+            return std::size_t(p - destino);
+        }
     }
     // The shortest digits that read back as x and, among those, the closest: "d.ddde±x".
     char cientifico[32];

@@ -75,7 +75,9 @@ public:
     using Ch = char;
     enum class Fallo { ninguno, profundidad, numero, sustituto };
 
-    explicit Filtro(H& h) : _h(h) {}
+    // `conEscapes`: the text holds "\u" somewhere. Without it no string can hold a lone surrogate
+    // (raw surrogate bytes already fail the UTF-8 check), and strings are not searched.
+    explicit Filtro(H& h, bool conEscapes = true) : _h(h), _conEscapes(conEscapes) {}
     Fallo fallo() const { return _fallo; }
 
     bool Null() { return _h.Null(); }
@@ -102,11 +104,11 @@ public:
     }
     bool String(const Ch* s, rapidjson::SizeType n, bool copia)
     {
-        return sinSustitutos(s, n) ? _h.String(s, n, copia) : fallar(Fallo::sustituto);
+        return !_conEscapes || sinSustitutos(s, n) ? _h.String(s, n, copia) : fallar(Fallo::sustituto);
     }
     bool Key(const Ch* s, rapidjson::SizeType n, bool copia)
     {
-        return sinSustitutos(s, n) ? _h.Key(s, n, copia) : fallar(Fallo::sustituto);
+        return !_conEscapes || sinSustitutos(s, n) ? _h.Key(s, n, copia) : fallar(Fallo::sustituto);
     }
     bool StartObject() { return ++_profundidad > profundidadMaxima ? fallar(Fallo::profundidad) : _h.StartObject(); }
     bool StartArray() { return ++_profundidad > profundidadMaxima ? fallar(Fallo::profundidad) : _h.StartArray(); }
@@ -129,6 +131,7 @@ private:
     }
 
     H& _h;
+    bool _conEscapes;
     int _profundidad = 0;
     Fallo _fallo = Fallo::ninguno;
 };
@@ -144,6 +147,7 @@ constexpr unsigned banderasLectura = rapidjson::kParseNumbersAsStringsFlag | rap
 // How many bytes of a UTF-8 byte-order mark `texto` starts with (0 or 3). Some editors put one in
 // front of a JSON file; it is read as if it were not there.
 std::size_t largoBom(std::string_view texto);
+inline bool conEscapesU(std::string_view texto) { return texto.find("\\u") != std::string_view::npos; }
 
 // The error of a failed parse: "JSON no válido en la posición " (counted in the whole text, mark
 // included), then the reason.

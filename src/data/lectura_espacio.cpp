@@ -500,11 +500,13 @@ ContenidoEspacio leerTextoEspacio(QByteArray texto)
     // In-place parsing stops at a NUL byte; a file holding one is not the text we wrote.
     if (std::memchr(texto.constData(), 0, std::size_t(texto.size())))
         throw ErrorLectura(std::string("el archivo contiene un byte nulo"));
-    const std::size_t bom = json::largoBom(std::string_view(texto.constData(), std::size_t(texto.size())));
+    const std::string_view vista(texto.constData(), std::size_t(texto.size()));
+    const std::size_t bom = json::largoBom(vista);
+    const bool conEscapes = json::conEscapesU(vista);
     TextosCompartidos compartidos;
     ContenidoEspacio c;
     auto lector = std::make_unique<LectorArchivo>(c);
-    json::Filtro<LectorArchivo> filtro(*lector);
+    json::Filtro<LectorArchivo> filtro(*lector, conEscapes);
     rapidjson::Reader reader;
     rapidjson::InsituStringStream flujo(texto.data() + bom);
     reader.Parse<json::banderasLectura | rapidjson::kParseInsituFlag>(flujo, filtro);
