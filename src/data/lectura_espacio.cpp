@@ -500,7 +500,11 @@ ContenidoEspacio leerTextoEspacio(QByteArray texto)
     // In-place parsing stops at a NUL byte; a file holding one is not the text we wrote.
     if (std::memchr(texto.constData(), 0, std::size_t(texto.size())))
         throw ErrorLectura(std::string("el archivo contiene un byte nulo"));
-    const std::string_view vista(texto.constData(), std::size_t(texto.size()));
+    // RapidJSON's UTF-8 check takes the continuation bytes a lead byte announces without looking for
+    // the end: a text ending in a lead byte would be read past its end. NUL bytes after the text end
+    // the parse there instead.
+    texto.append(4, '\0');
+    const std::string_view vista(texto.constData(), std::size_t(texto.size() - 4));
     const std::size_t bom = json::largoBom(vista);
     const bool conEscapes = json::conEscapesU(vista);
     TextosCompartidos compartidos;

@@ -602,6 +602,8 @@ private Q_SLOTS:
         QTest::newRow("sustituto en bruto") << QByteArray("{\"negocio\":\"\xED\xB0\x80\"}")
                                             << QByteArray("ERROR JSON no válido en la posición 12: Invalid encoding "
                                                           "in string.");
+        QTest::newRow("acaba en un byte que anuncia tres más") << QByteArray("{\"negocio\":\"\xF4")
+                                                               << QByteArray("ERROR JSON no válido en la posición 12: Invalid encoding in string.");
         QTest::newRow("marca de orden de bytes") << "\xEF\xBB\xBF" + QByteArray(R"({"negocio":"Con marca"})")
                                                  << QByteArray("Con marca\n");
         QTest::newRow("marca y un fallo") << "\xEF\xBB\xBF" + QByteArray(R"({"negocio":})")
