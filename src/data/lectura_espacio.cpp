@@ -7,6 +7,7 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -488,8 +489,16 @@ ContenidoEspacio leerArchivoEspacio(const QString& ruta)
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly))
         throw ErrorLectura(QStringLiteral("no se pudo abrir: ") + f.errorString());
-    QByteArray texto = f.readAll();
-    if (f.error() != QFileDevice::NoError)
+    // With room for the four NUL bytes leerTextoEspacio puts after the text, so that they cost no copy.
+    QByteArray texto;
+    const qint64 tamano = std::max<qint64>(f.size(), 0);
+    texto.reserve(qsizetype(tamano) + 4);
+    texto.resize(qsizetype(tamano));
+    const qint64 leidos = f.read(texto.data(), tamano);
+    texto.resize(qsizetype(std::max<qint64>(leidos, 0)));
+    if (leidos == tamano)
+        texto += f.readAll(); // a file that grew meanwhile
+    if (leidos < 0 || f.error() != QFileDevice::NoError)
         throw ErrorLectura(QStringLiteral("no se pudo leer: ") + f.errorString());
     f.close();
     return leerTextoEspacio(std::move(texto));

@@ -692,7 +692,12 @@ private Q_SLOTS:
         std::mt19937_64 azar(20250310);
         char texto[40];
         int malos = 0;
+        // An instrumented or unoptimised build runs ten times slower: a tenth of the draws keeps it short.
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+        constexpr int cuantos = 200'000;
+#else
         constexpr int cuantos = 2'000'000;
+#endif
         for (int i = 0; i < cuantos && malos < 5; ++i) {
             double x;
             if (i % 3 == 2) {
