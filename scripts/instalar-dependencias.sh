@@ -10,6 +10,7 @@ paquetes=(
   fonts-roboto-unhinted fonts-material-design-icons-iconfont
   poppler-utils xvfb xauth
   libgtest-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev
 )
 
 faltan=()

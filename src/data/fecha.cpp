@@ -191,6 +191,26 @@ int codigo(char c) { return static_cast<unsigned char>(c); }
 // written for: [+-]yyyy to yyyyyy, "-" optional between date parts (both or neither), then optionally
 // "T", "t" or " ", hh, optional [:]mm, optional [:]ss, optional [.,] fraction, and optionally an
 // optional space followed by "Z" or ±hh[[:]mm]. Out-of-range fields roll over the calendar.
+// A year of six digits reaches far past what 64-bit microseconds hold (about 292 000 years either
+// side of 1970). A text is accepted only when its instant fits with days to spare, so that the local
+// zone's offset and the calendar arithmetic never overflow, and what is written back reads again.
+bool cabe(int anio, int mes, int dia, std::int64_t segundosDelDia, int micro, bool conZona, int offsetMin)
+{
+    constexpr std::int64_t limite = std::numeric_limits<std::int64_t>::max() - 16 * FechaHora::microsPorDia;
+    const std::int64_t meses = std::int64_t(mes) - 1;
+    const std::int64_t a = anio + divPiso(meses, 12);
+    const int m = int(meses - divPiso(meses, 12) * 12) + 1;
+    const std::int64_t dias = diasDesdeCivil(a, m, 1) + dia - 1;
+    if (dias > limite / FechaHora::microsPorDia || dias < -(limite / FechaHora::microsPorDia))
+        return false;
+    // The fields are two digits each: together less than five days.
+    const std::int64_t ingenuo = dias * FechaHora::microsPorDia + segundosDelDia * FechaHora::microsPorSegundo + micro;
+    if (ingenuo > limite || ingenuo < -limite)
+        return false;
+    const std::int64_t instante = ingenuo - std::int64_t(offsetMin) * FechaHora::microsPorMinuto;
+    return !conZona || (instante <= limite && instante >= -limite);
+}
+
 template<class Vista>
 std::optional<FechaHora> leerIsoDe(Vista t)
 {
@@ -316,6 +336,8 @@ std::optional<FechaHora> leerIsoDe(Vista t)
         if (pos != n)
             return std::nullopt;
     }
+    if (!cabe(anio, mes, dia, (std::int64_t(hora) * 60 + minuto) * 60 + segundo, micro, conZona, offsetMin))
+        return std::nullopt;
     if (conZona)
         return FechaHora::utc(anio, mes, dia, hora, minuto, segundo, micro).masMinutos(-offsetMin);
     return FechaHora::local(anio, mes, dia, hora, minuto, segundo, micro);

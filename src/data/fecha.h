@@ -47,6 +47,7 @@ public:
 
     // ISO-8601: a date alone (local midnight), or date and time with "T" or a space, fractional seconds
     // (digits past the sixth are dropped) and an optional "Z" or offset, which gives a UTC value.
+    // A text whose instant lies beyond what a FechaHora holds (some 290 000 years from 1970) is none.
     static std::optional<FechaHora> leerIso(QStringView texto);
     // The same from UTF-8 (the bytes of a JSON string), without making a QString.
     static std::optional<FechaHora> leerIso(std::string_view texto);

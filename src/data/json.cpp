@@ -1,17 +1,185 @@
 #include "data/json.h"
 
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
+namespace json {
+
+namespace {
+
+// Whether a number that a double cannot hold is too big (rather than too close to zero, which reads
+// as zero): from the position of its first significant digit and its exponent.
+bool desbordaPorArriba(std::string_view t)
+{
+    std::size_t i = 0;
+    const std::size_t n = t.size();
+    if (i < n && t[i] == '-')
+        ++i;
+    std::int64_t magnitud = 0;
+    bool visto = false;
+    std::int64_t enteras = 0;
+    for (; i < n && t[i] >= '0' && t[i] <= '9'; ++i)
+        if (visto || t[i] != '0') {
+            visto = true;
+            ++enteras;
+        }
+    if (visto) {
+        magnitud = enteras - 1;
+    } else if (i < n && t[i] == '.') {
+        std::int64_t ceros = 0;
+        for (++i; i < n && t[i] == '0'; ++i)
+            ++ceros;
+        magnitud = -(ceros + 1);
+    }
+    while (i < n && t[i] != 'e' && t[i] != 'E')
+        ++i;
+    if (i < n) {
+        ++i;
+        bool negativo = false;
+        if (i < n && (t[i] == '+' || t[i] == '-'))
+            negativo = t[i++] == '-';
+        std::int64_t e = 0;
+        for (; i < n && t[i] >= '0' && t[i] <= '9'; ++i)
+            if (e < 1'000'000'000)
+                e = e * 10 + (t[i] - '0');
+        magnitud += negativo ? -e : e;
+    }
+    return magnitud >= 0;
+}
+
+} // namespace
+
+Numero leerNumero(std::string_view t)
+{
+    Numero r;
+    // The common short forms first: an integer of up to 18 digits, or up to 15 digits with a point.
+    // Then digits / 10^k is one correctly rounded division of two exact doubles.
+    {
+        static constexpr double potencias[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+            1e12, 1e13, 1e14, 1e15};
+        std::size_t i = 0;
+        const std::size_t n = t.size();
+        const bool negativo = n > 0 && t[0] == '-';
+        i += negativo;
+        std::uint64_t m = 0;
+        int cifras = 0;
+        int decimales = -1;
+        for (; i < n; ++i) {
+            const char c = t[i];
+            if (c >= '0' && c <= '9') {
+                m = m * 10 + std::uint64_t(c - '0');
+                ++cifras;
+                if (decimales >= 0)
+                    ++decimales;
+            } else if (c == '.' && decimales < 0) {
+                decimales = 0;
+            } else {
+                break;
+            }
+        }
+        if (i == n && cifras > 0) {
+            if (decimales < 0 && cifras <= 18) {
+                r.i = negativo ? -std::int64_t(m) : std::int64_t(m);
+                r.tipo = Numero::entero;
+                return r;
+            }
+            if (decimales >= 0 && cifras <= 15) {
+                const double d = double(m) / potencias[decimales];
+                r.d = negativo ? -d : d;
+                r.tipo = Numero::real;
+                return r;
+            }
+        }
+    }
+    const char* a = t.data();
+    const char* b = a + t.size();
+    if (t.find_first_of(".eE") == std::string_view::npos) {
+        if (const auto [p, ec] = std::from_chars(a, b, r.i); ec == std::errc() && p == b) {
+            r.tipo = Numero::entero;
+            return r;
+        }
+        if (!t.empty() && t.front() != '-')
+            if (const auto [p, ec] = std::from_chars(a, b, r.u); ec == std::errc() && p == b) {
+                r.tipo = Numero::natural;
+                return r;
+            }
+    }
+    const auto [p, ec] = std::from_chars(a, b, r.d);
+    if (p != b)
+        return r;
+    if (ec == std::errc() && std::isfinite(r.d)) {
+        r.tipo = Numero::real;
+    } else if (ec == std::errc::result_out_of_range && !desbordaPorArriba(t)) {
+        r.d = t.front() == '-' ? -0.0 : 0.0;
+        r.tipo = Numero::real;
+    }
+    return r;
+}
+
+bool sinSustitutos(const char* s, std::size_t n)
+{
+    // A surrogate in UTF-8 is 0xED followed by 0xA0-0xBF.
+    const char* fin = s + n;
+    for (const char* p = s; (p = static_cast<const char*>(std::memchr(p, 0xED, std::size_t(fin - p))));) {
+        ++p;
+        if (p < fin && static_cast<unsigned char>(*p) >= 0xA0)
+            return false;
+    }
+    return true;
+}
+
+std::size_t largoBom(std::string_view texto)
+{
+    return texto.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+}
+
+ErrorLectura errorDeSintaxis(const rapidjson::ParseResult& r, int fallo, std::size_t desde)
+{
+    std::string motivo;
+    switch (fallo) {
+    case 1:
+        motivo = "Nesting deeper than " + std::to_string(profundidadMaxima) + " levels.";
+        break;
+    case 2:
+        motivo = rapidjson::GetParseError_En(rapidjson::kParseErrorNumberTooBig);
+        break;
+    case 3:
+        motivo = rapidjson::GetParseError_En(rapidjson::kParseErrorStringUnicodeSurrogateInvalid);
+        break;
+    default:
+        motivo = rapidjson::GetParseError_En(r.Code());
+    }
+    return ErrorLectura("JSON no válido en la posición " + std::to_string(desde + r.Offset()) + ": " + motivo);
+}
+
+} // namespace json
+
 void parsearJson(JsonDocumento& doc, std::string_view texto)
 {
-    doc.Parse<rapidjson::kParseFullPrecisionFlag>(texto.data(), texto.size());
-    if (doc.HasParseError())
-        throw ErrorLectura(std::string("JSON inválido en la posición ") + std::to_string(doc.GetErrorOffset()) + ": "
-                           + rapidjson::GetParseError_En(doc.GetParseError()));
+    const std::size_t bom = json::largoBom(texto);
+    texto.remove_prefix(bom);
+    rapidjson::MemoryStream memoria(texto.data(), texto.size());
+    rapidjson::ParseResult resultado;
+    int fallo = 0;
+    auto generador = [&](JsonDocumento& destino) {
+        json::Filtro<JsonDocumento> filtro(destino, json::conEscapesU(texto));
+        rapidjson::Reader lector;
+        resultado = lector.Parse<json::banderasLectura>(memoria, filtro);
+        fallo = int(filtro.fallo());
+        return !resultado.IsError();
+    };
+    doc.SetNull();
+    doc.Populate(generador);
+    if (resultado.IsError()) {
+        doc.SetNull();
+        throw json::errorDeSintaxis(resultado, fallo, bom);
+    }
 }
 
 // --- EscritorJson ------------------------------------------------------------------------------------
@@ -56,9 +224,82 @@ void EscritorJson::numero(double x)
 {
     if (!std::isfinite(x))
         x = 0.0;
-    // RapidJSON writes the shortest text that reads back as the same double, and keeps ".0" on whole
-    // values.
-    _w.Double(x);
+    char texto[40];
+    const std::size_t n = json::escribirNumero(x, texto);
+    _w.RawValue(texto, n, rapidjson::kNumberType);
+}
+
+std::size_t json::escribirNumero(double x, char* destino)
+{
+    char* p = destino;
+    if (std::signbit(x)) {
+        *p++ = '-';
+        x = -x;
+    }
+    if (x == 0) {
+        std::memcpy(p, "0.0", 3);
+        return std::size_t(p + 3 - destino);
+    }
+    // Amounts with at most two decimals and 15 digits (nearly every number of a workspace): the
+    // decimal text itself is the one shortest text that reads back as x.
+    if (x < 1e13) {
+        const double r = std::nearbyint(x * 100);
+        if (r / 100 == x) {
+            const std::int64_t centesimas = std::int64_t(r);
+            p = std::to_chars(p, p + 16, centesimas / 100).ptr;
+            *p++ = '.';
+            const int resto = int(centesimas % 100);
+            *p++ = char('0' + resto / 10);
+            if (resto % 10 != 0)
+                *p++ = char('0' + resto % 10);
+            return std::size_t(p - destino);
+        }
+    }
+    // The shortest digits that read back as x and, among those, the closest: "d.ddde±x".
+    char cientifico[32];
+    const char* fin = std::to_chars(cientifico, cientifico + sizeof cientifico, x, std::chars_format::scientific).ptr;
+    char cifras[20];
+    int largo = 0;
+    const char* c = cientifico;
+    for (; c < fin && *c != 'e'; ++c)
+        if (*c != '.')
+            cifras[largo++] = *c;
+    int exponente = 0;
+    std::from_chars(c + 1 + (c[1] == '+'), fin, exponente);
+    // The layout RapidJSON gave the records' numbers (as JavaScript does): plain decimals while the
+    // point falls within 21 digits, or 6 zeros after it; else one digit, a point and an exponent.
+    const int punto = exponente + 1; // 10^(punto-1) <= x < 10^punto
+    if (largo <= punto && punto <= 21) {
+        std::memcpy(p, cifras, std::size_t(largo));
+        p += largo;
+        for (int i = largo; i < punto; ++i)
+            *p++ = '0';
+        *p++ = '.';
+        *p++ = '0';
+    } else if (0 < punto && punto <= 21) {
+        std::memcpy(p, cifras, std::size_t(punto));
+        p += punto;
+        *p++ = '.';
+        std::memcpy(p, cifras + punto, std::size_t(largo - punto));
+        p += largo - punto;
+    } else if (-6 < punto && punto <= 0) {
+        *p++ = '0';
+        *p++ = '.';
+        for (int i = punto; i < 0; ++i)
+            *p++ = '0';
+        std::memcpy(p, cifras, std::size_t(largo));
+        p += largo;
+    } else {
+        *p++ = cifras[0];
+        if (largo > 1) {
+            *p++ = '.';
+            std::memcpy(p, cifras + 1, std::size_t(largo - 1));
+            p += largo - 1;
+        }
+        *p++ = 'e';
+        p = std::to_chars(p, p + 8, exponente).ptr;
+    }
+    return std::size_t(p - destino);
 }
 
 void EscritorJson::fecha(const FechaHora& f)
@@ -142,6 +383,39 @@ QString textoCompartido(std::string_view u)
     return e.texto;
 }
 
+// Whether two keys of an object are equal. A repeated key takes its last value, as common JSON
+// readers do; objects this app wrote have none, so the check must cost little: keys are chained by a
+// small hash and only keys in one chain are compared.
+bool clavesRepetidas(JsonValor::ConstMemberIterator a, JsonValor::ConstMemberIterator b)
+{
+    const std::size_t n = std::size_t(b - a);
+    if (n < 2)
+        return false;
+    auto vista = [a](std::size_t i) { return vistaJson(a[i].name); };
+    if (n > 255) {
+        std::vector<std::string_view> claves(n);
+        for (std::size_t i = 0; i < n; ++i)
+            claves[i] = vista(i);
+        std::sort(claves.begin(), claves.end());
+        return std::adjacent_find(claves.begin(), claves.end()) != claves.end();
+    }
+    std::uint8_t cabeza[64] = {}; // 1 + index of the last key of each chain
+    std::uint8_t siguiente[255];
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string_view k = vista(i);
+        const unsigned h = k.empty() ? 0u
+                                     : (unsigned(k.size()) * 31u + unsigned(std::uint8_t(k.front())) * 7u
+                                           + unsigned(std::uint8_t(k.back())))
+                & 63u;
+        for (std::uint8_t j = cabeza[h]; j != 0; j = siguiente[j - 1])
+            if (vista(j - 1u) == k)
+                return true;
+        siguiente[i] = cabeza[h];
+        cabeza[h] = std::uint8_t(i + 1);
+    }
+    return false;
+}
+
 } // namespace
 
 LectorObjeto::LectorObjeto(const JsonValor& valor, const char* tipo) : _obj(valor), _tipo(tipo)
@@ -151,6 +425,7 @@ LectorObjeto::LectorObjeto(const JsonValor& valor, const char* tipo) : _obj(valo
     _inicio = valor.MemberBegin();
     _fin = valor.MemberEnd();
     _cursor = _inicio;
+    _repetidas = clavesRepetidas(_inicio, _fin);
 }
 
 const JsonValor* LectorObjeto::buscar(std::string_view clave)
@@ -169,6 +444,12 @@ const JsonValor* LectorObjeto::buscar(std::string_view clave)
         _cursor = m + 1;
         return m->value.IsNull() ? nullptr : &m->value;
     };
+    if (_repetidas) [[unlikely]] {
+        for (auto m = _fin; m != _inicio;)
+            if (igual(--m))
+                return encontrado(m);
+        return nullptr;
+    }
     for (auto m = _cursor; m != _fin; ++m)
         if (igual(m))
             return encontrado(m);

@@ -13,6 +13,7 @@
 #include <QStringView>
 
 #include <rapidjson/document.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -34,14 +35,130 @@ public:
     QString texto() const { return QString::fromUtf8(what()); }
 };
 
-// Parses a whole JSON text into `doc` (numbers at full precision, so that what the writer wrote reads
-// back as the same double; NaN and Infinity are not JSON and fail). Throws ErrorLectura with the
-// position of a syntax error.
+// Parses a whole JSON text into `doc` with the checks of json::Filtro (numbers correctly rounded, so
+// that what the writer wrote reads back as the same double; NaN, Infinity and numbers beyond a double
+// fail; nesting is bounded; the UTF-8 is checked). A byte-order mark at the start is skipped. Throws
+// ErrorLectura with the position of the fault.
 void parsearJson(JsonDocumento& doc, std::string_view texto);
 inline void parsearJson(JsonDocumento& doc, const QByteArray& texto)
 {
     parsearJson(doc, std::string_view(texto.constData(), std::size_t(texto.size())));
 }
+
+namespace json {
+
+// Far above what the data file needs (its records sit four levels deep), and low enough that a
+// recursive parse of a hostile file stays within a small thread stack.
+constexpr int profundidadMaxima = 512;
+
+// A JSON number's text read as RapidJSON's DOM types it: an integer when it has no fraction or
+// exponent and fits 64 bits, else the correctly rounded double. `fuera` when the double would not be
+// finite.
+struct Numero {
+    enum Tipo { entero, natural, real, fuera } tipo = fuera;
+    std::int64_t i = 0;
+    std::uint64_t u = 0;
+    double d = 0;
+};
+Numero leerNumero(std::string_view texto);
+
+// No escape left half of a UTF-16 pair behind (RapidJSON refuses a lone high half itself, and would
+// store a lone low one as the three bytes of a surrogate, which is not UTF-8).
+bool sinSustitutos(const char* s, std::size_t n);
+
+// The checks every JSON text from outside gets, around a SAX handler `H`: nesting up to
+// profundidadMaxima, numbers through leerNumero (the parse must use kParseNumbersAsStringsFlag), lone
+// surrogate escapes refused. A refusal stops the parse; fallo() then says why.
+template<class H>
+class Filtro {
+public:
+    using Ch = char;
+    enum class Fallo { ninguno, profundidad, numero, sustituto };
+
+    // `conEscapes`: the text holds "\u" somewhere. Without it no string can hold a lone surrogate
+    // (raw surrogate bytes already fail the UTF-8 check), and strings are not searched.
+    explicit Filtro(H& h, bool conEscapes = true) : _h(h), _conEscapes(conEscapes) {}
+    Fallo fallo() const { return _fallo; }
+
+    bool Null() { return _h.Null(); }
+    bool Bool(bool b) { return _h.Bool(b); }
+    bool Int(int n) { return _h.Int(n); }
+    bool Uint(unsigned n) { return _h.Uint(n); }
+    bool Int64(std::int64_t n) { return _h.Int64(n); }
+    bool Uint64(std::uint64_t n) { return _h.Uint64(n); }
+    bool Double(double x) { return _h.Double(x); }
+    bool RawNumber(const Ch* s, rapidjson::SizeType n, bool)
+    {
+        const Numero v = leerNumero(std::string_view(s, n));
+        switch (v.tipo) {
+        case Numero::entero:
+            return _h.Int64(v.i);
+        case Numero::natural:
+            return _h.Uint64(v.u);
+        case Numero::real:
+            return _h.Double(v.d);
+        case Numero::fuera:
+            break;
+        }
+        return fallar(Fallo::numero);
+    }
+    bool String(const Ch* s, rapidjson::SizeType n, bool copia)
+    {
+        return !_conEscapes || sinSustitutos(s, n) ? _h.String(s, n, copia) : fallar(Fallo::sustituto);
+    }
+    bool Key(const Ch* s, rapidjson::SizeType n, bool copia)
+    {
+        return !_conEscapes || sinSustitutos(s, n) ? _h.Key(s, n, copia) : fallar(Fallo::sustituto);
+    }
+    bool StartObject() { return ++_profundidad > profundidadMaxima ? fallar(Fallo::profundidad) : _h.StartObject(); }
+    bool StartArray() { return ++_profundidad > profundidadMaxima ? fallar(Fallo::profundidad) : _h.StartArray(); }
+    bool EndObject(rapidjson::SizeType n)
+    {
+        --_profundidad;
+        return _h.EndObject(n);
+    }
+    bool EndArray(rapidjson::SizeType n)
+    {
+        --_profundidad;
+        return _h.EndArray(n);
+    }
+
+private:
+    bool fallar(Fallo f)
+    {
+        _fallo = f;
+        return false;
+    }
+
+    H& _h;
+    bool _conEscapes;
+    int _profundidad = 0;
+    Fallo _fallo = Fallo::ninguno;
+};
+
+// The text of a finite double as the writer puts it (at most 26 bytes, no terminator); gives its
+// length. The shortest digits that read back as `x` and, of those, the closest; a whole value keeps
+// ".0" (5 is "5.0"); an exponent only past 21 digits or below 1e-6 ("1e21", "1.5e-7").
+std::size_t escribirNumero(double x, char* destino);
+
+// The flags of every parse through Filtro.
+constexpr unsigned banderasLectura = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseValidateEncodingFlag;
+
+// How many bytes of a UTF-8 byte-order mark `texto` starts with (0 or 3). Some editors put one in
+// front of a JSON file; it is read as if it were not there.
+std::size_t largoBom(std::string_view texto);
+inline bool conEscapesU(std::string_view texto) { return texto.find("\\u") != std::string_view::npos; }
+
+// The error of a failed parse: "JSON no válido en la posición " (counted in the whole text, mark
+// included), then the reason.
+ErrorLectura errorDeSintaxis(const rapidjson::ParseResult& r, int fallo, std::size_t desde);
+template<class H>
+ErrorLectura errorDeSintaxis(const rapidjson::ParseResult& r, const Filtro<H>& filtro, std::size_t desde)
+{
+    return errorDeSintaxis(r, int(filtro.fallo()), desde);
+}
+
+} // namespace json
 
 // The text of a JSON string value, straight from its UTF-8 bytes.
 inline QString textoJson(const JsonValor& v)
@@ -114,7 +231,7 @@ private:
 };
 
 // Strict typed reading of one object's keys, as the record readers need it. A key whose value is null
-// counts as missing. A value of the wrong JSON type throws ErrorLectura naming the record kind and the
+// counts as missing; of a repeated key the last counts. A value of the wrong JSON type throws ErrorLectura naming the record kind and the
 // key. Lookups start after the last key found, so an object whose keys come in the order they are read
 // (everything this app wrote) costs one comparison per key.
 class LectorObjeto {
@@ -166,6 +283,7 @@ private:
     JsonValor::ConstMemberIterator _inicio;
     JsonValor::ConstMemberIterator _fin;
     JsonValor::ConstMemberIterator _cursor;
+    bool _repetidas = false;
 };
 
 // While one lives on a thread, the record readers share each short text they read with every equal

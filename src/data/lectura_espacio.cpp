@@ -8,6 +8,7 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -179,8 +180,6 @@ public:
     {
         return escalar([x](Constructor& k) { k.numero(x); });
     }
-    // Only with kParseNumbersAsStringsFlag, which is not used.
-    bool RawNumber(const Ch*, rapidjson::SizeType, bool) { return true; }
     bool String(const Ch* s, rapidjson::SizeType n, bool)
     {
         return escalar([s, n](Constructor& k) { k.texto(s, n); });
@@ -477,24 +476,43 @@ ContenidoEspacio leerArchivoEspacio(const QString& ruta)
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly))
         throw ErrorLectura(QStringLiteral("no se pudo abrir: ") + f.errorString());
-    QByteArray texto = f.readAll();
-    if (f.error() != QFileDevice::NoError)
+    // With room for the four NUL bytes leerTextoEspacio puts after the text, so that they cost no copy.
+    QByteArray texto;
+    const qint64 tamano = std::max<qint64>(f.size(), 0);
+    texto.reserve(qsizetype(tamano) + 4);
+    texto.resize(qsizetype(tamano));
+    const qint64 leidos = f.read(texto.data(), tamano);
+    texto.resize(qsizetype(std::max<qint64>(leidos, 0)));
+    if (leidos == tamano)
+        texto += f.readAll(); // a file that grew meanwhile
+    if (leidos < 0 || f.error() != QFileDevice::NoError)
         throw ErrorLectura(QStringLiteral("no se pudo leer: ") + f.errorString());
     f.close();
+    return leerTextoEspacio(std::move(texto));
+}
+
+ContenidoEspacio leerTextoEspacio(QByteArray texto)
+{
     // In-place parsing stops at a NUL byte; a file holding one is not the text we wrote.
     if (std::memchr(texto.constData(), 0, std::size_t(texto.size())))
         throw ErrorLectura(std::string("el archivo contiene un byte nulo"));
+    // RapidJSON's UTF-8 check takes the continuation bytes a lead byte announces without looking for
+    // the end: a text ending in a lead byte would be read past its end. NUL bytes after the text end
+    // the parse there instead.
+    texto.append(4, '\0');
+    const std::string_view vista(texto.constData(), std::size_t(texto.size() - 4));
+    const std::size_t bom = json::largoBom(vista);
+    const bool conEscapes = json::conEscapesU(vista);
     TextosCompartidos compartidos;
     ContenidoEspacio c;
     auto lector = std::make_unique<LectorArchivo>(c);
+    json::Filtro<LectorArchivo> filtro(*lector, conEscapes);
     rapidjson::Reader reader;
-    rapidjson::InsituStringStream flujo(texto.data());
-    constexpr unsigned banderas
-        = rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseInsituFlag;
-    reader.Parse<banderas>(flujo, *lector);
+    rapidjson::InsituStringStream flujo(texto.data() + bom);
+    reader.Parse<json::banderasLectura | rapidjson::kParseInsituFlag>(flujo, filtro);
     if (reader.HasParseError())
-        throw ErrorLectura(std::string("JSON no válido en la posición ") + std::to_string(reader.GetErrorOffset())
-                           + ": " + rapidjson::GetParseError_En(reader.GetParseErrorCode()));
+        throw json::errorDeSintaxis(rapidjson::ParseResult(reader.GetParseErrorCode(), reader.GetErrorOffset()),
+            filtro, bom);
     lector->terminar();
     return c;
 }

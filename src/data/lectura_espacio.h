@@ -22,7 +22,7 @@ struct ContenidoEspacio : ListasEspacio {
 
 // From a data-file object already parsed. All or nothing: throws ErrorLectura on the first value it
 // cannot accept (in a fixed order: seq, usuario, negocio, then the lists in the order they are
-// written). Of a repeated key the first counts.
+// written). Of a repeated key of the file's object the first counts; inside a record, the last.
 ContenidoEspacio contenidoDe(const JsonValor& objeto);
 
 // From the file at `ruta`: the same content and the same errors as parsing it whole and calling
@@ -30,3 +30,5 @@ ContenidoEspacio contenidoDe(const JsonValor& objeto);
 // built from a small JSON value of its own that is dropped at once: a DOM of the whole file took three
 // and a half times the file's size, more than the records themselves.
 ContenidoEspacio leerArchivoEspacio(const QString& ruta);
+// The same from the file's text (parsed in place, so taken by value).
+ContenidoEspacio leerTextoEspacio(QByteArray texto);

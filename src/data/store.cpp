@@ -95,7 +95,7 @@ Store::~Store()
 void Store::_alSalir()
 {
     // The last changes of the session must reach the file before the process ends.
-    if (_sinGuardar || temporizadorGuardado.isActive())
+    if (_sinGuardar || temporizadorGuardado.isActive() || !_apartados.isEmpty())
         guardar();
 }
 

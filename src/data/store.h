@@ -12,6 +12,8 @@
 #include "data/listas.h"
 #include "data/models.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -126,7 +128,9 @@ public:
     // blocked: the result is then false and errorDeCarga() says why.
     bool cargarGuardado();
     // Saves the open workspace and switches to `espacio` ("demo" seeds the sample data first), then
-    // loads it. An unsafe id is refused (false) and nothing changes.
+    // loads it. When that save fails, the switch still happens: the changes are kept in memory and
+    // written to their own file by a later save or at quit (or taken back if that workspace is opened
+    // again first). An unsafe id is refused (false) and nothing changes.
     bool abrirEspacio(const QString& espacio);
     // Empties the open workspace and saves it at once.
     void reiniciarEspacio();
@@ -285,4 +289,11 @@ private:
     QString _errorDeCarga;
     // Files that existed but could not be read: never written over while this Store lives.
     QSet<QString> _bloqueados;
+    // The text of a workspace that was left while its save failed, by file: written at every later
+    // save and at quit until it reaches the file, and taken back from here if that workspace is opened
+    // again first.
+    QHash<QString, QByteArray> _apartados;
+    void _guardarApartados();
+    // Loads the workspace of `ruta` from _apartados when its text is there and still cannot be written.
+    bool _tomarApartado(const QString& ruta);
 };

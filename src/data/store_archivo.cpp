@@ -70,6 +70,35 @@ void carpetaADisco(const QString& carpeta)
 #endif
 }
 
+// QFile reports a full disk or the file-size limit as "Unknown error"; the system's own reason is
+// what helps whoever reads the log.
+bool escribirTodo(QFile& f, std::string_view datos, QString& motivo)
+{
+#ifdef Q_OS_WIN
+    const qint64 n = qint64(datos.size());
+    if (f.write(datos.data(), n) != n || !f.flush()) {
+        motivo = f.errorString();
+        return false;
+    }
+    return true;
+#else
+    const char* p = datos.data();
+    std::size_t falta = datos.size();
+    while (falta > 0) {
+        const ssize_t k = ::write(f.handle(), p, falta);
+        if (k < 0 && errno == EINTR)
+            continue;
+        if (k <= 0) {
+            motivo = k < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("el sistema no escribió nada");
+            return false;
+        }
+        p += k;
+        falta -= std::size_t(k);
+    }
+    return true;
+#endif
+}
+
 // Writes `datos` to ruta + ".tmp", puts it on disk and renames it over `ruta`. The old file stays as
 // it was unless the whole new content is on disk.
 bool escribirArchivo(const QString& ruta, std::string_view datos, QString& error)
@@ -85,9 +114,9 @@ bool escribirArchivo(const QString& ruta, std::string_view datos, QString& error
         error = QStringLiteral("no se pudo abrir ") + temporal + QStringLiteral(": ") + f.errorString();
         return false;
     }
-    const qint64 n = qint64(datos.size());
-    if (f.write(datos.data(), n) != n || !f.flush()) {
-        error = QStringLiteral("no se pudo escribir ") + temporal + QStringLiteral(": ") + f.errorString();
+    QString motivo;
+    if (!escribirTodo(f, datos, motivo)) {
+        error = QStringLiteral("no se pudo escribir ") + temporal + QStringLiteral(": ") + motivo;
         f.close();
         QFile::remove(temporal);
         return false;
@@ -174,9 +203,24 @@ void Store::_vaciar()
     ++_generacion;
 }
 
+void Store::_guardarApartados()
+{
+    for (auto it = _apartados.begin(); it != _apartados.end();) {
+        QString error;
+        if (escribirArchivo(it.key(), std::string_view(it.value().constData(), std::size_t(it.value().size())), error)) {
+            qInfo("Store.guardar: %s guardado con los cambios que esperaban", qUtf8Printable(it.key()));
+            it = _apartados.erase(it);
+        } else {
+            qWarning("Store.guardar: %s", qUtf8Printable(error));
+            ++it;
+        }
+    }
+}
+
 bool Store::guardar()
 {
     temporizadorGuardado.stop();
+    _guardarApartados();
     if (!cargado)
         return false;
     const QString ruta = _archivo();
@@ -192,6 +236,7 @@ bool Store::guardar()
     QString error;
     if (!escribirArchivo(ruta, w.vista(), error)) {
         qWarning("Store.guardar: %s", qUtf8Printable(error));
+        _sinGuardar = true;
         return false;
     }
     _sinGuardar = false;
@@ -210,6 +255,9 @@ bool Store::cargarGuardado()
         _errorDeCarga = QStringLiteral("el espacio de trabajo no tiene un nombre de archivo válido");
         qWarning("Store.cargarGuardado: %s", qUtf8Printable(_errorDeCarga));
         leido = false;
+    } else if (_tomarApartado(ruta)) {
+        _errorDeCarga.clear();
+        _bloqueados.remove(ruta);
     } else if (QFileInfo::exists(ruta)) {
         try {
             tomar(*this, leerArchivoEspacio(ruta));
@@ -238,7 +286,16 @@ bool Store::abrirEspacio(const QString& nuevo)
     }
     if (nuevo == espacio && cargado)
         return true;
-    guardar();
+    // The switch always happens (signing in and out depend on it); changes that cannot be written
+    // now wait in memory for their own file.
+    if (cargado && !guardar() && _sinGuardar) {
+        const QString ruta = _archivo();
+        if (!ruta.isEmpty() && !_bloqueados.contains(ruta)) {
+            _apartados.insert(ruta, aJson());
+            qWarning("Store.abrirEspacio: los cambios de %s no se pudieron guardar; se guardarán en cuanto se pueda",
+                qUtf8Printable(ruta));
+        }
+    }
     espacio = nuevo;
     _vaciar();
     if (espacio == espacioDemo) {
@@ -249,6 +306,31 @@ bool Store::abrirEspacio(const QString& nuevo)
     }
     cargado = false;
     cargarGuardado();
+    return true;
+}
+
+bool Store::_tomarApartado(const QString& ruta)
+{
+    const auto it = _apartados.find(ruta);
+    if (it == _apartados.end())
+        return false;
+    // Newer than the file: written there first, or taken from memory while the file cannot be written.
+    QString error;
+    if (escribirArchivo(ruta, std::string_view(it.value().constData(), std::size_t(it.value().size())), error)) {
+        _apartados.erase(it);
+        return false;
+    }
+    qWarning("Store.guardar: %s", qUtf8Printable(error));
+    try {
+        tomar(*this, leerTextoEspacio(it.value()));
+    } catch (const std::exception& e) {
+        // Our own text always reads; should it not, it stays kept and the file is read instead.
+        qWarning("Store.cargarGuardado: los cambios apartados de %s no se pudieron leer: %s", qUtf8Printable(ruta),
+            e.what());
+        return false;
+    }
+    _apartados.erase(it);
+    _sinGuardar = true;
     return true;
 }
 

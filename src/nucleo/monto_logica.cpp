@@ -19,13 +19,19 @@ QString agrupar(const QString& entero)
     return r;
 }
 
-// `centavos` is a whole, non-negative number of cents.
+QString texto(double entero, int centavos)
+{
+    return agrupar(QString::number(entero, 'f', 0)) + u',' + QString::number(centavos).rightJustified(2, u'0');
+}
+
+// A double holds every whole number of cents below 2^53 exactly.
+constexpr double centavosExactos = 9007199254740992.0;
+
+// `centavos` is a whole, non-negative number of cents below centavosExactos.
 QString deCentavos(double centavos)
 {
     const double entero = std::floor(centavos / 100);
-    const int resto = static_cast<int>(centavos - entero * 100);
-    return agrupar(QString::number(entero, 'f', 0)) + u','
-        + QString::number(resto).rightJustified(2, u'0');
+    return texto(entero, static_cast<int>(centavos - entero * 100));
 }
 
 QString digitos(const QString& texto)
@@ -43,7 +49,18 @@ QString formatearMonto(double valor)
 {
     if (!std::isfinite(valor))
         valor = 0;
-    return deCentavos(std::floor(std::abs(valor) * 100 + 0.5));
+    const double a = std::abs(valor);
+    if (a * 100 < centavosExactos)
+        return deCentavos(std::floor(a * 100 + 0.5));
+    // A file may hold any finite amount. Here the product would lose the cents (or overflow), so the
+    // whole part and the fraction, both exact, are rounded apart.
+    double entero = std::floor(a);
+    int centavos = static_cast<int>(std::floor((a - entero) * 100 + 0.5));
+    if (centavos == 100) {
+        entero += 1;
+        centavos = 0;
+    }
+    return texto(entero, centavos);
 }
 
 double leerMonto(const QString& texto)
@@ -75,5 +92,9 @@ QString MontoFormatter::formatEditUpdate(const QString& anterior, const QString&
         if (d.size() >= previo.size())
             d = previo;
     }
-    return deCentavos(d.isEmpty() ? 0.0 : QLocale::c().toDouble(d));
+    // From the digits themselves: an amount read from the data may be longer than a double holds
+    // exactly.
+    if (d.size() < 3)
+        d = d.rightJustified(3, u'0');
+    return agrupar(d.left(d.size() - 2)) + u',' + d.right(2);
 }

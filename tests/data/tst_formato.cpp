@@ -38,6 +38,21 @@ private Q_SLOTS:
         QTest::newRow("sin decimales negativo") << -2.5 << false << menos + "$3";
         QTest::newRow("sin decimales bajo medio") << 0.4 << false << "$0";
         QTest::newRow("no finito") << std::numeric_limits<double>::quiet_NaN() << true << QString::fromUtf8("$—");
+        QTest::newRow("2^53 centavos") << 90071992547409.92 << true << "$90.071.992.547.409,92";
+        QTest::newRow("1e22") << 1e22 << false << "$10.000.000.000.000.000.000.000";
+    }
+
+    // Any finite value a file may hold gives all its digits, never an overflow text.
+    void dineroEnorme()
+    {
+        for (double v : {1e308, -std::numeric_limits<double>::max(), 1.5e300}) {
+            const QString digitos = QString::number(std::abs(v), 'f', 0);
+            const QString m = fmtMoney(v, true);
+            QVERIFY(m.endsWith(QStringLiteral(",00")));
+            QCOMPARE(m.startsWith(menos), v < 0);
+            QCOMPARE(m.mid(m.indexOf(u'$') + 1).chopped(3).remove(u'.'), digitos);
+            QCOMPARE(fmtNum(v), (v < 0 ? QStringLiteral("-") : QString()) + digitos);
+        }
     }
 
     void dinero()
@@ -180,6 +195,14 @@ private Q_SLOTS:
         QTest::newRow("fraccion vacia") << "2024-03-01T10:00:00." << "";
         QTest::newRow("zona rara") << "2024-03-01T10:00:00X" << "";
         QTest::newRow("texto") << QString::fromUtf8("mañana") << "";
+        // A FechaHora holds microseconds in 64 bits: some 292 000 years either side of 1970.
+        QTest::newRow("año 300000") << "+300000-01-01" << "";
+        QTest::newRow("año -300000") << "-300000-01-01" << "";
+        QTest::newRow("año 999999 en UTC") << "+999999-12-31T23:59:59Z" << "";
+        QTest::newRow("casi al final") << "+294246-06-01T00:00:00Z" << "+294246-06-01T00:00:00.000Z";
+        QTest::newRow("casi al principio") << "-290307-06-01T00:00:00Z" << "-290307-06-01T00:00:00.000Z";
+        QTest::newRow("año 290000 local") << "+290000-01-01" << "+290000-01-01T00:00:00.000";
+        QTest::newRow("desfase que saca del rango") << "-290308-12-31T00:00:00+99:00" << "";
     }
 
     // Both readers (UTF-16 and the UTF-8 of JSON values) and the writer.

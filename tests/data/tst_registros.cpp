@@ -1,11 +1,17 @@
+#include "data/lectura_espacio.h"
 #include "data/models.h"
 #include "data/persistencia.h"
 #include "entorno_prueba.h"
 #include "moneda/tasa.h"
 
 #include <QTest>
+#include <QThread>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <functional>
 #include <limits>
 #include <map>
@@ -36,8 +42,8 @@ QByteArray reescribir(const QByteArray& tipo, const QByteArray& texto)
         {"Empleado", [](const JsonValor& v) { return toJson(*empleadoDe(v)); }},
     };
     JsonDocumento doc;
-    parsearJson(doc, texto);
     try {
+        parsearJson(doc, texto);
         return tipos.at(tipo)(doc);
     } catch (const ErrorLectura&) {
         return "ERROR";
@@ -189,6 +195,89 @@ std::vector<Dorado> dorados()
     };
 }
 
+// Runs `f` on a thread with a 1 MiB stack, as small as a secondary thread's on common systems: a
+// parse that recursed once per nesting level ran out of it at about 5 000 levels.
+template<class F>
+void conPilaChica(F&& f)
+{
+    QThread* hilo = QThread::create(std::forward<F>(f));
+    hilo->setStackSize(1024 * 1024);
+    hilo->start();
+    hilo->wait();
+    delete hilo;
+}
+
+// What a workspace text gives: its records as text, or the error.
+QByteArray resumen(const ContenidoEspacio& c)
+{
+    QByteArray r;
+    for (const auto& g : c.gastos)
+        r += toJson(*g) + '\n';
+    for (const auto& k : c.clientes)
+        r += toJson(*k) + '\n';
+    if (c.negocio)
+        r += c.negocio->toUtf8() + '\n';
+    if (c.nube)
+        r += "nube\n";
+    return r;
+}
+
+QByteArray porElArchivo(const QByteArray& texto)
+{
+    try {
+        return resumen(leerTextoEspacio(texto));
+    } catch (const ErrorLectura& e) {
+        return "ERROR " + QByteArray(e.what());
+    }
+}
+
+QByteArray porElTexto(const QByteArray& texto)
+{
+    try {
+        JsonDocumento doc;
+        parsearJson(doc, texto);
+        return resumen(contenidoDe(doc));
+    } catch (const ErrorLectura& e) {
+        return "ERROR " + QByteArray(e.what());
+    }
+}
+
+// The digits (no leading or trailing zeros) and the decimal exponent of the first digit of a number's
+// text, so that texts of different layouts compare.
+std::pair<std::string, int> cifrasDe(std::string_view t)
+{
+    std::string cifras;
+    int punto = -1;
+    int exponente = 0;
+    std::size_t i = 0;
+    if (i < t.size() && t[i] == '-')
+        ++i;
+    int posicion = 0;
+    for (; i < t.size() && t[i] != 'e' && t[i] != 'E'; ++i) {
+        if (t[i] == '.') {
+            punto = posicion;
+            continue;
+        }
+        cifras += t[i];
+        ++posicion;
+    }
+    if (punto < 0)
+        punto = posicion;
+    if (i < t.size()) {
+        ++i;
+        if (t[i] == '+')
+            ++i;
+        std::from_chars(t.data() + i, t.data() + t.size(), exponente);
+    }
+    const std::size_t primera = cifras.find_first_not_of('0');
+    if (primera == std::string::npos)
+        return {"0", 0};
+    const int e = punto - int(primera) - 1 + exponente;
+    cifras = cifras.substr(primera);
+    cifras.erase(cifras.find_last_not_of('0') + 1);
+    return {cifras, e};
+}
+
 } // namespace
 
 class TstRegistros : public QObject {
@@ -326,6 +415,43 @@ private Q_SLOTS:
              minimo("notificacion minima"));
         fila("pedido numero", "Notificacion", R"({"id":"n1","fecha":"2024-03-01","pedido":5})", "ERROR");
         fila("no es un objeto", "Categoria", R"(["c1"])", "ERROR");
+        // A repeated key: the last counts, wherever it stands
+        fila("clave repetida tras la leida", "Categoria", R"({"id":"c1","nombre":"A","nombre":"B"})",
+             R"({"id":"c1","nombre":"B","margen":0.0,"color":4278949801})");
+        fila("clave repetida antes de la leida", "Categoria", R"({"nombre":"A","id":"c1","nombre":"B"})",
+             R"({"id":"c1","nombre":"B","margen":0.0,"color":4278949801})");
+        fila("id repetido", "Categoria", R"({"id":"c1","margen":3,"id":"c2"})",
+             R"({"id":"c2","nombre":"","margen":3.0,"color":4278949801})");
+        fila("repetida con null al final", "Categoria", R"({"id":"c1","nombre":"A","nombre":null})",
+             R"({"id":"c1","nombre":"","margen":0.0,"color":4278949801})");
+        fila("repetida mala al final", "Categoria", R"({"id":"c1","nombre":"A","nombre":5})", "ERROR");
+        fila("repetida mala al principio", "Categoria", R"({"nombre":5,"id":"c1","nombre":"A"})",
+             R"({"id":"c1","nombre":"A","margen":0.0,"color":4278949801})");
+        fila("repetida en una linea", "Pedido",
+             R"({"id":"o1","fecha":"2024-03-01T08:05:09.250","items":[{"p":"a","c":1,"p":"b"}]})",
+             R"({"id":"o1","numero":0,"clienteId":"","cliente":"","telefono":"","direccion":"","fecha":"2024-03-01T08:05:09.250","items":[{"p":"b","c":1.0,"x":0.0}],"estado":"nuevo","pago":"","envio":0.0,"pagada":true,"nota":"","creadaPor":"","vendedor":"","comision":0.0})");
+        fila("talla repetida toma el ultimo valor en su lugar", "Producto",
+             R"({"id":"p1","tallas":{"S":1,"M":2,"S":3}})",
+             R"({"id":"p1","sku":"","nombre":"","cat":"","prov":"","costo":0.0,"precio":0.0,"oferta":null,"stock":0.0,"min":0.0,"unidad":"und","activo":true,"tallas":{"S":3.0,"M":2.0}})");
+        // Numbers at the edges, correctly rounded; what a double cannot hold fails
+        fila("numero que desborda", "Gasto", R"({"id":"g1","monto":17976931348623159e292,"fecha":"2024-03-01"})",
+             "ERROR");
+        fila("numero largo que desborda", "Gasto",
+             R"({"id":"g1","monto":12345678901234567890e300,"fecha":"2024-03-01"})", "ERROR");
+        fila("cero con exponente", "Gasto", R"({"id":"g1","monto":0e-43,"fecha":"2024-03-01"})",
+             R"({"id":"g1","concepto":"","categoria":"","monto":0.0,"fecha":"2024-03-01T00:00:00.000","fijo":false})");
+        fila("tan chico que es cero", "Gasto", R"({"id":"g1","monto":1e-400,"fecha":"2024-03-01"})",
+             R"({"id":"g1","concepto":"","categoria":"","monto":0.0,"fecha":"2024-03-01T00:00:00.000","fijo":false})");
+        fila("el mayor double", "Gasto", R"({"id":"g1","monto":1.7976931348623157e308,"fecha":"2024-03-01"})",
+             R"({"id":"g1","concepto":"","categoria":"","monto":1.7976931348623157e308,"fecha":"2024-03-01T00:00:00.000","fijo":false})");
+        fila("el menor subnormal", "Gasto", R"({"id":"g1","monto":4e-324,"fecha":"2024-03-01"})",
+             R"({"id":"g1","concepto":"","categoria":"","monto":5e-324,"fecha":"2024-03-01T00:00:00.000","fijo":false})");
+        fila("entero de 20 cifras es double", "Pedido",
+             R"({"id":"o1","numero":123456789012345678901,"fecha":"2024-03-01"})", "ERROR");
+        fila("entero de 64 bits", "Pedido", R"({"id":"o1","numero":-9223372036854775808,"fecha":"2024-03-01T08:05:09.250"})",
+             R"({"id":"o1","numero":-9223372036854775808,"clienteId":"","cliente":"","telefono":"","direccion":"","fecha":"2024-03-01T08:05:09.250","items":[],"estado":"nuevo","pago":"","envio":0.0,"pagada":true,"nota":"","creadaPor":"","vendedor":"","comision":0.0})");
+        // A date whose instant does not fit
+        fila("año 300000", "Gasto", R"({"id":"g1","fecha":"+300000-01-01"})", "ERROR");
     }
 
     void lectura()
@@ -414,6 +540,185 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(ErrorLectura, parsearJson(doc, QByteArray("[NaN]")));
         QVERIFY_THROWS_EXCEPTION(ErrorLectura, parsearJson(doc, QByteArray("[1e400]")));
         QVERIFY_THROWS_EXCEPTION(ErrorLectura, parsearJson(doc, QByteArray("{\"a\":")));
+    }
+
+    // Both workspace readers (the whole text parsed, then read; and the file reader, which reads as it
+    // parses) on hostile texts: the same records or the same error, never a crash.
+    void lectoresDeTexto_data()
+    {
+        QTest::addColumn<QByteArray>("texto");
+        QTest::addColumn<QByteArray>("esperado");
+        const QByteArray gasto = R"({"gastos":[{"id":"g","fecha":"2024-03-01","monto":)";
+        const QByteArray fin = "}]}";
+        const auto gastoDe = [](const char* monto) {
+            return QByteArray(R"({"id":"g","concepto":"","categoria":"","monto":)") + monto
+                + R"(,"fecha":"2024-03-01T00:00:00.000","fijo":false})" + "\n";
+        };
+        QTest::newRow("45 000 corchetes") << QByteArray(45000, '[')
+                                          << QByteArray("ERROR JSON no válido en la posición 513: Nesting deeper "
+                                                        "than 512 levels.");
+        QByteArray objetos;
+        for (int i = 0; i < 45000; ++i)
+            objetos += "{\"a\":";
+        QTest::newRow("45 000 objetos") << objetos
+                                        << QByteArray("ERROR JSON no válido en la posición 2561: Nesting deeper "
+                                                      "than 512 levels.");
+        QTest::newRow("5 000 en un registro")
+            << R"({"clientes":[{"id":"k","notas":)" + QByteArray(5000, '[') + QByteArray(5000, ']') + "}]}"
+            << QByteArray("ERROR JSON no válido en la posición 541: Nesting deeper than 512 levels.");
+        QTest::newRow("512 niveles se leen")
+            << R"({"otra":)" + QByteArray(511, '[') + QByteArray(511, ']') + R"(,"negocio":"hondo"})"
+            << QByteArray("hondo\n");
+        QTest::newRow("513 niveles no") << R"({"nube":)" + QByteArray(512, '[') + QByteArray(512, ']') + "}"
+                                        << QByteArray("ERROR JSON no válido en la posición 520: Nesting deeper "
+                                                      "than 512 levels.");
+        QTest::newRow("desborda a infinito") << gasto + "17976931348623159e292" + fin
+                                             << QByteArray("ERROR JSON no válido en la posición 50: Number too big "
+                                                           "to be stored in double.");
+        QTest::newRow("cifras largas que desbordan") << gasto + "12345678901234567890e300" + fin
+                                                     << QByteArray("ERROR JSON no válido en la posición 50: Number "
+                                                                   "too big to be stored in double.");
+        QTest::newRow("0e-43") << gasto + "0e-43" + fin << gastoDe("0.0");
+        QTest::newRow("cero negativo") << gasto + "-0.0" + fin << gastoDe("-0.0");
+        QTest::newRow("bajo el menor") << gasto + "2e-324" + fin << gastoDe("0.0");
+        QTest::newRow("el mayor") << gasto + "1.7976931348623157e308" + fin << gastoDe("1.7976931348623157e308");
+        QTest::newRow("justo bajo la mitad al infinito") << gasto + "1.7976931348623158e308" + fin
+                                                         << gastoDe("1.7976931348623157e308");
+        QTest::newRow("cifras que la precisión completa leía mal")
+            << gasto + "0." + QByteArray(80, '0') + "1e-200" + fin << gastoDe("1e-281");
+        QTest::newRow("cien cifras") << gasto + "1" + QByteArray(99, '0') + ".5" + fin << gastoDe("1e99");
+        QTest::newRow("límite entre dos doubles")
+            << gasto + "2.2250738585072011e-308" + fin << gastoDe("2.225073858507201e-308");
+        QTest::newRow("sustituto bajo suelto") << QByteArray(R"({"negocio":"a\udc00b"})")
+                                               << QByteArray("ERROR JSON no válido en la posición 21: The surrogate "
+                                                             "pair in string is invalid.");
+        QTest::newRow("sustituto alto suelto") << QByteArray(R"({"negocio":"a\ud800b"})")
+                                               << QByteArray("ERROR JSON no válido en la posición 13: The surrogate "
+                                                             "pair in string is invalid.");
+        QTest::newRow("sustituto bajo suelto en una clave") << QByteArray(R"({"\udc00":1})")
+                                                            << QByteArray("ERROR JSON no válido en la posición 9: "
+                                                                          "The surrogate pair in string is invalid.");
+        QTest::newRow("par bien formado") << QByteArray(R"({"negocio":"\ud83d\ude00"})") << QByteArray("\xF0\x9F\x98\x80\n");
+        QTest::newRow("sustituto en bruto") << QByteArray("{\"negocio\":\"\xED\xB0\x80\"}")
+                                            << QByteArray("ERROR JSON no válido en la posición 12: Invalid encoding "
+                                                          "in string.");
+        QTest::newRow("acaba en un byte que anuncia tres más") << QByteArray("{\"negocio\":\"\xF4")
+                                                               << QByteArray("ERROR JSON no válido en la posición 12: Invalid encoding in string.");
+        QTest::newRow("marca de orden de bytes") << "\xEF\xBB\xBF" + QByteArray(R"({"negocio":"Con marca"})")
+                                                 << QByteArray("Con marca\n");
+        QTest::newRow("marca y un fallo") << "\xEF\xBB\xBF" + QByteArray(R"({"negocio":})")
+                                          << QByteArray("ERROR JSON no válido en la posición 14: Invalid value.");
+        QTest::newRow("solo la marca") << QByteArray("\xEF\xBB\xBF")
+                                       << QByteArray("ERROR JSON no válido en la posición 3: The document is empty.");
+        QTest::newRow("dos marcas") << "\xEF\xBB\xBF\xEF\xBB\xBF" + QByteArray("{}")
+                                    << QByteArray("ERROR JSON no válido en la posición 3: Invalid value.");
+        QTest::newRow("fecha fuera de rango")
+            << QByteArray(R"({"gastos":[{"id":"g","fecha":"+300000-01-01"}]})")
+            << QByteArray("ERROR gastos[0]: Gasto: \"fecha\" no es una fecha ISO-8601");
+        QTest::newRow("clave repetida en un registro")
+            << QByteArray(R"({"clientes":[{"nombre":"A","id":"k","nombre":"B"}]})")
+            << QByteArray(R"({"id":"k","nombre":"B","telefono":"","direccion":"","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})"
+                          "\n");
+    }
+
+    void lectoresDeTexto()
+    {
+        QFETCH(QByteArray, texto);
+        QFETCH(QByteArray, esperado);
+        QByteArray archivo, entero;
+        conPilaChica([&] {
+            archivo = porElArchivo(texto);
+            entero = porElTexto(texto);
+        });
+        QCOMPARE(archivo, esperado);
+        QCOMPARE(entero, archivo);
+    }
+
+    void escritorNumeros_data()
+    {
+        QTest::addColumn<double>("numero");
+        QTest::addColumn<QByteArray>("texto");
+        const auto fila = [](const char* nombre, double x, const char* texto) {
+            QTest::newRow(nombre) << x << QByteArray(texto);
+        };
+        // Where two 17-digit texts read back alike, the closest.
+        fila("0.1 + 0.2", 0.1 + 0.2, "0.30000000000000004");
+        fila("0.07 * 3", 0.07 * 3, "0.21000000000000002");
+        fila("1.1 * 1.1", 1.1 * 1.1, "1.2100000000000002");
+        fila("1 / 3", 1.0 / 3, "0.3333333333333333");
+        fila("2 / 3", 2.0 / 3, "0.6666666666666666");
+        fila("100 / 3", 100.0 / 3, "33.333333333333336");
+        fila("1e23", 1e23, "1e23");
+        // Whole values keep ".0"; the exponent appears past 21 digits and below 1e-6.
+        fila("entero", 5.0, "5.0");
+        fila("cero negativo", -0.0, "-0.0");
+        fila("1e20", 1e20, "100000000000000000000.0");
+        fila("21 cifras", 123456789012345678901.0, "123456789012345680000.0");
+        fila("1e21", 1e21, "1e21");
+        fila("1e22", 1e22, "1e22");
+        fila("2^53 + 1", 9007199254740993.0, "9007199254740992.0");
+        fila("2^54", 18014398509481984.0, "18014398509481984.0");
+        fila("1e-6", 1e-6, "0.000001");
+        fila("1.2345e-6", 1.2345e-6, "0.0000012345");
+        fila("1e-7", 1e-7, "1e-7");
+        fila("1.5e-7", 1.5e-7, "1.5e-7");
+        fila("negativo", -12.75, "-12.75");
+        fila("2.675", 2.675, "2.675");
+        // The ends of the range, and powers of two, whose lower neighbour is closer than the upper.
+        fila("el mayor", std::numeric_limits<double>::max(), "1.7976931348623157e308");
+        fila("2^1023", std::ldexp(1.0, 1023), "8.98846567431158e307");
+        fila("el menor normal", std::numeric_limits<double>::min(), "2.2250738585072014e-308");
+        fila("el menor subnormal", std::numeric_limits<double>::denorm_min(), "5e-324");
+        fila("subnormal", 5e-310, "5e-310");
+        fila("el mayor subnormal", std::nextafter(std::numeric_limits<double>::min(), 0.0), "2.225073858507201e-308");
+    }
+
+    void escritorNumeros()
+    {
+        QFETCH(double, numero);
+        QFETCH(QByteArray, texto);
+        EscritorJson w;
+        w.numero(numero);
+        QCOMPARE(w.resultado(), texto);
+        JsonDocumento doc;
+        parsearJson(doc, w.resultado());
+        QCOMPARE(std::bit_cast<std::uint64_t>(doc.GetDouble()), std::bit_cast<std::uint64_t>(numero));
+    }
+
+    // Random doubles over the whole range and amounts of money: the text reads back as the same bits
+    // and has the digits of an independent shortest-closest printer (Qt's).
+    void numerosAleatorios()
+    {
+        std::mt19937_64 azar(20250310);
+        char texto[40];
+        int malos = 0;
+        // An instrumented or unoptimised build runs ten times slower: a tenth of the draws keeps it short.
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+        constexpr int cuantos = 200'000;
+#else
+        constexpr int cuantos = 2'000'000;
+#endif
+        for (int i = 0; i < cuantos && malos < 5; ++i) {
+            double x;
+            if (i % 3 == 2) {
+                x = double(std::int64_t(azar() % 100'000'000'000ull)) / 100;
+            } else {
+                x = std::bit_cast<double>(azar());
+                if (!std::isfinite(x))
+                    continue;
+            }
+            const std::size_t n = json::escribirNumero(x, texto);
+            double leido = 0;
+            std::from_chars(texto, texto + n, leido);
+            const QByteArray referencia = QByteArray::number(x, 'g', QLocale::FloatingPointShortest);
+            const bool bien = std::bit_cast<std::uint64_t>(leido) == std::bit_cast<std::uint64_t>(x)
+                && cifrasDe(std::string_view(texto, n)) == cifrasDe(std::string_view(referencia.constData(), std::size_t(referencia.size())));
+            if (!bien) {
+                ++malos;
+                qWarning("%.17g: %.*s, referencia %s", x, int(n), texto, referencia.constData());
+            }
+        }
+        QCOMPARE(malos, 0);
     }
 
     void productoEnBolivares()

@@ -8,11 +8,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <bit>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -334,6 +340,18 @@ private Q_SLOTS:
         QTest::newRow("UTF-8 inválido") << QByteArray("{\"negocio\":\"\xC3\x28\"}");
         QTest::newRow("byte nulo") << QByteArray("{\"negocio\":\"a\"}\0{", 17);
         QTest::newRow("número infinito") << QByteArray("{\"clientes\":[{\"id\":\"a\",\"favor\":1e999}]}");
+        // Read at every start: a file that crashed the reader would keep the app from ever starting.
+        QTest::newRow("45 000 corchetes") << QByteArray(45000, '[');
+        QTest::newRow("anidado en un registro")
+            << "{\"clientes\":[{\"id\":\"a\",\"notas\":" + QByteArray(45000, '[') + QByteArray(45000, ']') + "}]}";
+        QTest::newRow("número que redondea a infinito")
+            << QByteArray("{\"clientes\":[{\"id\":\"a\",\"favor\":17976931348623159e292}]}");
+        QTest::newRow("número largo fuera de rango")
+            << QByteArray("{\"clientes\":[{\"id\":\"a\",\"favor\":12345678901234567890e300}]}");
+        QTest::newRow("fecha fuera de rango")
+            << QByteArray("{\"pedidos\":[{\"id\":\"a\",\"fecha\":\"+300000-01-01\"}]}");
+        QTest::newRow("sustituto bajo suelto") << QByteArray("{\"negocio\":\"\\udc00\"}");
+        QTest::newRow("sustituto alto suelto") << QByteArray("{\"negocio\":\"\\ud800\"}");
     }
 
     void archivoIlegible()
@@ -394,6 +412,142 @@ private Q_SLOTS:
             QCOMPARE(b.store.negocio, QStringLiteral("Otra"));
             QCOMPARE(b.store.clientes.size(), std::size_t(1));
             QCOMPARE(b.store.clientes.front()->id, QStringLiteral("c9"));
+        }
+    }
+
+    // Values that the reader used to take wrongly now read as written (or as their closest double).
+    void cargaDeValoresDificiles()
+    {
+        Banco b;
+        escribir(b.demo(),
+            "\xEF\xBB\xBF{\"negocio\":\"Con marca\",\"clientes\":[{\"nombre\":\"A\",\"id\":\"c9\",\"favor\":0e-43,"
+            "\"nombre\":\"B\"}],\"gastos\":[{\"id\":\"g\",\"fecha\":\"+290000-01-01\",\"monto\":1e-400}]}");
+        QVERIFY(b.store.cargarGuardado());
+        QCOMPARE(b.store.negocio, QStringLiteral("Con marca"));
+        QCOMPARE(b.store.clientes.size(), std::size_t(1));
+        QCOMPARE(b.store.clientes.front()->nombre, QStringLiteral("B"));
+        QCOMPARE(b.store.clientes.front()->favor, 0.0);
+        QCOMPARE(b.store.gastos.front()->fecha.anio(), 290000);
+        QCOMPARE(b.store.gastos.front()->monto, 0.0);
+        // Saved without the mark, and read back the same.
+        QVERIFY(b.store.guardar());
+        const QByteArray escrito = leer(b.demo());
+        QVERIFY(escrito.startsWith("{\"version\":1"));
+        QVERIFY(escrito.contains("\"fecha\":\"+290000-01-01T00:00:00.000\""));
+        QVERIFY(b.store.abrirEspacio(QStringLiteral("n1")));
+        QVERIFY(b.store.abrirEspacio(QStringLiteral("demo")));
+        QVERIFY(b.store.guardar());
+        QCOMPARE(leer(b.demo()), escrito);
+    }
+
+    // The system's reason reaches the log, not Qt's "Unknown error".
+    void guardadoFallidoDiceElMotivo_data()
+    {
+        QTest::addColumn<bool>("limite");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("disco lleno") << false << QString::fromLocal8Bit(std::strerror(ENOSPC));
+        QTest::newRow("límite de tamaño de archivo") << true << QString::fromLocal8Bit(std::strerror(EFBIG));
+    }
+
+    void guardadoFallidoDiceElMotivo()
+    {
+        QFETCH(bool, limite);
+        QFETCH(QString, motivo);
+        Banco b;
+        QVERIFY(b.store.cargarGuardado());
+        b.store.negocio = QStringLiteral("Nueva");
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("^Store\\.guardar: no se pudo escribir .*\\.tmp: ")
+                + QRegularExpression::escape(motivo) + u'$'));
+        bool guardado = true;
+        if (limite) {
+            // Past the limit the system sends SIGXFSZ, which ends the process unless it is ignored.
+            struct sigaction antes {};
+            struct sigaction ignorar {};
+            ignorar.sa_handler = SIG_IGN;
+            sigaction(SIGXFSZ, &ignorar, &antes);
+            rlimit limiteAntes {};
+            getrlimit(RLIMIT_FSIZE, &limiteAntes);
+            rlimit chico = limiteAntes;
+            chico.rlim_cur = 64;
+            setrlimit(RLIMIT_FSIZE, &chico);
+            guardado = b.store.guardar();
+            setrlimit(RLIMIT_FSIZE, &limiteAntes);
+            sigaction(SIGXFSZ, &antes, nullptr);
+        } else {
+            // Every write to /dev/full fails as on a full disk.
+            QVERIFY(QFile::link(QStringLiteral("/dev/full"), b.demo() + ".tmp"));
+            guardado = b.store.guardar();
+        }
+        QVERIFY(!guardado);
+        QCOMPARE(leer(b.demo()), Banco::vacio());
+        QVERIFY(!QFileInfo::exists(b.demo() + ".tmp"));
+    }
+
+    // A switch whose save fails still switches; the changes wait in memory and reach their own file
+    // at the next save that works, or at quit.
+    void cambioDeEspacioConGuardadoFallido_data()
+    {
+        QTest::addColumn<QString>("luego"); // "guardar", "salir" or "volver"
+        QTest::newRow("el siguiente guardado los escribe") << QStringLiteral("guardar");
+        QTest::newRow("al salir se escriben") << QStringLiteral("salir");
+        QTest::newRow("volver antes los recupera") << QStringLiteral("volver");
+    }
+
+    void cambioDeEspacioConGuardadoFallido()
+    {
+        QFETCH(QString, luego);
+        Banco b;
+        QVERIFY(b.store.cargarGuardado());
+        b.cliente(QStringLiteral("sin-guardar"));
+        b.store.negocio = QStringLiteral("Cambiada");
+        b.store.notifyListeners();
+        const QString tmp = b.demo() + ".tmp";
+        QVERIFY(QDir().mkpath(tmp)); // the demo's save fails; the business's does not
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Store\\.guardar: ")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Store\\.abrirEspacio: los cambios de ")));
+        // Tried again when the business's first file is written.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Store\\.guardar: ")));
+        QVERIFY(b.store.abrirEspacio(QStringLiteral("neg-1")));
+        QCOMPARE(b.store.espacio, QStringLiteral("neg-1"));
+        QVERIFY(b.store.cargado);
+        QVERIFY(b.store.clientes.empty());
+        QCOMPARE(leer(b.demo()), Banco::vacio());
+        const QString negocio = b.entorno.ruta(QStringLiteral("tendalia_neg-1.json"));
+        QVERIFY(QFile::exists(negocio));
+
+        // Still failing: the business saves, the demo's changes keep waiting.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Store\\.guardar: ")));
+        b.store.seq = 4242;
+        QVERIFY(b.store.guardar());
+        QVERIFY(leer(negocio).contains("\"seq\":4242"));
+        QCOMPARE(leer(b.demo()), Banco::vacio());
+
+        if (luego == u"volver") {
+            // Back while the file still cannot be written: the Store holds the changes, not the old file.
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Store\\.guardar: ")));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Store\\.guardar: ")));
+            QVERIFY(b.store.abrirEspacio(QStringLiteral("demo")));
+            QCOMPARE(b.store.negocio, QStringLiteral("Cambiada"));
+            QCOMPARE(b.store.clientes.size(), std::size_t(1));
+            QCOMPARE(b.store.clientes.front()->id, QStringLiteral("sin-guardar"));
+            QVERIFY(b.store.errorDeCarga().isEmpty());
+        }
+        QVERIFY(QDir(tmp).removeRecursively());
+        if (luego == u"salir") {
+            QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+            QCoreApplication::exec();
+        } else {
+            b.store.guardar();
+        }
+        const QByteArray demo = leer(b.demo());
+        QVERIFY(demo.contains("\"negocio\":\"Cambiada\""));
+        QVERIFY(demo.contains("\"id\":\"sin-guardar\""));
+        // Written once; nothing waits any more.
+        escribir(b.demo(), "{}");
+        if (luego != u"volver") {
+            QVERIFY(b.store.guardar());
+            QCOMPARE(leer(b.demo()), QByteArray("{}"));
         }
     }
 

@@ -1,5 +1,6 @@
 #include "nucleo/monto_logica.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
@@ -24,12 +25,29 @@ private Q_SLOTS:
         QTest::newRow("el mayor") << 999999999.99 << "999.999.999,99";
         QTest::newRow("no es numero") << std::numeric_limits<double>::quiet_NaN() << "0,00";
         QTest::newRow("infinito") << std::numeric_limits<double>::infinity() << "0,00";
+        // A file may hold any finite amount: past 2^53 cents the cents are rounded on their own.
+        QTest::newRow("2^53 centavos") << 90071992547409.92 << "90.071.992.547.409,92";
+        QTest::newRow("media bajo 2^52") << 4503599627370495.5 << "4.503.599.627.370.495,50";
+        QTest::newRow("2^53") << 9007199254740992.0 << "9.007.199.254.740.992,00";
+        QTest::newRow("1e22") << 1e22 << "10.000.000.000.000.000.000.000,00";
+        QTest::newRow("el menor") << 5e-324 << "0,00";
     }
     void formatear()
     {
         QFETCH(double, valor);
         QFETCH(QString, texto);
         QCOMPARE(formatearMonto(valor), texto);
+    }
+
+    // The largest doubles: every digit of the value, grouped, and no sign.
+    void formatearEnormes()
+    {
+        for (double v : {1e308, -1e308, std::numeric_limits<double>::max(), 1.5e300, 123456789012345678.0}) {
+            const QString t = formatearMonto(v);
+            QVERIFY2(QRegularExpression(QStringLiteral("^[1-9][0-9]{0,2}(\\.[0-9]{3})*,00$")).match(t).hasMatch(),
+                qPrintable(t));
+            QCOMPARE(t.chopped(3).remove(u'.'), QString::number(std::abs(v), 'f', 0));
+        }
     }
 
     void leer_data()
