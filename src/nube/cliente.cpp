@@ -392,6 +392,7 @@ ClienteNube::ClienteNube(const QUrl& urlBase, const QString& clave, QObject* par
     : QObject(parent), _base(urlBase), _clave(clave.toUtf8()), _red(new QNetworkAccessManager(this))
 {
     renovacionAutomatica.setSingleShot(true);
+    renovacionAutomatica.setTimerType(Qt::PreciseTimer);
     connect(&renovacionAutomatica, &QTimer::timeout, this, [this] { _renovarEnFondo(); });
 }
 
@@ -685,6 +686,11 @@ QCoro::Task<> ClienteNube::_renovarEnFondo()
 {
     if (!_sesion)
         co_return;
+    // A caller may have renewed it meanwhile; then only the next expiry is waited for.
+    if (!_renovacion && !sesionVencida()) {
+        _programarRenovacion();
+        co_return;
+    }
     try {
         co_await renovarSesion();
     } catch (const std::exception& e) {
