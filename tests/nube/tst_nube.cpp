@@ -370,10 +370,10 @@ private Q_SLOTS:
 
         // An upsert replaces the row with the same three key columns, keeping the key order of `datos`.
         const QByteArray fila = "[{\"negocio_id\":\"" + _a.negocio.toUtf8()
-                                + R"(","tipo":"pedido","id":"p1","datos":{"z":1,"a":2},"vendedor_id":null}])";
+                                + "\",\"tipo\":\"pedido\",\"id\":\"p1\",\"datos\":{\"z\":1,\"a\":2},\"vendedor_id\":null}]";
         esperar(c.desde(QStringLiteral("registros")).upsert(fila, QStringLiteral("negocio_id,tipo,id")));
         QByteArray otra = fila;
-        otra.replace(R"("z":1)", R"("z":3)");
+        otra.replace("\"z\":1", "\"z\":3");
         esperar(c.desde(QStringLiteral("registros")).upsert(otra, QStringLiteral("negocio_id,tipo,id")));
         auto pedidos = c.desde(QStringLiteral("registros"))
                            .select(QStringLiteral("id, datos"))
@@ -508,7 +508,7 @@ private Q_SLOTS:
         }
         esperar(Nube::db().entrarConClave(_a.correo, claveBuena));
         const QJsonObject r = esperar(
-            Nube::funcion(QStringLiteral("reportar"), R"j({"mensaje":"La venta no guarda","plataforma":"linux 6","version":"1.0 (1)"})j"));
+            Nube::funcion(QStringLiteral("reportar"), "{\"mensaje\":\"La venta no guarda\",\"plataforma\":\"linux 6\",\"version\":\"1.0 (1)\"}"));
         QCOMPARE(r, QJsonObject());
         try {
             esperar(Nube::funcion(QStringLiteral("avisar-venta"), R"({"pedido_id":"no-existe"})"));
