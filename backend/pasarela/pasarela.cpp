@@ -172,9 +172,8 @@ void Pasarela::responder(const Responder& r, const Respuesta& x) {
     r->writeHeader(k, v);
   }
   r->writeHeader("Content-Length", QByteArray::number(x.estado == 204 ? 0 : x.cuerpo.size()));
-  if (x.estado != 204 && !x.cuerpo.isEmpty()) {
-    r->writeBody(x.cuerpo);
-  }
+  // writeBody also ends the header block, so it is called even for an empty body.
+  r->writeBody(x.estado == 204 ? QByteArray() : x.cuerpo);
 }
 
 void Pasarela::atender(const Peticion& p, const Responder& r, bool sinRetraso) {
@@ -192,8 +191,10 @@ void Pasarela::atender(const Peticion& p, const Responder& r, bool sinRetraso) {
     const Falla f = fallas_.value(mejor);
     if (f.retrasoMs > 0 && !sinRetraso) {
       QPointer<Pasarela> yo(this);
-      QTimer::singleShot(f.retrasoMs, this, [yo, p, r]() {
-        if (yo) {
+      // Watched from now: a client that gives up meanwhile takes its socket with it.
+      QPointer<QTcpSocket> s = r->socket();
+      QTimer::singleShot(f.retrasoMs, this, [yo, s, p, r]() {
+        if (yo && s) {
           yo->atender(p, r, true);
         }
       });

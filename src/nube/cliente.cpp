@@ -316,7 +316,13 @@ QCoro::Task<RespuestaDb> ConsultaDb::_filas(ConsultaDb c, bool una)
         "Accept", una ? "application/vnd.pgrst.object+json" : "application/json");
     if (c._contar)
         p.cabeceras << std::pair<QByteArray, QByteArray>("Prefer", "count=exact");
-    const ClienteNube::RespuestaHttp r = co_await clienteDe(c._cliente).enviar(std::move(p));
+    ClienteNube::RespuestaHttp r = co_await clienteDe(c._cliente).enviar(std::move(p));
+    // With the count asked for, the server refuses a page past the last row instead of giving it
+    // empty; for a reader going page by page that page simply has no rows.
+    if (r.estado == 416 && c._rango && !una) {
+        r.estado = 200;
+        r.cuerpo = "[]";
+    }
     exigirExito(r);
     co_return respuestaDb(r);
 }
@@ -686,8 +692,11 @@ QCoro::Task<> ClienteNube::_renovarEnFondo()
 {
     if (!_sesion)
         co_return;
+    // A renewal already on the wire belongs to its caller, which reports its outcome.
+    if (_renovacion)
+        co_return;
     // A caller may have renewed it meanwhile; then only the next expiry is waited for.
-    if (!_renovacion && !sesionVencida()) {
+    if (!sesionVencida()) {
         _programarRenovacion();
         co_return;
     }

@@ -251,6 +251,7 @@ private Q_SLOTS:
     void init()
     {
         Nube::olvidar();
+        _entorno.reset();
         _entorno = std::make_unique<EntornoPrueba>();
     }
 
@@ -410,12 +411,26 @@ private Q_SLOTS:
         QFETCH(QString, tabla);
         ClienteNube anonimo(QUrl(g_backend.url), g_backend.clave);
         QVERIFY(!anonimo.sesion());
-        QCOMPARE(esperar(anonimo.desde(tabla).filas()).cantidad(), rapidjson::SizeType(0));
-        const QString columna = tabla == u"miembros" ? QStringLiteral("nombre") : QStringLiteral("negocio_id");
-        if (tabla != u"negocios") {
-            const RespuestaDb r = esperar(anonimo.desde(tabla).actualizar("{\"" + columna.toUtf8() + "\":\"x\"}"));
-            QCOMPARE(r.cantidad(), rapidjson::SizeType(0));
-        }
+        // Either no rows or a refusal of the server; never a row of any business.
+        auto ninguna = [&](QCoro::Task<RespuestaDb>&& t) {
+            try {
+                return esperar(std::move(t)).cantidad() == 0;
+            } catch (const ErrorConexion&) {
+                return false;
+            } catch (const ErrorHttp& e) {
+                return e.estado == 401 || e.estado == 403 || e.codigo == u"42501";
+            }
+        };
+        QVERIFY(ninguna(anonimo.desde(tabla).filas()));
+        const QString deNegocio = tabla == u"negocios" ? QStringLiteral("id") : QStringLiteral("negocio_id");
+        QVERIFY(ninguna(anonimo.desde(tabla).eq(deNegocio, _b.negocio).filas()));
+        const QString columna = tabla == u"negocios" ? QStringLiteral("nombre") : QStringLiteral("negocio_id");
+        QVERIFY(ninguna(anonimo.desde(tabla).actualizar("{\"" + columna.toUtf8() + "\":\"x\"}")));
+        const RespuestaDb b = esperar(_b.cliente->desde(QStringLiteral("negocios"))
+                                          .select(QStringLiteral("nombre"))
+                                          .eq(QStringLiteral("id"), _b.negocio)
+                                          .unaFila());
+        QCOMPARE(textoDe(b.json()["nombre"]), QStringLiteral("Negocio B"));
     }
 
     void miembroNoLeeOtroNegocio()
@@ -538,7 +553,7 @@ private Q_SLOTS:
     void funcionPasaDelLimite()
     {
         const QString nombre = QStringLiteral("prueba-nube-lenta");
-        QVERIFY(falla(QStringLiteral("/functions/v1/") + nombre, 0, {}, {}, false, 10000));
+        QVERIFY(falla(QStringLiteral("/functions/v1/") + nombre, 0, {}, {}, false, 3000));
         iniciarNube();
         Nube::db().limite = std::chrono::milliseconds(200);
         try {
@@ -548,7 +563,7 @@ private Q_SLOTS:
             QCOMPARE(e.mensaje, QStringLiteral("No se pudo completar (prueba-nube-lenta)."));
         }
         // The database says so in words the cloud notice reads as "offline".
-        QVERIFY(falla(QStringLiteral("/rest/v1/rpc/prueba_nube_lenta"), 0, {}, {}, false, 10000));
+        QVERIFY(falla(QStringLiteral("/rest/v1/rpc/prueba_nube_lenta"), 0, {}, {}, false, 3000));
         try {
             esperar(Nube::db().rpc(QStringLiteral("prueba_nube_lenta")));
             QFAIL("no falló");

@@ -128,7 +128,11 @@ class TstNubeRed : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { _entorno = std::make_unique<EntornoPrueba>(); }
+    void init()
+    {
+        _entorno.reset();
+        _entorno = std::make_unique<EntornoPrueba>();
+    }
     void cleanup()
     {
         Nube::olvidar();
