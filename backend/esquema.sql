@@ -366,3 +366,24 @@ grant execute on function public.avisar_venta(uuid, text), public.eliminar_negoc
   public.guardar_vendedor(uuid, uuid, text, text, text, numeric, boolean),
   public.guardar_reporte(uuid, text, text, text, text, text) to service_role;
 revoke all on function privado.fmt_dolares(numeric), privado.tocar_registro() from public;
+
+-- Hosted project only: the public bucket "imagenes", where a member writes and removes objects under their
+-- own business's folder ("<negocio id>/…") and nowhere else. The local gateway enforces the same itself.
+do $$
+begin
+  if exists (select 1 from pg_namespace where nspname = 'storage')
+     and exists (select 1 from pg_class c join pg_namespace n on n.oid = c.relnamespace
+                 where n.nspname = 'storage' and c.relname = 'objects') then
+    insert into storage.buckets (id, name, public) values ('imagenes', 'imagenes', true) on conflict (id) do nothing;
+    drop policy if exists imagenes_leer on storage.objects;
+    drop policy if exists imagenes_subir on storage.objects;
+    drop policy if exists imagenes_borrar on storage.objects;
+    create policy imagenes_leer on storage.objects for select to authenticated
+      using (bucket_id = 'imagenes' and (storage.foldername(name))[1] = privado.mi_negocio());
+    create policy imagenes_subir on storage.objects for insert to authenticated
+      with check (bucket_id = 'imagenes' and (storage.foldername(name))[1] = privado.mi_negocio());
+    create policy imagenes_borrar on storage.objects for delete to authenticated
+      using (bucket_id = 'imagenes' and (storage.foldername(name))[1] = privado.mi_negocio());
+  end if;
+end
+$$;

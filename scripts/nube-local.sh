@@ -29,6 +29,13 @@ leer_ini() { # file key
   sed -n "s/^$2=//p" "$1" | head -n 1
 }
 
+# A process that ended but has not been reaped yet (a zombie) counts as gone.
+vivo() { # pid
+  local estado
+  estado="$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)"
+  [ -n "$estado" ] && [ "$estado" != Z ]
+}
+
 # Ends one process of ours given its pid file, only when the pid still names the program we started.
 terminar() { # pidfile program-name
   local archivo="$1" nombre="$2" pid
@@ -37,10 +44,12 @@ terminar() { # pidfile program-name
   if [ -n "$pid" ] && [ -r "/proc/$pid/cmdline" ] && tr '\0' ' ' < "/proc/$pid/cmdline" | grep -q "$nombre"; then
     kill "$pid" 2>/dev/null || true
     for _ in $(seq 50); do
-      kill -0 "$pid" 2>/dev/null || break
+      vivo "$pid" || break
       sleep 0.1
     done
-    kill -9 "$pid" 2>/dev/null || true
+    if vivo "$pid"; then
+      kill -9 "$pid" 2>/dev/null || true
+    fi
   fi
   rm -f "$archivo"
 }
@@ -71,11 +80,19 @@ parar_carpeta() { # run folder
 
 if [ "$modo" = parar ]; then
   ini="$destino/nube.ini"
+  estado=0
   if [ -f "$ini" ]; then
-    parar_carpeta "$(leer_ini "$ini" carpeta)"
+    c="$(leer_ini "$ini" carpeta)"
+    # A sanitizer build of the gateway reports into its log, which goes with the folder: show it first.
+    if [ -f "$c/pasarela.log" ] && grep -q -e "AddressSanitizer" -e "runtime error:" -e "LeakSanitizer" "$c/pasarela.log"; then
+      echo "nube-local: la pasarela informó errores:" >&2
+      cat "$c/pasarela.log" >&2
+      estado=1
+    fi
+    parar_carpeta "$c"
     rm -f "$ini"
   fi
-  exit 0
+  exit "$estado"
 fi
 
 # What the start needs ------------------------------------------------------------------------------------
@@ -191,8 +208,8 @@ for _ in $(seq 150); do
     listo=1
     break
   fi
-  kill -0 "$(cat "$carpeta/pasarela.pid")" 2>/dev/null || falla "la pasarela terminó al arrancar"
-  kill -0 "$(cat "$carpeta/postgrest.pid")" 2>/dev/null || falla "PostgREST terminó al arrancar"
+  vivo "$(cat "$carpeta/pasarela.pid")" || falla "la pasarela terminó al arrancar"
+  vivo "$(cat "$carpeta/postgrest.pid")" || falla "PostgREST terminó al arrancar"
   sleep 0.1
 done
 [ -n "$listo" ] || falla "el backend no respondió a tiempo"
@@ -229,7 +246,7 @@ Compila la app contra él con:
 
 Pulsa Ctrl-C para detenerlo.
 EOF
-while kill -0 "$(cat "$carpeta/pasarela.pid")" 2>/dev/null && kill -0 "$(cat "$carpeta/postgrest.pid")" 2>/dev/null; do
+while vivo "$(cat "$carpeta/pasarela.pid")" && vivo "$(cat "$carpeta/postgrest.pid")"; do
   sleep 1
 done
 echo "nube-local: un servicio terminó; deteniendo." >&2

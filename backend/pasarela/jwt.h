@@ -17,4 +17,4 @@ std::optional<QJsonObject> verificar(const QByteArray& token, const QByteArray& 
 
 bool pareceJwt(const QByteArray& texto);
 
-}  // namespace jwt
+} // namespace jwt
