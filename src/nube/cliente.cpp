@@ -454,15 +454,15 @@ QCoro::Task<ClienteNube::RespuestaHttp> ClienteNube::enviar(Peticion p)
     QPointer<QNetworkReply> r = _red->sendCustomRequest(req, p.metodo, p.cuerpo);
     // A transfer timeout only limits silence; a server that trickles bytes must not hold a request.
     bool vencida = false;
-    QTimer reloj;
-    reloj.setSingleShot(true);
-    connect(&reloj, &QTimer::timeout, r.data(), [&vencida, rr = r.data()] {
+    QTimer limiteTotal;
+    limiteTotal.setSingleShot(true);
+    connect(&limiteTotal, &QTimer::timeout, r.data(), [&vencida, rr = r.data()] {
         vencida = true;
         rr->abort();
     });
-    reloj.start(limite);
+    limiteTotal.start(limite);
     co_await r.data();
-    reloj.stop();
+    limiteTotal.stop();
     if (!yo || !r)
         throw ErrorNube(QStringLiteral("el cliente de la nube ya no existe"));
     r->deleteLater();
