@@ -1,0 +1,927 @@
+// The local backend itself, spoken to over plain HTTP: row-level security, the gateway's answers to bad
+// input, the backend functions' effects, the storage bucket and the control switches. The backend is the
+// one the CTest fixture "nube" started; its address and secrets come from the file in TENDALIA_NUBE_INI.
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageAuthenticationCode>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QSet>
+#include <QSettings>
+#include <QTcpSocket>
+#include <QTest>
+#include <QUrl>
+#include <QUuid>
+
+namespace {
+
+struct Http {
+    int estado = 0;
+    QByteArray cuerpo;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QList<QNetworkReply::RawHeaderPair> cabeceras;
+
+    QJsonObject objeto() const { return QJsonDocument::fromJson(cuerpo).object(); }
+    QJsonArray lista() const { return QJsonDocument::fromJson(cuerpo).array(); }
+    QByteArray cabecera(const QByteArray& nombre) const
+    {
+        for (const auto& [k, v] : cabeceras)
+            if (k.compare(nombre, Qt::CaseInsensitive) == 0)
+                return v;
+        return {};
+    }
+};
+
+struct Cuenta {
+    QString uid;
+    QByteArray token;
+    QString refresh;
+    QString email;
+    QString clave;
+    QString negocio;
+};
+
+// PostgREST's filter syntax: a value in eq is percent-encoded whole; a value in an in-list is quoted with
+// double quotes, with " and \ escaped, then percent-encoded. "+" must go as %2B, or it reads as a blank.
+QByteArray cod(const QString& v)
+{
+    return QUrl::toPercentEncoding(v);
+}
+QByteArray enLista(const QStringList& valores)
+{
+    QStringList partes;
+    for (QString v : valores) {
+        v.replace(QLatin1String("\\"), QLatin1String("\\\\")).replace(QLatin1String("\""), QLatin1String("\\\""));
+        partes << QLatin1Char('"') + v + QLatin1Char('"');
+    }
+    return "in." + cod(QLatin1Char('(') + partes.join(QLatin1Char(',')) + QLatin1Char(')'));
+}
+
+} // namespace
+
+class TstBackendLocal : public QObject {
+    Q_OBJECT
+
+    QString _url;
+    QByteArray _clave;
+    QByteArray _control;
+    QByteArray _secreto;
+    QByteArray _servicio;
+    QNetworkAccessManager _red;
+    int _serie = 0;
+
+    Http llamar(const QByteArray& metodo, const QString& ruta, const QByteArray& cuerpo = {},
+        QList<QPair<QByteArray, QByteArray>> cabeceras = {}, int limiteMs = 20000)
+    {
+        QNetworkRequest req(QUrl::fromEncoded((_url + ruta).toUtf8(), QUrl::StrictMode));
+        req.setTransferTimeout(limiteMs);
+        bool conClave = true;
+        for (const auto& [k, v] : cabeceras) {
+            if (k == "apikey" && v.isEmpty())
+                conClave = false;
+            else
+                req.setRawHeader(k, v);
+        }
+        if (conClave && req.rawHeader("apikey").isEmpty())
+            req.setRawHeader("apikey", _clave);
+        if (!cuerpo.isEmpty() && req.rawHeader("Content-Type").isEmpty())
+            req.setRawHeader("Content-Type", "application/json");
+        QNetworkReply* r = _red.sendCustomRequest(req, metodo, cuerpo);
+        QEventLoop bucle;
+        connect(r, &QNetworkReply::finished, &bucle, &QEventLoop::quit);
+        bucle.exec();
+        Http h;
+        h.estado = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        h.error = r->error();
+        if (r->isOpen())
+            h.cuerpo = r->readAll();
+        h.cabeceras = r->rawHeaderPairs();
+        r->deleteLater();
+        return h;
+    }
+    // The request line exactly as written, for paths that an HTTP client would tidy up before sending.
+    Http crudo(const QByteArray& metodo, const QByteArray& ruta, const QByteArray& token, const QByteArray& cuerpo = {})
+    {
+        QTcpSocket s;
+        const QUrl base(_url);
+        s.connectToHost(QHostAddress::LocalHost, quint16(base.port()));
+        if (!s.waitForConnected(5000))
+            return {};
+        s.write(metodo + ' ' + ruta + " HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: " + _clave + "\r\nAuthorization: Bearer "
+            + token + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(cuerpo.size()) + "\r\n\r\n"
+            + cuerpo);
+        QByteArray todo;
+        while (s.waitForReadyRead(5000)) {
+            todo += s.readAll();
+            const qsizetype fin = todo.indexOf("\r\n\r\n");
+            const qsizetype largo = todo.indexOf("Content-Length: ");
+            if (fin > 0 && largo > 0 && largo < fin) {
+                const int n = todo.mid(largo + 16, todo.indexOf("\r\n", largo) - largo - 16).toInt();
+                if (todo.size() >= fin + 4 + n)
+                    break;
+            }
+        }
+        Http h;
+        h.estado = todo.mid(9, 3).toInt();
+        h.cuerpo = todo.mid(todo.indexOf("\r\n\r\n") + 4);
+        return h;
+    }
+    static QPair<QByteArray, QByteArray> portador(const QByteArray& token)
+    {
+        return { "Authorization", "Bearer " + token };
+    }
+    Http comoServicio(const QByteArray& metodo, const QString& ruta, const QByteArray& cuerpo = {})
+    {
+        return llamar(metodo, ruta, cuerpo, { portador(_servicio) });
+    }
+    Http control(const QByteArray& metodo, const QString& accion, const QJsonObject& cuerpo = {})
+    {
+        return llamar(metodo, QStringLiteral("/control/v1/") + accion,
+            metodo == "POST" ? QJsonDocument(cuerpo).toJson(QJsonDocument::Compact) : QByteArray(),
+            { { "x-control", _control } });
+    }
+    static QByteArray js(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
+    static QByteArray jsLista(const QJsonArray& a) { return QJsonDocument(a).toJson(QJsonDocument::Compact); }
+
+    QString correoNuevo(const char* quien)
+    {
+        return QStringLiteral("%1-%2-%3@prueba.test")
+            .arg(QLatin1String(quien))
+            .arg(++_serie)
+            .arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
+    }
+
+    Cuenta entrar(const QString& email, const QString& clave)
+    {
+        const Http h
+            = llamar("POST", "/auth/v1/token?grant_type=password", js({ { "email", email }, { "password", clave } }));
+        Cuenta c;
+        c.email = email;
+        c.clave = clave;
+        if (h.estado == 200) {
+            c.token = h.objeto().value("access_token").toString().toUtf8();
+            c.refresh = h.objeto().value("refresh_token").toString();
+            c.uid = h.objeto().value("user").toObject().value("id").toString();
+        }
+        return c;
+    }
+
+    Cuenta dueno(const QString& negocio = QStringLiteral("Bodega de prueba"))
+    {
+        Cuenta c;
+        c.email = correoNuevo("dueno");
+        c.clave = QStringLiteral("clave-123");
+        const Http h = llamar("POST", "/auth/v1/signup",
+            js({ { "email", c.email }, { "password", c.clave }, { "data", QJsonObject { { "nombre", "Ana" } } } }));
+        c.token = h.objeto().value("access_token").toString().toUtf8();
+        c.refresh = h.objeto().value("refresh_token").toString();
+        c.uid = h.objeto().value("user").toObject().value("id").toString();
+        const Http n = llamar("POST", "/rest/v1/rpc/crear_negocio",
+            js({ { "p_negocio", negocio }, { "p_nombre", "Ana Pérez" }, { "p_telefono", "0414-000" } }),
+            { portador(c.token) });
+        c.negocio = QJsonDocument::fromJson("[" + n.cuerpo + "]").array().at(0).toString();
+        return c;
+    }
+
+    Cuenta vendedor(const Cuenta& d, const QString& nombre = QStringLiteral("María José"))
+    {
+        Cuenta v;
+        v.email = correoNuevo("vendedor");
+        v.clave = QStringLiteral("vende-123");
+        const Http h = llamar("POST", "/functions/v1/crear-vendedor",
+            js({ { "nombre", nombre }, { "email", v.email }, { "clave", v.clave }, { "telefono", "0412" },
+                { "comision", 5 }, { "activo", true } }),
+            { portador(d.token) });
+        if (h.estado != 200)
+            return v;
+        Cuenta e = entrar(v.email, v.clave);
+        e.negocio = d.negocio;
+        return e;
+    }
+
+    static QJsonObject fila(const QString& negocio, const QString& tipo, const QString& id, const QJsonObject& datos,
+        const QJsonValue& vendedor = QJsonValue::Null)
+    {
+        return { { "negocio_id", negocio }, { "tipo", tipo }, { "id", id }, { "datos", datos },
+            { "vendedor_id", vendedor } };
+    }
+    Http subir(const QByteArray& token, const QJsonArray& filas)
+    {
+        return llamar("POST", "/rest/v1/registros?on_conflict=negocio_id,tipo,id", jsLista(filas),
+            { portador(token), { "Prefer", "resolution=merge-duplicates,return=minimal" } });
+    }
+    // Counts as the service sees them, whatever the row-level security lets a member see.
+    int filasDe(const QString& negocio, const QString& filtro = {})
+    {
+        const Http h = comoServicio("GET", "/rest/v1/registros?select=id&negocio_id=eq." + cod(negocio) + filtro);
+        return h.estado == 200 ? int(h.lista().size()) : -1;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QString ini = qEnvironmentVariable("TENDALIA_NUBE_INI");
+        QVERIFY2(!ini.isEmpty() && QFile::exists(ini), "TENDALIA_NUBE_INI must name the started backend's nube.ini");
+        QSettings s(ini, QSettings::IniFormat);
+        s.beginGroup("nube");
+        _url = s.value("url").toString();
+        _clave = s.value("clave").toString().toUtf8();
+        _control = s.value("control").toString().toUtf8();
+        _secreto = s.value("jwt_secret").toString().toUtf8();
+        QVERIFY(_url.startsWith("http://127.0.0.1:"));
+        QCOMPARE(_clave.size(), 46);
+        QVERIFY(_clave.startsWith("sb_publishable_"));
+        _red.setProxy(QNetworkProxy::NoProxy);
+
+        // A service token, as the hosted service key acts: it sees past row-level security.
+        const auto b64 = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
+        const QByteArray datos = QByteArray(R"({"alg":"HS256","typ":"JWT"})").toBase64(b64) + '.'
+            + js({ { "role", "service_role" }, { "exp", double(QDateTime::currentSecsSinceEpoch() + 3600) } })
+                  .toBase64(b64);
+        _servicio
+            = datos + '.' + QMessageAuthenticationCode::hash(datos, _secreto, QCryptographicHash::Sha256).toBase64(b64);
+        QCOMPARE(control("POST", "reiniciar").estado, 200);
+    }
+
+    void cleanup() { control("POST", "reiniciar"); }
+
+    void claveRequerida()
+    {
+        Http h = llamar("GET", "/rest/v1/negocios?select=id", {}, { { "apikey", {} } });
+        QCOMPARE(h.estado, 401);
+        QCOMPARE(h.objeto().value("message").toString(), QStringLiteral("No API key found in request"));
+        h = llamar("GET", "/rest/v1/negocios?select=id", {}, { { "apikey", "sb_publishable_otra" } });
+        QCOMPARE(h.estado, 401);
+        QCOMPARE(h.objeto().value("message").toString(), QStringLiteral("Invalid API key"));
+        QCOMPARE(llamar("POST", "/control/v1/reiniciar").estado, 403);
+        QCOMPARE(llamar("POST", "/control/v1/reiniciar", {}, { { "x-control", "adivinado" } }).estado, 403);
+        QCOMPARE(llamar("GET", "/nada").estado, 404);
+    }
+
+    void sinLoginNoSeVeNiCambiaNada()
+    {
+        const Cuenta d = dueno();
+        QVERIFY(!d.negocio.isEmpty());
+        QCOMPARE(subir(d.token, { fila(d.negocio, "cliente", "c1", { { "id", "c1" } }) }).estado, 201);
+        for (const QByteArray& aut : { QByteArray(), "Bearer " + _clave }) {
+            QList<QPair<QByteArray, QByteArray>> cab;
+            if (!aut.isEmpty())
+                cab.append({ "Authorization", aut });
+            for (const char* tabla : { "registros", "miembros", "negocios", "reportes" }) {
+                const Http h = llamar("GET", QStringLiteral("/rest/v1/%1?select=*").arg(QLatin1String(tabla)), {}, cab);
+                QVERIFY2(h.estado == 401 || (h.estado == 200 && h.lista().isEmpty()), h.cuerpo.constData());
+                QVERIFY(!h.cuerpo.contains(d.negocio.toUtf8()));
+            }
+            const Http i = llamar("POST", "/rest/v1/registros", js(fila(d.negocio, "cliente", "c2", {})), cab);
+            QVERIFY2(i.estado == 401 || i.estado == 403, i.cuerpo.constData());
+            const Http b = llamar("DELETE", "/rest/v1/registros?negocio_id=eq." + cod(d.negocio), {}, cab);
+            QVERIFY(b.estado >= 400);
+            const Http n = llamar("POST", "/rest/v1/rpc/crear_negocio",
+                js({ { "p_negocio", "x" }, { "p_nombre", "x" }, { "p_telefono", "" } }), cab);
+            QVERIFY(n.estado >= 400);
+        }
+        QCOMPARE(filasDe(d.negocio), 1);
+    }
+
+    void unMiembroNoLeeOtroNegocio()
+    {
+        const Cuenta a = dueno(QStringLiteral("Negocio A"));
+        const Cuenta b = dueno(QStringLiteral("Negocio B"));
+        QCOMPARE(subir(a.token, { fila(a.negocio, "producto", "p1", { { "id", "p1" } }) }).estado, 201);
+        QCOMPARE(subir(b.token, { fila(b.negocio, "producto", "p1", { { "id", "p1" } }) }).estado, 201);
+
+        Http h = llamar("GET", "/rest/v1/registros?select=negocio_id,id&negocio_id=eq." + cod(b.negocio), {},
+            { portador(a.token) });
+        QCOMPARE(h.estado, 200);
+        QCOMPARE(h.lista().size(), 0);
+        h = llamar("GET", "/rest/v1/registros?select=negocio_id", {}, { portador(a.token) });
+        QCOMPARE(h.lista().size(), 1);
+        QCOMPARE(h.lista().at(0).toObject().value("negocio_id").toString(), a.negocio);
+        h = llamar("GET", "/rest/v1/negocios?select=id", {}, { portador(a.token) });
+        QCOMPARE(h.lista().size(), 1);
+        h = llamar("GET", "/rest/v1/miembros?select=id,negocio_id", {}, { portador(a.token) });
+        QCOMPARE(h.lista().size(), 1);
+        QCOMPARE(h.lista().at(0).toObject().value("id").toString(), a.uid);
+
+        // Writing into the other business: refused, or no row touched.
+        QCOMPARE(subir(a.token, { fila(b.negocio, "producto", "p2", {}) }).estado, 403);
+        h = llamar("PATCH", "/rest/v1/negocios?id=eq." + cod(b.negocio), js({ { "nombre", "Robado" } }),
+            { portador(a.token), { "Prefer", "return=representation" } });
+        QCOMPARE(h.lista().size(), 0);
+        h = llamar("DELETE", "/rest/v1/registros?negocio_id=eq." + cod(b.negocio), {}, { portador(a.token) });
+        QVERIFY(h.estado < 300);
+        QCOMPARE(filasDe(b.negocio), 1);
+        h = comoServicio("GET", "/rest/v1/negocios?select=nombre&id=eq." + cod(b.negocio));
+        QCOMPARE(h.lista().at(0).toObject().value("nombre").toString(), QStringLiteral("Negocio B"));
+        // And a second business for the same login is refused.
+        h = llamar("POST", "/rest/v1/rpc/crear_negocio",
+            js({ { "p_negocio", "Otra" }, { "p_nombre", "A" }, { "p_telefono", "" } }), { portador(a.token) });
+        QCOMPARE(h.estado, 400);
+        QCOMPARE(h.objeto().value("message").toString(), QStringLiteral("Esta cuenta ya pertenece a un negocio."));
+    }
+
+    void unVendedorSoloEscribeClientesYPedidos()
+    {
+        const Cuenta d = dueno();
+        const Cuenta v = vendedor(d);
+        QVERIFY(!v.token.isEmpty());
+        QCOMPARE(subir(d.token, { fila(d.negocio, "producto", "p1", { { "id", "p1" } }) }).estado, 201);
+
+        Http h = llamar("GET", "/rest/v1/registros?select=tipo,id", {}, { portador(v.token) });
+        QCOMPARE(h.lista().size(), 1); // a seller reads the catalogue of the business
+        h = llamar("GET", "/rest/v1/miembros?select=id,rol", {}, { portador(v.token) });
+        QCOMPARE(h.lista().size(), 1);
+        QCOMPARE(h.lista().at(0).toObject().value("rol").toString(), QStringLiteral("vendedor"));
+
+        QCOMPARE(subir(v.token,
+                     { fila(d.negocio, "cliente", "c1", { { "id", "c1" } }, v.uid),
+                         fila(d.negocio, "pedido", "o1", { { "id", "o1" } }, v.uid) })
+                     .estado,
+            201);
+        for (const char* tipo : { "producto", "categoria", "gasto", "empleado", "notificacion" })
+            QCOMPARE(subir(v.token, { fila(d.negocio, tipo, "x1", {}) }).estado, 403);
+        // Overwriting the owner's product through an upsert is refused too.
+        QCOMPARE(subir(v.token, { fila(d.negocio, "producto", "p1", { { "id", "p1" }, { "stock", 0 } }) }).estado, 403);
+        h = llamar("DELETE", "/rest/v1/registros?negocio_id=eq." + cod(d.negocio), {}, { portador(v.token) });
+        QVERIFY(h.estado < 300);
+        QCOMPARE(filasDe(d.negocio), 3);
+
+        h = llamar("PATCH", "/rest/v1/negocios?id=eq." + cod(d.negocio), js({ { "nombre", "Mío" } }),
+            { portador(v.token), { "Prefer", "return=representation" } });
+        QVERIFY(h.estado >= 400 || h.lista().isEmpty());
+        h = llamar("PATCH", "/rest/v1/miembros?id=eq." + v.uid, js({ { "rol", "dueno" } }), { portador(v.token) });
+        QVERIFY(h.estado >= 400);
+        h = llamar("POST", "/rest/v1/miembros",
+            js({ { "id", v.uid }, { "negocio_id", d.negocio }, { "rol", "dueno" } }), { portador(v.token) });
+        QVERIFY(h.estado >= 400);
+        h = llamar("DELETE", "/rest/v1/miembros?id=eq." + v.uid, {}, { portador(v.token) });
+        QVERIFY(h.estado >= 400);
+        h = llamar("POST", "/rest/v1/rpc/enlace_catalogo", "{}", { portador(v.token) });
+        QCOMPARE(h.estado, 403);
+        h = comoServicio("GET", "/rest/v1/miembros?select=rol&id=eq." + v.uid);
+        QCOMPARE(h.lista().at(0).toObject().value("rol").toString(), QStringLiteral("vendedor"));
+        h = comoServicio("GET", "/rest/v1/negocios?select=nombre&id=eq." + cod(d.negocio));
+        QCOMPARE(h.lista().at(0).toObject().value("nombre").toString(), QStringLiteral("Bodega de prueba"));
+    }
+
+    void elDuenoCambiaSuNegocio()
+    {
+        const Cuenta d = dueno(QStringLiteral("Café Ñandú"));
+        Http h = llamar("POST", "/rest/v1/rpc/enlace_catalogo", "{}", { portador(d.token) });
+        QCOMPARE(h.estado, 200);
+        const QString slug = QJsonDocument::fromJson("[" + h.cuerpo + "]").array().at(0).toString();
+        QVERIFY2(slug.startsWith("cafe-nandu"), qPrintable(slug));
+        h = llamar("POST", "/rest/v1/rpc/enlace_catalogo", "{}", { portador(d.token) });
+        QCOMPARE(QJsonDocument::fromJson("[" + h.cuerpo + "]").array().at(0).toString(), slug);
+
+        h = llamar("PATCH", "/rest/v1/negocios?id=eq." + cod(d.negocio), js({ { "catalogo_moneda", "ves" } }),
+            { portador(d.token), { "Prefer", "return=representation" } });
+        QCOMPARE(h.lista().size(), 1);
+        h = llamar("PATCH", "/rest/v1/negocios?id=eq." + cod(d.negocio), js({ { "catalogo_moneda", "euros" } }),
+            { portador(d.token) });
+        QCOMPARE(h.estado, 400);
+        h = llamar(
+            "PATCH", "/rest/v1/negocios?id=eq." + cod(d.negocio), js({ { "slug", "otro" } }), { portador(d.token) });
+        QVERIFY(h.estado >= 400);
+        h = llamar("GET", "/rest/v1/negocios?select=catalogo_moneda,slug&id=eq." + cod(d.negocio), {},
+            { portador(d.token), { "Accept", "application/vnd.pgrst.object+json" } });
+        QCOMPARE(h.objeto().value("catalogo_moneda").toString(), QStringLiteral("ves"));
+        QCOMPARE(h.objeto().value("slug").toString(), slug);
+    }
+
+    void filtrosLleganTalCual_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::newRow("coma") << "a,b";
+        QTest::newRow("comillas") << "di \"hola\"";
+        QTest::newRow("barra invertida") << "c:\\x";
+        QTest::newRow("más") << "1+1";
+        QTest::newRow("espacios") << "  dos  espacios ";
+        QTest::newRow("paréntesis") << "(x)";
+        QTest::newRow("no ascii") << "Ñandú café €";
+        QTest::newRow("ampersand e igual") << "a&b=c";
+        QTest::newRow("porcentaje") << "100%25";
+    }
+
+    void filtrosLleganTalCual()
+    {
+        QFETCH(QString, valor);
+        static Cuenta d;
+        if (d.token.isEmpty()) {
+            d = dueno();
+            QJsonArray filas;
+            const QStringList todos { "a,b", "a", "b", "di \"hola\"", "di hola", "c:\\x", "c:x", "1+1", "1 1",
+                "  dos  espacios ", "dos espacios", "(x)", "x", "Ñandú café €", "Nandu cafe", "a&b=c", "a", "100%25",
+                "100%" };
+            QSet<QString> vistos;
+            for (const QString& v : todos)
+                if (!vistos.contains(v)) {
+                    vistos.insert(v);
+                    filas.append(fila(d.negocio, "cliente", v, { { "id", v } }));
+                }
+            QCOMPARE(subir(d.token, filas).estado, 201);
+        }
+        Http h = llamar(
+            "GET", "/rest/v1/registros?select=id&tipo=eq.cliente&id=eq." + cod(valor), {}, { portador(d.token) });
+        QCOMPARE(h.estado, 200);
+        QCOMPARE(h.lista().size(), 1);
+        QCOMPARE(h.lista().at(0).toObject().value("id").toString(), valor);
+        h = llamar("GET", "/rest/v1/registros?select=id&tipo=eq.cliente&id=" + enLista({ valor, "no existe" }), {},
+            { portador(d.token) });
+        QCOMPARE(h.estado, 200);
+        QCOMPARE(h.lista().size(), 1);
+        QCOMPARE(h.lista().at(0).toObject().value("id").toString(), valor);
+    }
+
+    void paginasYConteo()
+    {
+        const Cuenta d = dueno();
+        QJsonArray filas;
+        for (int i = 0; i < 25; ++i)
+            filas.append(fila(d.negocio, "tarea", QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0')), {}));
+        QCOMPARE(subir(d.token, filas).estado, 201);
+        const Http h = llamar("GET", "/rest/v1/registros?select=id&order=tipo.desc,id.desc&offset=10&limit=10", {},
+            { portador(d.token), { "Prefer", "count=exact" } });
+        QCOMPARE(h.estado, 206);
+        QCOMPARE(h.lista().size(), 10);
+        QCOMPARE(h.lista().at(0).toObject().value("id").toString(), QStringLiteral("t14"));
+        QCOMPARE(h.cabecera("Content-Range"), QByteArray("10-19/25"));
+    }
+
+    void registroYEntrada()
+    {
+        const QString correo = correoNuevo("alta");
+        // Sign-up with confirmation off gives a session at once; the e-mail is stored trimmed and lower-cased.
+        Http h = llamar("POST", "/auth/v1/signup",
+            js({ { "email", "  " + correo.toUpper() + " " }, { "password", "secreto1" },
+                { "data", QJsonObject { { "nombre", "Ana" } } } }));
+        QCOMPARE(h.estado, 200);
+        QCOMPARE(h.objeto().value("token_type").toString(), QStringLiteral("bearer"));
+        QVERIFY(!h.objeto().value("refresh_token").toString().isEmpty());
+        QCOMPARE(h.objeto().value("expires_in").toInt(), 3600);
+        const QJsonObject user = h.objeto().value("user").toObject();
+        QCOMPARE(user.value("email").toString(), correo);
+        QCOMPARE(user.value("user_metadata").toObject().value("nombre").toString(), QStringLiteral("Ana"));
+        const QByteArray token = h.objeto().value("access_token").toString().toUtf8();
+
+        h = llamar("GET", "/auth/v1/user", {}, { portador(token) });
+        QCOMPARE(h.estado, 200);
+        QCOMPARE(h.objeto().value("id").toString(), user.value("id").toString());
+
+        h = llamar("POST", "/auth/v1/signup", js({ { "email", correo }, { "password", "otra-clave" } }));
+        QCOMPARE(h.estado, 422);
+        QCOMPARE(h.objeto().value("msg").toString(), QStringLiteral("User already registered"));
+        h = llamar("POST", "/auth/v1/signup", js({ { "email", correoNuevo("corta") }, { "password", "12345" } }));
+        QCOMPARE(h.estado, 422);
+        QCOMPARE(h.objeto().value("error_code").toString(), QStringLiteral("weak_password"));
+        QVERIFY(h.objeto().value("msg").toString().contains("Password"));
+        h = llamar("POST", "/auth/v1/signup", js({ { "email", "sin-arroba" }, { "password", "secreto1" } }));
+        QCOMPARE(h.estado, 400);
+        h = llamar("POST", "/auth/v1/signup", "{no es json");
+        QCOMPARE(h.estado, 400);
+
+        h = llamar("POST", "/auth/v1/token?grant_type=password", js({ { "email", correo }, { "password", "mala" } }));
+        QCOMPARE(h.estado, 400);
+        QCOMPARE(h.objeto().value("error_code").toString(), QStringLiteral("invalid_credentials"));
+        QCOMPARE(h.objeto().value("msg").toString(), QStringLiteral("Invalid login credentials"));
+        h = llamar("POST", "/auth/v1/token?grant_type=password",
+            js({ { "email", correoNuevo("nadie") }, { "password", "x" } }));
+        QCOMPARE(h.objeto().value("msg").toString(), QStringLiteral("Invalid login credentials"));
+        QVERIFY(!entrar(correo.toUpper(), "secreto1").token.isEmpty());
+        h = llamar("POST", "/auth/v1/token?grant_type=magia", js({ { "email", correo } }));
+        QCOMPARE(h.estado, 400);
+    }
+
+    void confirmacionDeCorreo()
+    {
+        QCOMPARE(control("POST", "ajustes", { { "confirmar_correo", true } }).estado, 200);
+        const QString correo = correoNuevo("confirma");
+        Http h = llamar("POST", "/auth/v1/signup", js({ { "email", correo }, { "password", "secreto1" } }));
+        QCOMPARE(h.estado, 200);
+        QVERIFY(!h.objeto().contains("access_token"));
+        QCOMPARE(h.objeto().value("email").toString(), correo);
+        QVERIFY(h.objeto().value("email_confirmed_at").isNull());
+
+        h = llamar(
+            "POST", "/auth/v1/token?grant_type=password", js({ { "email", correo }, { "password", "secreto1" } }));
+        QCOMPARE(h.estado, 400);
+        QCOMPARE(h.objeto().value("error_code").toString(), QStringLiteral("email_not_confirmed"));
+        QCOMPARE(h.objeto().value("msg").toString(), QStringLiteral("Email not confirmed"));
+        // A wrong password still says only that the credentials are wrong.
+        h = llamar("POST", "/auth/v1/token?grant_type=password", js({ { "email", correo }, { "password", "mala" } }));
+        QCOMPARE(h.objeto().value("error_code").toString(), QStringLiteral("invalid_credentials"));
+
+        QCOMPARE(control("POST", "confirmar", { { "email", correo } }).estado, 200);
+        QCOMPARE(control("POST", "confirmar", { { "email", correoNuevo("nadie") } }).estado, 404);
+        QVERIFY(!entrar(correo, "secreto1").token.isEmpty());
+    }
+
+    void renovacionDeUnSoloUso()
+    {
+        const Cuenta d = dueno();
+        Http h = llamar("POST", "/auth/v1/token?grant_type=refresh_token", js({ { "refresh_token", d.refresh } }));
+        QCOMPARE(h.estado, 200);
+        const QString nuevo = h.objeto().value("refresh_token").toString();
+        QVERIFY(nuevo != d.refresh);
+        QVERIFY(!h.objeto().value("access_token").toString().isEmpty());
+
+        h = llamar("POST", "/auth/v1/token?grant_type=refresh_token", js({ { "refresh_token", d.refresh } }));
+        QCOMPARE(h.estado, 400);
+        QCOMPARE(h.objeto().value("error_code").toString(), QStringLiteral("refresh_token_already_used"));
+        // Reuse of a spent token ends that session: the token it replaced is no good either.
+        h = llamar("POST", "/auth/v1/token?grant_type=refresh_token", js({ { "refresh_token", nuevo } }));
+        QCOMPARE(h.estado, 400);
+        h = llamar("POST", "/auth/v1/token?grant_type=refresh_token", js({ { "refresh_token", "inventado" } }));
+        QCOMPARE(h.objeto().value("error_code").toString(), QStringLiteral("refresh_token_not_found"));
+    }
+
+    void tokenVencido()
+    {
+        const Cuenta d = dueno();
+        QCOMPARE(control("POST", "ajustes", { { "duracion_token", -120 } }).estado, 200);
+        const Cuenta vencida = entrar(d.email, d.clave);
+        QVERIFY(!vencida.token.isEmpty());
+        Http h = llamar("GET", "/auth/v1/user", {}, { portador(vencida.token) });
+        QCOMPARE(h.estado, 403);
+        QCOMPARE(h.objeto().value("error_code").toString(), QStringLiteral("bad_jwt"));
+        h = llamar("GET", "/rest/v1/registros?select=id", {}, { portador(vencida.token) });
+        QCOMPARE(h.estado, 401);
+        QCOMPARE(h.objeto().value("code").toString(), QStringLiteral("PGRST301"));
+        h = llamar("POST", "/functions/v1/reportar", js({ { "mensaje", "x" } }), { portador(vencida.token) });
+        QCOMPARE(h.estado, 401);
+
+        QCOMPARE(control("POST", "ajustes", { { "duracion_token", 3600 } }).estado, 200);
+        h = llamar("POST", "/auth/v1/token?grant_type=refresh_token", js({ { "refresh_token", vencida.refresh } }));
+        QCOMPARE(h.estado, 200);
+        h = llamar("GET", "/auth/v1/user", {}, { portador(h.objeto().value("access_token").toString().toUtf8()) });
+        QCOMPARE(h.estado, 200);
+
+        // A token signed with another secret is refused everywhere.
+        QByteArray falso = d.token;
+        falso[falso.size() - 2] = falso.at(falso.size() - 2) == 'A' ? 'B' : 'A';
+        QCOMPARE(llamar("GET", "/auth/v1/user", {}, { portador(falso) }).estado, 403);
+        QCOMPARE(llamar("GET", "/rest/v1/registros?select=id", {}, { portador(falso) }).estado, 401);
+        QCOMPARE(control("POST", "ajustes", { { "duracion_token", "mucho" } }).estado, 400);
+    }
+
+    void salirTerminaLaSesion()
+    {
+        const Cuenta d = dueno();
+        const Cuenta otra = entrar(d.email, d.clave);
+        QCOMPARE(llamar("POST", "/auth/v1/logout?scope=local", {}, { portador(d.token) }).estado, 204);
+        Http h = llamar("POST", "/auth/v1/token?grant_type=refresh_token", js({ { "refresh_token", d.refresh } }));
+        QCOMPARE(h.objeto().value("error_code").toString(), QStringLiteral("refresh_token_not_found"));
+        h = llamar("POST", "/auth/v1/token?grant_type=refresh_token", js({ { "refresh_token", otra.refresh } }));
+        QCOMPARE(h.estado, 200);
+        const QString siguiente = h.objeto().value("refresh_token").toString();
+        QCOMPARE(llamar("POST", "/auth/v1/logout", {}, { portador(otra.token) }).estado, 204);
+        h = llamar("POST", "/auth/v1/token?grant_type=refresh_token", js({ { "refresh_token", siguiente } }));
+        QCOMPARE(h.estado, 400);
+        QCOMPARE(llamar("POST", "/auth/v1/logout").estado, 401);
+    }
+
+    void avisarVenta()
+    {
+        const Cuenta d = dueno();
+        const Cuenta v = vendedor(d, QStringLiteral("María José"));
+        const Cuenta v2 = vendedor(d, QStringLiteral("Pedro"));
+        QVERIFY(!v.token.isEmpty() && !v2.token.isEmpty());
+        QCOMPARE(subir(d.token, { fila(d.negocio, "pedido", "o-dueno", { { "id", "o-dueno" }, { "numero", 1005 } }) })
+                     .estado,
+            201);
+        const QJsonObject pedido { { "id", "o1" }, { "numero", 1003 }, { "cliente", "Luis" },
+            { "fecha", "2025-03-01T10:00:00.000" },
+            { "items", QJsonArray { QJsonObject { { "p", "p1" }, { "c", 2 }, { "x", 600.25 } } } }, { "envio", 3.5 },
+            { "vendedor", v.uid } };
+        QCOMPARE(subir(v.token, { fila(d.negocio, "pedido", "o1", pedido, v.uid) }).estado, 201);
+        QCOMPARE(subir(v2.token, { fila(d.negocio, "pedido", "o2", { { "id", "o2" } }, v2.uid) }).estado, 201);
+
+        Http h = llamar("POST", "/functions/v1/avisar-venta", js({ { "pedido_id", "o1" } }), { portador(v.token) });
+        QCOMPARE(h.estado, 200);
+        QCOMPARE(h.objeto().value("numero").toInt(), 1006);
+        h = llamar("POST", "/functions/v1/avisar-venta", js({ { "pedido_id", "o1" } }), { portador(v.token) });
+        QCOMPARE(h.objeto().value("numero").toInt(), 1006);
+
+        h = comoServicio(
+            "GET", "/rest/v1/registros?select=datos&tipo=eq.pedido&id=eq.o1&negocio_id=eq." + cod(d.negocio));
+        QCOMPARE(h.lista().at(0).toObject().value("datos").toObject().value("numero").toInt(), 1006);
+        h = comoServicio("GET", "/rest/v1/registros?select=datos&tipo=eq.notificacion&negocio_id=eq." + cod(d.negocio));
+        QCOMPARE(h.lista().size(), 1);
+        const QJsonObject aviso = h.lista().at(0).toObject().value("datos").toObject();
+        QCOMPARE(aviso.value("titulo").toString(), QStringLiteral("María registró una venta"));
+        QCOMPARE(aviso.value("detalle").toString(), QStringLiteral("Orden #1006 para Luis · $1.204,00"));
+        QCOMPARE(aviso.value("fecha").toString(), QStringLiteral("2025-03-01T10:00:00.000"));
+        QCOMPARE(aviso.value("pedido").toString(), QStringLiteral("o1"));
+        QCOMPARE(aviso.value("vendedor").toString(), v.uid);
+        QCOMPARE(aviso.value("leida").toBool(true), false);
+        QVERIFY(!aviso.value("id").toString().isEmpty());
+        // The owner's installation downloads it like any row.
+        h = llamar("GET", "/rest/v1/registros?select=id&tipo=eq.notificacion", {}, { portador(d.token) });
+        QCOMPARE(h.lista().size(), 1);
+
+        h = llamar("POST", "/functions/v1/avisar-venta", js({ { "pedido_id", "o2" } }), { portador(v2.token) });
+        QCOMPARE(h.objeto().value("numero").toInt(), 1007);
+
+        // Bad calls answer 4xx with a text, and change nothing.
+        const int antes = filasDe(d.negocio);
+        h = llamar("POST", "/functions/v1/avisar-venta", js({ { "pedido_id", "o-dueno" } }), { portador(v.token) });
+        QCOMPARE(h.estado, 403);
+        QVERIFY(!h.objeto().value("error").toString().isEmpty());
+        h = llamar("POST", "/functions/v1/avisar-venta", js({ { "pedido_id", "no-existe" } }), { portador(v.token) });
+        QCOMPARE(h.estado, 404);
+        QCOMPARE(h.objeto().value("error").toString(), QStringLiteral("No existe ese pedido."));
+        for (const QByteArray& malo : { QByteArray("{}"), QByteArray(R"({"pedido_id": 5})"), QByteArray("[1]"),
+                 QByteArray("{roto"), QByteArray() }) {
+            h = llamar("POST", "/functions/v1/avisar-venta", malo,
+                { portador(v.token), { "Content-Type", "application/json" } });
+            QCOMPARE(h.estado, 400);
+            QVERIFY(!h.objeto().value("error").toString().isEmpty());
+        }
+        h = llamar("POST", "/functions/v1/avisar-venta", js({ { "pedido_id", "o1" } }));
+        QCOMPARE(h.estado, 401);
+        QCOMPARE(filasDe(d.negocio), antes);
+        h = comoServicio(
+            "GET", "/rest/v1/registros?select=datos&tipo=eq.pedido&id=eq.o-dueno&negocio_id=eq." + cod(d.negocio));
+        QCOMPARE(h.lista().at(0).toObject().value("datos").toObject().value("numero").toInt(), 1005);
+
+        h = llamar("POST", "/functions/v1/no-existe", "{}", { portador(v.token) });
+        QCOMPARE(h.estado, 404);
+    }
+
+    void reportar()
+    {
+        const Cuenta d = dueno();
+        const QString mensaje = QStringLiteral("Al guardar %1 sale un error").arg(QUuid::createUuid().toString());
+        Http h = llamar("POST", "/functions/v1/reportar",
+            js({ { "mensaje", mensaje }, { "foto", QString::fromLatin1(QByteArray("png").toBase64()) },
+                { "plataforma", "linux 6" }, { "version", "1.0.0 (1)" } }),
+            { portador(d.token) });
+        QCOMPARE(h.estado, 200);
+        QCOMPARE(h.cuerpo, QByteArray("{}"));
+        h = comoServicio("GET", "/rest/v1/reportes?select=*&usuario_id=eq." + d.uid);
+        QCOMPARE(h.lista().size(), 1);
+        const QJsonObject r = h.lista().at(0).toObject();
+        QCOMPARE(r.value("mensaje").toString(), mensaje);
+        QCOMPARE(r.value("negocio_id").toString(), d.negocio);
+        QCOMPARE(r.value("email").toString(), d.email);
+        QCOMPARE(r.value("foto").toString(), QStringLiteral("cG5n"));
+        QCOMPARE(r.value("version").toString(), QStringLiteral("1.0.0 (1)"));
+
+        for (const QJsonObject& malo : { QJsonObject { { "mensaje", "  " }, { "plataforma", "x" }, { "version", "1" } },
+                 QJsonObject { { "plataforma", "x" }, { "version", "1" } },
+                 QJsonObject { { "mensaje", "hola mundo" }, { "version", "1" } },
+                 QJsonObject { { "mensaje", "hola mundo" }, { "plataforma", "x" }, { "version", "1" },
+                     { "foto", "no*base64" } } }) {
+            h = llamar("POST", "/functions/v1/reportar", js(malo), { portador(d.token) });
+            QCOMPARE(h.estado, 400);
+            QVERIFY(!h.objeto().value("error").toString().isEmpty());
+        }
+        h = comoServicio("GET", "/rest/v1/reportes?select=id&usuario_id=eq." + d.uid);
+        QCOMPARE(h.lista().size(), 1);
+        // Members cannot read reports back.
+        h = llamar("GET", "/rest/v1/reportes?select=id", {}, { portador(d.token) });
+        QVERIFY(h.estado >= 400 || h.lista().isEmpty());
+    }
+
+    void crearVendedor()
+    {
+        const Cuenta d = dueno();
+        const QString correo = correoNuevo("nuevo");
+        const QJsonObject base { { "nombre", " Carla Ruiz " }, { "email", correo.toUpper() }, { "clave", "clave-1" },
+            { "telefono", "0412 " }, { "comision", 7.5 }, { "activo", true } };
+
+        // Bad input first: nothing is created.
+        auto con = [&](const char* clave, const QJsonValue& valor) {
+            QJsonObject o = base;
+            if (valor.isUndefined())
+                o.remove(QLatin1String(clave));
+            else
+                o.insert(QLatin1String(clave), valor);
+            return js(o);
+        };
+        for (const QByteArray& malo : { con("comision", 101), con("comision", -1), con("comision", "5"),
+                 con("email", "sin-punto@x"), con("email", QJsonValue::Undefined), con("clave", "12345"),
+                 con("clave", QJsonValue::Undefined), con("nombre", "  "), con("activo", QJsonValue::Undefined),
+                 con("telefono", QJsonValue::Undefined), QByteArray("{mal") }) {
+            const Http h = llamar("POST", "/functions/v1/crear-vendedor", malo, { portador(d.token) });
+            QVERIFY2(h.estado == 400, malo.constData());
+            QVERIFY(!h.objeto().value("error").toString().isEmpty());
+        }
+        QVERIFY(entrar(correo, "clave-1").token.isEmpty());
+        QCOMPARE(llamar("POST", "/functions/v1/crear-vendedor",
+                     js({ { "id", QUuid::createUuid().toString(QUuid::WithoutBraces) }, { "nombre", "x" },
+                         { "email", correo }, { "telefono", "" }, { "comision", 1 }, { "activo", true } }),
+                     { portador(d.token) })
+                     .estado,
+            404);
+
+        Http h = llamar("POST", "/functions/v1/crear-vendedor", js(base), { portador(d.token) });
+        QCOMPARE(h.estado, 200);
+        const QString id = h.objeto().value("id").toString();
+        QVERIFY(!QUuid::fromString(id).isNull());
+        Cuenta v = entrar(correo, "clave-1");
+        QCOMPARE(v.uid, id);
+        h = comoServicio("GET", "/rest/v1/miembros?select=*&id=eq." + id);
+        const QJsonObject m = h.lista().at(0).toObject();
+        QCOMPARE(m.value("negocio_id").toString(), d.negocio);
+        QCOMPARE(m.value("rol").toString(), QStringLiteral("vendedor"));
+        QCOMPARE(m.value("nombre").toString(), QStringLiteral("Carla Ruiz"));
+        QCOMPARE(m.value("email").toString(), correo);
+        QCOMPARE(m.value("telefono").toString(), QStringLiteral("0412"));
+        QCOMPARE(m.value("comision").toDouble(), 7.5);
+        QCOMPARE(m.value("activo").toBool(), true);
+
+        // Sent again without "id" (a retry): the same seller is updated, not doubled.
+        h = llamar("POST", "/functions/v1/crear-vendedor", con("clave", QJsonValue::Undefined), { portador(d.token) });
+        QCOMPARE(h.objeto().value("id").toString(), id);
+
+        // The e-mail of another business's member, or of an owner, is taken.
+        const Cuenta otro = dueno();
+        h = llamar("POST", "/functions/v1/crear-vendedor", con("email", otro.email), { portador(d.token) });
+        QCOMPARE(h.estado, 400);
+        h = llamar("POST", "/functions/v1/crear-vendedor", js(base), { portador(otro.token) });
+        QCOMPARE(h.estado, 400);
+
+        // Deactivating keeps the row, marks it and ends the seller's sessions.
+        QJsonObject baja = base;
+        baja.remove("clave");
+        baja.insert("id", id);
+        baja.insert("activo", false);
+        h = llamar("POST", "/functions/v1/crear-vendedor", js(baja), { portador(d.token) });
+        QCOMPARE(h.estado, 200);
+        h = llamar("POST", "/auth/v1/token?grant_type=refresh_token", js({ { "refresh_token", v.refresh } }));
+        QCOMPARE(h.estado, 400);
+        v = entrar(correo, "clave-1");
+        h = llamar("GET", "/rest/v1/miembros?select=activo", {}, { portador(v.token) });
+        QCOMPARE(h.lista().at(0).toObject().value("activo").toBool(true), false);
+        h = llamar("GET", "/rest/v1/registros?select=id", {}, { portador(v.token) });
+        QCOMPARE(h.lista().size(), 0);
+        QCOMPARE(subir(v.token, { fila(d.negocio, "cliente", "c9", {}) }).estado, 403);
+
+        // A new password through "id".
+        QJsonObject clave = baja;
+        clave.insert("activo", true);
+        clave.insert("clave", "nueva-clave");
+        QCOMPARE(llamar("POST", "/functions/v1/crear-vendedor", js(clave), { portador(d.token) }).estado, 200);
+        QVERIFY(entrar(correo, "clave-1").token.isEmpty());
+        v = entrar(correo, "nueva-clave");
+        QVERIFY(!v.token.isEmpty());
+        // A seller may not create sellers.
+        h = llamar("POST", "/functions/v1/crear-vendedor", con("email", correoNuevo("x")), { portador(v.token) });
+        QCOMPARE(h.estado, 403);
+    }
+
+    void almacenamiento()
+    {
+        const Cuenta d = dueno();
+        const Cuenta otro = dueno();
+        const QString ruta = d.negocio + "/productos/p1-1700000000000.webp";
+        const QByteArray bytes("RIFF\0\0\0\0WEBPVP8 ", 16);
+        auto subirObjeto = [&](const QString& r, const QByteArray& token) {
+            return llamar("POST", "/storage/v1/object/imagenes/" + r, bytes,
+                { { "Content-Type", "image/webp" }, { "x-upsert", "false" }, portador(token) });
+        };
+        Http h = subirObjeto(ruta, d.token);
+        QCOMPARE(h.estado, 200);
+        QCOMPARE(h.objeto().value("Key").toString(), "imagenes/" + ruta);
+
+        h = subirObjeto(ruta, d.token);
+        QCOMPARE(h.estado, 400);
+        QCOMPARE(h.objeto(),
+            (QJsonObject {
+                { "statusCode", "409" }, { "error", "Duplicate" }, { "message", "The resource already exists" } }));
+
+        h = llamar("GET", "/storage/v1/object/public/imagenes/" + ruta, {}, { { "apikey", {} } });
+        QCOMPARE(h.estado, 200);
+        QCOMPARE(h.cuerpo, bytes);
+        QCOMPARE(h.cabecera("Content-Type"), QByteArray("image/webp"));
+        h = llamar("GET", "/storage/v1/object/public/imagenes/" + d.negocio + "/nada.webp");
+        QCOMPARE(h.estado, 400);
+        QCOMPARE(h.objeto().value("statusCode").toString(), QStringLiteral("404"));
+
+        // Paths outside the bucket or outside the caller's business.
+        // A literal ".." may already be resolved by the HTTP stack; either way it lands nowhere.
+        h = subirObjeto(d.negocio + "/../" + otro.negocio + "/x.webp", d.token);
+        QCOMPARE(h.estado, 400);
+        QVERIFY(
+            h.objeto().value("statusCode").toString() == "400" || h.objeto().value("statusCode").toString() == "403");
+        QCOMPARE(llamar("GET", "/storage/v1/object/public/imagenes/" + otro.negocio + "/x.webp").estado, 400);
+        for (const QString& mala : { d.negocio + "/../" + otro.negocio + "/x.webp", d.negocio + "/%2E%2E/x.webp",
+                 d.negocio + "//x.webp", d.negocio + "/a%5Cb.webp", d.negocio + "/./x.webp", d.negocio + "/a%0Ab" }) {
+            h = crudo("POST", "/storage/v1/object/imagenes/" + mala.toUtf8(), d.token, bytes);
+            QCOMPARE(h.estado, 400);
+            QCOMPARE(h.objeto().value("error").toString(), QStringLiteral("InvalidKey"));
+        }
+        h = crudo("GET", "/storage/v1/object/public/imagenes/../../pasarela.ini", d.token);
+        QCOMPARE(h.estado, 400);
+        QVERIFY(!h.cuerpo.contains("clave"));
+        h = llamar("GET", "/storage/v1/object/public/imagenes/%2E%2E/%2E%2E/pasarela.ini");
+        QCOMPARE(h.estado, 400);
+        QVERIFY(!h.cuerpo.contains("clave"));
+        h = subirObjeto(otro.negocio + "/logo/logo-1.webp", d.token);
+        QCOMPARE(h.objeto().value("statusCode").toString(), QStringLiteral("403"));
+        h = llamar("POST", "/storage/v1/object/imagenes/" + d.negocio + "/x.webp", bytes);
+        QCOMPARE(h.objeto().value("statusCode").toString(), QStringLiteral("403"));
+        h = llamar("POST", "/storage/v1/object/otro/" + d.negocio + "/x.webp", bytes, { portador(d.token) });
+        QCOMPARE(h.objeto().value("error").toString(), QStringLiteral("Bucket not found"));
+
+        // Removal: only the caller's own objects go; a bad list removes nothing.
+        QCOMPARE(subirObjeto(otro.negocio + "/logo/logo-1.webp", otro.token).estado, 200);
+        h = llamar("DELETE", "/storage/v1/object/imagenes", js({ { "prefixes", QJsonArray { ruta, "../x" } } }),
+            { portador(d.token) });
+        QCOMPARE(h.estado, 400);
+        QCOMPARE(llamar("GET", "/storage/v1/object/public/imagenes/" + ruta).estado, 200);
+        h = llamar("DELETE", "/storage/v1/object/imagenes", "{\"prefixes\": 3}", { portador(d.token) });
+        QCOMPARE(h.estado, 400);
+        h = llamar("DELETE", "/storage/v1/object/imagenes",
+            js({ { "prefixes", QJsonArray { ruta, otro.negocio + "/logo/logo-1.webp", d.negocio + "/no-hay.webp" } } }),
+            { portador(d.token) });
+        QCOMPARE(h.estado, 200);
+        QCOMPARE(h.lista().size(), 1);
+        QCOMPARE(h.lista().at(0).toObject().value("name").toString(), ruta);
+        QCOMPARE(llamar("GET", "/storage/v1/object/public/imagenes/" + ruta).estado, 400);
+        QCOMPARE(llamar("GET", "/storage/v1/object/public/imagenes/" + otro.negocio + "/logo/logo-1.webp").estado, 200);
+    }
+
+    void eliminarCuenta()
+    {
+        const Cuenta d = dueno();
+        const Cuenta v = vendedor(d);
+        const Cuenta vecino = dueno();
+        QCOMPARE(subir(d.token, { fila(d.negocio, "producto", "p1", {}) }).estado, 201);
+        QCOMPARE(subir(vecino.token, { fila(vecino.negocio, "producto", "p1", {}) }).estado, 201);
+        const QString ruta = d.negocio + "/logo/logo-1.webp";
+        QCOMPARE(llamar("POST", "/storage/v1/object/imagenes/" + ruta, "x", { portador(d.token) }).estado, 200);
+
+        Http h = llamar("POST", "/functions/v1/eliminar-cuenta", "{}", { portador(v.token) });
+        QCOMPARE(h.estado, 403);
+        QCOMPARE(filasDe(d.negocio), 1);
+
+        h = llamar("POST", "/functions/v1/eliminar-cuenta", "{}", { portador(d.token) });
+        QCOMPARE(h.estado, 200);
+        QCOMPARE(filasDe(d.negocio), 0);
+        QCOMPARE(comoServicio("GET", "/rest/v1/negocios?select=id&id=eq." + cod(d.negocio)).lista().size(), 0);
+        QCOMPARE(comoServicio("GET", "/rest/v1/miembros?select=id&negocio_id=eq." + cod(d.negocio)).lista().size(), 0);
+        QVERIFY(entrar(d.email, d.clave).token.isEmpty());
+        QVERIFY(entrar(v.email, v.clave).token.isEmpty());
+        QCOMPARE(llamar("GET", "/auth/v1/user", {}, { portador(d.token) }).objeto().value("error_code").toString(),
+            QStringLiteral("user_not_found"));
+        QCOMPARE(llamar("GET", "/storage/v1/object/public/imagenes/" + ruta).estado, 400);
+        QCOMPARE(filasDe(vecino.negocio), 1);
+        // Nothing left to delete: the call is refused.
+        QCOMPARE(llamar("POST", "/functions/v1/eliminar-cuenta", "{}", { portador(d.token) }).estado, 403);
+    }
+
+    void interruptores()
+    {
+        const Cuenta d = dueno();
+        QCOMPARE(
+            control("POST", "falla",
+                { { "prefijo", "/functions/v1/reportar" }, { "estado", 500 }, { "cuerpo", "{\"error\":\"Se cayó\"}" } })
+                .estado,
+            200);
+        QCOMPARE(control("POST", "falla",
+                     { { "prefijo", "/functions/v1/" }, { "estado", 503 }, { "cuerpo", "caído" },
+                         { "tipo", "text/plain" }, { "relay", true } })
+                     .estado,
+            200);
+        const QByteArray reporte = js({ { "mensaje", "hola mundo" }, { "plataforma", "x" }, { "version", "1" } });
+        Http h = llamar("POST", "/functions/v1/reportar", reporte, { portador(d.token) });
+        QCOMPARE(h.estado, 500); // the longest prefix wins
+        QCOMPARE(h.objeto().value("error").toString(), QStringLiteral("Se cayó"));
+        QVERIFY(h.cabecera("x-relay-error").isEmpty());
+        h = llamar("POST", "/functions/v1/avisar-venta", "{}", { portador(d.token) });
+        QCOMPARE(h.estado, 503);
+        QCOMPARE(h.cuerpo, QByteArray("caído"));
+        QCOMPARE(h.cabecera("x-relay-error"), QByteArray("true"));
+        QVERIFY(h.cabecera("Content-Type").startsWith("text/plain"));
+        QCOMPARE(comoServicio("GET", "/rest/v1/reportes?select=id&usuario_id=eq." + d.uid).lista().size(), 0);
+
+        // A delay past the client's limit: the client gives up; the gateway stays well.
+        QCOMPARE(control("POST", "falla", { { "prefijo", "/rest/v1/" }, { "retraso_ms", 400 } }).estado, 200);
+        h = llamar("GET", "/rest/v1/registros?select=id", {}, { portador(d.token) }, 100);
+        QCOMPARE(h.error, QNetworkReply::OperationCanceledError);
+        QCOMPARE(h.estado, 0);
+
+        QCOMPARE(control("DELETE", "falla").estado, 200);
+        QCOMPARE(llamar("POST", "/functions/v1/reportar", reporte, { portador(d.token) }).estado, 200);
+        h = llamar("GET", "/rest/v1/registros?select=id", {}, { portador(d.token) });
+        QCOMPARE(h.estado, 200);
+
+        for (const QJsonObject& malo :
+            { QJsonObject { { "estado", 500 } }, QJsonObject { { "prefijo", "sin-barra" }, { "estado", 500 } },
+                QJsonObject { { "prefijo", "/x" }, { "estado", 42 } }, QJsonObject { { "prefijo", "/x" } } })
+            QCOMPARE(control("POST", "falla", malo).estado, 400);
+        QCOMPARE(control("POST", "nada").estado, 404);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstBackendLocal)
+#include "tst_backend_local.moc"
