@@ -1,0 +1,246 @@
+#include "vendedor/carrito_logica.h"
+
+#include "data/store.h"
+
+#include <climits>
+#include <cmath>
+
+// ---- Lineas ----------------------------------------------------------------------------------------------
+
+Lineas::Lineas(std::initializer_list<Par> pares)
+{
+    for (const Par& p : pares)
+        fijar(p.first, p.second);
+}
+
+const double* Lineas::buscar(QStringView clave) const
+{
+    for (const Par& p : _pares)
+        if (p.first == clave)
+            return &p.second;
+    return nullptr;
+}
+
+double Lineas::valor(QStringView clave) const
+{
+    const double* v = buscar(clave);
+    return v ? *v : 0.0;
+}
+
+void Lineas::fijar(const QString& clave, double cantidad)
+{
+    for (Par& p : _pares)
+        if (p.first == clave) {
+            p.second = cantidad;
+            return;
+        }
+    _pares.emplace_back(clave, cantidad);
+}
+
+bool Lineas::quitar(QStringView clave)
+{
+    for (auto it = _pares.begin(); it != _pares.end(); ++it)
+        if (it->first == clave) {
+            _pares.erase(it);
+            return true;
+        }
+    return false;
+}
+
+// ---- Rules -----------------------------------------------------------------------------------------------
+
+namespace {
+
+// A line that is not a finite number takes no stock: it can only come from a map built elsewhere
+// (the cart itself never holds one), and counting it would make every other line's room NaN.
+double finito(double x) { return std::isfinite(x) ? x : 0.0; }
+
+} // namespace
+
+double maximoLinea(const Producto& producto, QStringView clave, const Lineas& lineas, double disponibles)
+{
+    const Presentacion p = Presentacion::de(clave);
+    double otras = 0;
+    for (const auto& [k, cantidad] : lineas) {
+        if (k == clave)
+            continue;
+        const Presentacion o = Presentacion::de(k);
+        if (o.productoId == producto.id && o.talla == p.talla)
+            otras += finito(cantidad) * o.unidadesPor(producto);
+    }
+    double hueco = (finito(disponibles) - otras) / p.unidadesPor(producto);
+    if (!(producto.fraccionable() && !p.bulto))
+        hueco = std::floor(hueco + kToleranciaStock);
+    return hueco >= 0 ? hueco : 0.0;
+}
+
+QString textoMaximo(const Producto& producto, QStringView clave, double maximo)
+{
+    if (Presentacion::de(clave).bulto)
+        return QStringLiteral("Solo alcanzan ") + fmtNum(maximo) + (maximo == 1 ? QStringLiteral(" bulto") : QStringLiteral(" bultos"));
+    return QStringLiteral("Solo hay ") + fmtNum(maximo) + u' ' + producto.unidad;
+}
+
+std::optional<QString> excesoDeStock(const Store& store, const Lineas& lineas, const DisponiblesDe& disponibles)
+{
+    for (const auto& [clave, cantidad] : lineas) {
+        const Presentacion p = Presentacion::de(clave);
+        const std::shared_ptr<Producto> producto = store.producto(p.productoId);
+        if (!producto)
+            continue;
+        const double maximo
+            = maximoLinea(*producto, clave, lineas, disponibles ? disponibles(*producto, p.talla) : 0.0);
+        // A quantity that is not a number is over any limit: it must never reach an order.
+        if (!std::isfinite(cantidad) || cantidad > maximo + kToleranciaStock)
+            return producto->nombre + QStringLiteral(": ") + textoMaximo(*producto, clave, maximo).toLower() + u'.';
+    }
+    return std::nullopt;
+}
+
+std::vector<ItemPedido> itemsDe(const Store& store, const Lineas& lineas, const Cliente* cliente)
+{
+    std::vector<ItemPedido> r;
+    r.reserve(lineas.size());
+    const bool mayorista = cliente && cliente->mayorista;
+    for (const auto& [clave, cantidad] : lineas) {
+        const Presentacion p = Presentacion::de(clave);
+        const std::shared_ptr<Producto> producto = store.producto(p.productoId);
+        if (!producto)
+            continue;
+        // A pack line of a product whose pack is no longer valid is priced, limited and taken from
+        // stock as single units; writing its old pack size would take that many units per item.
+        const bool bulto = p.bulto && producto->vendeBultos();
+        r.push_back(ItemPedido{.productoId = producto->id,
+                               .cantidad = cantidad,
+                               .precio = producto->precioPara(p.bulto, mayorista),
+                               .talla = p.talla,
+                               .unidadesBulto = bulto ? producto->unidadesBulto : 0.0});
+    }
+    return r;
+}
+
+QString cantidadItem(const ItemPedido& item, const Producto* producto)
+{
+    if (item.unidadesBulto > 0)
+        return fmtNum(item.cantidad) + (item.cantidad == 1 ? QStringLiteral(" bulto") : QStringLiteral(" bultos"));
+    const QString unidad = producto ? producto->unidad : QStringLiteral("und");
+    if (unidad == u"und")
+        return fmtNum(item.cantidad);
+    return fmtNum(item.cantidad) + u' ' + unidad;
+}
+
+QString descripcionItem(const ItemPedido& item, const Producto* producto)
+{
+    QString r = producto ? producto->nombre : QStringLiteral("Producto");
+    if (!item.talla.isEmpty())
+        r += QStringLiteral(" · Talla ") + item.talla;
+    if (item.unidadesBulto > 0)
+        r += QStringLiteral(" · Bulto de ") + fmtNum(item.unidadesBulto);
+    return r;
+}
+
+bool ventaSimple(const Producto& producto)
+{
+    return producto.tallas.empty() && !producto.vendeBultos() && !producto.fraccionable();
+}
+
+// ---- Carrito ---------------------------------------------------------------------------------------------
+
+namespace {
+Carrito* instalado = nullptr;
+} // namespace
+
+Carrito& Carrito::i()
+{
+    if (!instalado)
+        instalado = new Carrito();
+    return *instalado;
+}
+
+void Carrito::instalar(Carrito* carrito) { instalado = carrito; }
+
+Carrito::Carrito(Store* store, QObject* parent)
+    : QObject(parent)
+    , _store(store)
+    , _conStore(store != nullptr)
+{
+}
+
+Carrito::~Carrito()
+{
+    if (instalado == this)
+        instalado = nullptr;
+}
+
+const Store& Carrito::_tienda() const
+{
+    // A given Store that has gone leaves the cart pricing against the app's one, never a dangling one.
+    if (_conStore && _store)
+        return *_store;
+    return Store::i();
+}
+
+void Carrito::poner(const QString& clave, double cantidad)
+{
+    if (std::isfinite(cantidad)) {
+        if (cantidad > 0)
+            _lineas.fijar(clave, cantidad);
+        else
+            _lineas.quitar(clave);
+    }
+    notifyListeners();
+}
+
+void Carrito::sumar(const QString& clave, double monto) { poner(clave, cantidad(clave) + monto); }
+
+double Carrito::cantidadProducto(QStringView productoId) const
+{
+    double r = 0;
+    for (const auto& [clave, cantidad] : _lineas)
+        if (clave.size() > productoId.size() && clave.startsWith(productoId) && clave[productoId.size()] == u'|')
+            r += cantidad;
+    return r;
+}
+
+double Carrito::unidadesReservadas(const Producto& producto, QStringView talla) const
+{
+    double r = 0;
+    for (const auto& [clave, cantidad] : _lineas) {
+        const Presentacion p = Presentacion::de(clave);
+        if (p.productoId == producto.id && p.talla == talla)
+            r += cantidad * p.unidadesPor(producto);
+    }
+    return r;
+}
+
+int Carrito::unidades() const
+{
+    double r = 0;
+    for (const auto& [clave, cantidad] : _lineas)
+        r += cantidad < 1 ? 1.0 : std::round(cantidad);
+    return r < double(INT_MAX) ? int(r) : INT_MAX;
+}
+
+double Carrito::precio(QStringView clave, const Cliente* cliente) const
+{
+    const Presentacion p = Presentacion::de(clave);
+    const std::shared_ptr<Producto> producto = _tienda().producto(p.productoId);
+    return producto ? p.precio(*producto, cliente) : 0.0;
+}
+
+double Carrito::subtotal(const Cliente* cliente) const
+{
+    double r = 0;
+    for (const auto& [clave, cantidad] : _lineas)
+        r += precio(clave, cliente) * cantidad;
+    return r;
+}
+
+std::vector<ItemPedido> Carrito::items(const Cliente* cliente) const { return itemsDe(_tienda(), _lineas, cliente); }
+
+void Carrito::vaciar()
+{
+    _lineas.clear();
+    cliente.reset();
+    notifyListeners();
+}
