@@ -52,6 +52,18 @@ inline constexpr int pesoLetraIniciales = pesoExtra;
 inline constexpr int pesoLetraFoto = pesoExtra;
 // The bolívar line under an amount, at the caller's size.
 inline constexpr int pesoBolivares = pesoSeminegrita;
+// Selling sheets and forms: product rows, the quantity field, the price box, labelled fields.
+inline constexpr TipoTexto nombreFila{15, pesoNegrita};
+inline constexpr TipoTexto lineaFila{12.5};
+inline constexpr TipoTexto precioFila{15, pesoExtra};
+inline constexpr TipoTexto botonBulto{12.5, pesoNegrita};
+inline constexpr TipoTexto cantidadCampo{22, pesoExtra};
+inline constexpr TipoTexto totalVenta{22, pesoExtra, -0.4};
+inline constexpr TipoTexto precioUnitario{13, pesoSeminegrita};
+inline constexpr TipoTexto etiquetaCampo{12.5, pesoMedio};
+inline constexpr TipoTexto errorCampo{12, pesoMedio};
+inline constexpr TipoTexto encabezadoSeccion{13, pesoNegrita};
+inline constexpr TipoTexto tituloInterruptor{14, pesoSeminegrita};
 
 } // namespace rampa
 
@@ -128,5 +140,26 @@ inline constexpr int pillHuecoPunto = 6;
 inline constexpr int vacioMargen = 36;
 inline constexpr int vacioHueco = 12;
 inline constexpr int buscadorHueco = 10;
+
+// Selling sheets: a product row (photo, texts, price or pack buttons), the quantity row, the price box.
+inline constexpr double fotoFila = 50;
+inline constexpr double radioFotoFila = 12;
+inline constexpr double letraFotoFila = 20;
+inline constexpr int altoFilaProducto = 78;
+inline constexpr int altoFilaConBultos = 128;
+inline constexpr double altoBotonBulto = 40;
+inline constexpr double radioBotonBulto = 12;
+inline constexpr double insigniaMas = 30;
+inline constexpr double iconoMas = 18;
+inline constexpr int entreFotoYTexto = 12;
+inline constexpr int entreTextoYPrecio = 12;
+inline constexpr int entreBotonesBulto = 8;
+inline constexpr double radioCajaPrecio = 16;
+inline constexpr QMargins rellenoCajaPrecio{16, 14, 16, 14};
+inline constexpr int entreCampos = 14;
+inline constexpr int etiquetaSobreCampo = 6;
+inline constexpr int errorBajoCampo = 6;
+inline constexpr int entreSecciones = 18;
+inline constexpr double botonCantidad = 48;
 
 } // namespace metrica

@@ -1,0 +1,185 @@
+#include "vendedor/elegir_producto.h"
+
+#include "data/store.h"
+#include "moneda/tasa.h"
+#include "vendedor/elegir_producto_delegate.h"
+#include "vendedor/elegir_producto_logica.h"
+#include "vendedor/elegir_producto_modelo.h"
+#include "widgets/dialogos.h"
+#include "widgets/ui.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+// The sheet opens at this share of the window's height.
+constexpr double kAltoHoja = 0.85;
+
+} // namespace
+
+SelectorProductos::SelectorProductos(Lista<Producto> productos, const Store& store,
+                                     std::shared_ptr<const Cliente> cliente, bool paraCompra, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("selectorProductos"));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+
+    _buscador = new SearchBox(QStringLiteral("Buscar producto…"), {}, this);
+    _buscador->setObjectName(QStringLiteral("buscarProducto"));
+    _borrar = _buscador->addAction(icono(QStringLiteral("close"), t(this).textoSuave, metrica::iconoBuscador),
+                                   QLineEdit::TrailingPosition);
+    _borrar->setObjectName(QStringLiteral("borrarBusqueda"));
+    _borrar->setToolTip(QStringLiteral("Borrar"));
+    _borrar->setVisible(false);
+    connect(_borrar, &QAction::triggered, _buscador, &QLineEdit::clear);
+    connect(&TemaOscuro::i(), &TemaOscuro::cambio, _borrar, [this] {
+        _borrar->setIcon(icono(QStringLiteral("close"), TemaOscuro::i().destino().textoSuave, metrica::iconoBuscador));
+    });
+    col->addWidget(_buscador);
+
+    _categorias = elegir::categoriasDeChips(store, productos);
+    if (!_categorias.empty()) {
+        col->addSpacing(metrica::entreCampos);
+        auto* tira = new QScrollArea(this);
+        tira->setObjectName(QStringLiteral("chipsCategorias"));
+        tira->setFrameShape(QFrame::NoFrame);
+        tira->setWidgetResizable(true);
+        tira->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        tira->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        tira->viewport()->setAutoFillBackground(false);
+        tira->setFocusPolicy(Qt::NoFocus);
+        auto* fila = new QWidget;
+        fila->setAutoFillBackground(false);
+        auto* l = new QHBoxLayout(fila);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(metrica::entreBotones);
+        auto* grupo = new QButtonGroup(this);
+        grupo->setExclusive(true);
+        auto agregar = [&](const QString& texto, bool marcado) {
+            QPushButton* b = botonChip(texto, marcado, fila);
+            const int i = int(_chips.size());
+            grupo->addButton(b, i);
+            connect(b, &QPushButton::clicked, this, [this, i] { elegirCategoria(i); });
+            l->addWidget(b);
+            _chips.append(b);
+        };
+        agregar(QStringLiteral("Todos"), true);
+        for (const auto& c : _categorias)
+            agregar(c->nombre, false);
+        l->addStretch(1);
+        tira->setWidget(fila);
+        tira->setFixedHeight(fila->sizeHint().height());
+        // A wheel turned over the chips moves them sideways.
+        tira->horizontalScrollBar()->setSingleStep(24);
+        col->addWidget(tira);
+    }
+    col->addSpacing(metrica::entreCampos);
+
+    _modelo = new ProductosElegiblesModel(std::move(productos), paraCompra, this);
+    _filtro = new FiltroProductos(this);
+    _filtro->setSourceModel(_modelo);
+    _delegate = new ProductoFilaDelegate(cliente, paraCompra, FotoProducto::coloresDe(store), this);
+
+    _pila = new QStackedWidget(this);
+    _lista = new QListView(_pila);
+    _lista->setObjectName(QStringLiteral("listaProductos"));
+    _lista->setModel(_filtro);
+    _lista->setItemDelegate(_delegate);
+    _lista->setFrameShape(QFrame::NoFrame);
+    _lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _lista->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    _lista->verticalScrollBar()->setSingleStep(24);
+    _lista->setSelectionMode(QAbstractItemView::NoSelection);
+    _lista->setMouseTracking(true);
+    _lista->setAttribute(Qt::WA_Hover);
+    _lista->viewport()->setAttribute(Qt::WA_Hover);
+    _lista->setAutoFillBackground(false);
+    _lista->viewport()->setAutoFillBackground(false);
+    repintarConTema(_lista->viewport());
+    _pila->addWidget(_lista);
+
+    auto* hueco = new QWidget(_pila);
+    auto* lh = new QVBoxLayout(hueco);
+    lh->setContentsMargins(0, metrica::vacioMargen, 0, metrica::vacioMargen);
+    _vacio = new TEtiqueta(QString(), rampa::mensajeVacio, &TPalette::textoSuave, hueco);
+    _vacio->setObjectName(QStringLiteral("sinProductos"));
+    _vacio->setAlineacion(Qt::AlignHCenter | Qt::AlignTop);
+    lh->addWidget(_vacio);
+    lh->addStretch(1);
+    _pila->addWidget(hueco);
+    col->addWidget(_pila, 1);
+
+    connect(_buscador, &QLineEdit::textChanged, this, [this](const QString& texto) {
+        _borrar->setVisible(!texto.isEmpty());
+        _filtro->setBusqueda(texto);
+        actualizarVacio();
+    });
+    connect(_delegate, &ProductoFilaDelegate::elegido, this, [this](const QModelIndex& i, bool bulto) {
+        const QModelIndex fuente = _filtro->mapToSource(i);
+        if (fuente.isValid())
+            Q_EMIT elegido({_modelo->producto(fuente.row()), bulto});
+    });
+    connect(_lista, &QListView::activated, this, [this](const QModelIndex& i) {
+        const QModelIndex fuente = _filtro->mapToSource(i);
+        if (fuente.isValid())
+            Q_EMIT elegido({_modelo->producto(fuente.row()), false});
+    });
+    // The bolívar lines follow the day's rate.
+    connect(&Tasa::i(), &Tasa::cambio, _lista->viewport(), [v = _lista->viewport()] { v->update(); });
+    actualizarVacio();
+}
+
+void SelectorProductos::elegirCategoria(int chip)
+{
+    if (chip <= 0 || chip > int(_categorias.size()))
+        _filtro->setCategoria(std::nullopt);
+    else
+        _filtro->setCategoria(_categorias[std::size_t(chip - 1)]->id);
+    for (int i = 0; i < _chips.size(); ++i)
+        _chips[i]->setChecked(i == std::max(0, chip));
+    actualizarVacio();
+}
+
+void SelectorProductos::actualizarVacio()
+{
+    const bool vacio = _filtro->rowCount() == 0;
+    if (vacio)
+        _vacio->setTexto(elegir::textoSinProductos(_buscador->text()));
+    _pila->setCurrentIndex(vacio ? 1 : 0);
+}
+
+QString SelectorProductos::textoVacio() const { return _pila->currentIndex() == 1 ? _vacio->texto() : QString(); }
+
+QCoro::Task<std::optional<ProductoElegido>> elegirProducto(QWidget* contexto, Lista<Producto> productos,
+                                                           OpcionesElegirProducto opciones)
+{
+    Store& store = opciones.store ? *opciones.store : Store::i();
+    auto constructor = [&store, productos = std::move(productos), opciones](Formulario* f) -> QWidget* {
+        auto* s = new SelectorProductos(productos, store, opciones.cliente, opciones.paraCompra);
+        // The list takes what is left of the sheet's height; the title and margins come first.
+        const QWidget* ventana = f->window();
+        const int ancho = f->tipo() == Formulario::Tipo::hoja ? std::min(640, ventana->width()) : 520;
+        const int marco = f->heightForWidth(ancho);
+        s->setFixedHeight(std::max(240, int(std::lround(ventana->height() * kAltoHoja)) - marco));
+        QObject::connect(s, &SelectorProductos::elegido, f,
+                         [f](const ProductoElegido& e) { f->cerrar(QVariant::fromValue(e)); });
+        QMetaObject::invokeMethod(
+            s->buscador(), [b = QPointer<SearchBox>(s->buscador())] { if (b) b->setFocus(); }, Qt::QueuedConnection);
+        return s;
+    };
+    co_return co_await abrirFormulario<ProductoElegido>(contexto, std::move(constructor),
+                                                        QStringLiteral("Agregar producto"));
+}

@@ -1,0 +1,252 @@
+#include "vendedor/elegir_producto_delegate.h"
+
+#include "moneda/tasa.h"
+#include "theme/t_theme.h"
+#include "vendedor/elegir_producto_logica.h"
+#include "vendedor/elegir_producto_modelo.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSortFilterProxyModel>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace {
+
+// The name on at most two lines; what does not fit ends the second one with an ellipsis.
+void pintarNombre(QPainter& p, const QRectF& caja, const QString& texto, double alto)
+{
+    const QFontMetricsF fm(p.font());
+    QTextLayout capa(texto, p.font());
+    capa.beginLayout();
+    QTextLine primera = capa.createLine();
+    if (!primera.isValid()) {
+        capa.endLayout();
+        return;
+    }
+    primera.setLineWidth(caja.width());
+    QTextLine segunda = capa.createLine();
+    capa.endLayout();
+    const double asc = ascensoLinea(p.font());
+    const QString uno = texto.mid(primera.textStart(), primera.textLength());
+    p.drawText(QPointF(caja.left(), caja.top() + asc), segunda.isValid() ? uno.trimmed() : uno);
+    if (segunda.isValid()) {
+        const QString resto = texto.mid(segunda.textStart()).trimmed();
+        p.drawText(QPointF(caja.left(), caja.top() + alto + asc), fm.elidedText(resto, Qt::ElideRight, caja.width()));
+    }
+}
+
+int lineasDelNombre(const QFont& f, const QString& texto, double ancho)
+{
+    QTextLayout capa(texto, f);
+    capa.beginLayout();
+    int n = 0;
+    for (QTextLine l = capa.createLine(); l.isValid() && n < 2; l = capa.createLine()) {
+        l.setLineWidth(ancho);
+        ++n;
+    }
+    capa.endLayout();
+    return std::max(1, n);
+}
+
+// The part of the photo that fills the box without distortion, centred.
+QRectF recorte(const QSizeF& imagen, const QSizeF& caja)
+{
+    const double escala = std::max(caja.width() / imagen.width(), caja.height() / imagen.height());
+    const QSizeF visto(caja.width() / escala, caja.height() / escala);
+    return {QPointF((imagen.width() - visto.width()) / 2, (imagen.height() - visto.height()) / 2), visto};
+}
+
+} // namespace
+
+ProductoFilaDelegate::ProductoFilaDelegate(std::shared_ptr<const Cliente> cliente, bool paraCompra,
+                                           FotoProducto::ColorCategoria colores, QObject* parent)
+    : FilaDelegate(parent)
+    , _cliente(std::move(cliente))
+    , _paraCompra(paraCompra)
+    , _colores(std::move(colores))
+{
+    altoFila = metrica::altoFilaProducto;
+}
+
+QSize ProductoFilaDelegate::sizeHint(const QStyleOptionViewItem& opcion, const QModelIndex& indice) const
+{
+    const bool conBultos = indice.data(ProductosElegiblesModel::rolConBultos).toBool();
+    return {opcion.rect.width() > 0 ? opcion.rect.width() : 320,
+            conBultos ? metrica::altoFilaConBultos : metrica::altoFilaProducto};
+}
+
+ProductoFilaDelegate::Geometria ProductoFilaDelegate::geometria(const QRectF& c, bool conBultos, double anchoPrecio)
+{
+    Geometria g;
+    const double alto = conBultos ? metrica::altoFilaProducto : c.height();
+    const double lado = metrica::fotoFila;
+    g.foto = QRectF(c.left(), c.top() + (alto - lado) / 2, lado, lado);
+    const double x = g.foto.right() + metrica::entreFotoYTexto;
+    if (conBultos) {
+        g.texto = QRectF(x, c.top(), std::max(0.0, c.right() - x), alto);
+        const double ab = metrica::altoBotonBulto;
+        const double ancho = std::max(0.0, (c.width() - metrica::entreBotonesBulto) / 2);
+        const double y = c.top() + alto;
+        g.botonUnidad = QRectF(c.left(), y, ancho, ab);
+        g.botonBulto = QRectF(c.right() - ancho, y, ancho, ab);
+        return g;
+    }
+    const double derecha = anchoPrecio + metrica::entreTextoYPrecio + metrica::insigniaMas;
+    g.precio = QRectF(c.right() - derecha, c.top(), derecha, c.height());
+    g.texto = QRectF(x, c.top(), std::max(0.0, g.precio.left() - metrica::entreTextoYPrecio - x), c.height());
+    return g;
+}
+
+const Producto* ProductoFilaDelegate::productoDe(const QModelIndex& indice) const
+{
+    QModelIndex i = indice;
+    while (const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(i.model()))
+        i = proxy->mapToSource(i);
+    const auto* modelo = qobject_cast<const ProductosElegiblesModel*>(i.model());
+    if (!modelo || !i.isValid())
+        return nullptr;
+    return modelo->producto(i.row()).get();
+}
+
+double ProductoFilaDelegate::anchoPrecio(const Producto& producto) const
+{
+    const QString precio = elegir::textoPrecioFila(producto, _cliente.get(), _paraCompra);
+    double ancho = QFontMetricsF(fuente(rampa::precioFila)).horizontalAdvance(precio);
+    if (producto.precioDisponible())
+        if (const auto bs = enBs(elegir::precioFila(producto, _cliente.get(), _paraCompra)))
+            ancho = std::max(ancho, QFontMetricsF(fuente(rampa::ayuda.px, rampa::pesoBolivares)).horizontalAdvance(*bs));
+    return std::ceil(ancho);
+}
+
+void ProductoFilaDelegate::pintarFila(QPainter& p, const Fila& fila, const QModelIndex& indice) const
+{
+    const Producto* producto = productoDe(indice);
+    if (!producto)
+        return;
+    const TPalette& pal = fila.paleta;
+    const bool conBultos = elegir::filaConBultos(*producto, _paraCompra);
+    const QRectF c = fila.contenido.adjusted(0, 0, 0, conBultos ? -10 : 0);
+    const Geometria g = geometria(c, conBultos, conBultos ? 0 : anchoPrecio(*producto));
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+
+    // Photo.
+    const int ancho = int(std::ceil(metrica::fotoFila * 2));
+    QImage* imagen = producto->imagen.isEmpty() ? nullptr : _fotos.object(producto->imagen);
+    if (!imagen && !producto->imagen.isEmpty()) {
+        const QImage leida = FotoProducto::imagenLocal(producto->imagen, ancho);
+        if (!leida.isNull()) {
+            imagen = new QImage(leida);
+            _fotos.insert(producto->imagen, imagen);
+        }
+    }
+    if (imagen) {
+        p.save();
+        QPainterPath forma;
+        forma.addRoundedRect(g.foto, metrica::radioFotoFila, metrica::radioFotoFila);
+        p.setClipPath(forma);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(g.foto, *imagen, recorte(QSizeF(imagen->size()), g.foto.size()));
+        p.restore();
+    } else {
+        FotoProducto::pintar(p, g.foto, *producto, _colores, metrica::radioFotoFila, metrica::letraFotoFila, ancho);
+    }
+
+    // Name and the stock or sizes line, centred together beside the photo.
+    const QFont fNombre = fuente(rampa::nombreFila);
+    const QFont fLinea = fuente(rampa::lineaFila);
+    const double hNombre = altoLinea(fNombre);
+    const double hLinea = altoLinea(fLinea);
+    const int lineas = lineasDelNombre(fNombre, producto->nombre, g.texto.width());
+    const double bloque = lineas * hNombre + 3 + hLinea;
+    const double y0 = g.texto.top() + (g.texto.height() - bloque) / 2;
+    p.setFont(fNombre);
+    p.setPen(pal.texto);
+    pintarNombre(p, QRectF(g.texto.left(), y0, g.texto.width(), lineas * hNombre), producto->nombre, hNombre);
+    p.setFont(fLinea);
+    p.setPen(pal.textoSuave);
+    const QString linea = QFontMetricsF(fLinea).elidedText(elegir::lineaBajoNombre(*producto), Qt::ElideRight,
+                                                           g.texto.width());
+    pintarLinea(p, QRectF(g.texto.left(), y0 + lineas * hNombre + 3, g.texto.width(), hLinea),
+                Qt::AlignLeft | Qt::AlignVCenter, linea);
+
+    if (conBultos) {
+        const QFont fBoton = fuente(rampa::botonBulto);
+        for (const auto& [caja, boton] : {std::pair{g.botonUnidad, elegir::botonUnidad(*producto, _cliente.get())},
+                                          std::pair{g.botonBulto, elegir::botonBulto(*producto, _cliente.get())}}) {
+            const QRectF b = caja.adjusted(0.5, 0.5, -0.5, -0.5);
+            p.setPen(QPen(pal.borde, metrica::grosorBorde));
+            p.setBrush(pal.fondo);
+            p.drawRoundedRect(b, metrica::radioBotonBulto, metrica::radioBotonBulto);
+            const double icono = metrica::iconoBoton;
+            const QRectF ci(b.left() + 10, b.center().y() - icono / 2, icono, icono);
+            pintarIcono(p, ci, QStringLiteral("add"), pal.acento, icono);
+            p.setFont(fBoton);
+            const QFontMetricsF fm(fBoton);
+            const double anchoPrecioBoton = fm.horizontalAdvance(boton.precio);
+            const QRectF zonaPrecio(b.right() - 12 - anchoPrecioBoton, b.top(), anchoPrecioBoton, b.height());
+            p.setPen(pal.acento);
+            pintarLinea(p, zonaPrecio, Qt::AlignRight | Qt::AlignVCenter, boton.precio);
+            const QRectF zonaEtiqueta(ci.right() + 4, b.top(), std::max(0.0, zonaPrecio.left() - 8 - ci.right() - 4),
+                                      b.height());
+            p.setPen(pal.texto);
+            pintarLinea(p, zonaEtiqueta, Qt::AlignLeft | Qt::AlignVCenter,
+                        fm.elidedText(boton.etiqueta, Qt::ElideRight, zonaEtiqueta.width()));
+        }
+        return;
+    }
+
+    // Price, its bolívar line, and the plus badge.
+    const double badge = metrica::insigniaMas;
+    const QRectF circulo(g.precio.right() - badge, g.precio.center().y() - badge / 2, badge, badge);
+    p.setPen(Qt::NoPen);
+    p.setBrush(pal.acentoSuave);
+    p.drawEllipse(circulo);
+    pintarIcono(p, circulo, QStringLiteral("add"), pal.acento, metrica::iconoMas);
+
+    const QFont fPrecio = fuente(rampa::precioFila);
+    const QFont fBs = fuente(rampa::ayuda.px, rampa::pesoBolivares);
+    const QRectF zona(g.precio.left(), g.precio.top(), g.precio.width() - badge - metrica::entreTextoYPrecio,
+                      g.precio.height());
+    std::optional<QString> bs;
+    if (producto->precioDisponible())
+        bs = enBs(elegir::precioFila(*producto, _cliente.get(), _paraCompra));
+    const double hPrecio = altoLinea(fPrecio);
+    const double hBs = bs ? altoLinea(fBs) + 1 : 0;
+    const double yp = zona.top() + (zona.height() - hPrecio - hBs) / 2;
+    p.setFont(fPrecio);
+    p.setPen(pal.texto);
+    pintarLinea(p, QRectF(zona.left(), yp, zona.width(), hPrecio), Qt::AlignRight | Qt::AlignVCenter,
+                elegir::textoPrecioFila(*producto, _cliente.get(), _paraCompra));
+    if (bs) {
+        p.setFont(fBs);
+        p.setPen(pal.textoSuave);
+        pintarLinea(p, QRectF(zona.left(), yp + hPrecio + 1, zona.width(), hBs - 1), Qt::AlignRight | Qt::AlignVCenter,
+                    *bs);
+    }
+}
+
+bool ProductoFilaDelegate::editorEvent(QEvent* evento, QAbstractItemModel*, const QStyleOptionViewItem& opcion,
+                                       const QModelIndex& indice)
+{
+    if (evento->type() != QEvent::MouseButtonRelease)
+        return false;
+    const auto* e = static_cast<QMouseEvent*>(evento);
+    if (e->button() != Qt::LeftButton || !opcion.rect.contains(e->position().toPoint()))
+        return false;
+    const Producto* producto = productoDe(indice);
+    if (!producto)
+        return false;
+    bool bulto = false;
+    if (elegir::filaConBultos(*producto, _paraCompra)) {
+        const QRectF contenido
+            = QRectF(opcion.rect).adjusted(margenLateral, 0, -margenLateral, -10);
+        const Geometria g = geometria(contenido, true, 0);
+        bulto = g.botonBulto.contains(e->position());
+    }
+    Q_EMIT elegido(indice, bulto);
+    return true;
+}

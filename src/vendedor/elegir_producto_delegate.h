@@ -1,0 +1,54 @@
+#pragma once
+
+// One row of the product chooser, painted: the photo, the name on at most two lines, the stock or
+// sizes line, and either the price with a plus badge or the unit and pack buttons. A tap on a pack
+// button chooses that presentation; a tap anywhere else chooses the product as units.
+
+#include "widgets/fila_delegate.h"
+#include "widgets/foto.h"
+
+#include <QCache>
+#include <QImage>
+
+#include <memory>
+
+struct Cliente;
+class ProductosElegiblesModel;
+
+class ProductoFilaDelegate : public FilaDelegate {
+    Q_OBJECT
+public:
+    ProductoFilaDelegate(std::shared_ptr<const Cliente> cliente, bool paraCompra, FotoProducto::ColorCategoria colores,
+                         QObject* parent = nullptr);
+
+    QSize sizeHint(const QStyleOptionViewItem& opcion, const QModelIndex& indice) const override;
+
+    // Where a row's parts go inside its content rectangle (the row less the side spacing).
+    struct Geometria {
+        QRectF foto;
+        QRectF texto;
+        QRectF precio; // price, bolívar line and badge; empty for a row with pack buttons
+        QRectF botonUnidad;
+        QRectF botonBulto;
+    };
+    static Geometria geometria(const QRectF& contenido, bool conBultos, double anchoPrecio);
+
+Q_SIGNALS:
+    // A row was tapped: on its pack button (`bulto`) or anywhere else.
+    void elegido(const QModelIndex& indice, bool bulto);
+
+protected:
+    void pintarFila(QPainter& p, const Fila& fila, const QModelIndex& indice) const override;
+    bool editorEvent(QEvent* evento, QAbstractItemModel* modelo, const QStyleOptionViewItem& opcion,
+                     const QModelIndex& indice) override;
+
+private:
+    double anchoPrecio(const Producto& producto) const;
+    const Producto* productoDe(const QModelIndex& indice) const;
+
+    std::shared_ptr<const Cliente> _cliente;
+    bool _paraCompra;
+    FotoProducto::ColorCategoria _colores;
+    // Decoded photos by reference: a row is painted on every scroll step and keystroke.
+    mutable QCache<QString, QImage> _fotos{64};
+};

@@ -1,0 +1,38 @@
+#include "widgets/campo.h"
+
+#include "widgets/etiqueta.h"
+
+#include <QVBoxLayout>
+
+CampoEtiquetado::CampoEtiquetado(const QString& etiqueta, QWidget* campo, QWidget* parent)
+    : QWidget(parent)
+    , _campo(campo)
+{
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    _etiqueta = new TEtiqueta(etiqueta, rampa::etiquetaCampo, &TPalette::textoSuave, this);
+    _etiqueta->setObjectName(QStringLiteral("etiquetaCampo"));
+    col->addWidget(_etiqueta);
+    col->addSpacing(metrica::etiquetaSobreCampo);
+    campo->setParent(this);
+    col->addWidget(campo);
+    _lineaError = new QWidget(this);
+    auto* l = new QVBoxLayout(_lineaError);
+    l->setContentsMargins(0, metrica::errorBajoCampo, 0, 0);
+    _error = new TEtiqueta(QString(), rampa::errorCampo, &TPalette::peligro, _lineaError);
+    _error->setObjectName(QStringLiteral("errorCampo"));
+    l->addWidget(_error);
+    _lineaError->hide();
+    col->addWidget(_lineaError);
+}
+
+void CampoEtiquetado::setEtiqueta(const QString& texto) { _etiqueta->setTexto(texto); }
+
+void CampoEtiquetado::setError(const QString& texto)
+{
+    _error->setTexto(texto);
+    _lineaError->setVisible(!texto.isEmpty());
+}
+
+QString CampoEtiquetado::error() const { return !_lineaError->isHidden() ? _error->texto() : QString(); }
