@@ -129,7 +129,7 @@ QCoro::Task<std::shared_ptr<Cliente>> editarCliente(QWidget* contexto, std::shar
     Store& s = store ? *store : Store::i();
     if (cliente && sesion && !clienteVisible(*cliente, &*sesion)) {
         toast(contexto, QStringLiteral("Este cliente lo atiende otro vendedor."));
-        co_return nullptr;
+        co_return std::shared_ptr<Cliente>();
     }
     const bool nuevo = !cliente;
     auto constructor = [&s, cliente, sesion, nuevo](Formulario* f) -> QWidget* {
@@ -144,5 +144,5 @@ QCoro::Task<std::shared_ptr<Cliente>> editarCliente(QWidget* contexto, std::shar
     };
     const auto r = co_await abrirFormulario<std::shared_ptr<Cliente>>(
         contexto, std::move(constructor), nuevo ? QStringLiteral("Nuevo cliente") : QStringLiteral("Editar cliente"));
-    co_return r.value_or(nullptr);
+    co_return r.value_or(std::shared_ptr<Cliente>());
 }
