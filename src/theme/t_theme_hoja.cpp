@@ -94,6 +94,7 @@ QPushButton[tipo="chip"] {
 }
 QPushButton[tipo="chip"]:hover { background: %6; }
 QPushButton[tipo="chip"]:checked { background: %10; }
+QPushButton[tipo="chip"]:disabled { color: %4; background: transparent; }
 QToolButton { background: transparent; color: %5; border: none; border-radius: 10px; padding: 6px; }
 QToolButton:hover { background: %6; }
 QToolButton:pressed { background: %7; }

@@ -142,20 +142,21 @@ SelectorPresentacion::SelectorPresentacion(std::shared_ptr<const Producto> produ
     }
 
     col->addSpacing(metrica::entreSecciones);
-    auto* filaCantidad = new QWidget(this);
+    // The label and the message belong to the whole row, so the buttons stay level with the field.
+    auto* filaCantidad = new QWidget;
     auto* fc = new QHBoxLayout(filaCantidad);
     fc->setContentsMargins(0, 0, 0, 0);
     fc->setSpacing(metrica::entreBotones);
     QPushButton* menos = botonPaso(QStringLiteral("remove"), QStringLiteral("menosCantidad"), filaCantidad);
     QPushButton* mas = botonPaso(QStringLiteral("add"), QStringLiteral("masCantidad"), filaCantidad);
-    _cantidad = new CampoCantidad;
+    _cantidad = new CampoCantidad(filaCantidad);
     _cantidad->setObjectName(QStringLiteral("campoCantidad"));
     _cantidad->setText(_estado.cantidad);
-    _campo = new CampoEtiquetado(QStringLiteral("Cantidad"), _cantidad, filaCantidad);
-    fc->addWidget(menos, 0, Qt::AlignBottom);
-    fc->addWidget(_campo, 1);
-    fc->addWidget(mas, 0, Qt::AlignBottom);
-    col->addWidget(filaCantidad);
+    fc->addWidget(menos);
+    fc->addWidget(_cantidad, 1);
+    fc->addWidget(mas);
+    _campo = new CampoEtiquetado(QStringLiteral("Cantidad"), filaCantidad, this);
+    col->addWidget(_campo);
     connect(menos, &QPushButton::clicked, this, [this] { paso(-1); });
     connect(mas, &QPushButton::clicked, this, [this] { paso(+1); });
     connect(_cantidad, &QLineEdit::textEdited, this, [this](const QString& texto) {

@@ -81,6 +81,8 @@ SelectorProductos::SelectorProductos(Lista<Producto> productos, const Store& sto
             agregar(c->nombre, false);
         l->addStretch(1);
         tira->setWidget(fila);
+        // The scroll area paints its content's background itself; the chips stand on the sheet.
+        fila->setAutoFillBackground(false);
         tira->setFixedHeight(fila->sizeHint().height());
         // A wheel turned over the chips moves them sideways.
         tira->horizontalScrollBar()->setSingleStep(24);
