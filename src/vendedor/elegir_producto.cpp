@@ -6,6 +6,7 @@
 #include "vendedor/elegir_producto_logica.h"
 #include "vendedor/elegir_producto_modelo.h"
 #include "widgets/dialogos.h"
+#include "widgets/refresco.h"
 #include "widgets/ui.h"
 
 #include <QAction>
@@ -28,7 +29,7 @@ constexpr double kAltoHoja = 0.85;
 
 } // namespace
 
-SelectorProductos::SelectorProductos(Lista<Producto> productos, const Store& store,
+SelectorProductos::SelectorProductos(Lista<Producto> productos, Store& store,
                                      std::shared_ptr<const Cliente> cliente, bool paraCompra, QWidget* parent)
     : QWidget(parent)
 {
@@ -139,6 +140,10 @@ SelectorProductos::SelectorProductos(Lista<Producto> productos, const Store& sto
         if (fuente.isValid())
             Q_EMIT elegido({_modelo->producto(fuente.row()), false});
     });
+    // The offered products are a fixed list, but their stock and prices are edited in place (a sale
+    // on another device, a sync): the rows show them as they are now.
+    auto* refresco = new Refresco(_lista->viewport(), [v = _lista->viewport()] { v->update(); });
+    refresco->seguir(store, TipoRegistro::productos | TipoRegistro::categorias);
     // The bolívar lines follow the day's rate.
     connect(&Tasa::i(), &Tasa::cambio, _lista->viewport(), [v = _lista->viewport()] { v->update(); });
     actualizarVacio();

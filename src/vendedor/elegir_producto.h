@@ -48,7 +48,7 @@ QCoro::Task<std::optional<ProductoElegido>> elegirProducto(QWidget* contexto, Li
 class SelectorProductos : public QWidget {
     Q_OBJECT
 public:
-    SelectorProductos(Lista<Producto> productos, const Store& store, std::shared_ptr<const Cliente> cliente,
+    SelectorProductos(Lista<Producto> productos, Store& store, std::shared_ptr<const Cliente> cliente,
                       bool paraCompra, QWidget* parent = nullptr);
 
     SearchBox* buscador() const { return _buscador; }
