@@ -80,7 +80,8 @@ void CampoCantidad::paintEvent(QPaintEvent* e)
     QPainter p(this);
     p.setFont(fuente(rampa::cuerpo));
     p.setPen(t(this).textoSuave);
-    p.drawText(contenido.adjusted(0, 0, textMargins().right() - 4, 0), Qt::AlignVCenter | Qt::AlignRight, _sufijo);
+    // The contents rectangle still holds the text margins: the right one is the room kept for this.
+    p.drawText(contenido, Qt::AlignVCenter | Qt::AlignRight, _sufijo);
 }
 
 // ---- SelectorPresentacion ------------------------------------------------------------------------------
