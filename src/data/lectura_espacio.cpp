@@ -26,7 +26,19 @@ void paraCadaLista(ContenidoEspacio& c, F&& f)
     paraCadaTipo([&](const auto& k) { f(k.clave, c.*k.lista, k.leer); });
 }
 
-// seq, usuario and negocio of an object that has them.
+// The first "usuario" or "negocio" of the file's object, with the errors of json::textoOpcional.
+std::optional<QString> textoSuelto(const JsonValor& obj, const char* clave)
+{
+    const auto it = obj.FindMember(clave);
+    if (it == obj.MemberEnd() || it->value.IsNull())
+        return std::nullopt;
+    if (!it->value.IsString())
+        throw ErrorLectura(std::string("JSON: \"") + clave + "\" no es texto");
+    return textoJson(it->value);
+}
+
+// seq, usuario and negocio of an object that has them; of a repeated key the first counts, as the file
+// reader keeps it.
 void leerSueltos(const JsonValor& obj, ContenidoEspacio& c)
 {
     if (const auto it = obj.FindMember("seq"); it != obj.MemberEnd() && !it->value.IsNull()) {
@@ -34,8 +46,8 @@ void leerSueltos(const JsonValor& obj, ContenidoEspacio& c)
             throw ErrorLectura(std::string("seq: no es un entero"));
         c.seq = it->value.GetInt64();
     }
-    c.usuario = json::textoOpcional(obj, "usuario");
-    c.negocio = json::textoOpcional(obj, "negocio");
+    c.usuario = textoSuelto(obj, "usuario");
+    c.negocio = textoSuelto(obj, "negocio");
 }
 
 // RapidJSON's own copy shares the strings of an in-place parse, which live in the file's text; this

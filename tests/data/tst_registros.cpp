@@ -632,6 +632,10 @@ private Q_SLOTS:
         QTest::newRow("repetida en el segundo registro")
             << QByteArray(R"({"clientes":[{"id":"a","nombre":"A"},{"id":"b","nombre":"C","nombre":"D"}]})")
             << QByteArray(R"({"id":"a","nombre":"A","telefono":"","direccion":"","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})" "\n" R"({"id":"b","nombre":"D","telefono":"","direccion":"","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})" "\n");
+        QTest::newRow("negocio repetido") << QByteArray(R"({"negocio":"N1","usuario":"u","negocio":"N2"})")
+                                          << QByteArray("N1\n");
+        QTest::newRow("negocio repetido, el primero no es texto") << QByteArray(R"({"negocio":1,"negocio":"N2"})")
+                                                                   << QByteArray("ERROR JSON: \"negocio\" no es texto");
         QTest::newRow("diecisiete cifras") << gasto + "4.508000000000001" + fin << gastoDe("4.508000000000001");
         QTest::newRow("cifras que hacen 2^53") << gasto + "9007199254740.992" + fin << gastoDe("9007199254740.992");
         QTest::newRow("cifras que pasan de 2^53") << gasto + "9007199254740.993" + fin << gastoDe("9007199254740.992");
