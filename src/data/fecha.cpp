@@ -196,6 +196,9 @@ int codigo(char c) { return static_cast<unsigned char>(c); }
 // zone's offset and the calendar arithmetic never overflow, and what is written back reads again.
 bool cabe(int anio, int mes, int dia, std::int64_t segundosDelDia, int micro, bool conZona, int offsetMin)
 {
+    // Every other field has two digits: within 100 000 years of year 0 any text fits by far.
+    if (anio > -100000 && anio < 100000)
+        return true;
     constexpr std::int64_t limite = std::numeric_limits<std::int64_t>::max() - 16 * FechaHora::microsPorDia;
     const std::int64_t meses = std::int64_t(mes) - 1;
     const std::int64_t a = anio + divPiso(meses, 12);

@@ -328,6 +328,22 @@ std::uint64_t leer32(const char* p)
     return w;
 }
 
+// Whether the n bytes at a and b are equal, word-wise with overlapping loads that stay within the n
+// bytes: keys and shared texts are a few bytes long, where a loop over bytes or a call to memcmp cost
+// more than the comparison itself.
+inline __attribute__((always_inline)) bool igualesCortos(const char* a, const char* b, std::size_t n)
+{
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8)
+            if (leer64(a + i) != leer64(b + i))
+                return false;
+        return leer64(a + n - 8) == leer64(b + n - 8);
+    }
+    if (n >= 4)
+        return ((leer32(a) ^ leer32(b)) | (leer32(a + n - 4) ^ leer32(b + n - 4))) == 0;
+    return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
+}
+
 // Word-wise, with overlapping loads for the tail: a byte-wise hash cost more than the rest of the
 // lookup.
 std::uint64_t hashTexto(std::string_view u)
@@ -375,7 +391,7 @@ QString textoCompartido(std::string_view u)
     };
     thread_local std::array<Entrada, 2048> cache;
     Entrada& e = cache[hashTexto(u) & (cache.size() - 1)];
-    if (e.largo == u.size() && std::memcmp(e.bytes, u.data(), u.size()) == 0)
+    if (e.largo == u.size() && igualesCortos(e.bytes, u.data(), u.size()))
         return e.texto;
     e.texto = QString::fromUtf8(u.data(), qsizetype(u.size()));
     e.largo = std::uint32_t(u.size());
@@ -384,39 +400,44 @@ QString textoCompartido(std::string_view u)
 }
 
 // Whether two keys of an object are equal. A repeated key takes its last value, as common JSON
-// readers do; objects this app wrote have none, so the check must cost little: keys are chained by a
-// small hash and only keys in one chain are compared.
+// readers do; objects this app wrote have none, so the check must cost little: a key is compared only
+// with the earlier keys of its bucket, and a record of ours has one key per bucket.
 bool clavesRepetidas(JsonValor::ConstMemberIterator a, JsonValor::ConstMemberIterator b)
 {
     const std::size_t n = std::size_t(b - a);
     if (n < 2)
         return false;
     auto vista = [a](std::size_t i) { return vistaJson(a[i].name); };
-    if (n > 255) {
+    if (n > 64) {
         std::vector<std::string_view> claves(n);
         for (std::size_t i = 0; i < n; ++i)
             claves[i] = vista(i);
         std::sort(claves.begin(), claves.end());
         return std::adjacent_find(claves.begin(), claves.end()) != claves.end();
     }
-    std::uint8_t cabeza[64] = {}; // 1 + index of the last key of each chain
-    std::uint8_t siguiente[255];
+    std::uint64_t ocupadas = 0;
+    std::uint8_t cubetas[64];
     for (std::size_t i = 0; i < n; ++i) {
         const std::string_view k = vista(i);
-        const unsigned h = k.empty() ? 0u
-                                     : (unsigned(k.size()) * 31u + unsigned(std::uint8_t(k.front())) * 7u
-                                           + unsigned(std::uint8_t(k.back())))
-                & 63u;
-        for (std::uint8_t j = cabeza[h]; j != 0; j = siguiente[j - 1])
-            if (vista(j - 1u) == k)
-                return true;
-        siguiente[i] = cabeza[h];
-        cabeza[h] = std::uint8_t(i + 1);
+        const unsigned c = json::cubetaClave(k);
+        if ((ocupadas >> c) & 1u) [[unlikely]] {
+            for (std::size_t j = 0; j < i; ++j)
+                if (cubetas[j] == c && vista(j) == k)
+                    return true;
+        }
+        ocupadas |= std::uint64_t(1) << c;
+        cubetas[i] = std::uint8_t(c);
     }
     return false;
 }
 
+thread_local bool g_clavesUnicas = false;
+
 } // namespace
+
+ClavesUnicas::ClavesUnicas(bool unicas) : _anterior(g_clavesUnicas) { g_clavesUnicas = unicas; }
+
+ClavesUnicas::~ClavesUnicas() { g_clavesUnicas = _anterior; }
 
 LectorObjeto::LectorObjeto(const JsonValor& valor, const char* tipo) : _obj(valor), _tipo(tipo)
 {
@@ -425,20 +446,13 @@ LectorObjeto::LectorObjeto(const JsonValor& valor, const char* tipo) : _obj(valo
     _inicio = valor.MemberBegin();
     _fin = valor.MemberEnd();
     _cursor = _inicio;
-    _repetidas = clavesRepetidas(_inicio, _fin);
+    _repetidas = !g_clavesUnicas && clavesRepetidas(_inicio, _fin);
 }
 
 const JsonValor* LectorObjeto::buscar(std::string_view clave)
 {
-    // Keys are a few bytes long: a loop beats a call to memcmp.
     auto igual = [&](JsonValor::ConstMemberIterator m) {
-        if (m->name.GetStringLength() != clave.size())
-            return false;
-        const char* a = m->name.GetString();
-        for (std::size_t i = 0; i < clave.size(); ++i)
-            if (a[i] != clave[i])
-                return false;
-        return true;
+        return m->name.GetStringLength() == clave.size() && igualesCortos(m->name.GetString(), clave.data(), clave.size());
     };
     auto encontrado = [&](JsonValor::ConstMemberIterator m) -> const JsonValor* {
         _cursor = m + 1;
@@ -601,7 +615,7 @@ QString TextosCompartidos::texto(std::string_view u)
     std::size_t i = h & mascara;
     for (; _tabla[i].largo != 0; i = (i + 1) & mascara) {
         const Entrada& e = _tabla[i];
-        if (e.firma == firma && e.largo == u.size() && std::memcmp(bytesDe(e), u.data(), u.size()) == 0)
+        if (e.firma == firma && e.largo == u.size() && igualesCortos(bytesDe(e), u.data(), u.size()))
             return e.texto;
     }
     if ((_usadas + 1) * 2 > _tabla.size()) {

@@ -89,6 +89,33 @@ public:
     bool Double(double x) { return _h.Double(x); }
     bool RawNumber(const Ch* s, rapidjson::SizeType n, bool)
     {
+        // Nearly every number of a workspace is an integer of up to 18 digits or a decimal of up to 19
+        // digits whose digits make at most 2^53: read here, without a call and a result in memory.
+        // Digits / 10^k is then one correctly rounded division of two exact doubles (10^22 is the
+        // last power of ten a double holds exactly). The parser has checked the syntax:
+        // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+        static constexpr double potencias[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+        const Ch* p = s;
+        const Ch* const fin = s + n;
+        const bool negativo = *p == '-';
+        p += negativo;
+        const Ch* const inicio = p;
+        std::uint64_t m = 0;
+        for (; p != fin && unsigned(*p - '0') < 10u; ++p)
+            m = m * 10 + unsigned(*p - '0');
+        if (p == fin) {
+            if (p - inicio <= 18)
+                return _h.Int64(negativo ? -std::int64_t(m) : std::int64_t(m));
+        } else if (*p == '.') {
+            const Ch* const decimales = ++p;
+            for (; p != fin && unsigned(*p - '0') < 10u; ++p)
+                m = m * 10 + unsigned(*p - '0');
+            if (p == fin && p - inicio <= 20 && m <= (std::uint64_t(1) << 53)) {
+                const double d = double(m) / potencias[p - decimales];
+                return _h.Double(negativo ? -d : d);
+            }
+        }
         const Numero v = leerNumero(std::string_view(s, n));
         switch (v.tipo) {
         case Numero::entero:
@@ -140,6 +167,19 @@ private:
 // length. The shortest digits that read back as `x` and, of those, the closest; a whole value keeps
 // ".0" (5 is "5.0"); an exponent only past 21 digits or below 1e-6 ("1e21", "1.5e-7").
 std::size_t escribirNumero(double x, char* destino);
+
+// The bucket of a key in the checks for repeated keys, from its length and its first and last bytes.
+// The multiplier puts the keys of each record kind this app writes into different buckets, so that a
+// record of ours never costs the checks a comparison of key texts; other keys only cost more.
+inline unsigned cubetaClave(const char* k, std::size_t n)
+{
+    if (n == 0)
+        return 0;
+    const std::uint32_t w = std::uint32_t(n) | std::uint32_t(std::uint8_t(k[0])) << 8
+        | std::uint32_t(std::uint8_t(k[n - 1])) << 16;
+    return (w * 0x025a90b9u) >> 26;
+}
+inline unsigned cubetaClave(std::string_view k) { return cubetaClave(k.data(), k.size()); }
 
 // The flags of every parse through Filtro.
 constexpr unsigned banderasLectura = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseValidateEncodingFlag;
@@ -284,6 +324,20 @@ private:
     JsonValor::ConstMemberIterator _fin;
     JsonValor::ConstMemberIterator _cursor;
     bool _repetidas = false;
+};
+
+// While one lives on a thread with `unicas` set, LectorObjeto there takes each object to hold every key
+// once and skips its own check: for a reader whose builder of objects checked the keys as they came,
+// while they were at hand.
+class ClavesUnicas {
+public:
+    explicit ClavesUnicas(bool unicas);
+    ~ClavesUnicas();
+    ClavesUnicas(const ClavesUnicas&) = delete;
+    ClavesUnicas& operator=(const ClavesUnicas&) = delete;
+
+private:
+    bool _anterior;
 };
 
 // While one lives on a thread, the record readers share each short text they read with every equal

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -25,7 +26,19 @@ void paraCadaLista(ContenidoEspacio& c, F&& f)
     paraCadaTipo([&](const auto& k) { f(k.clave, c.*k.lista, k.leer); });
 }
 
-// seq, usuario and negocio of an object that has them.
+// The first "usuario" or "negocio" of the file's object, with the errors of json::textoOpcional.
+std::optional<QString> textoSuelto(const JsonValor& obj, const char* clave)
+{
+    const auto it = obj.FindMember(clave);
+    if (it == obj.MemberEnd() || it->value.IsNull())
+        return std::nullopt;
+    if (!it->value.IsString())
+        throw ErrorLectura(std::string("JSON: \"") + clave + "\" no es texto");
+    return textoJson(it->value);
+}
+
+// seq, usuario and negocio of an object that has them; of a repeated key the first counts, as the file
+// reader keeps it.
 void leerSueltos(const JsonValor& obj, ContenidoEspacio& c)
 {
     if (const auto it = obj.FindMember("seq"); it != obj.MemberEnd() && !it->value.IsNull()) {
@@ -33,8 +46,8 @@ void leerSueltos(const JsonValor& obj, ContenidoEspacio& c)
             throw ErrorLectura(std::string("seq: no es un entero"));
         c.seq = it->value.GetInt64();
     }
-    c.usuario = json::textoOpcional(obj, "usuario");
-    c.negocio = json::textoOpcional(obj, "negocio");
+    c.usuario = textoSuelto(obj, "usuario");
+    c.negocio = textoSuelto(obj, "negocio");
 }
 
 // RapidJSON's own copy shares the strings of an in-place parse, which live in the file's text; this
@@ -69,7 +82,8 @@ const char* const noEsLista = "no es una lista";
 const char* const elementoNoObjeto = "un elemento de la lista no es un objeto";
 
 // Builds one JSON value from the reader's events as rapidjson::Document would, in a pool the caller
-// chooses. Strings stay in the parsed text unless the value must outlive it.
+// chooses. Strings stay in the parsed text unless the value must outlive it. It also checks, while the
+// keys are at hand, that no object of the value holds a key twice.
 class Constructor {
 public:
     void empezar(rapidjson::Document::AllocatorType& pool, bool copiarTextos)
@@ -78,9 +92,13 @@ public:
         _copiar = copiarTextos;
         _pila.clear();
         _abiertos.clear();
+        _clavesUnicas = true;
     }
     // The value, once its last event came.
     JsonValor& valor() { return _pila.front(); }
+    // Whether every object of the value holds each key once. False also when two keys of one object
+    // only share a bucket, which no object of ours does.
+    bool clavesUnicas() const { return _clavesUnicas; }
 
     void nulo() { _pila.emplace_back(); }
     template<class Numero>
@@ -95,7 +113,16 @@ public:
         else
             _pila.emplace_back(rapidjson::StringRef(s, n));
     }
-    void inicio() { _abiertos.push_back(_pila.size()); }
+    void clave(const char* s, rapidjson::SizeType n)
+    {
+        const std::uint64_t bit = std::uint64_t(1) << json::cubetaClave(s, n);
+        std::uint64_t& vistas = _abiertos.back().claves;
+        if (vistas & bit)
+            _clavesUnicas = false;
+        vistas |= bit;
+        texto(s, n);
+    }
+    void inicio() { _abiertos.push_back({_pila.size(), 0}); }
     void finObjeto()
     {
         const std::size_t desde = cerrar();
@@ -117,7 +144,7 @@ public:
 private:
     std::size_t cerrar()
     {
-        const std::size_t desde = _abiertos.back();
+        const std::size_t desde = _abiertos.back().desde;
         _abiertos.pop_back();
         return desde;
     }
@@ -129,8 +156,13 @@ private:
 
     rapidjson::Document::AllocatorType* _pool = nullptr;
     bool _copiar = false;
+    bool _clavesUnicas = true;
     std::vector<JsonValor> _pila; // finished values, and the members of open objects as name, value
-    std::vector<std::size_t> _abiertos; // where each open container's values start in _pila
+    struct Abierto {
+        std::size_t desde; // where the container's values start in _pila
+        std::uint64_t claves; // of an object: the buckets of its keys so far
+    };
+    std::vector<Abierto> _abiertos;
 };
 
 // The reader's handler. It keeps the first of each key of the file's object that the Store reads
@@ -187,7 +219,7 @@ public:
     bool Key(const Ch* s, rapidjson::SizeType n, bool)
     {
         if (_modo == Modo::construir)
-            _k.texto(s, n);
+            _k.clave(s, n);
         else if (_modo == Modo::claves) {
             elegir(std::string_view(s, n));
             _modo = Modo::valor;
@@ -301,6 +333,7 @@ private:
     {
         EstadoLista& l = _listas[_indice];
         try {
+            const ClavesUnicas unicas(_k.clavesUnicas());
             l.leer(_k.valor());
         } catch (const ErrorLectura& e) {
             l.error = persistencia::errorDeElemento(l.clave, _elemento, e);
@@ -316,8 +349,19 @@ private:
         _profundidad = 1;
     }
 
+    // Nearly every value comes inside a value being built: that case stays small enough to inline.
     template<class F>
     bool escalar(F&& alConstructor, bool esNulo = false)
+    {
+        if (_modo == Modo::construir) [[likely]] {
+            alConstructor(_k);
+            return true;
+        }
+        return escalarFuera(alConstructor, esNulo);
+    }
+
+    template<class F>
+    bool escalarFuera(F& alConstructor, bool esNulo)
     {
         switch (_modo) {
         case Modo::construir:

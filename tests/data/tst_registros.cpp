@@ -15,6 +15,8 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <string>
+#include <vector>
 
 // GCC 12 reports every field a designated initialiser leaves at its default.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -619,10 +621,93 @@ private Q_SLOTS:
             << QByteArray(R"({"clientes":[{"nombre":"A","id":"k","nombre":"B"}]})")
             << QByteArray(R"({"id":"k","nombre":"B","telefono":"","direccion":"","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})"
                           "\n");
+        // "ep" and "nombre" share a bucket of the repeated-key check.
+        QTest::newRow("claves que comparten cubeta") << QByteArray(R"({"clientes":[{"id":"k","ep":"x","nombre":"A"}]})")
+                                                     << QByteArray(R"({"id":"k","nombre":"A","telefono":"","direccion":"","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})" "\n");
+        QTest::newRow("repetida tras una que comparte cubeta")
+            << QByteArray(R"({"clientes":[{"nombre":"A","ep":1,"id":"k","nombre":"B"}]})") << QByteArray(R"({"id":"k","nombre":"B","telefono":"","direccion":"","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})" "\n");
+        QTest::newRow("repetida en el primer registro")
+            << QByteArray(R"({"clientes":[{"id":"a","nombre":"A","nombre":"B"},{"id":"b","nombre":"C"}]})")
+            << QByteArray(R"({"id":"a","nombre":"B","telefono":"","direccion":"","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})" "\n" R"({"id":"b","nombre":"C","telefono":"","direccion":"","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})" "\n");
+        QTest::newRow("repetida en el segundo registro")
+            << QByteArray(R"({"clientes":[{"id":"a","nombre":"A"},{"id":"b","nombre":"C","nombre":"D"}]})")
+            << QByteArray(R"({"id":"a","nombre":"A","telefono":"","direccion":"","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})" "\n" R"({"id":"b","nombre":"D","telefono":"","direccion":"","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})" "\n");
+        QTest::newRow("negocio repetido") << QByteArray(R"({"negocio":"N1","usuario":"u","negocio":"N2"})")
+                                          << QByteArray("N1\n");
+        QTest::newRow("negocio repetido, el primero no es texto") << QByteArray(R"({"negocio":1,"negocio":"N2"})")
+                                                                   << QByteArray("ERROR JSON: \"negocio\" no es texto");
+        QTest::newRow("diecisiete cifras") << gasto + "4.508000000000001" + fin << gastoDe("4.508000000000001");
+        QTest::newRow("cifras que hacen 2^53") << gasto + "9007199254740.992" + fin << gastoDe("9007199254740.992");
+        QTest::newRow("cifras que pasan de 2^53") << gasto + "9007199254740.993" + fin << gastoDe("9007199254740.992");
+        QTest::newRow("diecinueve cifras") << gasto + "0.000000000000000001" + fin << gastoDe("1e-18");
+        QTest::newRow("veinte cifras") << gasto + "123456789012345.67890" + fin << gastoDe("123456789012345.67");
+        QTest::newRow("negativo sobre 2^53") << gasto + "-0.9007199254740993" + fin << gastoDe("-0.9007199254740993");
+    }
+
+    // Every number the parse reads is the one std::from_chars reads from its text: integers of any
+    // length, decimals around the short forms read without it (up to 19 digits, digits up to 2^53).
+    void numerosComoFromChars()
+    {
+        std::mt19937_64 azar(11);
+        std::vector<std::string> textos;
+        for (int i = 0; i < 20000; ++i) {
+            std::string t = azar() % 4 == 0 ? "-" : "";
+            const int enteras = int(azar() % 20);
+            const int decimales = int(azar() % 21);
+            if (enteras == 0 || azar() % 5 == 0) {
+                t += '0';
+            } else {
+                t += char('1' + azar() % 9);
+                for (int k = 1; k < enteras; ++k)
+                    t += char('0' + azar() % 10);
+            }
+            if (decimales > 0 && azar() % 8 != 0) {
+                t += '.';
+                for (int k = 0; k < decimales; ++k)
+                    t += char('0' + (azar() % 3 == 0 ? 9 : azar() % 10));
+            }
+            textos.push_back(t);
+        }
+        textos.insert(textos.end(), {"9007199254740992", "9007199254740993", "0.9007199254740992", "0.9007199254740993",
+            "999999999999999999", "1000000000000000000", "9223372036854775807", "9223372036854775808",
+            "-9223372036854775808", "-9223372036854775809", "18446744073709551615", "18446744073709551616",
+            "1234567890123456789.5", "0.0000000000000000001", "-0"});
+        std::string lista = "[";
+        for (const std::string& t : textos)
+            lista += t + ',';
+        lista.back() = ']';
+        JsonDocumento doc;
+        parsearJson(doc, std::string_view(lista));
+        QCOMPARE(doc.Size(), rapidjson::SizeType(textos.size()));
+        for (rapidjson::SizeType i = 0; i < doc.Size(); ++i) {
+            const std::string& t = textos[i];
+            const JsonValor& v = doc[i];
+            const char* a = t.data();
+            const char* b = a + t.size();
+            const bool conPunto = t.find('.') != std::string::npos;
+            std::int64_t entero = 0;
+            std::uint64_t natural = 0;
+            double real = 0;
+            auto entera = [&](auto& n) {
+                const auto [p, ec] = std::from_chars(a, b, n);
+                return !conPunto && ec == std::errc() && p == b;
+            };
+            if (entera(entero)) {
+                QVERIFY2(v.IsInt64() && v.GetInt64() == entero, t.c_str());
+            } else if (t[0] != '-' && entera(natural)) {
+                QVERIFY2(v.IsUint64() && !v.IsInt64() && v.GetUint64() == natural, t.c_str());
+            } else {
+                QVERIFY(std::from_chars(a, b, real).ptr == b);
+                QVERIFY2(v.IsDouble()
+                        && std::bit_cast<std::uint64_t>(v.GetDouble()) == std::bit_cast<std::uint64_t>(real),
+                    t.c_str());
+            }
+        }
     }
 
     void lectoresDeTexto()
     {
+
         QFETCH(QByteArray, texto);
         QFETCH(QByteArray, esperado);
         QByteArray archivo, entero;
