@@ -1,0 +1,142 @@
+#pragma once
+
+// Cloud sync of the Store: every record of the fourteen lists is one row of the backend table
+// `registros`. Changes go up 900 ms after the last Store notice, and every 30 s the engine uploads and then
+// downloads; a download merges three-way against the fingerprints of the last sync (nube/huellas.h).
+// All work runs as jobs on one chain, so two jobs never overlap; jobs never throw at their caller, they
+// log and publish their outcome in estado().
+//
+// The app has one engine, Sincronizador::i(), on Store::i() and the backend client of Nube::db(). Tests
+// build their own, each with its own Store and client, so that two installations of one business can
+// run side by side in one process.
+//
+// Signing out: call detener() while the Store still has the business open, and only then switch the
+// workspace (Store::abrirEspacio). detener() leaves the business's fingerprints and its pending sale
+// notices with the Store, so that the save made by that switch writes them into the business's own
+// file, and the next iniciar() of that business merges (unsent edits are uploaded, not overwritten).
+
+#include "nube/huellas.h"
+#include "nube/sync_tipos.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ClienteNube;
+class EscritorJson;
+class Store;
+
+class Sincronizador : public QObject {
+    Q_OBJECT
+public:
+    // The app's engine, built on first use on Store::i() and Nube::db(). Tests install their own for
+    // their duration; an engine that is destroyed uninstalls itself.
+    static Sincronizador& i();
+    static void instalar(Sincronizador* sincronizador);
+
+    // `cliente` gives the backend client at the moment a job needs it, or null while there is none (the
+    // jobs then fail with "error: …"). The Store must outlive the engine.
+    Sincronizador(Store& store, std::function<ClienteNube*()> cliente, QObject* parent = nullptr);
+    ~Sincronizador() override;
+    Sincronizador(const Sincronizador&) = delete;
+    Sincronizador& operator=(const Sincronizador&) = delete;
+
+    // Starts syncing `negocio` (the backend business id, which is also the open workspace's id). Stops
+    // whatever ran before, takes the fingerprints back from the workspace file when they are this
+    // business's, and completes after the first download (whose outcome is in estado()).
+    QCoro::Task<> iniciar(bool esDueno, QString negocio);
+    // Stops at once: no more timers, no more Store listening; a job already on the chain ends at its next
+    // check. The fingerprints and pending notices stay with the open workspace (see the top of this file).
+    void detener();
+
+    // Puts an upload / a download on the chain; the task completes when that job has run. Without a
+    // running sync (or once the Store left the business's workspace) the job does nothing.
+    QCoro::Task<> subir();
+    QCoro::Task<> bajar();
+    // subir(), awaited, then bajar(), awaited.
+    QCoro::Task<> sincronizar();
+
+    // Merges downloaded rows into the Store, three-way. Only the download job calls it (and tests, to
+    // check the merge on its own). Throws on a failure in the middle of it.
+    QCoro::Task<> aplicar(FilasRemotas filas);
+
+    // The business id while running; none when stopped. Other parts read it to know whether sync runs.
+    const std::optional<QString>& negocio() const { return _negocio; }
+    // This installation is the owner's (false for a seller's).
+    bool esDueno() const { return _esDueno; }
+    // Kind name → (sync id → fingerprint of the row as last seen on, or sent to, the backend).
+    const Huellas& huellas() const { return _huellas; }
+    Huellas& huellas() { return _huellas; }
+    // Ids of this seller's new orders whose sale notice is still to be sent, in the order they came.
+    const QStringList& porAvisar() const { return _porAvisar; }
+
+    // The outcome of the last job: "" until one finished, "ok", or "error: " and the error's text. Kept
+    // when sync stops. estadoCambiado() is emitted whenever it is set.
+    QString estado() const { return _estado; }
+
+    // The upload debounce (900 ms, single shot) and the periodic sync (30 s): tests shorten or fire them.
+    QTimer _espera;
+    QTimer _reloj;
+
+    // Page size of the download and the chunk sizes of the upload; tests may lower them.
+    int filasPorPagina = 1000;
+    int idsPorLectura = 200;
+    int filasPorEnvio = 200;
+    int idsPorBorrado = 100;
+
+    // How long the engine may keep the event loop busy in one go while it prepares or merges large lists.
+    std::chrono::milliseconds tramo{4};
+
+Q_SIGNALS:
+    void estadoCambiado();
+    // A job left the chain (tests follow the order of the chain with it): "subir" or "bajar".
+    void trabajoTerminado(const QString& trabajo);
+
+private:
+    struct Cadena;
+    struct PasoSubida;
+
+    QCoro::Task<> _enCola(std::function<QCoro::Task<>()> trabajo);
+    bool _enSuEspacio() const;
+    void _alCambiar();
+    void _fijarEstado(const QString& estado);
+
+    QCoro::Task<> _bajar();
+    QCoro::Task<> _subir(bool segundaVuelta = false);
+    QCoro::Task<> _avisarVentas();
+
+    // Parts of the jobs (sync_bajada.cpp, sync_subida.cpp).
+    QCoro::Task<FilasRemotas> _leerTodo(ClienteNube& cliente, QString negocio);
+    QCoro::Task<> _mezclar(const TipoSync& tipo, FilasRemotas& filas, const MapaHuellas* pendientesBase);
+    QCoro::Task<> _subirTipo(const TipoSync& tipo, ClienteNube& cliente, QString negocio, PasoSubida& paso);
+    QCoro::Task<> _comprobarAcceso(ClienteNube& cliente, const QString& negocio);
+    QCoro::Task<> _ceder(QElapsedTimer& reloj);
+    ClienteNube& _clienteConSesion();
+    void _exportar(EscritorJson& w) const;
+    QList<const TipoSync*> _misTipos() const;
+
+    Store& _store;
+    std::function<ClienteNube*()> _cliente;
+    std::optional<QString> _negocio;
+    bool _esDueno = false;
+    Huellas _huellas;
+    QStringList _porAvisar;
+    bool _aplicando = false;
+    QString _estado;
+    std::shared_ptr<Cadena> _cola;
+    QMetaObject::Connection _escucha;
+    // The movement fingerprints as the running upload found them: a product conflict merged during that
+    // upload rebuilds its stock from them, so that movements uploaded meanwhile still count once.
+    std::optional<MapaHuellas> _movimientosAlSubir;
+    QString _rechazo; // the first row the backend refused during this upload
+};
