@@ -27,6 +27,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <cstdint>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -35,6 +37,8 @@
 class ClienteNube;
 class EscritorJson;
 class Store;
+struct FotoTipo;
+struct LeidosTipo;
 
 class Sincronizador : public QObject {
     Q_OBJECT
@@ -105,25 +109,39 @@ Q_SIGNALS:
 private:
     struct Cadena;
     struct PasoSubida;
+    struct Despedida;
 
-    QCoro::Task<> _enCola(std::function<QCoro::Task<>()> trabajo);
-    bool _enSuEspacio() const;
+    QCoro::Task<> _enCola(std::function<QCoro::Task<>()> trabajo, QString nombre);
+    // True while this run (`corrida`) goes on and the Store still has its business open.
+    bool _enSuEspacio(quint64 corrida) const;
+    bool _enSuEspacio() const { return _enSuEspacio(_corrida); }
     void _alCambiar();
     void _fijarEstado(const QString& estado);
-
-    QCoro::Task<> _bajar();
-    QCoro::Task<> _subir(bool segundaVuelta = false);
-    QCoro::Task<> _avisarVentas();
-
-    // Parts of the jobs (sync_bajada.cpp, sync_subida.cpp).
-    QCoro::Task<FilasRemotas> _leerTodo(ClienteNube& cliente, QString negocio);
-    QCoro::Task<> _mezclar(const TipoSync& tipo, FilasRemotas& filas, const MapaHuellas* pendientesBase);
-    QCoro::Task<> _subirTipo(const TipoSync& tipo, ClienteNube& cliente, QString negocio, PasoSubida& paso);
-    QCoro::Task<> _comprobarAcceso(ClienteNube& cliente, const QString& negocio);
-    QCoro::Task<> _ceder(QElapsedTimer& reloj);
-    ClienteNube& _clienteConSesion();
     void _exportar(EscritorJson& w) const;
+    void _soltarGancho();
     QList<const TipoSync*> _misTipos() const;
+
+    // The client, with a session; throws ErrorNube without one.
+    ClienteNube& _clienteConSesion() const;
+    // The session's user is still an active member of the business: the backend shows a member who was
+    // removed or deactivated an empty table, which must never read as "everything was deleted".
+    QCoro::Task<> _comprobarAcceso(QString negocio);
+    // Gives the event loop a turn once this job has held it for `tramo`.
+    QCoro::Task<> _ceder(QElapsedTimer& reloj);
+    // The kind's local records with ids and fingerprints (and texts when asked), taken a slice at a
+    // time; reused while the Store's generation has not moved.
+    QCoro::Task<std::shared_ptr<const FotoTipo>> _foto(const TipoSync& tipo, bool conTextos);
+
+    // Download (sync_bajada.cpp).
+    QCoro::Task<> _bajar();
+    QCoro::Task<FilasRemotas> _leerTodo(QString negocio);
+    bool _mezclar(const TipoSync& tipo, const FotoTipo& foto, const LeidosTipo& remotos,
+        const MapaHuellas& subidos);
+
+    // Upload and sale notices (sync_subida.cpp).
+    QCoro::Task<> _subir(bool segundaVuelta = false);
+    QCoro::Task<> _subirTipo(const TipoSync& tipo, QString negocio, PasoSubida& paso);
+    QCoro::Task<> _avisarVentas();
 
     Store& _store;
     std::function<ClienteNube*()> _cliente;
@@ -133,10 +151,17 @@ private:
     QStringList _porAvisar;
     bool _aplicando = false;
     QString _estado;
+    // Grows with every start and stop: a job of an earlier run ends at its next check.
+    quint64 _corrida = 0;
     std::shared_ptr<Cadena> _cola;
     QMetaObject::Connection _escucha;
+    bool _ganchoPuesto = false;
+    std::shared_ptr<Despedida> _despedida;
+    QMetaObject::Connection _escuchaDespedida;
     // The movement fingerprints as the running upload found them: a product conflict merged during that
     // upload rebuilds its stock from them, so that movements uploaded meanwhile still count once.
     std::optional<MapaHuellas> _movimientosAlSubir;
-    QString _rechazo; // the first row the backend refused during this upload
+    // Pictures of the local lists, valid for one Store generation.
+    QHash<QString, std::shared_ptr<const FotoTipo>> _fotos;
+    std::uint64_t _generacionFotos = 0;
 };
