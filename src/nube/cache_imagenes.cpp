@@ -121,13 +121,13 @@ QCoro::Task<QByteArray> CacheImagenes::obtener(QString url)
     if (auto b = leer(url))
         co_return *b;
 
-    if (auto it = enCurso().find(url); it != enCurso().end()) {
-        const std::shared_ptr<DescargaImagen> d = it.value();
-        if (!d->terminada)
-            co_await qCoro(d.get(), &DescargaImagen::lista);
-        if (d->bytes)
-            co_return *d->bytes;
-        throw ErrorNube(d->error);
+    if (const std::shared_ptr<DescargaImagen> otra = enCurso().value(url)) {
+        if (!otra->terminada)
+            co_await qCoro(otra.get(), &DescargaImagen::lista);
+        if (!otra->bytes)
+            throw ErrorNube(otra->error);
+        QByteArray compartidos = *otra->bytes;
+        co_return compartidos;
     }
 
     auto d = std::make_shared<DescargaImagen>();
@@ -153,9 +153,10 @@ QCoro::Task<QByteArray> CacheImagenes::obtener(QString url)
     d->terminada = true;
     enCurso().remove(url);
     Q_EMIT d->lista();
-    if (d->bytes)
-        co_return *d->bytes;
-    throw ErrorNube(d->error);
+    if (!d->bytes)
+        throw ErrorNube(d->error);
+    QByteArray propios = *d->bytes;
+    co_return propios;
 }
 
 #include "cache_imagenes.moc"
