@@ -230,9 +230,11 @@ ClienteNube& Sincronizador::_clienteConSesion() const
 
 QCoro::Task<> Sincronizador::_comprobarAcceso(QString negocio)
 {
-    const std::optional<RespuestaDb> fila
-        = co_await _clienteConSesion().desde(QStringLiteral("negocios")).select(QStringLiteral("id")).eq(
-            QStringLiteral("id"), negocio).quizasUnaFila();
+    // Queries are built apart from the co_await: GCC 12 may destroy the temporaries of a co_await
+    // expression twice.
+    ConsultaDb consulta = _clienteConSesion().desde(QStringLiteral("negocios"));
+    consulta.select(QStringLiteral("id")).eq(QStringLiteral("id"), negocio);
+    const std::optional<RespuestaDb> fila = co_await consulta.quizasUnaFila();
     if (!fila)
         throw ErrorNube(QStringLiteral("esta sesión ya no tiene acceso al negocio"));
 }

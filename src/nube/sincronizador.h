@@ -105,6 +105,9 @@ Q_SIGNALS:
     void estadoCambiado();
     // A job left the chain (tests follow the order of the chain with it): "subir" or "bajar".
     void trabajoTerminado(const QString& trabajo);
+    // A request to `registros` went out: "pagina" (a download page), "releer", "upsert" or "borrar", the
+    // kind ("" for a page) and the number of rows or ids it carried (for a page, the rows it brought).
+    void peticion(const QString& operacion, const QString& tipo, int filas);
 
 private:
     struct Cadena;

@@ -46,6 +46,11 @@ std::shared_ptr<QHash<QString, LeidosTipo>> leerFilas(const FilasRemotas& filas)
     return leidos;
 }
 
+struct LeerFilas {
+    std::shared_ptr<const FilasRemotas> filas;
+    std::shared_ptr<QHash<QString, LeidosTipo>> operator()() const { return leerFilas(*filas); }
+};
+
 } // namespace
 
 QCoro::Task<> Sincronizador::_bajar()
@@ -78,15 +83,14 @@ QCoro::Task<FilasRemotas> Sincronizador::_leerTodo(QString negocio)
     FilasRemotas filas;
     std::optional<qint64> total;
     for (qint64 desde = 0;; desde += filasPorPagina) {
-        const RespuestaDb pagina = co_await _clienteConSesion()
-                                       .desde(QStringLiteral("registros"))
-                                       .select(QStringLiteral("tipo, id, datos"))
-                                       .eq(QStringLiteral("negocio_id"), negocio)
-                                       .orden(QStringLiteral("tipo"), false)
-                                       .orden(QStringLiteral("id"), false)
-                                       .rango(desde, desde + filasPorPagina - 1)
-                                       .contar()
-                                       .filas();
+        ConsultaDb consulta = _clienteConSesion().desde(QStringLiteral("registros"));
+        consulta.select(QStringLiteral("tipo, id, datos"))
+            .eq(QStringLiteral("negocio_id"), negocio)
+            .orden(QStringLiteral("tipo"), false)
+            .orden(QStringLiteral("id"), false)
+            .rango(desde, desde + filasPorPagina - 1)
+            .contar();
+        const RespuestaDb pagina = co_await consulta.filas();
         // Paging that stops at a short page cannot tell a complete table from rows that moved under it,
         // nor an empty answer from a missing login: the backend's count settles it.
         if (!pagina.total)
@@ -112,6 +116,7 @@ QCoro::Task<FilasRemotas> Sincronizador::_leerTodo(QString negocio)
                                     .arg(textoJson(tipo->value), idTexto));
             filas.agregar(textoJson(tipo->value), idTexto, datos->value, pagina.doc);
         }
+        Q_EMIT peticion(QStringLiteral("pagina"), QString(), int(pagina.cantidad()));
         if (qint64(pagina.cantidad()) < filasPorPagina)
             break;
     }
@@ -122,10 +127,15 @@ QCoro::Task<FilasRemotas> Sincronizador::_leerTodo(QString negocio)
 
 QCoro::Task<> Sincronizador::aplicar(FilasRemotas filas)
 {
+    // Ends without a change when sync stops or the Store switches workspace while it waits.
     const quint64 corrida = _corrida;
-    auto remotas = std::make_shared<const FilasRemotas>(std::move(filas));
-    const auto leidos = co_await enSegundoPlano([remotas] { return leerFilas(*remotas); });
-    if (!_enSuEspacio(corrida))
+    const QString espacio = _store.espacio;
+    // The reading is started in a statement of its own: GCC 12 destroys a temporary that holds a
+    // shared pointer twice when it sits inside a co_await expression.
+    QCoro::Task<std::shared_ptr<QHash<QString, LeidosTipo>>> lectura
+        = enSegundoPlano(LeerFilas{std::make_shared<const FilasRemotas>(std::move(filas))});
+    const std::shared_ptr<QHash<QString, LeidosTipo>> leidos = co_await std::move(lectura);
+    if (corrida != _corrida || _store.espacio != espacio)
         co_return;
 
     // The merge sees the lists as they are when it writes them: a picture taken across turns of the
@@ -138,8 +148,11 @@ QCoro::Task<> Sincronizador::aplicar(FilasRemotas filas)
         fotos.clear();
         const std::uint64_t generacion = _store.generacion();
         for (const TipoSync* tipo : tiposSync())
-            fotos.push_back(co_await _foto(*tipo, false));
-        if (!_enSuEspacio(corrida)) {
+        {
+            std::shared_ptr<const FotoTipo> foto = co_await _foto(*tipo, false);
+            fotos.push_back(std::move(foto));
+        }
+        if (corrida != _corrida || _store.espacio != espacio) {
             tramo = tramoNormal;
             co_return;
         }

@@ -132,13 +132,13 @@ QCoro::Task<> Sincronizador::_subirTipo(const TipoSync& tipo, QString negocio, P
     QSet<QString> apartados;
     for (qsizetype desde = 0; desde < conocidos.size(); desde += idsPorLectura) {
         const QStringList trozo = conocidos.mid(desde, idsPorLectura);
-        const RespuestaDb r = co_await _clienteConSesion()
-                                  .desde(QStringLiteral("registros"))
-                                  .select(QStringLiteral("id, datos"))
-                                  .eq(QStringLiteral("negocio_id"), negocio)
-                                  .eq(QStringLiteral("tipo"), tipo.tipo)
-                                  .in(QStringLiteral("id"), trozo)
-                                  .filas();
+        ConsultaDb consulta = _clienteConSesion().desde(QStringLiteral("registros"));
+        consulta.select(QStringLiteral("id, datos"))
+            .eq(QStringLiteral("negocio_id"), negocio)
+            .eq(QStringLiteral("tipo"), tipo.tipo)
+            .in(QStringLiteral("id"), trozo);
+        const RespuestaDb r = co_await consulta.filas();
+        Q_EMIT peticion(QStringLiteral("releer"), tipo.tipo, int(trozo.size()));
         if (!_enSuEspacio(corrida))
             co_return;
         const MapaHuellas& F = _huellas[tipo.tipo];
@@ -192,7 +192,9 @@ QCoro::Task<> Sincronizador::_subirTipo(const TipoSync& tipo, QString negocio, P
         cuerpo += ']';
         std::optional<QString> rechazoDelTrozo;
         try {
-            co_await _clienteConSesion().desde(QStringLiteral("registros")).upsert(cuerpo, enConflicto);
+            Q_EMIT peticion(QStringLiteral("upsert"), tipo.tipo, int(hasta - desde));
+            const ConsultaDb tabla = _clienteConSesion().desde(QStringLiteral("registros"));
+            co_await tabla.upsert(std::move(cuerpo), enConflicto);
         } catch (const std::exception& e) {
             if (!esRechazoDeFila(e))
                 throw;
@@ -207,8 +209,10 @@ QCoro::Task<> Sincronizador::_subirTipo(const TipoSync& tipo, QString negocio, P
         for (std::size_t k = desde; k < hasta; ++k) {
             const QString& id = ids[envio[k]];
             try {
-                co_await _clienteConSesion().desde(QStringLiteral("registros")).upsert(
-                    "[" + filas[envio[k]] + "]", enConflicto);
+                Q_EMIT peticion(QStringLiteral("upsert"), tipo.tipo, 1);
+                const ConsultaDb tabla = _clienteConSesion().desde(QStringLiteral("registros"));
+                QByteArray una = "[" + filas[envio[k]] + "]";
+                co_await tabla.upsert(std::move(una), enConflicto);
             } catch (const std::exception& e) {
                 if (!esRechazoDeFila(e))
                     throw;
@@ -237,12 +241,12 @@ QCoro::Task<> Sincronizador::_subirTipo(const TipoSync& tipo, QString negocio, P
             quitados.push_back(it.key());
     for (qsizetype desde = 0; desde < quitados.size(); desde += idsPorBorrado) {
         const QStringList trozo = quitados.mid(desde, idsPorBorrado);
-        co_await _clienteConSesion()
-            .desde(QStringLiteral("registros"))
-            .eq(QStringLiteral("negocio_id"), negocio)
+        Q_EMIT peticion(QStringLiteral("borrar"), tipo.tipo, int(trozo.size()));
+        ConsultaDb consulta = _clienteConSesion().desde(QStringLiteral("registros"));
+        consulta.eq(QStringLiteral("negocio_id"), negocio)
             .eq(QStringLiteral("tipo"), tipo.tipo)
-            .in(QStringLiteral("id"), trozo)
-            .borrar();
+            .in(QStringLiteral("id"), trozo);
+        co_await consulta.borrar();
         if (!_enSuEspacio(corrida))
             co_return;
         MapaHuellas& G = _huellas[tipo.tipo];
@@ -262,8 +266,9 @@ QCoro::Task<> Sincronizador::_avisarVentas()
         QJsonObject respuesta;
         try {
             ClienteNube& cliente = _clienteConSesion();
-            const QByteArray cuerpo = QJsonDocument(QJsonObject{{QStringLiteral("pedido_id"), id}}).toJson(QJsonDocument::Compact);
-            respuesta = co_await Nube::funcion(cliente, QStringLiteral("avisar-venta"), cuerpo);
+            QByteArray cuerpo = QJsonDocument(QJsonObject{{QStringLiteral("pedido_id"), id}}).toJson(QJsonDocument::Compact);
+            QString funcion = QStringLiteral("avisar-venta");
+            respuesta = co_await Nube::funcion(cliente, std::move(funcion), std::move(cuerpo));
         } catch (const std::exception& e) {
             qWarning().noquote() << QStringLiteral("avisar-venta %1: %2").arg(id, QString::fromUtf8(e.what()));
             continue;
