@@ -124,10 +124,15 @@ void Nube::olvidar()
 
 QCoro::Task<QJsonObject> Nube::funcion(QString nombre, QByteArray cuerpoJson)
 {
-    ClienteNube& c = db();
-    if (c.sesion() && c.sesionVencida()) {
+    co_return co_await funcion(db(), std::move(nombre), std::move(cuerpoJson));
+}
+
+QCoro::Task<QJsonObject> Nube::funcion(ClienteNube& cliente, QString nombre, QByteArray cuerpoJson)
+{
+    QPointer<ClienteNube> c = &cliente;
+    if (c->sesion() && c->sesionVencida()) {
         try {
-            co_await c.renovarSesion();
+            co_await c->renovarSesion();
         } catch (const std::exception& e) {
             qWarning().noquote() << QStringLiteral("Nube.funcion: no se pudo renovar la sesión: ")
                                         + QString::fromUtf8(e.what());
@@ -136,7 +141,9 @@ QCoro::Task<QJsonObject> Nube::funcion(QString nombre, QByteArray cuerpoJson)
 
     ClienteNube::RespuestaFuncion r;
     try {
-        r = co_await db().invocar(nombre, std::move(cuerpoJson));
+        if (!c)
+            throw ErrorNube(QStringLiteral("la nube no está disponible"));
+        r = co_await c->invocar(nombre, std::move(cuerpoJson));
     } catch (const ErrorConexion&) {
         throw NubeError(errorGenerico.arg(nombre));
     }

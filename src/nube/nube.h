@@ -42,6 +42,9 @@ public:
     // A success whose body is JSON null gives an empty object; any other body that is not an object
     // throws ErrorNube.
     static QCoro::Task<QJsonObject> funcion(QString nombre, QByteArray cuerpoJson = QByteArrayLiteral("{}"));
+    // The same through another client (cloud sync takes its client as given, so that tests can run two
+    // installations side by side).
+    static QCoro::Task<QJsonObject> funcion(ClienteNube& cliente, QString nombre, QByteArray cuerpoJson);
 
     // Drops the client and the ready flag. For tests only: the app sets the backend up once per run.
     static void olvidar();

@@ -2,7 +2,9 @@
 
 #include "data/models.h"
 #include "data/store.h"
+#include "nube/imagenes.h"
 #include "theme/t_theme.h"
+#include "widgets/imagen_guardada.h"
 
 #include <QCache>
 #include <QFileInfo>
@@ -53,6 +55,12 @@ FotoProducto::FotoProducto(const Producto& producto, ColorCategoria colores, dou
     setObjectName(QStringLiteral("fotoProducto"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setProducto(producto);
+    connect(&CargaImagenes::i(), &CargaImagenes::lista, this, [this](const QString& referencia, int ancho) {
+        if (referencia == _referencia && ancho == _ancho) {
+            _imagen = imagenLocal(_referencia, _ancho);
+            update();
+        }
+    });
 }
 
 void FotoProducto::setProducto(const Producto& producto)
@@ -92,18 +100,23 @@ QColor FotoProducto::colorDeCategoria(const QString& cat, const ColorCategoria& 
 
 QImage FotoProducto::imagenLocal(const QString& referencia, int ancho)
 {
-    // Pictures in backend storage are shown by the photo layer; until then they get the placeholder.
-    if (referencia.isEmpty() || referencia.startsWith(u"http"))
+    if (referencia.isEmpty())
         return {};
-    const QFileInfo info(referencia);
-    if (!info.isFile())
+    // Bucket pictures load in the background; until they arrive (and when they cannot) the placeholder
+    // shows, and CargaImagenes::lista() tells the views to look again.
+    if (referencia.startsWith(u"http"))
+        return CargaImagenes::i().pedir(referencia, ancho);
+    // Only the app's own pictures: a path from a data file or a cloud row may point anywhere.
+    const std::optional<QString> propio = Imagenes::archivoPropio(referencia);
+    if (!propio)
         return {};
+    const QFileInfo info(*propio);
     const QString clave = referencia + u'|' + QString::number(ancho) + u'|'
         + QString::number(info.lastModified().toMSecsSinceEpoch());
     if (const QImage* guardada = cacheFotos().object(clave))
         return *guardada;
 
-    QImageReader lector(referencia);
+    QImageReader lector(*propio);
     lector.setAutoTransform(true);
     const QSize original = lector.size();
     if (ancho > 0 && original.isValid() && original.width() > ancho) {

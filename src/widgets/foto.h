@@ -36,7 +36,8 @@ public:
     static QColor colorDe(const Producto& producto, const ColorCategoria& colores);
     static QColor colorDeCategoria(const QString& categoriaId, const ColorCategoria& colores);
     // The local picture a reference points to, decoded at `ancho` pixels wide; null when there is none,
-    // when it cannot be read, or when it lives in backend storage ("http…").
+    // when it cannot be read, or when it is not one of the app's own pictures. A bucket picture ("http…") is
+    // null until its background load ends; CargaImagenes::lista() then says so.
     static QImage imagenLocal(const QString& referencia, int ancho);
     // The whole view in `area`, for list delegates that paint rows themselves.
     static void pintar(QPainter& p, const QRectF& area, const Producto& producto, const ColorCategoria& colores,

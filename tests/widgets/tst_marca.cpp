@@ -233,7 +233,9 @@ private Q_SLOTS:
                 ancha.setPixelColor(x, y, Qt::red);
                 ancha.setPixelColor(200 + x, y, Qt::blue);
             }
-        const QString ruta = entorno.ruta(QStringLiteral("foto.png"));
+        // The app's own pictures live in the "imagenes" folder of the application-support folder.
+        QVERIFY(QDir().mkpath(entorno.ruta(QStringLiteral("imagenes/productos"))));
+        const QString ruta = entorno.ruta(QStringLiteral("imagenes/productos/foto.png"));
         QVERIFY(ancha.save(ruta));
 
         QCOMPARE(FotoProducto::imagenLocal(ruta, 150).width(), 150);
@@ -253,6 +255,11 @@ private Q_SLOTS:
         QVERIFY(!FotoProducto(producto(QStringLiteral("pan"), {}, entorno.ruta(QStringLiteral("foto.txt")))).muestraFoto());
         const QString remota = QStringLiteral("https://ejemplo.supabase.co/storage/v1/object/public/imagenes/a.webp");
         QVERIFY(!FotoProducto(producto(QStringLiteral("pan"), {}, remota)).muestraFoto());
+        // A readable picture outside that folder is not one of the app's and is not shown.
+        const QString fuera = entorno.ruta(QStringLiteral("fuera.png"));
+        QVERIFY(ancha.save(fuera));
+        QVERIFY(!FotoProducto(producto(QStringLiteral("pan"), {}, fuera)).muestraFoto());
+        QVERIFY(FotoProducto::imagenLocal(fuera, 150).isNull());
     }
 };
 

@@ -1,0 +1,287 @@
+// Start, stop, the job chain and the change listener. The download is in sync_bajada.cpp, the upload and
+// the sale notices in sync_subida.cpp.
+
+#include "nube/sincronizador.h"
+
+#include "data/json.h"
+#include "data/store.h"
+#include "nube/cliente.h"
+#include "nube/nube.h"
+#include "nube/sync_interno.h"
+
+#include <QCoro/QCoroTimer>
+
+#include <coroutine>
+#include <deque>
+
+using namespace std::chrono_literals;
+
+namespace {
+Sincronizador* g_instalado = nullptr;
+}
+
+// The chain: one job at a time, the others waiting in the order they were asked for.
+struct Sincronizador::Cadena {
+    bool ocupada = false;
+    std::deque<std::coroutine_handle<>> esperando;
+};
+
+namespace {
+
+struct Turno {
+    bool* ocupada;
+    std::deque<std::coroutine_handle<>>* esperando;
+    bool await_ready() const noexcept
+    {
+        if (*ocupada)
+            return false;
+        *ocupada = true;
+        return true;
+    }
+    void await_suspend(std::coroutine_handle<> h) const { esperando->push_back(h); }
+    void await_resume() const noexcept {}
+};
+
+} // namespace
+
+// What is left with the Store when sync stops while the business is still open: its fingerprints and
+// pending notices, written with every save of that business until the Store leaves it.
+struct Sincronizador::Despedida {
+    QString negocio;
+    std::shared_ptr<const rapidjson::Document> nube;
+};
+
+Sincronizador& Sincronizador::i()
+{
+    if (g_instalado == nullptr) {
+        static Sincronizador* propio = new Sincronizador(
+            Store::i(), []() -> ClienteNube* { return Nube::lista() ? &Nube::db() : nullptr; });
+        g_instalado = propio;
+    }
+    return *g_instalado;
+}
+
+void Sincronizador::instalar(Sincronizador* s) { g_instalado = s; }
+
+Sincronizador::Sincronizador(Store& store, std::function<ClienteNube*()> cliente, QObject* parent)
+    : QObject(parent), _store(store), _cliente(std::move(cliente)), _cola(std::make_shared<Cadena>())
+{
+    _espera.setSingleShot(true);
+    _espera.setInterval(900ms);
+    _reloj.setInterval(30s);
+    connect(&_espera, &QTimer::timeout, this, [this] { subir(); });
+    connect(&_reloj, &QTimer::timeout, this, [this] { sincronizar(); });
+}
+
+Sincronizador::~Sincronizador()
+{
+    detener();
+    if (g_instalado == this)
+        g_instalado = nullptr;
+}
+
+// --- Start and stop ---------------------------------------------------------------------------------------
+
+QCoro::Task<> Sincronizador::iniciar(bool esDueno, QString negocio)
+{
+    detener();
+    const quint64 corrida = ++_corrida;
+    _negocio = negocio;
+    _esDueno = esDueno;
+    EstadoGuardado guardado = leerNube(_store.nube.get(), negocio);
+    _huellas = std::move(guardado.huellas);
+    _porAvisar = std::move(guardado.porAvisar);
+    _soltarGancho();
+    _store.exportarNube = [this](EscritorJson& w) { _exportar(w); };
+    _ganchoPuesto = true;
+    _escucha = connect(&_store, &Store::cambio, this, &Sincronizador::_alCambiar, Qt::DirectConnection);
+    co_await bajar();
+    if (corrida == _corrida && _negocio)
+        _reloj.start();
+}
+
+void Sincronizador::detener()
+{
+    disconnect(_escucha);
+    _espera.stop();
+    _reloj.stop();
+    if (_ganchoPuesto) {
+        _ganchoPuesto = false;
+        _store.exportarNube = nullptr;
+        // Stopped while the business is open (a sign-out, before the switch to another workspace): what
+        // sync knew stays with this business, so that the switch's save writes it into its file and the
+        // next start merges instead of letting the backend overwrite unsent edits.
+        if (_negocio && _store.espacio == *_negocio) {
+            auto d = std::make_shared<Despedida>();
+            d->negocio = *_negocio;
+            d->nube = documentoNube(*_negocio, _huellas, _porAvisar);
+            _store.nube = d->nube;
+            Store* store = &_store;
+            _store.exportarNube = [d, store](EscritorJson& w) {
+                if (store->espacio == d->negocio)
+                    d->nube->Accept(w.escritor());
+                else
+                    w.nulo(); // another workspace is being written before its load told us it left
+            };
+            _despedida = d;
+            _escuchaDespedida = connect(&_store, &Store::cambio, this, [this] {
+                if (_despedida && _store.espacio != _despedida->negocio)
+                    _soltarGancho();
+            });
+        }
+    }
+    _negocio.reset();
+    ++_corrida;
+    _huellas.clear();
+    _porAvisar.clear();
+    _fotos.clear();
+    _movimientosAlSubir.reset();
+}
+
+void Sincronizador::_soltarGancho()
+{
+    if (_despedida) {
+        _despedida.reset();
+        _store.exportarNube = nullptr;
+    }
+    disconnect(_escuchaDespedida);
+}
+
+void Sincronizador::_exportar(EscritorJson& w) const
+{
+    escribirNube(w, _negocio.value_or(QString()), _huellas, _porAvisar);
+}
+
+// --- Chain, listener, status ------------------------------------------------------------------------------
+
+QCoro::Task<> Sincronizador::subir()
+{
+    return _enCola([this] { return _subir(); }, QStringLiteral("subir"));
+}
+
+QCoro::Task<> Sincronizador::bajar()
+{
+    return _enCola([this] { return _bajar(); }, QStringLiteral("bajar"));
+}
+
+QCoro::Task<> Sincronizador::sincronizar()
+{
+    co_await subir();
+    co_await bajar();
+}
+
+QCoro::Task<> Sincronizador::_enCola(std::function<QCoro::Task<>()> trabajo, QString nombre)
+{
+    const std::shared_ptr<Cadena> cadena = _cola;
+    co_await Turno{&cadena->ocupada, &cadena->esperando};
+    std::exception_ptr error;
+    try {
+        co_await trabajo();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    // The next job starts on a fresh turn of the event loop, not inside this one's frame.
+    if (cadena->esperando.empty()) {
+        cadena->ocupada = false;
+    } else {
+        const std::coroutine_handle<> siguiente = cadena->esperando.front();
+        cadena->esperando.pop_front();
+        QTimer::singleShot(0, this, [siguiente] { siguiente.resume(); });
+    }
+    Q_EMIT trabajoTerminado(nombre);
+    if (error)
+        std::rethrow_exception(error);
+}
+
+bool Sincronizador::_enSuEspacio(quint64 corrida) const
+{
+    return corrida == _corrida && _negocio && _store.espacio == *_negocio;
+}
+
+void Sincronizador::_alCambiar()
+{
+    if (!_negocio || _aplicando)
+        return;
+    _espera.start();
+}
+
+void Sincronizador::_fijarEstado(const QString& estado)
+{
+    _estado = estado;
+    Q_EMIT estadoCambiado();
+}
+
+QList<const TipoSync*> Sincronizador::_misTipos() const
+{
+    if (_esDueno)
+        return tiposSync();
+    return {tipoSync(QStringLiteral("cliente")), tipoSync(QStringLiteral("pedido"))};
+}
+
+ClienteNube& Sincronizador::_clienteConSesion() const
+{
+    ClienteNube* c = _cliente ? _cliente() : nullptr;
+    if (c == nullptr)
+        throw ErrorNube(QStringLiteral("la nube no está disponible"));
+    if (!c->sesion())
+        throw ErrorNube(QStringLiteral("no hay una sesión iniciada"));
+    return *c;
+}
+
+QCoro::Task<> Sincronizador::_comprobarAcceso(QString negocio)
+{
+    // Queries are built apart from the co_await: GCC 12 may destroy the temporaries of a co_await
+    // expression twice.
+    ConsultaDb consulta = _clienteConSesion().desde(QStringLiteral("negocios"));
+    consulta.select(QStringLiteral("id")).eq(QStringLiteral("id"), negocio);
+    const std::optional<RespuestaDb> fila = co_await consulta.quizasUnaFila();
+    if (!fila)
+        throw ErrorNube(QStringLiteral("esta sesión ya no tiene acceso al negocio"));
+}
+
+QCoro::Task<> Sincronizador::_ceder(QElapsedTimer& reloj)
+{
+    if (!reloj.hasExpired(tramo.count()))
+        co_return;
+    co_await QCoro::sleepFor(0ms);
+    reloj.restart();
+}
+
+QCoro::Task<std::shared_ptr<const FotoTipo>> Sincronizador::_foto(const TipoSync& tipo, bool conTextos)
+{
+    const std::uint64_t generacion = _store.generacion();
+    if (generacion != _generacionFotos) {
+        _fotos.clear();
+        _generacionFotos = generacion;
+    }
+    if (auto it = _fotos.constFind(tipo.tipo); it != _fotos.constEnd() && (!conTextos || !(*it)->textos.empty()
+                                                                            || (*it)->registros.empty()))
+        co_return *it;
+
+    auto foto = std::make_shared<FotoTipo>();
+    foto->registros = tipo.lista(_store);
+    const std::size_t n = foto->registros.size();
+    foto->ids.reserve(n);
+    foto->huellas.reserve(n);
+    if (conTextos)
+        foto->textos.reserve(n);
+    QElapsedTimer reloj;
+    reloj.start();
+    EscritorJson w;
+    for (std::size_t i = 0; i < n; ++i) {
+        if ((i & 31) == 31 && reloj.hasExpired(tramo.count()))
+            co_await _ceder(reloj);
+        const RegistroSync& r = foto->registros[i];
+        w.reiniciar();
+        tipo.escribir(w, r);
+        const std::string_view texto = w.vista();
+        foto->ids.push_back(tipo.id(r));
+        foto->huellas.push_back(huella(QByteArrayView(texto.data(), qsizetype(texto.size()))));
+        if (conTextos)
+            foto->textos.emplace_back(texto.data(), qsizetype(texto.size()));
+    }
+    // A picture taken across turns of the event loop is only reused if nothing changed meanwhile.
+    if (_store.generacion() == generacion && _generacionFotos == generacion)
+        _fotos.insert(tipo.tipo, foto);
+    co_return foto;
+}

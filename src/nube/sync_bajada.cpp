@@ -1,0 +1,263 @@
+// The download: every row of the business, page by page, checked complete against the backend's own
+// count, then merged three-way into the Store against the fingerprints of the last sync.
+//
+// Reading the rows into records and writing them again for their fingerprints is pure work and runs on
+// a pool thread; the Store is only read and written on this thread, a slice at a time, so that a large
+// business does not freeze the window.
+
+#include "data/json.h"
+#include "data/store.h"
+#include "nube/cliente.h"
+#include "nube/sincronizador.h"
+#include "nube/sync_interno.h"
+
+#include <QDebug>
+
+#include <algorithm>
+
+namespace {
+
+// Reads every downloaded row of every kind into a record and fingerprints what this installation's
+// own writer makes of it.
+std::shared_ptr<QHash<QString, LeidosTipo>> leerFilas(const FilasRemotas& filas)
+{
+    auto leidos = std::make_shared<QHash<QString, LeidosTipo>>();
+    EscritorJson w;
+    for (const TipoSync* tipo : tiposSync()) {
+        const auto& remotas = filas.de(tipo->tipo);
+        LeidosTipo& l = (*leidos)[tipo->tipo];
+        l.filas.reserve(remotas.size());
+        for (const auto& f : remotas) {
+            LeidosTipo::Fila fila;
+            fila.id = f.id;
+            try {
+                fila.registro = tipo->leer(*f.datos);
+                w.reiniciar();
+                tipo->escribir(w, fila.registro);
+                const std::string_view t = w.vista();
+                fila.huella = huella(QByteArrayView(t.data(), qsizetype(t.size())));
+            } catch (const std::exception& e) {
+                fila.registro.reset();
+                fila.error = QString::fromUtf8(e.what());
+            }
+            l.filas.push_back(std::move(fila));
+        }
+    }
+    return leidos;
+}
+
+struct LeerFilas {
+    std::shared_ptr<const FilasRemotas> filas;
+    std::shared_ptr<QHash<QString, LeidosTipo>> operator()() const { return leerFilas(*filas); }
+};
+
+} // namespace
+
+QCoro::Task<> Sincronizador::_bajar()
+{
+    const quint64 corrida = _corrida;
+    if (!_enSuEspacio(corrida))
+        co_return;
+    const QString negocio = *_negocio;
+    try {
+        co_await _comprobarAcceso(negocio);
+        FilasRemotas filas = co_await _leerTodo(negocio);
+        if (!_enSuEspacio(corrida)) {
+            _aplicando = false;
+            co_return;
+        }
+        co_await aplicar(std::move(filas));
+        if (_enSuEspacio(corrida))
+            _fijarEstado(QStringLiteral("ok"));
+    } catch (const std::exception& e) {
+        const QString texto = QString::fromUtf8(e.what());
+        qWarning().noquote() << QStringLiteral("Sincronizador.bajar: ") + texto;
+        if (corrida == _corrida)
+            _fijarEstado(QStringLiteral("error: ") + texto);
+    }
+    _aplicando = false;
+}
+
+QCoro::Task<FilasRemotas> Sincronizador::_leerTodo(QString negocio)
+{
+    FilasRemotas filas;
+    std::optional<qint64> total;
+    for (qint64 desde = 0;; desde += filasPorPagina) {
+        ConsultaDb consulta = _clienteConSesion().desde(QStringLiteral("registros"));
+        consulta.select(QStringLiteral("tipo, id, datos"))
+            .eq(QStringLiteral("negocio_id"), negocio)
+            .orden(QStringLiteral("tipo"), false)
+            .orden(QStringLiteral("id"), false)
+            .rango(desde, desde + filasPorPagina - 1)
+            .contar();
+        const RespuestaDb pagina = co_await consulta.filas();
+        // Paging that stops at a short page cannot tell a complete table from rows that moved under it,
+        // nor an empty answer from a missing login: the backend's count settles it.
+        if (!pagina.total)
+            throw ErrorNube(QStringLiteral("la base de datos no dijo cuántas filas tiene el negocio"));
+        if (total && *total != *pagina.total)
+            throw ErrorNube(QStringLiteral("las filas del negocio cambiaron durante la descarga"));
+        total = pagina.total;
+        const JsonValor& lista = pagina.json();
+        if (!lista.IsArray())
+            throw ErrorNube(QStringLiteral("la base de datos no respondió una lista de filas"));
+        for (const JsonValor& fila : lista.GetArray()) {
+            if (!fila.IsObject())
+                throw ErrorNube(QStringLiteral("una fila no es un objeto"));
+            const auto tipo = fila.FindMember("tipo");
+            const auto id = fila.FindMember("id");
+            const auto datos = fila.FindMember("datos");
+            if (tipo == fila.MemberEnd() || !tipo->value.IsString() || id == fila.MemberEnd()
+                || !id->value.IsString())
+                throw ErrorNube(QStringLiteral("una fila no tiene tipo o id"));
+            const QString idTexto = textoJson(id->value);
+            if (datos == fila.MemberEnd() || !datos->value.IsObject())
+                throw ErrorNube(QStringLiteral("los datos de %1 %2 no son un objeto")
+                                    .arg(textoJson(tipo->value), idTexto));
+            filas.agregar(textoJson(tipo->value), idTexto, datos->value, pagina.doc);
+        }
+        Q_EMIT peticion(QStringLiteral("pagina"), QString(), int(pagina.cantidad()));
+        if (qint64(pagina.cantidad()) < filasPorPagina)
+            break;
+    }
+    if (filas.cantidad() != *total)
+        throw ErrorNube(QStringLiteral("la descarga trajo %1 de las %2 filas del negocio").arg(filas.cantidad()).arg(*total));
+    co_return filas;
+}
+
+QCoro::Task<> Sincronizador::aplicar(FilasRemotas filas)
+{
+    // Ends without a change when sync stops or the Store switches workspace while it waits.
+    const quint64 corrida = _corrida;
+    const QString espacio = _store.espacio;
+    // The reading is started in a statement of its own: GCC 12 destroys a temporary that holds a
+    // shared pointer twice when it sits inside a co_await expression.
+    QCoro::Task<std::shared_ptr<QHash<QString, LeidosTipo>>> lectura
+        = enSegundoPlano(LeerFilas{std::make_shared<const FilasRemotas>(std::move(filas))});
+    const std::shared_ptr<QHash<QString, LeidosTipo>> leidos = co_await std::move(lectura);
+    if (corrida != _corrida || _store.espacio != espacio)
+        co_return;
+
+    // The merge sees the lists as they are when it writes them: a picture taken across turns of the
+    // event loop is taken again when the Store changed meanwhile, and the last try takes it in one go.
+    std::vector<std::shared_ptr<const FotoTipo>> fotos;
+    const std::chrono::milliseconds tramoNormal = tramo;
+    for (int intento = 0;; ++intento) {
+        if (intento == 3)
+            tramo = std::chrono::milliseconds::max();
+        fotos.clear();
+        const std::uint64_t generacion = _store.generacion();
+        for (const TipoSync* tipo : tiposSync())
+        {
+            std::shared_ptr<const FotoTipo> foto = co_await _foto(*tipo, false);
+            fotos.push_back(std::move(foto));
+        }
+        if (corrida != _corrida || _store.espacio != espacio) {
+            tramo = tramoNormal;
+            co_return;
+        }
+        if (_store.generacion() == generacion)
+            break;
+    }
+    tramo = tramoNormal;
+
+    // From here on nothing awaits: the Store cannot change under the merge.
+    _aplicando = true;
+    TiposRegistro cambiados;
+    const MapaHuellas movimientos = _movimientosAlSubir ? *_movimientosAlSubir
+                                                        : _huellas.value(QStringLiteral("movimiento"));
+    try {
+        for (qsizetype i = 0; i < tiposSync().size(); ++i) {
+            const TipoSync& tipo = *tiposSync()[i];
+            if (_mezclar(tipo, *fotos[std::size_t(i)], leidos->value(tipo.tipo), movimientos))
+                cambiados |= tipo.bandera;
+        }
+    } catch (...) {
+        _aplicando = false;
+        throw;
+    }
+    // A merge that changed nothing sends no notice, so a quiet periodic sync does not rewrite the file.
+    if (cambiados)
+        _store.notifyListeners(cambiados);
+    _aplicando = false;
+}
+
+bool Sincronizador::_mezclar(
+    const TipoSync& tipo, const FotoTipo& foto, const LeidosTipo& remotos, const MapaHuellas& subidos)
+{
+    MapaHuellas& F = _huellas[tipo.tipo];
+    QHash<QString, std::size_t> locales;
+    locales.reserve(qsizetype(foto.ids.size()));
+    for (std::size_t i = 0; i < foto.ids.size(); ++i)
+        locales.insert(foto.ids[i], i);
+
+    std::vector<RegistroSync> resultado;
+    resultado.reserve(std::max(foto.registros.size(), remotos.filas.size()));
+    MapaHuellas N;
+    N.reserve(qsizetype(remotos.filas.size()));
+    QSet<QString> remotas;
+    remotas.reserve(qsizetype(remotos.filas.size()));
+    bool cambio = false;
+
+    for (const LeidosTipo::Fila& fila : remotos.filas) {
+        remotas.insert(fila.id);
+        const auto l = locales.constFind(fila.id);
+        const bool hayLocal = l != locales.constEnd();
+        if (!fila.registro) {
+            qWarning().noquote() << QStringLiteral("Sincronizador: %1 %2 ilegible: %3").arg(tipo.tipo, fila.id, fila.error);
+            if (hayLocal)
+                resultado.push_back(foto.registros[*l]);
+            continue;
+        }
+        const auto f = F.constFind(fila.id);
+        const bool conocida = f != F.constEnd();
+        const QString* hLocal = hayLocal ? &foto.huellas[*l] : nullptr;
+        const bool cambioLocal = hayLocal && conocida && *hLocal != *f;
+        const bool cambioRemoto = conocida && fila.huella != *f;
+
+        // The owner removed it here and nobody changed it there since: it stays removed, and keeps its
+        // fingerprint so that the next upload deletes the row.
+        if (!hayLocal && conocida && !cambioRemoto && _esDueno) {
+            N.insert(fila.id, *f);
+            continue;
+        }
+        RegistroSync elegido;
+        if (cambioLocal && cambioRemoto && *hLocal != fila.huella) {
+            elegido = fila.registro;
+            if (tipo.tipo == u"producto")
+                elegido = juntarProducto(std::static_pointer_cast<Producto>(foto.registros[*l]),
+                    *std::static_pointer_cast<Producto>(fila.registro), _store.movimientos, subidos);
+            cambio = true;
+        } else if (cambioLocal || (hayLocal && *hLocal == fila.huella)) {
+            // Kept as it is; the same text from the backend does not replace the record.
+            elegido = foto.registros[*l];
+        } else {
+            elegido = fila.registro;
+            cambio = true;
+        }
+        resultado.push_back(std::move(elegido));
+        N.insert(fila.id, fila.huella);
+    }
+    for (std::size_t i = 0; i < foto.registros.size(); ++i) {
+        if (remotas.contains(foto.ids[i]))
+            continue;
+        if (F.contains(foto.ids[i]))
+            cambio = true; // deleted on the backend
+        else
+            resultado.push_back(foto.registros[i]);
+    }
+    if (tipo.porFecha)
+        std::stable_sort(resultado.begin(), resultado.end(),
+            [&tipo](const RegistroSync& a, const RegistroSync& b) { return tipo.fecha(a) > tipo.fecha(b); });
+
+    if (!cambio) {
+        // Same records: did the order change?
+        const std::vector<RegistroSync> ahora = tipo.lista(_store);
+        cambio = ahora != resultado;
+    }
+    if (cambio)
+        tipo.reemplazar(_store, resultado);
+    const bool huellasCambiaron = N != F;
+    F = std::move(N);
+    return cambio || huellasCambiaron;
+}

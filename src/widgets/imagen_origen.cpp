@@ -1,0 +1,206 @@
+#include "widgets/imagen_origen.h"
+
+#include "theme/t_theme.h"
+#include "widgets/dialogos.h"
+#include "widgets/ui_botones.h"
+
+#include <QBuffer>
+#include <QCamera>
+#include <QCameraDevice>
+#include <QFile>
+#include <QFileDialog>
+#include <QImageCapture>
+#include <QImageReader>
+#include <QLabel>
+#include <QMediaCaptureSession>
+#include <QMediaDevices>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+#include <QVideoWidget>
+
+#include <QCoro/QCoroSignal>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+FabricaSelectorImagen& fabrica()
+{
+    static FabricaSelectorImagen f;
+    return f;
+}
+
+// One row of the source sheet: an icon and a text, the whole width.
+QPushButton* fila(const QString& texto, const QString& icono, QWidget* parent)
+{
+    QPushButton* b = botonTexto(texto, parent, icono);
+    b->setStyleSheet(QStringLiteral("text-align: left; padding-left: 12px;"));
+    b->setMinimumHeight(52);
+    return b;
+}
+
+QCameraDevice camaraTrasera()
+{
+    const QList<QCameraDevice> todas = QMediaDevices::videoInputs();
+    for (const QCameraDevice& c : todas)
+        if (c.position() == QCameraDevice::BackFace)
+            return c;
+    const QCameraDevice defecto = QMediaDevices::defaultVideoInput();
+    if (!defecto.isNull())
+        return defecto;
+    return todas.isEmpty() ? QCameraDevice() : todas.first();
+}
+
+// What the camera sheet leaves behind when it closes.
+struct Captura {
+    QImage imagen;
+    QString error;
+};
+
+} // namespace
+
+void instalarSelectorImagen(FabricaSelectorImagen f) { fabrica() = std::move(f); }
+
+std::unique_ptr<SelectorImagen> selectorPara(QWidget* contexto)
+{
+    if (fabrica())
+        return fabrica()(contexto);
+    return std::make_unique<SelectorImagenVentana>(contexto);
+}
+
+QCoro::Task<std::optional<SelectorImagen::Origen>> SelectorImagenVentana::origen()
+{
+    if (!_contexto)
+        co_return std::nullopt;
+    const std::optional<int> elegido = co_await abrirFormulario<int>(
+        _contexto,
+        [](Formulario* f) -> QWidget* {
+            auto* cuerpo = new QWidget;
+            auto* l = new QVBoxLayout(cuerpo);
+            l->setContentsMargins(0, 0, 0, 0);
+            l->setSpacing(4);
+            QPushButton* camara = fila(QStringLiteral("Tomar foto"), QStringLiteral("photo_camera"), cuerpo);
+            camara->setObjectName(QStringLiteral("origenCamara"));
+            QPushButton* galeria =
+                fila(QStringLiteral("Elegir de la galería"), QStringLiteral("photo_library"), cuerpo);
+            galeria->setObjectName(QStringLiteral("origenGaleria"));
+            QObject::connect(camara, &QPushButton::clicked, f, [f] { f->cerrar(int(Origen::camara)); });
+            QObject::connect(galeria, &QPushButton::clicked, f, [f] { f->cerrar(int(Origen::galeria)); });
+            l->addWidget(camara);
+            l->addWidget(galeria);
+            return cuerpo;
+        },
+        QStringLiteral("Foto"));
+    if (!elegido)
+        co_return std::nullopt;
+    co_return Origen(*elegido);
+}
+
+QCoro::Task<std::optional<QByteArray>> SelectorImagenVentana::tomar(Origen origen, int lado)
+{
+    if (origen == Origen::camara)
+        co_return co_await _camara(lado);
+    co_return co_await _galeria();
+}
+
+QCoro::Task<std::optional<QByteArray>> SelectorImagenVentana::_galeria()
+{
+    if (!_contexto)
+        co_return std::nullopt;
+    QStringList tipos;
+    for (const QByteArray& t : QImageReader::supportedMimeTypes())
+        tipos << QString::fromLatin1(t);
+    QPointer<QFileDialog> dialogo = new QFileDialog(_contexto->window(), QStringLiteral("Elegir de la galería"),
+                                                    QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    dialogo->setAttribute(Qt::WA_DeleteOnClose);
+    dialogo->setFileMode(QFileDialog::ExistingFile);
+    dialogo->setAcceptMode(QFileDialog::AcceptOpen);
+    // Pictures only; the first entry offers every kind Qt can read at once.
+    QStringList filtros;
+    QStringList patrones;
+    for (const QByteArray& f : QImageReader::supportedImageFormats())
+        patrones << QStringLiteral("*.") + QString::fromLatin1(f);
+    filtros << QStringLiteral("Imágenes (%1)").arg(patrones.join(u' '));
+    dialogo->setNameFilters(filtros);
+    dialogo->open();
+    const int resultado = co_await qCoro(dialogo.data(), &QDialog::finished);
+    if (!dialogo || resultado != QDialog::Accepted || dialogo->selectedFiles().isEmpty())
+        co_return std::nullopt;
+    const QString ruta = dialogo->selectedFiles().first();
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(("no se pudo leer el archivo: " + f.errorString()).toStdString());
+    co_return f.readAll();
+}
+
+QByteArray SelectorImagenVentana::bytesDeCaptura(const QImage& imagen, int lado)
+{
+    QImage img = imagen;
+    if (lado > 0 && (img.width() > lado || img.height() > lado)) {
+        const double escala = std::min(double(lado) / img.width(), double(lado) / img.height());
+        img = img.scaled(std::max(1, int(std::lround(img.width() * escala))),
+                         std::max(1, int(std::lround(img.height() * escala))), Qt::IgnoreAspectRatio,
+                         Qt::SmoothTransformation);
+    }
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return bytes;
+}
+
+QCoro::Task<std::optional<QByteArray>> SelectorImagenVentana::_camara(int lado)
+{
+    if (!_contexto)
+        co_return std::nullopt;
+    const QCameraDevice dispositivo = camaraTrasera();
+    if (dispositivo.isNull())
+        throw std::runtime_error("no hay cámara en este equipo");
+
+    auto captura = std::make_shared<Captura>();
+    const std::optional<QVariant> cerrado = co_await abrirFormulario<QVariant>(
+        _contexto,
+        [dispositivo, captura](Formulario* f) -> QWidget* {
+            auto* cuerpo = new QWidget;
+            auto* l = new QVBoxLayout(cuerpo);
+            l->setContentsMargins(0, 0, 0, 0);
+            auto* visor = new QVideoWidget(cuerpo);
+            visor->setObjectName(QStringLiteral("visorCamara"));
+            visor->setMinimumSize(320, 240);
+            l->addWidget(visor, 1);
+            auto* camara = new QCamera(dispositivo, cuerpo);
+            auto* sesion = new QMediaCaptureSession(cuerpo);
+            auto* foto = new QImageCapture(cuerpo);
+            sesion->setCamera(camara);
+            sesion->setImageCapture(foto);
+            sesion->setVideoOutput(visor);
+            auto* acciones = new FormActions(QStringLiteral("Tomar foto"), [foto] {
+                if (foto->isReadyForCapture())
+                    foto->capture();
+            }, cuerpo);
+            l->addWidget(acciones);
+            QObject::connect(camara, &QCamera::errorOccurred, f, [f, captura](QCamera::Error, const QString& texto) {
+                captura->error = texto.isEmpty() ? QStringLiteral("la cámara falló") : texto;
+                f->cerrar();
+            });
+            QObject::connect(foto, &QImageCapture::errorOccurred, f,
+                             [f, captura](int, QImageCapture::Error, const QString& texto) {
+                                 captura->error = texto.isEmpty() ? QStringLiteral("la foto falló") : texto;
+                                 f->cerrar();
+                             });
+            QObject::connect(foto, &QImageCapture::imageCaptured, f, [f, captura](int, const QImage& imagen) {
+                captura->imagen = imagen;
+                f->cerrar(true);
+            });
+            camara->start();
+            return cuerpo;
+        },
+        QStringLiteral("Tomar foto"));
+    if (!captura->error.isEmpty())
+        throw std::runtime_error(captura->error.toStdString());
+    if (!cerrado || captura->imagen.isNull())
+        co_return std::nullopt;
+    co_return bytesDeCaptura(captura->imagen, lado);
+}

@@ -1,0 +1,857 @@
+// The account service against the local backend: loading from the preferences, every sign-in and
+// registration path, the membership refresh, business data, sign-out and deletion, with the workspace
+// files and the sync that each session opens or leaves.
+
+#include "backend_prueba.h"
+#include "config/ajustes.h"
+#include "config/seguridad.h"
+#include "cuenta/cuenta_service.h"
+#include "data/store.h"
+#include "entorno_prueba.h"
+#include "nube/imagenes.h"
+#include "nube/nube.h"
+#include "nube/sincronizador.h"
+#include "nucleo/rutas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace prueba;
+
+namespace {
+
+const QString demoDueno = QString::fromUtf8(ajustes::demoCorreoDueno);
+const QString demoVendedor = QString::fromUtf8(ajustes::demoCorreosVendedores[0]);
+const QString demoClave = QString::fromUtf8(ajustes::demoClave);
+
+Cuenta cuentaLocal()
+{
+    Cuenta c;
+    c.negocio = QStringLiteral("Abasto Ana");
+    c.nombre = QStringLiteral("Ana");
+    c.email = QStringLiteral("ana@abasto.test");
+    c.claveHash = hashClave(c.email, QStringLiteral(" mi clave "));
+    c.registro = FechaHora::local(2024, 3, 1, 9, 30);
+    return c;
+}
+
+QString pref(const QString& clave) { return rutas::preferencias()->value(clave).toString(); }
+bool hay(const QString& clave) { return rutas::preferencias()->contains(clave); }
+
+} // namespace
+
+class TstCuenta : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<EntornoPrueba> _entorno;
+    std::unique_ptr<Store> _store;
+    std::unique_ptr<Sincronizador> _sync;
+    std::unique_ptr<CuentaService> _cuenta;
+
+    CuentaService& c() { return *_cuenta; }
+
+    void iniciarNube(const QString& url = backend().url)
+    {
+        Nube::olvidar();
+        esperar(Nube::iniciar(url, backend().clave));
+    }
+
+    // A new start of the app on the same folder: a fresh Store on its saved file, backend client, sync
+    // and account service.
+    void reiniciarApp(bool conNube)
+    {
+        _cuenta.reset();
+        _sync.reset();
+        _store.reset();
+        Nube::olvidar();
+        if (conNube)
+            iniciarNube();
+        _store = std::make_unique<Store>();
+        Store::instalar(_store.get());
+        _store->cargarGuardado();
+        _sync = std::make_unique<Sincronizador>(*_store, []() -> ClienteNube* { return Nube::lista() ? &Nube::db() : nullptr; });
+        Sincronizador::instalar(_sync.get());
+        _cuenta = std::make_unique<CuentaService>();
+        CuentaService::instalar(_cuenta.get());
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY2(leerBackend(), "TENDALIA_NUBE_INI: este programa corre con el backend local"); }
+
+    void init()
+    {
+        _cuenta.reset();
+        _sync.reset();
+        _store.reset();
+        _entorno.reset();
+        _entorno = std::make_unique<EntornoPrueba>();
+        reiniciarApp(false);
+    }
+
+    void cleanup()
+    {
+        QVERIFY(sinFallas());
+        _cuenta.reset();
+        _sync.reset();
+        _store.reset();
+        Nube::olvidar();
+        _entorno.reset();
+    }
+
+    // --- Loading ----------------------------------------------------------------------------------
+
+    void cargar_data()
+    {
+        QTest::addColumn<QString>("cuentaPref"); // "", "ok", "dañada"
+        QTest::addColumn<QVariant>("bienvenida"); // invalid = absent
+        QTest::addColumn<QString>("sesion");      // "" = absent
+        QTest::addColumn<QString>("equipo");      // how v2 is changed first
+        QTest::addColumn<bool>("conCuenta");
+        QTest::addColumn<bool>("bienvenidaVista");
+        QTest::addColumn<bool>("abierta");
+        QTest::addColumn<bool>("demo");
+        QTest::addColumn<QString>("vendedor");
+
+        QTest::newRow("nada") << "" << QVariant() << "" << "" << false << false << false << false << "";
+        QTest::newRow("cuenta sin bandera: bienvenida vista") << "ok" << QVariant() << "" << "" << true << true << false << false << "";
+        QTest::newRow("cuenta, bienvenida no vista") << "ok" << QVariant(false) << "" << "" << true << false << false << false << "";
+        QTest::newRow("bienvenida sin cuenta") << "" << QVariant(true) << "" << "" << false << true << false << false << "";
+        QTest::newRow("dueño") << "ok" << QVariant() << "dueno" << "" << true << true << true << false << "";
+        QTest::newRow("dueño sin cuenta") << "" << QVariant() << "dueno" << "" << false << false << false << false << "";
+        QTest::newRow("demo") << "ok" << QVariant() << "prueba" << "" << true << true << true << true << "";
+        QTest::newRow("vendedor") << "" << QVariant(true) << "vendedor:v2" << "" << false << true << true << false << "v2";
+        QTest::newRow("vendedor inactivo") << "" << QVariant(true) << "vendedor:v2" << "inactivo" << false << true << false << false << "";
+        QTest::newRow("vendedor con otro rol") << "" << QVariant(true) << "vendedor:v2" << "rol" << false << true << false << false << "";
+        QTest::newRow("vendedor sin clave") << "" << QVariant(true) << "vendedor:v2" << "sinclave" << false << true << false << false << "";
+        QTest::newRow("vendedor desconocido") << "" << QVariant(true) << "vendedor:zz" << "" << false << true << false << false << "";
+        QTest::newRow("cuenta dañada") << "dañada" << QVariant() << "dueno" << "" << false << false << false << false << "";
+        QTest::newRow("nube sin sesión del backend") << "ok" << QVariant() << "nube" << "" << true << true << false << false << "";
+        QTest::newRow("sesión desconocida") << "ok" << QVariant() << "otra" << "" << true << true << false << false << "";
+    }
+
+    void cargar()
+    {
+        QFETCH(QString, cuentaPref);
+        QFETCH(QVariant, bienvenida);
+        QFETCH(QString, sesion);
+        QFETCH(QString, equipo);
+        {
+            auto p = rutas::preferencias();
+            if (cuentaPref == u"ok")
+                p->setValue(CuentaService::claveCuenta, QString::fromUtf8(cuentaLocal().toJson()));
+            else if (cuentaPref == u"dañada")
+                p->setValue(CuentaService::claveCuenta, QStringLiteral("{\"negocio\":\"x\",\"nombre\":1}"));
+            if (bienvenida.isValid())
+                p->setValue(CuentaService::claveBienvenida, bienvenida.toBool());
+            if (!sesion.isEmpty())
+                p->setValue(CuentaService::claveSesion, sesion);
+            p->setValue(CuentaService::claveCuentaNube, QStringLiteral("{\"cuenta\":null,\"negocio\":\"n1\",\"vendedor\":null}"));
+        }
+        if (auto v2 = _store->empleado(u"v2")) {
+            if (equipo == u"inactivo")
+                v2->activo = false;
+            else if (equipo == u"rol")
+                v2->rol = QStringLiteral("Administrador");
+            else if (equipo == u"sinclave")
+                v2->claveHash.clear();
+        }
+        QSignalSpy avisos(&c(), &CuentaService::cambio);
+        esperar(c().cargar());
+        QCOMPARE(avisos.count(), 1);
+
+        QFETCH(bool, conCuenta);
+        QFETCH(bool, bienvenidaVista);
+        QFETCH(bool, abierta);
+        QFETCH(bool, demo);
+        QFETCH(QString, vendedor);
+        QCOMPARE(c().bienvenidaVista, bienvenidaVista);
+        QCOMPARE(c().sesionAbierta, abierta);
+        QCOMPARE(c().enDemo, demo);
+        QVERIFY(!c().enNube);
+        QCOMPARE(c().vendedor ? c().vendedor->id : QString(), vendedor);
+        if (demo) {
+            QCOMPARE(c().cuenta->email, demoDueno.trimmed().toLower());
+            QCOMPARE(c()._cuentaAntesDeDemo, std::optional<Cuenta>(cuentaLocal()));
+        } else {
+            QCOMPARE(c().cuenta.has_value(), conCuenta);
+            if (conCuenta)
+                QCOMPARE(*c().cuenta, cuentaLocal());
+        }
+        // Loading writes nothing: a damaged account stays as it was for a later fix.
+        if (cuentaPref == u"dañada")
+            QVERIFY(pref(CuentaService::claveCuenta).contains(u"\"nombre\":1"));
+    }
+
+    void cuentaJson()
+    {
+        Cuenta a = cuentaLocal();
+        a.logo = QStringLiteral("/x/logo.webp");
+        QCOMPARE(a.toJson(), QByteArray("{\"negocio\":\"Abasto Ana\",\"nombre\":\"Ana\",\"email\":\"ana@abasto.test\",\"telefono\":\"\","
+                                        "\"claveHash\":\"") + a.claveHash.toUtf8()
+                                 + "\",\"registro\":\"2024-03-01T09:30:00.000\",\"logo\":\"/x/logo.webp\",\"rif\":\"\",\"direccion\":\"\"}");
+        QCOMPARE(Cuenta::fromJson(a.toJson()), a);
+        // The optional texts may be missing or null; the required ones may not.
+        const Cuenta b = Cuenta::fromJson(QByteArray("{\"negocio\":\"N\",\"nombre\":\"M\",\"email\":\"e\",\"claveHash\":\"\",\"registro\":\"2024-01-02\",\"logo\":null,\"otra\":1}"));
+        QCOMPARE(b.logo, QString());
+        QVERIFY_THROWS_EXCEPTION(ErrorLectura, Cuenta::fromJson(QByteArray("{\"negocio\":\"N\",\"nombre\":\"M\",\"email\":\"e\",\"registro\":\"2024-01-02\"}")));
+        QVERIFY_THROWS_EXCEPTION(ErrorLectura, Cuenta::fromJson(QByteArray("{\"negocio\":\"N\",\"nombre\":\"M\",\"email\":\"e\",\"claveHash\":\"\",\"registro\":\"ayer\"}")));
+    }
+
+    void bienvenida()
+    {
+        esperar(c().cargar());
+        QVERIFY(!c().bienvenidaVista);
+        QSignalSpy avisos(&c(), &CuentaService::cambio);
+        c().recordarBienvenidaVista();
+        QVERIFY(!c().bienvenidaVista);
+        QCOMPARE(avisos.count(), 0);
+        QVERIFY(rutas::preferencias()->value(CuentaService::claveBienvenida).toBool());
+        c().terminarBienvenida();
+        QVERIFY(c().bienvenidaVista);
+        QCOMPARE(avisos.count(), 1);
+        reiniciarApp(false);
+        esperar(c().cargar());
+        QVERIFY(c().bienvenidaVista);
+    }
+
+    // --- Local sign-in ----------------------------------------------------------------------------
+
+    void entrarLocal_data()
+    {
+        QTest::addColumn<bool>("conNube");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<QString>("sesion"); // what "tendalia.sesion" holds afterwards
+        QTest::addColumn<QString>("vendedor");
+
+        const QString incorrectos = QStringLiteral("Correo o contraseña incorrectos.");
+        QTest::newRow("dueño local") << false << " Ana@Abasto.test " << " mi clave " << "" << "dueno" << "";
+        QTest::newRow("dueño, clave recortada") << false << "ana@abasto.test" << "mi clave" << incorrectos << "" << "";
+        QTest::newRow("dueño, clave equivocada") << false << "ana@abasto.test" << "otra" << incorrectos << "" << "";
+        QTest::newRow("demo dueño") << false << demoDueno.toUpper() << demoClave << "" << "prueba" << "";
+        QTest::newRow("demo dueño, clave equivocada") << false << demoDueno << "000000" << incorrectos << "" << "";
+        QTest::newRow("demo vendedor") << false << demoVendedor << demoClave << "" << "vendedor:v1" << "v1";
+        QTest::newRow("vendedor local") << false << "pepe@abasto.test" << "pepe-1" << "" << "vendedor:e9" << "e9";
+        QTest::newRow("ex vendedor inactivo") << false << "luis@abasto.test" << "luis-1" << incorrectos << "" << "";
+        QTest::newRow("ex vendedor con otro rol") << false << "rosa@abasto.test" << "rosa-1"
+                                                  << "Por ahora solo los vendedores pueden entrar a la app." << "" << "";
+        QTest::newRow("con nube: demo dueño") << true << demoDueno << demoClave << "" << "prueba" << "";
+        QTest::newRow("con nube: demo vendedor") << true << demoVendedor << demoClave << "" << "vendedor:v1" << "v1";
+        QTest::newRow("con nube: el dueño local no entra") << true << "ana@abasto.test" << " mi clave " << incorrectos << "" << "";
+        QTest::newRow("con nube: el vendedor local no entra") << true << "pepe@abasto.test" << "pepe-1" << incorrectos << "" << "";
+    }
+
+    void entrarLocal()
+    {
+        QFETCH(bool, conNube);
+        QFETCH(QString, email);
+        QFETCH(QString, clave);
+        rutas::preferencias()->setValue(CuentaService::claveCuenta, QString::fromUtf8(cuentaLocal().toJson()));
+        auto miembro = [&](const char* id, const char* correo, const char* pw, const char* rol, bool activo) {
+            auto e = std::make_shared<Empleado>();
+            e->id = QString::fromLatin1(id);
+            e->nombre = e->id;
+            e->rol = QString::fromLatin1(rol);
+            e->email = QString::fromLatin1(correo);
+            e->claveHash = hashClave(e->email, QString::fromLatin1(pw));
+            e->activo = activo;
+            _store->equipo.push_back(e);
+        };
+        miembro("e9", "pepe@abasto.test", "pepe-1", "Vendedor", true);
+        miembro("e8", "luis@abasto.test", "luis-1", "Vendedor", false);
+        miembro("e7", "rosa@abasto.test", "rosa-1", "Administrador", true);
+        _store->guardar();
+        if (conNube)
+            reiniciarApp(true);
+        esperar(c().cargar());
+        const QString cuentaAntes = pref(CuentaService::claveCuenta);
+
+        QSignalSpy avisos(&c(), &CuentaService::cambio);
+        const std::optional<QString> r = esperar(c().entrar(email, clave));
+        QFETCH(QString, mensaje);
+        QFETCH(QString, sesion);
+        QFETCH(QString, vendedor);
+        QCOMPARE(r.value_or(QString()), mensaje);
+        QCOMPARE(c().sesionAbierta, mensaje.isEmpty());
+        QCOMPARE(avisos.count(), mensaje.isEmpty() ? 1 : 0);
+        QCOMPARE(pref(CuentaService::claveSesion), sesion);
+        QCOMPARE(c().vendedor ? c().vendedor->id : QString(), vendedor);
+        QCOMPARE(c().enDemo, sesion == u"prueba");
+        QVERIFY(!c().enNube);
+        // The demo accounts are never written to the preferences.
+        esperar(c()._guardar());
+        QCOMPARE(pref(CuentaService::claveCuenta), cuentaAntes);
+        QVERIFY(!hay(CuentaService::claveCuentaNube));
+        if (conNube)
+            QCOMPARE(_store->espacio, QStringLiteral("demo"));
+    }
+
+    void registrarLocal()
+    {
+        esperar(c().cargar());
+        const auto r = esperar(c().registrar({.clave = QStringLiteral(" con espacios "),
+                                              .email = QStringLiteral(" Nuevo@Correo.TEST "),
+                                              .negocio = QStringLiteral(" Mi Tienda "),
+                                              .nombre = QStringLiteral(" Juan "),
+                                              .telefono = QStringLiteral(" 0414 ")}));
+        QVERIFY(!r);
+        QVERIFY(c().sesionAbierta);
+        QCOMPARE(c().cuenta->email, QStringLiteral("nuevo@correo.test"));
+        QCOMPARE(c().cuenta->negocio, QStringLiteral("Mi Tienda"));
+        QCOMPARE(c().cuenta->telefono, QStringLiteral("0414"));
+        QCOMPARE(c().cuenta->claveHash, hashClave(QStringLiteral("nuevo@correo.test"), QStringLiteral(" con espacios ")));
+        QCOMPARE(pref(CuentaService::claveSesion), QStringLiteral("dueno"));
+        QCOMPARE(Cuenta::fromJson(pref(CuentaService::claveCuenta).toUtf8()), *c().cuenta);
+        // The preferences that hold the account are the user's alone.
+        QCOMPARE(QFileInfo(rutas::preferencias()->fileName()).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFileDevice::Permissions());
+        reiniciarApp(false);
+        esperar(c().cargar());
+        QVERIFY(c().sesionAbierta);
+        QVERIFY(!esperar(c().entrar(QStringLiteral("nuevo@correo.test"), QStringLiteral(" con espacios "))));
+    }
+
+    // --- Cloud sign-in and registration -----------------------------------------------------------
+
+    void entrarNube_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("dueño") << "dueno" << "";
+        QTest::newRow("vendedor") << "vendedor" << "";
+        QTest::newRow("clave equivocada") << "clave" << "Correo o contraseña incorrectos.";
+        QTest::newRow("correo sin confirmar") << "confirmar" << "Confirma tu correo (te enviamos un enlace) y vuelve a entrar.";
+        QTest::newRow("de ningún negocio") << "ninguno"
+                                           << "Tu cuenta no pertenece a ningún negocio. Si eres vendedor, pídele al dueño que te agregue.";
+        QTest::newRow("miembro inactivo") << "inactivo" << "Tu acceso a este negocio fue desactivado. Habla con el dueño.";
+        QTest::newRow("sin servidor") << "caido" << "No se pudo conectar. Revisa tu internet e intenta de nuevo.";
+    }
+
+    void entrarNube()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, mensaje);
+        Dueno d = duenoNuevo(QStringLiteral("Ferretería Nube"));
+        QString correo = d.correo;
+        QString clave = claveBuena;
+        QString idVendedor;
+        if (caso == u"vendedor" || caso == u"inactivo") {
+            correo = correoNuevo("vend");
+            idVendedor = vendedorNuevo(d, correo);
+            if (caso == u"inactivo")
+                QVERIFY(sql(QStringLiteral("update public.miembros set activo = false where id = '%1'").arg(idVendedor)));
+        } else if (caso == u"clave") {
+            clave = QStringLiteral("otra-clave");
+        } else if (caso == u"confirmar" || caso == u"ninguno") {
+            QVERIFY(control("POST", QStringLiteral("ajustes"), caso == u"confirmar" ? "{\"confirmar_correo\":true}" : "{}"));
+            ClienteNube crudo(QUrl(backend().url), backend().clave);
+            correo = correoNuevo("solo");
+            esperar(crudo.registrarse(correo, claveBuena, "{\"nombre\":\"X\"}"));
+            olvidarSesionGuardada(crudo);
+        }
+        if (caso == u"caido") {
+            Nube::olvidar();
+            esperar(Nube::iniciar(puertoCerrado(), backend().clave));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cuenta: ClientException: Connection refused")));
+        } else {
+            iniciarNube();
+        }
+        esperar(c().cargar());
+
+        const auto r = esperar(c().entrar(QStringLiteral("  ") + correo.toUpper() + QStringLiteral(" "), clave));
+        QCOMPARE(r.value_or(QString()), mensaje);
+        if (!mensaje.isEmpty()) {
+            QVERIFY(!c().sesionAbierta);
+            QVERIFY(!c().enNube);
+            QVERIFY(!_sync->negocio());
+            // A membership that is missing or inactive leaves no backend session behind.
+            QVERIFY(!Nube::sesion());
+            QVERIFY(!hay(CuentaService::claveSesion));
+            return;
+        }
+        QVERIFY(c().sesionAbierta);
+        QVERIFY(c().enNube);
+        QCOMPARE(c().negocioId, std::optional<QString>(d.negocio));
+        QCOMPARE(c().cuenta->negocio, QStringLiteral("Ferretería Nube"));
+        QCOMPARE(c().cuenta->claveHash, QString());
+        QCOMPARE(pref(CuentaService::claveSesion), QStringLiteral("nube"));
+        QVERIFY(pref(CuentaService::claveCuentaNube).contains(d.negocio));
+        QCOMPARE(_store->espacio, d.negocio);
+        QVERIFY(!_store->tieneDatosDeEjemplo());
+        QCOMPARE(_store->negocio, QStringLiteral("Ferretería Nube"));
+        QCOMPARE(_sync->negocio(), std::optional<QString>(d.negocio));
+        QCOMPARE(_sync->esDueno(), caso == u"dueno");
+        if (caso == u"vendedor") {
+            QVERIFY(c().vendedor);
+            QCOMPARE(c().vendedor->id, idVendedor);
+            QCOMPARE(c().vendedor->rol, QStringLiteral("Vendedor"));
+            QCOMPARE(c().vendedor->comision, 7.5);
+            QCOMPARE(c().vendedor->nombre, QStringLiteral("Vero Vendedora"));
+            // Missing from the downloaded staff list, so appended to it.
+            QVERIFY(_store->empleado(idVendedor));
+            QCOMPARE(_store->usuario, QStringLiteral("Vero Vendedora"));
+        } else {
+            QVERIFY(!c().vendedor);
+        }
+        // A restart restores the session, reopens the workspace and starts sync again.
+        reiniciarApp(true);
+        QSignalSpy refresco(&c(), &CuentaService::accesoRefrescado);
+        esperar(c().cargar());
+        QVERIFY(c().sesionAbierta);
+        QVERIFY(c().enNube);
+        QCOMPARE(c().negocioId, std::optional<QString>(d.negocio));
+        QCOMPARE(c().vendedor ? c().vendedor->id : QString(), idVendedor);
+        QCOMPARE(_store->espacio, d.negocio);
+        QCOMPARE(_sync->negocio(), std::optional<QString>(d.negocio));
+        QCOMPARE(_sync->esDueno(), caso == u"dueno");
+        QVERIFY(refresco.wait(10000));
+        QVERIFY(c().sesionAbierta);
+    }
+
+    void cargarNubeSinCuenta()
+    {
+        Dueno d = duenoNuevo();
+        iniciarNube();
+        esperar(Nube::db().entrarConClave(d.correo, claveBuena));
+        {
+            auto p = rutas::preferencias();
+            p->setValue(CuentaService::claveSesion, QStringLiteral("nube"));
+            p->setValue(CuentaService::claveCuentaNube,
+                        QStringLiteral("{\"cuenta\":null,\"negocio\":\"%1\",\"vendedor\":null}").arg(d.negocio));
+        }
+        esperar(c().cargar());
+        QVERIFY(c().enNube);
+        QVERIFY(!c().sesionAbierta);
+        QVERIFY(!c().cuenta);
+        QVERIFY(!_sync->negocio());
+        // A later demo sign-in starts clean: nothing of the half-restored cloud state remains.
+        QVERIFY(!esperar(c().entrar(demoDueno, demoClave)));
+        QVERIFY(!c().enNube);
+        QVERIFY(!c().negocioId);
+        QVERIFY(c().enDemo);
+    }
+
+    void registrarNube_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("sin confirmación") << "directo" << "";
+        QTest::newRow("con confirmación") << "confirmar"
+                                          << "Te enviamos un correo para confirmar la cuenta. Ábrelo y luego entra con tu correo y contraseña.";
+        QTest::newRow("correo ya registrado") << "repetido" << "Ese correo ya tiene una cuenta. Toca \"Entrar\".";
+        QTest::newRow("clave corta") << "corta" << "La contraseña debe tener al menos 6 caracteres.";
+        QTest::newRow("crear_negocio falla") << "falla" << "No se pudo conectar. Revisa tu internet e intenta de nuevo.";
+    }
+
+    void registrarNube()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, mensaje);
+        QString correo = correoNuevo("reg");
+        QString clave = claveBuena;
+        if (caso == u"confirmar")
+            QVERIFY(control("POST", QStringLiteral("ajustes"), "{\"confirmar_correo\":true}"));
+        else if (caso == u"repetido")
+            correo = duenoNuevo().correo;
+        else if (caso == u"corta")
+            clave = QStringLiteral("12345");
+        else if (caso == u"falla") {
+            QVERIFY(falla(QStringLiteral("/rest/v1/rpc/crear_negocio"), 500, "{\"code\":\"XX000\",\"message\":\"caído\"}"));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cuenta: ")));
+        }
+        iniciarNube();
+        esperar(c().cargar());
+        const auto r = esperar(c().registrar({.clave = clave, .email = correo, .negocio = QStringLiteral(" Kiosco Nube "),
+                                              .nombre = QStringLiteral(" Lola "), .telefono = QStringLiteral(" 0416 ")}));
+        QCOMPARE(r.value_or(QString()), mensaje);
+        if (caso == u"directo") {
+            QVERIFY(c().sesionAbierta && c().enNube && !c().vendedor);
+            QCOMPARE(c().cuenta->negocio, QStringLiteral("Kiosco Nube"));
+            QCOMPARE(c().cuenta->nombre, QStringLiteral("Lola"));
+            QCOMPARE(c().cuenta->telefono, QStringLiteral("0416"));
+            QCOMPARE(c().cuenta->email, correo.toLower());
+            QCOMPARE(_store->espacio, *c().negocioId);
+            QCOMPARE(_sync->negocio(), c().negocioId);
+            QVERIFY(!hay(CuentaService::claveCuenta));
+            return;
+        }
+        QVERIFY(!c().sesionAbierta);
+        QVERIFY(!c().enNube);
+        QVERIFY(!hay(CuentaService::claveSesion));
+        if (caso == u"falla") {
+            // The user exists without a business: a later sign-in says so.
+            QVERIFY(sinFallas());
+            esperar(Nube::db().salir());
+            QCOMPARE(esperar(c().entrar(correo, clave)).value_or(QString()),
+                     QStringLiteral("Tu cuenta no pertenece a ningún negocio. Si eres vendedor, pídele al dueño que te agregue."));
+        }
+    }
+
+    void errorAuth_data()
+    {
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("invalid login") << "Invalid login credentials" << "Correo o contraseña incorrectos.";
+        QTest::newRow("invalid credentials") << "INVALID CREDENTIALS" << "Correo o contraseña incorrectos.";
+        QTest::newRow("already registered") << "User already registered" << "Ese correo ya tiene una cuenta. Toca \"Entrar\".";
+        QTest::newRow("already exists") << "a user already exists" << "Ese correo ya tiene una cuenta. Toca \"Entrar\".";
+        QTest::newRow("not confirmed") << "Email not confirmed" << "Confirma tu correo (te enviamos un enlace) y vuelve a entrar.";
+        QTest::newRow("password") << "Password should be at least 6 characters." << "La contraseña debe tener al menos 6 caracteres.";
+        QTest::newRow("login antes que password") << "invalid login: password" << "Correo o contraseña incorrectos.";
+        QTest::newRow("otro") << "Rate limit exceeded" << "Rate limit exceeded";
+    }
+
+    void errorAuth()
+    {
+        QFETCH(QString, error);
+        QFETCH(QString, mensaje);
+        QCOMPARE(CuentaService::_errorAuth(error), mensaje);
+    }
+
+    // --- Membership refresh -------------------------------------------------------------------------
+
+    void refrescar_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("vendedor desactivado") << "desactivado";
+        QTest::newRow("vendedor quitado") << "quitado";
+        QTest::newRow("nombre cambiado") << "nombre";
+        QTest::newRow("sin red") << "sinred";
+        QTest::newRow("vendedor ascendido a dueño") << "ascendido";
+        QTest::newRow("dueño degradado a vendedor") << "degradado";
+    }
+
+    void refrescar()
+    {
+        QFETCH(QString, caso);
+        Dueno d = duenoNuevo(QStringLiteral("Antes"));
+        const bool comoDueno = caso == u"nombre" || caso == u"degradado";
+        QString correo = d.correo;
+        QString id = d.usuario;
+        if (!comoDueno) {
+            correo = correoNuevo("vend");
+            id = vendedorNuevo(d, correo);
+        }
+        iniciarNube();
+        esperar(c().cargar());
+        QVERIFY(!esperar(c().entrar(correo, claveBuena)));
+        QCOMPARE(_sync->esDueno(), comoDueno);
+
+        if (caso == u"desactivado")
+            QVERIFY(sql(QStringLiteral("update public.miembros set activo = false where id = '%1'").arg(id)));
+        else if (caso == u"quitado")
+            QVERIFY(sql(QStringLiteral("delete from public.miembros where id = '%1'").arg(id)));
+        else if (caso == u"nombre")
+            QCOMPARE(esperar(d.cliente->desde(QStringLiteral("negocios")).eq(QStringLiteral("id"), d.negocio).actualizar("{\"nombre\":\"Después\"}")).cantidad(), 1u);
+        else if (caso == u"sinred")
+            QVERIFY(falla(QStringLiteral("/rest/v1/miembros"), 503, "{\"message\":\"caído\"}"));
+        else if (caso == u"ascendido")
+            QVERIFY(sql(QStringLiteral("update public.miembros set rol = 'dueno' where id = '%1'").arg(id)));
+        else if (caso == u"degradado")
+            QVERIFY(sql(QStringLiteral("update public.miembros set rol = 'vendedor' where id = '%1'").arg(id)));
+
+        QSignalSpy avisos(&c(), &CuentaService::cambio);
+        esperar(c().refrescarAcceso());
+        if (caso == u"desactivado" || caso == u"quitado") {
+            QVERIFY(!c().sesionAbierta);
+            QVERIFY(!c().enNube);
+            QVERIFY(!c().vendedor);
+            QVERIFY(!_sync->negocio());
+            QCOMPARE(_store->espacio, QStringLiteral("demo"));
+            QVERIFY(!hay(CuentaService::claveCuentaNube));
+            QVERIFY(!hay(CuentaService::claveSesion));
+            QVERIFY(!Nube::sesion());
+            // Once closed, a further refresh does nothing.
+            esperar(c().refrescarAcceso());
+            QVERIFY(!c().sesionAbierta);
+            return;
+        }
+        QVERIFY(c().sesionAbierta);
+        QVERIFY(c().enNube);
+        QCOMPARE(_sync->negocio(), std::optional<QString>(d.negocio));
+        if (caso == u"sinred") {
+            QCOMPARE(avisos.count(), 0);
+            QCOMPARE(c().cuenta->negocio, QStringLiteral("Antes"));
+            QVERIFY(c().vendedor);
+        } else if (caso == u"nombre") {
+            QCOMPARE(c().cuenta->negocio, QStringLiteral("Después"));
+            QVERIFY(pref(CuentaService::claveCuentaNube).contains(u"Después"));
+            // The Store's name changes only at the next sign-in.
+            QCOMPARE(_store->negocio, QStringLiteral("Antes"));
+        } else if (caso == u"ascendido") {
+            QVERIFY(!c().vendedor);
+            QVERIFY(_sync->esDueno());
+        } else if (caso == u"degradado") {
+            QVERIFY(c().vendedor);
+            QCOMPARE(c().vendedor->id, id);
+            QVERIFY(!_sync->esDueno());
+            QVERIFY(_store->empleado(id));
+        }
+    }
+
+    // A restored session whose workspace is no longer open gets it back at the next refresh.
+    void refrescarReabreElEspacio()
+    {
+        Dueno d = duenoNuevo();
+        iniciarNube();
+        esperar(c().cargar());
+        QVERIFY(!esperar(c().entrar(d.correo, claveBuena)));
+        _sync->detener();
+        _store->abrirEspacio(QStringLiteral("demo"));
+        esperar(c().refrescarAcceso());
+        QCOMPARE(_store->espacio, d.negocio);
+        QCOMPARE(_sync->negocio(), std::optional<QString>(d.negocio));
+    }
+
+    // --- Business data and logo ---------------------------------------------------------------------
+
+    void datosNegocio_data()
+    {
+        QTest::addColumn<bool>("nube");
+        QTest::addColumn<bool>("falla");
+        QTest::newRow("local") << false << false;
+        QTest::newRow("nube") << true << false;
+        QTest::newRow("nube, el backend rechaza") << true << true;
+    }
+
+    void datosNegocio()
+    {
+        QFETCH(bool, nube);
+        QFETCH(bool, falla);
+        Dueno d = duenoNuevo(QStringLiteral("Viejo"));
+        if (nube) {
+            iniciarNube();
+            esperar(c().cargar());
+            QVERIFY(!esperar(c().entrar(d.correo, claveBuena)));
+        } else {
+            esperar(c().cargar());
+            esperar(c().registrar({.clave = claveBuena, .email = QStringLiteral("a@b.test"), .negocio = QStringLiteral("Viejo"),
+                                   .nombre = QStringLiteral("A"), .telefono = {}}));
+        }
+        if (falla)
+            QVERIFY(prueba::falla(QStringLiteral("/rest/v1/negocios"), 500, "{\"message\":\"no\"}"));
+        const CuentaService::DatosNegocio nuevos{.direccion = QStringLiteral("Calle 1"), .negocio = QStringLiteral("Nuevo"),
+                                                 .rif = QStringLiteral("J-1"), .telefono = QStringLiteral("0414-9")};
+        if (falla) {
+            QVERIFY_THROWS_EXCEPTION(ErrorNube, esperar(c().guardarDatosNegocio(nuevos)));
+            QCOMPARE(c().cuenta->negocio, QStringLiteral("Viejo"));
+            QVERIFY(_store->negocio != u"Nuevo");
+            QVERIFY_THROWS_EXCEPTION(ErrorNube, esperar(c().cambiarLogo(QStringLiteral("x"))));
+            QCOMPARE(c().cuenta->logo, QString());
+            return;
+        }
+        esperar(c().guardarDatosNegocio(nuevos));
+        QCOMPARE(c().cuenta->negocio, QStringLiteral("Nuevo"));
+        QCOMPARE(c().cuenta->direccion, QStringLiteral("Calle 1"));
+        QCOMPARE(_store->negocio, QStringLiteral("Nuevo"));
+        if (nube) {
+            const RespuestaDb fila = esperar(d.cliente->desde(QStringLiteral("negocios")).eq(QStringLiteral("id"), d.negocio).unaFila());
+            QCOMPARE(textoJson(fila.json()["nombre"]), QStringLiteral("Nuevo"));
+            QCOMPARE(textoJson(fila.json()["rif"]), QStringLiteral("J-1"));
+        } else {
+            QCOMPARE(Cuenta::fromJson(pref(CuentaService::claveCuenta).toUtf8()).negocio, QStringLiteral("Nuevo"));
+        }
+    }
+
+    void cambiarLogo()
+    {
+        esperar(c().cargar());
+        esperar(c().registrar({.clave = claveBuena, .email = QStringLiteral("a@b.test"), .negocio = QStringLiteral("N"),
+                               .nombre = QStringLiteral("A"), .telefono = {}}));
+        const QString uno = esperar(Imagenes::guardar(Imagenes::aWebp(QByteArray::fromBase64(
+            "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==")), QStringLiteral("logo"), QStringLiteral("logo")));
+        esperar(c().cambiarLogo(uno));
+        QCOMPARE(c().cuenta->logo, uno);
+        QCOMPARE(Cuenta::fromJson(pref(CuentaService::claveCuenta).toUtf8()).logo, uno);
+        // The same value again deletes nothing; removing it deletes the old picture.
+        esperar(c().cambiarLogo(uno));
+        QVERIFY(QFile::exists(uno));
+        esperar(c().cambiarLogo(QString()));
+        QTRY_VERIFY(!QFile::exists(uno));
+        QCOMPARE(c().cuenta->logo, QString());
+    }
+
+    // --- Sign-out and deletion ------------------------------------------------------------------------
+
+    void salir_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("dueño local") << "dueno";
+        QTest::newRow("demo") << "demo";
+        QTest::newRow("vendedor local") << "vendedor";
+        QTest::newRow("dueño en la nube") << "nube";
+        QTest::newRow("dueño en la nube, servidor caído") << "nubecaida";
+    }
+
+    void salir()
+    {
+        QFETCH(QString, caso);
+        rutas::preferencias()->setValue(CuentaService::claveCuenta, QString::fromUtf8(cuentaLocal().toJson()));
+        const bool nube = caso.startsWith(u"nube");
+        Dueno d;
+        if (nube) {
+            d = duenoNuevo();
+            reiniciarApp(true);
+        }
+        esperar(c().cargar());
+        const QString email = caso == u"dueno" ? QStringLiteral("ana@abasto.test")
+                             : caso == u"demo" ? demoDueno
+                             : caso == u"vendedor" ? demoVendedor
+                                                   : d.correo;
+        const QString clave = caso == u"dueno" ? QStringLiteral(" mi clave ") : nube ? claveBuena : demoClave;
+        QVERIFY(!esperar(c().entrar(email, clave)));
+        QVERIFY(c().sesionAbierta);
+        const QString espacio = _store->espacio;
+        if (caso == u"nubecaida") {
+            // Same backend address with nobody listening: the session still goes.
+            const auto s = Nube::sesion();
+            QVERIFY(s);
+            Nube::olvidar();
+            rutas::preferencias()->sync();
+            esperar(Nube::iniciar(puertoCerrado(), backend().clave));
+            QVERIFY(Nube::sesion());
+        }
+
+        QSignalSpy avisos(&c(), &CuentaService::cambio);
+        esperar(c().salirAsync());
+        QCOMPARE(avisos.count(), 1);
+        QVERIFY(!c().sesionAbierta);
+        QVERIFY(!c().vendedor);
+        QVERIFY(!c().enDemo);
+        QVERIFY(!c().enNube);
+        QVERIFY(!c().negocioId);
+        QVERIFY(!hay(CuentaService::claveSesion));
+        // The local account stays, and comes back after a demo or cloud session.
+        QCOMPARE(c().cuenta, std::optional<Cuenta>(cuentaLocal()));
+        QCOMPARE(Cuenta::fromJson(pref(CuentaService::claveCuenta).toUtf8()), cuentaLocal());
+        QVERIFY(!_sync->negocio());
+        if (nube) {
+            QCOMPARE(_store->espacio, QStringLiteral("demo"));
+            QVERIFY(!hay(CuentaService::claveCuentaNube));
+            QVERIFY(!Nube::sesion());
+            // The business's fingerprints stay in its own workspace file for the next sign-in.
+            QFile f(CuentaService::archivoEspacio(d.negocio));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.readAll().contains("\"nube\":{\"negocio\":\"" + d.negocio.toUtf8() + '"'));
+        } else {
+            QCOMPARE(_store->espacio, espacio);
+        }
+    }
+
+    void eliminarLocal()
+    {
+        esperar(c().cargar());
+        esperar(c().registrar({.clave = claveBuena, .email = QStringLiteral("a@b.test"), .negocio = QStringLiteral("N"),
+                               .nombre = QStringLiteral("A"), .telefono = {}}));
+        c().terminarBienvenida();
+        auto cliente = std::make_shared<Cliente>();
+        cliente->id = QStringLiteral("borrame");
+        cliente->nombre = QStringLiteral("Cliente que se borra");
+        _store->clientes.push_back(cliente);
+        _store->notifyListeners(TipoRegistro::clientes);
+        QVERIFY(_store->guardar());
+        const QString archivo = _store->_archivo();
+
+        esperar(c().eliminarCuenta());
+        QVERIFY(!c().cuenta);
+        QVERIFY(!c().sesionAbierta);
+        QVERIFY(c().bienvenidaVista);
+        QVERIFY(!hay(CuentaService::claveCuenta));
+        QVERIFY(!hay(CuentaService::claveSesion));
+        QVERIFY(hay(CuentaService::claveBienvenida));
+        // The business's data leaves the device: the workspace starts over.
+        QVERIFY(!_store->cliente(u"borrame"));
+        _store->guardar();
+        QFile f(archivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(!f.readAll().contains("borrame"));
+    }
+
+    void eliminarDemo()
+    {
+        rutas::preferencias()->setValue(CuentaService::claveCuenta, QString::fromUtf8(cuentaLocal().toJson()));
+        esperar(c().cargar());
+        QVERIFY(!esperar(c().entrar(demoDueno, demoClave)));
+        esperar(c().eliminarCuenta());
+        QVERIFY(!c().sesionAbierta);
+        QVERIFY(!c().enDemo);
+        QCOMPARE(c().cuenta, std::optional<Cuenta>(cuentaLocal()));
+        QVERIFY(hay(CuentaService::claveCuenta));
+    }
+
+    void eliminarNube_data()
+    {
+        QTest::addColumn<bool>("falla");
+        QTest::newRow("confirmada") << false;
+        QTest::newRow("el backend falla") << true;
+    }
+
+    void eliminarNube()
+    {
+        QFETCH(bool, falla);
+        Dueno d = duenoNuevo();
+        rutas::preferencias()->setValue(CuentaService::claveCuenta, QString::fromUtf8(cuentaLocal().toJson()));
+        reiniciarApp(true);
+        esperar(c().cargar());
+        QVERIFY(!esperar(c().entrar(d.correo, claveBuena)));
+        QVERIFY(_store->guardar());
+        const QString archivo = CuentaService::archivoEspacio(d.negocio);
+        QVERIFY(QFile::exists(archivo));
+        if (falla) {
+            QVERIFY(prueba::falla(QStringLiteral("/functions/v1/eliminar-cuenta"), 500, "{\"error\":\"No se pudo borrar\"}"));
+            try {
+                esperar(c().eliminarCuenta());
+                QFAIL("no falló");
+            } catch (const NubeError& e) {
+                QCOMPARE(e.mensaje, QStringLiteral("No se pudo borrar"));
+            }
+            QVERIFY(c().sesionAbierta && c().enNube);
+            QCOMPARE(_store->espacio, d.negocio);
+            QVERIFY(QFile::exists(archivo));
+            QVERIFY(hay(CuentaService::claveCuentaNube));
+            return;
+        }
+        esperar(c().eliminarCuenta());
+        QVERIFY(!c().sesionAbierta && !c().enNube);
+        QCOMPARE(c().cuenta, std::optional<Cuenta>(cuentaLocal()));
+        QCOMPARE(_store->espacio, QStringLiteral("demo"));
+        QVERIFY(!QFile::exists(archivo));
+        QVERIFY(!_sync->negocio());
+        // Gone from the backend too.
+        QCOMPARE(esperar(c().entrar(d.correo, claveBuena)).value_or(QString()), QStringLiteral("Correo o contraseña incorrectos."));
+    }
+
+    // No password, token or key in the log of a whole session.
+    void nadaSecretoEnElRegistro()
+    {
+        static QStringList lineas;
+        lineas.clear();
+        const QtMessageHandler anterior = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { lineas << m; });
+        const QString correo = correoNuevo("secreto");
+        iniciarNube();
+        esperar(c().cargar());
+        esperar(c().registrar({.clave = QStringLiteral("clave-secreta-55"), .email = correo, .negocio = QStringLiteral("S"),
+                               .nombre = QStringLiteral("S"), .telefono = {}}));
+        const QString token = Nube::sesion() ? Nube::sesion()->tokenAcceso : QString();
+        esperar(c().salirAsync());
+        esperar(c().entrar(correo, QStringLiteral("clave-secreta-55x")));
+        QVERIFY(falla(QStringLiteral("/auth/v1/token"), 500, "{\"msg\":\"caído\"}"));
+        esperar(c().entrar(correo, QStringLiteral("clave-secreta-55")));
+        qInstallMessageHandler(anterior);
+        const QString todo = lineas.join(u'\n');
+        QVERIFY(!token.isEmpty());
+        for (const QString& s : {QStringLiteral("clave-secreta-55"), token, backend().clave})
+            QVERIFY2(!todo.contains(s), qPrintable(todo));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCuenta)
+#include "tst_cuenta.moc"
