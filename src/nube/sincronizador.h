@@ -132,7 +132,8 @@ private:
     // Gives the event loop a turn once this job has held it for `tramo`.
     QCoro::Task<> _ceder(QElapsedTimer& reloj);
     // The kind's local records with ids and fingerprints (and texts when asked), taken a slice at a
-    // time; reused while the Store's generation has not moved.
+    // time. What an upload took is reused by the download right after it while the Store's generation
+    // has not moved.
     QCoro::Task<std::shared_ptr<const FotoTipo>> _foto(const TipoSync& tipo, bool conTextos);
 
     // Download (sync_bajada.cpp).
@@ -164,7 +165,7 @@ private:
     // The movement fingerprints as the running upload found them: a product conflict merged during that
     // upload rebuilds its stock from them, so that movements uploaded meanwhile still count once.
     std::optional<MapaHuellas> _movimientosAlSubir;
-    // Pictures of the local lists, valid for one Store generation.
+    // Pictures of the local lists taken by the last upload, valid for one Store generation.
     QHash<QString, std::shared_ptr<const FotoTipo>> _fotos;
     std::uint64_t _generacionFotos = 0;
 };

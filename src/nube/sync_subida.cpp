@@ -43,6 +43,8 @@ QCoro::Task<> Sincronizador::_subir(bool segundaVuelta)
         co_return;
     const QString negocio = *_negocio;
     PasoSubida paso;
+    // Every upload looks at the records afresh; the download that follows it may reuse what it saw.
+    _fotos.clear();
     if (!segundaVuelta)
         _movimientosAlSubir = _huellas.value(QStringLiteral("movimiento"));
     try {

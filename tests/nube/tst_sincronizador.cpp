@@ -387,6 +387,271 @@ private Q_SLOTS:
         if (producto && queda == u"local" && remoto == u"remoto")
             QCOMPARE(stock, 18.0); // the remote 20 less the pending sale of 2
     }
+
+    // --- Against the backend ------------------------------------------------------------------------
+
+    void listaTrasLaMezcla()
+    {
+        Instalacion d(QString{});
+        const QString negocio = duenoNuevo(d);
+        d.store->espacio = negocio;
+        sembrarClientes(*d.cliente, negocio, 2); // c0000, c0001
+        d.store->clientes = {cliente("z9", "nuevo"), cliente("c0000", "viejo")};
+        // Orders arrive by id, and end newest first.
+        for (const auto& [id, fecha] : {std::pair{"pa", "2025-01-01T10:00:00"}, std::pair{"pb", "2025-03-01T10:00:00"},
+                 std::pair{"pc", "2025-02-01T10:00:00"}}) {
+            const QByteArray fila = QStringLiteral(R"([{"negocio_id":"%1","tipo":"pedido","id":"%2","datos":{"id":"%2","numero":1,"fecha":"%3"},"vendedor_id":null}])")
+                                        .arg(negocio, id, fecha).toUtf8();
+            esperar(d.cliente->desde(QStringLiteral("registros")).upsert(fila, QStringLiteral("negocio_id,tipo,id")));
+        }
+        esperar(d.sync->iniciar(true, negocio));
+        QCOMPARE(d.sync->estado(), QStringLiteral("ok"));
+        QCOMPARE(nombres(d.store->clientes), QStringList({"c0001=Cliente 1", "c0000=Cliente 0", "z9=nuevo"}));
+        QStringList pedidos;
+        for (const auto& p : d.store->pedidos)
+            pedidos << p->id;
+        QCOMPARE(pedidos, QStringList({"pb", "pc", "pa"}));
+    }
+
+    void paginas_data()
+    {
+        QTest::addColumn<int>("filas");
+        QTest::addColumn<QList<int>>("paginas");
+        QTest::newRow("1000") << 1000 << QList<int>{1000, 0};
+        QTest::newRow("1001") << 1001 << QList<int>{1000, 1};
+        QTest::newRow("999") << 999 << QList<int>{999};
+    }
+    void paginas()
+    {
+        QFETCH(int, filas);
+        QFETCH(QList<int>, paginas);
+        Instalacion d(QString{});
+        const QString negocio = duenoNuevo(d);
+        d.store->espacio = negocio;
+        sembrarClientes(*d.cliente, negocio, filas);
+        esperar(d.sync->iniciar(true, negocio));
+        QCOMPARE(d.sync->estado(), QStringLiteral("ok"));
+        QCOMPARE(d.filasDe(QStringLiteral("pagina ")), paginas);
+        QCOMPARE(int(d.store->clientes.size()), filas);
+        QCOMPARE(int(d.sync->huellas().value(QStringLiteral("cliente")).size()), filas);
+    }
+
+    void trozos()
+    {
+        Instalacion d(QString{});
+        const QString negocio = duenoNuevo(d);
+        d.store->espacio = negocio;
+        esperar(d.sync->iniciar(true, negocio));
+        for (int i = 0; i < 450; ++i)
+            d.store->clientes.push_back(cliente(QStringLiteral("k%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("A")));
+        esperar(d.sync->subir());
+        QCOMPARE(d.sync->estado(), QStringLiteral("ok"));
+        QCOMPARE(d.filasDe(QStringLiteral("upsert cliente")), QList<int>({200, 200, 50}));
+        QCOMPARE(d.filasDe(QStringLiteral("releer cliente")), QList<int>());
+        // Changed again: read back 200 at a time first; removed: deleted 100 ids at a time.
+        d.peticiones.clear();
+        for (auto& c : d.store->clientes)
+            c->nombre = QStringLiteral("B");
+        esperar(d.sync->subir());
+        QCOMPARE(d.filasDe(QStringLiteral("releer cliente")), QList<int>({200, 200, 50}));
+        QCOMPARE(d.filasDe(QStringLiteral("upsert cliente")), QList<int>({200, 200, 50}));
+        d.peticiones.clear();
+        d.store->clientes.resize(200);
+        esperar(d.sync->subir());
+        QCOMPARE(d.filasDe(QStringLiteral("borrar cliente")), QList<int>({100, 100, 50}));
+        QCOMPARE(d.sync->huellas().value(QStringLiteral("cliente")).size(), 200);
+        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("k300")),
+            QStringLiteral("<ninguna>"));
+        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("k199")), QStringLiteral("B"));
+    }
+
+    void esperaDeSubida()
+    {
+        Instalacion d(QString{});
+        const QString negocio = duenoNuevo(d);
+        d.store->espacio = negocio;
+        esperar(d.sync->iniciar(true, negocio));
+        d.sync->_espera.setInterval(90ms); // stands for 900 ms; the changes come 50 ms apart (500 ms)
+        d.trabajos.clear();
+        QElapsedTimer reloj;
+        d.store->clientes.push_back(cliente("c1", "A"));
+        d.store->notifyListeners(TipoRegistro::clientes);
+        QTest::qWait(50);
+        d.store->clientes.push_back(cliente("c2", "B"));
+        d.store->notifyListeners(TipoRegistro::clientes);
+        reloj.start();
+        QTRY_COMPARE(d.trabajos, QStringList({"subir"}));
+        QVERIFY(reloj.elapsed() >= 85);
+        QTest::qWait(150);
+        QCOMPARE(d.trabajos, QStringList({"subir"}));
+        QCOMPARE(d.filasDe(QStringLiteral("upsert cliente")), QList<int>({2}));
+        // The engine's own writes are no change of the user's.
+        esperar(d.sync->bajar());
+        QTest::qWait(150);
+        QCOMPARE(d.trabajos, QStringList({"subir", "bajar"}));
+    }
+
+    void ordenDeLaCadena()
+    {
+        Instalacion d(QString{});
+        const QString negocio = duenoNuevo(d);
+        d.store->espacio = negocio;
+        esperar(d.sync->iniciar(true, negocio));
+        d.trabajos.clear();
+        d.store->clientes.push_back(cliente("c1", "A"));
+        QStringList estados;
+        connect(d.sync.get(), &Sincronizador::estadoCambiado, this, [&] { estados << d.trabajos.join(u','); });
+        auto a = d.sync->subir();
+        auto b = d.sync->bajar();
+        auto c = d.sync->sincronizar();
+        auto e = d.sync->bajar();
+        esperar(std::move(e));
+        esperar(std::move(a));
+        esperar(std::move(b));
+        esperar(std::move(c));
+        // Each job's status is set before the next one starts: the jobs never overlap.
+        QCOMPARE(d.trabajos, QStringList({"subir", "bajar", "subir", "bajar", "bajar"}));
+        QCOMPARE(estados, QStringList({"", "subir", "subir,bajar", "subir,bajar,subir", "subir,bajar,subir,bajar"}));
+    }
+
+    void sinSesionNadaCambia()
+    {
+        Instalacion d(QString{});
+        const QString negocio = duenoNuevo(d);
+        d.store->espacio = negocio;
+        d.store->clientes = {cliente("c1", "A"), cliente("c2", "B")};
+        esperar(d.sync->iniciar(true, negocio));
+        esperar(d.sync->subir());
+        QCOMPARE(d.sync->estado(), QStringLiteral("ok"));
+        d.store->clientes.pop_back(); // removed here: the upload would delete its row
+        esperar(d.cliente->salir());
+        esperar(d.sync->sincronizar());
+        QVERIFY2(d.sync->estado().startsWith(u"error: "), qPrintable(d.sync->estado()));
+        QCOMPARE(nombres(d.store->clientes), QStringList({"c1=A"}));
+        QCOMPARE(d.sync->huellas().value(QStringLiteral("cliente")).size(), 2);
+    }
+
+    // An owner and a seller of one business, each on its own installation.
+    void dosInstalaciones()
+    {
+        Instalacion d(QString{});
+        const QString negocio = duenoNuevo(d);
+        d.store->espacio = negocio;
+        const QString correoVendedor = correoNuevo();
+        const QJsonObject v = esperar(Nube::funcion(*d.cliente, QStringLiteral("crear-vendedor"),
+            QJsonDocument(QJsonObject{{"nombre", "Vero Vendedora"}, {"email", correoVendedor}, {"clave", claveBuena},
+                              {"telefono", ""}, {"comision", 5}, {"activo", true}})
+                .toJson(QJsonDocument::Compact)));
+        const QString idVendedor = v.value(u"id").toString();
+        QVERIFY(!idVendedor.isEmpty());
+
+        d.store->clientes = {cliente("c1", "Ana"), cliente("c2", "Beto")};
+        auto prod = std::make_shared<Producto>();
+        prod->id = QStringLiteral("p1");
+        prod->nombre = QStringLiteral("Arroz");
+        prod->stock = 10;
+        prod->precioBase = 2;
+        d.store->productos = {prod};
+        esperar(d.sync->iniciar(true, negocio));
+        esperar(d.sync->subir());
+        QCOMPARE(d.sync->estado(), QStringLiteral("ok"));
+
+        Instalacion s(negocio);
+        esperar(s.cliente->entrarConClave(correoVendedor, claveBuena));
+        esperar(s.sync->iniciar(false, negocio));
+        QCOMPARE(s.sync->estado(), QStringLiteral("ok"));
+        QCOMPARE(nombres(s.store->clientes), QStringList({"c2=Beto", "c1=Ana"}));
+        QCOMPARE(s.store->productos.size(), std::size_t(1));
+
+        // A seller's order reaches the owner with the number the backend gave it.
+        const auto pedido = s.store->crearOrden(*s.store->clientes.back(), {ItemPedido{"p1", 2, 2, {}, 0}},
+            QStringLiteral("Efectivo"), {}, true, 0, idVendedor);
+        QCOMPARE(s.sync->porAvisar(), QStringList());
+        esperar(s.sync->subir());
+        QCOMPARE(s.sync->estado(), QStringLiteral("ok"));
+        QCOMPARE(s.filasDe(QStringLiteral("upsert producto")), QList<int>()); // never a seller's kind
+        QCOMPARE(s.sync->porAvisar(), QStringList());
+        QCOMPARE(pedido->numero, 1001);
+        esperar(d.sync->bajar());
+        QVERIFY(d.store->pedido(pedido->id));
+        QCOMPARE(d.store->pedido(pedido->id)->numero, 1001);
+        QCOMPARE(d.store->notificaciones.size(), std::size_t(1));
+
+        // Both edit the same client; the second to upload finds the row changed: the backend wins.
+        d.store->cliente(u"c1")->nombre = QStringLiteral("Ana (dueña)");
+        s.store->cliente(u"c1")->nombre = QStringLiteral("Ana (vendedora)");
+        esperar(d.sync->subir());
+        s.peticiones.clear();
+        esperar(s.sync->subir());
+        QCOMPARE(s.sync->estado(), QStringLiteral("ok"));
+        QCOMPARE(s.store->cliente(u"c1")->nombre, QStringLiteral("Ana (dueña)"));
+        QCOMPARE(s.trabajos.count(u"subir"), 2); // the job plus nothing queued: the repeat runs inside it
+        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c1")),
+            QStringLiteral("Ana (dueña)"));
+
+        // A deletion on the owner's side reaches the seller; one on the seller's side does not stick.
+        d.store->clientes.erase(d.store->clientes.begin()); // c2
+        esperar(d.sync->sincronizar());
+        esperar(s.sync->sincronizar());
+        QCOMPARE(nombres(s.store->clientes), QStringList({"c1=Ana (dueña)"}));
+        s.store->clientes.clear();
+        esperar(s.sync->sincronizar());
+        QCOMPARE(nombres(s.store->clientes), QStringList({"c1=Ana (dueña)"}));
+
+        // The session refused in the middle: nothing is deleted on either side.
+        const QByteArray vencido = R"({"code":"PGRST301","details":null,"hint":null,"message":"JWT expired"})";
+        QVERIFY(control("POST", QStringLiteral("falla"),
+            QStringLiteral(R"({"prefijo":"/rest/v1/registros","estado":401,"cuerpo":%1,"tipo":"application/json"})")
+                .arg(QString::fromUtf8(QJsonDocument(QJsonObject{{"x", QString::fromUtf8(vencido)}}).toJson(QJsonDocument::Compact)).mid(5).chopped(1))
+                .toUtf8()));
+        d.store->productos.clear();
+        esperar(d.sync->sincronizar());
+        esperar(s.sync->sincronizar());
+        QVERIFY(d.sync->estado().startsWith(u"error: "));
+        QVERIFY(s.sync->estado().startsWith(u"error: "));
+        QCOMPARE(d.store->productos.size(), std::size_t(0));
+        QCOMPARE(s.store->productos.size(), std::size_t(1));
+        QCOMPARE(nombres(s.store->clientes), QStringList({"c1=Ana (dueña)"}));
+        QCOMPARE(d.store->pedidos.size(), std::size_t(1));
+        QVERIFY(control("DELETE", QStringLiteral("falla")));
+        // Back again: the owner's deletion (kept through the failed download) reaches the seller.
+        esperar(d.sync->bajar());
+        QCOMPARE(d.store->productos.size(), std::size_t(0));
+        esperar(d.sync->sincronizar());
+        esperar(s.sync->sincronizar());
+        QCOMPARE(s.store->productos.size(), std::size_t(0));
+        QCOMPARE(s.store->pedidos.size(), std::size_t(1));
+    }
+
+    void salirYEntrarNoPierdeNada()
+    {
+        Instalacion d(QString{});
+        const QString negocio = duenoNuevo(d);
+        d.store->_vaciar();
+        QVERIFY(d.store->abrirEspacio(negocio));
+        d.store->clientes = {cliente("c1", "Ana")};
+        esperar(d.sync->iniciar(true, negocio));
+        esperar(d.sync->subir());
+        // Edited and removed here, not uploaded yet; then signed out.
+        d.store->clientes.front()->nombre = QStringLiteral("Ana editada");
+        d.store->clientes.push_back(cliente("c2", "Nuevo"));
+        d.store->notifyListeners(TipoRegistro::clientes);
+        d.sync->detener();
+        QVERIFY(d.store->abrirEspacio(QStringLiteral("demo")));
+        QVERIFY(!d.store->aJson().contains("\"negocio\":\"" + negocio.toUtf8() + "\",\"tipos\""));
+        // Signed in again: the first download keeps the unsent edit, and the upload sends it.
+        QVERIFY(d.store->abrirEspacio(negocio));
+        QCOMPARE(nombres(d.store->clientes), QStringList({"c1=Ana editada", "c2=Nuevo"}));
+        esperar(d.sync->iniciar(true, negocio));
+        QCOMPARE(nombres(d.store->clientes), QStringList({"c1=Ana editada", "c2=Nuevo"}));
+        esperar(d.sync->subir());
+        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c1")),
+            QStringLiteral("Ana editada"));
+        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c2")),
+            QStringLiteral("Nuevo"));
+        d.sync->detener();
+        d.store->guardar();
+    }
 };
 
 QTEST_GUILESS_MAIN(TstSincronizador)
