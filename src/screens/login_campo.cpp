@@ -28,6 +28,9 @@ CampoLogin::CampoLogin(const QString& etiqueta, const QString& icono, bool clave
     setFont(fuente(rampa::campoLogin));
     const int izquierda = int(metrica::iconoCampoLogin) + kHuecoIcono;
     int derecha = 0;
+    // Polished first, so that the widget's own rules replace what the line edit read from the app's
+    // stylesheet while it was being built (its password character among them).
+    ensurePolished();
     setStyleSheet(clave ? kHojaClave : kHoja);
     if (clave) {
         setEchoMode(QLineEdit::Password);

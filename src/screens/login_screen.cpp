@@ -24,6 +24,8 @@ const QString kSubtituloEntrar = QStringLiteral("Entra para administrar tu negoc
 const QString kBotonRegistro = QStringLiteral("Crear mi cuenta");
 const QString kBotonEntrar = QStringLiteral("Entrar");
 
+using Peticion = std::function<QCoro::Task<std::optional<QString>>()>;
+
 } // namespace
 
 LoginScreen::LoginScreen(std::function<void()> onEntrar, std::optional<bool> registro, CuentaLogin cuenta,
@@ -229,12 +231,12 @@ void LoginScreen::_terminar(const std::optional<std::optional<QString>>& respues
 namespace {
 
 // The request, with a failure turned into "no answer" and logged; the message line then says so.
-using Peticion = std::function<QCoro::Task<std::optional<QString>>()>;
 
 QCoro::Task<std::optional<std::optional<QString>>> pedir(Peticion peticion, const char* contexto)
 {
     try {
-        co_return co_await peticion();
+        auto tarea = peticion();
+        co_return co_await std::move(tarea);
     } catch (const std::exception& e) {
         qWarning("%s: %s", contexto, e.what());
     } catch (...) {
@@ -258,15 +260,20 @@ QCoro::Task<> LoginScreen::_crearCuenta()
     QPointer<LoginScreen> guarda(this);
     const std::optional<CuentaGuardada> guardada = _cuenta.cuenta ? _cuenta.cuenta() : std::nullopt;
     if (login::preguntarReemplazo(_cuenta.nubeLista, guardada.has_value())) {
-        const bool si = co_await confirmar(this, login::kTituloReemplazo, login::textoReemplazo(guardada->negocio),
-                                           login::kAccionReemplazo);
+        // Every argument of an awaited call is named: GCC 12 may destroy temporaries of a co_await
+        // expression twice.
+        const QString texto = login::textoReemplazo(guardada->negocio);
+        auto pregunta = confirmar(this, login::kTituloReemplazo, texto, login::kAccionReemplazo);
+        const bool si = co_await std::move(pregunta);
         if (!guarda || !si || _ocupado)
             co_return;
     }
     _ponerOcupado(true);
     _ponerError(std::nullopt);
     const DatosRegistro datos = login::datosParaEnviar(escritos);
-    auto respuesta = co_await pedir([f = _cuenta.registrar, datos] { return f(datos); }, "LoginScreen._crearCuenta");
+    Peticion peticion = [f = _cuenta.registrar, datos] { return f(datos); };
+    auto tarea = pedir(std::move(peticion), "LoginScreen._crearCuenta");
+    const auto respuesta = co_await std::move(tarea);
     if (!guarda)
         co_return;
     _terminar(respuesta);
@@ -279,9 +286,11 @@ QCoro::Task<> LoginScreen::_entrar()
     QPointer<LoginScreen> guarda(this);
     _ponerOcupado(true);
     _ponerError(std::nullopt);
-    auto respuesta = co_await pedir([f = _cuenta.entrar, email = _email->text(), clave = _clave->text()] {
+    Peticion peticion = [f = _cuenta.entrar, email = _email->text(), clave = _clave->text()] {
         return f(email, clave);
-    }, "LoginScreen._entrar");
+    };
+    auto tarea = pedir(std::move(peticion), "LoginScreen._entrar");
+    const auto respuesta = co_await std::move(tarea);
     if (!guarda)
         co_return;
     _terminar(respuesta);
