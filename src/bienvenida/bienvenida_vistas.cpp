@@ -185,7 +185,6 @@ void VistaPaginas::mousePressEvent(QMouseEvent* e)
     _animacion->stop();
     _arrastreX = e->position().x();
     _arrastreDesde = _posicion;
-    _paginaDesde = _actual;
     _ultimaX = e->position().x();
     _ultimoMs = e->timestamp();
     _velocidad = 0;
@@ -214,7 +213,6 @@ void VistaPaginas::mouseReleaseEvent(QMouseEvent* e)
     _arrastreX.reset();
     const int desde = int(std::lround(_arrastreDesde));
     irA(bienvenida::paginaTrasArrastre(desde, arrastre, _velocidad, cuantas()));
-    Q_UNUSED(_paginaDesde);
 }
 
 void VistaPaginas::paintEvent(QPaintEvent*)

@@ -67,7 +67,6 @@ private:
     QVariantAnimation* _animacion = nullptr;
     std::optional<double> _arrastreX;
     double _arrastreDesde = 0;
-    int _paginaDesde = 0;
     double _ultimaX = 0;
     quint64 _ultimoMs = 0;
     double _velocidad = 0;
