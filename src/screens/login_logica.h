@@ -3,18 +3,14 @@
 // What the login screen decides without a widget: the mode it opens in, the checks of the registration
 // form and the texts of the question asked before a second account replaces the one on this device.
 
+#include "cuenta/cuenta_service.h"
+
 #include <QString>
 
 #include <optional>
 
-// The five texts a registration sends to the account service, named as the service takes them.
-struct DatosRegistro {
-    QString clave;
-    QString email;
-    QString negocio;
-    QString nombre;
-    QString telefono;
-};
+// The five texts a registration sends to the account service.
+using DatosRegistro = CuentaService::DatosRegistro;
 
 // The account kept on this device, as far as the login screen needs it.
 struct CuentaGuardada {
