@@ -39,6 +39,19 @@ QString textoDe(const JsonValor& v) { return textoJson(v); }
 
 QString correoNuevo() { return prueba::correoNuevo("nube"); }
 
+const QString noFallo = QStringLiteral("(la función respondió)");
+
+// What a function's failure tells the user, or `noFallo` when the call answered.
+QString errorDeFuncion(const QString& nombre, const QByteArray& cuerpo = "{}")
+{
+    try {
+        esperar(Nube::funcion(nombre, cuerpo));
+    } catch (const NubeError& e) {
+        return e.mensaje;
+    }
+    return noFallo;
+}
+
 QByteArray b64url(const QByteArray& b)
 {
     return b.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
@@ -425,40 +438,24 @@ private Q_SLOTS:
     {
         iniciarNube();
         // Without a login the function itself says no, in its own words.
-        try {
-            esperar(Nube::funcion(QStringLiteral("reportar"), R"({"mensaje":"hola","plataforma":"linux","version":"1"})"));
-            QFAIL("sin sesión no debería pasar");
-        } catch (const NubeError& e) {
-            QVERIFY(!e.mensaje.isEmpty());
-            QVERIFY(!e.mensaje.startsWith(u"No se pudo completar"));
-        }
+        const QString sinSesion = errorDeFuncion(QStringLiteral("reportar"), R"({"mensaje":"hola","plataforma":"linux","version":"1"})");
+        QVERIFY2(sinSesion != noFallo, "sin sesión no debería pasar");
+        QVERIFY(!sinSesion.isEmpty());
+        QVERIFY(!sinSesion.startsWith(u"No se pudo completar"));
         esperar(Nube::db().entrarConClave(_a.correo, claveBuena));
         const QJsonObject r = esperar(
             Nube::funcion(QStringLiteral("reportar"), "{\"mensaje\":\"La venta no guarda\",\"plataforma\":\"linux 6\",\"version\":\"1.0 (1)\"}"));
         QCOMPARE(r, QJsonObject());
-        try {
-            esperar(Nube::funcion(QStringLiteral("avisar-venta"), R"({"pedido_id":"no-existe"})"));
-            QFAIL("un pedido que no existe no se avisa");
-        } catch (const NubeError& e) {
-            QVERIFY(!e.mensaje.startsWith(u"No se pudo completar"));
-        }
-        try {
-            esperar(Nube::funcion(QStringLiteral("no-hay-tal"), "{}"));
-            QFAIL("una función que no existe no responde");
-        } catch (const NubeError& e) {
-            QCOMPARE(e.mensaje, QStringLiteral("No se pudo completar (no-hay-tal)."));
-        }
+        const QString sinPedido = errorDeFuncion(QStringLiteral("avisar-venta"), R"({"pedido_id":"no-existe"})");
+        QVERIFY2(sinPedido != noFallo, "un pedido que no existe no se avisa");
+        QVERIFY(!sinPedido.startsWith(u"No se pudo completar"));
+        QCOMPARE(errorDeFuncion(QStringLiteral("no-hay-tal")), QStringLiteral("No se pudo completar (no-hay-tal)."));
     }
 
     void funcionSinServidor()
     {
         iniciarNube(puertoCerrado());
-        try {
-            esperar(Nube::funcion(QStringLiteral("reportar"), "{}"));
-            QFAIL("no falló");
-        } catch (const NubeError& e) {
-            QCOMPARE(e.mensaje, QStringLiteral("No se pudo completar (reportar)."));
-        }
+        QCOMPARE(errorDeFuncion(QStringLiteral("reportar")), QStringLiteral("No se pudo completar (reportar)."));
     }
 
     void funcionPasaDelLimite()
@@ -467,12 +464,7 @@ private Q_SLOTS:
         QVERIFY(falla(QStringLiteral("/functions/v1/") + nombre, 0, {}, {}, false, 3000));
         iniciarNube();
         Nube::db().limite = std::chrono::milliseconds(200);
-        try {
-            esperar(Nube::funcion(nombre, "{}"));
-            QFAIL("no falló");
-        } catch (const NubeError& e) {
-            QCOMPARE(e.mensaje, QStringLiteral("No se pudo completar (prueba-nube-lenta)."));
-        }
+        QCOMPARE(errorDeFuncion(nombre), QStringLiteral("No se pudo completar (prueba-nube-lenta)."));
         // The database says so in words the cloud notice reads as "offline".
         QVERIFY(falla(QStringLiteral("/rest/v1/rpc/prueba_nube_lenta"), 0, {}, {}, false, 3000));
         try {

@@ -245,15 +245,7 @@ private Q_SLOTS:
         cerrarDialogos(v.get());
     }
 
-    void imagenes_data()
-    {
-        QTest::addColumn<int>("ancho");
-        QTest::addColumn<int>("alto");
-        QTest::addColumn<bool>("oscuro");
-        for (const auto& [ancho, alto] : {std::pair{1280, 800}, std::pair{800, 800}, std::pair{420, 860}})
-            for (bool oscuro : {false, true})
-                QTest::addRow("%d %s", ancho, oscuro ? "oscuro" : "claro") << ancho << alto << oscuro;
-    }
+    void imagenes_data() { filasDeGaleria(); }
     void imagenes()
     {
         QFETCH(int, ancho);

@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
 
 // For a test class's initTestCase(): the app's theme, and every transition instant, so that a test sees
 // the end state at once.
@@ -57,6 +58,18 @@ inline void guardarImagen(QWidget* w, const QString& nombre)
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QVERIFY(w->grab().toImage().save(QStringLiteral(TENDALIA_SALIDA_PRUEBAS "/") + nombre + QStringLiteral(".png")));
+}
+
+// The gallery's rows (columns "ancho", "alto", "oscuro"): light and dark at 1280 and 800 wide, and at the
+// phone's 420.
+inline void filasDeGaleria()
+{
+    QTest::addColumn<int>("ancho");
+    QTest::addColumn<int>("alto");
+    QTest::addColumn<bool>("oscuro");
+    for (const auto& [ancho, alto] : {std::pair{1280, 800}, std::pair{800, 800}, std::pair{420, 860}})
+        for (bool oscuro : {false, true})
+            QTest::addRow("%d %s", ancho, oscuro ? "oscuro" : "claro") << ancho << alto << oscuro;
 }
 
 // Pastes through the clipboard when the platform has one, else inserts the same text as a paste does.
