@@ -13,6 +13,8 @@
 #include <QStringListModel>
 #include <QVBoxLayout>
 
+#include "informe.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -150,17 +152,6 @@ void apertura(benchmark::State& estado)
     }
 }
 
-class Informe : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                ms[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-};
 
 } // namespace
 

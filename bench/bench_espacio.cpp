@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "informe.h"
+
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -150,20 +152,24 @@ void guardarPiso(benchmark::State& st, int n)
     }
 }
 
+void cifrasBasicas(const Store& s)
+{
+    benchmark::DoNotOptimize(s.ventasHoy());
+    benchmark::DoNotOptimize(s.ventasMes());
+    benchmark::DoNotOptimize(s.ventasPorDia(30));
+    benchmark::DoNotOptimize(s.alertas());
+    benchmark::DoNotOptimize(s.stockBajo());
+    benchmark::DoNotOptimize(s.porCobrar());
+}
+
 void cifras(benchmark::State& st, int n)
 {
     Store s;
     Store::instalar(&s);
     s.espacio = espacioDe(n);
     s.cargarGuardado();
-    for (auto _ : st) {
-        benchmark::DoNotOptimize(s.ventasHoy());
-        benchmark::DoNotOptimize(s.ventasMes());
-        benchmark::DoNotOptimize(s.ventasPorDia(30));
-        benchmark::DoNotOptimize(s.alertas());
-        benchmark::DoNotOptimize(s.stockBajo());
-        benchmark::DoNotOptimize(s.porCobrar());
-    }
+    for (auto _ : st)
+        cifrasBasicas(s);
     Store::instalar(nullptr);
 }
 
@@ -176,12 +182,7 @@ void panel(benchmark::State& st, int n)
     s.espacio = espacioDe(n);
     s.cargarGuardado();
     for (auto _ : st) {
-        benchmark::DoNotOptimize(s.ventasHoy());
-        benchmark::DoNotOptimize(s.ventasMes());
-        benchmark::DoNotOptimize(s.ventasPorDia(30));
-        benchmark::DoNotOptimize(s.alertas());
-        benchmark::DoNotOptimize(s.stockBajo());
-        benchmark::DoNotOptimize(s.porCobrar());
+        cifrasBasicas(s);
         benchmark::DoNotOptimize(s.gananciaNetaMes());
         benchmark::DoNotOptimize(s.ventasPorCategoria());
         benchmark::DoNotOptimize(s.masVendidos());
@@ -189,18 +190,6 @@ void panel(benchmark::State& st, int n)
     Store::instalar(nullptr);
 }
 
-// Collects every run so that the summary can print each figure beside its floor.
-class Informe : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                ms[r.run_name.function_name] = r.GetAdjustedRealTime(); // registered in ms
-    }
-};
 
 int memoria(const QString& carpeta, int n)
 {

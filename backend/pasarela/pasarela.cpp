@@ -76,6 +76,12 @@ QByteArray aleatorio(int bytes)
     return b;
 }
 
+// A fresh refresh token: 24 random bytes, URL-safe.
+QByteArray tokenRenovacion()
+{
+    return aleatorio(24).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+}
+
 QString sha256(const QByteArray& texto)
 {
     return QString::fromLatin1(QCryptographicHash::hash(texto, QCryptographicHash::Sha256).toHex());
@@ -536,20 +542,8 @@ Respuesta Pasarela::tokenClave(const QJsonObject& cuerpo)
     return sesionNueva(r.valor());
 }
 
-Respuesta Pasarela::sesionNueva(const QString& uid)
+Respuesta Pasarela::tokenSesion(const QString& uid, const QString& sesion, const QByteArray& renovar)
 {
-    TransaccionBd t(bd_);
-    const ResultadoBd s = bd_.q("insert into auth.sessions (user_id) values ($1::uuid) returning id", { uid.toUtf8() });
-    const QByteArray renovar = aleatorio(24).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
-    const ResultadoBd rt = s.ok ? bd_.q("insert into auth.refresh_tokens (token_sha256, session_id, user_id) "
-                                        "values ($1, $2::uuid, $3::uuid)",
-                               { sha256(renovar).toUtf8(), s.valor().toUtf8(), uid.toUtf8() })
-                                : s;
-    const ResultadoBd u
-        = rt.ok ? bd_.q("update auth.users set last_sign_in_at = now() where id = $1::uuid", { uid.toUtf8() }) : rt;
-    if (!u.ok || !t.confirmar()) {
-        return errorBd(u);
-    }
     const QJsonObject user = usuario(uid);
     const qint64 ahora = QDateTime::currentSecsSinceEpoch();
     const qint64 vence = ahora + duracionToken_;
@@ -565,13 +559,34 @@ Respuesta Pasarela::sesionNueva(const QString& uid)
         { "user_metadata", user.value(QStringLiteral("user_metadata")) },
         { "role", "authenticated" },
         { "aal", "aal1" },
-        { "session_id", s.valor() },
+        { "session_id", sesion },
         { "is_anonymous", false },
     };
     return jsonR(200,
         { { "access_token", QString::fromLatin1(jwt::firmar(claims, a_.secretoJwt)) }, { "token_type", "bearer" },
             { "expires_in", duracionToken_ }, { "expires_at", double(vence) },
             { "refresh_token", QString::fromLatin1(renovar) }, { "user", user } });
+}
+
+// Refresh tokens are stored only as their SHA-256, so a copy of the database does not hand out sessions.
+ResultadoBd Pasarela::guardarRenovacion(const QByteArray& renovar, const QString& sesion, const QString& uid)
+{
+    return bd_.q("insert into auth.refresh_tokens (token_sha256, session_id, user_id) values ($1, $2::uuid, $3::uuid)",
+        { sha256(renovar).toUtf8(), sesion.toUtf8(), uid.toUtf8() });
+}
+
+Respuesta Pasarela::sesionNueva(const QString& uid)
+{
+    TransaccionBd t(bd_);
+    const ResultadoBd s = bd_.q("insert into auth.sessions (user_id) values ($1::uuid) returning id", { uid.toUtf8() });
+    const QByteArray renovar = tokenRenovacion();
+    const ResultadoBd rt = s.ok ? guardarRenovacion(renovar, s.valor(), uid) : s;
+    const ResultadoBd u
+        = rt.ok ? bd_.q("update auth.users set last_sign_in_at = now() where id = $1::uuid", { uid.toUtf8() }) : rt;
+    if (!u.ok || !t.confirmar()) {
+        return errorBd(u);
+    }
+    return tokenSesion(uid, s.valor(), renovar);
 }
 
 Respuesta Pasarela::tokenRenovar(const QJsonObject& cuerpo)
@@ -600,49 +615,34 @@ Respuesta Pasarela::tokenRenovar(const QJsonObject& cuerpo)
         t.confirmar();
         return errorAuth(400, "refresh_token_already_used", QStringLiteral("Invalid Refresh Token: Already Used"));
     }
-    const QByteArray nuevo = aleatorio(24).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    const QByteArray nuevo = tokenRenovacion();
     const ResultadoBd a
         = bd_.q("update auth.refresh_tokens set revoked = true where token_sha256 = $1", { huella.toUtf8() });
-    const ResultadoBd b = a.ok ? bd_.q("insert into auth.refresh_tokens (token_sha256, session_id, user_id) "
-                                       "values ($1, $2::uuid, $3::uuid)",
-                              { sha256(nuevo).toUtf8(), sesion.toUtf8(), uid.toUtf8() })
-                               : a;
+    const ResultadoBd b = a.ok ? guardarRenovacion(nuevo, sesion, uid) : a;
     if (!b.ok || !t.confirmar()) {
         return errorBd(b);
     }
-    const QJsonObject user = usuario(uid);
-    const qint64 ahora = QDateTime::currentSecsSinceEpoch();
-    const qint64 vence = ahora + duracionToken_;
-    const QJsonObject claims {
-        { "aud", "authenticated" },
-        { "exp", double(vence) },
-        { "iat", double(ahora) },
-        { "iss", "supabase" },
-        { "sub", uid },
-        { "email", user.value(QStringLiteral("email")) },
-        { "phone", "" },
-        { "app_metadata", user.value(QStringLiteral("app_metadata")) },
-        { "user_metadata", user.value(QStringLiteral("user_metadata")) },
-        { "role", "authenticated" },
-        { "aal", "aal1" },
-        { "session_id", sesion },
-        { "is_anonymous", false },
-    };
-    return jsonR(200,
-        { { "access_token", QString::fromLatin1(jwt::firmar(claims, a_.secretoJwt)) }, { "token_type", "bearer" },
-            { "expires_in", duracionToken_ }, { "expires_at", double(vence) },
-            { "refresh_token", QString::fromLatin1(nuevo) }, { "user", user } });
+    return tokenSesion(uid, sesion, nuevo);
 }
 
-Respuesta Pasarela::usuarioActual(const Peticion& p)
+// The answer for an auth endpoint called without a signed-in user's token, or nothing when there is one.
+std::optional<Respuesta> Pasarela::sinUsuario(const Identidad& id)
 {
-    const Identidad id = identificar(p);
     if (id.tipo == Identidad::Invalido) {
         return errorAuth(
             403, "bad_jwt", QStringLiteral("invalid JWT: unable to parse or verify signature, ") + id.error);
     }
     if (id.tipo != Identidad::Usuario) {
         return errorAuth(401, "no_authorization", QStringLiteral("This endpoint requires a Bearer token"));
+    }
+    return std::nullopt;
+}
+
+Respuesta Pasarela::usuarioActual(const Peticion& p)
+{
+    const Identidad id = identificar(p);
+    if (const auto no = sinUsuario(id)) {
+        return *no;
     }
     const QJsonObject u = usuario(id.uid);
     if (u.isEmpty()) {
@@ -654,12 +654,8 @@ Respuesta Pasarela::usuarioActual(const Peticion& p)
 Respuesta Pasarela::salir(const Peticion& p)
 {
     const Identidad id = identificar(p);
-    if (id.tipo == Identidad::Invalido) {
-        return errorAuth(
-            403, "bad_jwt", QStringLiteral("invalid JWT: unable to parse or verify signature, ") + id.error);
-    }
-    if (id.tipo != Identidad::Usuario) {
-        return errorAuth(401, "no_authorization", QStringLiteral("This endpoint requires a Bearer token"));
+    if (const auto no = sinUsuario(id)) {
+        return *no;
     }
     const QString alcance = QUrlQuery(QString::fromUtf8(p.consulta)).queryItemValue(QStringLiteral("scope"));
     // Ending a session deletes it with its refresh tokens.

@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 class QHttpServerResponder;
 
@@ -94,6 +95,9 @@ private:
     Respuesta tokenClave(const QJsonObject& cuerpo);
     Respuesta tokenRenovar(const QJsonObject& cuerpo);
     Respuesta sesionNueva(const QString& uid);
+    Respuesta tokenSesion(const QString& uid, const QString& sesion, const QByteArray& renovar);
+    ResultadoBd guardarRenovacion(const QByteArray& renovar, const QString& sesion, const QString& uid);
+    static std::optional<Respuesta> sinUsuario(const Identidad& id);
     Respuesta usuarioActual(const Peticion& p);
     Respuesta salir(const Peticion& p);
     QJsonObject usuario(const QString& uid);

@@ -168,7 +168,11 @@ QByteArray Imagenes::aWebp(const QByteArray& bytes, int lado)
     return salida;
 }
 
-QCoro::Task<std::optional<QString>> Imagenes::elegir(SelectorImagen& selector, QString carpeta, QString prefijo, int lado)
+namespace {
+
+// The picture the user picks (asking camera or gallery first) as WebP fitted to `lado`; nothing when they
+// back out. `donde` names the caller in the log.
+QCoro::Task<std::optional<QByteArray>> tomarWebp(SelectorImagen& selector, int lado, const char* donde)
 {
     const std::optional<SelectorImagen::Origen> origen = co_await selector.origen();
     if (!origen)
@@ -177,31 +181,27 @@ QCoro::Task<std::optional<QString>> Imagenes::elegir(SelectorImagen& selector, Q
     try {
         elegida = co_await selector.tomar(*origen, lado);
     } catch (const std::exception& e) {
-        registrar("Imagenes.elegir", textoDe(e));
+        registrar(donde, textoDe(e));
         throw ImagenError(*origen == SelectorImagen::Origen::camara ? textoCamara : textoGaleria);
     }
     if (!elegida)
         co_return std::nullopt;
-    const QByteArray webp = aWebp(*elegida, lado);
-    co_return co_await guardar(webp, std::move(carpeta), std::move(prefijo));
+    co_return Imagenes::aWebp(*elegida, lado);
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> Imagenes::elegir(SelectorImagen& selector, QString carpeta, QString prefijo, int lado)
+{
+    const std::optional<QByteArray> webp = co_await tomarWebp(selector, lado, "Imagenes.elegir");
+    if (!webp)
+        co_return std::nullopt;
+    co_return co_await guardar(*webp, std::move(carpeta), std::move(prefijo));
 }
 
 QCoro::Task<std::optional<QByteArray>> Imagenes::elegirBytes(SelectorImagen& selector)
 {
-    constexpr int lado = 1280;
-    const std::optional<SelectorImagen::Origen> origen = co_await selector.origen();
-    if (!origen)
-        co_return std::nullopt;
-    std::optional<QByteArray> elegida;
-    try {
-        elegida = co_await selector.tomar(*origen, lado);
-    } catch (const std::exception& e) {
-        registrar("Imagenes.elegirBytes", textoDe(e));
-        throw ImagenError(*origen == SelectorImagen::Origen::camara ? textoCamara : textoGaleria);
-    }
-    if (!elegida)
-        co_return std::nullopt;
-    co_return aWebp(*elegida, lado);
+    co_return co_await tomarWebp(selector, 1280, "Imagenes.elegirBytes");
 }
 
 QCoro::Task<QString> Imagenes::guardar(QByteArray bytes, QString carpeta, QString prefijo)

@@ -2,7 +2,7 @@
 // registration path, the membership refresh, business data, sign-out and deletion, with the workspace
 // files and the sync that each session opens or leaves.
 
-#include "backend_prueba.h"
+#include "../nube/backend_prueba.h"
 #include "config/ajustes.h"
 #include "config/seguridad.h"
 #include "cuenta/cuenta_service.h"

@@ -1,7 +1,7 @@
 // Pictures: names and places, WebP re-encoding, the containment of references, deleting, and the disk
 // cache of bucket pictures, against the local backend.
 
-#include "backend_prueba.h"
+#include "../nube/backend_prueba.h"
 #include "cuenta/cuenta_service.h"
 #include "data/store.h"
 #include "entorno_prueba.h"

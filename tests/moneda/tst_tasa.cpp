@@ -2,22 +2,20 @@
 #include "entorno_prueba.h"
 #include "moneda/tasa.h"
 #include "nucleo/rutas.h"
+#include "servidor_local.h"
 
 #include <QCoro/QCoroTask>
 
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 #include <memory>
 
 // A stand-in for the rate service on a free loopback port. It answers every GET with `estado` and
 // `cuerpo`, holds the answer back while `retener` is set, or dribbles a body that never ends.
-class ServicioTasa : public QObject {
-    Q_OBJECT
+class ServicioTasa : public ServidorLocal {
 public:
     int estado = 200;
     QByteArray cuerpo;
@@ -28,40 +26,23 @@ public:
 
     ServicioTasa()
     {
-        _servidor.listen(QHostAddress::LocalHost, 0);
-        connect(&_servidor, &QTcpServer::newConnection, this, &ServicioTasa::alConectar);
         connect(&_goteo, &QTimer::timeout, this, [this] {
             for (QTcpSocket* s : std::as_const(_retenidos))
                 s->write(" ");
         });
     }
 
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(_servidor.serverPort()); }
-
     void soltar()
     {
         retener = false;
         for (QTcpSocket* s : std::exchange(_retenidos, {}))
-            responder(s);
+            responder(s, estado, cuerpo, "Estado");
     }
 
 private:
-    void alConectar()
+    void atender(QTcpSocket* s, const PeticionVista& p) override
     {
-        while (QTcpSocket* s = _servidor.nextPendingConnection()) {
-            connect(s, &QTcpSocket::readyRead, this, [this, s] { alLeer(s); });
-            connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-        }
-    }
-
-    void alLeer(QTcpSocket* s)
-    {
-        QByteArray& entrada = _entradas[s];
-        entrada += s->readAll();
-        if (!entrada.contains("\r\n\r\n"))
-            return;
-        ultimaLinea = entrada.left(entrada.indexOf("\r\n"));
-        entrada.clear();
+        ultimaLinea = p.linea;
         ++pedidos;
         if (gotear) {
             s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n\r\n");
@@ -70,22 +51,12 @@ private:
         } else if (retener) {
             _retenidos << s;
         } else {
-            responder(s);
+            responder(s, estado, cuerpo, "Estado");
         }
     }
 
-    void responder(QTcpSocket* s)
-    {
-        s->write(QByteArray("HTTP/1.1 ") + QByteArray::number(estado) + " Estado\r\n"
-                 "Content-Type: application/json\r\nConnection: close\r\nContent-Length: "
-                 + QByteArray::number(cuerpo.size()) + "\r\n\r\n" + cuerpo);
-        s->disconnectFromHost();
-    }
-
-    QTcpServer _servidor;
     QTimer _goteo;
     QList<QTcpSocket*> _retenidos;
-    QHash<QTcpSocket*, QByteArray> _entradas;
 };
 
 // Own folder and clock, the stand-in service, and a fresh rate installed for the test's duration.

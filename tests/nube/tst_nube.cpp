@@ -3,7 +3,7 @@
 // its own users and businesses, so the programs that share the backend never see each other's rows.
 
 #include "entorno_prueba.h"
-#include "esperar.h"
+#include "backend_prueba.h"
 #include "nube/cliente.h"
 #include "nube/nube.h"
 #include "nucleo/rutas.h"
@@ -17,71 +17,39 @@
 #include <QMessageAuthenticationCode>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTest>
 
 #include <memory>
 #include <set>
 
+using prueba::backend;
+using prueba::claveBuena;
+using prueba::control;
+using prueba::Dueno;
+using prueba::duenoNuevo;
 using prueba::esperar;
+using prueba::falla;
+using prueba::puertoCerrado;
 
 namespace {
 
-struct Backend {
-    QString url;
-    QString clave;
-    QString control;
-    QByteArray jwtSecret;
-};
-
-Backend g_backend;
-
 QString textoDe(const JsonValor& v) { return textoJson(v); }
 
-QString correoNuevo()
-{
-    static int n = 0;
-    return QStringLiteral("nube%1-%2@prueba.test").arg(++n).arg(QRandomGenerator::global()->generate(), 0, 16);
-}
+QString correoNuevo() { return prueba::correoNuevo("nube"); }
 
-const QString claveBuena = QStringLiteral("clave-segura-9");
+const QString noFallo = QStringLiteral("(la función respondió)");
 
-// One request to the gateway's control API; fails the test unless it answers 200.
-bool control(const QByteArray& metodo, const QString& accion, const QByteArray& cuerpo = {})
+// What a function's failure tells the user, or `noFallo` when the call answered.
+QString errorDeFuncion(const QString& nombre, const QByteArray& cuerpo = "{}")
 {
-    QNetworkAccessManager red;
-    QNetworkRequest req(QUrl(g_backend.url + QStringLiteral("/control/v1/") + accion));
-    req.setRawHeader("x-control", g_backend.control.toUtf8());
-    req.setRawHeader("Content-Type", "application/json");
-    QNetworkReply* r = red.sendCustomRequest(req, metodo, cuerpo);
-    QEventLoop lazo;
-    QObject::connect(r, &QNetworkReply::finished, &lazo, &QEventLoop::quit);
-    lazo.exec();
-    const int estado = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    r->deleteLater();
-    if (estado != 200)
-        qWarning("control %s: HTTP %d", qPrintable(accion), estado);
-    return estado == 200;
-}
-
-// A fault on one path prefix, which no other program uses.
-bool falla(const QString& prefijo, int estado, const QByteArray& cuerpo, const QByteArray& tipo, bool relay,
-           int retrasoMs = 0)
-{
-    QJsonObject o;
-    o.insert(u"prefijo", prefijo);
-    if (estado > 0)
-        o.insert(u"estado", estado);
-    o.insert(u"cuerpo", QString::fromUtf8(cuerpo));
-    if (!tipo.isEmpty())
-        o.insert(u"tipo", QString::fromUtf8(tipo));
-    o.insert(u"relay", relay);
-    o.insert(u"retraso_ms", retrasoMs);
-    return control("POST", QStringLiteral("falla"), QJsonDocument(o).toJson(QJsonDocument::Compact));
+    try {
+        esperar(Nube::funcion(nombre, cuerpo));
+    } catch (const NubeError& e) {
+        return e.mensaje;
+    }
+    return noFallo;
 }
 
 QByteArray b64url(const QByteArray& b)
@@ -105,7 +73,7 @@ QString tokenVencido(const QString& token)
     const QByteArray datos = b64url(R"({"alg":"HS256","typ":"JWT"})") + '.'
                              + b64url(QJsonDocument(carga).toJson(QJsonDocument::Compact));
     return QString::fromLatin1(
-        datos + '.' + b64url(QMessageAuthenticationCode::hash(datos, g_backend.jwtSecret, QCryptographicHash::Sha256)));
+        datos + '.' + b64url(QMessageAuthenticationCode::hash(datos, backend().jwtSecret, QCryptographicHash::Sha256)));
 }
 
 QString cadenaSesion(const SesionNube& s)
@@ -116,42 +84,6 @@ QString cadenaSesion(const SesionNube& s)
                   {QStringLiteral("expires_at"), double(s.venceEn)},
                   {QStringLiteral("user"), u}};
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
-}
-
-QString puertoCerrado()
-{
-    QTcpServer libre;
-    libre.listen(QHostAddress::LocalHost, 0);
-    return QStringLiteral("http://127.0.0.1:%1").arg(libre.serverPort());
-}
-
-// A signed-in owner of a new business, on a client of its own.
-struct Dueno {
-    std::unique_ptr<ClienteNube> cliente;
-    QString correo;
-    QString negocio;
-    QString usuario;
-};
-
-Dueno duenoNuevo(const QString& nombreNegocio = QStringLiteral("Tienda de prueba"))
-{
-    Dueno d;
-    d.cliente = std::make_unique<ClienteNube>(QUrl(g_backend.url), g_backend.clave);
-    d.correo = correoNuevo();
-    const RegistroNube r =
-        esperar(d.cliente->registrarse(d.correo, claveBuena, R"({"nombre":"Dueña"})"));
-    if (!r.sesion)
-        throw std::runtime_error("el registro no abrió sesión");
-    d.usuario = r.usuario.id;
-    EscritorJson w;
-    w.inicioObjeto();
-    w.par("p_negocio", nombreNegocio);
-    w.par("p_nombre", QStringLiteral("Dueña"));
-    w.par("p_telefono", QStringLiteral("0414"));
-    w.finObjeto();
-    const RespuestaDb id = esperar(d.cliente->rpc(QStringLiteral("crear_negocio"), w.resultado()));
-    d.negocio = textoDe(id.json());
-    return d;
 }
 
 // Rows of `registros` for the business, one per id, with `datos` {"n": position}.
@@ -218,25 +150,17 @@ class TstNube : public QObject {
     Dueno _a;
     Dueno _b;
 
-    void iniciarNube(const QString& url = g_backend.url)
+    void iniciarNube(const QString& url = backend().url)
     {
         Nube::olvidar();
-        esperar(Nube::iniciar(url, g_backend.clave));
+        esperar(Nube::iniciar(url, backend().clave));
         QVERIFY(Nube::lista());
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        const QByteArray ini = qgetenv("TENDALIA_NUBE_INI");
-        QVERIFY2(!ini.isEmpty(), "TENDALIA_NUBE_INI no está definido: este programa corre con el backend local");
-        QVERIFY2(QFile::exists(QString::fromLocal8Bit(ini)), ini.constData());
-        QSettings s(QString::fromLocal8Bit(ini), QSettings::IniFormat);
-        g_backend.url = s.value(QStringLiteral("nube/url")).toString();
-        g_backend.clave = s.value(QStringLiteral("nube/clave")).toString();
-        g_backend.control = s.value(QStringLiteral("nube/control")).toString();
-        g_backend.jwtSecret = s.value(QStringLiteral("nube/jwt_secret")).toString().toUtf8();
-        QVERIFY(!g_backend.url.isEmpty() && !g_backend.clave.isEmpty() && !g_backend.control.isEmpty());
+        QVERIFY2(prueba::leerBackend(), "TENDALIA_NUBE_INI: este programa corre con el backend local");
 
         _entorno = std::make_unique<EntornoPrueba>();
         _a = duenoNuevo(QStringLiteral("Negocio A"));
@@ -409,7 +333,7 @@ private Q_SLOTS:
     void sinSesionNoSeVeNada()
     {
         QFETCH(QString, tabla);
-        ClienteNube anonimo(QUrl(g_backend.url), g_backend.clave);
+        ClienteNube anonimo(QUrl(backend().url), backend().clave);
         QVERIFY(!anonimo.sesion());
         // Either no rows or a refusal of the server; never a row of any business.
         auto ninguna = [&](QCoro::Task<RespuestaDb>&& t) {
@@ -514,40 +438,24 @@ private Q_SLOTS:
     {
         iniciarNube();
         // Without a login the function itself says no, in its own words.
-        try {
-            esperar(Nube::funcion(QStringLiteral("reportar"), R"({"mensaje":"hola","plataforma":"linux","version":"1"})"));
-            QFAIL("sin sesión no debería pasar");
-        } catch (const NubeError& e) {
-            QVERIFY(!e.mensaje.isEmpty());
-            QVERIFY(!e.mensaje.startsWith(u"No se pudo completar"));
-        }
+        const QString sinSesion = errorDeFuncion(QStringLiteral("reportar"), R"({"mensaje":"hola","plataforma":"linux","version":"1"})");
+        QVERIFY2(sinSesion != noFallo, "sin sesión no debería pasar");
+        QVERIFY(!sinSesion.isEmpty());
+        QVERIFY(!sinSesion.startsWith(u"No se pudo completar"));
         esperar(Nube::db().entrarConClave(_a.correo, claveBuena));
         const QJsonObject r = esperar(
             Nube::funcion(QStringLiteral("reportar"), "{\"mensaje\":\"La venta no guarda\",\"plataforma\":\"linux 6\",\"version\":\"1.0 (1)\"}"));
         QCOMPARE(r, QJsonObject());
-        try {
-            esperar(Nube::funcion(QStringLiteral("avisar-venta"), R"({"pedido_id":"no-existe"})"));
-            QFAIL("un pedido que no existe no se avisa");
-        } catch (const NubeError& e) {
-            QVERIFY(!e.mensaje.startsWith(u"No se pudo completar"));
-        }
-        try {
-            esperar(Nube::funcion(QStringLiteral("no-hay-tal"), "{}"));
-            QFAIL("una función que no existe no responde");
-        } catch (const NubeError& e) {
-            QCOMPARE(e.mensaje, QStringLiteral("No se pudo completar (no-hay-tal)."));
-        }
+        const QString sinPedido = errorDeFuncion(QStringLiteral("avisar-venta"), R"({"pedido_id":"no-existe"})");
+        QVERIFY2(sinPedido != noFallo, "un pedido que no existe no se avisa");
+        QVERIFY(!sinPedido.startsWith(u"No se pudo completar"));
+        QCOMPARE(errorDeFuncion(QStringLiteral("no-hay-tal")), QStringLiteral("No se pudo completar (no-hay-tal)."));
     }
 
     void funcionSinServidor()
     {
         iniciarNube(puertoCerrado());
-        try {
-            esperar(Nube::funcion(QStringLiteral("reportar"), "{}"));
-            QFAIL("no falló");
-        } catch (const NubeError& e) {
-            QCOMPARE(e.mensaje, QStringLiteral("No se pudo completar (reportar)."));
-        }
+        QCOMPARE(errorDeFuncion(QStringLiteral("reportar")), QStringLiteral("No se pudo completar (reportar)."));
     }
 
     void funcionPasaDelLimite()
@@ -556,12 +464,7 @@ private Q_SLOTS:
         QVERIFY(falla(QStringLiteral("/functions/v1/") + nombre, 0, {}, {}, false, 3000));
         iniciarNube();
         Nube::db().limite = std::chrono::milliseconds(200);
-        try {
-            esperar(Nube::funcion(nombre, "{}"));
-            QFAIL("no falló");
-        } catch (const NubeError& e) {
-            QCOMPARE(e.mensaje, QStringLiteral("No se pudo completar (prueba-nube-lenta)."));
-        }
+        QCOMPARE(errorDeFuncion(nombre), QStringLiteral("No se pudo completar (prueba-nube-lenta)."));
         // The database says so in words the cloud notice reads as "offline".
         QVERIFY(falla(QStringLiteral("/rest/v1/rpc/prueba_nube_lenta"), 0, {}, {}, false, 3000));
         try {
@@ -684,7 +587,7 @@ private Q_SLOTS:
         vieja.venceEn = QDateTime::currentSecsSinceEpoch() - 60;
         // The expired token is refused by the server itself, so a request that went out with it fails.
         {
-            ClienteNube crudo(QUrl(g_backend.url), g_backend.clave);
+            ClienteNube crudo(QUrl(backend().url), backend().clave);
             ClienteNube::Peticion p;
             p.url = crudo.url(QStringLiteral("/rest/v1/negocios"));
             p.cabeceras << std::pair<QByteArray, QByteArray>("Authorization", "Bearer " + vieja.tokenAcceso.toUtf8());
@@ -799,7 +702,7 @@ private Q_SLOTS:
             QCOMPARE(e.codigo, QStringLiteral("Duplicate"));
         }
         const QString publica = c.urlPublica(QStringLiteral("imagenes"), ruta);
-        QCOMPARE(publica, g_backend.url + QStringLiteral("/storage/v1/object/public/imagenes/") + ruta);
+        QCOMPARE(publica, backend().url + QStringLiteral("/storage/v1/object/public/imagenes/") + ruta);
         auto bajar = [](const QString& url) {
             QNetworkAccessManager red;
             QNetworkReply* r = red.get(QNetworkRequest(QUrl(url)));
@@ -830,7 +733,7 @@ private Q_SLOTS:
         const QtMessageHandler anterior = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
             lineas << m;
         });
-        QStringList secretos{g_backend.clave, QStringLiteral("clave-secreta-77"), QStringLiteral("CUERPO-PRIVADO-31")};
+        QStringList secretos{backend().clave, QStringLiteral("clave-secreta-77"), QStringLiteral("CUERPO-PRIVADO-31")};
         QStringList errores;
         auto anotar = [&](const std::exception& e) { errores << QString::fromUtf8(e.what()); };
 

@@ -6,6 +6,7 @@
 #include "nube/cliente.h"
 #include "nube/nube.h"
 #include "esperar.h"
+#include "servidor_local.h"
 #include "nucleo/rutas.h"
 
 #include <QCoro/QCoroTask>
@@ -15,63 +16,22 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 #include <memory>
 
-struct PeticionVista {
-    QByteArray metodo;
-    QByteArray destino; // path and query, as sent
-    QHash<QByteArray, QByteArray> cabeceras; // lower-case names
-    QByteArray cuerpo;
-};
-
 // Records every request and answers it with `estado` and the body set for the longest matching path
 // prefix (or `{}`); with `retener` it never answers.
-class Grabadora : public QObject {
-    Q_OBJECT
+class Grabadora : public ServidorLocal {
 public:
     QList<PeticionVista> vistas;
     QHash<QByteArray, QByteArray> cuerpos;
     int estado = 200;
     bool retener = false;
 
-    Grabadora() { _servidor.listen(QHostAddress::LocalHost, 0); connect(&_servidor, &QTcpServer::newConnection, this, &Grabadora::alConectar); }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(_servidor.serverPort()); }
-
 private:
-    void alConectar()
+    void atender(QTcpSocket* s, const PeticionVista& p) override
     {
-        while (QTcpSocket* s = _servidor.nextPendingConnection()) {
-            connect(s, &QTcpSocket::readyRead, this, [this, s] { alLeer(s); });
-            connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-        }
-    }
-
-    void alLeer(QTcpSocket* s)
-    {
-        QByteArray& entrada = _entradas[s];
-        entrada += s->readAll();
-        const qsizetype fin = entrada.indexOf("\r\n\r\n");
-        if (fin < 0)
-            return;
-        PeticionVista p;
-        const QList<QByteArray> lineas = entrada.left(fin).split('\n');
-        const QList<QByteArray> primera = lineas.first().trimmed().split(' ');
-        p.metodo = primera.value(0);
-        p.destino = primera.value(1);
-        for (qsizetype i = 1; i < lineas.size(); ++i) {
-            const qsizetype dp = lineas[i].indexOf(':');
-            if (dp > 0)
-                p.cabeceras.insert(lineas[i].left(dp).trimmed().toLower(), lineas[i].mid(dp + 1).trimmed());
-        }
-        const qsizetype largo = p.cabeceras.value("content-length").toLongLong();
-        if (entrada.size() < fin + 4 + largo)
-            return;
-        p.cuerpo = entrada.mid(fin + 4, largo);
-        entrada.clear();
         vistas << p;
         if (retener)
             return;
@@ -83,13 +43,8 @@ private:
                 cuerpo = it.value();
             }
         }
-        s->write("HTTP/1.1 " + QByteArray::number(estado) + " X\r\nContent-Type: application/json\r\n"
-                 "Connection: close\r\nContent-Length: " + QByteArray::number(cuerpo.size()) + "\r\n\r\n" + cuerpo);
-        s->disconnectFromHost();
+        responder(s, estado, cuerpo);
     }
-
-    QTcpServer _servidor;
-    QHash<QTcpSocket*, QByteArray> _entradas;
 };
 
 namespace {

@@ -3,7 +3,7 @@
 // one process.
 
 #include "entorno_prueba.h"
-#include "esperar.h"
+#include "backend_prueba.h"
 #include "data/json.h"
 #include "data/persistencia.h"
 #include "data/store.h"
@@ -12,52 +12,22 @@
 #include "nube/sincronizador.h"
 #include "nucleo/rutas.h"
 
-#include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QRandomGenerator>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
 
+using prueba::backend;
+using prueba::claveBuena;
+using prueba::control;
 using prueba::esperar;
 using namespace std::chrono_literals;
 
 namespace {
 
-struct Backend {
-    QString url;
-    QString clave;
-    QString control;
-};
-Backend g_backend;
-
-const QString claveBuena = QStringLiteral("clave-segura-9");
-
-QString correoNuevo()
-{
-    static int n = 0;
-    return QStringLiteral("sync%1-%2@prueba.test").arg(++n).arg(QRandomGenerator::global()->generate(), 0, 16);
-}
-
-bool control(const QByteArray& metodo, const QString& accion, const QByteArray& cuerpo = {})
-{
-    QNetworkAccessManager red;
-    QNetworkRequest req(QUrl(g_backend.url + QStringLiteral("/control/v1/") + accion));
-    req.setRawHeader("x-control", g_backend.control.toUtf8());
-    req.setRawHeader("Content-Type", "application/json");
-    QNetworkReply* r = red.sendCustomRequest(req, metodo, cuerpo);
-    QEventLoop lazo;
-    QObject::connect(r, &QNetworkReply::finished, &lazo, &QEventLoop::quit);
-    lazo.exec();
-    const int estado = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    r->deleteLater();
-    return estado == 200;
-}
+QString correoNuevo() { return prueba::correoNuevo("sync"); }
 
 // One installation: its own Store (on the business's workspace, never written to disk unless asked),
 // its own client and session, its own engine.
@@ -73,7 +43,7 @@ struct Instalacion {
         store = std::make_unique<Store>(Store::Semilla::ninguna);
         store->espacio = negocio;
         store->esDemo = false;
-        cliente = std::make_unique<ClienteNube>(QUrl(g_backend.url), g_backend.clave);
+        cliente = std::make_unique<ClienteNube>(QUrl(backend().url), backend().clave);
         ClienteNube* c = cliente.get();
         sync = std::make_unique<Sincronizador>(*store, [c] { return c; });
         // No upload behind a test's back: tests that want the debounce shorten it.
@@ -120,12 +90,7 @@ QString duenoNuevo(Instalacion& inst, QString* correo = nullptr)
     const QString email = correoNuevo();
     if (correo)
         *correo = email;
-    const RegistroNube r = esperar(inst.cliente->registrarse(email, claveBuena, R"({"nombre":"Dueña"})"));
-    if (!r.sesion)
-        throw std::runtime_error("el registro no abrió sesión");
-    const RespuestaDb id = esperar(inst.cliente->rpc(QStringLiteral("crear_negocio"),
-        R"({"p_negocio":"Tienda","p_nombre":"Dueña","p_telefono":"0414"})"));
-    return textoJson(id.json());
+    return prueba::negocioNuevo(*inst.cliente, email, QStringLiteral("Tienda"));
 }
 
 // Rows of kind "cliente" put straight into the table by the owner's client: `n` of them, ids c0000…
@@ -175,14 +140,9 @@ class TstSincronizador : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString ini = qEnvironmentVariable("TENDALIA_NUBE_INI");
-        if (ini.isEmpty())
+        if (qEnvironmentVariableIsEmpty("TENDALIA_NUBE_INI"))
             QSKIP("sin backend local (TENDALIA_NUBE_INI)");
-        QSettings s(ini, QSettings::IniFormat);
-        g_backend.url = s.value(QStringLiteral("nube/url")).toString();
-        g_backend.clave = s.value(QStringLiteral("nube/clave")).toString();
-        g_backend.control = s.value(QStringLiteral("nube/control")).toString();
-        QVERIFY(!g_backend.url.isEmpty());
+        QVERIFY(prueba::leerBackend());
     }
     void init()
     {

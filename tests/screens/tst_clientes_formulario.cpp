@@ -7,6 +7,7 @@
 #include "screens/clientes_formulario.h"
 #include "widgets/dialogos.h"
 #include "widgets/interruptor.h"
+#include "vistas_prueba.h"
 #include "widgets/ui.h"
 
 #include <QApplication>
@@ -54,25 +55,7 @@ struct Negocio {
     Empleado vendedor(const char* id) const { return *store.empleado(QString::fromUtf8(id)); }
 };
 
-std::unique_ptr<QWidget> ventana(int ancho, int alto = 800)
-{
-    auto v = std::make_unique<QWidget>();
-    v->resize(ancho, alto);
-    auto* l = new QVBoxLayout(v.get());
-    l->addWidget(new QLabel(QStringLiteral("Pantalla de fondo"), v.get()));
-    v->show();
-    return v;
-}
-
 QLineEdit* campo(QWidget* v, const char* nombre) { return v->findChild<QLineEdit*>(QString::fromLatin1(nombre)); }
-
-void guardarImagen(QWidget* w, const QString& nombre)
-{
-    QVERIFY(QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS)));
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    QVERIFY(w->grab().toImage().save(QStringLiteral(TENDALIA_SALIDA_PRUEBAS "/") + nombre + QStringLiteral(".png")));
-}
 
 QStringList entradas(const QComboBox* c)
 {
@@ -88,20 +71,8 @@ class TstClientesFormulario : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        instalarTema(*qApp);
-        dialogos::duracionAnimacionMs = 0;
-        temaOscuro().duracionMs = 0;
-        animarVistas = false;
-    }
-
-    void cleanup()
-    {
-        temaOscuro().fijar(false);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EntornoPrueba::reiniciarGlobales();
-    }
+    void initTestCase() { prepararVistas(); }
+    void cleanup() { limpiarVistas(); }
 
     void nuevoClienteDelDueno()
     {
@@ -274,15 +245,7 @@ private Q_SLOTS:
         cerrarDialogos(v.get());
     }
 
-    void imagenes_data()
-    {
-        QTest::addColumn<int>("ancho");
-        QTest::addColumn<int>("alto");
-        QTest::addColumn<bool>("oscuro");
-        for (const auto& [ancho, alto] : {std::pair{1280, 800}, std::pair{800, 800}, std::pair{420, 860}})
-            for (bool oscuro : {false, true})
-                QTest::addRow("%d %s", ancho, oscuro ? "oscuro" : "claro") << ancho << alto << oscuro;
-    }
+    void imagenes_data() { filasDeGaleria(); }
     void imagenes()
     {
         QFETCH(int, ancho);

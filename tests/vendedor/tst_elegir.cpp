@@ -10,6 +10,7 @@
 #include "vendedor/elegir_producto_delegate.h"
 #include "vendedor/elegir_producto_logica.h"
 #include "vendedor/elegir_producto_modelo.h"
+#include "vistas_prueba.h"
 #include "volcado.h"
 #include "widgets/dialogos.h"
 #include "widgets/ui.h"
@@ -100,34 +101,6 @@ std::shared_ptr<Cliente> cliente(bool mayorista)
     return c;
 }
 
-std::unique_ptr<QWidget> ventana(int ancho, int alto = 800)
-{
-    auto v = std::make_unique<QWidget>();
-    v->setObjectName(QStringLiteral("ventana"));
-    v->resize(ancho, alto);
-    auto* l = new QVBoxLayout(v.get());
-    l->addWidget(new QLabel(QStringLiteral("Pantalla de fondo"), v.get()));
-    v->show();
-    return v;
-}
-
-void guardarImagen(QWidget* w, const QString& nombre)
-{
-    QVERIFY(QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS)));
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    QVERIFY(w->grab().toImage().save(QStringLiteral(TENDALIA_SALIDA_PRUEBAS "/") + nombre + QStringLiteral(".png")));
-}
-
-void pegar(QLineEdit& campo, const QString& texto)
-{
-    QGuiApplication::clipboard()->setText(texto);
-    if (QGuiApplication::clipboard()->text() == texto)
-        campo.paste();
-    else
-        campo.insert(texto);
-}
-
 QStringList idsVisibles(const QAbstractItemModel& m) { return volcarModelo(m, {rolId}); }
 
 void tocarFila(QListView* lista, int fila, bool enBulto = false)
@@ -150,20 +123,8 @@ class TstElegir : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        instalarTema(*qApp);
-        dialogos::duracionAnimacionMs = 0;
-        temaOscuro().duracionMs = 0;
-        animarVistas = false;
-    }
-
-    void cleanup()
-    {
-        temaOscuro().fijar(false);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EntornoPrueba::reiniciarGlobales();
-    }
+    void initTestCase() { prepararVistas(); }
+    void cleanup() { limpiarVistas(); }
 
     // ---- Search ------------------------------------------------------------------------------------
 
@@ -729,15 +690,7 @@ private Q_SLOTS:
 
     // ---- Pictures --------------------------------------------------------------------------------------
 
-    void imagenes_data()
-    {
-        QTest::addColumn<int>("ancho");
-        QTest::addColumn<int>("alto");
-        QTest::addColumn<bool>("oscuro");
-        for (const auto& [ancho, alto] : {std::pair{1280, 800}, std::pair{800, 800}, std::pair{420, 860}})
-            for (bool oscuro : {false, true})
-                QTest::addRow("%d %s", ancho, oscuro ? "oscuro" : "claro") << ancho << alto << oscuro;
-    }
+    void imagenes_data() { filasDeGaleria(); }
     void imagenes()
     {
         QFETCH(int, ancho);

@@ -1,6 +1,7 @@
 #include "theme/t_theme.h"
 #include "widgets/dialogos.h"
 #include "widgets/ui.h"
+#include "vistas_prueba.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,18 +25,6 @@ enum class Cierre { accion, cancelar, clicFuera, escape, cerrarTodo };
 Q_DECLARE_METATYPE(Cierre)
 
 namespace {
-
-// A window the size a test asks for, shown, so that the layers have somewhere to sit.
-std::unique_ptr<QWidget> ventana(int ancho, int alto = 700)
-{
-    auto v = std::make_unique<QWidget>();
-    v->setObjectName(QStringLiteral("ventana"));
-    v->resize(ancho, alto);
-    auto* l = new QVBoxLayout(v.get());
-    l->addWidget(new QLabel(QStringLiteral("Pantalla de fondo"), v.get()));
-    v->show();
-    return v;
-}
 
 void cerrarCon(Cierre c, QWidget* v, CapaModal* capa, QPushButton* cancelar)
 {
@@ -70,15 +59,6 @@ QWidget* cuerpoSimple(Formulario* f, int* resultado)
     return w;
 }
 
-void guardarImagen(QWidget* w, const QString& nombre)
-{
-    QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS));
-    // What the first frame shows, once the posted layout requests have run.
-    QCoreApplication::processEvents();
-    const QImage img = w->grab().toImage();
-    QVERIFY(img.save(QStringLiteral(TENDALIA_SALIDA_PRUEBAS "/") + nombre + QStringLiteral(".png")));
-}
-
 } // namespace
 
 class TstDialogos : public QObject {
@@ -110,7 +90,7 @@ private Q_SLOTS:
     {
         QFETCH(int, ancho);
         QFETCH(QString, esperado);
-        auto v = ventana(ancho);
+        auto v = ventana(ancho, 700);
         int valor = 42;
         auto tarea = abrirFormulario<int>(
             v.get(), [&valor](Formulario* f) { return cuerpoSimple(f, &valor); }, QStringLiteral("Nuevo cliente"));
@@ -157,7 +137,7 @@ private Q_SLOTS:
     {
         QFETCH(int, ancho);
         QFETCH(Cierre, cierre);
-        auto v = ventana(ancho);
+        auto v = ventana(ancho, 700);
         int valor = 1;
         auto tarea = abrirFormulario<int>(
             v.get(), [&valor](Formulario* f) { return cuerpoSimple(f, &valor); }, QStringLiteral("Editar"));
@@ -186,7 +166,7 @@ private Q_SLOTS:
     {
         QFETCH(Cierre, cierre);
         QFETCH(bool, esperado);
-        auto v = ventana(700);
+        auto v = ventana(700, 700);
         auto tarea = confirmar(v.get(), QStringLiteral("Eliminar producto"),
                                QStringLiteral("¿Eliminar \"<b>Harina</b>\"? Esta acción no se puede deshacer."),
                                QStringLiteral("Eliminar"));
@@ -207,7 +187,7 @@ private Q_SLOTS:
 
     void cerrarDialogosCierraLosApilados()
     {
-        auto v = ventana(1000);
+        auto v = ventana(1000, 700);
         int valor = 3;
         auto form = abrirFormulario<int>(
             v.get(), [&valor](Formulario* f) { return cuerpoSimple(f, &valor); }, QStringLiteral("Orden"));
@@ -229,7 +209,7 @@ private Q_SLOTS:
     void cierreDuranteLaAnimacion()
     {
         dialogos::duracionAnimacionMs = 200;
-        auto v = ventana(600);
+        auto v = ventana(600, 700);
         auto tarea = abrirFormulario(v.get(), {}, QStringLiteral("Hoja"));
         dialogos::duracionAnimacionMs = 0;
         auto* form = v->findChild<Formulario*>();
@@ -242,7 +222,7 @@ private Q_SLOTS:
 
     void ventanaCerradaTerminaLaEspera()
     {
-        auto v = ventana(1000);
+        auto v = ventana(1000, 700);
         auto tarea = confirmar(v.get(), QStringLiteral("T"), QStringLiteral("M"), QStringLiteral("Sí"));
         v.reset();
         QVERIFY(tarea.isReady());
@@ -251,7 +231,7 @@ private Q_SLOTS:
 
     void capaQuedaEncimaDeUnaPantallaNueva()
     {
-        auto v = ventana(1000);
+        auto v = ventana(1000, 700);
         auto tarea = confirmar(v.get(), QStringLiteral("T"), QStringLiteral("M"), QStringLiteral("Sí"));
         auto* nueva = new QLabel(QStringLiteral("Pantalla nueva"), v.get());
         nueva->setGeometry(v->rect());
@@ -263,7 +243,7 @@ private Q_SLOTS:
 
     void tabulacionQuedaDentro()
     {
-        auto v = ventana(1000);
+        auto v = ventana(1000, 700);
         auto* fondo = new QLineEdit(v.get());
         v->layout()->addWidget(fondo);
         QCoreApplication::processEvents();
@@ -306,7 +286,7 @@ private Q_SLOTS:
 
     void toastReemplazaAlAnterior()
     {
-        auto v = ventana(1000);
+        auto v = ventana(1000, 700);
         toast(v.get(), QStringLiteral("Producto creado"));
         toast(v.get(), QStringLiteral("Cambios guardados"));
         auto visibles = [&] {
@@ -332,7 +312,7 @@ private Q_SLOTS:
 
     void toastConAccion()
     {
-        auto v = ventana(1000);
+        auto v = ventana(1000, 700);
         int veces = 0;
         toast(v.get(), QStringLiteral("Tienes 2 ventas nuevas de tus vendedores"),
               AccionToast{QStringLiteral("Ver"), [&veces] { ++veces; }}, 6000);
@@ -347,7 +327,7 @@ private Q_SLOTS:
 
     void toastSobreUnDialogo()
     {
-        auto v = ventana(1000);
+        auto v = ventana(1000, 700);
         auto tarea = confirmar(v.get(), QStringLiteral("T"), QStringLiteral("M"), QStringLiteral("Sí"));
         toast(v.get(), QStringLiteral("Completa al menos el nombre y el precio."));
         Toast* t = v->findChild<Toast*>();

@@ -1,6 +1,7 @@
 #include "entorno_prueba.h"
 #include "moneda/tasa.h"
 #include "theme/t_theme.h"
+#include "vistas_prueba.h"
 #include "widgets/monto.h"
 
 #include <QApplication>
@@ -11,23 +12,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Pastes through the clipboard when the platform has one, else inserts the same text as a paste does.
-void pegar(QLineEdit& campo, const QString& texto)
-{
-    QGuiApplication::clipboard()->setText(texto);
-    if (QGuiApplication::clipboard()->text() == texto)
-        campo.paste();
-    else
-        campo.insert(texto);
-}
-
-void guardarImagen(QWidget* w, const QString& nombre)
-{
-    QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS));
-    QCoreApplication::processEvents();
-    QVERIFY(w->grab().toImage().save(QStringLiteral(TENDALIA_SALIDA_PRUEBAS "/") + nombre + QStringLiteral(".png")));
-}
 
 // A column with a label above and one below the bolívar line, to see whether the line takes room.
 struct Columna {

@@ -1,9 +1,10 @@
 #pragma once
 
-// The local backend of the CTest fixture, for the account and picture tests: its settings from nube.ini,
-// the control API, new users and businesses, and direct SQL for what no API of the app may change.
+// The local backend of the CTest fixture, for the cloud, sync, account and picture tests: its settings
+// from nube.ini, the control API, new users and businesses, and direct SQL for what no API of the app
+// may change.
 
-#include "../nube/esperar.h"
+#include "esperar.h"
 #include "nube/cliente.h"
 #include "nucleo/rutas.h"
 
@@ -29,6 +30,7 @@ struct Backend {
     QString control;
     QString pgHost;
     QString pgPort;
+    QByteArray jwtSecret;
 };
 
 inline Backend& backend()
@@ -49,6 +51,7 @@ inline bool leerBackend()
     b.control = s.value(QStringLiteral("nube/control")).toString();
     b.pgHost = s.value(QStringLiteral("nube/pg_host")).toString();
     b.pgPort = s.value(QStringLiteral("nube/pg_port")).toString();
+    b.jwtSecret = s.value(QStringLiteral("nube/jwt_secret")).toString().toUtf8();
     return !b.url.isEmpty() && !b.clave.isEmpty() && !b.control.isEmpty();
 }
 
@@ -81,19 +84,30 @@ inline int peticion(const QByteArray& metodo, const QString& url, const QByteArr
     return estado;
 }
 
+// One request to the gateway's control API; true when it answers 200.
 inline bool control(const QByteArray& metodo, const QString& accion, const QByteArray& cuerpo = {})
 {
-    return peticion(metodo, backend().url + QStringLiteral("/control/v1/") + accion, cuerpo, nullptr,
-                    {{"x-control", backend().control.toUtf8()}, {"Content-Type", "application/json"}})
-        == 200;
+    const int estado = peticion(metodo, backend().url + QStringLiteral("/control/v1/") + accion, cuerpo, nullptr,
+                                {{"x-control", backend().control.toUtf8()}, {"Content-Type", "application/json"}});
+    if (estado != 200)
+        qWarning("control %s: HTTP %d", qPrintable(accion), estado);
+    return estado == 200;
 }
 
-inline bool falla(const QString& prefijo, int estado, const QByteArray& cuerpo = "{}")
+// A fault on one path prefix, which no other test program uses: `estado` 0 keeps the real answer's
+// status, `relay` passes the request on before answering, `retrasoMs` holds the answer back.
+inline bool falla(const QString& prefijo, int estado, const QByteArray& cuerpo = "{}",
+                  const QByteArray& tipo = "application/json", bool relay = false, int retrasoMs = 0)
 {
-    QJsonObject o{{QStringLiteral("prefijo"), prefijo},
-                  {QStringLiteral("estado"), estado},
-                  {QStringLiteral("cuerpo"), QString::fromUtf8(cuerpo)},
-                  {QStringLiteral("tipo"), QStringLiteral("application/json")}};
+    QJsonObject o;
+    o.insert(u"prefijo", prefijo);
+    if (estado > 0)
+        o.insert(u"estado", estado);
+    o.insert(u"cuerpo", QString::fromUtf8(cuerpo));
+    if (!tipo.isEmpty())
+        o.insert(u"tipo", QString::fromUtf8(tipo));
+    o.insert(u"relay", relay);
+    o.insert(u"retraso_ms", retrasoMs);
     return control("POST", QStringLiteral("falla"), QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
@@ -129,23 +143,32 @@ struct Dueno {
     QString usuario;
 };
 
-inline Dueno duenoNuevo(const QString& nombreNegocio = QStringLiteral("Tienda de prueba"))
+// Signs `correo` up on `c`, which stays signed in, and opens a business of that owner; gives the
+// business id, and the owner's user id in `usuario`.
+inline QString negocioNuevo(ClienteNube& c, const QString& correo, const QString& nombreNegocio,
+                            QString* usuario = nullptr)
 {
-    Dueno d;
-    d.cliente = std::make_unique<ClienteNube>(QUrl(backend().url), backend().clave);
-    d.correo = correoNuevo("dueno");
-    const RegistroNube r = esperar(d.cliente->registrarse(d.correo, claveBuena, R"({"nombre":"Dueña"})"));
+    const RegistroNube r = esperar(c.registrarse(correo, claveBuena, R"({"nombre":"Dueña"})"));
     if (!r.sesion)
         throw std::runtime_error("el registro no abrió sesión");
-    d.usuario = r.usuario.id;
-    olvidarSesionGuardada(*d.cliente);
+    if (usuario)
+        *usuario = r.usuario.id;
     EscritorJson w;
     w.inicioObjeto();
     w.par("p_negocio", nombreNegocio);
     w.par("p_nombre", QStringLiteral("Dueña"));
     w.par("p_telefono", QStringLiteral("0414"));
     w.finObjeto();
-    d.negocio = textoJson(esperar(d.cliente->rpc(QStringLiteral("crear_negocio"), w.resultado())).json());
+    return textoJson(esperar(c.rpc(QStringLiteral("crear_negocio"), w.resultado())).json());
+}
+
+inline Dueno duenoNuevo(const QString& nombreNegocio = QStringLiteral("Tienda de prueba"))
+{
+    Dueno d;
+    d.cliente = std::make_unique<ClienteNube>(QUrl(backend().url), backend().clave);
+    d.correo = correoNuevo("dueno");
+    d.negocio = negocioNuevo(*d.cliente, d.correo, nombreNegocio, &d.usuario);
+    olvidarSesionGuardada(*d.cliente);
     return d;
 }
 

@@ -1,0 +1,83 @@
+#pragma once
+
+// What the view tests share: the theme with no animation, a window to open sheets and dialogs on, the
+// gallery pictures, and pasting as a user does.
+
+#include "entorno_prueba.h"
+#include "theme/t_theme.h"
+#include "widgets/dialogos.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <memory>
+#include <utility>
+
+// For a test class's initTestCase(): the app's theme, and every transition instant, so that a test sees
+// the end state at once.
+inline void prepararVistas()
+{
+    instalarTema(*qApp);
+    dialogos::duracionAnimacionMs = 0;
+    temaOscuro().duracionMs = 0;
+    animarVistas = false;
+}
+
+// For a test class's cleanup(): the light theme again, closed views really gone, and fresh globals.
+inline void limpiarVistas()
+{
+    temaOscuro().fijar(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EntornoPrueba::reiniciarGlobales();
+}
+
+// A window the size a test asks for, shown, so that sheets and dialogs have a screen to sit on.
+inline std::unique_ptr<QWidget> ventana(int ancho, int alto = 800)
+{
+    auto v = std::make_unique<QWidget>();
+    v->setObjectName(QStringLiteral("ventana"));
+    v->resize(ancho, alto);
+    auto* l = new QVBoxLayout(v.get());
+    l->addWidget(new QLabel(QStringLiteral("Pantalla de fondo"), v.get()));
+    v->show();
+    return v;
+}
+
+// A picture of `w` for the gallery in the build's test output, once the posted layout requests have run.
+inline void guardarImagen(QWidget* w, const QString& nombre)
+{
+    QVERIFY(QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS)));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(w->grab().toImage().save(QStringLiteral(TENDALIA_SALIDA_PRUEBAS "/") + nombre + QStringLiteral(".png")));
+}
+
+// The gallery's rows (columns "ancho", "alto", "oscuro"): light and dark at 1280 and 800 wide, and at the
+// phone's 420.
+inline void filasDeGaleria()
+{
+    QTest::addColumn<int>("ancho");
+    QTest::addColumn<int>("alto");
+    QTest::addColumn<bool>("oscuro");
+    for (const auto& [ancho, alto] : {std::pair{1280, 800}, std::pair{800, 800}, std::pair{420, 860}})
+        for (bool oscuro : {false, true})
+            QTest::addRow("%d %s", ancho, oscuro ? "oscuro" : "claro") << ancho << alto << oscuro;
+}
+
+// Pastes through the clipboard when the platform has one, else inserts the same text as a paste does.
+inline void pegar(QLineEdit& campo, const QString& texto)
+{
+    QGuiApplication::clipboard()->setText(texto);
+    if (QGuiApplication::clipboard()->text() == texto)
+        campo.paste();
+    else
+        campo.insert(texto);
+}
