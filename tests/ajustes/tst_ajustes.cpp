@@ -79,10 +79,14 @@ QByteArray png()
     return b;
 }
 
+// Views replaced by a redraw go with the next turn of the loop; tests look only at the live ones.
+void soltarBorrados() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
 QString mensajeToast(QWidget* w)
 {
-    auto* t = w->window()->findChild<Toast*>(QStringLiteral("toast"));
-    return t ? t->mensaje() : QString();
+    soltarBorrados();
+    const auto t = w->window()->findChildren<Toast*>(QStringLiteral("toast"));
+    return t.isEmpty() ? QString() : t.back()->mensaje();
 }
 
 Cuenta cuentaLocal()
@@ -98,7 +102,11 @@ Cuenta cuentaLocal()
 }
 
 QLineEdit* campo(QWidget* w, const char* nombre) { return w->findChild<QLineEdit*>(QString::fromLatin1(nombre)); }
-QPushButton* boton(QWidget* w, const char* nombre) { return w->findChild<QPushButton*>(QString::fromLatin1(nombre)); }
+QPushButton* boton(QWidget* w, const char* nombre)
+{
+    soltarBorrados();
+    return w->findChild<QPushButton*>(QString::fromLatin1(nombre));
+}
 
 void guardarImagen(QWidget* w, const QString& nombre)
 {
@@ -312,7 +320,7 @@ private Q_SLOTS:
         _cuenta->cuenta = cuentaLocal();
         _cuenta->sesionAbierta = true;
         auto* selector = new SelectorFalso;
-        instalarSelectorImagen([selector](QWidget*) { return std::unique_ptr<SelectorImagen>(selector); });
+        instalarSelectorImagen([&selector](QWidget*) { return std::unique_ptr<SelectorImagen>(selector); });
         AjustesScreen* a = abrir();
         QCOMPARE(boton(a, "cambiarLogo")->text(), QStringLiteral("Subir logo"));
         QVERIFY(!boton(a, "quitarLogo"));
@@ -359,6 +367,7 @@ private Q_SLOTS:
         QCoro::waitFor(a->actualizarTasa());
         QCOMPARE(mensajeToast(a), kTasaActualizada);
         QCoreApplication::processEvents();
+        soltarBorrados();
         QCOMPARE(a->findChild<TEtiqueta*>(QStringLiteral("textoTasa"))->texto(), QStringLiteral("Bs 36,50 por dólar"));
         QCOMPARE(a->findChild<TEtiqueta*>(QStringLiteral("publicada"))->texto(), QStringLiteral("Publicada el 1 mar 2025"));
 
