@@ -18,6 +18,7 @@
 #include "widgets/interruptor.h"
 #include "widgets/ui.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
@@ -140,7 +141,11 @@ class TstAjustes : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY2(leerBackend(), "TENDALIA_NUBE_INI: este programa corre con el backend local"); }
+    void initTestCase()
+    {
+        QVERIFY2(leerBackend(), "TENDALIA_NUBE_INI: este programa corre con el backend local");
+        instalarTema(*qApp);
+    }
 
     void init()
     {
@@ -188,7 +193,7 @@ private Q_SLOTS:
         QTest::newRow("dirección") << d.direccion << "Calle 2";
         QTest::newRow("usuario vacío") << usuarioGuardado(f.usuario) << "Administrador";
         QTest::newRow("usuario") << usuarioGuardado(QStringLiteral(" Ana ")) << "Ana";
-        QTest::newRow("nombre en blanco") << error(DatosFormulario{QStringLiteral("  ")}).value_or(QString()) << "Escribe el nombre del negocio.";
+        QTest::newRow("nombre en blanco") << error(DatosFormulario{.negocio = QStringLiteral("  ")}).value_or(QString()) << "Escribe el nombre del negocio.";
         QTest::newRow("nombre bien") << error(f).value_or(QStringLiteral("ninguno")) << "ninguno";
         QTest::newRow("sin tasa") << textoTasa(std::nullopt) << "Sin tasa todavía";
         QTest::newRow("tasa") << textoTasa(36.5) << "Bs 36,50 por dólar";

@@ -13,6 +13,7 @@
 #include "widgets/refresco.h"
 #include "widgets/ui.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QPushButton>
 #include <QTest>
@@ -77,6 +78,8 @@ class TstDashboard : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { instalarTema(*qApp); }
+
     void init()
     {
         EntornoPrueba::reiniciarGlobales(kAhora);
