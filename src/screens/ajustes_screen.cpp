@@ -190,6 +190,17 @@ QWidget* filaInterruptor(const QString& titulo, const QString& subtitulo, bool v
     return w;
 }
 
+// Text (and, outlined, the border) in the danger colour of the current theme, following its switch.
+void enPeligro(QPushButton* b, TemaOscuro& tema, bool borde)
+{
+    auto aplicar = [b, borde, &tema] {
+        const QString c = tema.destino().peligro.name();
+        b->setStyleSheet(borde ? QStringLiteral("color: %1; border-color: %1;").arg(c) : QStringLiteral("color: %1;").arg(c));
+    };
+    aplicar();
+    QObject::connect(&tema, &TemaOscuro::cambio, b, aplicar);
+}
+
 void limpiar(QLayout* l)
 {
     while (QLayoutItem* item = l->takeAt(0)) {
@@ -358,8 +369,7 @@ void AjustesScreen::_redibujarLogo()
     if (!ruta.isEmpty() && !_subiendoLogo) {
         auto* quitar = botonTexto(QStringLiteral("Quitar"), _logo);
         quitar->setObjectName(QStringLiteral("quitarLogo"));
-        quitar->setProperty("peligro", true);
-        quitar->setStyleSheet(QStringLiteral("color: %1;").arg(t(this).peligro.name()));
+        enPeligro(quitar, _tema, false);
         connect(quitar, &QPushButton::clicked, this, [this] { quitarLogo(); });
         botones->addWidget(quitar);
     }
@@ -460,7 +470,7 @@ void AjustesScreen::_cuentaCard(QVBoxLayout* columna)
         rampa::ayuda, &TPalette::textoSuave, card));
     auto* b = botonContorno(QStringLiteral("Eliminar mi cuenta"), card, QStringLiteral("delete_forever"));
     b->setObjectName(QStringLiteral("eliminarCuenta"));
-    b->setStyleSheet(QStringLiteral("color: %1; border-color: %1;").arg(t(this).peligro.name()));
+    enPeligro(b, _tema, true);
     connect(b, &QPushButton::clicked, this, [this] { eliminarCuenta(); });
     card->cuerpo()->addWidget(b, 0, Qt::AlignLeft);
     columna->addWidget(card);

@@ -541,18 +541,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("ancho");
         QTest::addColumn<bool>("oscuro");
-        QTest::newRow("1280 claro") << 1280 << false;
-        QTest::newRow("1280 oscuro") << 1280 << true;
-        QTest::newRow("800 claro") << 800 << false;
-        QTest::newRow("800 oscuro") << 800 << true;
+        QTest::addColumn<bool>("vacio");
+        QTest::newRow("1280 claro") << 1280 << false << false;
+        QTest::newRow("1280 oscuro") << 1280 << true << false;
+        QTest::newRow("800 claro") << 800 << false << false;
+        QTest::newRow("800 oscuro") << 800 << true << false;
+        QTest::newRow("sin datos") << 1280 << false << true;
     }
     void galeria()
     {
         QFETCH(int, ancho);
         QFETCH(bool, oscuro);
+        QFETCH(bool, vacio);
         EntornoPrueba entorno;
         reloj::fijar(kAhora);
-        Store s{Store::Semilla::demo};
+        Store s{vacio ? Store::Semilla::ninguna : Store::Semilla::demo};
         RelojApp reloj;
         TemaOscuro::i().fijar(oscuro);
         QWidget ventana;
@@ -567,12 +570,13 @@ private Q_SLOTS:
         ventana.resize(ancho, 2400);
         ventana.show();
         QCoreApplication::processEvents();
-        if (ancho == 1280) {
+        if (ancho == 1280 && !vacio) {
             auto* g = d->grafico();
             const auto p = g->puntosActuales();
             QTest::mouseMove(g, p[p.size() - 4].toPoint());
         }
-        guardarImagen(&ventana, QStringLiteral("dashboard-%1-%2").arg(ancho).arg(oscuro ? "oscuro" : "claro"));
+        guardarImagen(&ventana, vacio ? QStringLiteral("dashboard-vacio")
+                                      : QStringLiteral("dashboard-%1-%2").arg(ancho).arg(oscuro ? "oscuro" : "claro"));
         TemaOscuro::i().fijar(false);
     }
 };
