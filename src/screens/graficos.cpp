@@ -113,7 +113,7 @@ void GraficoVentas::paintEvent(QPaintEvent*)
         QRectF caja(0, y - alto / 2, metrica::anchoEjeGrafico - 6, alto);
         if (caja.top() < 0)
             caja.moveTop(0);
-        pintarLinea(p, caja, Qt::AlignRight | Qt::AlignVCenter, graficos::etiquetaVertical(m));
+        pintarLinea(p, caja, Qt::AlignRight | Qt::AlignVCenter, graficos::etiquetaVertical(m, tope / 4));
     }
 
     // Bottom labels.

@@ -25,12 +25,12 @@ std::vector<double> marcasVerticales(double tope)
     return r;
 }
 
-QString etiquetaVertical(double valor)
+QString etiquetaVertical(double valor, double paso)
 {
     valor = finito(valor);
     if (valor >= 1000)
         return QStringLiteral("$") + QString::number(valor / 1000, 'f', 1) + QStringLiteral("k");
-    return QStringLiteral("$") + QString::number(std::max(0.0, valor), 'f', 0);
+    return QStringLiteral("$") + QString::number(std::max(0.0, valor), 'f', paso < 1 ? 2 : 0);
 }
 
 std::vector<QPointF> puntos(const std::vector<double>& valores, double tope, const QRectF& area)

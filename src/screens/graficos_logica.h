@@ -19,8 +19,9 @@ double tope(const std::vector<double>& valores);
 // The grid and left labels: 0, tope/4, …, tope (five values, bottom first).
 std::vector<double> marcasVerticales(double tope);
 
-// "$1.2k" from 1000 up, else "$500": the left labels.
-QString etiquetaVertical(double valor);
+// The left labels: "$1.2k" from 1000 up, else "$500"; with marks less than a dollar apart (the range
+// 0…1 of a chart without sales) two decimals, "$0.25", so that no two marks read the same.
+QString etiquetaVertical(double valor, double paso = 1);
 
 // Point i at x = i across `area` (one point sits in the middle), y scaled over 0…tope upward. A value
 // that is not a number counts as 0.
