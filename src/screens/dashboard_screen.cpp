@@ -207,6 +207,8 @@ DashboardScreen::DashboardScreen(Store& store, RelojApp& reloj, Acciones accione
     _refresco = new Refresco(this, [this] { _recalcular(); });
     _refresco->seguir(store, kTodosLosTipos);
     _refresco->seguirMinuto(reloj);
+    // The greeting card's spacing and type follow the 900 line.
+    alCambiarCompacto(this, [this](bool) { _construir(); });
     _recalcular();
 }
 
