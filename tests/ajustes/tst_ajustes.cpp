@@ -193,7 +193,9 @@ private Q_SLOTS:
         QTest::newRow("dirección") << d.direccion << "Calle 2";
         QTest::newRow("usuario vacío") << usuarioGuardado(f.usuario) << "Administrador";
         QTest::newRow("usuario") << usuarioGuardado(QStringLiteral(" Ana ")) << "Ana";
-        QTest::newRow("nombre en blanco") << error(DatosFormulario{.negocio = QStringLiteral("  ")}).value_or(QString()) << "Escribe el nombre del negocio.";
+        DatosFormulario enBlanco = f;
+        enBlanco.negocio = QStringLiteral(" \t ");
+        QTest::newRow("nombre en blanco") << error(enBlanco).value_or(QString()) << "Escribe el nombre del negocio.";
         QTest::newRow("nombre bien") << error(f).value_or(QStringLiteral("ninguno")) << "ninguno";
         QTest::newRow("sin tasa") << textoTasa(std::nullopt) << "Sin tasa todavía";
         QTest::newRow("tasa") << textoTasa(36.5) << "Bs 36,50 por dólar";
@@ -277,6 +279,33 @@ private Q_SLOTS:
         QVERIFY(!a->guardando());
         QCOMPARE(boton(a, "guardarNegocio")->text(), QStringLiteral("Guardar"));
         QVERIFY(boton(a, "guardarNegocio")->isEnabled());
+    }
+
+    // The demo account changes in memory only; a seller's save changes only the Store's two names.
+    void guardarDemoYVendedor_data()
+    {
+        QTest::addColumn<bool>("demo");
+        QTest::newRow("demo") << true;
+        QTest::newRow("vendedor") << false;
+    }
+    void guardarDemoYVendedor()
+    {
+        QFETCH(bool, demo);
+        _cuenta->cuenta = cuentaLocal();
+        _cuenta->enDemo = demo;
+        if (!demo)
+            _cuenta->vendedor = std::make_shared<Empleado>();
+        AjustesScreen* a = abrir();
+        campo(a, "negocio")->setText(QStringLiteral("Otra Bodega"));
+        campo(a, "rif")->setText(QStringLiteral("v-5"));
+        campo(a, "usuario")->setText(QStringLiteral("Luis Pérez"));
+        QCoro::waitFor(a->guardarNegocio());
+        QCOMPARE(mensajeToast(a), kGuardados);
+        QCOMPARE(_store->negocio, QStringLiteral("Otra Bodega"));
+        QCOMPARE(_store->usuario, QStringLiteral("Luis Pérez"));
+        QCOMPARE(_cuenta->cuenta->negocio, demo ? QStringLiteral("Otra Bodega") : QStringLiteral("Abasto Ana"));
+        QCOMPARE(_cuenta->cuenta->rif, demo ? QStringLiteral("V-5") : QStringLiteral("J-1"));
+        QVERIFY(!rutas::preferencias()->contains(CuentaService::claveCuenta));
     }
 
     void guardarEnLaNube_data()
