@@ -6,6 +6,7 @@
 #include "generador.h"
 
 #include "data/store.h"
+#include "screens/dashboard_logica.h"
 #include "nucleo/rutas.h"
 
 #include <QCoreApplication>
@@ -190,6 +191,20 @@ void panel(benchmark::State& st, int n)
     Store::instalar(nullptr);
 }
 
+// The home dashboard's whole view data (every text, tile, series, donut entry and list row), at its
+// widest chart of 90 days; its floor is `panel`, the Store's queries it is made from.
+void vistaPanel(benchmark::State& st, int n)
+{
+    Store s;
+    Store::instalar(&s);
+    s.espacio = espacioDe(n);
+    s.cargarGuardado();
+    const FechaHora ahora = FechaHora::ahora();
+    for (auto _ : st)
+        benchmark::DoNotOptimize(contenidoDashboard(s, ahora, 90));
+    Store::instalar(nullptr);
+}
+
 
 int memoria(const QString& carpeta, int n)
 {
@@ -233,19 +248,21 @@ int main(int argc, char** argv)
         reg("guardado_piso", guardarPiso);
         reg("cifras", cifras);
         reg("panel", panel);
+        reg("vista_panel", vistaPanel);
     }
 
     benchmark::Initialize(&argc, argv);
     Informe informe;
     benchmark::RunSpecifiedBenchmarks(&informe);
 
-    std::printf("\n%-8s %10s %9s %10s %9s %12s %12s\n", "pedidos", "MB", "carga/piso", "guardado/piso", "",
-                "cifras ms", "panel ms");
+    std::printf("\n%-8s %10s %9s %10s %9s %12s %12s %16s\n", "pedidos", "MB", "carga/piso", "guardado/piso", "",
+                "cifras ms", "panel ms", "vista ms (/panel)");
     for (int n : tamanos) {
         const std::string sn = std::string("/").append(std::to_string(n)); // "/" + … trips GCC 12's -Wrestrict
         auto v = [&](const char* k) { return informe.ms[std::string(k) + sn]; };
-        std::printf("%-8d %10.1f %9.2f× %12.2f× %9s %12.3f %12.3f\n", n, double(fx.bytes[n]) / 1e6,
-                    v("carga") / v("carga_piso"), v("guardado") / v("guardado_piso"), "", v("cifras"), v("panel"));
+        std::printf("%-8d %10.1f %9.2f× %12.2f× %9s %12.3f %12.3f %9.3f (%.2f×)\n", n, double(fx.bytes[n]) / 1e6,
+                    v("carga") / v("carga_piso"), v("guardado") / v("guardado_piso"), "", v("cifras"), v("panel"),
+                    v("vista_panel"), v("vista_panel") / v("panel"));
     }
     auto crec = [&](const char* k) {
         return informe.ms[std::string(k) + "/100000"] / informe.ms[std::string(k) + "/10000"];

@@ -163,3 +163,94 @@ inline constexpr int entreSecciones = 18;
 inline constexpr double botonCantidad = 48;
 
 } // namespace metrica
+
+// The home dashboard and the settings screen.
+namespace rampa {
+inline constexpr TipoTexto saludoHero{14, pesoSeminegrita};
+inline constexpr TipoTexto ventasHero{40, pesoExtra, -1};
+inline constexpr TipoTexto ventasHeroCompacto{32, pesoExtra, -1};
+inline constexpr TipoTexto lineaHero{13};
+inline constexpr TipoTexto valorChip{17, pesoExtra};
+inline constexpr TipoTexto etiquetaChip{11.5};
+inline constexpr TipoTexto ejeGrafico{11};
+inline constexpr TipoTexto globoGrafico{12.5, pesoNegrita};
+inline constexpr TipoTexto totalDona{16, pesoExtra};
+inline constexpr TipoTexto pieDona{11};
+inline constexpr TipoTexto leyenda{13};
+inline constexpr TipoTexto leyendaParte{13, pesoNegrita};
+inline constexpr TipoTexto nombreLista{13.5, pesoSeminegrita};
+inline constexpr TipoTexto cifraLista{12.5, pesoNegrita};
+inline constexpr TipoTexto montoLista{13.5, pesoExtra};
+inline constexpr TipoTexto pieLista{11.5};
+inline constexpr TipoTexto puesto{13, pesoExtra};
+inline constexpr TipoTexto tituloSeccion{15, pesoNegrita};
+inline constexpr TipoTexto tasaGrande{20, pesoExtra};
+} // namespace rampa
+
+namespace metrica {
+inline constexpr int panelArriba = 4;
+inline constexpr int panelAbajo = 32;
+inline constexpr int entreBloques = 16;
+inline constexpr double anchoMinimoCifra = 160;
+inline constexpr double radioHero = 24;
+inline constexpr int rellenoHero = 26;
+inline constexpr int rellenoHeroCompacto = 20;
+inline constexpr double circuloHero = 180;
+inline constexpr double circuloHeroArriba = 60;
+inline constexpr double circuloHeroDerecha = 40;
+inline constexpr double opacidadCirculoHero = 0.14;
+inline constexpr int bajoSaludo = 6;
+inline constexpr int sobreChips = 18;
+inline constexpr int entreChips = 10;
+inline constexpr double radioChipHero = 16;
+inline constexpr QMargins rellenoChipHero{14, 12, 14, 12};
+inline constexpr double iconoChipHero = 20;
+inline constexpr int chipIconoTexto = 10;
+inline constexpr double flechaChipHero = 18;
+inline constexpr int chipTextoFlecha = 4;
+inline constexpr double altoGrafico = 230;
+inline constexpr double anchoEjeGrafico = 44;
+inline constexpr double altoEjeGrafico = 26;
+inline constexpr double ejeBajoGrafico = 6;
+inline constexpr double grosorLinea = 3;
+inline constexpr double opacidadArea = 0.28;
+inline constexpr double guionGrilla = 4;
+inline constexpr double radioGlobo = 8;
+inline constexpr double rellenoGloboH = 10;
+inline constexpr double rellenoGloboV = 6;
+inline constexpr double separacionEtiquetas = 6;
+inline constexpr double dona = 150;
+inline constexpr double grosorDona = 22;
+inline constexpr double huecoDona = 48;
+inline constexpr double separacionDona = 3;
+inline constexpr int donaLeyenda = 20;
+inline constexpr int filaLeyenda = 5;
+inline constexpr double cuadroLeyenda = 10;
+inline constexpr double radioCuadroLeyenda = 3;
+inline constexpr int cuadroTexto = 8;
+inline constexpr int bajoFilaStock = 14;
+inline constexpr int bajoFilaTop = 12;
+inline constexpr int sobreBarra = 6;
+inline constexpr int bajoBarra = 4;
+inline constexpr double altoBarraLista = 6;
+inline constexpr double insigniaPuesto = 30;
+inline constexpr double radioPuesto = 9;
+inline constexpr int puestoTexto = 12;
+inline constexpr int rellenoPieRecientes = 8;
+inline constexpr int altoFilaPedido = 60;
+inline constexpr double puntoEstado = 10;
+// Settings.
+inline constexpr int anchoAjustes = 720;
+inline constexpr double cajaIconoSeccion = 34;
+inline constexpr double iconoSeccion = 19;
+inline constexpr double cajaLogo = 72;
+inline constexpr int logoDecodificado = 220;
+inline constexpr int ladoLogo = 512;
+inline constexpr double radioCajaLogo = 16;
+inline constexpr double radioCajaTasa = 14;
+inline constexpr QMargins rellenoCajaTasa{16, 14, 16, 14};
+inline constexpr double altoMiniatura = 84;
+inline constexpr double radioMiniatura = 10;
+inline constexpr double bordeTemaElegido = 2;
+inline constexpr int duracionBordeTema = 180;
+} // namespace metrica

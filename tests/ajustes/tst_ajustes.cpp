@@ -1,0 +1,507 @@
+// The settings screen: which cards show for each kind of session, the business card's saving for a
+// local and a cloud account (the backend refusing it too), the logo's choice, removal and cancel, the
+// rate line and its refresh, the theme switch reaching every open screen, the notification switches,
+// the account deletion confirmed, cancelled and refused, and pictures of the screen.
+
+#include "../cuenta/backend_prueba.h"
+#include "cuenta/cuenta_service.h"
+#include "data/store.h"
+#include "entorno_prueba.h"
+#include "moneda/tasa.h"
+#include "nube/imagenes.h"
+#include "nube/nube.h"
+#include "nube/sincronizador.h"
+#include "screens/ajustes_logica.h"
+#include "screens/ajustes_screen.h"
+#include "widgets/dialogos.h"
+#include "widgets/imagen_origen.h"
+#include "widgets/interruptor.h"
+#include "widgets/ui.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace prueba;
+using namespace ajustes_vista;
+
+namespace {
+
+// One canned answer for every request.
+class ServicioTasa : public QObject {
+public:
+    QByteArray cuerpo;
+    ServicioTasa()
+    {
+        _servidor.listen(QHostAddress::LocalHost, 0);
+        connect(&_servidor, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = _servidor.nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    if (!s->readAll().contains("\r\n\r\n"))
+                        return;
+                    s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: "
+                             + QByteArray::number(cuerpo.size()) + "\r\n\r\n" + cuerpo);
+                    s->disconnectFromHost();
+                });
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(_servidor.serverPort()); }
+
+private:
+    QTcpServer _servidor;
+};
+
+class SelectorFalso : public SelectorImagen {
+public:
+    std::optional<QByteArray> bytes;
+    QCoro::Task<std::optional<Origen>> origen() override { co_return Origen::galeria; }
+    QCoro::Task<std::optional<QByteArray>> tomar(Origen, int) override { co_return bytes; }
+};
+
+QByteArray png()
+{
+    QImage i(40, 40, QImage::Format_RGB32);
+    i.fill(Qt::red);
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    i.save(&buf, "PNG");
+    return b;
+}
+
+// Views replaced by a redraw go with the next turn of the loop; tests look only at the live ones.
+void soltarBorrados() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+QString mensajeToast(QWidget* w)
+{
+    soltarBorrados();
+    const auto t = w->window()->findChildren<Toast*>(QStringLiteral("toast"));
+    return t.isEmpty() ? QString() : t.back()->mensaje();
+}
+
+Cuenta cuentaLocal()
+{
+    Cuenta c;
+    c.negocio = QStringLiteral("Abasto Ana");
+    c.nombre = QStringLiteral("Ana");
+    c.email = QStringLiteral("ana@abasto.test");
+    c.claveHash = QStringLiteral("x");
+    c.rif = QStringLiteral("J-1");
+    c.registro = FechaHora::local(2024, 3, 1, 9, 30);
+    return c;
+}
+
+QLineEdit* campo(QWidget* w, const char* nombre) { return w->findChild<QLineEdit*>(QString::fromLatin1(nombre)); }
+QPushButton* boton(QWidget* w, const char* nombre)
+{
+    soltarBorrados();
+    return w->findChild<QPushButton*>(QString::fromLatin1(nombre));
+}
+
+void guardarImagen(QWidget* w, const QString& nombre)
+{
+    QVERIFY(QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS)));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(w->grab().toImage().save(QStringLiteral(TENDALIA_SALIDA_PRUEBAS "/") + nombre + QStringLiteral(".png")));
+}
+
+} // namespace
+
+class TstAjustes : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<EntornoPrueba> _entorno;
+    std::unique_ptr<Store> _store;
+    std::unique_ptr<Tasa> _tasa;
+    std::unique_ptr<Sincronizador> _sync;
+    std::unique_ptr<CuentaService> _cuenta;
+    std::unique_ptr<QWidget> _ventana;
+
+    AjustesScreen* abrir(int ancho = 1000, AjustesScreen::FabricaVista catalogo = {})
+    {
+        _ventana = std::make_unique<QWidget>();
+        _ventana->resize(ancho, 1600);
+        auto* l = new QVBoxLayout(_ventana.get());
+        auto* a = new AjustesScreen(*_store, *_cuenta, *_tasa, TemaOscuro::i(), std::move(catalogo), _ventana.get());
+        l->addWidget(a);
+        _ventana->show();
+        return a;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(leerBackend(), "TENDALIA_NUBE_INI: este programa corre con el backend local");
+        instalarTema(*qApp);
+    }
+
+    void init()
+    {
+        _entorno = std::make_unique<EntornoPrueba>();
+        reloj::fijar(FechaHora::local(2025, 3, 2, 10, 0));
+        dialogos::duracionAnimacionMs = 0;
+        animarVistas = false;
+        TemaOscuro::i().duracionMs = 0;
+        TemaOscuro::i().fijar(false);
+        _store = std::make_unique<Store>(Store::Semilla::ninguna);
+        Store::instalar(_store.get());
+        _tasa = std::make_unique<Tasa>();
+        Tasa::instalar(_tasa.get());
+        _sync = std::make_unique<Sincronizador>(*_store, []() -> ClienteNube* { return Nube::lista() ? &Nube::db() : nullptr; });
+        Sincronizador::instalar(_sync.get());
+        _cuenta = std::make_unique<CuentaService>();
+        CuentaService::instalar(_cuenta.get());
+    }
+
+    void cleanup()
+    {
+        _ventana.reset();
+        QVERIFY(sinFallas());
+        instalarSelectorImagen({});
+        _cuenta.reset();
+        _sync.reset();
+        _tasa.reset();
+        Store::instalar(nullptr);
+        _store.reset();
+        Nube::olvidar();
+        TemaOscuro::i().fijar(false);
+        _entorno.reset();
+    }
+
+    void logica_data()
+    {
+        QTest::addColumn<QString>("obtenido");
+        QTest::addColumn<QString>("esperado");
+        DatosFormulario f{QStringLiteral("  Bodega  "), QStringLiteral("   "), QStringLiteral(" j-123-4 "),
+                     QStringLiteral(" 0414 "), QStringLiteral(" Calle 2 ")};
+        const auto d = datosNegocio(f);
+        QTest::newRow("nombre") << d.negocio << "Bodega";
+        QTest::newRow("rif en mayúsculas") << d.rif << "J-123-4";
+        QTest::newRow("teléfono") << d.telefono << "0414";
+        QTest::newRow("dirección") << d.direccion << "Calle 2";
+        QTest::newRow("usuario vacío") << usuarioGuardado(f.usuario) << "Administrador";
+        QTest::newRow("usuario") << usuarioGuardado(QStringLiteral(" Ana ")) << "Ana";
+        DatosFormulario enBlanco = f;
+        enBlanco.negocio = QStringLiteral(" \t ");
+        QTest::newRow("nombre en blanco") << error(enBlanco).value_or(QString()) << "Escribe el nombre del negocio.";
+        QTest::newRow("nombre bien") << error(f).value_or(QStringLiteral("ninguno")) << "ninguno";
+        QTest::newRow("sin tasa") << textoTasa(std::nullopt) << "Sin tasa todavía";
+        QTest::newRow("tasa") << textoTasa(36.5) << "Bs 36,50 por dólar";
+        QTest::newRow("sin fecha") << textoPublicada(std::nullopt).value_or(QStringLiteral("ninguna")) << "ninguna";
+        QTest::newRow("fecha") << textoPublicada(FechaHora::local(2025, 1, 5, 9)).value_or(QString()) << "Publicada el 5 ene 2025";
+        QTest::newRow("versión") << lineaVersion(QStringLiteral("1.2.0"), QStringLiteral("34")) << "Tendalia · v1.2.0 (34)";
+        QTest::newRow("sin versión") << lineaVersion({}, {}) << "Tendalia";
+        QTest::newRow("pregunta") << preguntaEliminar(QStringLiteral("Abasto Ana"))
+                                  << "Se eliminará la cuenta de Abasto Ana y no podrás recuperarla. ¿Seguro?";
+        QTest::newRow("fallo del backend") << falloEliminar(NubeError(QStringLiteral("No se pudo borrar")))
+                                           << "No se pudo eliminar: No se pudo borrar";
+        QTest::newRow("otro fallo") << falloEliminar(std::runtime_error("sin red")) << "No se pudo eliminar: sin red";
+    }
+    void logica()
+    {
+        QFETCH(QString, obtenido);
+        QFETCH(QString, esperado);
+        QCOMPARE(obtenido, esperado);
+    }
+
+    void secciones_data()
+    {
+        QTest::addColumn<QString>("sesion");
+        QTest::addColumn<bool>("logo");
+        QTest::addColumn<bool>("cuenta");
+        QTest::newRow("sin cuenta") << "ninguna" << false << false;
+        QTest::newRow("dueño") << "dueno" << true << true;
+        QTest::newRow("demo") << "demo" << true << false;
+        QTest::newRow("vendedor") << "vendedor" << false << false;
+    }
+    void secciones()
+    {
+        QFETCH(QString, sesion);
+        QFETCH(bool, logo);
+        QFETCH(bool, cuenta);
+        if (sesion != u"ninguna")
+            _cuenta->cuenta = cuentaLocal();
+        _cuenta->enDemo = sesion == u"demo";
+        if (sesion == u"vendedor")
+            _cuenta->vendedor = std::make_shared<Empleado>();
+        AjustesScreen* a = abrir();
+        QCOMPARE(a->findChild<QWidget*>(QStringLiteral("bloqueLogo")) != nullptr, logo);
+        QCOMPARE(a->findChild<QWidget*>(QStringLiteral("seccionCuenta")) != nullptr, cuenta);
+        QVERIFY(!a->findChild<QWidget*>(QStringLiteral("seccionCatalogo")));
+        QCOMPARE(campo(a, "negocio")->text(), sesion == u"ninguna" ? _store->negocio : QStringLiteral("Abasto Ana"));
+        QCOMPARE(campo(a, "rif")->text(), sesion == u"ninguna" ? QString() : QStringLiteral("J-1"));
+    }
+
+    void catalogoEnLinea()
+    {
+        AjustesScreen* a = abrir(1000, [](QWidget* p) {
+            auto* w = new QWidget(p);
+            w->setObjectName(QStringLiteral("vistaCatalogo"));
+            return w;
+        });
+        auto* seccion = a->findChild<QWidget*>(QStringLiteral("seccionCatalogo"));
+        QVERIFY(seccion);
+        QVERIFY(seccion->findChild<QWidget*>(QStringLiteral("vistaCatalogo")));
+        abrir(1000, [](QWidget*) -> QWidget* { return nullptr; });
+        QVERIFY(!_ventana->findChild<QWidget*>(QStringLiteral("seccionCatalogo")));
+    }
+
+    void guardarSinCuenta()
+    {
+        AjustesScreen* a = abrir();
+        QSignalSpy avisos(_store.get(), &Store::cambio);
+        campo(a, "negocio")->setText(QStringLiteral("   "));
+        QCoro::waitFor(a->guardarNegocio());
+        QCOMPARE(mensajeToast(a), QStringLiteral("Escribe el nombre del negocio."));
+        QCOMPARE(avisos.size(), 0);
+        QCOMPARE(_store->negocio, QStringLiteral("Bodega La Esperanza"));
+
+        campo(a, "negocio")->setText(QStringLiteral(" Kiosco Sol "));
+        campo(a, "usuario")->setText(QStringLiteral("  "));
+        QTest::keyClicks(campo(a, "rif"), QStringLiteral("j-9"));
+        QCOMPARE(campo(a, "rif")->text(), QStringLiteral("J-9"));
+        QCoro::waitFor(a->guardarNegocio());
+        QCOMPARE(mensajeToast(a), QStringLiteral("Datos guardados"));
+        QCOMPARE(_store->negocio, QStringLiteral("Kiosco Sol"));
+        QCOMPARE(_store->usuario, QStringLiteral("Administrador"));
+        QVERIFY(!a->guardando());
+        QCOMPARE(boton(a, "guardarNegocio")->text(), QStringLiteral("Guardar"));
+        QVERIFY(boton(a, "guardarNegocio")->isEnabled());
+    }
+
+    // The demo account changes in memory only; a seller's save changes only the Store's two names.
+    void guardarDemoYVendedor_data()
+    {
+        QTest::addColumn<bool>("demo");
+        QTest::newRow("demo") << true;
+        QTest::newRow("vendedor") << false;
+    }
+    void guardarDemoYVendedor()
+    {
+        QFETCH(bool, demo);
+        _cuenta->cuenta = cuentaLocal();
+        _cuenta->enDemo = demo;
+        if (!demo)
+            _cuenta->vendedor = std::make_shared<Empleado>();
+        AjustesScreen* a = abrir();
+        campo(a, "negocio")->setText(QStringLiteral("Otra Bodega"));
+        campo(a, "rif")->setText(QStringLiteral("v-5"));
+        campo(a, "usuario")->setText(QStringLiteral("Luis Pérez"));
+        QCoro::waitFor(a->guardarNegocio());
+        QCOMPARE(mensajeToast(a), kGuardados);
+        QCOMPARE(_store->negocio, QStringLiteral("Otra Bodega"));
+        QCOMPARE(_store->usuario, QStringLiteral("Luis Pérez"));
+        QCOMPARE(_cuenta->cuenta->negocio, demo ? QStringLiteral("Otra Bodega") : QStringLiteral("Abasto Ana"));
+        QCOMPARE(_cuenta->cuenta->rif, demo ? QStringLiteral("V-5") : QStringLiteral("J-1"));
+        QVERIFY(!rutas::preferencias()->contains(CuentaService::claveCuenta));
+    }
+
+    void guardarEnLaNube_data()
+    {
+        QTest::addColumn<bool>("falla");
+        QTest::newRow("aceptado") << false;
+        QTest::newRow("rechazado") << true;
+    }
+    void guardarEnLaNube()
+    {
+        QFETCH(bool, falla);
+        Dueno d = duenoNuevo(QStringLiteral("Viejo"));
+        Nube::olvidar();
+        QCoro::waitFor(Nube::iniciar(backend().url, backend().clave));
+        QVERIFY(!esperar(_cuenta->entrar(d.correo, claveBuena)));
+        Store& s = Store::i(); // the sign-in opened the business's own workspace
+        const QString usuarioAntes = s.usuario;
+        AjustesScreen* a = abrir();
+        QCOMPARE(campo(a, "negocio")->text(), QStringLiteral("Viejo"));
+        if (falla)
+            QVERIFY(prueba::falla(QStringLiteral("/rest/v1/negocios"), 500, "{\"message\":\"no\"}"));
+        campo(a, "negocio")->setText(QStringLiteral(" Nuevo "));
+        campo(a, "rif")->setText(QStringLiteral(" j-30000000-1 "));
+        campo(a, "usuario")->setText(QStringLiteral("Dueña Nueva"));
+        QCoro::waitFor(a->guardarNegocio());
+        QVERIFY(!a->guardando());
+        if (falla) {
+            QCOMPARE(mensajeToast(a), kFalloGuardar);
+            QCOMPARE(_cuenta->cuenta->negocio, QStringLiteral("Viejo"));
+            QCOMPARE(s.negocio, QStringLiteral("Viejo"));
+            QCOMPARE(s.usuario, usuarioAntes);
+            QCOMPARE(campo(a, "negocio")->text(), QStringLiteral(" Nuevo ")); // nothing typed is lost
+            return;
+        }
+        QCOMPARE(mensajeToast(a), kGuardados);
+        QCOMPARE(_cuenta->cuenta->negocio, QStringLiteral("Nuevo"));
+        QCOMPARE(_cuenta->cuenta->rif, QStringLiteral("J-30000000-1"));
+        QCOMPARE(s.negocio, QStringLiteral("Nuevo"));
+        QCOMPARE(s.usuario, QStringLiteral("Dueña Nueva"));
+        const RespuestaDb fila = esperar(d.cliente->desde(QStringLiteral("negocios")).eq(QStringLiteral("id"), d.negocio).unaFila());
+        QCOMPARE(textoJson(fila.json()["rif"]), QStringLiteral("J-30000000-1"));
+    }
+
+    void logo()
+    {
+        _cuenta->cuenta = cuentaLocal();
+        _cuenta->sesionAbierta = true;
+        auto* selector = new SelectorFalso;
+        instalarSelectorImagen([&selector](QWidget*) { return std::unique_ptr<SelectorImagen>(selector); });
+        AjustesScreen* a = abrir();
+        QCOMPARE(boton(a, "cambiarLogo")->text(), QStringLiteral("Subir logo"));
+        QVERIFY(!boton(a, "quitarLogo"));
+
+        // Cancelled: no toast, the flag cleared.
+        QCoro::waitFor(a->cambiarLogo());
+        QVERIFY(!a->subiendoLogo());
+        QCOMPARE(mensajeToast(a), QString());
+
+        selector = new SelectorFalso;
+        selector->bytes = png();
+        QCoro::waitFor(a->cambiarLogo());
+        QCOMPARE(mensajeToast(a), kLogoActualizado);
+        QVERIFY(_cuenta->cuenta->logo.startsWith(Imagenes::carpetaLocal()));
+        QCoreApplication::processEvents();
+        QCOMPARE(boton(a, "cambiarLogo")->text(), QStringLiteral("Cambiar"));
+        QVERIFY(boton(a, "quitarLogo"));
+
+        // A picture that cannot be read: the picture store's own words.
+        selector = new SelectorFalso;
+        selector->bytes = QByteArray("no es una imagen");
+        QCoro::waitFor(a->cambiarLogo());
+        QCOMPARE(mensajeToast(a), QStringLiteral("No se pudo preparar la imagen. Prueba con otra foto."));
+
+        QCoro::waitFor(a->quitarLogo());
+        QCOMPARE(_cuenta->cuenta->logo, QString());
+        QCoreApplication::processEvents();
+        QCOMPARE(boton(a, "cambiarLogo")->text(), QStringLiteral("Subir logo"));
+    }
+
+    void tasa()
+    {
+        ServicioTasa servicio;
+        _tasa->urlBase = puertoCerrado();
+        AjustesScreen* a = abrir();
+        auto* texto = a->findChild<TEtiqueta*>(QStringLiteral("textoTasa"));
+        QCOMPARE(texto->texto(), QStringLiteral("Sin tasa todavía"));
+        QVERIFY(!a->findChild<TEtiqueta*>(QStringLiteral("publicada")));
+        QCoro::waitFor(a->actualizarTasa());
+        QCOMPARE(mensajeToast(a), kFalloTasa);
+
+        servicio.cuerpo = R"({"promedio":36.5,"actualizado":"2025-03-01T10:00:00"})";
+        _tasa->urlBase = servicio.url();
+        QCoro::waitFor(a->actualizarTasa());
+        QCOMPARE(mensajeToast(a), kTasaActualizada);
+        QCoreApplication::processEvents();
+        soltarBorrados();
+        QCOMPARE(a->findChild<TEtiqueta*>(QStringLiteral("textoTasa"))->texto(), QStringLiteral("Bs 36,50 por dólar"));
+        QCOMPARE(a->findChild<TEtiqueta*>(QStringLiteral("publicada"))->texto(), QStringLiteral("Publicada el 1 mar 2025"));
+
+        auto* bs = a->findChild<TInterruptor*>(QStringLiteral("verBolivares"));
+        QVERIFY(bs->isChecked());
+        bs->click();
+        QVERIFY(!_tasa->verBolivares);
+    }
+
+    void temaYNotificaciones()
+    {
+        AjustesScreen* a = abrir();
+        // A second screen open at the same time follows the switch as well.
+        QWidget otra;
+        otra.resize(800, 1400);
+        auto* l = new QVBoxLayout(&otra);
+        auto* b = new AjustesScreen(*_store, *_cuenta, *_tasa, TemaOscuro::i(), {}, &otra);
+        l->addWidget(b);
+        otra.show();
+        QCoreApplication::processEvents();
+        auto* tarjeta = b->findChild<TCard*>(QStringLiteral("seccionAcerca"));
+        auto color = [&] { return tarjeta->grab().toImage().pixelColor(tarjeta->width() - 30, tarjeta->height() / 2); };
+        QCOMPARE(color(), TPalette::claro().superficie);
+        QTest::mouseClick(a->findChild<QWidget*>(QStringLiteral("temaOscuro")), Qt::LeftButton);
+        QVERIFY(TemaOscuro::i().valor());
+        QCOMPARE(color(), TPalette::oscuro().superficie);
+        QTest::mouseClick(b->findChild<QWidget*>(QStringLiteral("temaClaro")), Qt::LeftButton);
+        QVERIFY(!TemaOscuro::i().valor());
+
+        QCOMPARE(QList<bool>({a->notificacion(0), a->notificacion(1), a->notificacion(2)}), QList<bool>({true, true, false}));
+        a->findChild<TInterruptor*>(QStringLiteral("notificacion2"))->click();
+        a->findChild<TInterruptor*>(QStringLiteral("notificacion0"))->click();
+        QCOMPARE(QList<bool>({a->notificacion(0), a->notificacion(1), a->notificacion(2)}), QList<bool>({false, true, true}));
+        QVERIFY(a->findChild<TEtiqueta*>(QStringLiteral("version"))->texto().startsWith(QStringLiteral("Tendalia")));
+    }
+
+    void eliminar_data()
+    {
+        QTest::addColumn<QString>("respuesta");
+        QTest::newRow("cancelada") << "cancelar";
+        QTest::newRow("confirmada") << "si";
+        QTest::newRow("el backend la rechaza") << "falla";
+    }
+    void eliminar()
+    {
+        QFETCH(QString, respuesta);
+        Dueno d = duenoNuevo();
+        Nube::olvidar();
+        QCoro::waitFor(Nube::iniciar(backend().url, backend().clave));
+        QVERIFY(!esperar(_cuenta->entrar(d.correo, claveBuena)));
+        AjustesScreen* a = abrir();
+        if (respuesta == u"falla")
+            QVERIFY(prueba::falla(QStringLiteral("/functions/v1/eliminar-cuenta"), 500, "{\"error\":\"No se pudo borrar\"}"));
+        auto tarea = a->eliminarCuenta();
+        QCoreApplication::processEvents();
+        auto capas = capasAbiertas(a);
+        QCOMPARE(capas.size(), 1);
+        auto* panel = capas.front()->panel();
+        QVERIFY(panel->findChild<QLabel*>(QStringLiteral("confirmarMensaje"))->text().contains(QStringLiteral("Tienda de prueba")));
+        QTest::mouseClick(panel->findChild<QPushButton*>(respuesta == u"cancelar" ? QStringLiteral("confirmarCancelar")
+                                                                                  : QStringLiteral("confirmarAccion")),
+                          Qt::LeftButton);
+        QCoro::waitFor(std::move(tarea));
+        if (respuesta == u"cancelar") {
+            QVERIFY(_cuenta->sesionAbierta && _cuenta->enNube);
+            QCOMPARE(mensajeToast(a), QString());
+        } else if (respuesta == u"falla") {
+            QVERIFY(_cuenta->sesionAbierta && _cuenta->enNube);
+            QCOMPARE(mensajeToast(a), QStringLiteral("No se pudo eliminar: No se pudo borrar"));
+        } else {
+            QVERIFY(!_cuenta->sesionAbierta && !_cuenta->enNube);
+        }
+    }
+
+    void galeria_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<bool>("oscuro");
+        QTest::newRow("1280 claro") << 1280 << false;
+        QTest::newRow("1280 oscuro") << 1280 << true;
+        QTest::newRow("800 claro") << 800 << false;
+        QTest::newRow("800 oscuro") << 800 << true;
+    }
+    void galeria()
+    {
+        QFETCH(int, ancho);
+        QFETCH(bool, oscuro);
+        _cuenta->cuenta = cuentaLocal();
+        _tasa->setValor(36.5);
+        _tasa->actualizada = FechaHora::local(2025, 3, 1, 9);
+        TemaOscuro::i().fijar(oscuro);
+        abrir(ancho);
+        _ventana->setAutoFillBackground(true);
+        QPalette pal = _ventana->palette();
+        pal.setColor(QPalette::Window, t().fondo);
+        _ventana->setPalette(pal);
+        _ventana->resize(ancho, 2300);
+        guardarImagen(_ventana.get(), QStringLiteral("ajustes-%1-%2").arg(ancho).arg(oscuro ? "oscuro" : "claro"));
+    }
+};
+
+QTEST_MAIN(TstAjustes)
+#include "tst_ajustes.moc"
