@@ -46,14 +46,14 @@ struct ServiciosShell {
 // What the shell asks of its surroundings. Every member may be left empty.
 struct AccionesShell {
     // "Cerrar sesión". Runs at once.
-    std::function<void()> cerrarSesion;
+    std::function<void()> cerrarSesion{};
     // The row "Reportar un problema" is listed while this holds (none: never).
-    std::function<bool()> puedeReportar;
-    std::function<void(QWidget* contexto)> reportarProblema;
+    std::function<bool()> puedeReportar{};
+    std::function<void(QWidget* contexto)> reportarProblema{};
     // Whether the online catalogue is offered (none: worked out from the account and the backend client).
-    std::function<bool()> mostrarCatalogoEnLinea;
+    std::function<bool()> mostrarCatalogoEnLinea{};
     // Opens an order's detail (none: a form titled "Orden #" and the number).
-    std::function<void(QWidget* contexto, const Pedido& pedido)> abrirPedido;
+    std::function<void(QWidget* contexto, const Pedido& pedido)> abrirPedido{};
 };
 
 class AdminShell : public QWidget {

@@ -158,7 +158,11 @@ NotificacionesLista::NotificacionesLista(Store& store, AbrirPedido abrirPedido, 
 
 QList<NotificacionFila*> NotificacionesLista::filas() const
 {
-    return _filas->findChildren<NotificacionFila*>(QString(), Qt::FindDirectChildrenOnly);
+    QList<NotificacionFila*> r;
+    for (int i = 0; i < _columnaFilas->count(); ++i)
+        if (auto* f = qobject_cast<NotificacionFila*>(_columnaFilas->itemAt(i)->widget()))
+            r << f;
+    return r;
 }
 
 void NotificacionesLista::_recalcular()
