@@ -6,6 +6,7 @@
 #include "widgets/ui.h"
 
 #include <QHBoxLayout>
+#include <algorithm>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -34,10 +35,15 @@ constexpr TipoTexto kDetalleAlerta{12.5};
 // The level's bar, as tall as the row.
 class BarraNivel : public QWidget {
 public:
-    BarraNivel(TRol color, QWidget* parent) : QWidget(parent), _color(color)
+    explicit BarraNivel(QWidget* parent) : QWidget(parent)
     {
         setFixedWidth(kAnchoBarra);
         repintarConTema(this);
+    }
+    void setColor(TRol color)
+    {
+        _color = color;
+        update();
     }
 
 protected:
@@ -51,45 +57,89 @@ protected:
     }
 
 private:
-    TRol _color;
+    TRol _color = &TPalette::info;
 };
 
-QWidget* tarjetaAlerta(const Alerta& alerta, bool compacto)
-{
-    const AspectoNivel aspecto = aspectoNivel(alerta.nivel);
-    auto* fila = new QWidget;
-    auto* h = new QHBoxLayout(fila);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(0);
-    h->addWidget(new BarraNivel(aspecto.colores.fuerte, fila));
-    h->addSpacing(kHuecoCard);
-    auto* caja = new TIcono(alerta.icono, kIconoCard, aspecto.colores.fuerte, aspecto.colores.suave, kCajaIcono,
-                            metrica::radioCajaIcono);
-    h->addWidget(caja, 0, Qt::AlignVCenter);
-    h->addSpacing(kHuecoCard);
-    auto* textos = new QWidget;
-    auto* v = new QVBoxLayout(textos);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(kBajoTitulo);
-    auto* titulo = new TEtiqueta(alerta.titulo, kTituloAlerta);
-    titulo->setObjectName(QStringLiteral("alertaTitulo"));
-    v->addWidget(titulo);
-    v->addWidget(new TEtiqueta(alerta.detalle, kDetalleAlerta, &TPalette::textoSuave));
-    h->addWidget(textos, 1, Qt::AlignVCenter);
-    if (!compacto) {
-        auto* pill = new Pill(aspecto.etiqueta, aspecto.colores.fuerte, aspecto.colores.suave);
-        pill->setObjectName(QStringLiteral("alertaNivel"));
-        h->addWidget(pill, 0, Qt::AlignVCenter);
-        h->addSpacing(kAntesChevron);
-    }
-    h->addWidget(new TIcono(QStringLiteral("chevron_right_rounded"), metrica::iconoBuscador, &TPalette::textoSuave),
-                 0, Qt::AlignVCenter);
+} // namespace
 
-    auto* card = new TCard(fila, QMargins(kRellenoTarjeta, kRellenoTarjeta, kRellenoTarjeta, kRellenoTarjeta));
-    card->setObjectName(QStringLiteral("alertaCard"));
-    card->setProperty("seccion", alerta.seccion);
-    card->setOnTap([seccion = alerta.seccion] { irA(seccion); });
-    return card;
+// One alert. Cards are kept and filled again when the alerts change: building dozens of cards on every
+// Store notice would cost far more than a frame.
+class AlertaCard : public TCard {
+public:
+    AlertaCard() : TCard(nullptr, QMargins(kRellenoTarjeta, kRellenoTarjeta, kRellenoTarjeta, kRellenoTarjeta))
+    {
+        setObjectName(QStringLiteral("alertaCard"));
+        auto* fila = new QWidget;
+        auto* h = new QHBoxLayout(fila);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(0);
+        _barra = new BarraNivel(fila);
+        h->addWidget(_barra);
+        h->addSpacing(kHuecoCard);
+        _icono = new TIcono(QString(), kIconoCard, {}, {}, kCajaIcono, metrica::radioCajaIcono);
+        h->addWidget(_icono, 0, Qt::AlignVCenter);
+        h->addSpacing(kHuecoCard);
+        auto* textos = new QWidget;
+        auto* v = new QVBoxLayout(textos);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(kBajoTitulo);
+        _titulo = new TEtiqueta(QString(), kTituloAlerta);
+        _titulo->setObjectName(QStringLiteral("alertaTitulo"));
+        v->addWidget(_titulo);
+        _detalle = new TEtiqueta(QString(), kDetalleAlerta, &TPalette::textoSuave);
+        v->addWidget(_detalle);
+        h->addWidget(textos, 1, Qt::AlignVCenter);
+        _nivel = new QWidget;
+        auto* n = new QHBoxLayout(_nivel);
+        n->setContentsMargins(0, 0, kAntesChevron, 0);
+        _pill = new Pill(QString(), {}, {});
+        _pill->setObjectName(QStringLiteral("alertaNivel"));
+        n->addWidget(_pill);
+        h->addWidget(_nivel, 0, Qt::AlignVCenter);
+        h->addWidget(new TIcono(QStringLiteral("chevron_right_rounded"), metrica::iconoBuscador, &TPalette::textoSuave),
+                     0, Qt::AlignVCenter);
+        cuerpo()->addWidget(fila);
+        setOnTap([this] { irA(_seccion); });
+    }
+
+    void mostrar(const Alerta& alerta, bool compacto)
+    {
+        const AspectoNivel aspecto = aspectoNivel(alerta.nivel);
+        _barra->setColor(aspecto.colores.fuerte);
+        _icono->setIcono(alerta.icono);
+        _icono->setColores(aspecto.colores.fuerte, aspecto.colores.suave);
+        _titulo->setTexto(alerta.titulo);
+        _detalle->setTexto(alerta.detalle);
+        if (_pill->texto() != aspecto.etiqueta)
+            _pill->setTexto(aspecto.etiqueta);
+        _pill->setColores(aspecto.colores.fuerte, aspecto.colores.suave);
+        // The level pill is for the wide layout only; bar, icon box and chevron stay.
+        _nivel->setVisible(!compacto);
+        _seccion = alerta.seccion;
+        setProperty("seccion", alerta.seccion);
+    }
+
+private:
+    BarraNivel* _barra;
+    TIcono* _icono;
+    TEtiqueta* _titulo;
+    TEtiqueta* _detalle;
+    QWidget* _nivel;
+    Pill* _pill;
+    QString _seccion;
+};
+
+namespace {
+
+bool mismaAlerta(const Alerta& a, const Alerta& b)
+{
+    return a.titulo == b.titulo && a.detalle == b.detalle && a.nivel == b.nivel && a.icono == b.icono &&
+           a.seccion == b.seccion;
+}
+
+bool mismasAlertas(const std::vector<Alerta>& a, const std::vector<Alerta>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), mismaAlerta);
 }
 
 } // namespace
@@ -122,7 +172,7 @@ AlertasScreen::AlertasScreen(Store& store, QWidget* parent) : QWidget(parent), _
     exterior->addWidget(scroll);
 
     auto* cuerpo = new QWidget;
-    cuerpo->setAutoFillBackground(false);
+    cuerpo->setObjectName(QStringLiteral("contenidoDesplazable"));
     auto* col = new QVBoxLayout(cuerpo);
     col->setContentsMargins(0, kArribaLista, 0, kAbajoLista);
     col->setSpacing(0);
@@ -159,33 +209,42 @@ QList<QWidget*> AlertasScreen::tarjetas() const
 {
     QList<QWidget*> r;
     for (int i = 0; i < _columnaTarjetas->count(); ++i)
-        if (QWidget* w = _columnaTarjetas->itemAt(i)->widget())
+        if (QWidget* w = _columnaTarjetas->itemAt(i)->widget(); w && !w->isHidden())
             r << w;
     return r;
 }
 
 void AlertasScreen::_recalcular()
 {
-    _contenido = contenidoAlertas(_store.alertas());
+    ContenidoAlertas nuevo = contenidoAlertas(_store.alertas());
+    const bool iguales = _listo && mismasAlertas(nuevo.alertas, _contenido.alertas);
+    _contenido = std::move(nuevo);
     for (std::size_t i = 0; i < _tiles.size(); ++i)
         _tiles[i]->setValor(QString::number(_contenido.cuentas[i]));
-    _disponerTarjetas();
+    if (!iguales)
+        _disponerTarjetas();
+    _listo = true;
 }
 
 void AlertasScreen::_disponerTarjetas()
 {
-    while (QLayoutItem* item = _columnaTarjetas->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    if (!_vacio) {
+        _vacio = new TCard(new EmptyState(QStringLiteral("celebration_outlined"),
+                                          QStringLiteral("Todo en orden. No hay alertas.")),
+                           QMargins(kRellenoVacio, kRellenoVacio, kRellenoVacio, kRellenoVacio));
+        _vacio->setObjectName(QStringLiteral("alertasVacio"));
+        _columnaTarjetas->addWidget(_vacio);
     }
-    if (_contenido.alertas.empty()) {
-        auto* vacio = new TCard(new EmptyState(QStringLiteral("celebration_outlined"),
-                                               QStringLiteral("Todo en orden. No hay alertas.")),
-                                QMargins(kRellenoVacio, kRellenoVacio, kRellenoVacio, kRellenoVacio));
-        vacio->setObjectName(QStringLiteral("alertasVacio"));
-        _columnaTarjetas->addWidget(vacio);
-        return;
+    _vacio->setVisible(_contenido.alertas.empty());
+    const std::size_t n = _contenido.alertas.size();
+    while (_cartas.size() < n) {
+        auto* carta = new AlertaCard;
+        _columnaTarjetas->addWidget(carta);
+        _cartas.push_back(carta);
     }
-    for (const Alerta& a : _contenido.alertas)
-        _columnaTarjetas->addWidget(tarjetaAlerta(a, _compacto));
+    for (std::size_t i = 0; i < _cartas.size(); ++i) {
+        if (i < n)
+            _cartas[i]->mostrar(_contenido.alertas[i], _compacto);
+        _cartas[i]->setVisible(i < n);
+    }
 }

@@ -8,7 +8,9 @@
 
 #include <QWidget>
 
+class AlertaCard;
 class QVBoxLayout;
+class TCard;
 class Refresco;
 class ResponsiveGrid;
 class StatTile;
@@ -45,4 +47,7 @@ private:
     QVBoxLayout* _columnaTarjetas = nullptr;
     Refresco* _refresco = nullptr;
     bool _compacto = false;
+    bool _listo = false;
+    TCard* _vacio = nullptr;
+    std::vector<AlertaCard*> _cartas;
 };

@@ -49,7 +49,10 @@ AdminShell::AdminShell(Store& store, CuentaService& cuenta, Sincronizador& sincr
     _pila = new QStackedWidget(_marco);
     _pila->setObjectName(QStringLiteral("pantallas"));
     _pila->setMaximumWidth(ms::anchoContenido);
+    // Beyond its widest the box stays centred: the two stretches take what the screen cannot.
+    marco->addStretch(0);
     marco->addWidget(_pila, 1);
+    marco->addStretch(0);
     col->addWidget(_marco, 1);
     fila->addWidget(derecha, 1);
 
@@ -220,7 +223,6 @@ void AdminShell::_aplicarCompacto(bool c)
         _marco->layout()->setContentsMargins(ms::rellenoContenido);
         cerrarCajon();
     }
-    _marco->layout()->setAlignment(_pila, c ? Qt::Alignment() : Qt::AlignHCenter);
 }
 
 void AdminShell::_mostrarSeccion()

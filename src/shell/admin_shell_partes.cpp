@@ -162,7 +162,7 @@ ShellSidebar::ShellSidebar(bool conCierre, QWidget* parent) : QWidget(parent), _
     scroll->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     _lista = new QWidget;
-    _lista->setAutoFillBackground(false);
+    _lista->setObjectName(QStringLiteral("contenidoDesplazable"));
     _columnaLista = new QVBoxLayout(_lista);
     _columnaLista->setContentsMargins(0, 0, 0, 0);
     _columnaLista->setSpacing(0);
@@ -255,21 +255,27 @@ void ShellSidebar::mostrar(const ContenidoSidebar& c)
     };
     for (const FilaSidebar& f : c.filas) {
         if (!f.encabezado.isEmpty()) {
-            auto* e = new TEtiqueta(f.encabezado, rs::encabezadoGrupo, &TPalette::barraSuave);
+            auto* caja = new QWidget;
+            auto* l = new QVBoxLayout(caja);
+            l->setContentsMargins(ms::rellenoEncabezadoGrupo);
+            auto* e = new TEtiqueta(f.encabezado, rs::encabezadoGrupo, &TPalette::barraSuave, caja);
             e->setObjectName(QStringLiteral("encabezadoGrupo"));
-            e->setContentsMargins(ms::rellenoEncabezadoGrupo);
-            _columnaLista->addWidget(e);
+            l->addWidget(e);
+            _columnaLista->addWidget(caja);
         }
         agregar(_columnaLista, f);
     }
     _columnaLista->addStretch(1);
     _columnaPie->addSpacing(ms::bajoDivisor);
     if (!c.lineaVendedor.isEmpty()) {
-        auto* linea = new TEtiqueta(c.lineaVendedor, rs::lineaVendedor, &TPalette::barraSuave);
+        auto* caja = new QWidget;
+        auto* l = new QVBoxLayout(caja);
+        l->setContentsMargins(ms::rellenoLineaVendedor);
+        auto* linea = new TEtiqueta(c.lineaVendedor, rs::lineaVendedor, &TPalette::barraSuave, caja);
         linea->setObjectName(QStringLiteral("lineaVendedor"));
         linea->setModo(TEtiqueta::Modo::elidir);
-        linea->setContentsMargins(ms::rellenoLineaVendedor);
-        _columnaPie->addWidget(linea);
+        l->addWidget(linea);
+        _columnaPie->addWidget(caja);
     }
     for (const FilaSidebar& f : c.pie)
         agregar(_columnaPie, f);
