@@ -553,7 +553,11 @@ private Q_SLOTS:
         QVERIFY(criticas >= 2);
         QCOMPARE(pantalla->tile(NivelAlerta::critica)->etiquetaValor()->texto(), QString::number(criticas));
         QCOMPARE(pantalla->tile(NivelAlerta::info)->etiquetaValor()->texto(), QStringLiteral("5"));
-        QVERIFY(pantalla->tarjetas()[0]->findChild<Pill*>(QStringLiteral("alertaNivel")));
+        const auto pill = [pantalla] {
+            QWidget* carta = pantalla->tarjetas()[0];
+            return carta->findChild<Pill*>(QStringLiteral("alertaNivel"))->isVisibleTo(carta);
+        };
+        QVERIFY(pill());
         QCOMPARE(shell.sidebar()->fila(QStringLiteral("Alertas"))->fila().insignia, int(alertas.size()));
 
         QWidget* stock = nullptr;
@@ -575,7 +579,7 @@ private Q_SLOTS:
         irA(QStringLiteral("Alertas"));
         shell.resize(800, 900);
         QCoreApplication::processEvents();
-        QVERIFY(!pantalla->tarjetas()[0]->findChild<Pill*>(QStringLiteral("alertaNivel")));
+        QVERIFY(!pill());
     }
 
     void alertasVacias()
