@@ -582,6 +582,37 @@ private Q_SLOTS:
         QVERIFY(!pill());
     }
 
+    void pantallaOcultaNoRecalcula()
+    {
+        Negocio n;
+        AdminShell shell(n.store, n.cuenta, n.sync);
+        shell.resize(1280, 800);
+        shell.show();
+        irA(QStringLiteral("Alertas"));
+        auto* pantalla = qobject_cast<AlertasScreen*>(shell.pantallaActual());
+        QCOMPARE(pantalla->tarjetas().size(), 5);
+        irA(QStringLiteral("Órdenes"));
+        n.store.tareas[0]->hecha = true;
+        n.store.tareas[1]->hecha = true;
+        n.store.notifyListeners({TipoRegistro::tareas});
+        QCoreApplication::processEvents();
+        // The badge follows at once; the hidden screen only remembers that it is stale.
+        QCOMPARE(shell.sidebar()->fila(QStringLiteral("Alertas"))->fila().insignia, 3);
+        QVERIFY(pantalla->refresco()->pendiente());
+        QCOMPARE(int(pantalla->contenido().alertas.size()), 5);
+        irA(QStringLiteral("Alertas"));
+        QCoreApplication::processEvents();
+        QCOMPARE(shell.pantallaActual(), pantalla);
+        QCOMPARE(pantalla->tarjetas().size(), 3);
+        QCOMPARE(pantalla->tile(NivelAlerta::info)->etiquetaValor()->texto(), QStringLiteral("3"));
+        // And back to five: the kept cards are filled again.
+        n.store.tareas[0]->hecha = false;
+        n.store.tareas[1]->hecha = false;
+        n.store.notifyListeners({TipoRegistro::tareas});
+        QCoreApplication::processEvents();
+        QCOMPARE(pantalla->tarjetas().size(), 5);
+    }
+
     void alertasVacias()
     {
         Negocio n(false);
@@ -618,8 +649,10 @@ private Q_SLOTS:
         CuentaService cuenta;
         CuentaService::instalar(&cuenta);
         Sincronizador sync(store, [] { return nullptr; });
-        if (esVendedor)
+        if (esVendedor) {
             cuenta.vendedor = store.vendedores().front();
+            store.usuario = cuenta.vendedor->nombre;
+        }
         temaOscuro().fijar(oscuro);
         AdminShell shell(store, cuenta, sync, {.puedeReportar = [] { return true; }});
         shell.resize(ancho, 820);
