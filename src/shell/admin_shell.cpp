@@ -26,7 +26,7 @@ AdminShell::AdminShell(Store& store, CuentaService& cuenta, Sincronizador& sincr
       _servicios{store, cuenta, sincronizador}, _fabricas(pantallasDeSecciones(_servicios))
 {
     setObjectName(QStringLiteral("AdminShell"));
-    seccionActual().esVendedor = [this] { return _esVendedor(); };
+    seccionActual().instalarEsVendedor(this, [this] { return _esVendedor(); });
 
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(0, 0, 0, 0);
@@ -93,7 +93,7 @@ AdminShell::AdminShell(Store& store, CuentaService& cuenta, Sincronizador& sincr
 AdminShell::~AdminShell()
 {
     cerrarCajon();
-    seccionActual().esVendedor = nullptr;
+    seccionActual().soltarEsVendedor(this);
 }
 
 void AdminShell::registrarPantalla(const QString& titulo, Fabrica fabrica)

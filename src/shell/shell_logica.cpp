@@ -78,6 +78,20 @@ void SeccionActual::fijar(int indice)
     Q_EMIT cambio(indice);
 }
 
+void SeccionActual::instalarEsVendedor(const void* dueno, std::function<bool()> esVendedor)
+{
+    _dueno = dueno;
+    _esVendedor = std::move(esVendedor);
+}
+
+void SeccionActual::soltarEsVendedor(const void* dueno)
+{
+    if (dueno != _dueno)
+        return;
+    _dueno = nullptr;
+    _esVendedor = nullptr;
+}
+
 SeccionActual& seccionActual()
 {
     static SeccionActual* unica = new SeccionActual;
@@ -86,8 +100,7 @@ SeccionActual& seccionActual()
 
 const std::vector<Seccion>& secciones()
 {
-    const auto& esVendedor = seccionActual().esVendedor;
-    return esVendedor && esVendedor() ? seccionesVendedor() : seccionesDueno();
+    return seccionActual().esVendedor() ? seccionesVendedor() : seccionesDueno();
 }
 
 void irA(const QString& titulo)

@@ -46,14 +46,19 @@ public:
     void fijar(int indice);
 
     // Whether a seller is signed in, which picks the list in force. The shell that shows the sections
-    // sets it for its lifetime; without one the owner's list is in force.
-    std::function<bool()> esVendedor;
+    // installs it for its lifetime; without one the owner's list is in force. A shell that replaces
+    // another may be built before the old one is gone, so only the installer's own release clears it.
+    void instalarEsVendedor(const void* dueno, std::function<bool()> esVendedor);
+    void soltarEsVendedor(const void* dueno);
+    bool esVendedor() const { return _esVendedor && _esVendedor(); }
 
 Q_SIGNALS:
     void cambio(int indice);
 
 private:
     int _valor = 0;
+    const void* _dueno = nullptr;
+    std::function<bool()> _esVendedor;
 };
 
 SeccionActual& seccionActual();

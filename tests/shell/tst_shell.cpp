@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -353,6 +354,52 @@ private Q_SLOTS:
         QCOMPARE(shell.indiceEnVigor(), 0);
         QCOMPARE(seccionActual().valor(), 8);
         QCOMPARE(shell.findChild<ShellBarraMovil*>()->titulo(), QStringLiteral("Catálogo"));
+    }
+
+    void shellQueReemplazaAOtro()
+    {
+        Negocio n;
+        n.cuenta.vendedor = n.store.equipo[0];
+        auto viejo = std::make_unique<AdminShell>(n.store, n.cuenta, n.sync);
+        AdminShell nuevo(n.store, n.cuenta, n.sync);
+        viejo.reset();
+        irA(QStringLiteral("Mis ventas"));
+        QCOMPARE(seccionActual().valor(), 1);
+    }
+
+    void dialogoNube_data()
+    {
+        QTest::addColumn<QString>("estado");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<bool>("conDetalle");
+        QTest::newRow("sin conexión") << QStringLiteral("error: Connection refused") << QStringLiteral("Sin conexión")
+                                      << false;
+        QTest::newRow("rechazo") << QStringLiteral("error: 401 sesión vencida")
+                                 << QStringLiteral("No se pudo guardar en la nube") << true;
+    }
+
+    void dialogoNube()
+    {
+        QFETCH(QString, estado);
+        QFETCH(QString, titulo);
+        QFETCH(bool, conDetalle);
+        QWidget ventana;
+        ventana.resize(1280, 800);
+        ventana.show();
+        int reintentos = 0;
+        abrirAvisoNube(&ventana, avisoNube(estado), [&reintentos] { ++reintentos; });
+        auto capas = capasAbiertas(&ventana);
+        QCOMPARE(capas.size(), 1);
+        auto* f = capas[0]->findChild<Formulario*>();
+        QCOMPARE(f->titulo(), titulo);
+        auto* detalle = f->findChild<QLabel*>(QStringLiteral("detalleNube"));
+        QCOMPARE(bool(detalle), conDetalle);
+        if (detalle)
+            QCOMPARE(detalle->text(), QStringLiteral("401 sesión vencida"));
+        QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("nubeReintentar")), Qt::LeftButton);
+        QCOMPARE(reintentos, 1);
+        QCoreApplication::processEvents();
+        QVERIFY(capasAbiertas(&ventana).isEmpty());
     }
 
     void pantallasPerezosasYRegistro()
