@@ -424,6 +424,16 @@ private Q_SLOTS:
         irA(QStringLiteral("Productos"));
         QCOMPARE(hechas, 1);
         QCOMPARE(shell.pantallaActual()->objectName(), QStringLiteral("productosDePrueba"));
+
+        // A factory registered while its screen shows replaces it at once.
+        shell.registrarPantalla(QStringLiteral("Productos"), [](QWidget* p) {
+            auto* w = new QWidget(p);
+            w->setObjectName(QStringLiteral("productosNuevos"));
+            return w;
+        });
+        QCOMPARE(shell.findChild<QStackedWidget*>(QStringLiteral("pantallas"))->currentWidget()->objectName(),
+                 QStringLiteral("productosNuevos"));
+        QVERIFY(!shell.findChild<QWidget*>(QStringLiteral("productosDePrueba")));
     }
 
     void cajon()
