@@ -13,12 +13,18 @@
 #include <QCoro/QCoroTask>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QPropertyAnimation>
+#include <QVariantAnimation>
+
+#include <cmath>
 #include <QResizeEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace ms = metrica::shell;
+
+namespace {
+constexpr double kSubidaCambio = 0.015;
+} // namespace
 
 AdminShell::AdminShell(Store& store, CuentaService& cuenta, Sincronizador& sincronizador, AccionesShell acciones,
                        QWidget* parent)
@@ -234,16 +240,27 @@ void AdminShell::_mostrarSeccion()
     if (_pila->currentWidget() != w) {
         _pila->setCurrentWidget(w);
         if (duracionCambioMs > 0 && animarVistas) {
+            // The incoming screen fades in while it rises from 1.5 % of its height below its place.
             auto* efecto = new QGraphicsOpacityEffect(w);
+            efecto->setOpacity(0.0);
             w->setGraphicsEffect(efecto);
-            auto* anim = new QPropertyAnimation(efecto, "opacity", efecto);
+            auto* anim = new QVariantAnimation(w);
             anim->setDuration(duracionCambioMs);
             anim->setStartValue(0.0);
             anim->setEndValue(1.0);
             anim->setEasingCurve(QEasingCurve::OutCubic);
-            // The effect renders the screen off-screen on every paint: gone once it is faded in.
-            connect(anim, &QPropertyAnimation::finished, w, [w] { w->setGraphicsEffect(nullptr); });
-            anim->start();
+            const QPoint lugar = w->pos();
+            connect(anim, &QVariantAnimation::valueChanged, efecto, [w, efecto, lugar](const QVariant& v) {
+                const double f = v.toDouble();
+                efecto->setOpacity(f);
+                w->move(lugar.x(), lugar.y() + int(std::lround(w->height() * kSubidaCambio * (1.0 - f))));
+            });
+            // The effect renders the screen off-screen on every paint: gone once it is in place.
+            connect(anim, &QVariantAnimation::finished, w, [w, lugar] {
+                w->move(lugar);
+                w->setGraphicsEffect(nullptr);
+            });
+            anim->start(QAbstractAnimation::DeleteWhenStopped);
         }
     }
     // The selected row follows the section without waiting for a Store notice.

@@ -436,6 +436,24 @@ private Q_SLOTS:
         QVERIFY(!shell.findChild<QWidget*>(QStringLiteral("productosDePrueba")));
     }
 
+    // Switching again, or closing the shell, while a screen is still fading in.
+    void cambioDuranteLaTransicion()
+    {
+        Negocio n;
+        animarVistas = true;
+        {
+            AdminShell shell(n.store, n.cuenta, n.sync);
+            shell.resize(1280, 800);
+            shell.show();
+            irA(QStringLiteral("Alertas"));
+            QVERIFY(shell.pantallaActual()->graphicsEffect());
+            irA(QStringLiteral("Órdenes"));
+            irA(QStringLiteral("Alertas"));
+            QCoreApplication::processEvents();
+        }
+        animarVistas = false;
+    }
+
     void cajon()
     {
         Negocio n;
