@@ -304,8 +304,10 @@ bool AdminShell::_puedeReportar() const
     return _acciones.puedeReportar && _acciones.puedeReportar();
 }
 
-void AdminShell::_tocarFila(const FilaSidebar& fila)
+void AdminShell::_tocarFila(const FilaSidebar& tocada)
 {
+    // The row is refilled while the section changes; keep what was tapped.
+    const FilaSidebar fila = tocada;
     QWidget* raiz = window();
     cerrarCajon();
     switch (fila.tipo) {

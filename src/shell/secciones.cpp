@@ -7,6 +7,8 @@
 
 // One line per section whose screen exists; a title missing here shows `pantallaPendiente`. The
 // factories capture the services by reference: the shell that calls them holds them for its lifetime.
+// One screen may serve two titles (the owner's "Vender" and the seller's "Catálogo", "Clientes" and
+// "Mis clientes"): each title gets its line.
 std::map<QString, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell& s)
 {
     return {

@@ -148,6 +148,37 @@ private Q_SLOTS:
         QCOMPARE(migas(seccionesDueno()[3]), (QStringList{QStringLiteral("Operación"), QStringLiteral("Órdenes")}));
     }
 
+    void catalogoEnLinea_data()
+    {
+        QTest::addColumn<bool>("conCuenta");
+        QTest::addColumn<bool>("conVendedor");
+        QTest::addColumn<bool>("demo");
+        QTest::addColumn<bool>("nubeLista");
+        QTest::addColumn<bool>("esperado");
+        QTest::newRow("dueño en la nube") << true << false << false << true << true;
+        QTest::newRow("sin cuenta") << false << false << false << true << false;
+        QTest::newRow("vendedor") << true << true << false << true << false;
+        QTest::newRow("demo") << true << false << true << true << false;
+        QTest::newRow("sin cliente de la nube") << true << false << false << false << false;
+    }
+
+    void catalogoEnLinea()
+    {
+        QFETCH(bool, conCuenta);
+        QFETCH(bool, conVendedor);
+        QFETCH(bool, demo);
+        QFETCH(bool, nubeLista);
+        QFETCH(bool, esperado);
+        EntornoPrueba entorno;
+        CuentaService cuenta;
+        if (conCuenta)
+            cuenta.cuenta = Cuenta{};
+        if (conVendedor)
+            cuenta.vendedor = vendedor("v1", "Luis");
+        cuenta.enDemo = demo;
+        QCOMPARE(mostrarCatalogoEnLinea(cuenta, nubeLista), esperado);
+    }
+
     void sidebarDueno_data()
     {
         QTest::addColumn<bool>("catalogo");
