@@ -2,6 +2,8 @@
 
 #include "data/fecha.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 RelojApp* instalado = nullptr;
@@ -10,8 +12,9 @@ RelojApp* instalado = nullptr;
 
 RelojApp& RelojApp::i()
 {
+    // Owned by the application object, so that one a test has uninstalled is still freed at exit.
     if (!instalado)
-        instalado = new RelojApp();
+        instalado = new RelojApp(QCoreApplication::instance());
     return *instalado;
 }
 

@@ -1,6 +1,11 @@
 #include "shell/secciones.h"
 
+#include "moneda/tasa.h"
+#include "nucleo/reloj_app.h"
+#include "screens/ajustes_screen.h"
 #include "screens/alertas_screen.h"
+#include "screens/dashboard_screen.h"
+#include "theme/t_theme.h"
 #include "widgets/ui.h"
 
 #include <QVBoxLayout>
@@ -12,7 +17,17 @@
 std::map<QString, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell& s)
 {
     return {
+        {QStringLiteral("Inicio"),
+         [&store = s.store](QWidget* p) {
+             DashboardScreen::Acciones acciones;
+             acciones.irA = [](const QString& titulo) { irA(titulo); };
+             return new DashboardScreen(store, RelojApp::i(), std::move(acciones), p);
+         }},
         {QStringLiteral("Alertas"), [&store = s.store](QWidget* p) { return new AlertasScreen(store, p); }},
+        {QStringLiteral("Ajustes"),
+         [&store = s.store, &cuenta = s.cuenta](QWidget* p) {
+             return new AjustesScreen(store, cuenta, Tasa::i(), temaOscuro(), {}, p);
+         }},
     };
 }
 

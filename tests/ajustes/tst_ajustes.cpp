@@ -3,7 +3,7 @@
 // rate line and its refresh, the theme switch reaching every open screen, the notification switches,
 // the account deletion confirmed, cancelled and refused, and pictures of the screen.
 
-#include "../cuenta/backend_prueba.h"
+#include "../nube/backend_prueba.h"
 #include "cuenta/cuenta_service.h"
 #include "data/store.h"
 #include "entorno_prueba.h"
