@@ -116,8 +116,11 @@ FormularioMovimiento::FormularioMovimiento(Store& store, std::shared_ptr<Product
 
 void FormularioMovimiento::rehacerChips()
 {
-    for (QPushButton* c : std::as_const(_chips))
+    for (QPushButton* c : std::as_const(_chips)) {
+        c->setObjectName(QString());
+        c->hide();
         c->deleteLater();
+    }
     _chips.clear();
     while (QLayoutItem* item = _flujoChips->takeAt(0))
         delete item;

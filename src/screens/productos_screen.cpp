@@ -245,8 +245,12 @@ void ProductosScreen::recalcular()
 
 void ProductosScreen::rehacerChips()
 {
-    for (QPushButton* c : std::as_const(_chips))
+    // The chip tapped may be among these: they go on the next turn, nameless and hidden until then.
+    for (QPushButton* c : std::as_const(_chips)) {
+        c->setObjectName(QString());
+        c->hide();
         c->deleteLater();
+    }
     _chips.clear();
     while (QLayoutItem* item = _chipsLayout->takeAt(0))
         delete item;
