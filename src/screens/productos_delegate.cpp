@@ -58,6 +58,7 @@ ProductosDelegate::ProductosDelegate(Store& store, QObject* parent)
 void ProductosDelegate::setCompacto(bool compacto)
 {
     _compacto = compacto;
+    margenLateral = compacto ? 0 : 16;
     altoFila = compacto ? metrica::altoTarjetaProducto : metrica::altoFilaTabla;
 }
 
@@ -86,7 +87,7 @@ QRectF ProductosDelegate::rectMenu(const QRect& fila) const
     const QRectF c = QRectF(fila).adjusted(margenLateral, 0, -margenLateral, 0);
     if (!_compacto)
         return columnas(c).last();
-    return QRectF(c.right() - metrica::anchoMenuFila, c.top() + 8, metrica::anchoMenuFila, metrica::miniatura + 8);
+    return QRectF(c.right() - 14 - metrica::anchoMenuFila, c.top() + 8, metrica::anchoMenuFila, metrica::miniatura + 8);
 }
 
 void ProductosDelegate::pintarFila(QPainter& p, const Fila& fila, const QModelIndex& indice) const
@@ -232,9 +233,11 @@ void ProductosDelegate::pintarTabla(QPainter& p, const Fila& fila, const Product
 void ProductosDelegate::pintarTarjeta(QPainter& p, const Fila& fila, const Producto& producto) const
 {
     const TPalette& pal = fila.paleta;
-    const QRectF c = fila.contenido.adjusted(0, 6, 0, -6);
+    // Cards stand on the page, one under the other: the row's own band and divider are covered.
+    p.fillRect(fila.contenido.adjusted(0, 0, 0, 1), pal.fondo);
+    const QRectF c = fila.contenido.adjusted(0, 6, -6, -6);
     p.setPen(QPen(pal.borde, metrica::grosorBorde));
-    p.setBrush(pal.superficie);
+    p.setBrush(fondoDe(pal, false, fila.encima));
     p.drawRoundedRect(c.adjusted(0.5, 0.5, -0.5, -0.5), metrica::radioTarjeta * 0.8, metrica::radioTarjeta * 0.8);
     const QRectF in = c.adjusted(14, 12, -8, -12);
     const double m = metrica::miniatura;

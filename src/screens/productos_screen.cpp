@@ -17,6 +17,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -40,7 +41,19 @@ protected:
     {
         QPainter p(this);
         const TPalette& pal = t(this);
-        p.fillRect(rect(), pal.fondo);
+        // The band follows the card's rounded top corners.
+        p.setRenderHint(QPainter::Antialiasing);
+        const double r = metrica::radioTarjeta - 1;
+        QPainterPath banda;
+        banda.moveTo(0, height());
+        banda.lineTo(0, r);
+        banda.arcTo(QRectF(0, 0, 2 * r, 2 * r), 180, -90);
+        banda.lineTo(width() - r, 0);
+        banda.arcTo(QRectF(width() - 2 * r, 0, 2 * r, 2 * r), 90, -90);
+        banda.lineTo(width(), height());
+        banda.closeSubpath();
+        p.fillPath(banda, pal.fondo);
+        p.setRenderHint(QPainter::Antialiasing, false);
         p.setPen(pal.borde);
         p.drawLine(0, height() - 1, width(), height() - 1);
         const QRectF c = QRectF(rect()).adjusted(_margen, 0, -_margen, 0);
@@ -173,7 +186,7 @@ ProductosScreen::ProductosScreen(Store& store, QWidget* parent) : QWidget(parent
     auto* marco = new MarcoLista(_pila);
     _marco = marco;
     auto* colMarco = new QVBoxLayout(marco);
-    colMarco->setContentsMargins(1, 8, 1, 8);
+    colMarco->setContentsMargins(1, 1, 1, 8);
     colMarco->setSpacing(0);
     _cabeceraTabla = new CabeceraTabla(_delegate->margenLateral, marco);
     colMarco->addWidget(_cabeceraTabla);
@@ -229,7 +242,7 @@ void ProductosScreen::ponerCompacto(bool c)
 {
     _delegate->setCompacto(c);
     static_cast<MarcoLista*>(_marco)->conMarco = !c;
-    _marco->layout()->setContentsMargins(c ? QMargins() : QMargins(1, 8, 1, 8));
+    _marco->layout()->setContentsMargins(c ? QMargins() : QMargins(1, 1, 1, 8));
     _cabeceraTabla->setVisible(!c);
     _botonOrden->setText(c ? QString() : QStringLiteral("Ordenar"));
     _marco->update();

@@ -85,8 +85,9 @@ std::unique_ptr<QWidget> ventana(int ancho, int alto = 800)
 
 QString toastVisible(QWidget* v)
 {
-    auto* t = v->window()->findChild<Toast*>(QStringLiteral("toast"));
-    return t ? t->mensaje() : QString();
+    // A replaced snack bar waits for its deletion: the newest is the last.
+    const auto todos = v->window()->findChildren<Toast*>(QStringLiteral("toast"));
+    return todos.isEmpty() ? QString() : todos.last()->mensaje();
 }
 
 QPushButton* boton(QWidget* v, const char* nombre) { return v->findChild<QPushButton*>(QString::fromLatin1(nombre)); }
