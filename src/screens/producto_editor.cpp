@@ -40,8 +40,9 @@ QHBoxLayout* par(QWidget* a, QWidget* b)
 {
     auto* l = new QHBoxLayout;
     l->setSpacing(metrica::entreCampos);
-    l->addWidget(a, 1);
-    l->addWidget(b, 1);
+    // Top-aligned: a field with a hint line under it stays level with its neighbour.
+    l->addWidget(a, 1, Qt::AlignTop);
+    l->addWidget(b, 1, Qt::AlignTop);
     return l;
 }
 

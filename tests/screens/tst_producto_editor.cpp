@@ -22,6 +22,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -488,6 +490,13 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS)));
         QCoreApplication::processEvents();
         QVERIFY(v->grab().toImage().save(QStringLiteral(TENDALIA_SALIDA_PRUEBAS "/producto-editor-%1-%2.png")
+                                             .arg(oscuro ? "oscuro" : "claro")
+                                             .arg(ancho)));
+        // And the foot of the form: sizes, stock, in transit, the buttons.
+        auto* scroll = v->findChild<Formulario*>()->findChild<QScrollArea*>();
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        QVERIFY(v->grab().toImage().save(QStringLiteral(TENDALIA_SALIDA_PRUEBAS "/producto-editor-pie-%1-%2.png")
                                              .arg(oscuro ? "oscuro" : "claro")
                                              .arg(ancho)));
         cerrarDialogos(v.get());
