@@ -95,7 +95,7 @@ MovimientosScreen::MovimientosScreen(Store& store, QWidget* parent) : QWidget(pa
     _segmentos->setObjectName(QStringLiteral("filtroTipo"));
     col->addWidget(_segmentos, 0, Qt::AlignLeft);
 
-    auto* tarjeta = new TCard(nullptr, QMargins(0, 8, 0, 8), this);
+    auto* tarjeta = new TCard(nullptr, QMargins(1, 8, 1, 8), this);
     _pila = new QStackedWidget(tarjeta);
     auto* vacio = new QWidget(_pila);
     auto* colVacio = new QVBoxLayout(vacio);

@@ -28,14 +28,31 @@ FiltroProductosPantalla::FiltroProductosPantalla(QObject* parent) : QSortFilterP
 
 void FiltroProductosPantalla::setSourceModel(QAbstractItemModel* modelo)
 {
+    if (sourceModel())
+        disconnect(sourceModel(), nullptr, this, nullptr);
     _modelo = dynamic_cast<const ProductosModel*>(modelo);
     _bajos.clear();
-    QSortFilterProxyModel::setSourceModel(modelo);
+    _registros.clear();
     if (modelo) {
+        // Connected before the proxy's own handlers, so that its filter and sort read the new rows.
+        auto olvidar = [this] { _registros.clear(); };
+        connect(modelo, &QAbstractItemModel::rowsAboutToBeInserted, this, olvidar);
+        connect(modelo, &QAbstractItemModel::rowsInserted, this, olvidar);
+        connect(modelo, &QAbstractItemModel::rowsAboutToBeRemoved, this, olvidar);
         // Rows that went may leave their product's object to be freed and its address reused.
-        connect(modelo, &QAbstractItemModel::rowsRemoved, this, [this] { _bajos.clear(); });
-        sort(0);
+        connect(modelo, &QAbstractItemModel::rowsRemoved, this, [this] {
+            _registros.clear();
+            _bajos.clear();
+        });
+        connect(modelo, &QAbstractItemModel::layoutAboutToBeChanged, this, olvidar);
+        connect(modelo, &QAbstractItemModel::layoutChanged, this, olvidar);
+        connect(modelo, &QAbstractItemModel::modelAboutToBeReset, this, olvidar);
+        connect(modelo, &QAbstractItemModel::modelReset, this, olvidar);
+        connect(modelo, &QAbstractItemModel::dataChanged, this, olvidar);
     }
+    QSortFilterProxyModel::setSourceModel(modelo);
+    if (modelo)
+        sort(0);
 }
 
 const FiltroProductosPantalla::Bajos& FiltroProductosPantalla::bajos(const Producto& p) const
@@ -89,13 +106,27 @@ std::shared_ptr<Producto> FiltroProductosPantalla::producto(const QModelIndex& i
     return _modelo->registro(mapToSource(indiceProxy).row());
 }
 
+const Producto* FiltroProductosPantalla::registro(int fila) const
+{
+    if (!_modelo)
+        return nullptr;
+    if (_registros.size() != std::size_t(_modelo->rowCount())) {
+        _registros.resize(std::size_t(_modelo->rowCount()));
+        for (std::size_t i = 0; i < _registros.size(); ++i)
+            _registros[i] = _modelo->registro(int(i)).get();
+    }
+    return fila >= 0 && std::size_t(fila) < _registros.size() ? _registros[std::size_t(fila)] : nullptr;
+}
+
 bool FiltroProductosPantalla::filterAcceptsRow(int fila, const QModelIndex&) const
 {
     if (!_modelo)
         return true;
-    const auto p = _modelo->registro(fila);
+    const Producto* p = registro(fila);
     if (!p)
         return false;
+    if (_busquedaBaja.isEmpty())
+        return productos::pasa(*p, QString(), QString(), _filtros, _busquedaBaja);
     const Bajos& b = bajos(*p);
     return productos::pasa(*p, b.nombre, b.sku, _filtros, _busquedaBaja);
 }
@@ -104,8 +135,8 @@ bool FiltroProductosPantalla::lessThan(const QModelIndex& a, const QModelIndex& 
 {
     if (!_modelo)
         return a.row() < b.row();
-    const auto x = _modelo->registro(a.row());
-    const auto y = _modelo->registro(b.row());
+    const Producto* x = registro(a.row());
+    const Producto* y = registro(b.row());
     if (!x || !y)
         return a.row() < b.row();
     return productos::antes(*x, *y, _filtros.orden);

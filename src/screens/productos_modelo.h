@@ -49,9 +49,13 @@ private:
         QString skuOrigen;
     };
     const Bajos& bajos(const Producto& p) const;
+    // The source rows' records without a reference count's traffic per comparison; made again after
+    // any change of the source.
+    const Producto* registro(int fila) const;
 
     const ProductosModel* _modelo = nullptr;
     productos::Filtros _filtros;
     QString _busquedaBaja;
     mutable QHash<const Producto*, Bajos> _bajos;
+    mutable std::vector<const Producto*> _registros;
 };
