@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -84,9 +85,21 @@ EditorProducto::EditorProducto(Store& store, std::shared_ptr<editor::Estado> est
     // 1. Photo.
     auto* filaFoto = new QHBoxLayout;
     filaFoto->setSpacing(metrica::entreCampos);
-    _vistaFoto = new FotoProducto(vistaPrevia(e), FotoProducto::coloresDe(_store), 14, 30, 250, this);
-    _vistaFoto->setFixedSize(84, 84);
-    filaFoto->addWidget(_vistaFoto, 0, Qt::AlignTop);
+    // The preview, or while a picture is being stored a box with a small spinner.
+    _pilaFoto = new QStackedWidget(this);
+    _pilaFoto->setFixedSize(84, 84);
+    _vistaFoto = new FotoProducto(vistaPrevia(e), FotoProducto::coloresDe(_store), 14, 30, 250, _pilaFoto);
+    _pilaFoto->addWidget(_vistaFoto);
+    auto* ocupada = new TCard(nullptr, QMargins(22, 22, 22, 22), _pilaFoto);
+    ocupada->setObjectName(QStringLiteral("fotoOcupada"));
+    ocupada->setColor(&TPalette::fondo);
+    auto* giro = new QProgressBar(ocupada);
+    giro->setRange(0, 0);
+    giro->setTextVisible(false);
+    giro->setFixedHeight(4);
+    ocupada->cuerpo()->addWidget(giro, 0, Qt::AlignVCenter);
+    _pilaFoto->addWidget(ocupada);
+    filaFoto->addWidget(_pilaFoto, 0, Qt::AlignTop);
     auto* textosFoto = new QVBoxLayout;
     textosFoto->setSpacing(4);
     textosFoto->addWidget(new TEtiqueta(QStringLiteral("Foto del producto"), rampa::tituloInterruptor, &TPalette::texto, this));
@@ -351,7 +364,7 @@ void EditorProducto::refrescar()
     _usar->setVisible(caja.usar);
 
     static_cast<FotoProducto*>(_vistaFoto)->setProducto(vistaPrevia(e));
-    _vistaFoto->setEnabled(!_fotoOcupada);
+    _pilaFoto->setCurrentIndex(_fotoOcupada ? 1 : 0);
     _botonFoto->setText(e.foto.isEmpty() ? QStringLiteral("Agregar foto") : QStringLiteral("Cambiar"));
     _botonFoto->setEnabled(!_fotoOcupada);
     _quitarFoto->setVisible(!e.foto.isEmpty() && !_fotoOcupada);

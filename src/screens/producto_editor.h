@@ -74,6 +74,7 @@ private:
     bool _cargando = true;
 
     QWidget* _vistaFoto = nullptr;
+    QStackedWidget* _pilaFoto = nullptr;
     QPushButton* _botonFoto = nullptr;
     QPushButton* _quitarFoto = nullptr;
     QLineEdit* _nombre = nullptr;

@@ -25,6 +25,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
+
+#include <QCoro/QCoroSignal>
 #include <QVBoxLayout>
 
 namespace {
@@ -89,6 +92,18 @@ QByteArray png()
 class SelectorPrueba : public SelectorImagen {
 public:
     QCoro::Task<std::optional<Origen>> origen() override { co_return Origen::galeria; }
+    QCoro::Task<std::optional<QByteArray>> tomar(Origen, int) override { co_return png(); }
+};
+
+// Answers only when the test fires its timer, so that the form can close while the picture is picked.
+class SelectorLento : public SelectorImagen {
+public:
+    inline static QTimer* listo = nullptr;
+    QCoro::Task<std::optional<Origen>> origen() override
+    {
+        co_await qCoro(listo, &QTimer::timeout);
+        co_return Origen::galeria;
+    }
     QCoro::Task<std::optional<QByteArray>> tomar(Origen, int) override { co_return png(); }
 };
 
@@ -466,6 +481,31 @@ private Q_SLOTS:
         }
         QCoreApplication::processEvents();
         QVERIFY(QFile::exists(p->imagen));
+    }
+
+    void fotoQueLlegaTarde()
+    {
+        Tienda t;
+        QTimer listo;
+        listo.setSingleShot(true);
+        SelectorLento::listo = &listo;
+        instalarSelectorImagen([](QWidget*) { return std::make_unique<SelectorLento>(); });
+        auto v = ventana(1280);
+        auto tarea = editarProducto(v.get(), t.store, nullptr);
+        auto* form = v->findChild<EditorProducto*>();
+        auto eleccion = form->elegirFoto();
+        QVERIFY(form->fotoOcupada());
+        QVERIFY(!form->findChild<QPushButton*>(QStringLiteral("botonFoto"))->isEnabled());
+        QVERIFY(form->findChild<QWidget*>(QStringLiteral("fotoOcupada"))->isVisible());
+        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("formCancelar")), Qt::LeftButton);
+        QVERIFY(tarea.isReady());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Q_EMIT listo.timeout({});
+        QTRY_VERIFY(eleccion.isReady());
+        // Stored after the form closed: it belongs to nothing and goes.
+        const QDir carpeta(Imagenes::carpetaLocal() + QStringLiteral("/productos"));
+        QTRY_COMPARE(carpeta.entryList(QDir::Files), QStringList());
+        instalarSelectorImagen([](QWidget*) { return std::make_unique<SelectorPrueba>(); });
     }
 
     void galeria_data()
