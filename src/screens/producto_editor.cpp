@@ -110,7 +110,6 @@ EditorProducto::EditorProducto(Store& store, std::shared_ptr<editor::Estado> est
     _botonFoto->setObjectName(QStringLiteral("botonFoto"));
     _quitarFoto = botonTexto(QStringLiteral("Quitar"), this);
     _quitarFoto->setObjectName(QStringLiteral("quitarFoto"));
-    _quitarFoto->setProperty("peligro", true);
     botonesFoto->addWidget(_botonFoto);
     botonesFoto->addWidget(_quitarFoto);
     botonesFoto->addStretch(1);
@@ -317,6 +316,7 @@ EditorProducto::EditorProducto(Store& store, std::shared_ptr<editor::Estado> est
     rehacerTallas();
     _cargando = false;
     refrescar();
+    connect(&temaOscuro(), &TemaOscuro::cambio, this, &EditorProducto::refrescar);
 }
 
 void EditorProducto::leerCampos()
@@ -368,6 +368,7 @@ void EditorProducto::refrescar()
     _botonFoto->setText(e.foto.isEmpty() ? QStringLiteral("Agregar foto") : QStringLiteral("Cambiar"));
     _botonFoto->setEnabled(!_fotoOcupada);
     _quitarFoto->setVisible(!e.foto.isEmpty() && !_fotoOcupada);
+    _quitarFoto->setStyleSheet(QStringLiteral("color: %1;").arg(t(this).peligro.name()));
 
     _seccionTallas->setVisible(e.conTallas);
     _conTallas->setChecked(e.conTallas);

@@ -524,6 +524,7 @@ private Q_SLOTS:
         Tienda t;
         t.tasa.setValor(40);
         temaOscuro().fijar(oscuro);
+        t.store.productos.front()->imagen = fotoLocal(QStringLiteral("p1-1.webp"));
         auto v = ventana(ancho, 1000);
         auto tarea = editarProducto(v.get(), t.store, t.store.productos.front());
         QTest::qWait(0);
