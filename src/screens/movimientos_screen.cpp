@@ -73,7 +73,9 @@ protected:
 
 } // namespace
 
-MovimientosScreen::MovimientosScreen(Store& store, QWidget* parent) : QWidget(parent), _store(store)
+MovimientosScreen::MovimientosScreen(Store& store, QWidget* parent) : MovimientosScreen(store, RelojApp::i(), parent) {}
+
+MovimientosScreen::MovimientosScreen(Store& store, RelojApp& reloj, QWidget* parent) : QWidget(parent), _store(store)
 {
     setObjectName(QStringLiteral("movimientosScreen"));
     auto* col = new QVBoxLayout(this);
@@ -122,7 +124,7 @@ MovimientosScreen::MovimientosScreen(Store& store, QWidget* parent) : QWidget(pa
 
     auto* refresco = new Refresco(this, [this] { recalcular(); });
     refresco->seguir(_store, TipoRegistro::movimientos | TipoRegistro::productos);
-    refresco->seguirMinuto(RelojApp::i());
+    refresco->seguirMinuto(reloj);
     _pila->setCurrentIndex(muestraVacio() ? 0 : 1);
 }
 

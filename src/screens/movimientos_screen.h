@@ -14,6 +14,7 @@
 class MovimientosModel;
 class PageHeader;
 class QListView;
+class RelojApp;
 class QStackedWidget;
 class Segmented;
 class Store;
@@ -21,6 +22,9 @@ class Store;
 class MovimientosScreen : public QWidget {
     Q_OBJECT
 public:
+    // `reloj` moves the "hace 5 min" of the rows on each minute.
+    MovimientosScreen(Store& store, RelojApp& reloj, QWidget* parent = nullptr);
+    // With the app's clock, as the shell builds its sections.
     explicit MovimientosScreen(Store& store, QWidget* parent = nullptr);
 
     MovimientosModel* modelo() const { return _modelo; }

@@ -4,6 +4,7 @@
 
 #include "data/store.h"
 #include "entorno_prueba.h"
+#include "nucleo/reloj_app.h"
 #include "screens/movimientos_formulario.h"
 #include "screens/movimientos_logica.h"
 #include "screens/movimientos_modelo.h"
@@ -27,6 +28,7 @@ namespace {
 struct Tienda {
     EntornoPrueba entorno;
     Store store{Store::Semilla::ninguna};
+    RelojApp reloj;
 
     Tienda()
     {
@@ -134,8 +136,9 @@ private Q_SLOTS:
     {
         EntornoPrueba entorno;
         Store store(Store::Semilla::ninguna);
+        RelojApp reloj;
         auto v = ventana(1280);
-        auto* s = new MovimientosScreen(store, v.get());
+        auto* s = new MovimientosScreen(store, reloj, v.get());
         v->layout()->addWidget(s);
         s->show();
         QVERIFY(s->muestraVacio());
@@ -149,7 +152,7 @@ private Q_SLOTS:
     {
         Tienda t;
         auto v = ventana(1280);
-        auto* s = new MovimientosScreen(t.store, v.get());
+        auto* s = new MovimientosScreen(t.store, t.reloj, v.get());
         v->layout()->addWidget(s);
         s->show();
         QAbstractItemModelTester probador(s->modelo(), QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -237,7 +240,7 @@ private Q_SLOTS:
         Tienda t;
         t.store.registrarMovimiento(*t.p("p1"), TipoMovimiento::entrada, QStringLiteral("Compra 1"), QString(), 2);
         auto v = ventana(1280);
-        auto* s = new MovimientosScreen(t.store, v.get());
+        auto* s = new MovimientosScreen(t.store, t.reloj, v.get());
         v->layout()->addWidget(s);
         s->show();
         QVERIFY(!s->muestraVacio());
@@ -272,7 +275,7 @@ private Q_SLOTS:
         t.store.movimientos.push_back(borrado);
         temaOscuro().fijar(oscuro);
         auto v = ventana(ancho, 700);
-        auto* s = new MovimientosScreen(t.store, v.get());
+        auto* s = new MovimientosScreen(t.store, t.reloj, v.get());
         v->layout()->addWidget(s);
         s->show();
         const QString sufijo = QStringLiteral("%1-%2").arg(oscuro ? "oscuro" : "claro").arg(ancho);

@@ -95,13 +95,20 @@ public:
     QCoro::Task<std::optional<QByteArray>> tomar(Origen, int) override { co_return png(); }
 };
 
-// Answers only when the test fires its timer, so that the form can close while the picture is picked.
+// Lets the slow picker go on.
+class Portero : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void abrir();
+};
+
+// Answers only when the test opens its gate, so that the form can close while the picture is picked.
 class SelectorLento : public SelectorImagen {
 public:
-    inline static QTimer* listo = nullptr;
+    inline static Portero* listo = nullptr;
     QCoro::Task<std::optional<Origen>> origen() override
     {
-        co_await qCoro(listo, &QTimer::timeout);
+        co_await qCoro(listo, &Portero::abrir);
         co_return Origen::galeria;
     }
     QCoro::Task<std::optional<QByteArray>> tomar(Origen, int) override { co_return png(); }
@@ -486,8 +493,7 @@ private Q_SLOTS:
     void fotoQueLlegaTarde()
     {
         Tienda t;
-        QTimer listo;
-        listo.setSingleShot(true);
+        Portero listo;
         SelectorLento::listo = &listo;
         instalarSelectorImagen([](QWidget*) { return std::make_unique<SelectorLento>(); });
         auto v = ventana(1280);
@@ -500,7 +506,7 @@ private Q_SLOTS:
         QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("formCancelar")), Qt::LeftButton);
         QVERIFY(tarea.isReady());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Q_EMIT listo.timeout({});
+        Q_EMIT listo.abrir();
         QTRY_VERIFY(eleccion.isReady());
         // Stored after the form closed: it belongs to nothing and goes.
         const QDir carpeta(Imagenes::carpetaLocal() + QStringLiteral("/productos"));
