@@ -286,6 +286,8 @@ bool ProductosDelegate::editorEvent(QEvent* evento, QAbstractItemModel* modelo, 
             Q_EMIT menuPedido(indice, vista ? vista->viewport()->mapToGlobal(local) : local);
             return true;
         }
+        if (raton->button() == Qt::LeftButton && opcion.rect.contains(raton->position().toPoint()))
+            Q_EMIT tocado(indice);
     }
     if (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonDblClick) {
         auto* raton = static_cast<QMouseEvent*>(evento);

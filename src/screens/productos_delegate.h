@@ -29,6 +29,8 @@ public:
 Q_SIGNALS:
     // The menu button of a row was pressed; `donde` is the global point to open the menu at.
     void menuPedido(const QModelIndex& indice, const QPoint& donde);
+    // A row was tapped anywhere but on its menu button.
+    void tocado(const QModelIndex& indice);
 
 protected:
     void pintarFila(QPainter& p, const Fila& fila, const QModelIndex& indice) const override;

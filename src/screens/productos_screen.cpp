@@ -213,10 +213,7 @@ ProductosScreen::ProductosScreen(Store& store, QWidget* parent) : QWidget(parent
         if (auto p = _filtro->producto(i))
             menuDe(p)->popup(donde);
     });
-    connect(_lista, &QListView::clicked, this, [this](const QModelIndex& i) {
-        const QPoint en = _lista->viewport()->mapFromGlobal(QCursor::pos());
-        if (_delegate->rectMenu(_lista->visualRect(i)).contains(en))
-            return;
+    connect(_delegate, &ProductosDelegate::tocado, this, [this](const QModelIndex& i) {
         if (auto p = _filtro->producto(i))
             editar(p);
     });

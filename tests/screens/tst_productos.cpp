@@ -23,6 +23,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -304,6 +305,28 @@ private Q_SLOTS:
             sinTransito << a->text();
         QCOMPARE(conTransito, (QStringList{"Editar", "Ajustar stock", "Recibir en tránsito (4)", "Eliminar"}));
         QCOMPARE(sinTransito, (QStringList{"Editar", "Ajustar stock", "Eliminar"}));
+    }
+
+    void tocarFilaYMenu()
+    {
+        Tienda t;
+        auto v = ventana(1280);
+        auto* s = new ProductosScreen(t.store, v.get());
+        v->layout()->addWidget(s);
+        s->show();
+        QCoreApplication::processEvents();
+        QListView* lista = s->lista();
+        const QRect fila = lista->visualRect(s->filtro()->index(1, 0)); // Zumo
+        QSignalSpy menus(s->delegate(), &ProductosDelegate::menuPedido);
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, s->delegate()->rectMenu(fila).center().toPoint());
+        QCOMPARE(menus.size(), 1);
+        QVERIFY(!v->findChild<Formulario*>());
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, fila.center());
+        auto* form = v->findChild<Formulario*>();
+        QVERIFY(form);
+        QCOMPARE(form->titulo(), QStringLiteral("Editar producto"));
+        QCOMPARE(form->findChild<QLineEdit*>(QStringLiteral("nombre"))->text(), QStringLiteral("Zumo"));
+        cerrarDialogos(v.get());
     }
 
     void recibirMasDeLoQueViene()
