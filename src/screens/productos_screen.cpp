@@ -114,7 +114,9 @@ QPixmap punto(const QColor& color)
 
 } // namespace
 
-ProductosScreen::ProductosScreen(Store& store, QWidget* parent) : QWidget(parent), _store(store)
+ProductosScreen::ProductosScreen(Store& store, QWidget* parent) : ProductosScreen(store, Tasa::i(), parent) {}
+
+ProductosScreen::ProductosScreen(Store& store, Tasa& tasa, QWidget* parent) : QWidget(parent), _store(store)
 {
     setObjectName(QStringLiteral("productosScreen"));
     auto* col = new QVBoxLayout(this);
@@ -223,7 +225,7 @@ ProductosScreen::ProductosScreen(Store& store, QWidget* parent) : QWidget(parent
     });
     // A photo that arrives repaints the rows; so does a new rate (the cards' bolívares).
     connect(&CargaImagenes::i(), &CargaImagenes::lista, _lista->viewport(), [v = _lista->viewport()] { v->update(); });
-    connect(&Tasa::i(), &Tasa::cambio, _lista->viewport(), [v = _lista->viewport()] { v->update(); });
+    connect(&tasa, &Tasa::cambio, _lista->viewport(), [v = _lista->viewport()] { v->update(); });
 
     auto* refresco = new Refresco(this, [this] { recalcular(); });
     refresco->seguir(_store, TipoRegistro::productos | TipoRegistro::categorias);

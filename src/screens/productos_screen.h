@@ -22,6 +22,7 @@ class QPushButton;
 class QStackedWidget;
 class SearchBox;
 class Store;
+class Tasa;
 template<class>
 class ListaModelo;
 struct ProductosRasgos;
@@ -29,6 +30,9 @@ struct ProductosRasgos;
 class ProductosScreen : public QWidget {
     Q_OBJECT
 public:
+    // `tasa`: the rate service whose changes repaint the cards' bolívares.
+    ProductosScreen(Store& store, Tasa& tasa, QWidget* parent = nullptr);
+    // With the app's rate service, as the shell builds its sections.
     explicit ProductosScreen(Store& store, QWidget* parent = nullptr);
 
     PageHeader* encabezado() const { return _encabezado; }

@@ -464,7 +464,7 @@ private Q_SLOTS:
         tasa.setValor(40);
         temaOscuro().fijar(oscuro);
         auto v = ventana(ancho, 760);
-        auto* s = new ProductosScreen(t.store, v.get());
+        auto* s = new ProductosScreen(t.store, tasa, v.get());
         v->layout()->addWidget(s);
         s->show();
         QTest::qWait(0);
