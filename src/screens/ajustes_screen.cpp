@@ -121,7 +121,7 @@ protected:
 
         const QRectF m(12, 12, width() - 24, metrica::altoMiniatura);
         QPainterPath forma;
-        forma.addRoundedRect(m, metrica::radioMiniatura, metrica::radioMiniatura);
+        forma.addRoundedRect(m, metrica::radioMiniaturaTema, metrica::radioMiniaturaTema);
         p.save();
         p.setClipPath(forma);
         p.fillRect(m, mini.fondo);

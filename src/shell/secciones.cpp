@@ -5,6 +5,8 @@
 #include "screens/ajustes_screen.h"
 #include "screens/alertas_screen.h"
 #include "screens/dashboard_screen.h"
+#include "screens/movimientos_screen.h"
+#include "screens/productos_screen.h"
 #include "theme/t_theme.h"
 #include "widgets/ui.h"
 
@@ -24,6 +26,8 @@ std::map<QString, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell
              return new DashboardScreen(store, RelojApp::i(), std::move(acciones), p);
          }},
         {QStringLiteral("Alertas"), [&store = s.store](QWidget* p) { return new AlertasScreen(store, p); }},
+        {QStringLiteral("Productos"), [&store = s.store](QWidget* p) { return new ProductosScreen(store, p); }},
+        {QStringLiteral("Movimientos"), [&store = s.store](QWidget* p) { return new MovimientosScreen(store, p); }},
         {QStringLiteral("Ajustes"),
          [&store = s.store, &cuenta = s.cuenta](QWidget* p) {
              return new AjustesScreen(store, cuenta, Tasa::i(), temaOscuro(), {}, p);

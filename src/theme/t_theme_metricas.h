@@ -64,6 +64,18 @@ inline constexpr TipoTexto etiquetaCampo{12.5, pesoMedio};
 inline constexpr TipoTexto errorCampo{12, pesoMedio};
 inline constexpr TipoTexto encabezadoSeccion{13, pesoNegrita};
 inline constexpr TipoTexto tituloInterruptor{14, pesoSeminegrita};
+// Products and movements: the table's header, the card's price, a movement row and a form's preview.
+inline constexpr TipoTexto encabezadoTabla{11.5, pesoNegrita, 0.6};
+inline constexpr TipoTexto nombreTabla{14, pesoNegrita};
+inline constexpr TipoTexto lineaTabla{12};
+inline constexpr TipoTexto precioTachado{11.5};
+inline constexpr TipoTexto precioTarjeta{19, pesoExtra};
+inline constexpr TipoTexto stockCelda{13, pesoNegrita};
+inline constexpr TipoTexto transitoCelda{11.5, pesoNegrita};
+inline constexpr TipoTexto nombreMovimiento{13.5, pesoNegrita};
+inline constexpr TipoTexto detalleMovimiento{12};
+inline constexpr TipoTexto cantidadMovimiento{15, pesoExtra};
+inline constexpr TipoTexto resultadoPrevia{15, pesoExtra};
 
 } // namespace rampa
 
@@ -162,6 +174,22 @@ inline constexpr int errorBajoCampo = 6;
 inline constexpr int entreSecciones = 18;
 inline constexpr double botonCantidad = 48;
 
+// Products screen: the thumbnail, the table's rows and last column, the compact card, the chips and the
+// stock bar; movements: the kind's icon box.
+inline constexpr double miniatura = 40;
+inline constexpr double radioMiniatura = 12;
+inline constexpr double letraMiniatura = 16;
+inline constexpr int anchoFotoMiniatura = 120;
+inline constexpr int altoFilaTabla = 66;
+inline constexpr int altoTarjetaProducto = 134;
+inline constexpr double anchoMenuFila = 48;
+inline constexpr int altoChipFiltro = 38;
+inline constexpr double altoBarraStock = 5;
+inline constexpr double cajaIconoMovimiento = 38;
+inline constexpr double radioIconoMovimiento = 11;
+inline constexpr double iconoMovimiento = 19;
+inline constexpr int altoFilaMovimiento = 66;
+
 } // namespace metrica
 
 // The home dashboard and the settings screen.
@@ -250,7 +278,7 @@ inline constexpr double radioCajaLogo = 16;
 inline constexpr double radioCajaTasa = 14;
 inline constexpr QMargins rellenoCajaTasa{16, 14, 16, 14};
 inline constexpr double altoMiniatura = 84;
-inline constexpr double radioMiniatura = 10;
+inline constexpr double radioMiniaturaTema = 10;
 inline constexpr double bordeTemaElegido = 2;
 inline constexpr int duracionBordeTema = 180;
 } // namespace metrica

@@ -1,0 +1,46 @@
+#pragma once
+
+// The owner's section "Movimientos": every stock movement, newest first, with a filter by kind, and the
+// button that records one by hand.
+
+#include "data/models.h"
+
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+class MovimientosModel;
+class PageHeader;
+class QListView;
+class RelojApp;
+class QStackedWidget;
+class Segmented;
+class Store;
+
+class MovimientosScreen : public QWidget {
+    Q_OBJECT
+public:
+    // `reloj` moves the "hace 5 min" of the rows on each minute.
+    MovimientosScreen(Store& store, RelojApp& reloj, QWidget* parent = nullptr);
+    // With the app's clock, as the shell builds its sections.
+    explicit MovimientosScreen(Store& store, QWidget* parent = nullptr);
+
+    MovimientosModel* modelo() const { return _modelo; }
+    Segmented* segmentos() const { return _segmentos; }
+    QListView* lista() const { return _lista; }
+    bool muestraVacio() const;
+
+    void setFiltro(std::optional<TipoMovimiento> filtro);
+    // "Registrar movimiento".
+    QCoro::Task<> registrar();
+    void recalcular();
+
+private:
+    Store& _store;
+    MovimientosModel* _modelo = nullptr;
+    Segmented* _segmentos = nullptr;
+    QStackedWidget* _pila = nullptr;
+    QListView* _lista = nullptr;
+};
