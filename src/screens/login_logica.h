@@ -1,0 +1,58 @@
+#pragma once
+
+// What the login screen decides without a widget: the mode it opens in, the checks of the registration
+// form and the texts of the question asked before a second account replaces the one on this device.
+
+#include <QString>
+
+#include <optional>
+
+// The five texts a registration sends to the account service, named as the service takes them.
+struct DatosRegistro {
+    QString clave;
+    QString email;
+    QString negocio;
+    QString nombre;
+    QString telefono;
+};
+
+// The account kept on this device, as far as the login screen needs it.
+struct CuentaGuardada {
+    QString email;
+    QString negocio;
+};
+
+namespace login {
+
+inline const QString kFaltaNegocio = QStringLiteral("Escribe el nombre de tu negocio.");
+inline const QString kFaltaNombre = QStringLiteral("Escribe tu nombre.");
+inline const QString kCorreoMalo = QStringLiteral("Revisa el correo.");
+inline const QString kClaveCorta = QStringLiteral("La contraseña debe tener al menos 6 caracteres.");
+inline const QString kClavesDistintas = QStringLiteral("Las contraseñas no coinciden.");
+// When the account service fails instead of answering with a message.
+inline const QString kFalloInesperado = QStringLiteral("No se pudo completar. Intenta de nuevo.");
+
+inline const QString kTituloReemplazo = QStringLiteral("Ya hay una cuenta aquí");
+inline const QString kAccionReemplazo = QStringLiteral("Crear otra");
+QString textoReemplazo(const QString& negocio);
+
+inline constexpr int kLargoMinimoClave = 6;
+
+// Register mode when asked for; otherwise exactly when no account is kept on this device.
+bool modoInicial(std::optional<bool> registro, bool hayCuenta);
+
+// The e-mail, trimmed, is one "@" between non-blank runs, with a point after the "@".
+bool correoValido(const QString& email);
+
+// The first failing check of the registration form, in the order the form reports them; none when the
+// request may go out. `clave2` is the repeated password. The phone is not checked.
+std::optional<QString> validarRegistro(const DatosRegistro& datos, const QString& clave2);
+
+// The texts as sent: the e-mail trimmed, the others as typed (the service trims them itself).
+DatosRegistro datosParaEnviar(const DatosRegistro& escritos);
+
+// The question is asked only while the backend is unavailable and an account is kept on this device:
+// a local registration would replace it.
+bool preguntarReemplazo(bool nubeLista, bool hayCuenta);
+
+} // namespace login
