@@ -43,7 +43,7 @@ inline constexpr double iconoCampoLogin = 20;
 inline constexpr int logoSobreTitulo = 36;
 inline constexpr int tituloSubtitulo = 6;
 inline constexpr int sobreCampos = 28;
-inline constexpr int entreCampos = 14;
+// entreCampos (14) comes from t_theme_metricas.h, which defines it for every form.
 inline constexpr int sobreMensaje = 12;
 inline constexpr int sobreBotonLogin = 22;
 inline constexpr int sobrePregunta = 14;
