@@ -204,15 +204,18 @@ void TendaliaApp::_alEntrar()
 QCoro::Task<> TendaliaApp::_revisarActualizacion()
 {
     QPointer<TendaliaApp> yo(this);
+    // Temporaries with destructors stay out of co_await expressions (GCC 12 destroys them twice).
+    Actualizacion::Mensajero mensajero = [yo]() -> std::function<void()> {
+        if (!yo || !yo->isVisible())
+            return {};
+        return [yo] {
+            if (yo)
+                yo->mostrarActualizacion();
+        };
+    };
     try {
-        co_await Actualizacion::revisar([yo]() -> std::function<void()> {
-            if (!yo || !yo->isVisible())
-                return {};
-            return [yo] {
-                if (yo)
-                    yo->mostrarActualizacion();
-            };
-        });
+        auto revision = Actualizacion::revisar(std::move(mensajero));
+        co_await std::move(revision);
     } catch (const std::exception& e) {
         // The check ended without a notice; nobody is told.
         qDebug().noquote() << QStringLiteral("Actualizacion.revisar: ") + QString::fromUtf8(e.what());

@@ -32,7 +32,8 @@ QCoro::Task<> Actualizacion::revisar(Mensajero mensajero)
         co_return;
     _enlace = nueva->enlace;
     _ultimoAviso = reloj::ahora();
-    co_await _notificarUnaVez(nueva->version);
+    auto aviso = _notificarUnaVez(nueva->version);
+    co_await std::move(aviso);
     if (mensajero) {
         if (const std::function<void()> mostrar = mensajero())
             mostrar();
@@ -66,10 +67,11 @@ QCoro::Task<> Actualizacion::_notificarUnaVez(QString version)
             if (prefs->status() != QSettings::NoError)
                 throw std::runtime_error("no se pudo guardar la versión avisada");
         }
-        co_await Recordatorios::avisar(QStringLiteral("Nueva versión de Tendalia"),
-                                       QStringLiteral("La versión ") + version
-                                           + QStringLiteral(" ya está disponible. Toca para actualizar."),
-                                       payload);
+        auto aviso = Recordatorios::avisar(QStringLiteral("Nueva versión de Tendalia"),
+                                           QStringLiteral("La versión ") + version
+                                               + QStringLiteral(" ya está disponible. Toca para actualizar."),
+                                           payload);
+        co_await std::move(aviso);
     } catch (const std::exception& e) {
         qWarning().noquote() << QStringLiteral("Actualizacion._notificarUnaVez: ") + QString::fromUtf8(e.what());
     }

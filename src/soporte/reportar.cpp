@@ -57,7 +57,9 @@ QByteArray cuerpo(const QString& mensaje, const std::optional<QByteArray>& foto,
 QCoro::Task<std::optional<QString>> enviar(QString mensaje, std::optional<QByteArray> foto)
 {
     try {
-        co_await Nube::funcion(QStringLiteral("reportar"), cuerpo(mensaje, foto, plataforma(), version()));
+        // Temporaries with destructors stay out of co_await expressions (GCC 12 destroys them twice).
+        auto llamada = Nube::funcion(QStringLiteral("reportar"), cuerpo(mensaje, foto, plataforma(), version()));
+        co_await std::move(llamada);
         co_return std::nullopt;
     } catch (const NubeError& e) {
         co_return e.mensaje;

@@ -170,7 +170,8 @@ QCoro::Task<> FormularioReporte::enviar()
     _error.reset();
     _redibujar();
     QPointer<FormularioReporte> yo(this);
-    const std::optional<QString> fallo = co_await reporte::enviar(_mensaje->toPlainText(), _foto);
+    auto envio = reporte::enviar(_mensaje->toPlainText(), _foto);
+    const std::optional<QString> fallo = co_await std::move(envio);
     if (!yo)
         co_return;
     _enviando = false;
@@ -207,5 +208,6 @@ QCoro::Task<> reportarProblema(QWidget* contexto)
         });
         return form;
     };
-    co_await abrirFormulario(contexto, std::move(constructor), reporte::kTitulo);
+    auto formulario = abrirFormulario(contexto, std::move(constructor), reporte::kTitulo);
+    co_await std::move(formulario);
 }
