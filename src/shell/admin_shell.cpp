@@ -1,0 +1,326 @@
+#include "shell/admin_shell.h"
+
+#include "cuenta/cuenta_service.h"
+#include "data/store.h"
+#include "nube/nube.h"
+#include "nube/sincronizador.h"
+#include "shell/admin_shell_partes.h"
+#include "shell/notificaciones_hoja.h"
+#include "shell/secciones.h"
+#include "shell/shell_metricas.h"
+#include "widgets/refresco.h"
+
+#include <QCoro/QCoroTask>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QVariantAnimation>
+
+#include <cmath>
+#include <QResizeEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace ms = metrica::shell;
+
+namespace {
+constexpr double kSubidaCambio = 0.015;
+} // namespace
+
+AdminShell::AdminShell(Store& store, CuentaService& cuenta, Sincronizador& sincronizador, AccionesShell acciones,
+                       QWidget* parent)
+    : QWidget(parent), _store(store), _cuenta(cuenta), _sincronizador(sincronizador), _acciones(std::move(acciones)),
+      _servicios{store, cuenta, sincronizador}, _fabricas(pantallasDeSecciones(_servicios))
+{
+    setObjectName(QStringLiteral("AdminShell"));
+    seccionActual().instalarEsVendedor(this, [this] { return _esVendedor(); });
+
+    auto* fila = new QHBoxLayout(this);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(0);
+    _sidebar = new ShellSidebar(false, this);
+    fila->addWidget(_sidebar);
+
+    auto* derecha = new QWidget(this);
+    auto* col = new QVBoxLayout(derecha);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    _barra = new ShellBarra(derecha);
+    _barraMovil = new ShellBarraMovil(derecha);
+    col->addWidget(_barra);
+    col->addWidget(_barraMovil);
+
+    _marco = new QWidget(derecha);
+    auto* marco = new QHBoxLayout(_marco);
+    marco->setSpacing(0);
+    _pila = new QStackedWidget(_marco);
+    _pila->setObjectName(QStringLiteral("pantallas"));
+    _pila->setMaximumWidth(ms::anchoContenido);
+    // Beyond its widest the box stays centred: the two stretches take what the screen cannot.
+    marco->addStretch(0);
+    marco->addWidget(_pila, 1);
+    marco->addStretch(0);
+    col->addWidget(_marco, 1);
+    fila->addWidget(derecha, 1);
+
+    auto conectarBotones = [this](const BotonesBarra& b) {
+        connect(b.alertas, &BotonIcono::pulsado, this, &AdminShell::abrirNotificaciones);
+        connect(b.tema, &BotonIcono::pulsado, this, [] { temaOscuro().fijar(!temaOscuro().valor()); });
+        connect(b.nube, &BotonIcono::pulsado, this, [this, nube = b.nube] {
+            abrirAvisoNube(nube, avisoNube(_sincronizador.estado()), [this] {
+                // Fire and forget: the notice follows the status the sync job leaves behind.
+                auto tarea = _sincronizador.sincronizar();
+                Q_UNUSED(tarea);
+            });
+        });
+    };
+    conectarBotones(_barra->botones);
+    conectarBotones(_barraMovil->botones);
+    connect(_barraMovil->menu, &BotonIcono::pulsado, this, &AdminShell::abrirCajon);
+    connect(_sidebar, &ShellSidebar::filaTocada, this, &AdminShell::_tocarFila);
+
+    connect(&seccionActual(), &SeccionActual::cambio, this, &AdminShell::_mostrarSeccion);
+    connect(&_sincronizador, &Sincronizador::estadoCambiado, this, &AdminShell::_refrescarBotones);
+    connect(&temaOscuro(), &TemaOscuro::cambio, this, &AdminShell::_refrescarBotones);
+    connect(&_cuenta, &CuentaService::cambio, this, [this] {
+        _refrescarBarras();
+        _mostrarSeccion();
+    });
+
+    // The sidebar's badges and the notifications count follow every Store notice, once per turn.
+    _refresco = new Refresco(this, [this] { _refrescarBarras(); });
+    _refresco->seguir(store, kTodosLosTipos);
+
+    _compacto = esCompacto(width());
+    _aplicarCompacto(_compacto);
+    _refrescarBarras();
+    _mostrarSeccion();
+}
+
+AdminShell::~AdminShell()
+{
+    cerrarCajon();
+    seccionActual().soltarEsVendedor(this);
+}
+
+void AdminShell::registrarPantalla(const QString& titulo, Fabrica fabrica)
+{
+    _fabricas[titulo] = std::move(fabrica);
+    const auto it = _pantallas.find(titulo);
+    if (it == _pantallas.end())
+        return;
+    QWidget* vieja = it->second;
+    _pantallas.erase(it);
+    const bool mostrada = vieja && _pila->currentWidget() == vieja;
+    delete vieja;
+    if (mostrada)
+        _mostrarSeccion();
+}
+
+const std::vector<Seccion>& AdminShell::seccionesEnVigor() const
+{
+    return _esVendedor() ? seccionesVendedor() : seccionesDueno();
+}
+
+int AdminShell::indiceEnVigor() const
+{
+    return ::indiceEnVigor(seccionActual().valor(), seccionesEnVigor());
+}
+
+QWidget* AdminShell::pantallaActual()
+{
+    const Seccion& s = seccionesEnVigor()[std::size_t(indiceEnVigor())];
+    auto it = _pantallas.find(s.titulo);
+    if (it != _pantallas.end() && it->second)
+        return it->second;
+    QWidget* w = _construir(s.titulo);
+    _pantallas[s.titulo] = w;
+    _pila->addWidget(w);
+    return w;
+}
+
+QWidget* AdminShell::pantallaConstruida(const QString& titulo) const
+{
+    const auto it = _pantallas.find(titulo);
+    return it == _pantallas.end() ? nullptr : it->second.data();
+}
+
+QWidget* AdminShell::_construir(const QString& titulo)
+{
+    const auto it = _fabricas.find(titulo);
+    QWidget* w = it != _fabricas.end() && it->second ? it->second(_pila) : nullptr;
+    if (!w) {
+        const auto& lista = seccionesEnVigor();
+        const auto i = indiceDe(lista, titulo);
+        w = pantallaPendiente(lista[std::size_t(i.value_or(0))], _pila);
+    }
+    return w;
+}
+
+ShellSidebar* AdminShell::sidebarCajon() const
+{
+    return _cajon ? _cajon->sidebar() : nullptr;
+}
+
+void AdminShell::abrirCajon()
+{
+    if (_cajon)
+        return;
+    _cajon = new ShellCajon(window());
+    _cajon->sidebar()->mostrar(contenidoSidebar());
+    connect(_cajon->sidebar(), &ShellSidebar::filaTocada, this, &AdminShell::_tocarFila);
+    _cajon->show();
+    _cajon->raise();
+}
+
+void AdminShell::cerrarCajon()
+{
+    if (!_cajon)
+        return;
+    // The drawer may be closing from inside one of its own rows' taps.
+    _cajon->hide();
+    _cajon->deleteLater();
+    _cajon.clear();
+}
+
+ContenidoSidebar AdminShell::contenidoSidebar() const
+{
+    const Insignias n = insignias();
+    DatosSidebar d;
+    d.vendedor = _esVendedor();
+    if (d.vendedor)
+        d.nombreVendedor = _cuenta.vendedor->nombre;
+    d.mostrarCatalogo = _mostrarCatalogo();
+    d.puedeReportar = _puedeReportar();
+    d.indice = indiceEnVigor();
+    d.pedidosPendientes = n.pedidosPendientes;
+    d.alertas = n.alertas;
+    return ::contenidoSidebar(d);
+}
+
+Insignias AdminShell::insignias() const
+{
+    if (_esVendedor())
+        return {};
+    return insigniasDe(_store);
+}
+
+void AdminShell::abrirNotificaciones()
+{
+    ::abrirNotificaciones(this, _store, _acciones.abrirPedido);
+}
+
+void AdminShell::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    const bool c = esCompacto(evento->size().width());
+    if (c != _compacto)
+        _aplicarCompacto(c);
+}
+
+void AdminShell::_aplicarCompacto(bool c)
+{
+    _compacto = c;
+    _sidebar->setVisible(!c);
+    _barra->setVisible(!c);
+    _barraMovil->setVisible(c);
+    if (c) {
+        _marco->layout()->setContentsMargins(ms::rellenoContenidoCompacto, 0, ms::rellenoContenidoCompacto, 0);
+    } else {
+        _marco->layout()->setContentsMargins(ms::rellenoContenido);
+        cerrarCajon();
+    }
+}
+
+void AdminShell::_mostrarSeccion()
+{
+    const Seccion& s = seccionesEnVigor()[std::size_t(indiceEnVigor())];
+    QWidget* w = pantallaActual();
+    _barra->mostrarSeccion(s);
+    _barraMovil->mostrarSeccion(s);
+    if (_pila->currentWidget() != w) {
+        _pila->setCurrentWidget(w);
+        if (duracionCambioMs > 0 && animarVistas) {
+            // The incoming screen fades in while it rises from 1.5 % of its height below its place.
+            auto* efecto = new QGraphicsOpacityEffect(w);
+            efecto->setOpacity(0.0);
+            w->setGraphicsEffect(efecto);
+            auto* anim = new QVariantAnimation(w);
+            anim->setDuration(duracionCambioMs);
+            anim->setStartValue(0.0);
+            anim->setEndValue(1.0);
+            anim->setEasingCurve(QEasingCurve::OutCubic);
+            const QPoint lugar = w->pos();
+            connect(anim, &QVariantAnimation::valueChanged, efecto, [w, efecto, lugar](const QVariant& v) {
+                const double f = v.toDouble();
+                efecto->setOpacity(f);
+                w->move(lugar.x(), lugar.y() + int(std::lround(w->height() * kSubidaCambio * (1.0 - f))));
+            });
+            // The effect renders the screen off-screen on every paint: gone once it is in place.
+            connect(anim, &QVariantAnimation::finished, w, [w, lugar] {
+                w->move(lugar);
+                w->setGraphicsEffect(nullptr);
+            });
+            anim->start(QAbstractAnimation::DeleteWhenStopped);
+        }
+    }
+    // The selected row follows the section without waiting for a Store notice.
+    _sidebar->mostrar(contenidoSidebar());
+    if (_cajon)
+        _cajon->sidebar()->mostrar(contenidoSidebar());
+}
+
+void AdminShell::_refrescarBarras()
+{
+    const ContenidoSidebar c = contenidoSidebar();
+    _sidebar->mostrar(c);
+    if (_cajon)
+        _cajon->sidebar()->mostrar(c);
+    _barra->avatar->mostrar(_store.usuario, segundaLineaAvatar(_store.negocio, _esVendedor()));
+    _refrescarBotones();
+}
+
+void AdminShell::_refrescarBotones()
+{
+    const bool vendedor = _esVendedor();
+    const int nuevas = vendedor ? 0 : _store.notificacionesNuevas();
+    actualizarBotones(_barra->botones, vendedor, nuevas, _sincronizador.estado());
+    actualizarBotones(_barraMovil->botones, vendedor, nuevas, _sincronizador.estado());
+}
+
+bool AdminShell::_esVendedor() const
+{
+    return bool(_cuenta.vendedor);
+}
+
+bool AdminShell::_mostrarCatalogo() const
+{
+    if (_acciones.mostrarCatalogoEnLinea)
+        return _acciones.mostrarCatalogoEnLinea();
+    return ::mostrarCatalogoEnLinea(_cuenta, Nube::lista());
+}
+
+bool AdminShell::_puedeReportar() const
+{
+    return _acciones.puedeReportar && _acciones.puedeReportar();
+}
+
+void AdminShell::_tocarFila(const FilaSidebar& tocada)
+{
+    // The row is refilled while the section changes; keep what was tapped.
+    const FilaSidebar fila = tocada;
+    QWidget* raiz = window();
+    cerrarCajon();
+    switch (fila.tipo) {
+    case FilaSidebar::Tipo::seccion:
+        seccionActual().fijar(fila.indice);
+        break;
+    case FilaSidebar::Tipo::reportar:
+        if (_acciones.reportarProblema)
+            _acciones.reportarProblema(raiz);
+        break;
+    case FilaSidebar::Tipo::salir:
+        if (_acciones.cerrarSesion)
+            _acciones.cerrarSesion();
+        break;
+    }
+}

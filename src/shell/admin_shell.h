@@ -1,0 +1,129 @@
+#pragma once
+
+// The shell a signed-in user works in: one section at a time, with the sidebar (groups and badges),
+// the top bar (breadcrumb, notifications, cloud notice, theme switch, avatar) in a window 900 or wider,
+// and an app bar with the sidebar in a drawer below that.
+//
+// Each section's screen comes from a factory kept by title. The table every shell starts from is in
+// shell/secciones.cpp: a screen that is ready gets one line there,
+//
+//     {QStringLiteral("Productos"), [&s](QWidget* p) { return new ProductosScreen(s.store, p); }},
+//
+// and `registrarPantalla` replaces one factory of a single shell (tests, or a root view that wires a
+// screen itself). A section without a factory shows its page header and an empty state.
+//
+// A screen is built the first time its section is shown and kept while the shell lives; screens follow
+// the Store through Refresco, so the hidden ones recompute nothing until they are shown again.
+
+#include "shell/shell_logica.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CuentaService;
+class QStackedWidget;
+class Sincronizador;
+class Store;
+class ShellSidebar;
+class ShellBarra;
+class ShellBarraMovil;
+class ShellCajon;
+class Refresco;
+struct Pedido;
+
+// What the screens' factories may use: the services the shell was given.
+struct ServiciosShell {
+    Store& store;
+    CuentaService& cuenta;
+    Sincronizador& sincronizador;
+};
+
+// What the shell asks of its surroundings. Every member may be left empty.
+struct AccionesShell {
+    // "Cerrar sesión". Runs at once.
+    std::function<void()> cerrarSesion{};
+    // The row "Reportar un problema" is listed while this holds (none: never).
+    std::function<bool()> puedeReportar{};
+    std::function<void(QWidget* contexto)> reportarProblema{};
+    // Whether the online catalogue is offered (none: worked out from the account and the backend client).
+    std::function<bool()> mostrarCatalogoEnLinea{};
+    // Opens an order's detail (none: a form titled "Orden #" and the number).
+    std::function<void(QWidget* contexto, const Pedido& pedido)> abrirPedido{};
+};
+
+class AdminShell : public QWidget {
+    Q_OBJECT
+public:
+    using Fabrica = std::function<QWidget*(QWidget* parent)>;
+
+    AdminShell(Store& store, CuentaService& cuenta, Sincronizador& sincronizador, AccionesShell acciones = {},
+               QWidget* parent = nullptr);
+    ~AdminShell() override;
+
+    // Replaces the factory of the section titled `titulo` (in either list). A screen already built for it is
+    // dropped and built again from the new factory when next shown.
+    void registrarPantalla(const QString& titulo, Fabrica fabrica);
+
+    // The list in force and the index shown (seccionActual, or 0 when it is beyond the list).
+    const std::vector<Seccion>& seccionesEnVigor() const;
+    int indiceEnVigor() const;
+    // The screen of the section shown (built on demand).
+    QWidget* pantallaActual();
+    // The screen built for `titulo`, or null while it was never shown.
+    QWidget* pantallaConstruida(const QString& titulo) const;
+
+    // The narrow layout (window narrower than 900) is in force.
+    bool compacto() const { return _compacto; }
+
+    // The sidebar of the wide layout, and the drawer's (null while closed).
+    ShellSidebar* sidebar() const { return _sidebar; }
+    ShellSidebar* sidebarCajon() const;
+    void abrirCajon();
+    void cerrarCajon();
+
+    // The view data the sidebar shows now.
+    ContenidoSidebar contenidoSidebar() const;
+    Insignias insignias() const;
+
+    // Opens the notifications sheet (the shell's button, and the greeting's "Ver").
+    void abrirNotificaciones();
+
+    // Length of the section change's fade; tests use 0.
+    int duracionCambioMs = 220;
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+
+private:
+    void _mostrarSeccion();
+    void _aplicarCompacto(bool compacto);
+    void _refrescarBarras();
+    void _refrescarBotones();
+    QWidget* _construir(const QString& titulo);
+    bool _esVendedor() const;
+    bool _mostrarCatalogo() const;
+    bool _puedeReportar() const;
+    void _tocarFila(const FilaSidebar& fila);
+
+    Store& _store;
+    CuentaService& _cuenta;
+    Sincronizador& _sincronizador;
+    AccionesShell _acciones;
+    ServiciosShell _servicios;
+    std::map<QString, Fabrica> _fabricas;
+    std::map<QString, QPointer<QWidget>> _pantallas;
+
+    bool _compacto = false;
+    ShellSidebar* _sidebar = nullptr;
+    ShellBarra* _barra = nullptr;
+    ShellBarraMovil* _barraMovil = nullptr;
+    QPointer<ShellCajon> _cajon;
+    QWidget* _marco = nullptr;
+    QStackedWidget* _pila = nullptr;
+    Refresco* _refresco = nullptr;
+};

@@ -1,0 +1,58 @@
+#include "shell/secciones.h"
+
+#include "screens/alertas_screen.h"
+#include "widgets/ui.h"
+
+#include <QVBoxLayout>
+
+// One line per section whose screen exists; a title missing here shows `pantallaPendiente`. The
+// factories capture the services by reference: the shell that calls them holds them for its lifetime.
+// One screen may serve two titles (the owner's "Vender" and the seller's "Catálogo", "Clientes" and
+// "Mis clientes"): each title gets its line.
+std::map<QString, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell& s)
+{
+    return {
+        {QStringLiteral("Alertas"), [&store = s.store](QWidget* p) { return new AlertasScreen(store, p); }},
+    };
+}
+
+namespace {
+
+// The subtitles that do not depend on the data; the others stay empty until their screen computes them.
+QString subtituloFijo(const QString& titulo)
+{
+    static const std::map<QString, QString> fijos = {
+        {QStringLiteral("Catálogo en línea"), QStringLiteral("Tus productos en un enlace para compartir")},
+        {QStringLiteral("Categorías"),
+         QStringLiteral("Agrupa tus productos y define el margen que buscas en cada una")},
+        {QStringLiteral("Movimientos"), QStringLiteral("Entradas, salidas y ajustes de inventario")},
+        {QStringLiteral("Compras"), QStringLiteral("Órdenes a proveedores y cuentas por pagar")},
+        {QStringLiteral("Comisiones"), QStringLiteral("Lo que vendió cada vendedor y lo que le toca")},
+        {QStringLiteral("Finanzas"), QStringLiteral("Cuánto entra, cuánto sale y cuánto queda")},
+        {QStringLiteral("Equipo"), QStringLiteral("Personas, roles y nómina")},
+    };
+    const auto it = fijos.find(titulo);
+    return it == fijos.end() ? QString() : it->second;
+}
+
+// The owner's "Vender" and the seller's "Catálogo" are one screen, titled "Catálogo".
+QString tituloDePagina(const QString& titulo)
+{
+    return titulo == QStringLiteral("Vender") ? QStringLiteral("Catálogo") : titulo;
+}
+
+} // namespace
+
+QWidget* pantallaPendiente(const Seccion& seccion, QWidget* parent)
+{
+    auto* w = new QWidget(parent);
+    w->setObjectName(QStringLiteral("pantallaPendiente"));
+    auto* col = new QVBoxLayout(w);
+    col->setContentsMargins(0, 4, 0, 32);
+    col->setSpacing(0);
+    col->addWidget(new PageHeader(tituloDePagina(seccion.titulo), subtituloFijo(seccion.titulo)));
+    auto* tarjeta = new TCard(new EmptyState(seccion.icono, QStringLiteral("Esta sección estará disponible pronto.")));
+    col->addWidget(tarjeta);
+    col->addStretch(1);
+    return w;
+}

@@ -1,0 +1,212 @@
+#include "shell/shell_logica.h"
+
+#include "cuenta/cuenta_service.h"
+#include "data/store.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+Seccion seccion(const char* titulo, const char* grupo, const char* icono, const char* iconoActivo)
+{
+    return {QString::fromUtf8(titulo), QString::fromUtf8(icono), QString::fromUtf8(iconoActivo),
+            QString::fromUtf8(grupo)};
+}
+
+FilaSidebar filaAccion(FilaSidebar::Tipo tipo, QString titulo, QString icono)
+{
+    FilaSidebar f;
+    f.tipo = tipo;
+    f.titulo = std::move(titulo);
+    f.icono = std::move(icono);
+    return f;
+}
+
+} // namespace
+
+const std::vector<Seccion>& seccionesDueno()
+{
+    static const std::vector<Seccion> lista = {
+        seccion("Inicio", "", "space_dashboard_outlined", "space_dashboard_rounded"),
+        seccion("Vender", "Operación", "point_of_sale_outlined", "point_of_sale_rounded"),
+        seccion("Catálogo en línea", "Operación", "public_rounded", "public_rounded"),
+        seccion("Órdenes", "Operación", "receipt_long_outlined", "receipt_long_rounded"),
+        seccion("Tablero", "Operación", "view_kanban_outlined", "view_kanban_rounded"),
+        seccion("Clientes", "Operación", "people_alt_outlined", "people_alt_rounded"),
+        seccion("Alertas", "Operación", "notifications_none_rounded", "notifications_rounded"),
+        seccion("Agenda", "Operación", "calendar_today_outlined", "calendar_today_rounded"),
+        seccion("Productos", "Inventario", "inventory_2_outlined", "inventory_2_rounded"),
+        seccion("Categorías", "Inventario", "label_outline_rounded", "label_rounded"),
+        seccion("Movimientos", "Inventario", "swap_horiz_rounded", "swap_horiz_rounded"),
+        seccion("Compras", "Inventario", "local_shipping_outlined", "local_shipping_rounded"),
+        seccion("Proveedores", "Inventario", "storefront_outlined", "storefront_rounded"),
+        seccion("Finanzas", "Administración", "account_balance_wallet_outlined", "account_balance_wallet_rounded"),
+        seccion("Reportes", "Administración", "bar_chart_rounded", "bar_chart_rounded"),
+        seccion("Metas", "Administración", "track_changes_rounded", "track_changes_rounded"),
+        seccion("Comisiones", "Administración", "percent_rounded", "percent_rounded"),
+        seccion("Equipo", "Administración", "people_outline_rounded", "people_rounded"),
+        seccion("Ajustes", "", "tune_rounded", "tune_rounded"),
+    };
+    return lista;
+}
+
+const std::vector<Seccion>& seccionesVendedor()
+{
+    static const std::vector<Seccion> lista = {
+        seccion("Catálogo", "", "grid_view_outlined", "grid_view_rounded"),
+        seccion("Mis ventas", "", "receipt_long_outlined", "receipt_long_rounded"),
+        seccion("Mis clientes", "", "people_alt_outlined", "people_alt_rounded"),
+    };
+    return lista;
+}
+
+std::optional<int> indiceDe(const std::vector<Seccion>& lista, const QString& titulo)
+{
+    for (std::size_t i = 0; i < lista.size(); ++i)
+        if (lista[i].titulo == titulo)
+            return int(i);
+    return std::nullopt;
+}
+
+SeccionActual::SeccionActual(QObject* parent) : QObject(parent) {}
+
+void SeccionActual::fijar(int indice)
+{
+    if (indice == _valor)
+        return;
+    _valor = indice;
+    Q_EMIT cambio(indice);
+}
+
+void SeccionActual::instalarEsVendedor(const void* dueno, std::function<bool()> esVendedor)
+{
+    _dueno = dueno;
+    _esVendedor = std::move(esVendedor);
+}
+
+void SeccionActual::soltarEsVendedor(const void* dueno)
+{
+    if (dueno != _dueno)
+        return;
+    _dueno = nullptr;
+    _esVendedor = nullptr;
+}
+
+SeccionActual& seccionActual()
+{
+    static SeccionActual* unica = new SeccionActual;
+    return *unica;
+}
+
+const std::vector<Seccion>& secciones()
+{
+    return seccionActual().esVendedor() ? seccionesVendedor() : seccionesDueno();
+}
+
+void irA(const QString& titulo)
+{
+    if (const auto i = indiceDe(secciones(), titulo))
+        seccionActual().fijar(*i);
+}
+
+int indiceEnVigor(int valor, const std::vector<Seccion>& lista)
+{
+    return valor >= 0 && valor < int(lista.size()) ? valor : 0;
+}
+
+bool mostrarCatalogoEnLinea(const CuentaService& cuenta, bool nubeLista)
+{
+    return cuenta.cuenta.has_value() && !cuenta.vendedor && !cuenta.enDemo && nubeLista;
+}
+
+ContenidoSidebar contenidoSidebar(const DatosSidebar& datos)
+{
+    ContenidoSidebar c;
+    const auto& lista = datos.vendedor ? seccionesVendedor() : seccionesDueno();
+    const QString ajustes = QStringLiteral("Ajustes");
+    const QString catalogo = QStringLiteral("Catálogo en línea");
+    std::optional<QString> grupoPrevio;
+    auto fila = [&](int i) {
+        const Seccion& s = lista[std::size_t(i)];
+        FilaSidebar f;
+        f.indice = i;
+        f.titulo = s.titulo;
+        f.seleccionada = i == datos.indice;
+        f.icono = f.seleccionada ? s.iconoActivo : s.icono;
+        if (!datos.vendedor) {
+            if (s.titulo == QStringLiteral("Órdenes"))
+                f.insignia = datos.pedidosPendientes;
+            else if (s.titulo == QStringLiteral("Alertas"))
+                f.insignia = datos.alertas;
+        }
+        return f;
+    };
+    for (int i = 0; i < int(lista.size()); ++i) {
+        const Seccion& s = lista[std::size_t(i)];
+        if (s.titulo == ajustes || (s.titulo == catalogo && !datos.mostrarCatalogo))
+            continue;
+        FilaSidebar f = fila(i);
+        if (!s.grupo.isEmpty() && (!grupoPrevio || *grupoPrevio != s.grupo))
+            f.encabezado = s.grupo.toUpper();
+        grupoPrevio = s.grupo;
+        c.filas.push_back(std::move(f));
+    }
+    if (datos.vendedor)
+        c.lineaVendedor = datos.nombreVendedor + QStringLiteral(" · vendedor");
+    if (const auto i = indiceDe(lista, ajustes))
+        c.pie.push_back(fila(*i));
+    if (datos.puedeReportar)
+        c.pie.push_back(filaAccion(FilaSidebar::Tipo::reportar, QStringLiteral("Reportar un problema"),
+                                   QStringLiteral("bug_report_outlined")));
+    c.pie.push_back(filaAccion(FilaSidebar::Tipo::salir, QStringLiteral("Cerrar sesión"), QStringLiteral("logout_rounded")));
+    return c;
+}
+
+Insignias insigniasDe(const Store& store)
+{
+    return {store.pedidosPendientes(), int(store.alertas().size()), store.notificacionesNuevas()};
+}
+
+QStringList migas(const Seccion& seccion)
+{
+    return {seccion.grupo.isEmpty() ? QStringLiteral("Tendalia") : seccion.grupo, seccion.titulo};
+}
+
+QString letraAvatar(const QString& usuario)
+{
+    // An empty name still gets a circle with a sign in it rather than an empty one.
+    if (usuario.isEmpty())
+        return QStringLiteral("?");
+    const int largo = usuario.at(0).isHighSurrogate() && usuario.size() > 1 ? 2 : 1;
+    return usuario.left(largo);
+}
+
+QString segundaLineaAvatar(const QString& negocio, bool vendedor)
+{
+    return vendedor ? QStringLiteral("Vendedor · ") + negocio : negocio;
+}
+
+AvisoNube avisoNube(const QString& estado)
+{
+    AvisoNube a;
+    if (!estado.startsWith(QStringLiteral("error")))
+        return a;
+    static const QRegularExpression sinRed(QStringLiteral("Socket|host lookup|Connection|ClientException|timed out"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (sinRed.match(estado).hasMatch()) {
+        a.tipo = AvisoNube::Tipo::sinConexion;
+        a.titulo = QStringLiteral("Sin conexión");
+        a.texto = QStringLiteral("Tus cambios están guardados en este teléfono y se suben solos cuando vuelva el "
+                                 "internet.");
+        return a;
+    }
+    a.tipo = AvisoNube::Tipo::rechazado;
+    a.titulo = QStringLiteral("No se pudo guardar en la nube");
+    a.texto = QStringLiteral("Tus cambios están guardados en este teléfono, pero el servidor no los aceptó. Si sigue "
+                             "pasando, reporta el problema con este mensaje:");
+    a.detalle = estado;
+    const int i = a.detalle.indexOf(QStringLiteral("error: "));
+    if (i >= 0)
+        a.detalle.remove(i, 7);
+    return a;
+}

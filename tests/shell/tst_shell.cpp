@@ -1,0 +1,784 @@
+// The admin shell: the owner's and the seller's sidebar rows and badges, "Catálogo en línea" left out
+// without moving the other indexes, the 899/900 switch, irA with known and unknown titles, the drawer,
+// the cloud notice's reading of the sync status, the notifications sheet (summary, marking read,
+// opening an order, the alerts button), the alerts screen's levels and the sections its cards lead to,
+// and pictures of all of it on the demo workspace.
+
+#include "cuenta/cuenta_service.h"
+#include "data/store.h"
+#include "entorno_prueba.h"
+#include "nube/sincronizador.h"
+#include "screens/alertas_screen.h"
+#include "shell/admin_shell.h"
+#include "shell/admin_shell_partes.h"
+#include "shell/notificaciones_hoja.h"
+#include "widgets/dialogos.h"
+#include "widgets/refresco.h"
+#include "widgets/ui.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+
+namespace {
+
+const FechaHora kAhora = FechaHora::local(2026, 3, 10, 11, 0);
+
+std::shared_ptr<Pedido> pedido(const char* id, std::int64_t numero, EstadoPedido estado)
+{
+    auto p = std::make_shared<Pedido>();
+    p->id = QString::fromLatin1(id);
+    p->numero = numero;
+    p->cliente = QStringLiteral("Bodega Rosa");
+    p->estado = estado;
+    p->fecha = kAhora;
+    p->pagada = true;
+    return p;
+}
+
+std::shared_ptr<Tarea> tarea(int i)
+{
+    auto t = std::make_shared<Tarea>();
+    t->id = QStringLiteral("t%1").arg(i);
+    t->titulo = QStringLiteral("Llamar al proveedor %1").arg(i);
+    t->fecha = kAhora;
+    return t;
+}
+
+std::shared_ptr<Notificacion> aviso(int i, const QString& vendedor, std::optional<QString> pedidoId, bool leida)
+{
+    auto n = std::make_shared<Notificacion>();
+    n->id = QStringLiteral("n%1").arg(i);
+    n->titulo = QStringLiteral("Luis registró una venta");
+    n->detalle = QStringLiteral("Orden #%1 para Bodega Rosa · $10,00").arg(i);
+    n->fecha = kAhora;
+    n->pedido = std::move(pedidoId);
+    n->vendedor = vendedor;
+    n->leida = leida;
+    return n;
+}
+
+std::shared_ptr<Empleado> vendedor(const char* id, const char* nombre)
+{
+    auto e = std::make_shared<Empleado>();
+    e->id = QString::fromLatin1(id);
+    e->nombre = QString::fromUtf8(nombre);
+    e->rol = QStringLiteral("Vendedor");
+    e->activo = true;
+    return e;
+}
+
+// A business with known badges: 3 orders in progress (and one delivered), 5 tasks for today.
+struct Negocio {
+    EntornoPrueba entorno;
+    Store store{Store::Semilla::ninguna};
+    CuentaService cuenta;
+    Sincronizador sync{store, [] { return nullptr; }};
+
+    explicit Negocio(bool conDatos = true)
+    {
+        EntornoPrueba::reiniciarGlobales(kAhora);
+        Store::instalar(&store);
+        CuentaService::instalar(&cuenta);
+        if (!conDatos)
+            return;
+        store.equipo = {vendedor("v1", "Luis Pérez")};
+        store.pedidos = {pedido("p1", 1, EstadoPedido::preparando), pedido("p2", 2, EstadoPedido::enCamino),
+                         pedido("p3", 3, EstadoPedido::preparando), pedido("p4", 4, EstadoPedido::entregado)};
+        for (int i = 0; i < 5; ++i)
+            store.tareas.push_back(tarea(i));
+    }
+};
+
+void guardarImagen(QWidget* w, const QString& nombre)
+{
+    QVERIFY(QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS)));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(w->grab().toImage().save(QStringLiteral(TENDALIA_SALIDA_PRUEBAS "/") + nombre + QStringLiteral(".png")));
+}
+
+QStringList titulos(const std::vector<FilaSidebar>& filas)
+{
+    QStringList r;
+    for (const auto& f : filas)
+        r << (f.encabezado.isEmpty() ? QString() : f.encabezado + QStringLiteral(" / ")) + f.titulo +
+                 (f.insignia ? QStringLiteral(" (%1)").arg(f.insignia) : QString()) +
+                 (f.seleccionada ? QStringLiteral(" *") : QString());
+    return r;
+}
+
+NotificacionesLista* listaAbierta(QWidget* contexto)
+{
+    const auto capas = capasAbiertas(contexto);
+    return capas.isEmpty() ? nullptr : capas.last()->findChild<NotificacionesLista*>();
+}
+
+} // namespace
+
+class TstShell : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        instalarTema(*qApp);
+        dialogos::duracionAnimacionMs = 0;
+        temaOscuro().duracionMs = 0;
+        animarVistas = false;
+    }
+
+    void init()
+    {
+        seccionActual().fijar(0);
+        temaOscuro().fijar(false);
+    }
+
+    void listasFijas()
+    {
+        QCOMPARE(int(seccionesDueno().size()), 19);
+        QCOMPARE(int(seccionesVendedor().size()), 3);
+        QCOMPARE(seccionesDueno()[kIndiceCatalogoEnLinea].titulo, QStringLiteral("Catálogo en línea"));
+        QCOMPARE(seccionesDueno()[18].titulo, QStringLiteral("Ajustes"));
+        QCOMPARE(migas(seccionesDueno()[0]), (QStringList{QStringLiteral("Tendalia"), QStringLiteral("Inicio")}));
+        QCOMPARE(migas(seccionesDueno()[3]), (QStringList{QStringLiteral("Operación"), QStringLiteral("Órdenes")}));
+    }
+
+    void catalogoEnLinea_data()
+    {
+        QTest::addColumn<bool>("conCuenta");
+        QTest::addColumn<bool>("conVendedor");
+        QTest::addColumn<bool>("demo");
+        QTest::addColumn<bool>("nubeLista");
+        QTest::addColumn<bool>("esperado");
+        QTest::newRow("dueño en la nube") << true << false << false << true << true;
+        QTest::newRow("sin cuenta") << false << false << false << true << false;
+        QTest::newRow("vendedor") << true << true << false << true << false;
+        QTest::newRow("demo") << true << false << true << true << false;
+        QTest::newRow("sin cliente de la nube") << true << false << false << false << false;
+    }
+
+    void catalogoEnLinea()
+    {
+        QFETCH(bool, conCuenta);
+        QFETCH(bool, conVendedor);
+        QFETCH(bool, demo);
+        QFETCH(bool, nubeLista);
+        QFETCH(bool, esperado);
+        EntornoPrueba entorno;
+        CuentaService cuenta;
+        if (conCuenta)
+            cuenta.cuenta = Cuenta{};
+        if (conVendedor)
+            cuenta.vendedor = vendedor("v1", "Luis");
+        cuenta.enDemo = demo;
+        QCOMPARE(mostrarCatalogoEnLinea(cuenta, nubeLista), esperado);
+    }
+
+    void sidebarDueno_data()
+    {
+        QTest::addColumn<bool>("catalogo");
+        QTest::addColumn<int>("pendientes");
+        QTest::addColumn<int>("alertas");
+        QTest::addColumn<QStringList>("esperado");
+        const QStringList resto = {QStringLiteral("Tablero"), QStringLiteral("Clientes")};
+        QTest::newRow("con catálogo, con insignias")
+            << true << 3 << 5
+            << QStringList{QStringLiteral("Inicio *"), QStringLiteral("OPERACIÓN / Vender"),
+                           QStringLiteral("Catálogo en línea"), QStringLiteral("Órdenes (3)"), QStringLiteral("Tablero"),
+                           QStringLiteral("Clientes"), QStringLiteral("Alertas (5)"), QStringLiteral("Agenda"),
+                           QStringLiteral("INVENTARIO / Productos"), QStringLiteral("Categorías"),
+                           QStringLiteral("Movimientos"), QStringLiteral("Compras"), QStringLiteral("Proveedores"),
+                           QStringLiteral("ADMINISTRACIÓN / Finanzas"), QStringLiteral("Reportes"),
+                           QStringLiteral("Metas"), QStringLiteral("Comisiones"), QStringLiteral("Equipo")};
+        QTest::newRow("sin catálogo, sin insignias")
+            << false << 0 << 0
+            << QStringList{QStringLiteral("Inicio *"), QStringLiteral("OPERACIÓN / Vender"), QStringLiteral("Órdenes"),
+                           QStringLiteral("Tablero"), QStringLiteral("Clientes"), QStringLiteral("Alertas"),
+                           QStringLiteral("Agenda"), QStringLiteral("INVENTARIO / Productos"),
+                           QStringLiteral("Categorías"), QStringLiteral("Movimientos"), QStringLiteral("Compras"),
+                           QStringLiteral("Proveedores"), QStringLiteral("ADMINISTRACIÓN / Finanzas"),
+                           QStringLiteral("Reportes"), QStringLiteral("Metas"), QStringLiteral("Comisiones"),
+                           QStringLiteral("Equipo")};
+    }
+
+    void sidebarDueno()
+    {
+        QFETCH(bool, catalogo);
+        QFETCH(int, pendientes);
+        QFETCH(int, alertas);
+        QFETCH(QStringList, esperado);
+        DatosSidebar d;
+        d.mostrarCatalogo = catalogo;
+        d.pedidosPendientes = pendientes;
+        d.alertas = alertas;
+        d.puedeReportar = true;
+        const ContenidoSidebar c = contenidoSidebar(d);
+        QCOMPARE(titulos(c.filas), esperado);
+        QCOMPARE(titulos(c.pie), (QStringList{QStringLiteral("Ajustes"), QStringLiteral("Reportar un problema"),
+                                              QStringLiteral("Cerrar sesión")}));
+        QVERIFY(c.lineaVendedor.isEmpty());
+        // Indexes never shift: "Órdenes" is 3 and "Ajustes" 18 whether the catalogue is listed or not.
+        for (const auto& f : c.filas)
+            QCOMPARE(seccionesDueno()[std::size_t(f.indice)].titulo, f.titulo);
+        QCOMPARE(c.pie[0].indice, 18);
+    }
+
+    void sidebarVendedor()
+    {
+        DatosSidebar d;
+        d.vendedor = true;
+        d.nombreVendedor = QStringLiteral("Luis Pérez");
+        d.indice = 1;
+        d.pedidosPendientes = 3; // never a badge on a seller's rows
+        d.alertas = 5;
+        const ContenidoSidebar c = contenidoSidebar(d);
+        QCOMPARE(titulos(c.filas),
+                 (QStringList{QStringLiteral("Catálogo"), QStringLiteral("Mis ventas *"), QStringLiteral("Mis clientes")}));
+        QCOMPARE(titulos(c.pie), QStringList{QStringLiteral("Cerrar sesión")});
+        QCOMPARE(c.lineaVendedor, QStringLiteral("Luis Pérez · vendedor"));
+        QCOMPARE(c.filas[1].icono, QStringLiteral("receipt_long_rounded"));
+        QCOMPARE(c.filas[0].icono, QStringLiteral("grid_view_outlined"));
+    }
+
+    void avisoDeNube_data()
+    {
+        QTest::addColumn<QString>("estado");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("detalle");
+        QTest::newRow("vacío") << QString() << int(AvisoNube::Tipo::ninguno) << QString();
+        QTest::newRow("ok") << QStringLiteral("ok") << int(AvisoNube::Tipo::ninguno) << QString();
+        QTest::newRow("host lookup") << QStringLiteral("error: host lookup failed") << int(AvisoNube::Tipo::sinConexion)
+                                     << QString();
+        QTest::newRow("TIMED OUT") << QStringLiteral("error: TIMED OUT") << int(AvisoNube::Tipo::sinConexion)
+                                   << QString();
+        QTest::newRow("rechazo") << QStringLiteral("error: 403 permiso denegado") << int(AvisoNube::Tipo::rechazado)
+                                 << QStringLiteral("403 permiso denegado");
+    }
+
+    void avisoDeNube()
+    {
+        QFETCH(QString, estado);
+        QFETCH(int, tipo);
+        QFETCH(QString, detalle);
+        const AvisoNube a = avisoNube(estado);
+        QCOMPARE(int(a.tipo), tipo);
+        QCOMPARE(a.detalle, detalle);
+        if (a.tipo == AvisoNube::Tipo::sinConexion)
+            QCOMPARE(a.titulo, QStringLiteral("Sin conexión"));
+        if (a.tipo == AvisoNube::Tipo::rechazado)
+            QCOMPARE(a.titulo, QStringLiteral("No se pudo guardar en la nube"));
+    }
+
+    void filasYInsigniasEnPantalla()
+    {
+        Negocio n;
+        AdminShell shell(n.store, n.cuenta, n.sync, {.mostrarCatalogoEnLinea = [] { return false; }});
+        shell.resize(1280, 800);
+        shell.show();
+        ShellSidebar* s = shell.sidebar();
+        QVERIFY(s->isVisible());
+        QCOMPARE(s->fila(QStringLiteral("Órdenes"))->fila().insignia, 3);
+        QCOMPARE(s->fila(QStringLiteral("Alertas"))->fila().insignia, 5);
+        QVERIFY(!s->fila(QStringLiteral("Catálogo en línea")));
+        QCOMPARE(s->findChildren<TEtiqueta*>(QStringLiteral("encabezadoGrupo")).size(), 3);
+
+        // A Store change while a section shows: the badges follow on the next turn.
+        n.store.pedidos[0]->estado = EstadoPedido::entregado;
+        n.store.tareas[0]->hecha = true;
+        n.store.notifyListeners({TipoRegistro::pedidos, TipoRegistro::tareas});
+        QCoreApplication::processEvents();
+        QCOMPARE(s->fila(QStringLiteral("Órdenes"))->fila().insignia, 2);
+        QCOMPARE(s->fila(QStringLiteral("Alertas"))->fila().insignia, 4);
+
+        // A tap on a row switches the section; the selected row follows.
+        QTest::mouseClick(s->fila(QStringLiteral("Productos")), Qt::LeftButton);
+        QCOMPARE(seccionActual().valor(), 8);
+        QCoreApplication::processEvents();
+        QVERIFY(s->fila(QStringLiteral("Productos"))->fila().seleccionada);
+        QCOMPARE(shell.findChild<ShellBarra*>()->migas(),
+                 (QStringList{QStringLiteral("Inventario"), QStringLiteral("Productos")}));
+        QVERIFY(shell.pantallaActual()->findChild<PageHeader*>());
+    }
+
+    void vendedorEnPantalla()
+    {
+        Negocio n;
+        n.cuenta.vendedor = n.store.equipo[0];
+        AdminShell shell(n.store, n.cuenta, n.sync);
+        shell.resize(1280, 800);
+        shell.show();
+        QCOMPARE(shell.sidebar()->filas().size(), 4); // three sections and "Cerrar sesión"
+        QCOMPARE(shell.findChild<TEtiqueta*>(QStringLiteral("lineaVendedor"))->texto(),
+                 QStringLiteral("Luis Pérez · vendedor"));
+        QCOMPARE(shell.findChild<TEtiqueta*>(QStringLiteral("avatarLinea"))->texto(),
+                 QStringLiteral("Vendedor · ") + n.store.negocio);
+        for (auto* b : shell.findChildren<BotonIcono*>(QStringLiteral("botonNotificaciones")))
+            QVERIFY(!b->isVisible());
+        irA(QStringLiteral("Mis clientes"));
+        QCOMPARE(seccionActual().valor(), 2);
+        irA(QStringLiteral("Órdenes")); // not a seller's section
+        QCOMPARE(seccionActual().valor(), 2);
+    }
+
+    void cambioA900_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<bool>("compacto");
+        QTest::newRow("899") << 899 << true;
+        QTest::newRow("900") << 900 << false;
+    }
+
+    void cambioA900()
+    {
+        QFETCH(int, ancho);
+        QFETCH(bool, compacto);
+        Negocio n;
+        AdminShell shell(n.store, n.cuenta, n.sync);
+        shell.resize(ancho == 899 ? 900 : 899, 700);
+        shell.show();
+        shell.resize(ancho, 700);
+        QCoreApplication::processEvents();
+        QCOMPARE(shell.compacto(), compacto);
+        QCOMPARE(shell.sidebar()->isVisible(), !compacto);
+        QCOMPARE(shell.findChild<ShellBarra*>()->isVisible(), !compacto);
+        QCOMPARE(shell.findChild<ShellBarraMovil*>()->isVisible(), compacto);
+    }
+
+    void irAConocidoYDesconocido_data()
+    {
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<int>("indice");
+        QTest::newRow("Compras") << QStringLiteral("Compras") << 11;
+        QTest::newRow("Catálogo en línea, aunque no se liste") << QStringLiteral("Catálogo en línea") << 2;
+        QTest::newRow("desconocido") << QStringLiteral("Inventario") << 4;
+        QTest::newRow("sin acento") << QStringLiteral("Ordenes") << 4;
+        QTest::newRow("minúsculas") << QStringLiteral("compras") << 4;
+    }
+
+    void irAConocidoYDesconocido()
+    {
+        QFETCH(QString, titulo);
+        QFETCH(int, indice);
+        Negocio n;
+        AdminShell shell(n.store, n.cuenta, n.sync, {.mostrarCatalogoEnLinea = [] { return false; }});
+        shell.resize(1280, 800);
+        shell.show();
+        irA(QStringLiteral("Tablero"));
+        QSignalSpy cambios(&seccionActual(), &SeccionActual::cambio);
+        irA(titulo);
+        QCOMPARE(seccionActual().valor(), indice);
+        QCOMPARE(cambios.size(), indice == 4 ? 0 : 1);
+        QCOMPARE(shell.findChild<ShellBarra*>()->migas().at(1), seccionesDueno()[std::size_t(indice)].titulo);
+    }
+
+    void indiceFueraDeLista()
+    {
+        Negocio n;
+        n.cuenta.vendedor = n.store.equipo[0];
+        seccionActual().fijar(8);
+        AdminShell shell(n.store, n.cuenta, n.sync);
+        QCOMPARE(shell.indiceEnVigor(), 0);
+        QCOMPARE(seccionActual().valor(), 8);
+        QCOMPARE(shell.findChild<ShellBarraMovil*>()->titulo(), QStringLiteral("Catálogo"));
+    }
+
+    void shellQueReemplazaAOtro()
+    {
+        Negocio n;
+        n.cuenta.vendedor = n.store.equipo[0];
+        auto viejo = std::make_unique<AdminShell>(n.store, n.cuenta, n.sync);
+        AdminShell nuevo(n.store, n.cuenta, n.sync);
+        viejo.reset();
+        irA(QStringLiteral("Mis ventas"));
+        QCOMPARE(seccionActual().valor(), 1);
+    }
+
+    void dialogoNube_data()
+    {
+        QTest::addColumn<QString>("estado");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<bool>("conDetalle");
+        QTest::newRow("sin conexión") << QStringLiteral("error: Connection refused") << QStringLiteral("Sin conexión")
+                                      << false;
+        QTest::newRow("rechazo") << QStringLiteral("error: 401 sesión vencida")
+                                 << QStringLiteral("No se pudo guardar en la nube") << true;
+    }
+
+    void dialogoNube()
+    {
+        QFETCH(QString, estado);
+        QFETCH(QString, titulo);
+        QFETCH(bool, conDetalle);
+        QWidget ventana;
+        ventana.resize(1280, 800);
+        ventana.show();
+        int reintentos = 0;
+        abrirAvisoNube(&ventana, avisoNube(estado), [&reintentos] { ++reintentos; });
+        auto capas = capasAbiertas(&ventana);
+        QCOMPARE(capas.size(), 1);
+        auto* f = capas[0]->findChild<Formulario*>();
+        QCOMPARE(f->titulo(), titulo);
+        auto* detalle = f->findChild<QLabel*>(QStringLiteral("detalleNube"));
+        QCOMPARE(bool(detalle), conDetalle);
+        if (detalle)
+            QCOMPARE(detalle->text(), QStringLiteral("401 sesión vencida"));
+        QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("nubeReintentar")), Qt::LeftButton);
+        QCOMPARE(reintentos, 1);
+        QCoreApplication::processEvents();
+        QVERIFY(capasAbiertas(&ventana).isEmpty());
+    }
+
+    void pantallasPerezosasYRegistro()
+    {
+        Negocio n;
+        AdminShell shell(n.store, n.cuenta, n.sync);
+        int hechas = 0;
+        shell.registrarPantalla(QStringLiteral("Productos"), [&hechas](QWidget* p) {
+            ++hechas;
+            auto* w = new QWidget(p);
+            w->setObjectName(QStringLiteral("productosDePrueba"));
+            return w;
+        });
+        shell.resize(1280, 800);
+        shell.show();
+        QCOMPARE(hechas, 0);
+        QVERIFY(!shell.pantallaConstruida(QStringLiteral("Productos")));
+        irA(QStringLiteral("Productos"));
+        QCOMPARE(hechas, 1);
+        QCOMPARE(shell.pantallaActual()->objectName(), QStringLiteral("productosDePrueba"));
+        irA(QStringLiteral("Inicio"));
+        irA(QStringLiteral("Productos"));
+        QCOMPARE(hechas, 1);
+        QCOMPARE(shell.pantallaActual()->objectName(), QStringLiteral("productosDePrueba"));
+
+        // A factory registered while its screen shows replaces it at once.
+        shell.registrarPantalla(QStringLiteral("Productos"), [](QWidget* p) {
+            auto* w = new QWidget(p);
+            w->setObjectName(QStringLiteral("productosNuevos"));
+            return w;
+        });
+        QCOMPARE(shell.findChild<QStackedWidget*>(QStringLiteral("pantallas"))->currentWidget()->objectName(),
+                 QStringLiteral("productosNuevos"));
+        QVERIFY(!shell.findChild<QWidget*>(QStringLiteral("productosDePrueba")));
+    }
+
+    // Switching again, or closing the shell, while a screen is still fading in.
+    void cambioDuranteLaTransicion()
+    {
+        Negocio n;
+        animarVistas = true;
+        {
+            AdminShell shell(n.store, n.cuenta, n.sync);
+            shell.resize(1280, 800);
+            shell.show();
+            irA(QStringLiteral("Alertas"));
+            QVERIFY(shell.pantallaActual()->graphicsEffect());
+            irA(QStringLiteral("Órdenes"));
+            irA(QStringLiteral("Alertas"));
+            QCoreApplication::processEvents();
+        }
+        animarVistas = false;
+    }
+
+    void cajon()
+    {
+        Negocio n;
+        bool salio = false;
+        AdminShell shell(n.store, n.cuenta, n.sync, {.cerrarSesion = [&salio] { salio = true; }});
+        shell.resize(800, 700);
+        shell.show();
+        QVERIFY(shell.compacto());
+        QTest::mouseClick(shell.findChild<BotonIcono*>(QStringLiteral("botonMenu")), Qt::LeftButton);
+        QVERIFY(shell.sidebarCajon());
+        QTest::mouseClick(shell.sidebarCajon()->fila(QStringLiteral("Clientes")), Qt::LeftButton);
+        QVERIFY(!shell.sidebarCajon());
+        QCOMPARE(seccionActual().valor(), 5);
+        QCOMPARE(shell.findChild<ShellBarraMovil*>()->titulo(), QStringLiteral("Clientes"));
+        shell.abrirCajon();
+        QTest::mouseClick(shell.sidebarCajon()->fila(QStringLiteral("Cerrar sesión")), Qt::LeftButton);
+        QVERIFY(salio);
+        QVERIFY(!shell.sidebarCajon());
+        QCoreApplication::processEvents();
+    }
+
+    void botonTema()
+    {
+        Negocio n;
+        AdminShell shell(n.store, n.cuenta, n.sync);
+        shell.resize(1280, 800);
+        shell.show();
+        auto* tema = shell.findChild<ShellBarra*>()->botones.tema;
+        QCOMPARE(tema->toolTip(), QStringLiteral("Modo oscuro"));
+        QTest::mouseClick(tema, Qt::LeftButton);
+        QVERIFY(temaOscuro().valor());
+        QCOMPARE(tema->toolTip(), QStringLiteral("Modo claro"));
+        QCOMPARE(tema->icono(), QStringLiteral("wb_sunny_outlined"));
+    }
+
+    // ---- Notifications sheet ------------------------------------------------------------------------
+
+    void resumen_data()
+    {
+        QTest::addColumn<int>("nuevas");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("0") << 0 << QStringLiteral("Estás al día");
+        QTest::newRow("1") << 1 << QStringLiteral("1 venta nueva de tus vendedores");
+        QTest::newRow("3") << 3 << QStringLiteral("3 ventas nuevas de tus vendedores");
+    }
+
+    void resumen()
+    {
+        QFETCH(int, nuevas);
+        QFETCH(QString, texto);
+        QCOMPARE(resumenNotificaciones(nuevas), texto);
+    }
+
+    void notificacionesVacias()
+    {
+        Negocio n(false);
+        AdminShell shell(n.store, n.cuenta, n.sync);
+        shell.resize(1280, 800);
+        shell.show();
+        shell.abrirNotificaciones();
+        NotificacionesLista* l = listaAbierta(&shell);
+        QVERIFY(l);
+        QCOMPARE(l->findChild<TEtiqueta*>(QStringLiteral("resumenNotificaciones"))->texto(),
+                 QStringLiteral("Estás al día"));
+        QVERIFY(l->botonMarcarTodas()->isHidden());
+        QVERIFY(l->findChild<EmptyState*>(QStringLiteral("notificacionesVacio")));
+        QCOMPARE(l->botonAlertas()->text(), QStringLiteral("Alertas del negocio"));
+        cerrarDialogos(&shell);
+    }
+
+    void notificacionesMarcarYAbrir()
+    {
+        Negocio n;
+        for (int i = 0; i < 45; ++i)
+            n.store.notificaciones.push_back(aviso(i, i == 1 ? QStringLiteral("v9") : QStringLiteral("v1"),
+                                                   i == 0   ? std::optional<QString>(QStringLiteral("p2"))
+                                                   : i == 2 ? std::optional<QString>(QStringLiteral("borrado"))
+                                                            : std::nullopt,
+                                                   i >= 3));
+        QString abierto;
+        AdminShell shell(n.store, n.cuenta, n.sync,
+                         {.abrirPedido = [&abierto](QWidget*, const Pedido& p) { abierto = p.id; }});
+        shell.resize(1280, 800);
+        shell.show();
+        auto* boton = shell.findChild<ShellBarra*>()->botones.alertas;
+        QCOMPARE(boton->insignia(), 3);
+        QTest::mouseClick(boton, Qt::LeftButton);
+        NotificacionesLista* l = listaAbierta(&shell);
+        QVERIFY(l);
+        QCOMPARE(l->filas().size(), 30);
+        QCOMPARE(l->findChild<TEtiqueta*>(QStringLiteral("resumenNotificaciones"))->texto(),
+                 QStringLiteral("3 ventas nuevas de tus vendedores"));
+        QCOMPARE(l->botonAlertas()->text(), QStringLiteral("Alertas del negocio (5)"));
+        QCOMPARE(l->filas()[1]->findChild<Initials*>()->letras(), QStringLiteral("?"));
+        QCOMPARE(l->filas()[0]->findChild<Initials*>()->letras(), QStringLiteral("LP"));
+
+        // An order that was deleted: read, and the form stays open, the row shown read.
+        QTest::mouseClick(l->filas()[2], Qt::LeftButton);
+        QVERIFY(n.store.notificaciones[2]->leida);
+        QCoreApplication::processEvents();
+        QCOMPARE(listaAbierta(&shell), l);
+        QVERIFY(l->filas()[2]->leida());
+        QVERIFY(!l->filas()[2]->findChild<TIcono*>(QStringLiteral("puntoNoLeida")));
+        QCOMPARE(boton->insignia(), 2);
+        QVERIFY(abierto.isEmpty());
+
+        // An order that exists: read, the form closes and the order opens.
+        QTest::mouseClick(l->filas()[0], Qt::LeftButton);
+        QVERIFY(n.store.notificaciones[0]->leida);
+        QCOMPARE(abierto, QStringLiteral("p2"));
+        QCoreApplication::processEvents();
+        QVERIFY(!listaAbierta(&shell));
+
+        // "Marcar todas como leídas" marks all 45, not only the 30 shown.
+        n.store.notificaciones[40]->leida = false;
+        shell.abrirNotificaciones();
+        l = listaAbierta(&shell);
+        QTest::mouseClick(l->botonMarcarTodas(), Qt::LeftButton);
+        QCOMPARE(n.store.notificacionesNuevas(), 0);
+        QCoreApplication::processEvents();
+        QVERIFY(l->botonMarcarTodas()->isHidden());
+
+        // The alerts button closes the form and goes to "Alertas".
+        QTest::mouseClick(l->botonAlertas(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(!listaAbierta(&shell));
+        QCOMPARE(seccionActual().valor(), 6);
+        QVERIFY(qobject_cast<AlertasScreen*>(shell.pantallaActual()));
+    }
+
+    // ---- Alerts screen ------------------------------------------------------------------------------
+
+    void alertasNiveles()
+    {
+        const auto a = [](NivelAlerta nivel, const char* seccion) {
+            return Alerta{QStringLiteral("t"), QStringLiteral("d"), nivel, QStringLiteral("inventory_2"),
+                          QString::fromUtf8(seccion)};
+        };
+        const ContenidoAlertas c = contenidoAlertas(
+            {a(NivelAlerta::critica, "Productos"), a(NivelAlerta::critica, "Órdenes"), a(NivelAlerta::aviso, "Compras"),
+             a(NivelAlerta::info, "Agenda"), a(NivelAlerta::info, "Agenda"), a(NivelAlerta::info, "Agenda")});
+        QCOMPARE(c.cuentas, (std::array<int, 3>{2, 1, 3}));
+        QCOMPARE(aspectoNivel(NivelAlerta::critica).etiqueta, QStringLiteral("Crítica"));
+        QCOMPARE(aspectoNivel(NivelAlerta::aviso).tituloCuenta, QStringLiteral("Avisos"));
+        QCOMPARE(aspectoNivel(NivelAlerta::info).tituloCuenta, QStringLiteral("Recordatorios"));
+        QCOMPARE(aspectoNivel(NivelAlerta::info).colores, (TPar{&TPalette::info, &TPalette::infoSuave}));
+    }
+
+    void alertasPantalla()
+    {
+        Negocio n;
+        // An order still new after an hour (critical, "Órdenes") and a product out of stock ("Productos").
+        n.store.pedidos[0]->estado = EstadoPedido::nuevo;
+        n.store.pedidos[0]->fecha = FechaHora::desdeMicros(kAhora.micros() - 60LL * 60 * 1000000);
+        auto prod = std::make_shared<Producto>();
+        prod->id = QStringLiteral("x");
+        prod->nombre = QStringLiteral("Harina");
+        prod->stock = 0;
+        prod->min = 5;
+        n.store.productos.push_back(prod);
+        AdminShell shell(n.store, n.cuenta, n.sync);
+        shell.resize(1280, 900);
+        shell.show();
+        irA(QStringLiteral("Alertas"));
+        auto* pantalla = qobject_cast<AlertasScreen*>(shell.pantallaActual());
+        QVERIFY(pantalla);
+        const auto alertas = n.store.alertas();
+        QCOMPARE(pantalla->tarjetas().size(), int(alertas.size()));
+        int criticas = 0;
+        for (const auto& a : alertas)
+            criticas += a.nivel == NivelAlerta::critica;
+        QVERIFY(criticas >= 2);
+        QCOMPARE(pantalla->tile(NivelAlerta::critica)->etiquetaValor()->texto(), QString::number(criticas));
+        QCOMPARE(pantalla->tile(NivelAlerta::info)->etiquetaValor()->texto(), QStringLiteral("5"));
+        const auto pill = [pantalla] {
+            QWidget* carta = pantalla->tarjetas()[0];
+            return carta->findChild<Pill*>(QStringLiteral("alertaNivel"))->isVisibleTo(carta);
+        };
+        QVERIFY(pill());
+        QCOMPARE(shell.sidebar()->fila(QStringLiteral("Alertas"))->fila().insignia, int(alertas.size()));
+
+        QWidget* stock = nullptr;
+        QWidget* orden = nullptr;
+        for (QWidget* t : pantalla->tarjetas()) {
+            if (t->property("seccion").toString() == QStringLiteral("Productos"))
+                stock = t;
+            if (t->property("seccion").toString() == QStringLiteral("Órdenes"))
+                orden = t;
+        }
+        QVERIFY(stock && orden);
+        QTest::mouseClick(orden, Qt::LeftButton);
+        QCOMPARE(seccionActual().valor(), 3);
+        irA(QStringLiteral("Alertas"));
+        QTest::mouseClick(stock, Qt::LeftButton);
+        QCOMPARE(seccionActual().valor(), 8);
+
+        // Narrow: no level pill.
+        irA(QStringLiteral("Alertas"));
+        shell.resize(800, 900);
+        QCoreApplication::processEvents();
+        QVERIFY(!pill());
+    }
+
+    void pantallaOcultaNoRecalcula()
+    {
+        Negocio n;
+        AdminShell shell(n.store, n.cuenta, n.sync);
+        shell.resize(1280, 800);
+        shell.show();
+        irA(QStringLiteral("Alertas"));
+        auto* pantalla = qobject_cast<AlertasScreen*>(shell.pantallaActual());
+        QCOMPARE(pantalla->tarjetas().size(), 5);
+        irA(QStringLiteral("Órdenes"));
+        n.store.tareas[0]->hecha = true;
+        n.store.tareas[1]->hecha = true;
+        n.store.notifyListeners({TipoRegistro::tareas});
+        QCoreApplication::processEvents();
+        // The badge follows at once; the hidden screen only remembers that it is stale.
+        QCOMPARE(shell.sidebar()->fila(QStringLiteral("Alertas"))->fila().insignia, 3);
+        QVERIFY(pantalla->refresco()->pendiente());
+        QCOMPARE(int(pantalla->contenido().alertas.size()), 5);
+        irA(QStringLiteral("Alertas"));
+        QCoreApplication::processEvents();
+        QCOMPARE(shell.pantallaActual(), pantalla);
+        QCOMPARE(pantalla->tarjetas().size(), 3);
+        QCOMPARE(pantalla->tile(NivelAlerta::info)->etiquetaValor()->texto(), QStringLiteral("3"));
+        // And back to five: the kept cards are filled again.
+        n.store.tareas[0]->hecha = false;
+        n.store.tareas[1]->hecha = false;
+        n.store.notifyListeners({TipoRegistro::tareas});
+        QCoreApplication::processEvents();
+        QCOMPARE(pantalla->tarjetas().size(), 5);
+    }
+
+    void alertasVacias()
+    {
+        Negocio n(false);
+        AlertasScreen pantalla(n.store);
+        QCOMPARE(pantalla.tarjetas().size(), 1);
+        QCOMPARE(pantalla.tarjetas()[0]->objectName(), QStringLiteral("alertasVacio"));
+        for (NivelAlerta nivel : {NivelAlerta::critica, NivelAlerta::aviso, NivelAlerta::info})
+            QCOMPARE(pantalla.tile(nivel)->etiquetaValor()->texto(), QStringLiteral("0"));
+    }
+
+    // ---- Pictures -----------------------------------------------------------------------------------
+
+    void galeria_data()
+    {
+        QTest::addColumn<bool>("oscuro");
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<bool>("esVendedor");
+        for (bool oscuro : {false, true})
+            for (int ancho : {1280, 800})
+                for (bool v : {false, true})
+                    QTest::addRow("shell-%s-%d-%s", oscuro ? "oscuro" : "claro", ancho, v ? "vendedor" : "dueno")
+                        << oscuro << ancho << v;
+    }
+
+    void galeria()
+    {
+        QFETCH(bool, oscuro);
+        QFETCH(int, ancho);
+        QFETCH(bool, esVendedor);
+        EntornoPrueba entorno;
+        EntornoPrueba::reiniciarGlobales(kAhora);
+        Store store;
+        Store::instalar(&store);
+        CuentaService cuenta;
+        CuentaService::instalar(&cuenta);
+        Sincronizador sync(store, [] { return nullptr; });
+        if (esVendedor) {
+            cuenta.vendedor = store.vendedores().front();
+            store.usuario = cuenta.vendedor->nombre;
+        }
+        temaOscuro().fijar(oscuro);
+        AdminShell shell(store, cuenta, sync, {.puedeReportar = [] { return true; }});
+        shell.resize(ancho, 820);
+        shell.show();
+        irA(esVendedor ? QStringLiteral("Mis ventas") : QStringLiteral("Alertas"));
+        const QString nombre = QString::fromLatin1(QTest::currentDataTag());
+        guardarImagen(&shell, nombre);
+        if (ancho == 800 && !esVendedor) {
+            shell.abrirCajon();
+            guardarImagen(&shell, nombre + QStringLiteral("-cajon"));
+            shell.cerrarCajon();
+        }
+        if (!esVendedor) {
+            shell.abrirNotificaciones();
+            guardarImagen(&shell, QStringLiteral("notificaciones-%1-%2").arg(oscuro ? "oscuro" : "claro").arg(ancho));
+            cerrarDialogos(&shell);
+            QCoreApplication::processEvents();
+        }
+    }
+};
+
+QTEST_MAIN(TstShell)
+#include "tst_shell.moc"
