@@ -13,6 +13,7 @@
 #include "nucleo/reloj_app.h"
 #include "nucleo/rutas.h"
 #include "screens/login_screen.h"
+#include "shell/admin_shell.h"
 #include "widgets/dialogos.h"
 
 #include <QAbstractButton>
@@ -49,7 +50,9 @@ QString tipoDe(QWidget* w)
         return QStringLiteral("bienvenida");
     if (qobject_cast<LoginScreen*>(w))
         return QStringLiteral("login");
-    return QStringLiteral("shell");
+    if (qobject_cast<AdminShell*>(w))
+        return QStringLiteral("shell");
+    return QStringLiteral("otra");
 }
 
 Toast* toastDe(QWidget* ventana)
