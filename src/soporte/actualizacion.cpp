@@ -55,18 +55,26 @@ void Actualizacion::irATienda()
         qWarning().noquote() << QStringLiteral("Actualizacion.irATienda: no se pudo abrir ") + _enlace.toString();
 }
 
+namespace {
+// False when `version` was announced already; else remembers it. Throws when it cannot be written.
+bool recordarVersion(const QString& version)
+{
+    const auto prefs = rutas::preferencias();
+    if (prefs->value(Actualizacion::claveVersionAvisada).toString() == version)
+        return false;
+    prefs->setValue(Actualizacion::claveVersionAvisada, version);
+    prefs->sync();
+    if (prefs->status() != QSettings::NoError)
+        throw std::runtime_error("no se pudo guardar la versión avisada");
+    return true;
+}
+} // namespace
+
 QCoro::Task<> Actualizacion::_notificarUnaVez(QString version)
 {
     try {
-        {
-            const auto prefs = rutas::preferencias();
-            if (prefs->value(claveVersionAvisada).toString() == version)
-                co_return;
-            prefs->setValue(claveVersionAvisada, version);
-            prefs->sync();
-            if (prefs->status() != QSettings::NoError)
-                throw std::runtime_error("no se pudo guardar la versión avisada");
-        }
+        if (!recordarVersion(version))
+            co_return;
         auto aviso = Recordatorios::avisar(QStringLiteral("Nueva versión de Tendalia"),
                                            QStringLiteral("La versión ") + version
                                                + QStringLiteral(" ya está disponible. Toca para actualizar."),
