@@ -39,6 +39,21 @@ ServiciosApp ServiciosApp::reales()
     return s;
 }
 
+namespace {
+// The business and the person the shell names. Set quietly: the shell reads them when it is built.
+void ponerNombres()
+{
+    CuentaService& c = CuentaService::i();
+    Store& s = Store::i();
+    if (c.cuenta)
+        s.negocio = c.cuenta->negocio;
+    if (c.vendedor)
+        s.usuario = c.vendedor->nombre;
+    else if (c.cuenta)
+        s.usuario = c.cuenta->nombre;
+}
+} // namespace
+
 // ---- The root view ---------------------------------------------------------------------------------
 
 TendaliaApp::TendaliaApp(ServiciosApp servicios, QWidget* parent)
@@ -138,6 +153,10 @@ void TendaliaApp::reconstruir()
     if (_ultimaClave == raiz.clave && _pantallaActual)
         return;
     _cerrandoVentanas(raiz.clave);
+    // A sign-in replaces the login screen before the login screen's own callback runs _alEntrar: the
+    // shell must already name the account that entered.
+    if (raiz.clave == QStringLiteral("admin"))
+        ponerNombres();
     QWidget* nueva = raiz.crear();
     _pila->addWidget(nueva);
     _pila->setCurrentWidget(nueva);
@@ -172,16 +191,12 @@ std::optional<QString> TendaliaApp::textoSaludo(int nuevas)
     return QStringLiteral("Tienes ") + QString::number(nuevas) + QStringLiteral(" ventas nuevas de tus vendedores");
 }
 
+
 void TendaliaApp::_alEntrar()
 {
     CuentaService& c = CuentaService::i();
     Store& s = Store::i();
-    if (c.cuenta)
-        s.negocio = c.cuenta->negocio;
-    if (c.vendedor)
-        s.usuario = c.vendedor->nombre;
-    else if (c.cuenta)
-        s.usuario = c.cuenta->nombre;
+    ponerNombres();
     raiz::irAlInicio();
 
     const std::optional<QString> saludo = c.vendedor ? std::nullopt : textoSaludo(s.notificacionesNuevas());

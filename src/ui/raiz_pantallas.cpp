@@ -8,18 +8,11 @@
 #include "ui/reporte_formulario.h"
 #include "widgets/dialogos.h"
 
-#if __has_include("shell/admin_shell.h")
 #include "shell/admin_shell.h"
 #include "shell/shell_logica.h"
-#define TENDALIA_CON_SHELL 1
-#else
-#include <QPushButton>
-#include <QVBoxLayout>
-#endif
 
 namespace raiz {
 
-#ifdef TENDALIA_CON_SHELL
 QWidget* crearShell(std::function<void()> salir)
 {
     AccionesShell acciones;
@@ -41,21 +34,6 @@ void abrirNotificaciones(QWidget* contexto)
     if (auto* shell = contexto->window()->findChild<AdminShell*>())
         shell->abrirNotificaciones();
 }
-#else
-// Until the shell is in the tree: a page with the sign-out, so that the root choice can be exercised.
-QWidget* crearShell(std::function<void()> salir)
-{
-    auto* w = new QWidget;
-    w->setObjectName(QStringLiteral("adminShell"));
-    auto* col = new QVBoxLayout(w);
-    auto* b = new QPushButton(QStringLiteral("Cerrar sesión"), w);
-    QObject::connect(b, &QPushButton::clicked, w, [salir] { salir(); });
-    col->addWidget(b, 0, Qt::AlignCenter);
-    return w;
-}
-void irAlInicio() {}
-void abrirNotificaciones(QWidget*) {}
-#endif
 
 void mostrarAvisoActualizacion(QWidget* contexto, int duracionMs)
 {
