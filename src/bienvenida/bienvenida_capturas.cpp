@@ -253,7 +253,7 @@ void ordenes(const Lienzo& l)
     const double alto = 9 + std::max(14.0, Lienzo::alto(e)) + 9;
     const double ancho = 12 + 14 + 4 + l.anchoTexto(texto, e) + 12;
     const QRectF boton(kAnchoCaptura - 4 - ancho, kAltoCaptura - 4 - alto, ancho, alto);
-    pintarSombra(l.p, boton.translated(0, 0), 14, QColor(0, 0, 0, int(255 * 0.15)), 4, 10);
+    pintarSombra(l.p, boton, 14, QColor(0, 0, 0, int(255 * 0.15)), 4, 10);
     l.caja(boton, 14, l.pal.resalte);
     l.icono(QPointF(boton.left() + 12, boton.center().y() - 7), 14, QStringLiteral("add"), l.pal.sobreResalte);
     l.texto(QRectF(boton.left() + 30, boton.center().y() - Lienzo::alto(e) / 2, ancho - 30, Lienzo::alto(e)), texto, e);

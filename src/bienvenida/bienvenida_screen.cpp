@@ -24,12 +24,10 @@ BienvenidaScreen::BienvenidaScreen(std::function<void()> onCrear, std::function<
     _timer.setInterval(kIntervaloMs);
     connect(&_timer, &QTimer::timeout, this, &BienvenidaScreen::_alSonar);
 
-    auto* fila = new QHBoxLayout(this);
-    fila->setContentsMargins(0, 0, 0, 0);
+    // Placed by hand in resizeEvent: centred and at most 520 wide, whatever the window.
     auto* columna = new QWidget(this);
+    _columna = columna;
     columna->setObjectName(QStringLiteral("columnaBienvenida"));
-    columna->setMaximumWidth(metrica::anchoBienvenida);
-    fila->addWidget(columna);
 
     auto* col = new QVBoxLayout(columna);
     col->setContentsMargins(0, 0, 0, 0);
@@ -91,6 +89,13 @@ void BienvenidaScreen::showEvent(QShowEvent* e)
         _iniciada = true;
         _timer.start();
     }
+}
+
+void BienvenidaScreen::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    const int ancho = std::min(width(), metrica::anchoBienvenida);
+    _columna->setGeometry((width() - ancho) / 2, 0, ancho, height());
 }
 
 void BienvenidaScreen::keyPressEvent(QKeyEvent* e)

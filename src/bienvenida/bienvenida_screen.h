@@ -38,6 +38,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void _ir(int pagina);
@@ -55,6 +56,7 @@ private:
     QTimer _timer;
     bool _iniciada = false;
 
+    QWidget* _columna = nullptr;
     VistaPaginas* _vista = nullptr;
     PuntosPagina* _puntos = nullptr;
     BotonDesvanecible* _saltar = nullptr;

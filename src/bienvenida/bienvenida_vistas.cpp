@@ -170,6 +170,13 @@ void VistaPaginas::resizeEvent(QResizeEvent* e)
         _adjunta = true;
 }
 
+void VistaPaginas::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (width() > 0)
+        _adjunta = true;
+}
+
 void VistaPaginas::mousePressEvent(QMouseEvent* e)
 {
     Q_EMIT pulsado();
@@ -178,7 +185,6 @@ void VistaPaginas::mousePressEvent(QMouseEvent* e)
     _animacion->stop();
     _arrastreX = e->position().x();
     _arrastreDesde = _posicion;
-    _paginaDesde = _actual;
     _ultimaX = e->position().x();
     _ultimoMs = e->timestamp();
     _velocidad = 0;
@@ -207,7 +213,6 @@ void VistaPaginas::mouseReleaseEvent(QMouseEvent* e)
     _arrastreX.reset();
     const int desde = int(std::lround(_arrastreDesde));
     irA(bienvenida::paginaTrasArrastre(desde, arrastre, _velocidad, cuantas()));
-    Q_UNUSED(_paginaDesde);
 }
 
 void VistaPaginas::paintEvent(QPaintEvent*)
@@ -414,6 +419,8 @@ namespace {
 
 QPushButton* alto(QPushButton* b, int px)
 {
+    // Polished first: the stylesheet's sizes would otherwise replace this height when it is shown.
+    b->ensurePolished();
     b->setMinimumHeight(px);
     b->setMaximumHeight(px);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -439,9 +446,10 @@ PieBienvenida::PieBienvenida(QWidget* parent) : QWidget(parent)
     auto* b = new QVBoxLayout(_formaFinal);
     b->setContentsMargins(0, 0, 0, 0);
     b->setSpacing(metrica::entreBotones);
-    _crear = alto(botonLleno(QStringLiteral("Crear mi cuenta gratis"), _formaFinal), metrica::altoBotonBienvenida);
+    auto* crear = botonLleno(QStringLiteral("Crear mi cuenta gratis"), _formaFinal);
+    crear->setFont(fuente(rampa::botonCrearCuenta));
+    _crear = alto(crear, metrica::altoBotonBienvenida);
     _crear->setObjectName(QStringLiteral("botonCrear"));
-    _crear->setFont(fuente(rampa::botonCrearCuenta));
     b->addWidget(_crear);
     _yaTengo = botonTexto(QStringLiteral("Ya tengo cuenta"), _formaFinal);
     _yaTengo->setObjectName(QStringLiteral("botonYaTengo"));

@@ -52,6 +52,7 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void showEvent(QShowEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
@@ -66,7 +67,6 @@ private:
     QVariantAnimation* _animacion = nullptr;
     std::optional<double> _arrastreX;
     double _arrastreDesde = 0;
-    int _paginaDesde = 0;
     double _ultimaX = 0;
     quint64 _ultimoMs = 0;
     double _velocidad = 0;

@@ -42,8 +42,9 @@ inline constexpr double spinnerLogin = 20;
 inline constexpr double iconoCampoLogin = 20;
 inline constexpr int logoSobreTitulo = 36;
 inline constexpr int tituloSubtitulo = 6;
-inline constexpr int sobreCampos = 28;
-// entreCampos (14) comes from t_theme_metricas.h, which defines it for every form.
+inline constexpr int sobreCampos = 24;
+// The login form's fields sit closer than other forms' (metrica::entreCampos, 14).
+inline constexpr int entreCamposLogin = 6;
 inline constexpr int sobreMensaje = 12;
 inline constexpr int sobreBotonLogin = 22;
 inline constexpr int sobrePregunta = 14;
