@@ -19,7 +19,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDebug>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QStackedLayout>
 #include <QWindowStateChangeEvent>
 
@@ -161,6 +164,23 @@ void TendaliaApp::reconstruir()
     _pila->addWidget(nueva);
     _pila->setCurrentWidget(nueva);
     if (QWidget* vieja = _pantallaActual.data()) {
+        // The last picture of the old screen fades out over the new one.
+        if (duracionCambioMs > 0 && vieja->isVisible()) {
+            auto* velo = new QLabel(_marco);
+            velo->setPixmap(vieja->grab());
+            velo->setGeometry(vieja->geometry());
+            velo->setAttribute(Qt::WA_TransparentForMouseEvents);
+            auto* efecto = new QGraphicsOpacityEffect(velo);
+            velo->setGraphicsEffect(efecto);
+            auto* fundido = new QPropertyAnimation(efecto, "opacity", velo);
+            fundido->setDuration(duracionCambioMs);
+            fundido->setStartValue(1.0);
+            fundido->setEndValue(0.0);
+            connect(fundido, &QPropertyAnimation::finished, velo, &QObject::deleteLater);
+            velo->show();
+            velo->raise();
+            fundido->start();
+        }
         // The old screen may be the one whose callback brought us here: it goes when control is back
         // in the event loop.
         _pila->removeWidget(vieja);

@@ -63,6 +63,9 @@ public:
     static constexpr int kDuracionSaludoMs = 6000;
     static constexpr int kDuracionActualizacionMs = 10000;
 
+    // The cross-fade from one root screen to the next; tests use 0.
+    static inline int duracionCambioMs = 300;
+
     // Opens the notifications sheet over the window (the greeting's "Ver").
     std::function<void(QWidget*)> abrirNotificaciones;
 

@@ -229,6 +229,7 @@ private Q_SLOTS:
     void laVistaRaiz()
     {
         dialogos::duracionAnimacionMs = 0;
+        TendaliaApp::duracionCambioMs = 0;
         Store store;
         Store::instalar(&store);
         Sincronizador sync(store, []() -> ClienteNube* { return nullptr; });

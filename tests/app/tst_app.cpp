@@ -17,6 +17,8 @@
 #include "widgets/dialogos.h"
 
 #include <QAbstractButton>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QDir>
 #include <QPushButton>
 #include <QSettings>
@@ -101,6 +103,7 @@ private Q_SLOTS:
     void init()
     {
         dialogos::duracionAnimacionMs = 0;
+        TendaliaApp::duracionCambioMs = 0;
         _entorno = std::make_unique<EntornoPrueba>();
         _store = std::make_unique<Store>();
         Store::instalar(_store.get());
@@ -210,6 +213,25 @@ private Q_SLOTS:
         QCOMPARE(capasAbiertas(app.get()).size(), 1); // not before the frame
         QTRY_COMPARE(capasAbiertas(app.get()).size(), 0);
         QTRY_VERIFY(!shell);
+    }
+
+    // A switch of root screen cross-fades: the old screen's last picture lies over the new one.
+    void cambioConFundido()
+    {
+        TendaliaApp::duracionCambioMs = 300;
+        auto app = abrir();
+        QCOMPARE(app->claveRaiz(), QStringLiteral("bienvenida"));
+        auto velos = [&] {
+            int n = 0;
+            for (auto* l : app->centralWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                n += l->isVisible() && qobject_cast<QGraphicsOpacityEffect*>(l->graphicsEffect()) ? 1 : 0;
+            return n;
+        };
+        QCOMPARE(velos(), 0);
+        c().terminarBienvenida();
+        QCOMPARE(app->claveRaiz(), QStringLiteral("login-null"));
+        QCOMPARE(velos(), 1);
+        TendaliaApp::duracionCambioMs = 0;
     }
 
     void saludo_data()
