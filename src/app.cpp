@@ -160,15 +160,19 @@ void TendaliaApp::reconstruir()
     // shell must already name the account that entered.
     if (raiz.clave == QStringLiteral("admin"))
         ponerNombres();
+    QWidget* vista = _pantallaActual.data();
+    const bool fundir = duracionCambioMs > 0 && vista && vista->isVisible();
+    const QPixmap ultima = fundir ? vista->grab() : QPixmap();
+    const QRect donde = fundir ? vista->geometry() : QRect();
     QWidget* nueva = raiz.crear();
     _pila->addWidget(nueva);
     _pila->setCurrentWidget(nueva);
     if (QWidget* vieja = _pantallaActual.data()) {
         // The last picture of the old screen fades out over the new one.
-        if (duracionCambioMs > 0 && vieja->isVisible()) {
+        if (fundir) {
             auto* velo = new QLabel(_marco);
-            velo->setPixmap(vieja->grab());
-            velo->setGeometry(vieja->geometry());
+            velo->setPixmap(ultima);
+            velo->setGeometry(donde);
             velo->setAttribute(Qt::WA_TransparentForMouseEvents);
             auto* efecto = new QGraphicsOpacityEffect(velo);
             velo->setGraphicsEffect(efecto);
