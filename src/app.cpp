@@ -1,12 +1,387 @@
 #include "app.h"
 
+#include "avisos/recordatorios.h"
+#include "bienvenida/bienvenida_screen.h"
 #include "config/ajustes.h"
+#include "cuenta/cuenta_service.h"
+#include "data/store.h"
+#include "moneda/tasa.h"
+#include "nube/nube.h"
+#include "nube/sincronizador.h"
+#include "nucleo/reloj_app.h"
+#include "screens/login_screen.h"
+#include "soporte/actualizacion.h"
 #include "theme/t_theme.h"
+#include "ui/bandeja_avisos.h"
+#include "ui/raiz_pantallas.h"
+#include "widgets/dialogos.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QCloseEvent>
+#include <QDebug>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QStackedLayout>
+#include <QWindowStateChangeEvent>
 
 #include <csignal>
+#include <memory>
+
+// ---- Services started without waiting ------------------------------------------------------------
+
+ServiciosApp ServiciosApp::reales()
+{
+    ServiciosApp s;
+    s.guardar = [] { Store::i().guardar(); };
+    s.subir = [] { Sincronizador::i().subir(); };
+    s.sincronizar = [] { Sincronizador::i().sincronizar(); };
+    s.actualizarTasa = [] { Tasa::i().actualizarSiHaceFalta(); };
+    s.refrescarAcceso = [] { CuentaService::i().refrescarAcceso(); };
+    return s;
+}
+
+namespace {
+// The business and the person the shell names. Set quietly: the shell reads them when it is built.
+void ponerNombres()
+{
+    CuentaService& c = CuentaService::i();
+    Store& s = Store::i();
+    if (c.cuenta)
+        s.negocio = c.cuenta->negocio;
+    if (c.vendedor)
+        s.usuario = c.vendedor->nombre;
+    else if (c.cuenta)
+        s.usuario = c.cuenta->nombre;
+}
+} // namespace
+
+// ---- The root view ---------------------------------------------------------------------------------
+
+TendaliaApp::TendaliaApp(ServiciosApp servicios, QWidget* parent)
+    : QMainWindow(parent), _servicios(std::move(servicios))
+{
+    setWindowTitle(QStringLiteral("Tendalia"));
+    _marco = new QWidget(this);
+    _pila = new QStackedLayout(_marco);
+    _pila->setContentsMargins(0, 0, 0, 0);
+    setCentralWidget(_marco);
+
+    abrirNotificaciones = raiz::abrirNotificaciones;
+
+    connect(&CuentaService::i(), &CuentaService::cambio, this, &TendaliaApp::reconstruir);
+    connect(&RelojApp::i(), &RelojApp::minuto, this, &TendaliaApp::_alMinuto);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &TendaliaApp::_alEstadoApp);
+    RelojApp::i().iniciar();
+
+    reconstruir();
+    if (CuentaService::i().sesionAbierta)
+        _alEntrar();
+
+    temporizadorActualizacion.setSingleShot(true);
+    temporizadorActualizacion.setInterval(3000);
+    connect(&temporizadorActualizacion, &QTimer::timeout, this, [this] { _revisarActualizacion(); });
+    temporizadorActualizacion.start();
+
+    QPointer<TendaliaApp> yo(this);
+    Recordatorios::alTocar = [](const QString& payload) {
+        if (payload == Actualizacion::payload)
+            Actualizacion::irATienda();
+    };
+    [](QPointer<TendaliaApp> app) -> QCoro::Task<> {
+        const std::optional<QString> p = co_await Recordatorios::payloadDeArranque();
+        if (app && p && Recordatorios::alTocar)
+            Recordatorios::alTocar(*p);
+    }(yo);
+}
+
+TendaliaApp::~TendaliaApp()
+{
+    disconnect(qApp, nullptr, this, nullptr);
+    RelojApp::i().detener();
+    temporizadorActualizacion.stop();
+    Recordatorios::alTocar = nullptr;
+}
+
+TendaliaApp::Raiz TendaliaApp::_pantalla()
+{
+    CuentaService& c = CuentaService::i();
+    if (!c.sesionAbierta && !c.cuenta && !c.bienvenidaVista) {
+        return { QStringLiteral("bienvenida"), [this] {
+                    auto elegir = [this](bool registro) {
+                        return [this, registro] {
+                            _registro = registro;
+                            CuentaService::i().terminarBienvenida();
+                        };
+                    };
+                    return static_cast<QWidget*>(new BienvenidaScreen(
+                        elegir(true), elegir(false), [] { CuentaService::i().recordarBienvenidaVista(); }));
+                } };
+    }
+    if (c.sesionAbierta && (c.cuenta || c.vendedor))
+        return { QStringLiteral("admin"), [] { return raiz::crearShell([] { CuentaService::i().salir(); }); } };
+
+    const QString clave = QStringLiteral("login-")
+        + (_registro ? (*_registro ? QStringLiteral("true") : QStringLiteral("false")) : QStringLiteral("null"));
+    return { clave, [this] {
+                CuentaLogin acceso;
+                acceso.cuenta = []() -> std::optional<CuentaGuardada> {
+                    const auto& cuenta = CuentaService::i().cuenta;
+                    if (!cuenta)
+                        return std::nullopt;
+                    return CuentaGuardada{ cuenta->email, cuenta->negocio };
+                };
+                acceso.nubeLista = Nube::lista();
+                acceso.entrar = [](QString email, QString clave) {
+                    return CuentaService::i().entrar(std::move(email), std::move(clave));
+                };
+                acceso.registrar = [](DatosRegistro d) {
+                    return CuentaService::i().registrar(
+                        CuentaService::DatosRegistro{ d.clave, d.email, d.negocio, d.nombre, d.telefono });
+                };
+                QPointer<TendaliaApp> yo(this);
+                return static_cast<QWidget*>(new LoginScreen(
+                    [yo] {
+                        if (yo)
+                            yo->_alEntrar();
+                    },
+                    _registro, std::move(acceso)));
+            } };
+}
+
+void TendaliaApp::reconstruir()
+{
+    Raiz raiz = _pantalla();
+    if (_ultimaClave == raiz.clave && _pantallaActual)
+        return;
+    _cerrandoVentanas(raiz.clave);
+    // A sign-in replaces the login screen before the login screen's own callback runs _alEntrar: the
+    // shell must already name the account that entered.
+    if (raiz.clave == QStringLiteral("admin"))
+        ponerNombres();
+    QWidget* vista = _pantallaActual.data();
+    const bool fundir = duracionCambioMs > 0 && vista && vista->isVisible();
+    const QPixmap ultima = fundir ? vista->grab() : QPixmap();
+    const QRect donde = fundir ? vista->geometry() : QRect();
+    QWidget* nueva = raiz.crear();
+    _pila->addWidget(nueva);
+    _pila->setCurrentWidget(nueva);
+    if (QWidget* vieja = _pantallaActual.data()) {
+        // The last picture of the old screen fades out over the new one.
+        if (fundir) {
+            auto* velo = new QLabel(_marco);
+            velo->setPixmap(ultima);
+            velo->setGeometry(donde);
+            velo->setAttribute(Qt::WA_TransparentForMouseEvents);
+            auto* efecto = new QGraphicsOpacityEffect(velo);
+            velo->setGraphicsEffect(efecto);
+            auto* fundido = new QPropertyAnimation(efecto, "opacity", velo);
+            fundido->setDuration(duracionCambioMs);
+            fundido->setStartValue(1.0);
+            fundido->setEndValue(0.0);
+            connect(fundido, &QPropertyAnimation::finished, velo, &QObject::deleteLater);
+            velo->show();
+            velo->raise();
+            fundido->start();
+        }
+        // The old screen may be the one whose callback brought us here: it goes when control is back
+        // in the event loop.
+        _pila->removeWidget(vieja);
+        vieja->hide();
+        vieja->deleteLater();
+    }
+    _pantallaActual = nueva;
+}
+
+void TendaliaApp::_cerrandoVentanas(const QString& clave)
+{
+    if (_ultimaClave && *_ultimaClave != clave) {
+        QPointer<TendaliaApp> yo(this);
+        QTimer::singleShot(0, this, [yo] {
+            if (yo)
+                cerrarDialogos(yo);
+        });
+    }
+    _ultimaClave = clave;
+}
+
+std::optional<QString> TendaliaApp::textoSaludo(int nuevas)
+{
+    if (nuevas <= 0)
+        return std::nullopt;
+    if (nuevas == 1)
+        return QStringLiteral("Tienes 1 venta nueva de tus vendedores");
+    return QStringLiteral("Tienes ") + QString::number(nuevas) + QStringLiteral(" ventas nuevas de tus vendedores");
+}
+
+
+void TendaliaApp::_alEntrar()
+{
+    CuentaService& c = CuentaService::i();
+    Store& s = Store::i();
+    ponerNombres();
+    raiz::irAlInicio();
+
+    const std::optional<QString> saludo = c.vendedor ? std::nullopt : textoSaludo(s.notificacionesNuevas());
+    if (!saludo)
+        return;
+    QPointer<TendaliaApp> yo(this);
+    QTimer::singleShot(0, this, [yo, texto = *saludo] {
+        if (!yo)
+            return;
+        toast(yo, texto,
+              AccionToast{ kVer,
+                           [yo] {
+                               if (yo && yo->abrirNotificaciones)
+                                   yo->abrirNotificaciones(yo);
+                           } },
+              kDuracionSaludoMs);
+    });
+}
+
+QCoro::Task<> TendaliaApp::_revisarActualizacion()
+{
+    QPointer<TendaliaApp> yo(this);
+    // Temporaries with destructors stay out of co_await expressions (GCC 12 destroys them twice).
+    Actualizacion::Mensajero mensajero = [yo]() -> std::function<void()> {
+        if (!yo || !yo->isVisible())
+            return {};
+        return [yo] {
+            if (yo)
+                yo->mostrarActualizacion();
+        };
+    };
+    try {
+        auto revision = Actualizacion::revisar(std::move(mensajero));
+        co_await std::move(revision);
+    } catch (const std::exception& e) {
+        // The check ended without a notice; nobody is told.
+        qDebug().noquote() << QStringLiteral("Actualizacion.revisar: ") + QString::fromUtf8(e.what());
+    }
+}
+
+void TendaliaApp::mostrarActualizacion()
+{
+    raiz::mostrarAvisoActualizacion(this, kDuracionActualizacionMs);
+}
+
+void TendaliaApp::alCambiarCiclo(Ciclo ciclo)
+{
+    switch (ciclo) {
+    case Ciclo::pausado:
+    case Ciclo::separado:
+        _servicios.guardar();
+        _servicios.subir();
+        break;
+    case Ciclo::reanudado:
+        _servicios.sincronizar();
+        _servicios.actualizarTasa();
+        _servicios.refrescarAcceso();
+        _revisarActualizacion();
+        break;
+    case Ciclo::inactivo:
+    case Ciclo::oculto:
+        break;
+    }
+}
+
+void TendaliaApp::_alMinuto()
+{
+    // The screens follow the minute themselves (they listen to the same clock); what is left here is
+    // the membership, re-read every tenth minute.
+    ++_ticks;
+    if (_ticks % 10 == 0)
+        _servicios.refrescarAcceso();
+}
+
+// A minimise and the loss of focus that comes with it are one pause; only a pause is followed by a
+// resume, so the activation of the first show starts nothing.
+void TendaliaApp::_alEstadoApp(Qt::ApplicationState estado)
+{
+    if (estado == Qt::ApplicationActive) {
+        if (_pausada && !isMinimized()) {
+            _pausada = false;
+            alCambiarCiclo(Ciclo::reanudado);
+        }
+    } else if (!_pausada && (estado == Qt::ApplicationInactive || estado == Qt::ApplicationHidden
+                             || estado == Qt::ApplicationSuspended)) {
+        _pausada = true;
+        alCambiarCiclo(Ciclo::pausado);
+    }
+}
+
+void TendaliaApp::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::WindowStateChange) {
+        if (isMinimized()) {
+            if (!_pausada) {
+                _pausada = true;
+                alCambiarCiclo(Ciclo::pausado);
+            }
+        } else if (_pausada && static_cast<QWindowStateChangeEvent*>(e)->oldState().testFlag(Qt::WindowMinimized)) {
+            _pausada = false;
+            alCambiarCiclo(Ciclo::reanudado);
+        }
+    }
+    QMainWindow::changeEvent(e);
+}
+
+void TendaliaApp::closeEvent(QCloseEvent* e)
+{
+    // The app quits with its last window: the workspace is written now, not after the debounce.
+    _servicios.guardar();
+    e->accept();
+}
+
+// ---- First-paint hook ----------------------------------------------------------------------------------
+
+void TendaliaApp::capturarAlPintar(const QString& ruta, bool cerrar)
+{
+    _rutaCaptura = ruta;
+    _cerrarTrasCaptura = cerrar;
+    qApp->installEventFilter(this);
+}
+
+bool TendaliaApp::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->window() == this) {
+        qApp->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            if (!_rutaCaptura.isEmpty() && !grab().save(_rutaCaptura))
+                qWarning().noquote() << QStringLiteral("No se pudo escribir la captura en ") + _rutaCaptura;
+            std::fprintf(stdout, "primer-cuadro\n");
+            std::fflush(stdout);
+            if (_cerrarTrasCaptura)
+                close();
+        });
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+// ---- Start-up ------------------------------------------------------------------------------------------
+
+namespace {
+
+QCoro::Task<> arrancar(std::unique_ptr<TendaliaApp>& ventana)
+{
+    co_await Nube::iniciar();
+    Store::i().cargarGuardado();
+    co_await CuentaService::i().cargar();
+    Tasa::i().iniciar();
+    Recordatorios::instalarServicio(std::make_unique<BandejaAvisos>());
+    Recordatorios::iniciar();
+
+    ventana = std::make_unique<TendaliaApp>();
+    ventana->resize(1280, 800);
+    const QString captura = qEnvironmentVariable("TENDALIA_CAPTURA");
+    const bool cerrar = qEnvironmentVariableIntValue("TENDALIA_CERRAR_AL_PINTAR") != 0;
+    if (!captura.isEmpty() || cerrar)
+        ventana->capturarAlPintar(captura, cerrar);
+    ventana->show();
+}
+
+} // namespace
 
 int arrancarTendalia(int argc, char** argv)
 {
@@ -21,9 +396,10 @@ int arrancarTendalia(int argc, char** argv)
     QApplication::setApplicationVersion(QString::fromUtf8(ajustes::version));
     instalarTema(app);
 
-    QMainWindow ventana;
-    ventana.setWindowTitle(QStringLiteral("Tendalia"));
-    ventana.resize(1280, 800);
-    ventana.show();
-    return app.exec();
+    std::unique_ptr<TendaliaApp> ventana;
+    auto inicio = arrancar(ventana);
+    const int resultado = app.exec();
+    ventana.reset();
+    Recordatorios::reiniciar();
+    return resultado;
 }

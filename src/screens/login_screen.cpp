@@ -80,13 +80,13 @@ LoginScreen::LoginScreen(std::function<void()> onEntrar, std::optional<bool> reg
     _subtitulo->setObjectName(QStringLiteral("subtituloLogin"));
     _subtitulo->setContentsMargins(0, metrica::tituloSubtitulo, 0, 0);
     col->addWidget(_subtitulo);
-    col->addSpacing(metrica::sobreCampos - metrica::entreCamposAcceso);
+    col->addSpacing(metrica::sobreCampos - metrica::entreCamposLogin);
 
     auto campo = [&](CampoLogin*& destino, const char* nombre, const char* etiqueta, const char* icono,
                      bool clave = false) {
         destino = new CampoLogin(QString::fromUtf8(etiqueta), QString::fromLatin1(icono), clave, formulario);
         destino->setObjectName(QString::fromLatin1(nombre));
-        col->addSpacing(metrica::entreCamposAcceso);
+        col->addSpacing(metrica::entreCamposLogin);
         col->addWidget(destino);
     };
     // The order of the fields is the order of the form and of the Tab key.

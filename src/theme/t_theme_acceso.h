@@ -43,7 +43,8 @@ inline constexpr double iconoCampoLogin = 20;
 inline constexpr int logoSobreTitulo = 36;
 inline constexpr int tituloSubtitulo = 6;
 inline constexpr int sobreCampos = 24;
-inline constexpr int entreCamposAcceso = 6;
+// The login form's fields sit closer than other forms' (metrica::entreCampos, 14).
+inline constexpr int entreCamposLogin = 6;
 inline constexpr int sobreMensaje = 12;
 inline constexpr int sobreBotonLogin = 22;
 inline constexpr int sobrePregunta = 14;

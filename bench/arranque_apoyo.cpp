@@ -1,0 +1,58 @@
+// Helpers of the start-up measurement (bench/arranque.sh):
+//   tendalia_bench_arranque espacio <carpeta> <pedidos>   writes a demo workspace grown to <pedidos> orders
+//   tendalia_bench_arranque vacia <ancho> <alto>          a bare Qt window of that size that prints
+//                                                         "primer-cuadro" after its first paint and closes
+#include "data/store.h"
+#include "generador.h"
+#include "nucleo/rutas.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+class Vacia : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().window());
+        if (!_pintada) {
+            _pintada = true;
+            QTimer::singleShot(0, this, [this] {
+                std::printf("primer-cuadro\n");
+                std::fflush(stdout);
+                close();
+            });
+        }
+    }
+
+private:
+    bool _pintada = false;
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && QByteArray(argv[1]) == "espacio") {
+        QCoreApplication app(argc, argv);
+        rutas::fijarCarpetaDatos(QString::fromLocal8Bit(argv[2]));
+        Store store;
+        Store::instalar(&store);
+        store.cargarGuardado();
+        escalarEspacio(store, QByteArray(argv[3]).toInt());
+        return store.guardar() ? 0 : 1;
+    }
+    if (argc == 4 && QByteArray(argv[1]) == "vacia") {
+        QApplication app(argc, argv);
+        Vacia w;
+        w.resize(QByteArray(argv[2]).toInt(), QByteArray(argv[3]).toInt());
+        w.show();
+        return app.exec();
+    }
+    std::fprintf(stderr, "uso: %s espacio <carpeta> <pedidos> | vacia <ancho> <alto>\n", argv[0]);
+    return 2;
+}

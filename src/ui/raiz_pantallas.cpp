@@ -1,0 +1,46 @@
+#include "ui/raiz_pantallas.h"
+
+#include "cuenta/cuenta_service.h"
+#include "data/store.h"
+#include "nube/sincronizador.h"
+#include "soporte/actualizacion.h"
+#include "soporte/reportar.h"
+#include "ui/reporte_formulario.h"
+#include "widgets/dialogos.h"
+
+#include "shell/admin_shell.h"
+#include "shell/shell_logica.h"
+
+namespace raiz {
+
+QWidget* crearShell(std::function<void()> salir)
+{
+    AccionesShell acciones;
+    acciones.cerrarSesion = std::move(salir);
+    acciones.puedeReportar = [] { return reporte::puedeReportar(); };
+    acciones.reportarProblema = [](QWidget* contexto) { reportarProblema(contexto); };
+    return new AdminShell(Store::i(), CuentaService::i(), Sincronizador::i(), std::move(acciones));
+}
+
+void irAlInicio()
+{
+    seccionActual().fijar(0);
+}
+
+void abrirNotificaciones(QWidget* contexto)
+{
+    if (!contexto)
+        return;
+    if (auto* shell = contexto->window()->findChild<AdminShell*>())
+        shell->abrirNotificaciones();
+}
+
+void mostrarAvisoActualizacion(QWidget* contexto, int duracionMs)
+{
+    // The snack bar stays after its time until the user takes the action or a new one replaces it.
+    (void)duracionMs;
+    toast(contexto, kTituloActualizacion + QLatin1Char('\n') + kTextoActualizacion,
+          AccionToast{ kActualizar, [] { Actualizacion::irATienda(); } }, std::numeric_limits<int>::max());
+}
+
+} // namespace raiz

@@ -1,0 +1,379 @@
+// The root view: which screen each account state shows and with which key, the dialogs of a replaced
+// screen, the owner's greeting, the app clock's membership refresh, and the window's lifecycle.
+
+#include "app.h"
+
+#include "bienvenida/bienvenida_screen.h"
+#include "bienvenida/bienvenida_vistas.h"
+#include "cuenta/cuenta_service.h"
+#include "data/store.h"
+#include "entorno_prueba.h"
+#include "nube/nube.h"
+#include "nube/sincronizador.h"
+#include "nucleo/reloj_app.h"
+#include "nucleo/rutas.h"
+#include "screens/login_screen.h"
+#include "shell/admin_shell.h"
+#include "widgets/dialogos.h"
+
+#include <QAbstractButton>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QDir>
+#include <QPushButton>
+#include <QSettings>
+#include <QFile>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+Cuenta cuentaLocal()
+{
+    Cuenta c;
+    c.negocio = QStringLiteral("Abasto Ana");
+    c.nombre = QStringLiteral("Ana");
+    c.email = QStringLiteral("ana@abasto.test");
+    c.claveHash = QStringLiteral("x");
+    c.registro = FechaHora::local(2024, 3, 1, 9, 30);
+    return c;
+}
+
+struct Cuentas {
+    int guardar = 0, subir = 0, sincronizar = 0, tasa = 0, acceso = 0;
+};
+
+QString tipoDe(QWidget* w)
+{
+    if (!w)
+        return {};
+    if (qobject_cast<BienvenidaScreen*>(w))
+        return QStringLiteral("bienvenida");
+    if (qobject_cast<LoginScreen*>(w))
+        return QStringLiteral("login");
+    if (qobject_cast<AdminShell*>(w))
+        return QStringLiteral("shell");
+    return QStringLiteral("otra");
+}
+
+Toast* toastDe(QWidget* ventana)
+{
+    return ventana->findChild<Toast*>(QStringLiteral("toast"));
+}
+
+} // namespace
+
+class TstApp : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<EntornoPrueba> _entorno;
+    std::unique_ptr<Store> _store;
+    std::unique_ptr<Sincronizador> _sync;
+    std::unique_ptr<CuentaService> _cuenta;
+    std::unique_ptr<RelojApp> _reloj;
+    Cuentas _n;
+
+    ServiciosApp contadores(bool guardarDeVerdad = false)
+    {
+        ServiciosApp s;
+        s.guardar = [this, guardarDeVerdad] {
+            ++_n.guardar;
+            if (guardarDeVerdad)
+                Store::i().guardar();
+        };
+        s.subir = [this] { ++_n.subir; };
+        s.sincronizar = [this] { ++_n.sincronizar; };
+        s.actualizarTasa = [this] { ++_n.tasa; };
+        s.refrescarAcceso = [this] { ++_n.acceso; };
+        return s;
+    }
+
+    std::unique_ptr<TendaliaApp> abrir(bool guardarDeVerdad = false)
+    {
+        auto app = std::make_unique<TendaliaApp>(contadores(guardarDeVerdad));
+        app->resize(1280, 800);
+        app->show();
+        return app;
+    }
+
+    CuentaService& c() { return *_cuenta; }
+
+private Q_SLOTS:
+    void init()
+    {
+        dialogos::duracionAnimacionMs = 0;
+        TendaliaApp::duracionCambioMs = 0;
+        _entorno = std::make_unique<EntornoPrueba>();
+        _store = std::make_unique<Store>();
+        Store::instalar(_store.get());
+        _store->cargarGuardado();
+        _sync = std::make_unique<Sincronizador>(*_store, []() -> ClienteNube* { return nullptr; });
+        Sincronizador::instalar(_sync.get());
+        _cuenta = std::make_unique<CuentaService>();
+        CuentaService::instalar(_cuenta.get());
+        _reloj = std::make_unique<RelojApp>();
+        RelojApp::instalar(_reloj.get());
+        _n = {};
+    }
+
+    void cleanup()
+    {
+        _reloj.reset();
+        _cuenta.reset();
+        _sync.reset();
+        _store.reset();
+        _entorno.reset();
+    }
+
+    void pantalla_data()
+    {
+        QTest::addColumn<bool>("sesion");
+        QTest::addColumn<bool>("conCuenta");
+        QTest::addColumn<bool>("conVendedor");
+        QTest::addColumn<bool>("bienvenidaVista");
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<QString>("tipo");
+
+        QTest::newRow("primer arranque") << false << false << false << false << "bienvenida" << "bienvenida";
+        QTest::newRow("bienvenida vista, sin cuenta") << false << false << false << true << "login-null" << "login";
+        QTest::newRow("cuenta sin sesión") << false << true << false << true << "login-null" << "login";
+        QTest::newRow("cuenta sin sesión, bienvenida no vista") << false << true << false << false << "login-null" << "login";
+        QTest::newRow("dueño") << true << true << false << true << "admin" << "shell";
+        QTest::newRow("vendedor") << true << false << true << true << "admin" << "shell";
+        QTest::newRow("sesión sin cuenta ni vendedor") << true << false << false << true << "login-null" << "login";
+        QTest::newRow("sesión sin nadie, bienvenida no vista") << true << false << false << false << "login-null" << "login";
+    }
+
+    void pantalla()
+    {
+        QFETCH(bool, sesion);
+        QFETCH(bool, conCuenta);
+        QFETCH(bool, conVendedor);
+        QFETCH(bool, bienvenidaVista);
+        QFETCH(QString, clave);
+        QFETCH(QString, tipo);
+
+        c().sesionAbierta = sesion;
+        if (conCuenta)
+            c().cuenta = cuentaLocal();
+        if (conVendedor)
+            c().vendedor = _store->vendedores().front();
+        c().bienvenidaVista = bienvenidaVista;
+        auto app = abrir();
+        QCOMPARE(app->claveRaiz(), clave);
+        QCOMPARE(tipoDe(app->pantalla()), tipo);
+    }
+
+    void bienvenidaLlevaAlLogin_data()
+    {
+        QTest::addColumn<bool>("crear");
+        QTest::addColumn<QString>("clave");
+        QTest::newRow("Crear mi cuenta") << true << "login-true";
+        QTest::newRow("Ya tengo cuenta") << false << "login-false";
+    }
+
+    void bienvenidaLlevaAlLogin()
+    {
+        QFETCH(bool, crear);
+        QFETCH(QString, clave);
+        auto app = abrir();
+        auto* b = qobject_cast<BienvenidaScreen*>(app->pantalla());
+        QVERIFY(b);
+        (crear ? b->pie()->crear() : b->pie()->yaTengo())->click();
+        QCOMPARE(app->claveRaiz(), clave);
+        auto* login = qobject_cast<LoginScreen*>(app->pantalla());
+        QVERIFY(login);
+        QCOMPARE(login->registro(), crear);
+        QVERIFY(c().bienvenidaVista);
+        QCOMPARE(rutas::preferencias()->value(CuentaService::claveBienvenida).toBool(), true);
+    }
+
+    // Signing out from the shell: the login screen shows, and right after that frame the shell's dialogs
+    // are gone. A rebuild that keeps the screen closes nothing.
+    void dialogosDeLaPantallaReemplazada()
+    {
+        c().cuenta = cuentaLocal();
+        c().sesionAbierta = true;
+        c().bienvenidaVista = true;
+        auto app = abrir();
+        QCOMPARE(app->claveRaiz(), QStringLiteral("admin"));
+        QPointer<QWidget> shell = app->pantalla();
+
+        auto pregunta = confirmar(app->pantalla(), QStringLiteral("¿Seguro?"), QStringLiteral("x"), QStringLiteral("Sí"));
+        QCOMPARE(capasAbiertas(app.get()).size(), 1);
+        c().notifyListeners();
+        QCoreApplication::processEvents();
+        QCOMPARE(app->pantalla(), shell.data());
+        QCOMPARE(capasAbiertas(app.get()).size(), 1);
+
+        c().sesionAbierta = false;
+        c().notifyListeners();
+        QCOMPARE(app->claveRaiz(), QStringLiteral("login-null"));
+        QCOMPARE(capasAbiertas(app.get()).size(), 1); // not before the frame
+        QTRY_COMPARE(capasAbiertas(app.get()).size(), 0);
+        QTRY_VERIFY(!shell);
+    }
+
+    // A switch of root screen cross-fades: the old screen's last picture lies over the new one.
+    void cambioConFundido()
+    {
+        TendaliaApp::duracionCambioMs = 300;
+        auto app = abrir();
+        QCOMPARE(app->claveRaiz(), QStringLiteral("bienvenida"));
+        auto velos = [&] {
+            int n = 0;
+            for (auto* l : app->centralWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                n += l->isVisible() && qobject_cast<QGraphicsOpacityEffect*>(l->graphicsEffect()) ? 1 : 0;
+            return n;
+        };
+        QCOMPARE(velos(), 0);
+        c().terminarBienvenida();
+        QCOMPARE(app->claveRaiz(), QStringLiteral("login-null"));
+        QCOMPARE(velos(), 1);
+        TendaliaApp::duracionCambioMs = 0;
+    }
+
+    void saludo_data()
+    {
+        QTest::addColumn<int>("nuevas");
+        QTest::addColumn<bool>("vendedor");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("0") << 0 << false << "";
+        QTest::newRow("1") << 1 << false << "Tienes 1 venta nueva de tus vendedores";
+        QTest::newRow("3") << 3 << false << "Tienes 3 ventas nuevas de tus vendedores";
+        QTest::newRow("vendedor con 3") << 3 << true << "";
+    }
+
+    void saludo()
+    {
+        QFETCH(int, nuevas);
+        QFETCH(bool, vendedor);
+        QFETCH(QString, texto);
+
+        _store->notificaciones.clear();
+        for (int i = 0; i < nuevas + 2; ++i) {
+            auto n = std::make_shared<Notificacion>();
+            n->id = QStringLiteral("n%1").arg(i);
+            n->leida = i >= nuevas;
+            _store->notificaciones.push_back(n);
+        }
+        c().bienvenidaVista = true;
+        c().cuenta = cuentaLocal();
+        if (vendedor)
+            c().vendedor = _store->vendedores().front();
+        auto app = abrir();
+        c().sesionAbierta = true;
+        c().notifyListeners();
+        app->_alEntrar();
+        QCOMPARE(_store->negocio, QStringLiteral("Abasto Ana"));
+        QCOMPARE(_store->usuario, vendedor ? _store->vendedores().front()->nombre : QStringLiteral("Ana"));
+        QVERIFY(!toastDe(app.get())); // after the frame
+        QCoreApplication::processEvents();
+        Toast* t = toastDe(app.get());
+        if (texto.isEmpty()) {
+            QVERIFY(!t);
+            return;
+        }
+        QVERIFY(t);
+        QCOMPARE(t->mensaje(), texto);
+        QCOMPARE(t->temporizador().interval(), TendaliaApp::kDuracionSaludoMs);
+        int abiertas = 0;
+        app->abrirNotificaciones = [&](QWidget*) { ++abiertas; };
+        QAbstractButton* ver = nullptr;
+        for (auto* b : t->findChildren<QAbstractButton*>())
+            if (b->text() == TendaliaApp::kVer)
+                ver = b;
+        QVERIFY(ver);
+        ver->click();
+        QCOMPARE(abiertas, 1);
+    }
+
+    void sesionRestauradaEntraAlArrancar()
+    {
+        c().cuenta = cuentaLocal();
+        c().sesionAbierta = true;
+        auto app = abrir();
+        QCOMPARE(_store->usuario, QStringLiteral("Ana"));
+        QCOMPARE(_store->negocio, QStringLiteral("Abasto Ana"));
+    }
+
+    void relojRefrescaLaMembresia()
+    {
+        auto app = abrir();
+        for (int i = 1; i <= 20; ++i) {
+            Q_EMIT _reloj->minuto();
+            QCOMPARE(app->ticks(), i);
+            QCOMPARE(_n.acceso, i / 10);
+        }
+    }
+
+    void minimizarGuardaEnElActo()
+    {
+        c().bienvenidaVista = true;
+        auto app = abrir(true);
+        auto n = std::make_shared<Notificacion>();
+        n->id = QStringLiteral("marca-de-guardado");
+        _store->notificaciones.push_back(n);
+        QFile f(QDir(rutas::carpetaDatos()).filePath(QStringLiteral("tendalia_datos.json")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(!f.readAll().contains("marca-de-guardado"));
+        f.close();
+
+        app->showMinimized();
+        QCOMPARE(_n.guardar, 1);
+        QCOMPARE(_n.subir, 1);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().contains("marca-de-guardado"));
+        QCOMPARE(_n.sincronizar, 0);
+
+        // The loss of focus that comes with the minimise is the same pause.
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+        QCOMPARE(_n.guardar, 1);
+
+        app->showNormal();
+        QCOMPARE(_n.sincronizar, 1);
+        QCOMPARE(_n.tasa, 1);
+        QCOMPARE(_n.acceso, 1);
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+        QCOMPARE(_n.sincronizar, 1);
+
+        // Leaving the app for another window and coming back.
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+        QCOMPARE(_n.guardar, 2);
+        QCOMPARE(_n.subir, 2);
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+        QCOMPARE(_n.sincronizar, 2);
+        QCOMPARE(_n.acceso, 2);
+    }
+
+    void ciclo_data()
+    {
+        QTest::addColumn<int>("ciclo");
+        QTest::addColumn<QList<int>>("esperado"); // guardar, subir, sincronizar, tasa, acceso
+        QTest::newRow("pausado") << int(TendaliaApp::Ciclo::pausado) << QList<int>{ 1, 1, 0, 0, 0 };
+        QTest::newRow("separado") << int(TendaliaApp::Ciclo::separado) << QList<int>{ 1, 1, 0, 0, 0 };
+        QTest::newRow("reanudado") << int(TendaliaApp::Ciclo::reanudado) << QList<int>{ 0, 0, 1, 1, 1 };
+        QTest::newRow("inactivo") << int(TendaliaApp::Ciclo::inactivo) << QList<int>{ 0, 0, 0, 0, 0 };
+        QTest::newRow("oculto") << int(TendaliaApp::Ciclo::oculto) << QList<int>{ 0, 0, 0, 0, 0 };
+    }
+
+    void ciclo()
+    {
+        QFETCH(int, ciclo);
+        QFETCH(QList<int>, esperado);
+        auto app = abrir();
+        app->alCambiarCiclo(TendaliaApp::Ciclo(ciclo));
+        QCOMPARE((QList<int>{ _n.guardar, _n.subir, _n.sincronizar, _n.tasa, _n.acceso }), esperado);
+    }
+
+    void cerrarLaVentanaGuarda()
+    {
+        auto app = abrir();
+        app->close();
+        QCOMPARE(_n.guardar, 1);
+    }
+};
+
+QTEST_MAIN(TstApp)
+#include "tst_app.moc"

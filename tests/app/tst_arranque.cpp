@@ -1,0 +1,134 @@
+// The real program on a real X server (Xvfb): a first start shows the welcome carousel; a local owner
+// with a session kept in the preferences gets the shell on the workspace; closing the window saves it.
+// The app writes a picture of its first frame when TENDALIA_CAPTURA names a file.
+
+#include "cuenta/cuenta_service.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Corrida {
+    int codigo = -1;
+    QString salida;
+};
+
+QString programa()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../tendalia"));
+}
+
+Corrida correr(const QString& casa, const QString& captura)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.insert(QStringLiteral("HOME"), casa);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), casa + QStringLiteral("/datos"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), casa + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), casa);
+    env.insert(QStringLiteral("TENDALIA_CAPTURA"), captura);
+    env.insert(QStringLiteral("TENDALIA_CERRAR_AL_PINTAR"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("xvfb-run"),
+            { QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x800x24"), programa() });
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll()) };
+}
+
+QString carpetaApp(const QString& casa)
+{
+    return casa + QStringLiteral("/datos/Tendalia/Tendalia");
+}
+
+} // namespace
+
+class TstArranque : public QObject {
+    Q_OBJECT
+
+    QString salida(const QString& nombre)
+    {
+        QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS));
+        return QDir(QStringLiteral(TENDALIA_SALIDA_PRUEBAS)).filePath(nombre);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
+            QSKIP("xvfb-run no está instalado");
+        QVERIFY(QFileInfo::exists(programa()));
+    }
+
+    void primerArranqueMuestraLaBienvenida()
+    {
+        QTemporaryDir casa;
+        const QString captura = salida(QStringLiteral("arranque-bienvenida.png"));
+        QFile::remove(captura);
+        const Corrida r = correr(casa.path(), captura);
+        QVERIFY2(r.codigo == 0, qPrintable(r.salida));
+        QVERIFY2(r.salida.contains(QStringLiteral("primer-cuadro")), qPrintable(r.salida));
+        QImage img(captura);
+        QCOMPARE(img.size(), QSize(1280, 800));
+        // The carousel's first page was shown; the preferences got no session.
+        QSettings prefs(carpetaApp(casa.path()) + QStringLiteral("/preferencias.ini"), QSettings::IniFormat);
+        QVERIFY(!prefs.contains(CuentaService::claveSesion));
+    }
+
+    void duenoConSesionAbreElShellYGuardaAlCerrar()
+    {
+        QTemporaryDir casa;
+        // A first run makes the workspace file; it is then dated back so that a save shows.
+        QVERIFY(correr(casa.path(), QString()).codigo == 0);
+        const QString carpeta = carpetaApp(casa.path());
+        const QStringList espacios = QDir(carpeta).entryList({ QStringLiteral("tendalia_*.json") }, QDir::Files);
+        QVERIFY(!espacios.isEmpty());
+        const QDateTime antes = QDateTime::currentDateTime().addDays(-1);
+        for (const QString& e : espacios) {
+            QFile f(QDir(carpeta).filePath(e));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(antes, QFileDevice::FileModificationTime));
+        }
+
+        Cuenta c;
+        c.negocio = QStringLiteral("Abasto Ana");
+        c.nombre = QStringLiteral("Ana");
+        c.email = QStringLiteral("ana@abasto.test");
+        c.claveHash = QStringLiteral("0123456789abcdef");
+        c.registro = FechaHora::local(2024, 3, 1, 9, 30);
+        {
+            QSettings prefs(carpeta + QStringLiteral("/preferencias.ini"), QSettings::IniFormat);
+            prefs.setValue(CuentaService::claveCuenta, QString::fromUtf8(c.toJson()));
+            prefs.setValue(CuentaService::claveSesion, QStringLiteral("dueno"));
+            prefs.setValue(CuentaService::claveBienvenida, true);
+        }
+
+        const QString captura = salida(QStringLiteral("arranque-shell.png"));
+        QFile::remove(captura);
+        const Corrida r = correr(casa.path(), captura);
+        QVERIFY2(r.codigo == 0, qPrintable(r.salida));
+        QCOMPARE(QImage(captura).size(), QSize(1280, 800));
+
+        bool guardado = false;
+        for (const QString& e : QDir(carpeta).entryList({ QStringLiteral("tendalia_*.json") }, QDir::Files))
+            guardado = guardado || QFileInfo(QDir(carpeta).filePath(e)).lastModified() > antes.addSecs(3600);
+        QVERIFY2(guardado, "cerrar la ventana no guardó el espacio de trabajo");
+        QSettings prefs(carpeta + QStringLiteral("/preferencias.ini"), QSettings::IniFormat);
+        QCOMPARE(prefs.value(CuentaService::claveSesion).toString(), QStringLiteral("dueno"));
+    }
+};
+
+QTEST_MAIN(TstArranque)
+#include "tst_arranque.moc"

@@ -1,0 +1,243 @@
+// The problem report: its body, the form's checks and limits, and sending it to the local backend
+// (received, the function's own failure text, no connection).
+
+#include "cuenta/cuenta_service.h"
+#include "data/store.h"
+#include "entorno_prueba.h"
+#include "nube/nube.h"
+#include "nube/sincronizador.h"
+#include "soporte/reportar.h"
+#include "ui/reporte_formulario.h"
+#include "widgets/dialogos.h"
+#include "widgets/ui.h"
+
+#include "../cuenta/backend_prueba.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+using namespace prueba;
+
+namespace {
+QByteArray png()
+{
+    QImage img(4, 3, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return b;
+}
+} // namespace
+
+class TstReporte : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<EntornoPrueba> _entorno;
+    std::unique_ptr<Store> _store;
+    std::unique_ptr<Sincronizador> _sync;
+    std::unique_ptr<CuentaService> _cuenta;
+
+    void entrarEnNube()
+    {
+        Nube::olvidar();
+        esperar(Nube::iniciar(backend().url, backend().clave));
+        esperar(_cuenta->cargar());
+        const auto r = esperar(_cuenta->registrar({ .clave = claveBuena, .email = correoNuevo("reporte"),
+                                                    .negocio = QStringLiteral("Kiosco"), .nombre = QStringLiteral("Lola"),
+                                                    .telefono = QStringLiteral("0416") }));
+        QVERIFY2(!r, qPrintable(r.value_or(QString())));
+        QVERIFY(_cuenta->enNube);
+    }
+
+    // Waits for the send to end: the form is no longer busy.
+    static void esperarEnvio(FormularioReporte& f) { QTRY_VERIFY_WITH_TIMEOUT(!f.enviando(), 20000); }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY2(leerBackend(), "TENDALIA_NUBE_INI: este programa corre con el backend local"); }
+
+    void init()
+    {
+        dialogos::duracionAnimacionMs = 0;
+        _entorno = std::make_unique<EntornoPrueba>();
+        _store = std::make_unique<Store>();
+        Store::instalar(_store.get());
+        _store->cargarGuardado();
+        _sync = std::make_unique<Sincronizador>(*_store, []() -> ClienteNube* { return Nube::lista() ? &Nube::db() : nullptr; });
+        Sincronizador::instalar(_sync.get());
+        _cuenta = std::make_unique<CuentaService>();
+        CuentaService::instalar(_cuenta.get());
+    }
+
+    void cleanup()
+    {
+        QVERIFY(sinFallas());
+        _cuenta.reset();
+        _sync.reset();
+        _store.reset();
+        Nube::olvidar();
+        _entorno.reset();
+    }
+
+    void cuerpo_data()
+    {
+        QTest::addColumn<bool>("conFoto");
+        QTest::addColumn<QByteArray>("esperado");
+        QTest::newRow("sin foto") << false
+                                  << QByteArray("{\"mensaje\":\"No guarda \\\"la venta\\\"\",\"plataforma\":\"debian 12\",\"version\":\"1.0.0 (7)\"}");
+        QTest::newRow("con foto") << true
+                                  << QByteArray("{\"mensaje\":\"No guarda \\\"la venta\\\"\",\"foto\":\"AAEC/w==\",\"plataforma\":\"debian 12\",\"version\":\"1.0.0 (7)\"}");
+    }
+
+    void cuerpo()
+    {
+        QFETCH(bool, conFoto);
+        QFETCH(QByteArray, esperado);
+        const std::optional<QByteArray> foto = conFoto ? std::optional(QByteArray("\x00\x01\x02\xff", 4)) : std::nullopt;
+        QCOMPARE(reporte::cuerpo(QStringLiteral("  No guarda \"la venta\"\n"), foto, QStringLiteral(" debian 12 "),
+                                 QStringLiteral("1.0.0 (7)")),
+                 esperado);
+    }
+
+    void versionYPlataforma()
+    {
+        QVERIFY(reporte::version().contains(QStringLiteral(" (")));
+        QVERIFY(reporte::version().endsWith(QLatin1Char(')')));
+        QCOMPARE(reporte::plataforma(), reporte::plataforma().trimmed());
+        QVERIFY(reporte::plataforma().contains(QLatin1Char(' ')));
+    }
+
+    void validar_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("aceptado");
+        QTest::newRow("vacío") << "" << false;
+        QTest::newRow("cuatro entre blancos") << "   abcd  \n" << false;
+        QTest::newRow("cinco") << "abcde" << true;
+        QTest::newRow("cinco entre blancos") << "  abcde " << true;
+    }
+
+    void validar()
+    {
+        QFETCH(QString, texto);
+        QFETCH(bool, aceptado);
+        QCOMPARE(!reporte::validar(texto).has_value(), aceptado);
+    }
+
+    void elFormulario()
+    {
+        FormularioReporte f;
+        f.show();
+        QVERIFY(f.botonFoto()->isVisible());
+        f.campoMensaje()->setPlainText(QString(3001, QLatin1Char('a')));
+        QCOMPARE(f.campoMensaje()->toPlainText().size(), reporte::kMaxCaracteres);
+
+        // Too short: refused in the form, nothing sent (no backend is set up here).
+        f.campoMensaje()->setPlainText(QStringLiteral(" abc "));
+        esperar(f.enviar());
+        QCOMPARE(f.error().value_or(QString()), reporte::kMuyCorto);
+        QVERIFY(!f.enviando());
+
+        f.ponerFoto(png());
+        QVERIFY(f.foto());
+        QVERIFY(!f.botonFoto()->isVisible());
+        QVERIFY(f.botonQuitarFoto()->isVisible());
+        QCOMPARE(f.botonQuitarFoto()->toolTip(), QStringLiteral("Quitar foto"));
+        f.botonQuitarFoto()->click();
+        QVERIFY(!f.foto());
+        QVERIFY(f.botonFoto()->isVisible());
+    }
+
+    void soloParaCuentasEnLaNube()
+    {
+        QVERIFY(!reporte::puedeReportar());
+        entrarEnNube();
+        QVERIFY(reporte::puedeReportar());
+        Nube::olvidar();
+        QVERIFY(!reporte::puedeReportar());
+    }
+
+    void enviadoAlBackend()
+    {
+        entrarEnNube();
+        FormularioReporte f;
+        f.show();
+        QSignalSpy enviado(&f, &FormularioReporte::enviado);
+        QTest::keyClicks(f.campoMensaje(), QStringLiteral("al guardar una venta. me sale un error"));
+        QCOMPARE(f.campoMensaje()->toPlainText(), QStringLiteral("Al guardar una venta. Me sale un error"));
+        f.ponerFoto(png());
+        auto envio = f.enviar();
+        QVERIFY(f.enviando());
+        QCOMPARE(f.acciones()->botonAccion()->text(), QStringLiteral("Enviando…"));
+        QVERIFY(!f.botonQuitarFoto()->isEnabled());
+        esperar(std::move(envio));
+        QCOMPARE(enviado.count(), 1);
+        QVERIFY(!f.error());
+        QCOMPARE(f.acciones()->botonAccion()->text(), QStringLiteral("Enviar reporte"));
+    }
+
+    void fallasDelBackend_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("la función falla") << "falla";
+        QTest::newRow("sin conexión") << "sin conexion";
+    }
+
+    void fallasDelBackend()
+    {
+        QFETCH(QString, caso);
+        entrarEnNube();
+        QString esperado;
+        if (caso == u"falla") {
+            QVERIFY(falla(QStringLiteral("/functions/v1/reportar"), 500, "{\"error\":\"Se cayó\"}"));
+            esperado = QStringLiteral("Se cayó");
+        } else {
+            Nube::olvidar();
+            esperar(Nube::iniciar(puertoCerrado(), backend().clave));
+            esperado = QStringLiteral("No se pudo completar (reportar).");
+        }
+        FormularioReporte f;
+        f.show();
+        QSignalSpy enviado(&f, &FormularioReporte::enviado);
+        f.campoMensaje()->setPlainText(QStringLiteral("No abre el inventario"));
+        f.ponerFoto(png());
+        esperar(f.enviar());
+        QCOMPARE(enviado.count(), 0);
+        QCOMPARE(f.error().value_or(QString()), esperado);
+        QCOMPARE(f.campoMensaje()->toPlainText(), QStringLiteral("No abre el inventario"));
+        QVERIFY(f.foto());
+        QVERIFY(!f.enviando());
+        QVERIFY(f.botonQuitarFoto()->isEnabled());
+    }
+
+    // Through the dialog: closing on success and the thank-you toast on the screen below.
+    void formularioCompleto()
+    {
+        entrarEnNube();
+        QWidget ventana;
+        ventana.resize(1280, 800);
+        ventana.show();
+        auto tarea = reportarProblema(&ventana);
+        auto capas = capasAbiertas(&ventana);
+        QCOMPARE(capas.size(), 1);
+        auto* f = capas.front()->findChild<FormularioReporte*>();
+        QVERIFY(f);
+        QCOMPARE(Formulario::de(f)->titulo(), QStringLiteral("Reportar un problema"));
+        f->campoMensaje()->setPlainText(QStringLiteral("La tasa no cambia"));
+        f->acciones()->botonAccion()->click();
+        esperar(std::move(tarea));
+        QTRY_COMPARE(capasAbiertas(&ventana).size(), 0);
+        auto* t = ventana.findChild<Toast*>(QStringLiteral("toast"));
+        QVERIFY(t);
+        QCOMPARE(t->mensaje(), reporte::kGracias);
+    }
+};
+
+QTEST_MAIN(TstReporte)
+#include "tst_reporte.moc"
