@@ -11,7 +11,7 @@
 #include "widgets/dialogos.h"
 #include "widgets/ui.h"
 
-#include "../cuenta/backend_prueba.h"
+#include "../nube/backend_prueba.h"
 
 #include <QBuffer>
 #include <QImage>
