@@ -409,14 +409,18 @@ QCoro::Task<> arrancar(std::unique_ptr<TendaliaApp>& ventana)
     // The saved rate is shown from the first frame; asking for a new one waits until it has painted.
     Tasa::i().iniciar(false);
     Recordatorios::instalarServicio(std::make_unique<BandejaAvisos>());
-    Recordatorios::iniciar();
 
     ventana = std::make_unique<TendaliaApp>(ServiciosApp::reales(), nullptr, QSize(1280, 800));
     const QString captura = qEnvironmentVariable("TENDALIA_CAPTURA");
     const bool cerrar = qEnvironmentVariableIntValue("TENDALIA_CERRAR_AL_PINTAR") != 0;
     if (!captura.isEmpty() || cerrar)
         ventana->capturarAlPintar(captura, cerrar);
-    ventana->trasPrimerCuadro([] { Tasa::i().actualizarSiHaceFalta(); });
+    // Asking the desktop for a tray takes a round trip to it; the first notice (the update check's)
+    // comes seconds later.
+    ventana->trasPrimerCuadro([] {
+        Recordatorios::iniciar();
+        Tasa::i().actualizarSiHaceFalta();
+    });
     ventana->show();
 }
 
