@@ -38,10 +38,20 @@ medir() { # etiqueta carpeta orden...
   local tiempos=()
   for _ in $(seq "$vueltas"); do
     local t0 t1
+    # The clock stops when the first frame is announced, not when the process has gone: closing writes
+    # the workspace and tears the window down, which is no part of the start.
+    rm -f "$tmp/salida"
+    mkfifo "$tmp/salida"
     t0=$(date +%s%N)
     HOME="$casa" XDG_DATA_HOME="$casa/datos" XDG_CONFIG_HOME="$casa/config" XDG_RUNTIME_DIR="$tmp" \
-      TENDALIA_CERRAR_AL_PINTAR=1 "$@" 2>/dev/null | grep -q primer-cuadro
-    t1=$(date +%s%N)
+      TENDALIA_CERRAR_AL_PINTAR=1 "$@" 2>/dev/null > "$tmp/salida" &
+    local pid=$!
+    {
+      grep -q -m1 primer-cuadro || { echo "$etiqueta: no llegó al primer cuadro" >&2; exit 1; }
+      t1=$(date +%s%N)
+      cat > /dev/null
+    } < "$tmp/salida"
+    wait "$pid" || true
     tiempos+=($(( (t1 - t0) / 1000000 )))
   done
   printf '%s\n' "${tiempos[@]}" | sort -n | sed -n "$(( (vueltas + 1) / 2 ))p" > "$tmp/t-$etiqueta"

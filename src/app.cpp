@@ -59,9 +59,11 @@ void ponerNombres()
 
 // ---- The root view ---------------------------------------------------------------------------------
 
-TendaliaApp::TendaliaApp(ServiciosApp servicios, QWidget* parent)
+TendaliaApp::TendaliaApp(ServiciosApp servicios, QWidget* parent, QSize tamano)
     : QMainWindow(parent), _servicios(std::move(servicios))
 {
+    if (tamano.isValid())
+        resize(tamano);
     setWindowTitle(QStringLiteral("Tendalia"));
     _marco = new QWidget(this);
     _pila = new QStackedLayout(_marco);
@@ -120,7 +122,10 @@ TendaliaApp::Raiz TendaliaApp::_pantalla()
                 } };
     }
     if (c.sesionAbierta && (c.cuenta || c.vendedor))
-        return { QStringLiteral("admin"), [] { return raiz::crearShell([] { CuentaService::i().salir(); }); } };
+        // Built inside the window: the first section reads the window's width while it is built and is
+        // not built a second time for the wide layout when the window is shown.
+        return { QStringLiteral("admin"),
+                 [this] { return raiz::crearShell([] { CuentaService::i().salir(); }, _marco); } };
 
     const QString clave = QStringLiteral("login-")
         + (_registro ? (*_registro ? QStringLiteral("true") : QStringLiteral("false")) : QStringLiteral("null"));
@@ -339,22 +344,55 @@ void TendaliaApp::closeEvent(QCloseEvent* e)
 void TendaliaApp::capturarAlPintar(const QString& ruta, bool cerrar)
 {
     _rutaCaptura = ruta;
+    _capturar = true;
     _cerrarTrasCaptura = cerrar;
+    _seguirPrimerCuadro();
+}
+
+void TendaliaApp::trasPrimerCuadro(std::function<void()> tarea)
+{
+    if (!tarea)
+        return;
+    if (_pintada) {
+        tarea();
+        return;
+    }
+    _trasPrimerCuadro.push_back(std::move(tarea));
+    _seguirPrimerCuadro();
+}
+
+void TendaliaApp::_seguirPrimerCuadro()
+{
+    if (_siguiendoPintado || _pintada)
+        return;
+    _siguiendoPintado = true;
     qApp->installEventFilter(this);
+}
+
+void TendaliaApp::_alPrimerCuadro()
+{
+    _pintada = true;
+    if (_capturar) {
+        if (!_rutaCaptura.isEmpty() && !grab().save(_rutaCaptura))
+            qWarning().noquote() << QStringLiteral("No se pudo escribir la captura en ") + _rutaCaptura;
+        std::fprintf(stdout, "primer-cuadro\n");
+        std::fflush(stdout);
+    }
+    const std::vector<std::function<void()>> tareas = std::move(_trasPrimerCuadro);
+    _trasPrimerCuadro.clear();
+    for (const auto& tarea : tareas)
+        tarea();
+    if (_capturar && _cerrarTrasCaptura)
+        close();
 }
 
 bool TendaliaApp::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->window() == this) {
+    if (_siguiendoPintado && e->type() == QEvent::Paint && o->isWidgetType()
+        && static_cast<QWidget*>(o)->window() == this) {
         qApp->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] {
-            if (!_rutaCaptura.isEmpty() && !grab().save(_rutaCaptura))
-                qWarning().noquote() << QStringLiteral("No se pudo escribir la captura en ") + _rutaCaptura;
-            std::fprintf(stdout, "primer-cuadro\n");
-            std::fflush(stdout);
-            if (_cerrarTrasCaptura)
-                close();
-        });
+        _siguiendoPintado = false;
+        QTimer::singleShot(0, this, [this] { _alPrimerCuadro(); });
     }
     return QMainWindow::eventFilter(o, e);
 }
@@ -368,16 +406,21 @@ QCoro::Task<> arrancar(std::unique_ptr<TendaliaApp>& ventana)
     co_await Nube::iniciar();
     Store::i().cargarGuardado();
     co_await CuentaService::i().cargar();
-    Tasa::i().iniciar();
+    // The saved rate is shown from the first frame; asking for a new one waits until it has painted.
+    Tasa::i().iniciar(false);
     Recordatorios::instalarServicio(std::make_unique<BandejaAvisos>());
-    Recordatorios::iniciar();
 
-    ventana = std::make_unique<TendaliaApp>();
-    ventana->resize(1280, 800);
+    ventana = std::make_unique<TendaliaApp>(ServiciosApp::reales(), nullptr, QSize(1280, 800));
     const QString captura = qEnvironmentVariable("TENDALIA_CAPTURA");
     const bool cerrar = qEnvironmentVariableIntValue("TENDALIA_CERRAR_AL_PINTAR") != 0;
     if (!captura.isEmpty() || cerrar)
         ventana->capturarAlPintar(captura, cerrar);
+    // Asking the desktop for a tray takes a round trip to it; the first notice (the update check's)
+    // comes seconds later.
+    ventana->trasPrimerCuadro([] {
+        Recordatorios::iniciar();
+        Tasa::i().actualizarSiHaceFalta();
+    });
     ventana->show();
 }
 

@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QTimer>
 
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QStackedLayout;
 
@@ -37,7 +39,10 @@ public:
     // events are mapped onto it (minimised or deactivated: pausado; restored or activated: reanudado).
     enum class Ciclo { pausado, separado, reanudado, inactivo, oculto };
 
-    explicit TendaliaApp(ServiciosApp servicios = ServiciosApp::reales(), QWidget* parent = nullptr);
+    // With a valid `tamano` the window takes that size before its first screen is built, so that the
+    // screens are laid out once for the width they will be shown at.
+    explicit TendaliaApp(ServiciosApp servicios = ServiciosApp::reales(), QWidget* parent = nullptr,
+                         QSize tamano = QSize());
     ~TendaliaApp() override;
 
     // The key of the root screen shown: "bienvenida", "admin" or "login-" with the register-mode flag
@@ -75,6 +80,9 @@ public:
     // Writes a picture of the window to `ruta` once it has painted its first frame, and then, when
     // `cerrar` is set, closes the window (the start-up test under a real X server).
     void capturarAlPintar(const QString& ruta, bool cerrar);
+    // Runs `tarea` on the turn after the window's first painted frame (at once when it has painted):
+    // start-up work the first frame does not show waits here.
+    void trasPrimerCuadro(std::function<void()> tarea);
 
 protected:
     void changeEvent(QEvent* e) override;
@@ -99,6 +107,13 @@ private:
     std::optional<QString> _ultimaClave;
     int _ticks = 0;
     bool _pausada = false;
+    void _seguirPrimerCuadro();
+    void _alPrimerCuadro();
+
     QString _rutaCaptura;
+    bool _capturar = false;
     bool _cerrarTrasCaptura = false;
+    bool _siguiendoPintado = false;
+    bool _pintada = false;
+    std::vector<std::function<void()>> _trasPrimerCuadro;
 };

@@ -224,11 +224,12 @@ void Tasa::_leerPreferencias()
     consultada = fechaDeTexto(miembro(doc, "consultada"));
 }
 
-QCoro::Task<> Tasa::iniciar()
+QCoro::Task<> Tasa::iniciar(bool consultar)
 {
     _leerPreferencias();
     notifyListeners();
-    actualizarSiHaceFalta(); // runs on by itself; start-up does not wait for the network
+    if (consultar)
+        actualizarSiHaceFalta(); // runs on by itself; start-up does not wait for the network
     revisionHoraria.start(); // restarts it when a second call finds it running
     co_return;
 }

@@ -41,8 +41,10 @@ public:
     bool cargando = false;                // a fetch is running
     std::optional<FechaHora> consultada;  // local time of the last successful fetch
 
-    // Restores the cached rate, refreshes it when due and starts the hourly check.
-    QCoro::Task<> iniciar();
+    // Restores the cached rate, refreshes it when due and starts the hourly check. Without `consultar`
+    // the refresh is left to the caller (start-up asks once the window has painted: setting up the first
+    // request costs the first frame several milliseconds).
+    QCoro::Task<> iniciar(bool consultar = true);
     // Fetches only when there is no rate or the last fetch is more than an hour old.
     QCoro::Task<> actualizarSiHaceFalta();
     // Fetches now; true when a new rate was stored. A call while a fetch runs gives false at once.

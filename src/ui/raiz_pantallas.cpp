@@ -13,13 +13,13 @@
 
 namespace raiz {
 
-QWidget* crearShell(std::function<void()> salir)
+QWidget* crearShell(std::function<void()> salir, QWidget* parent)
 {
     AccionesShell acciones;
     acciones.cerrarSesion = std::move(salir);
     acciones.puedeReportar = [] { return reporte::puedeReportar(); };
     acciones.reportarProblema = [](QWidget* contexto) { reportarProblema(contexto); };
-    return new AdminShell(Store::i(), CuentaService::i(), Sincronizador::i(), std::move(acciones));
+    return new AdminShell(Store::i(), CuentaService::i(), Sincronizador::i(), std::move(acciones), parent);
 }
 
 void irAlInicio()

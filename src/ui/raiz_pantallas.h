@@ -9,7 +9,7 @@
 namespace raiz {
 
 // The admin shell on the app's services, with `salir` as its sign-out.
-QWidget* crearShell(std::function<void()> salir);
+QWidget* crearShell(std::function<void()> salir, QWidget* parent = nullptr);
 // The shell opens at its first section.
 void irAlInicio();
 // Opens the notifications sheet of the shell shown in the window of `contexto`; nothing without one.

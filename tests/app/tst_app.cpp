@@ -298,6 +298,22 @@ private Q_SLOTS:
         QCOMPARE(_store->negocio, QStringLiteral("Abasto Ana"));
     }
 
+    void trasPrimerCuadroEsperaAlPintado()
+    {
+        auto app = std::make_unique<TendaliaApp>(contadores());
+        int hechas = 0;
+        app->trasPrimerCuadro([&hechas] { ++hechas; });
+        QCoreApplication::processEvents();
+        QCOMPARE(hechas, 0);
+        app->resize(1280, 800);
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.get()));
+        QTRY_COMPARE(hechas, 1);
+        // Once painted, a new task runs at once.
+        app->trasPrimerCuadro([&hechas] { ++hechas; });
+        QCOMPARE(hechas, 2);
+    }
+
     void relojRefrescaLaMembresia()
     {
         auto app = abrir();
