@@ -7,6 +7,7 @@
 #include "widgets/marca.h"
 
 #include "entorno_prueba.h"
+#include "vistas_prueba.h"
 
 #include <QApplication>
 #include <QDir>
@@ -689,22 +690,5 @@ private:
     std::unique_ptr<EntornoPrueba> _entorno;
 };
 
-int main(int argc, char** argv)
-{
-    // No font of this machine: an empty font configuration leaves only the fonts the app registers.
-    QTemporaryDir carpeta;
-    const QString conf = carpeta.filePath(QStringLiteral("fonts.conf"));
-    {
-        QFile f(conf);
-        if (!f.open(QIODevice::WriteOnly))
-            return 2;
-        f.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig></fontconfig>\n");
-    }
-    qputenv("FONTCONFIG_FILE", conf.toLocal8Bit());
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    TstLogin prueba;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&prueba, argc, argv);
-}
+TENDALIA_MAIN_FUENTES_PROPIAS(TstLogin)
 #include "tst_login.moc"

@@ -4,6 +4,7 @@
 
 #include "data/store.h"
 #include "entorno_prueba.h"
+#include "vistas_prueba.h"
 #include "nucleo/reloj_app.h"
 #include "screens/movimientos_formulario.h"
 #include "screens/movimientos_logica.h"
@@ -49,7 +50,7 @@ struct Tienda {
     std::shared_ptr<Producto> p(const char* id) { return store.producto(QString::fromUtf8(id)); }
 };
 
-std::unique_ptr<QWidget> ventana(int ancho, int alto = 800)
+std::unique_ptr<QWidget> ventanaDePrueba(int ancho, int alto = 800)
 {
     auto v = std::make_unique<QWidget>();
     v->resize(ancho, alto);
@@ -75,17 +76,12 @@ class TstMovimientos : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        instalarTema(*qApp);
-        dialogos::duracionAnimacionMs = 0;
-        temaOscuro().duracionMs = 0;
-        animarVistas = false;
+        prepararVistas();
     }
 
     void cleanup()
     {
-        temaOscuro().fijar(false);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EntornoPrueba::reiniciarGlobales();
+        limpiarVistas();
     }
 
     void signos_data()
@@ -137,7 +133,7 @@ private Q_SLOTS:
         EntornoPrueba entorno;
         Store store(Store::Semilla::ninguna);
         RelojApp reloj;
-        auto v = ventana(1280);
+        auto v = ventanaDePrueba(1280);
         auto* s = new MovimientosScreen(store, reloj, v.get());
         v->layout()->addWidget(s);
         s->show();
@@ -151,7 +147,7 @@ private Q_SLOTS:
     void tresTiposYLista()
     {
         Tienda t;
-        auto v = ventana(1280);
+        auto v = ventanaDePrueba(1280);
         auto* s = new MovimientosScreen(t.store, t.reloj, v.get());
         v->layout()->addWidget(s);
         s->show();
@@ -239,7 +235,7 @@ private Q_SLOTS:
     {
         Tienda t;
         t.store.registrarMovimiento(*t.p("p1"), TipoMovimiento::entrada, QStringLiteral("Compra 1"), QString(), 2);
-        auto v = ventana(1280);
+        auto v = ventanaDePrueba(1280);
         auto* s = new MovimientosScreen(t.store, t.reloj, v.get());
         v->layout()->addWidget(s);
         s->show();
@@ -274,7 +270,7 @@ private Q_SLOTS:
         borrado->fecha = FechaHora::local(2026, 3, 8, 9);
         t.store.movimientos.push_back(borrado);
         temaOscuro().fijar(oscuro);
-        auto v = ventana(ancho, 700);
+        auto v = ventanaDePrueba(ancho, 700);
         auto* s = new MovimientosScreen(t.store, t.reloj, v.get());
         v->layout()->addWidget(s);
         s->show();

@@ -4,6 +4,7 @@
 
 #include "data/store.h"
 #include "entorno_prueba.h"
+#include "vistas_prueba.h"
 #include "moneda/tasa.h"
 #include "nube/imagenes.h"
 #include "nucleo/monto_logica.h"
@@ -114,7 +115,7 @@ public:
     QCoro::Task<std::optional<QByteArray>> tomar(Origen, int) override { co_return png(); }
 };
 
-std::unique_ptr<QWidget> ventana(int ancho, int alto = 900)
+std::unique_ptr<QWidget> ventanaDePrueba(int ancho, int alto = 900)
 {
     auto v = std::make_unique<QWidget>();
     v->resize(ancho, alto);
@@ -157,9 +158,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        temaOscuro().fijar(false);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EntornoPrueba::reiniciarGlobales();
+        limpiarVistas();
     }
 
     void cajaMargen_data()
@@ -392,7 +391,7 @@ private Q_SLOTS:
     {
         Tienda t;
         t.tasa.setValor(40);
-        auto v = ventana(1280);
+        auto v = ventanaDePrueba(1280);
         auto tarea = editarProducto(v.get(), t.store, nullptr);
         auto* form = v->findChild<EditorProducto*>();
         QVERIFY(form);
@@ -422,7 +421,7 @@ private Q_SLOTS:
     void fotoAbandonada()
     {
         Tienda t;
-        auto v = ventana(1280);
+        auto v = ventanaDePrueba(1280);
         auto tarea = editarProducto(v.get(), t.store, nullptr);
         auto* form = v->findChild<EditorProducto*>();
         QCoro::waitFor(form->elegirFoto());
@@ -446,7 +445,7 @@ private Q_SLOTS:
         Tienda t;
         const auto p = t.store.productos.front();
         p->imagen = fotoLocal(QStringLiteral("p1-1.webp"));
-        auto v = ventana(1280);
+        auto v = ventanaDePrueba(1280);
         auto tarea = editarProducto(v.get(), t.store, p);
         auto* form = v->findChild<EditorProducto*>();
         QCOMPARE(form->findChild<QPushButton*>(QStringLiteral("botonFoto"))->text(), QStringLiteral("Cambiar"));
@@ -467,7 +466,7 @@ private Q_SLOTS:
         Tienda t;
         const auto p = t.store.productos.front();
         p->imagen = fotoLocal(QStringLiteral("p1-1.webp"));
-        auto v = ventana(1280);
+        auto v = ventanaDePrueba(1280);
         {
             // "Quitar" and cancel: the stored photo is the product's still.
             auto tarea = editarProducto(v.get(), t.store, p);
@@ -496,7 +495,7 @@ private Q_SLOTS:
         Portero listo;
         SelectorLento::listo = &listo;
         instalarSelectorImagen([](QWidget*) { return std::make_unique<SelectorLento>(); });
-        auto v = ventana(1280);
+        auto v = ventanaDePrueba(1280);
         auto tarea = editarProducto(v.get(), t.store, nullptr);
         auto* form = v->findChild<EditorProducto*>();
         auto eleccion = form->elegirFoto();
@@ -531,7 +530,7 @@ private Q_SLOTS:
         t.tasa.setValor(40);
         temaOscuro().fijar(oscuro);
         t.store.productos.front()->imagen = fotoLocal(QStringLiteral("p1-1.webp"));
-        auto v = ventana(ancho, 1000);
+        auto v = ventanaDePrueba(ancho, 1000);
         auto tarea = editarProducto(v.get(), t.store, t.store.productos.front());
         QTest::qWait(0);
         QVERIFY(QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS)));

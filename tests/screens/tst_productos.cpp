@@ -4,6 +4,7 @@
 
 #include "data/store.h"
 #include "entorno_prueba.h"
+#include "vistas_prueba.h"
 #include "moneda/tasa.h"
 #include "nube/imagenes.h"
 #include "screens/movimientos_formulario.h"
@@ -74,7 +75,7 @@ struct Tienda {
     std::shared_ptr<Producto> p(const char* id) { return store.producto(QString::fromUtf8(id)); }
 };
 
-std::unique_ptr<QWidget> ventana(int ancho, int alto = 800)
+std::unique_ptr<QWidget> ventanaDePrueba(int ancho, int alto = 800)
 {
     auto v = std::make_unique<QWidget>();
     v->resize(ancho, alto);
@@ -93,14 +94,6 @@ QString toastVisible(QWidget* v)
 
 QPushButton* boton(QWidget* v, const char* nombre) { return v->findChild<QPushButton*>(QString::fromLatin1(nombre)); }
 
-void guardarImagen(QWidget* w, const QString& nombre)
-{
-    QVERIFY(QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS)));
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    QVERIFY(w->grab().toImage().save(QStringLiteral(TENDALIA_SALIDA_PRUEBAS "/") + nombre + QStringLiteral(".png")));
-}
-
 } // namespace
 
 class TstProductos : public QObject {
@@ -109,17 +102,12 @@ class TstProductos : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        instalarTema(*qApp);
-        dialogos::duracionAnimacionMs = 0;
-        temaOscuro().duracionMs = 0;
-        animarVistas = false;
+        prepararVistas();
     }
 
     void cleanup()
     {
-        temaOscuro().fijar(false);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EntornoPrueba::reiniciarGlobales();
+        limpiarVistas();
     }
 
     void filtrosYOrden_data()
@@ -248,7 +236,7 @@ private Q_SLOTS:
     void encabezadoYChips()
     {
         Tienda t;
-        auto v = ventana(1280);
+        auto v = ventanaDePrueba(1280);
         auto* s = new ProductosScreen(t.store, v.get());
         v->layout()->addWidget(s);
         s->show();
@@ -280,7 +268,7 @@ private Q_SLOTS:
     {
         EntornoPrueba entorno;
         Store store(Store::Semilla::ninguna);
-        auto v = ventana(1280);
+        auto v = ventanaDePrueba(1280);
         auto* s = new ProductosScreen(store, v.get());
         v->layout()->addWidget(s);
         s->show();
@@ -296,7 +284,7 @@ private Q_SLOTS:
     void menuDeFila()
     {
         Tienda t;
-        auto v = ventana(1280);
+        auto v = ventanaDePrueba(1280);
         auto* s = new ProductosScreen(t.store, v.get());
         QStringList conTransito, sinTransito;
         for (QAction* a : s->menuDe(t.p("p4"))->actions())
@@ -310,7 +298,7 @@ private Q_SLOTS:
     void tocarFilaYMenu()
     {
         Tienda t;
-        auto v = ventana(1280);
+        auto v = ventanaDePrueba(1280);
         auto* s = new ProductosScreen(t.store, v.get());
         v->layout()->addWidget(s);
         s->show();
@@ -332,7 +320,7 @@ private Q_SLOTS:
     void recibirMasDeLoQueViene()
     {
         Tienda t;
-        auto v = ventana(1280);
+        auto v = ventanaDePrueba(1280);
         auto* s = new ProductosScreen(t.store, v.get());
         v->layout()->addWidget(s);
         s->show();
@@ -372,7 +360,7 @@ private Q_SLOTS:
         camisa->tallas = Tallas{{QStringLiteral("S"), 2}, {QStringLiteral("M"), 3}};
         camisa->transito = 6;
         t.store.productos.push_back(camisa);
-        auto v = ventana(800);
+        auto v = ventanaDePrueba(800);
         {
             auto tarea = recibirTransito(v.get(), t.store, camisa);
             auto* form = v->findChild<FormularioRecibir*>();
@@ -410,7 +398,7 @@ private Q_SLOTS:
         auto mov = std::make_shared<Movimiento>();
         mov->productoId = QStringLiteral("p1");
         t.store.movimientos.push_back(mov);
-        auto v = ventana(1280);
+        auto v = ventanaDePrueba(1280);
         auto* s = new ProductosScreen(t.store, v.get());
         v->layout()->addWidget(s);
         s->show();
@@ -463,7 +451,7 @@ private Q_SLOTS:
         Tasa::instalar(&tasa);
         tasa.setValor(40);
         temaOscuro().fijar(oscuro);
-        auto v = ventana(ancho, 760);
+        auto v = ventanaDePrueba(ancho, 760);
         auto* s = new ProductosScreen(t.store, tasa, v.get());
         v->layout()->addWidget(s);
         s->show();

@@ -7,6 +7,7 @@
 #include "cuenta/cuenta_service.h"
 #include "data/store.h"
 #include "entorno_prueba.h"
+#include "vistas_prueba.h"
 #include "nube/sincronizador.h"
 #include "screens/alertas_screen.h"
 #include "shell/admin_shell.h"
@@ -94,14 +95,6 @@ struct Negocio {
     }
 };
 
-void guardarImagen(QWidget* w, const QString& nombre)
-{
-    QVERIFY(QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS)));
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    QVERIFY(w->grab().toImage().save(QStringLiteral(TENDALIA_SALIDA_PRUEBAS "/") + nombre + QStringLiteral(".png")));
-}
-
 QStringList titulos(const std::vector<FilaSidebar>& filas)
 {
     QStringList r;
@@ -126,10 +119,7 @@ class TstShell : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        instalarTema(*qApp);
-        dialogos::duracionAnimacionMs = 0;
-        temaOscuro().duracionMs = 0;
-        animarVistas = false;
+        prepararVistas();
     }
 
     void init()

@@ -12,8 +12,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -81,3 +83,25 @@ inline void pegar(QLineEdit& campo, const QString& texto)
     else
         campo.insert(texto);
 }
+
+// A test program's main() that draws with the app's bundled fonts only: an empty font configuration
+// hides every font of this machine, so the galleries show what every user gets.
+#define TENDALIA_MAIN_FUENTES_PROPIAS(Clase)                                                              \
+    int main(int argc, char** argv)                                                                       \
+    {                                                                                                     \
+        QTemporaryDir carpeta;                                                                            \
+        const QString conf = carpeta.filePath(QStringLiteral("fonts.conf"));                              \
+        {                                                                                                 \
+            QFile f(conf);                                                                                \
+            if (!f.open(QIODevice::WriteOnly))                                                            \
+                return 2;                                                                                 \
+            f.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"               \
+                    "<fontconfig></fontconfig>\n");                                                      \
+        }                                                                                                 \
+        qputenv("FONTCONFIG_FILE", conf.toLocal8Bit());                                                   \
+        QApplication app(argc, argv);                                                                     \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                          \
+        Clase prueba;                                                                                     \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                        \
+        return QTest::qExec(&prueba, argc, argv);                                                         \
+    }

@@ -3,6 +3,7 @@
 #include "widgets/interruptor.h"
 #include "widgets/dialogos.h"
 #include "widgets/ui.h"
+#include "vistas_prueba.h"
 
 #include <QApplication>
 #include <QFile>
@@ -657,22 +658,5 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
-    // No font of this machine: an empty font configuration leaves only the fonts the app registers.
-    QTemporaryDir carpeta;
-    const QString conf = carpeta.filePath(QStringLiteral("fonts.conf"));
-    {
-        QFile f(conf);
-        if (!f.open(QIODevice::WriteOnly))
-            return 2;
-        f.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig></fontconfig>\n");
-    }
-    qputenv("FONTCONFIG_FILE", conf.toLocal8Bit());
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    TstVistas prueba;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&prueba, argc, argv);
-}
+TENDALIA_MAIN_FUENTES_PROPIAS(TstVistas)
 #include "tst_vistas.moc"
