@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "informe.h"
+#include "piso_busqueda.h"
 
 #include <benchmark/benchmark.h>
 
@@ -101,35 +102,8 @@ struct VistaSelector {
     QListView* lista() const { return selector->lista(); }
 };
 
-struct VistaPiso {
-    QWidget ventana;
-    QLineEdit* campo;
-    QListView* vista;
-    QStringListModel modelo;
-    QSortFilterProxyModel filtro;
-
-    VistaPiso()
-    {
-        QStringList nombres;
-        for (const auto& p : g_negocio->store.productos)
-            nombres << p->nombre;
-        modelo.setStringList(nombres);
-        filtro.setSourceModel(&modelo);
-        filtro.setFilterCaseSensitivity(Qt::CaseInsensitive);
-        ventana.resize(1280, 800);
-        auto* l = new QVBoxLayout(&ventana);
-        campo = new QLineEdit(&ventana);
-        vista = new QListView(&ventana);
-        vista->setModel(&filtro);
-        vista->setUniformItemSizes(true);
-        l->addWidget(campo);
-        l->addWidget(vista, 1);
-        QObject::connect(campo, &QLineEdit::textChanged, &filtro, &QSortFilterProxyModel::setFilterFixedString);
-        ventana.show();
-        QCoreApplication::processEvents();
-    }
-    void escribir(const QString& t) { campo->setText(t); }
-    QListView* lista() const { return vista; }
+struct VistaPiso : PisoBusqueda {
+    VistaPiso() : PisoBusqueda(g_negocio->store.productos) {}
 };
 
 void selector(benchmark::State& estado)

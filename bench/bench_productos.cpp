@@ -11,6 +11,7 @@
 #include "theme/t_theme.h"
 #include "widgets/imagen_guardada.h"
 #include "widgets/ui_busqueda.h"
+#include "piso_busqueda.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -120,36 +121,8 @@ struct VistaProductos {
     QListView* lista() const { return pantalla->lista(); }
 };
 
-struct VistaPiso {
-    QWidget ventana;
-    QLineEdit* campo;
-    QListView* vista;
-    QStringListModel modelo;
-    QSortFilterProxyModel filtro;
-
-    VistaPiso()
-    {
-        QStringList nombres;
-        for (const auto& p : g_negocio->store.productos)
-            nombres << p->nombre;
-        modelo.setStringList(nombres);
-        filtro.setSourceModel(&modelo);
-        filtro.setFilterCaseSensitivity(Qt::CaseInsensitive);
-        ventana.resize(1280, 800);
-        auto* l = new QVBoxLayout(&ventana);
-        campo = new QLineEdit(&ventana);
-        vista = new QListView(&ventana);
-        vista->setModel(&filtro);
-        vista->setUniformItemSizes(true);
-        l->addWidget(campo);
-        l->addWidget(vista, 1);
-        QObject::connect(campo, &QLineEdit::textChanged, &filtro, &QSortFilterProxyModel::setFilterFixedString);
-        ventana.show();
-        QCoreApplication::processEvents();
-        vista->viewport()->repaint();
-    }
-    void escribir(const QString& t) { campo->setText(t); }
-    QListView* lista() const { return vista; }
+struct VistaPiso : PisoBusqueda {
+    VistaPiso() : PisoBusqueda(g_negocio->store.productos) {}
 };
 
 template<class Vista>
