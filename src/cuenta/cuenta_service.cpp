@@ -735,11 +735,8 @@ QCoro::Task<> CuentaService::eliminarCuenta()
         // screen promises. Sign-out has already moved the Store to the demo workspace.
         if (negocio) {
             const QString archivo = archivoEspacio(*negocio);
-            if (!archivo.isEmpty()) {
-                QFile::remove(archivo + QStringLiteral(".tmp"));
-                if (QFile::exists(archivo) && !QFile::remove(archivo))
-                    qWarning().noquote() << QStringLiteral("CuentaService.eliminarCuenta: no se pudo borrar ") + archivo;
-            }
+            if (!archivo.isEmpty() && !Store::i().borrarArchivo(archivo))
+                qWarning().noquote() << QStringLiteral("CuentaService.eliminarCuenta: no se pudo borrar ") + archivo;
         }
         co_return;
     }
@@ -756,8 +753,7 @@ QCoro::Task<> CuentaService::eliminarCuenta()
     const QString archivo = s._archivo();
     if (!archivo.isEmpty()) {
         s.temporizadorGuardado.stop();
-        QFile::remove(archivo + QStringLiteral(".tmp"));
-        if (QFile::exists(archivo) && !QFile::remove(archivo))
+        if (!s.borrarArchivo(archivo))
             qWarning().noquote() << QStringLiteral("CuentaService.eliminarCuenta: no se pudo borrar ") + archivo;
         s.cargado = false;
         s.abrirEspacio(espacio);

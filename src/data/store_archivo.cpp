@@ -341,3 +341,10 @@ void Store::reiniciarEspacio()
     guardar();
     _avisarReemplazo();
 }
+
+bool Store::borrarArchivo(const QString& ruta)
+{
+    _apartados.remove(ruta);
+    QFile::remove(ruta + QStringLiteral(".tmp"));
+    return !QFile::exists(ruta) || QFile::remove(ruta);
+}

@@ -551,6 +551,25 @@ private Q_SLOTS:
         }
     }
 
+    // A workspace deleted for good while its changes still wait to be written stays deleted.
+    void archivoBorradoNoVuelveConCambiosPendientes()
+    {
+        Banco b;
+        QVERIFY(b.store.cargarGuardado());
+        b.cliente(QStringLiteral("sin-guardar"));
+        b.store.notifyListeners();
+        const QString tmp = b.demo() + ".tmp";
+        QVERIFY(QDir().mkpath(tmp));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Store\\.guardar: ")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Store\\.abrirEspacio: los cambios de ")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Store\\.guardar: ")));
+        QVERIFY(b.store.abrirEspacio(QStringLiteral("neg-1")));
+        QVERIFY(QDir(tmp).removeRecursively());
+        QVERIFY(b.store.borrarArchivo(b.demo()));
+        QVERIFY(b.store.guardar());
+        QVERIFY(!QFile::exists(b.demo()));
+    }
+
     void archivoLegibleOtraVezLevantaElBloqueo()
     {
         Banco b;
