@@ -1,12 +1,15 @@
 #include "shell/secciones.h"
 
 #include "moneda/tasa.h"
+#include "nube/nube.h"
 #include "nucleo/reloj_app.h"
 #include "screens/ajustes_screen.h"
 #include "screens/alertas_screen.h"
+#include "screens/catalogo_en_linea_screen.h"
 #include "screens/dashboard_screen.h"
 #include "screens/movimientos_screen.h"
 #include "screens/productos_screen.h"
+#include "shell/shell_logica.h"
 #include "theme/t_theme.h"
 #include "widgets/ui.h"
 
@@ -28,9 +31,17 @@ std::map<QString, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell
         {QStringLiteral("Alertas"), [&store = s.store](QWidget* p) { return new AlertasScreen(store, p); }},
         {QStringLiteral("Productos"), [&store = s.store](QWidget* p) { return new ProductosScreen(store, p); }},
         {QStringLiteral("Movimientos"), [&store = s.store](QWidget* p) { return new MovimientosScreen(store, p); }},
+        {QStringLiteral("Catálogo en línea"),
+         [&cuenta = s.cuenta](QWidget* p) { return new CatalogoEnLineaScreen(cuenta, p); }},
         {QStringLiteral("Ajustes"),
          [&store = s.store, &cuenta = s.cuenta](QWidget* p) {
-             return new AjustesScreen(store, cuenta, Tasa::i(), temaOscuro(), {}, p);
+             // The settings hold the same card, under the same test as the sidebar's row.
+             AjustesScreen::FabricaVista catalogo = [&cuenta](QWidget* padre) -> QWidget* {
+                 if (!mostrarCatalogoEnLinea(cuenta, Nube::lista()))
+                     return nullptr;
+                 return new CatalogoEnLinea(cuenta, padre);
+             };
+             return new AjustesScreen(store, cuenta, Tasa::i(), temaOscuro(), std::move(catalogo), p);
          }},
     };
 }
