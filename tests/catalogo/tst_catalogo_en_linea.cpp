@@ -147,7 +147,12 @@ class TstCatalogoEnLinea : public QObject {
 
     CatalogoEnLineaScreen* abrir(int ancho = 1000, int alto = 700)
     {
-        _ventana = ventana(ancho, alto);
+        // A bare window with the shell's page margins.
+        _ventana = std::make_unique<QWidget>();
+        _ventana->resize(ancho, alto);
+        auto* l = new QVBoxLayout(_ventana.get());
+        l->setContentsMargins(28, 24, 28, 24);
+        _ventana->show();
         auto* s = new CatalogoEnLineaScreen(*_cuenta, _ventana.get());
         _ventana->layout()->addWidget(s);
         s->show();
@@ -215,6 +220,9 @@ private Q_SLOTS:
         QVERIFY(texto);
         QCOMPARE(texto->text(), enlaceCatalogo(slug));
         QVERIFY(texto->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+        QCOMPARE(texto->palette().color(QPalette::WindowText), TPalette::claro().acento);
+        temaOscuro().fijar(true);
+        QCOMPARE(texto->palette().color(QPalette::WindowText), TPalette::oscuro().acento);
         QVERIFY(!c->findChild<QWidget*>(QStringLiteral("progresoEnlace")));
         QCOMPARE(c->moneda(), QStringLiteral("ambas"));
         QCOMPARE(c->segmentos()->indiceSeleccionado(), 0);
@@ -514,6 +522,21 @@ private Q_SLOTS:
         QCOMPARE(c->estado(), Estado::pendiente);
         guardarImagen(_ventana.get(), QStringLiteral("catalogo-en-linea-pendiente") + sufijo);
         QVERIFY(esperarRespuesta(c));
+        QVERIFY(sinFallas());
+
+        // The same card in its section of the settings.
+        const auto fabricas = pantallasDeSecciones(ServiciosShell{*_store, *_cuenta, *_sync});
+        _ventana = std::make_unique<QWidget>();
+        _ventana->resize(ancho, 1500);
+        auto* l = new QVBoxLayout(_ventana.get());
+        l->setContentsMargins(28, 24, 28, 24);
+        QWidget* ajustesVista = fabricas.at(QStringLiteral("Ajustes"))(_ventana.get());
+        l->addWidget(ajustesVista);
+        _ventana->show();
+        c = ajustesVista->findChild<CatalogoEnLinea*>();
+        QVERIFY(c);
+        QVERIFY(esperarRespuesta(c));
+        guardarImagen(_ventana.get(), QStringLiteral("catalogo-en-linea-ajustes") + sufijo);
     }
 };
 
