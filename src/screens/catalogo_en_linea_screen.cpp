@@ -95,7 +95,7 @@ QLabel* textoEnlace(const QString& enlace, QWidget* parent)
     return l;
 }
 
-// A failure becomes false: the card decides what the user sees.
+// A failure becomes none (or false for a save): the card decides what the user sees.
 QCoro::Task<std::optional<EnlaceLeido>> intentarPedir(ClienteNube* cliente, std::optional<QString> negocioId)
 {
     if (!cliente)
