@@ -4,9 +4,11 @@
 #include "nucleo/reloj_app.h"
 #include "screens/ajustes_screen.h"
 #include "screens/alertas_screen.h"
+#include "screens/categorias_screen.h"
 #include "screens/dashboard_screen.h"
 #include "screens/movimientos_screen.h"
 #include "screens/productos_screen.h"
+#include "screens/proveedores_screen.h"
 #include "theme/t_theme.h"
 #include "widgets/ui.h"
 
@@ -28,6 +30,8 @@ std::map<QString, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell
         {QStringLiteral("Alertas"), [&store = s.store](QWidget* p) { return new AlertasScreen(store, p); }},
         {QStringLiteral("Productos"), [&store = s.store](QWidget* p) { return new ProductosScreen(store, p); }},
         {QStringLiteral("Movimientos"), [&store = s.store](QWidget* p) { return new MovimientosScreen(store, p); }},
+        {QStringLiteral("Proveedores"), [&store = s.store](QWidget* p) { return new ProveedoresScreen(store, p); }},
+        {QStringLiteral("Categorías"), [&store = s.store](QWidget* p) { return new CategoriasScreen(store, p); }},
         {QStringLiteral("Ajustes"),
          [&store = s.store, &cuenta = s.cuenta](QWidget* p) {
              return new AjustesScreen(store, cuenta, Tasa::i(), temaOscuro(), {}, p);
