@@ -14,7 +14,6 @@ inline constexpr int bajoBuscador = 16;
 inline constexpr double iniciales = 44;
 inline constexpr int inicialesTexto = 12;
 inline constexpr int nombreRif = 2;
-inline constexpr int textoPill = 8;
 inline constexpr int bajoCabecera = 14;
 inline constexpr double iconoContacto = 16;
 inline constexpr int iconoContactoTexto = 6;

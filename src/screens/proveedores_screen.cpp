@@ -84,7 +84,6 @@ ProveedorCard::ProveedorCard(std::function<void(const std::shared_ptr<Proveedor>
     cabecera->addLayout(textos, 1);
     _inactivo = new Pill(QStringLiteral("Inactivo"), &TPalette::textoSuave, &TPalette::fondo, true, this);
     _inactivo->setObjectName(QStringLiteral("inactivo"));
-    cabecera->addSpacing(mp::textoPill - mp::inicialesTexto);
     cabecera->addWidget(_inactivo, 0, Qt::AlignVCenter);
     cuerpo->addLayout(cabecera);
 
