@@ -6,9 +6,11 @@
 #include "screens/ajustes_screen.h"
 #include "screens/alertas_screen.h"
 #include "screens/catalogo_en_linea_screen.h"
+#include "screens/categorias_screen.h"
 #include "screens/dashboard_screen.h"
 #include "screens/movimientos_screen.h"
 #include "screens/productos_screen.h"
+#include "screens/proveedores_screen.h"
 #include "shell/shell_logica.h"
 #include "theme/t_theme.h"
 #include "widgets/ui.h"
@@ -33,6 +35,8 @@ std::map<QString, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell
         {QStringLiteral("Movimientos"), [&store = s.store](QWidget* p) { return new MovimientosScreen(store, p); }},
         {QStringLiteral("Catálogo en línea"),
          [&cuenta = s.cuenta](QWidget* p) { return new CatalogoEnLineaScreen(cuenta, p); }},
+        {QStringLiteral("Proveedores"), [&store = s.store](QWidget* p) { return new ProveedoresScreen(store, p); }},
+        {QStringLiteral("Categorías"), [&store = s.store](QWidget* p) { return new CategoriasScreen(store, p); }},
         {QStringLiteral("Ajustes"),
          [&store = s.store, &cuenta = s.cuenta](QWidget* p) {
              // The settings hold the same card, under the same test as the sidebar's row.

@@ -32,6 +32,12 @@ void TProgress::setValor(double valor)
     update();
 }
 
+void TProgress::setColor(TColor color)
+{
+    _color = color;
+    update();
+}
+
 QSize TProgress::sizeHint() const
 {
     return QSize(120, int(std::ceil(_alto)));

@@ -16,6 +16,8 @@ public:
     explicit TProgress(double valor, TColor color = {}, double alto = 8, QWidget* parent = nullptr);
     void setValor(double valor);
     double valor() const { return _valor; }
+    void setColor(TColor color);
+    TColor color() const { return _color; }
     QSize sizeHint() const override;
 
 protected:

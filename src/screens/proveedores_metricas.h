@@ -1,0 +1,36 @@
+#pragma once
+
+// The suppliers screen's own measures and type, named beside the theme's.
+
+#include "theme/t_theme_metricas.h"
+
+#include <QMargins>
+
+namespace metrica::proveedores {
+
+inline constexpr double anchoTarjeta = 320;
+inline constexpr double espacioRejilla = 16;
+inline constexpr int bajoBuscador = 16;
+inline constexpr double iniciales = 44;
+inline constexpr int inicialesTexto = 12;
+inline constexpr int nombreRif = 2;
+inline constexpr int bajoCabecera = 14;
+inline constexpr double iconoContacto = 16;
+inline constexpr int iconoContactoTexto = 6;
+inline constexpr int sobreCaja = 14;
+inline constexpr double radioCaja = 14;
+inline constexpr QMargins rellenoCaja{12, 12, 12, 12};
+inline constexpr int etiquetaValor = 3;
+inline constexpr int entreColumnas = 8;
+
+} // namespace metrica::proveedores
+
+namespace rampa::proveedores {
+
+inline constexpr TipoTexto nombre{15, pesoExtra};
+inline constexpr TipoTexto rif{12};
+inline constexpr TipoTexto contacto{13};
+inline constexpr TipoTexto etiquetaCifra{11.5};
+inline constexpr TipoTexto valorCifra{14, pesoExtra};
+
+} // namespace rampa::proveedores
