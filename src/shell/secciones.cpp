@@ -4,6 +4,7 @@
 #include "nucleo/reloj_app.h"
 #include "screens/ajustes_screen.h"
 #include "screens/alertas_screen.h"
+#include "screens/compras_screen.h"
 #include "screens/dashboard_screen.h"
 #include "screens/movimientos_screen.h"
 #include "screens/productos_screen.h"
@@ -28,6 +29,7 @@ std::map<QString, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell
         {QStringLiteral("Alertas"), [&store = s.store](QWidget* p) { return new AlertasScreen(store, p); }},
         {QStringLiteral("Productos"), [&store = s.store](QWidget* p) { return new ProductosScreen(store, p); }},
         {QStringLiteral("Movimientos"), [&store = s.store](QWidget* p) { return new MovimientosScreen(store, p); }},
+        {QStringLiteral("Compras"), [&store = s.store](QWidget* p) { return new ComprasScreen(store, p); }},
         {QStringLiteral("Ajustes"),
          [&store = s.store, &cuenta = s.cuenta](QWidget* p) {
              return new AjustesScreen(store, cuenta, Tasa::i(), temaOscuro(), {}, p);
