@@ -39,7 +39,12 @@ public:
 Q_SIGNALS:
     void elegida(const QDate& dia);
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
+    void pintarCalendario();
+
     QCalendarWidget* _calendario;
 };
 

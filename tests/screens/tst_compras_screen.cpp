@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -524,11 +526,19 @@ private Q_SLOTS:
         t.orden("v1", FechaHora::local(2026, 2, 1, 9), EstadoCompra::recibida, false, {{"a", {}, 30, 1.1}});
         t.orden("v2", FechaHora::local(2026, 1, 20, 9), EstadoCompra::recibida, true, {{"c", "M", 12, 7}});
         t.orden("v1", FechaHora::local(2026, 3, 5, 9), EstadoCompra::enviada, true, {{"b", {}, 60, 0.85}});
+        std::vector<ItemCompra> muchas;
+        for (const char* id : {"a", "b", "f", "g", "a", "b", "f", "g", "a", "b", "f", "g", "a", "b", "f", "g"})
+            muchas.push_back({QString::fromLatin1(id), {}, 12, 1});
+        t.orden("v3", FechaHora::local(2026, 1, 5, 9), EstadoCompra::recibida, false, muchas);
         temaOscuro().fijar(oscuro);
         auto v = ventanaDePrueba(ancho, 900);
-        pantalla(t, v.get());
+        auto* s = pantalla(t, v.get());
         const QString sufijo = QStringLiteral("%1-%2").arg(oscuro ? "oscuro" : "claro").arg(ancho);
         guardarImagen(v.get(), QStringLiteral("compras-") + sufijo);
+        auto* barra = s->findChild<QScrollArea*>()->verticalScrollBar();
+        barra->setValue(barra->maximum());
+        guardarImagen(v.get(), QStringLiteral("compras-final-") + sufijo);
+        barra->setValue(0);
 
         auto tarea = nuevaOrdenDeCompra(v.get(), t.store, true);
         guardarImagen(v.get(), QStringLiteral("compras-sugerida-") + sufijo);
