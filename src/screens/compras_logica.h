@@ -65,6 +65,7 @@ struct Tarjeta {
     std::optional<PillVista> pago; // none for a draft
     QString lineas;         // "10 Arroz · 2 Camisa"
     Acciones acciones;
+    bool operator==(const Tarjeta&) const = default;
 };
 
 PillVista pillEstado(EstadoCompra estado);

@@ -314,10 +314,16 @@ ComprasScreen::ComprasScreen(Store& store, RelojApp& reloj, QWidget* parent) : Q
 
 void ComprasScreen::recalcular()
 {
-    _contenido = compras::contenido(_store, FechaHora::ahora());
+    compras::Contenido nuevo = compras::contenido(_store, FechaHora::ahora());
+    // The clock's minute and notices about other records mostly change nothing shown: the cards stay.
+    const bool mismas = _listo && nuevo.tarjetas == _contenido.tarjetas;
+    _contenido = std::move(nuevo);
+    _listo = true;
     _cifras[0]->setValor(_contenido.porPagar);
     _cifras[1]->setValor(_contenido.enCamino);
     _cifras[2]->setValor(_contenido.compradoMes);
+    if (mismas)
+        return;
 
     for (OrdenCard* c : std::as_const(_cartas)) {
         c->hide();

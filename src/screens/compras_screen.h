@@ -78,4 +78,5 @@ private:
     QVBoxLayout* _columnaTarjetas = nullptr;
     QList<OrdenCard*> _cartas;
     Refresco* _refresco = nullptr;
+    bool _listo = false;
 };

@@ -193,6 +193,25 @@ private Q_SLOTS:
         QCOMPARE(carta(s, "OC-0042")->pills()[1]->color().rol(), &TPalette::peligro);
     }
 
+    // The lines text wraps to two lines at most, the second cut with an ellipsis.
+    void lineasEnDosRenglones()
+    {
+        Tienda t;
+        std::vector<ItemCompra> muchas(20, ItemCompra{QStringLiteral("a"), {}, 12, 1});
+        t.orden("v1", kAhora, EstadoCompra::borrador, false, muchas);
+        t.orden("v1", kAhora.masDias(-1), EstadoCompra::borrador, false, {{"a", {}, 1, 1}});
+        auto v = ventanaDePrueba(1280);
+        auto* s = pantalla(t, v.get());
+        auto* larga = carta(s, "OC-0042")->findChild<QWidget*>(QStringLiteral("lineasOrden"));
+        auto* corta = carta(s, "OC-0043")->findChild<QWidget*>(QStringLiteral("lineasOrden"));
+        const int renglon = corta->heightForWidth(300);
+        QVERIFY(renglon > 0);
+        QCOMPARE(corta->heightForWidth(5000), renglon);
+        QCOMPARE(larga->heightForWidth(300), 2 * renglon);
+        QCOMPARE(larga->heightForWidth(150), 2 * renglon);
+        QVERIFY(larga->heightForWidth(5000) <= 2 * renglon);
+    }
+
     // Draft → sent (toast) → received (stock, movements, costs) → paid; another draft discarded.
     void accionesDeLaTarjeta()
     {
