@@ -25,6 +25,9 @@ inline constexpr int entreFilas = 12;
 inline constexpr int entrePills = 8;
 inline constexpr int entreAcciones = 8;
 inline constexpr int lineasMaximas = 2;
+// How much of its text colour a drawn button takes on under the pointer and while pressed.
+inline constexpr double botonEncima = 0.08;
+inline constexpr double botonPulsado = 0.16;
 
 // The order form: a line's quantity and amount columns, its remove button, the empty box.
 inline constexpr int anchoCantidad = 70;

@@ -136,9 +136,9 @@ protected:
         const QColor color = pal.*_color;
         QColor fondo = _fondo ? pal.*_fondo : QColor(Qt::transparent);
         if (isDown())
-            fondo = mezclarColor(_fondo ? fondo : pal.superficie, color, 0.16);
+            fondo = mezclarColor(_fondo ? fondo : pal.superficie, color, m::botonPulsado);
         else if (underMouse())
-            fondo = mezclarColor(_fondo ? fondo : pal.superficie, color, 0.08);
+            fondo = mezclarColor(_fondo ? fondo : pal.superficie, color, m::botonEncima);
         p.setPen(Qt::NoPen);
         p.setBrush(fondo);
         p.drawRoundedRect(QRectF(rect()), metrica::radioBoton, metrica::radioBoton);
