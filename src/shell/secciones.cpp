@@ -7,6 +7,7 @@
 #include "screens/alertas_screen.h"
 #include "screens/catalogo_en_linea_screen.h"
 #include "screens/categorias_screen.h"
+#include "screens/compras_screen.h"
 #include "screens/dashboard_screen.h"
 #include "screens/movimientos_screen.h"
 #include "screens/productos_screen.h"
@@ -37,6 +38,7 @@ std::map<QString, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell
          [&cuenta = s.cuenta](QWidget* p) { return new CatalogoEnLineaScreen(cuenta, p); }},
         {QStringLiteral("Proveedores"), [&store = s.store](QWidget* p) { return new ProveedoresScreen(store, p); }},
         {QStringLiteral("Categorías"), [&store = s.store](QWidget* p) { return new CategoriasScreen(store, p); }},
+        {QStringLiteral("Compras"), [&store = s.store](QWidget* p) { return new ComprasScreen(store, p); }},
         {QStringLiteral("Ajustes"),
          [&store = s.store, &cuenta = s.cuenta](QWidget* p) {
              // The settings hold the same card, under the same test as the sidebar's row.

@@ -1,0 +1,55 @@
+#pragma once
+
+// The purchases screen's own measures and type, named in one place like the theme's.
+
+#include "theme/t_theme_metricas.h"
+
+#include <QMargins>
+
+namespace metrica::compras {
+
+inline constexpr int arribaPantalla = 4;
+inline constexpr int abajoPantalla = 32;
+inline constexpr double anchoCifra = 160;
+inline constexpr double espacioCifras = 16;
+inline constexpr int bajoCifras = 16;
+inline constexpr int entreTarjetas = 12;
+
+// The order card.
+inline constexpr QMargins rellenoTarjeta{20, 20, 20, 20};
+inline constexpr double iniciales = 42;
+inline constexpr int inicialesTexto = 12;
+inline constexpr int tituloDetalle = 2;
+inline constexpr int textoTotal = 12;
+inline constexpr int entreFilas = 12;
+inline constexpr int entrePills = 8;
+inline constexpr int entreAcciones = 8;
+inline constexpr int lineasMaximas = 2;
+// How much of its text colour a drawn button takes on under the pointer and while pressed.
+inline constexpr double botonEncima = 0.08;
+inline constexpr double botonPulsado = 0.16;
+
+// The order form: a line's quantity and amount columns, its remove button, the empty box.
+inline constexpr int anchoCantidad = 70;
+inline constexpr int anchoImporte = 80;
+inline constexpr int entreColumnas = 10;
+inline constexpr int entreLineas = 8;
+inline constexpr double iconoQuitar = 20;
+inline constexpr QMargins rellenoVacio{16, 22, 16, 22};
+inline constexpr int sobreTotal = 4;
+
+} // namespace metrica::compras
+
+namespace rampa::compras {
+
+inline constexpr TipoTexto tituloOrden{15, pesoExtra};
+inline constexpr TipoTexto detalleOrden{12.5};
+inline constexpr TipoTexto totalOrden{17, pesoNegrita};
+inline constexpr TipoTexto lineasOrden{12.5};
+inline constexpr TipoTexto pista{12.5};
+inline constexpr TipoTexto nombreLinea{14, pesoSeminegrita};
+inline constexpr TipoTexto importeLinea{14, pesoNegrita};
+inline constexpr TipoTexto etiquetaTotal{16, pesoNegrita};
+inline constexpr TipoTexto total{18, pesoNegrita};
+
+} // namespace rampa::compras
