@@ -21,6 +21,7 @@
 #include "widgets/ui.h"
 
 #include <QLabel>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -190,6 +191,10 @@ private Q_SLOTS:
         copiarTexto = {};
         abrirEnlace = {};
         QVERIFY(sinFallas());
+        // A closed card's requests are still on their way; forgetting the client under them would
+        // leave their waiters suspended for good.
+        if (Nube::lista())
+            QTRY_VERIFY_WITH_TIMEOUT(Nube::db().findChildren<QNetworkReply*>().isEmpty(), 15000);
         _cuenta.reset();
         _sync.reset();
         _tasa.reset();
