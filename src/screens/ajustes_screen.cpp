@@ -219,19 +219,9 @@ AjustesScreen::AjustesScreen(Store& store, CuentaService& cuenta, Tasa& tasa, Te
     : QWidget(parent), _store(store), _cuenta(cuenta), _tasa(tasa), _tema(tema)
 {
     setObjectName(QStringLiteral("ajustes"));
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    raiz->addWidget(scroll);
-
-    auto* pagina = new QWidget;
-    auto* l = new QVBoxLayout(pagina);
-    l->setContentsMargins(0, 0, 0, metrica::panelAbajo);
-    l->setSpacing(0);
+    const PaginaDesplazable pag = paginaDesplazable(this, {0, 0, 0, metrica::panelAbajo});
+    QWidget* pagina = pag.cuerpo;
+    QVBoxLayout* l = pag.columna;
     l->addWidget(new PageHeader(QStringLiteral("Ajustes"), QStringLiteral("Personaliza tu panel")));
     auto* centro = new QHBoxLayout;
     auto* marco = new QWidget(pagina);
@@ -258,7 +248,6 @@ AjustesScreen::AjustesScreen(Store& store, CuentaService& cuenta, Tasa& tasa, Te
     _acercaCard(columna);
     if (muestraCuenta(_cuenta))
         _cuentaCard(columna);
-    scroll->setWidget(pagina);
 
     connect(&_cuenta, &CuentaService::cambio, this, [this] { _redibujarLogo(); });
     connect(&_tasa, &Tasa::cambio, this, [this] { _redibujarTasa(); });

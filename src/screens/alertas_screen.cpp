@@ -163,19 +163,9 @@ AspectoNivel aspectoNivel(NivelAlerta nivel)
 AlertasScreen::AlertasScreen(Store& store, QWidget* parent) : QWidget(parent), _store(store)
 {
     setObjectName(QStringLiteral("AlertasScreen"));
-    auto* exterior = new QVBoxLayout(this);
-    exterior->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->viewport()->setAutoFillBackground(false);
-    exterior->addWidget(scroll);
-
-    auto* cuerpo = new QWidget;
-    cuerpo->setObjectName(QStringLiteral("contenidoDesplazable"));
-    auto* col = new QVBoxLayout(cuerpo);
-    col->setContentsMargins(0, kArribaLista, 0, kAbajoLista);
-    col->setSpacing(0);
+    const PaginaDesplazable pagina = paginaDesplazable(this, {0, kArribaLista, 0, kAbajoLista});
+    QWidget* cuerpo = pagina.cuerpo;
+    QVBoxLayout* col = pagina.columna;
     col->addWidget(new PageHeader(QStringLiteral("Alertas"),
                                   QStringLiteral("Lo que necesita tu atención, ordenado por urgencia")));
     QList<QWidget*> tiles;
@@ -193,7 +183,6 @@ AlertasScreen::AlertasScreen(Store& store, QWidget* parent) : QWidget(parent), _
     _columnaTarjetas->setSpacing(kEntreTarjetas);
     col->addWidget(_tarjetas);
     col->addStretch(1);
-    scroll->setWidget(cuerpo);
 
     _compacto = compacto(this);
     _refresco = new Refresco(this, [this] { _recalcular(); });

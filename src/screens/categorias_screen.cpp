@@ -92,20 +92,9 @@ void CategoriaCard::mostrar(const categorias::Tarjeta& t)
 CategoriasScreen::CategoriasScreen(Store& store, QWidget* parent) : QWidget(parent), _store(store)
 {
     setObjectName(QStringLiteral("categoriasScreen"));
-    auto* exterior = new QVBoxLayout(this);
-    exterior->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    exterior->addWidget(scroll);
-
-    auto* contenido = new QWidget;
-    contenido->setObjectName(QStringLiteral("contenidoDesplazable"));
-    auto* col = new QVBoxLayout(contenido);
-    col->setContentsMargins(0, metrica::panelArriba, 0, metrica::panelAbajo);
-    col->setSpacing(0);
+    const PaginaDesplazable pagina = paginaDesplazable(this, {0, metrica::panelArriba, 0, metrica::panelAbajo});
+    QWidget* contenido = pagina.cuerpo;
+    QVBoxLayout* col = pagina.columna;
 
     auto* nueva = botonLleno(QStringLiteral("Nueva categoría"), contenido, QStringLiteral("add"));
     nueva->setObjectName(QStringLiteral("nuevaCategoria"));
@@ -119,7 +108,6 @@ CategoriasScreen::CategoriasScreen(Store& store, QWidget* parent) : QWidget(pare
     _rejilla->setObjectName(QStringLiteral("rejillaCategorias"));
     col->addWidget(_rejilla);
     col->addStretch(1);
-    scroll->setWidget(contenido);
 
     _refresco = new Refresco(this, [this] { recalcular(); });
     // Products carry the figures; a rate change moves the costs of bolívar products only through a

@@ -4,6 +4,7 @@
 #include "data/store.h"
 #include "screens/compras_metricas.h"
 #include "screens/producto_editor.h"
+#include "screens/proveedores_logica.h"
 #include "vendedor/elegir_presentacion.h"
 #include "vendedor/elegir_producto.h"
 #include "widgets/campo.h"
@@ -158,7 +159,7 @@ FormularioCompra::FormularioCompra(Store& store, compras::Formulario estado, QWi
     _proveedor = new QComboBox(this);
     _proveedor->setObjectName(QStringLiteral("proveedor"));
     int actual = -1;
-    for (const auto& p : compras::proveedoresActivos(_store)) {
+    for (const auto& p : proveedores::proveedoresActivos(_store)) {
         if (p->id == _estado.prov)
             actual = _proveedor->count();
         _proveedor->addItem(p->nombre, p->id);

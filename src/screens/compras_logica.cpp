@@ -168,15 +168,6 @@ QString tituloFormulario(bool sugerida)
     return sugerida ? QStringLiteral("Reposición sugerida") : QStringLiteral("Nueva orden de compra");
 }
 
-Lista<Proveedor> proveedoresActivos(const Store& store)
-{
-    Lista<Proveedor> r;
-    for (const auto& p : store.proveedores)
-        if (p->activo)
-            r.push_back(p);
-    return r;
-}
-
 void cambiarProveedor(const Store& store, Formulario& f, const QString& prov)
 {
     f.prov = prov;

@@ -101,8 +101,7 @@ struct Formulario {
 Formulario formularioInicial(Store& store, bool sugerida, const FechaHora& ahora);
 QString tituloFormulario(bool sugerida);
 
-// The active suppliers, in list order.
-Lista<Proveedor> proveedoresActivos(const Store& store);
+// The drop-down offers the active suppliers only (`proveedores::proveedoresActivos`).
 // A suggestion takes the new supplier's suggestion; a hand-made order loses its lines.
 void cambiarProveedor(const Store& store, Formulario& f, const QString& prov);
 

@@ -265,20 +265,9 @@ ComprasScreen::ComprasScreen(Store& store, QWidget* parent) : ComprasScreen(stor
 ComprasScreen::ComprasScreen(Store& store, RelojApp& reloj, QWidget* parent) : QWidget(parent), _store(store)
 {
     setObjectName(QStringLiteral("comprasScreen"));
-    auto* exterior = new QVBoxLayout(this);
-    exterior->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    exterior->addWidget(scroll);
-
-    auto* cuerpo = new QWidget;
-    cuerpo->setObjectName(QStringLiteral("contenidoDesplazable"));
-    auto* col = new QVBoxLayout(cuerpo);
-    col->setContentsMargins(0, m::arribaPantalla, 0, m::abajoPantalla);
-    col->setSpacing(0);
+    const PaginaDesplazable pagina = paginaDesplazable(this, {0, m::arribaPantalla, 0, m::abajoPantalla});
+    QWidget* cuerpo = pagina.cuerpo;
+    QVBoxLayout* col = pagina.columna;
 
     _sugerir = botonContorno(QStringLiteral("Sugerir reposición"), this, QStringLiteral("auto_awesome"));
     _sugerir->setObjectName(QStringLiteral("sugerirReposicion"));
@@ -304,7 +293,6 @@ ComprasScreen::ComprasScreen(Store& store, RelojApp& reloj, QWidget* parent) : Q
     _columnaTarjetas->setSpacing(m::entreTarjetas);
     col->addWidget(tarjetas);
     col->addStretch(1);
-    scroll->setWidget(cuerpo);
 
     _refresco = new Refresco(this, [this] { recalcular(); });
     _refresco->seguir(_store, TipoRegistro::compras | TipoRegistro::proveedores | TipoRegistro::productos);

@@ -133,20 +133,9 @@ bool ProveedorCard::muestraInactivo() const { return !_inactivo->isHidden(); }
 ProveedoresScreen::ProveedoresScreen(Store& store, QWidget* parent) : QWidget(parent), _store(store)
 {
     setObjectName(QStringLiteral("proveedoresScreen"));
-    auto* exterior = new QVBoxLayout(this);
-    exterior->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    exterior->addWidget(scroll);
-
-    auto* contenido = new QWidget;
-    contenido->setObjectName(QStringLiteral("contenidoDesplazable"));
-    auto* col = new QVBoxLayout(contenido);
-    col->setContentsMargins(0, metrica::panelArriba, 0, metrica::panelAbajo);
-    col->setSpacing(0);
+    const PaginaDesplazable pagina = paginaDesplazable(this, {0, metrica::panelArriba, 0, metrica::panelAbajo});
+    QWidget* contenido = pagina.cuerpo;
+    QVBoxLayout* col = pagina.columna;
 
     auto* nuevo = botonLleno(QStringLiteral("Nuevo proveedor"), contenido, QStringLiteral("add"));
     nuevo->setObjectName(QStringLiteral("nuevoProveedor"));
@@ -164,7 +153,6 @@ ProveedoresScreen::ProveedoresScreen(Store& store, QWidget* parent) : QWidget(pa
     _rejilla->setObjectName(QStringLiteral("rejillaProveedores"));
     col->addWidget(_rejilla);
     col->addStretch(1);
-    scroll->setWidget(contenido);
 
     _refresco = new Refresco(this, [this] { recalcular(); });
     _refresco->seguir(_store, TipoRegistro::proveedores | TipoRegistro::productos | TipoRegistro::compras);

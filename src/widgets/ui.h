@@ -12,6 +12,7 @@
 #include "widgets/ui_busqueda.h"
 #include "widgets/ui_encabezado.h"
 #include "widgets/ui_insignias.h"
+#include "widgets/ui_pagina.h"
 #include "widgets/ui_progreso.h"
 #include "widgets/ui_rejilla.h"
 #include "widgets/ui_segmentado.h"

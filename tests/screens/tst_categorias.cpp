@@ -61,25 +61,9 @@ struct Negocio {
     std::shared_ptr<Categoria> c(const char* id) { return store.categoria(QString::fromUtf8(id)); }
 };
 
-std::unique_ptr<QWidget> ventanaDePrueba(int ancho, int alto = 800)
-{
-    auto v = std::make_unique<QWidget>();
-    v->resize(ancho, alto);
-    auto* l = new QVBoxLayout(v.get());
-    l->setContentsMargins(28, 24, 28, 24);
-    v->show();
-    return v;
-}
-
 void pulsarGuardar(QWidget* v)
 {
     QTest::mouseClick(v->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
-}
-
-QString toastVisible(QWidget* v)
-{
-    const auto todos = v->window()->findChildren<Toast*>(QStringLiteral("toast"));
-    return todos.isEmpty() ? QString() : todos.last()->mensaje();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "data/tasa_vigente.h"
 #include "entorno_prueba.h"
 #include "screens/compras_logica.h"
+#include "screens/proveedores_logica.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -331,7 +332,7 @@ private Q_SLOTS:
         QCOMPARE(f.sugerida, sugerida);
         QCOMPARE(tituloFormulario(sugerida),
                  sugerida ? QStringLiteral("Reposición sugerida") : QStringLiteral("Nueva orden de compra"));
-        QCOMPARE(proveedoresActivos(s).size(), std::size_t(1));
+        QCOMPARE(proveedores::proveedoresActivos(s).size(), std::size_t(1));
     }
 
     // No supplier at all: "Sin proveedor" is made, without a notice; a suggestion without low stock too.

@@ -91,16 +91,6 @@ struct Tienda {
     }
 };
 
-std::unique_ptr<QWidget> ventanaDePrueba(int ancho, int alto = 800)
-{
-    auto v = std::make_unique<QWidget>();
-    v->resize(ancho, alto);
-    auto* l = new QVBoxLayout(v.get());
-    l->setContentsMargins(28, 24, 28, 24);
-    v->show();
-    return v;
-}
-
 ComprasScreen* pantalla(Tienda& t, QWidget* v)
 {
     auto* s = new ComprasScreen(t.store, t.reloj, v);
@@ -114,12 +104,6 @@ void alDia()
 {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-QString toastVisible(QWidget* v)
-{
-    const auto todos = v->window()->findChildren<Toast*>(QStringLiteral("toast"));
-    return todos.isEmpty() ? QString() : todos.last()->mensaje();
 }
 
 QStringList botones(const OrdenCard* c)

@@ -115,20 +115,13 @@ public:
     QCoro::Task<std::optional<QByteArray>> tomar(Origen, int) override { co_return png(); }
 };
 
-std::unique_ptr<QWidget> ventanaDePrueba(int ancho, int alto = 900)
+std::unique_ptr<QWidget> ventanaDeFormulario(int ancho, int alto = 900)
 {
     auto v = std::make_unique<QWidget>();
     v->resize(ancho, alto);
     new QVBoxLayout(v.get());
     v->show();
     return v;
-}
-
-QString toastVisible(QWidget* v)
-{
-    // A replaced snack bar waits for its deletion: the newest is the last.
-    const auto todos = v->window()->findChildren<Toast*>(QStringLiteral("toast"));
-    return todos.isEmpty() ? QString() : todos.last()->mensaje();
 }
 
 QString fotoLocal(const QString& nombre)
@@ -391,7 +384,7 @@ private Q_SLOTS:
     {
         Tienda t;
         t.tasa.setValor(40);
-        auto v = ventanaDePrueba(1280);
+        auto v = ventanaDeFormulario(1280);
         auto tarea = editarProducto(v.get(), t.store, nullptr);
         auto* form = v->findChild<EditorProducto*>();
         QVERIFY(form);
@@ -421,7 +414,7 @@ private Q_SLOTS:
     void fotoAbandonada()
     {
         Tienda t;
-        auto v = ventanaDePrueba(1280);
+        auto v = ventanaDeFormulario(1280);
         auto tarea = editarProducto(v.get(), t.store, nullptr);
         auto* form = v->findChild<EditorProducto*>();
         QCoro::waitFor(form->elegirFoto());
@@ -445,7 +438,7 @@ private Q_SLOTS:
         Tienda t;
         const auto p = t.store.productos.front();
         p->imagen = fotoLocal(QStringLiteral("p1-1.webp"));
-        auto v = ventanaDePrueba(1280);
+        auto v = ventanaDeFormulario(1280);
         auto tarea = editarProducto(v.get(), t.store, p);
         auto* form = v->findChild<EditorProducto*>();
         QCOMPARE(form->findChild<QPushButton*>(QStringLiteral("botonFoto"))->text(), QStringLiteral("Cambiar"));
@@ -466,7 +459,7 @@ private Q_SLOTS:
         Tienda t;
         const auto p = t.store.productos.front();
         p->imagen = fotoLocal(QStringLiteral("p1-1.webp"));
-        auto v = ventanaDePrueba(1280);
+        auto v = ventanaDeFormulario(1280);
         {
             // "Quitar" and cancel: the stored photo is the product's still.
             auto tarea = editarProducto(v.get(), t.store, p);
@@ -495,7 +488,7 @@ private Q_SLOTS:
         Portero listo;
         SelectorLento::listo = &listo;
         instalarSelectorImagen([](QWidget*) { return std::make_unique<SelectorLento>(); });
-        auto v = ventanaDePrueba(1280);
+        auto v = ventanaDeFormulario(1280);
         auto tarea = editarProducto(v.get(), t.store, nullptr);
         auto* form = v->findChild<EditorProducto*>();
         auto eleccion = form->elegirFoto();
@@ -530,7 +523,7 @@ private Q_SLOTS:
         t.tasa.setValor(40);
         temaOscuro().fijar(oscuro);
         t.store.productos.front()->imagen = fotoLocal(QStringLiteral("p1-1.webp"));
-        auto v = ventanaDePrueba(ancho, 1000);
+        auto v = ventanaDeFormulario(ancho, 1000);
         auto tarea = editarProducto(v.get(), t.store, t.store.productos.front());
         QTest::qWait(0);
         QVERIFY(QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS)));

@@ -75,23 +75,6 @@ struct Tienda {
     std::shared_ptr<Producto> p(const char* id) { return store.producto(QString::fromUtf8(id)); }
 };
 
-std::unique_ptr<QWidget> ventanaDePrueba(int ancho, int alto = 800)
-{
-    auto v = std::make_unique<QWidget>();
-    v->resize(ancho, alto);
-    auto* l = new QVBoxLayout(v.get());
-    l->setContentsMargins(28, 24, 28, 24);
-    v->show();
-    return v;
-}
-
-QString toastVisible(QWidget* v)
-{
-    // A replaced snack bar waits for its deletion: the newest is the last.
-    const auto todos = v->window()->findChildren<Toast*>(QStringLiteral("toast"));
-    return todos.isEmpty() ? QString() : todos.last()->mensaje();
-}
-
 QPushButton* boton(QWidget* v, const char* nombre) { return v->findChild<QPushButton*>(QString::fromLatin1(nombre)); }
 
 } // namespace

@@ -81,16 +81,6 @@ struct Negocio {
     std::shared_ptr<Proveedor> p(const char* id) { return store.proveedor(QString::fromUtf8(id)); }
 };
 
-std::unique_ptr<QWidget> ventanaDePrueba(int ancho, int alto = 800)
-{
-    auto v = std::make_unique<QWidget>();
-    v->resize(ancho, alto);
-    auto* l = new QVBoxLayout(v.get());
-    l->setContentsMargins(28, 24, 28, 24);
-    v->show();
-    return v;
-}
-
 QLineEdit* campo(QWidget* v, const char* nombre) { return v->findChild<QLineEdit*>(QString::fromLatin1(nombre)); }
 
 void pulsarGuardar(QWidget* v)

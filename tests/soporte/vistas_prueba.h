@@ -53,6 +53,24 @@ inline std::unique_ptr<QWidget> ventana(int ancho, int alto = 800)
     return v;
 }
 
+// A shown window with the shell's page margins, for a screen on its own.
+inline std::unique_ptr<QWidget> ventanaDePrueba(int ancho, int alto = 800)
+{
+    auto v = std::make_unique<QWidget>();
+    v->resize(ancho, alto);
+    auto* l = new QVBoxLayout(v.get());
+    l->setContentsMargins(28, 24, 28, 24);
+    v->show();
+    return v;
+}
+
+// The text of the snack bar on `v`'s window; a replaced one waits for its deletion, so the newest is last.
+inline QString toastVisible(QWidget* v)
+{
+    const auto todos = v->window()->findChildren<Toast*>(QStringLiteral("toast"));
+    return todos.isEmpty() ? QString() : todos.last()->mensaje();
+}
+
 // A picture of `w` for the gallery in the build's test output, once the posted layout requests have run.
 inline void guardarImagen(QWidget* w, const QString& nombre)
 {
