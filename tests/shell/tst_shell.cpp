@@ -766,6 +766,14 @@ private Q_SLOTS:
             guardarImagen(&shell, QStringLiteral("notificaciones-%1-%2").arg(oscuro ? "oscuro" : "claro").arg(ancho));
             cerrarDialogos(&shell);
             QCoreApplication::processEvents();
+            // The inventory sections inside the shell, on the demo workspace.
+            const std::pair<const char*, QString> secciones[] = {{"compras", QStringLiteral("Compras")},
+                                                                  {"proveedores", QStringLiteral("Proveedores")},
+                                                                  {"categorias", QStringLiteral("Categorías")}};
+            for (const auto& [archivo, titulo] : secciones) {
+                irA(titulo);
+                guardarImagen(&shell, QStringLiteral("seccion-%1-%2-%3").arg(QLatin1String(archivo)).arg(oscuro ? "oscuro" : "claro").arg(ancho));
+            }
         }
     }
 };
