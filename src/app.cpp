@@ -433,10 +433,12 @@ int arrancarTendalia(int argc, char** argv)
     // fails with EFBIG instead, and the save path keeps the old file, logs the reason and retries.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tendalia"));
     QApplication::setApplicationName(QStringLiteral("Tendalia"));
     QApplication::setApplicationVersion(QString::fromUtf8(ajustes::version));
+    // The workspace every start opens first is read while the toolkit and the theme start.
+    Store::precargar(QStringLiteral("demo"));
+    QApplication app(argc, argv);
     instalarTema(app);
 
     std::unique_ptr<TendaliaApp> ventana;

@@ -206,8 +206,9 @@ void pintarSombra(QPainter& p, const QRectF& forma, double radio, const QColor& 
 inline constexpr const char* kPropTipoBoton = "tipo";
 // With `carpetaImagenes` (from imagenesTema) combo and spin boxes get chevron arrows.
 QString hojaDeEstilo(const TPalette& p, const QString& carpetaImagenes = {});
-// Writes the stylesheet's arrow pictures for the palette into a folder that lives as long as the app and
-// returns it (empty when it cannot be written: the arrows are then Qt's own).
+// Writes the stylesheet's arrow pictures for the palette, unless they are there already, into the
+// user's cache folder (or a folder that lives as long as the app when that cannot be written) and
+// returns the folder (empty when nothing can be written: the arrows are then Qt's own).
 QString imagenesTema(const TPalette& p);
 QPalette paletaQt(const TPalette& p);
 
