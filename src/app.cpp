@@ -8,6 +8,7 @@
 #include "moneda/tasa.h"
 #include "nube/nube.h"
 #include "nube/sincronizador.h"
+#include "nucleo/recursos.h"
 #include "nucleo/reloj_app.h"
 #include "screens/login_screen.h"
 #include "soporte/actualizacion.h"
@@ -436,8 +437,10 @@ int arrancarTendalia(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Tendalia"));
     QApplication::setApplicationName(QStringLiteral("Tendalia"));
     QApplication::setApplicationVersion(QString::fromUtf8(ajustes::version));
-    // The workspace every start opens first is read while the toolkit and the theme start.
+    // The workspace every start opens first is read, and the fonts' configuration loaded, while the
+    // toolkit and the theme start.
     Store::precargar(QStringLiteral("demo"));
+    recursos::adelantarFuentes();
     QApplication app(argc, argv);
     instalarTema(app);
 

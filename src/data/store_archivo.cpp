@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <QDateTime>
 
@@ -327,6 +328,9 @@ void Store::precargar(const QString& espacio)
     const QFileInfo archivo(ruta);
     if (ruta.isEmpty() || !archivo.exists())
         return;
+    // The reader's files are Qt objects: the first Qt object of a process marks its thread as the main
+    // one, and that must not be the worker when this runs before the application object exists.
+    (void)QThread::currentThread();
     Precarga p{ruta, archivo.size(), archivo.lastModified(), {}};
     p.lectura = std::async(std::launch::async, [ruta] { return leerArchivoEspacio(ruta); });
     std::optional<Precarga> anterior;
