@@ -11,6 +11,7 @@
 #include "nucleo/recursos.h"
 #include "nucleo/reloj_app.h"
 #include "screens/login_screen.h"
+#include "shell/admin_shell.h"
 #include "soporte/actualizacion.h"
 #include "theme/t_theme.h"
 #include "ui/bandeja_avisos.h"
@@ -405,6 +406,8 @@ namespace {
 QCoro::Task<> arrancar(std::unique_ptr<TendaliaApp>& ventana)
 {
     co_await Nube::iniciar();
+    // The type of the first frame is made ready while a large workspace is still being read.
+    prepararPrimerCuadro([] { return Store::leyendoAdelantado(); });
     Store::i().cargarGuardado();
     co_await CuentaService::i().cargar();
     // The saved rate is shown from the first frame; asking for a new one waits until it has painted.

@@ -132,6 +132,8 @@ public:
     // same file takes what was read, with the same records and the same errors, unless the file has
     // changed since; any other load drops it. Needs no Store yet, nor an application object.
     static void precargar(const QString& espacio);
+    // True while a reading started by precargar is still under way.
+    static bool leyendoAdelantado();
     // Saves the open workspace and switches to `espacio` ("demo" seeds the sample data first), then
     // loads it. When that save fails, the switch still happens: the changes are kept in memory and
     // written to their own file by a later save or at quit (or taken back if that workspace is opened

@@ -341,6 +341,12 @@ void Store::precargar(const QString& espacio)
     }
 }
 
+bool Store::leyendoAdelantado()
+{
+    const std::lock_guard<std::mutex> cerrojo(g_mutexPrecarga);
+    return g_precarga && g_precarga->lectura.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
 bool Store::abrirEspacio(const QString& nuevo)
 {
     if (!espacioValido(nuevo)) {

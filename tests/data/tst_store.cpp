@@ -284,6 +284,7 @@ private Q_SLOTS:
             escribir(b.demo(), despues);
         b.store.negocio = QStringLiteral("Sin cargar");
         QCOMPARE(b.store.cargarGuardado(), leido);
+        QVERIFY(!Store::leyendoAdelantado());
         QCOMPARE(b.store.negocio, negocio);
         QCOMPARE(b.store.errorDeCarga(), errorSinPrecarga);
         QCOMPARE(b.store.clientes.size(), std::size_t(leido && despues.isEmpty() ? 1 : 0));
