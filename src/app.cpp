@@ -8,8 +8,10 @@
 #include "moneda/tasa.h"
 #include "nube/nube.h"
 #include "nube/sincronizador.h"
+#include "nucleo/recursos.h"
 #include "nucleo/reloj_app.h"
 #include "screens/login_screen.h"
+#include "shell/admin_shell.h"
 #include "soporte/actualizacion.h"
 #include "theme/t_theme.h"
 #include "ui/bandeja_avisos.h"
@@ -404,6 +406,8 @@ namespace {
 QCoro::Task<> arrancar(std::unique_ptr<TendaliaApp>& ventana)
 {
     co_await Nube::iniciar();
+    // The type of the first frame is made ready while a large workspace is still being read.
+    prepararPrimerCuadro([] { return Store::leyendoAdelantado(); });
     Store::i().cargarGuardado();
     co_await CuentaService::i().cargar();
     // The saved rate is shown from the first frame; asking for a new one waits until it has painted.
@@ -433,10 +437,14 @@ int arrancarTendalia(int argc, char** argv)
     // fails with EFBIG instead, and the save path keeps the old file, logs the reason and retries.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tendalia"));
     QApplication::setApplicationName(QStringLiteral("Tendalia"));
     QApplication::setApplicationVersion(QString::fromUtf8(ajustes::version));
+    // The workspace every start opens first is read, and the fonts' configuration loaded, while the
+    // toolkit and the theme start.
+    Store::precargar(QStringLiteral("demo"));
+    recursos::adelantarFuentes();
+    QApplication app(argc, argv);
     instalarTema(app);
 
     std::unique_ptr<TendaliaApp> ventana;

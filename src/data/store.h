@@ -127,6 +127,13 @@ public:
     // but cannot be read is left untouched, the Store keeps what it held, and saves to that file stay
     // blocked: the result is then false and errorDeCarga() says why.
     bool cargarGuardado();
+    // Starts reading the file of workspace `espacio` on a worker thread, so that the reading overlaps
+    // whatever the caller does next (start-up: the toolkit, the theme). The next cargarGuardado of that
+    // same file takes what was read, with the same records and the same errors, unless the file has
+    // changed since; any other load drops it. Needs no Store yet, nor an application object.
+    static void precargar(const QString& espacio);
+    // True while a reading started by precargar is still under way.
+    static bool leyendoAdelantado();
     // Saves the open workspace and switches to `espacio` ("demo" seeds the sample data first), then
     // loads it. When that save fails, the switch still happens: the changes are kept in memory and
     // written to their own file by a later save or at quit (or taken back if that workspace is opened
@@ -140,6 +147,7 @@ public:
 
     // Path of the open workspace's file; empty when `espacio` is not a safe id.
     QString _archivo() const;
+    static QString archivoDe(const QString& espacio);
     // The whole Store as the compact JSON text of the data file.
     QByteArray aJson() const;
     void aJson(EscritorJson& w) const;

@@ -11,10 +11,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+
+#include <QDateTime>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <future>
+#include <mutex>
 #include <string>
 #include <system_error>
 
@@ -28,6 +33,37 @@
 namespace {
 
 const QString espacioDemo = QStringLiteral("demo");
+
+// A file being read ahead, and what it looked like when the reading started: a file written since
+// then is read again.
+struct Precarga {
+    QString ruta;
+    qint64 tamano = -1;
+    QDateTime modificado;
+    std::future<ContenidoEspacio> lectura;
+};
+
+std::mutex g_mutexPrecarga;
+std::optional<Precarga> g_precarga;
+
+std::optional<Precarga> tomarPrecarga()
+{
+    const std::lock_guard<std::mutex> cerrojo(g_mutexPrecarga);
+    std::optional<Precarga> p = std::move(g_precarga);
+    g_precarga.reset();
+    return p;
+}
+
+ContenidoEspacio leerEspacio(const QString& ruta, std::optional<Precarga>& p)
+{
+    if (p && p->ruta == ruta) {
+        p->lectura.wait();
+        const QFileInfo ahora(ruta);
+        if (ahora.size() == p->tamano && ahora.lastModified() == p->modificado)
+            return p->lectura.get();
+    }
+    return leerArchivoEspacio(ruta);
+}
 
 // Swapped rather than assigned: the records that were held go away with `c`.
 void tomar(Store& s, ContenidoEspacio&& c)
@@ -156,6 +192,11 @@ bool Store::espacioValido(QStringView espacio)
 
 QString Store::_archivo() const
 {
+    return archivoDe(espacio);
+}
+
+QString Store::archivoDe(const QString& espacio)
+{
     if (!espacioValido(espacio))
         return {};
     const QString nombre = espacio == espacioDemo ? QStringLiteral("tendalia_datos.json")
@@ -251,6 +292,9 @@ bool Store::cargarGuardado()
     cargado = true;
     bool leido = true;
     const QString ruta = _archivo();
+    // Taken whatever this load does, and waited for when it goes: a reading dropped here must not
+    // outlive the load that replaced it.
+    std::optional<Precarga> precargada = tomarPrecarga();
     if (ruta.isEmpty()) {
         _errorDeCarga = QStringLiteral("el espacio de trabajo no tiene un nombre de archivo válido");
         qWarning("Store.cargarGuardado: %s", qUtf8Printable(_errorDeCarga));
@@ -260,7 +304,7 @@ bool Store::cargarGuardado()
         _bloqueados.remove(ruta);
     } else if (QFileInfo::exists(ruta)) {
         try {
-            tomar(*this, leerArchivoEspacio(ruta));
+            tomar(*this, leerEspacio(ruta, precargada));
             _errorDeCarga.clear();
             _bloqueados.remove(ruta);
         } catch (const std::exception& e) {
@@ -276,6 +320,31 @@ bool Store::cargarGuardado()
     }
     _avisarReemplazo();
     return leido;
+}
+
+void Store::precargar(const QString& espacio)
+{
+    const QString ruta = archivoDe(espacio);
+    const QFileInfo archivo(ruta);
+    if (ruta.isEmpty() || !archivo.exists())
+        return;
+    // The reader's files are Qt objects: the first Qt object of a process marks its thread as the main
+    // one, and that must not be the worker when this runs before the application object exists.
+    (void)QThread::currentThread();
+    Precarga p{ruta, archivo.size(), archivo.lastModified(), {}};
+    p.lectura = std::async(std::launch::async, [ruta] { return leerArchivoEspacio(ruta); });
+    std::optional<Precarga> anterior;
+    {
+        const std::lock_guard<std::mutex> cerrojo(g_mutexPrecarga);
+        anterior = std::move(g_precarga);
+        g_precarga = std::move(p);
+    }
+}
+
+bool Store::leyendoAdelantado()
+{
+    const std::lock_guard<std::mutex> cerrojo(g_mutexPrecarga);
+    return g_precarga && g_precarga->lectura.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
 bool Store::abrirEspacio(const QString& nuevo)

@@ -11,6 +11,7 @@
 #include "widgets/refresco.h"
 
 #include <QCoro/QCoroTask>
+#include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QVariantAnimation>
@@ -25,6 +26,34 @@ namespace ms = metrica::shell;
 namespace {
 constexpr double kSubidaCambio = 0.015;
 } // namespace
+
+void prepararPrimerCuadro(const std::function<bool()>& seguir)
+{
+    namespace r = rampa;
+    namespace rs = rampa::shell;
+    // The sidebar, the top bar and the home screen's type, roughly in the order the first frame needs it.
+    const TipoTexto* tipos[] = {
+        &r::cuerpo, &rs::filaIdle, &rs::filaActiva, &rs::encabezadoGrupo, &rs::insigniaFila, &r::palabraMarca,
+        &r::lemaMarca, &rs::migaGrupo, &rs::migaTitulo, &rs::nombreAvatar, &rs::lineaAvatar, &rs::letraAvatar,
+        &rs::insigniaBoton, &r::saludoHero, &r::ventasHero, &r::lineaHero, &r::valorChip, &r::etiquetaChip,
+        &r::etiquetaCifra, &r::valorCifra, &r::pistaCifra, &r::insignia, &r::tituloTarjeta, &r::subtituloTarjeta,
+        &r::segmento, &r::ejeGrafico, &r::totalDona, &r::pieDona, &r::leyenda, &r::leyendaParte, &r::mensaje,
+        &r::accionToast,
+    };
+    for (const TipoTexto* t : tipos) {
+        if (!seguir())
+            return;
+        const QFont f = fuente(*t);
+        (void)QFontMetricsF(f).horizontalAdvance(QStringLiteral("0"));
+        (void)altoLinea(f);
+    }
+    for (const Seccion& s : seccionesDueno()) {
+        if (!seguir())
+            return;
+        (void)hayIcono(s.icono);
+        (void)hayIcono(s.iconoActivo);
+    }
+}
 
 AdminShell::AdminShell(Store& store, CuentaService& cuenta, Sincronizador& sincronizador, AccionesShell acciones,
                        QWidget* parent)

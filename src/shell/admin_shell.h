@@ -56,6 +56,11 @@ struct AccionesShell {
     std::function<void(QWidget* contexto, const Pedido& pedido)> abrirPedido{};
 };
 
+// Makes ready, one at a time and for as long as `seguir` answers true, the type and the icons that the
+// shell and its first screen are drawn with, so that the first frame does not wait for them. Start-up
+// calls it while the workspace file is still being read.
+void prepararPrimerCuadro(const std::function<bool()>& seguir);
+
 class AdminShell : public QWidget {
     Q_OBJECT
 public:

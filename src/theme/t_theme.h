@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 class QApplication;
 class QIcon;
@@ -22,6 +23,7 @@ class QPainter;
 class QPalette;
 class QPixmap;
 class QRectF;
+class QTextLayout;
 class QVariantAnimation;
 class QWidget;
 
@@ -179,6 +181,18 @@ void pintarLinea(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, cons
 // Text wrapped at word boundaries (and at "\n") into `ancho`, line after line on the natural line box:
 // the height it takes, the widest line, and the painting.
 double altoAjustado(const QFont& f, const QString& texto, double ancho);
+// The same height for one text asked at many widths, as a layout does: the text is shaped once and only
+// broken into lines again for each width.
+class TextoAjustado {
+public:
+    TextoAjustado(const QFont& f, const QString& texto);
+    ~TextoAjustado();
+    double alto(double ancho);
+
+private:
+    std::unique_ptr<QTextLayout> _capa;
+    double _linea;
+};
 // A measure in whole pixels for a size hint: rounded up, except for a hair over a whole pixel (a 24.06 px
 // pill is 24 px, not 25).
 inline int enPixeles(double v) { return int(std::ceil(v - 0.1)); }
@@ -206,8 +220,9 @@ void pintarSombra(QPainter& p, const QRectF& forma, double radio, const QColor& 
 inline constexpr const char* kPropTipoBoton = "tipo";
 // With `carpetaImagenes` (from imagenesTema) combo and spin boxes get chevron arrows.
 QString hojaDeEstilo(const TPalette& p, const QString& carpetaImagenes = {});
-// Writes the stylesheet's arrow pictures for the palette into a folder that lives as long as the app and
-// returns it (empty when it cannot be written: the arrows are then Qt's own).
+// Writes the stylesheet's arrow pictures for the palette, unless they are there already, into the
+// user's cache folder (or a folder that lives as long as the app when that cannot be written) and
+// returns the folder (empty when nothing can be written: the arrows are then Qt's own).
 QString imagenesTema(const TPalette& p);
 QPalette paletaQt(const TPalette& p);
 

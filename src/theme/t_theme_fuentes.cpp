@@ -164,11 +164,22 @@ void pintarLinea(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, cons
 
 double altoAjustado(const QFont& f, const QString& texto, double ancho)
 {
-    if (texto.isEmpty())
-        return altoLinea(f);
-    QTextLayout capa(comoLineas(texto), f);
-    disponer(capa, std::max(1.0, ancho));
-    return capa.lineCount() * altoLinea(f);
+    return TextoAjustado(f, texto).alto(ancho);
+}
+
+TextoAjustado::TextoAjustado(const QFont& f, const QString& texto)
+    : _capa(texto.isEmpty() ? nullptr : std::make_unique<QTextLayout>(comoLineas(texto), f)), _linea(altoLinea(f))
+{
+}
+
+TextoAjustado::~TextoAjustado() = default;
+
+double TextoAjustado::alto(double ancho)
+{
+    if (!_capa)
+        return _linea;
+    disponer(*_capa, std::max(1.0, ancho));
+    return _capa->lineCount() * _linea;
 }
 
 double anchoAjustado(const QFont& f, const QString& texto)

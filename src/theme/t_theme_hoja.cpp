@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPalette>
 #include <QPixmap>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 // ---- Stock widgets ---------------------------------------------------------------------------------------
@@ -143,12 +144,37 @@ QAbstractSpinBox:focus { padding-right: 29px; }
     return s;
 }
 
+namespace {
+
+// The pictures only change with the drawing below or the icon font: a new drawing takes a new number.
+constexpr int kVersionFlechas = 1;
+
+// Drawing the chevrons means loading the icon font, and writing a PNG loads every image plugin: both
+// are kept out of the start-up once the pictures are in the user's cache folder. A folder of our own
+// for the app's life when the cache folder cannot be written.
+QString carpetaFlechas()
+{
+    static const QString carpeta = [] {
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        if (!cache.isEmpty()) {
+            const QString dir = QDir::fromNativeSeparators(cache) + QStringLiteral("/flechas-")
+                + QString::number(kVersionFlechas);
+            if (QDir().mkpath(dir))
+                return dir;
+        }
+        static QTemporaryDir temporal;
+        return temporal.isValid() ? QDir::fromNativeSeparators(temporal.path()) : QString();
+    }();
+    return carpeta;
+}
+
+} // namespace
+
 QString imagenesTema(const TPalette& p)
 {
-    static QTemporaryDir carpeta;
-    if (!carpeta.isValid())
+    const QString dir = carpetaFlechas();
+    if (dir.isEmpty())
         return {};
-    const QString dir = QDir::fromNativeSeparators(carpeta.path());
     const QString suave = p.textoSuave.name(QColor::HexRgb).mid(1);
     const struct {
         const char* nombre;
@@ -161,11 +187,15 @@ QString imagenesTema(const TPalette& p)
                                           escala == 2 ? QStringLiteral("@2x") : QString());
             if (QFile::exists(ruta))
                 continue;
+            // Written aside and renamed, so that a picture cut short is never taken for a finished one.
+            const QString aparte = ruta + QStringLiteral(".tmp");
             QImage img = pixmapIcono(QString::fromLatin1(f.icono), p.textoSuave, 20, escala).toImage();
-            if (!img.save(ruta)) {
+            if (!img.save(aparte, "PNG") || !(QFile::exists(ruta) || QFile::rename(aparte, ruta))) {
+                QFile::remove(aparte);
                 qWarning("Tema.imagenesTema: no se pudo escribir %s", qPrintable(ruta));
                 return {};
             }
+            QFile::remove(aparte);
         }
     }
     return dir;

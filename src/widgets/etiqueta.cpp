@@ -31,6 +31,7 @@ void TEtiqueta::setTexto(const QString& texto)
     if (texto == _texto)
         return;
     _texto = texto;
+    olvidarMedidas();
     updateGeometry();
     update();
 }
@@ -39,6 +40,7 @@ void TEtiqueta::setFuente(double px, int peso, double espaciado)
 {
     _fuente = fuente(px, peso, espaciado);
     setFont(_fuente);
+    olvidarMedidas();
     updateGeometry();
     update();
 }
@@ -57,6 +59,7 @@ void TEtiqueta::setColor(TColor color)
 void TEtiqueta::setModo(Modo modo)
 {
     _modo = modo;
+    _sugerido = _minimo = QSize();
     actualizarPolitica();
     updateGeometry();
     update();
@@ -75,14 +78,27 @@ void TEtiqueta::actualizarPolitica()
     setSizePolicy(p);
 }
 
+void TEtiqueta::olvidarMedidas()
+{
+    _ancho = -1;
+    _linea = -1;
+    _sugerido = _minimo = QSize();
+    _ajustado.reset();
+    _alturas.clear();
+}
+
 double TEtiqueta::anchoTexto() const
 {
-    return QFontMetricsF(_fuente).horizontalAdvance(_texto);
+    if (_ancho < 0)
+        _ancho = QFontMetricsF(_fuente).horizontalAdvance(_texto);
+    return _ancho;
 }
 
 int TEtiqueta::alturaLinea() const
 {
-    return enPixeles(altoLinea(_fuente));
+    if (_linea < 0)
+        _linea = enPixeles(altoLinea(_fuente));
+    return _linea;
 }
 
 QString TEtiqueta::textoVisible() const
@@ -102,21 +118,29 @@ double TEtiqueta::escala() const
 
 QSize TEtiqueta::sizeHint() const
 {
+    if (_sugerido.isValid())
+        return _sugerido;
     if (_modo == Modo::ajustar && _texto.contains(u'\n'))
-        return QSize(int(std::ceil(anchoAjustado(_fuente, _texto))),
-                     enPixeles(altoAjustado(_fuente, _texto, kAnchoSinLimite)));
-    return QSize(int(std::ceil(anchoTexto())), alturaLinea());
+        _sugerido = QSize(int(std::ceil(anchoAjustado(_fuente, _texto))),
+                          enPixeles(altoAjustado(_fuente, _texto, kAnchoSinLimite)));
+    else
+        _sugerido = QSize(int(std::ceil(anchoTexto())), alturaLinea());
+    return _sugerido;
 }
 
 QSize TEtiqueta::minimumSizeHint() const
 {
     if (_modo == Modo::ajustar) {
+        if (_minimo.isValid())
+            return _minimo;
         // The longest word: a wrapped text can get narrower than that only by cutting it.
         double palabra = 0;
         const QFontMetricsF fm(_fuente);
-        for (const QString& p : _texto.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        static const QRegularExpression blancos(QStringLiteral("\\s+"));
+        for (const QString& p : _texto.split(blancos, Qt::SkipEmptyParts))
             palabra = std::max(palabra, fm.horizontalAdvance(p));
-        return QSize(std::min(int(std::ceil(palabra)), 160), alturaLinea());
+        _minimo = QSize(std::min(int(std::ceil(palabra)), 160), alturaLinea());
+        return _minimo;
     }
     return QSize(0, alturaLinea());
 }
@@ -125,7 +149,17 @@ int TEtiqueta::heightForWidth(int ancho) const
 {
     if (_modo != Modo::ajustar || _texto.isEmpty())
         return alturaLinea();
-    return std::max(alturaLinea(), enPixeles(altoAjustado(_fuente, _texto, std::max(1, ancho))));
+    const int w = std::max(1, ancho);
+    if (const auto it = _alturas.constFind(w); it != _alturas.constEnd())
+        return *it;
+    if (!_ajustado)
+        _ajustado = std::make_unique<TextoAjustado>(_fuente, _texto);
+    const int alto = std::max(alturaLinea(), enPixeles(_ajustado->alto(w)));
+    // A layout tries a handful of widths; a label resized by hand through many keeps only the latest.
+    if (_alturas.size() >= 32)
+        _alturas.clear();
+    _alturas.insert(w, alto);
+    return alto;
 }
 
 void TEtiqueta::paintEvent(QPaintEvent*)

@@ -6,7 +6,10 @@
 
 #include "theme/t_theme.h"
 
+#include <QHash>
 #include <QWidget>
+
+#include <memory>
 
 class TEtiqueta : public QWidget {
     Q_OBJECT
@@ -46,8 +49,18 @@ private:
     // One line on the font's natural line box (see altoLinea in the theme).
     int alturaLinea() const;
 
+    // The layouts ask for the same measures many times while a screen is built and shown: they are
+    // kept until the text or the font changes.
+    void olvidarMedidas();
+
     QString _texto;
     QFont _fuente;
+    mutable double _ancho = -1;
+    mutable int _linea = -1;
+    mutable QSize _sugerido;
+    mutable QSize _minimo;
+    mutable std::unique_ptr<TextoAjustado> _ajustado;
+    mutable QHash<int, int> _alturas;
     TColor _color;
     Modo _modo = Modo::ajustar;
     Qt::Alignment _alineacion = Qt::AlignLeft | Qt::AlignVCenter;

@@ -244,6 +244,55 @@ private Q_SLOTS:
         QCOMPARE(leer(b.demo()), archivo);
     }
 
+    void precargaAdelantaLaLectura_data()
+    {
+        QTest::addColumn<QString>("espacio");      // the workspace read ahead
+        QTest::addColumn<QByteArray>("despues");   // written over the demo file after that, when not empty
+        QTest::addColumn<bool>("leido");
+        QTest::addColumn<QString>("negocio");      // what the load leaves in the Store
+        const QByteArray otra = "{\"negocio\":\"Otra tienda, escrita después\"}";
+        QTest::newRow("el mismo archivo") << QStringLiteral("demo") << QByteArray() << true << QStringLiteral("Abasto");
+        QTest::newRow("escrito después") << QStringLiteral("demo") << otra << true
+                                         << QStringLiteral("Otra tienda, escrita después");
+        QTest::newRow("otro espacio") << QStringLiteral("n1") << QByteArray() << true << QStringLiteral("Abasto");
+        QTest::newRow("ilegible") << QStringLiteral("demo") << QByteArray("{\"negocio\":") << false
+                                  << QStringLiteral("Sin cargar");
+    }
+
+    // Reading ahead changes when the file is read, never what a load gives: the same records, the same
+    // errors, and a file written in between is read again.
+    void precargaAdelantaLaLectura()
+    {
+        QFETCH(QString, espacio);
+        QFETCH(QByteArray, despues);
+        QFETCH(bool, leido);
+        QFETCH(QString, negocio);
+        Banco b;
+        const QByteArray inicial = "{\"negocio\":\"Abasto\",\"clientes\":[{\"id\":\"c9\"}]}";
+        escribir(b.entorno.ruta(QStringLiteral("tendalia_n1.json")), "{\"negocio\":\"Otro negocio\"}");
+        // What a load without reading ahead says of the file it finds in the end.
+        escribir(b.demo(), despues.isEmpty() ? inicial : despues);
+        QString errorSinPrecarga;
+        {
+            Store aparte(Store::Semilla::ninguna);
+            aparte.cargarGuardado();
+            errorSinPrecarga = aparte.errorDeCarga();
+        }
+        escribir(b.demo(), inicial);
+        Store::precargar(espacio);
+        if (!despues.isEmpty())
+            escribir(b.demo(), despues);
+        b.store.negocio = QStringLiteral("Sin cargar");
+        QCOMPARE(b.store.cargarGuardado(), leido);
+        QVERIFY(!Store::leyendoAdelantado());
+        QCOMPARE(b.store.negocio, negocio);
+        QCOMPARE(b.store.errorDeCarga(), errorSinPrecarga);
+        QCOMPARE(b.store.clientes.size(), std::size_t(leido && despues.isEmpty() ? 1 : 0));
+        // A reading taken or dropped is gone: the other workspace still reads from its file.
+        QVERIFY(b.store.abrirEspacio(QStringLiteral("n1")));
+        QCOMPARE(b.store.negocio, QStringLiteral("Otro negocio"));
+    }
+
     void idaYVueltaIdentica()
     {
         QByteArray primero;

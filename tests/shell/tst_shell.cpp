@@ -122,6 +122,29 @@ private Q_SLOTS:
         prepararVistas();
     }
 
+    void prepararPrimerCuadro_data()
+    {
+        QTest::addColumn<int>("pasos");
+        QTest::newRow("sin tiempo") << 0;
+        QTest::newRow("un paso") << 1;
+        QTest::newRow("varios") << 5;
+        QTest::newRow("todo") << 100000;
+    }
+
+    // Asks before every step and stops at the first "no": it runs while something else is still
+    // under way and must not outlast it.
+    void prepararPrimerCuadro()
+    {
+        QFETCH(int, pasos);
+        int preguntas = 0;
+        ::prepararPrimerCuadro([&] { return ++preguntas <= pasos; });
+        QVERIFY(preguntas >= 1);
+        if (preguntas <= pasos)
+            QVERIFY(pasos > 1000); // it ran out of work first
+        else
+            QCOMPARE(preguntas, pasos + 1);
+    }
+
     void init()
     {
         seccionActual().fijar(0);

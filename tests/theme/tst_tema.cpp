@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <QWidget>
 
@@ -173,6 +177,34 @@ private Q_SLOTS:
         QVERIFY(QFontMetricsF(fuente(100)).height() > altoLinea(fuente(100)) * 1.08);
         QCOMPARE(enPixeles(24.06), 24);
         QCOMPARE(enPixeles(24.2), 25);
+    }
+
+    // The arrow pictures are drawn once into the cache folder and taken from there by later starts.
+    void flechasGuardadasUnaVez()
+    {
+        const TPalette& p = TPalette::claro();
+        const QString dir = imagenesTema(p);
+        QVERIFY(dir.startsWith(QDir::fromNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))));
+        const QString hex = p.textoSuave.name(QColor::HexRgb).mid(1);
+        const QString abajo = dir + QStringLiteral("/abajo-") + hex + QStringLiteral(".png");
+        const QString arriba2x = dir + QStringLiteral("/arriba-") + hex + QStringLiteral("@2x.png");
+        QCOMPARE(QImage(abajo).size(), QSize(20, 20));
+        QCOMPARE(QImage(arriba2x).size(), QSize(40, 40));
+        QVERIFY(hojaDeEstilo(p, dir).contains(abajo));
+
+        QFile f(arriba2x);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("ya estaba");
+        f.close();
+        QVERIFY(QFile::remove(abajo));
+        QCOMPARE(imagenesTema(p), dir);
+        QCOMPARE(QImage(abajo).size(), QSize(20, 20));
+        QFile otra(arriba2x);
+        QVERIFY(otra.open(QIODevice::ReadOnly));
+        QCOMPARE(otra.readAll(), QByteArray("ya estaba"));
+        QVERIFY(QDir(dir).entryList({QStringLiteral("*.tmp")}, QDir::Files).isEmpty());
+        QVERIFY(QFile::remove(arriba2x));
+        QCOMPARE(imagenesTema(p), dir);
     }
 
     void tamanosFraccionarios()

@@ -585,6 +585,39 @@ private Q_SLOTS:
         QCOMPARE(dos.sizeHint().height(), enPixeles(2 * 14 * 2400.0 / 2048.0));
     }
 
+    void etiquetaSigueSuTexto_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::newRow("una línea") << 600;
+        QTest::newRow("dos líneas") << 150;
+        QTest::newRow("palabra por línea") << 40;
+        QTest::newRow("más angosta que una palabra") << 1;
+    }
+
+    // A label keeps its measures between questions, and a new text or type gives new ones at once.
+    void etiquetaSigueSuTexto()
+    {
+        QFETCH(int, ancho);
+        const QString corto = QStringLiteral("Sin ventas este mes");
+        const QString largo = QStringLiteral("Todo el inventario está sobre el mínimo de cada producto");
+        TEtiqueta e(corto, rampa::cuerpo);
+        auto alto = [ancho](const TipoTexto& t, const QString& x) {
+            return std::max(enPixeles(altoLinea(fuente(t))), enPixeles(altoAjustado(fuente(t), x, ancho)));
+        };
+        QCOMPARE(e.heightForWidth(ancho), alto(rampa::cuerpo, corto));
+        QCOMPARE(e.heightForWidth(ancho), alto(rampa::cuerpo, corto));
+        const QSize antes = e.sizeHint();
+        e.setTexto(largo);
+        QCOMPARE(e.heightForWidth(ancho), alto(rampa::cuerpo, largo));
+        QVERIFY(e.sizeHint().width() > antes.width());
+        QCOMPARE(e.sizeHint().height(), antes.height());
+        e.setFuente(rampa::ventasHero);
+        QCOMPARE(e.heightForWidth(ancho), alto(rampa::ventasHero, largo));
+        QCOMPARE(e.sizeHint().height(), enPixeles(altoLinea(fuente(rampa::ventasHero))));
+        e.setTexto(QString());
+        QCOMPARE(e.heightForWidth(ancho), enPixeles(altoLinea(fuente(rampa::ventasHero))));
+    }
+
     void encabezadoNoTiraSusElementos()
     {
         QWidget ventana;
