@@ -163,13 +163,6 @@ private:
     TemaOscuro& _tema;
 };
 
-QLineEdit* linea(const char* nombre, const QString& texto, QWidget* parent)
-{
-    auto* e = new QLineEdit(texto, parent);
-    e->setObjectName(QString::fromLatin1(nombre));
-    return e;
-}
-
 // A title and a subtitle at the left, a switch at the right.
 QWidget* filaInterruptor(const QString& titulo, const QString& subtitulo, bool valor, const char* nombre,
                          std::function<void(bool)> alCambiar, QWidget* parent)
@@ -281,11 +274,11 @@ void AjustesScreen::_negocioCard(QVBoxLayout* columna)
         cuerpo->addWidget(_logo);
         _redibujarLogo();
     }
-    _negocio = linea("negocio", f.negocio, card);
+    _negocio = lineaDeCampo("negocio", f.negocio, card);
     cuerpo->addWidget(new CampoEtiquetado(QStringLiteral("Nombre del negocio"), _negocio, card));
     auto* par = new QHBoxLayout;
     par->setSpacing(metrica::entreCampos);
-    _rif = linea("rif", f.rif, card);
+    _rif = lineaDeCampo("rif", f.rif, card);
     _rif->setPlaceholderText(QString::fromUtf8(ajustes::rifEjemplo));
     connect(_rif, &QLineEdit::textEdited, this, [this](const QString& texto) {
         const QString mayus = texto.toUpper();
@@ -295,14 +288,14 @@ void AjustesScreen::_negocioCard(QVBoxLayout* columna)
             _rif->setCursorPosition(cursor);
         }
     });
-    _telefono = linea("telefono", f.telefono, card);
+    _telefono = lineaDeCampo("telefono", f.telefono, card);
     _telefono->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     par->addWidget(new CampoEtiquetado(QStringLiteral("RIF"), _rif, card), 1);
     par->addWidget(new CampoEtiquetado(QStringLiteral("Teléfono"), _telefono, card), 1);
     cuerpo->addLayout(par);
-    _direccion = linea("direccion", f.direccion, card);
+    _direccion = lineaDeCampo("direccion", f.direccion, card);
     cuerpo->addWidget(new CampoEtiquetado(QStringLiteral("Dirección"), _direccion, card));
-    _usuario = linea("usuario", f.usuario, card);
+    _usuario = lineaDeCampo("usuario", f.usuario, card);
     cuerpo->addWidget(new CampoEtiquetado(QStringLiteral("Tu nombre"), _usuario, card));
     cuerpo->addWidget(new TEtiqueta(QStringLiteral("El nombre, RIF, teléfono y dirección salen en las notas de entrega."),
                                     rampa::ayuda, &TPalette::textoSuave, card));

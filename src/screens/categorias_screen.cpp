@@ -128,17 +128,9 @@ QList<CategoriaCard*> CategoriasScreen::tarjetas() const
 void CategoriasScreen::recalcular()
 {
     const QList<categorias::Tarjeta> datos = categorias::tarjetas(_store);
-    const std::size_t n = std::size_t(datos.size());
-    while (_cartas.size() < n) {
-        auto* carta = new CategoriaCard([this](const std::shared_ptr<Categoria>& c) { _editar(c); }, _rejilla);
-        _rejilla->agregar(carta);
-        _cartas.push_back(carta);
-    }
-    for (std::size_t i = 0; i < _cartas.size(); ++i) {
-        if (i < n)
-            _cartas[i]->mostrar(datos[qsizetype(i)]);
-        _cartas[i]->setVisible(i < n);
-    }
+    llenarRejilla(_rejilla, _cartas, datos, [this](QWidget* padre) {
+        return new CategoriaCard([this](const std::shared_ptr<Categoria>& c) { _editar(c); }, padre);
+    });
 }
 
 QCoro::Task<> CategoriasScreen::_editar(std::shared_ptr<Categoria> categoria)

@@ -13,17 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit* linea(const QString& nombre, const QString& texto, QWidget* parent)
-{
-    auto* e = new QLineEdit(texto, parent);
-    e->setObjectName(nombre);
-    return e;
-}
-
-} // namespace
-
 FormularioCliente::FormularioCliente(Store& store, std::shared_ptr<Cliente> cliente, std::optional<Empleado> sesion,
                                      QWidget* parent)
     : QWidget(parent)
@@ -39,24 +28,24 @@ FormularioCliente::FormularioCliente(Store& store, std::shared_ptr<Cliente> clie
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(metrica::entreCampos);
 
-    _nombre = linea(QStringLiteral("nombre"), d.nombre, this);
+    _nombre = lineaDeCampo(QStringLiteral("nombre"), d.nombre, this);
     col->addWidget(new CampoEtiquetado(QStringLiteral("Nombre o razón social"), _nombre, this));
 
     auto* par = new QHBoxLayout;
     par->setSpacing(metrica::entreCampos);
-    _telefono = linea(QStringLiteral("telefono"), d.telefono, this);
+    _telefono = lineaDeCampo(QStringLiteral("telefono"), d.telefono, this);
     _telefono->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    _rif = linea(QStringLiteral("rif"), d.rif, this);
+    _rif = lineaDeCampo(QStringLiteral("rif"), d.rif, this);
     par->addWidget(new CampoEtiquetado(QStringLiteral("Teléfono"), _telefono, this), 1);
     par->addWidget(new CampoEtiquetado(QStringLiteral("Cédula / RIF"), _rif, this), 1);
     col->addLayout(par);
 
-    _direccion = linea(QStringLiteral("direccion"), d.direccion, this);
+    _direccion = lineaDeCampo(QStringLiteral("direccion"), d.direccion, this);
     col->addWidget(new CampoEtiquetado(QStringLiteral("Dirección de entrega"), _direccion, this));
-    _email = linea(QStringLiteral("email"), d.email, this);
+    _email = lineaDeCampo(QStringLiteral("email"), d.email, this);
     _email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     col->addWidget(new CampoEtiquetado(QStringLiteral("Correo (opcional)"), _email, this));
-    _notas = linea(QStringLiteral("notas"), d.notas, this);
+    _notas = lineaDeCampo(QStringLiteral("notas"), d.notas, this);
     col->addWidget(new CampoEtiquetado(QStringLiteral("Notas (opcional)"), _notas, this));
 
     auto* fila = new QHBoxLayout;

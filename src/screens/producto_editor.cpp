@@ -28,15 +28,6 @@ double tasaDelDia()
     return v && *v > 0 ? *v : 0.0;
 }
 
-QLineEdit* linea(const QString& nombre, const QString& texto, QWidget* parent, bool decimal = false)
-{
-    auto* e = new QLineEdit(texto, parent);
-    e->setObjectName(nombre);
-    if (decimal)
-        e->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    return e;
-}
-
 QHBoxLayout* par(QWidget* a, QWidget* b)
 {
     auto* l = new QHBoxLayout;
@@ -120,9 +111,9 @@ EditorProducto::EditorProducto(Store& store, std::shared_ptr<editor::Estado> est
     connect(_quitarFoto, &QPushButton::clicked, this, &EditorProducto::quitarFoto);
 
     // 2–4. Name, SKU, unit, category, supplier.
-    _nombre = linea(QStringLiteral("nombre"), e.nombre, this);
+    _nombre = lineaDeCampo(QStringLiteral("nombre"), e.nombre, this);
     col->addWidget(new CampoEtiquetado(QStringLiteral("Nombre del producto"), _nombre, this));
-    _sku = linea(QStringLiteral("sku"), e.sku, this);
+    _sku = lineaDeCampo(QStringLiteral("sku"), e.sku, this);
     _unidad = new QComboBox(this);
     _unidad->setObjectName(QStringLiteral("unidad"));
     for (const editor::Unidad& u : editor::unidades())
@@ -195,7 +186,7 @@ EditorProducto::EditorProducto(Store& store, std::shared_ptr<editor::Estado> est
                                     rampa::ayuda, &TPalette::textoSuave, this);
     notaMayor->setModo(TEtiqueta::Modo::ajustar);
     col->addWidget(notaMayor);
-    _unidadesBulto = linea(QStringLiteral("unidadesBulto"), e.unidadesBulto, this, true);
+    _unidadesBulto = lineaDeCampo(QStringLiteral("unidadesBulto"), e.unidadesBulto, this, true);
     auto* pistaBulto = new TEtiqueta(QStringLiteral("Vacío = no se vende por bulto"), rampa::ayuda, &TPalette::textoSuave, this);
     col->addLayout(par(conPista(QStringLiteral("Unidades por bulto"), _unidadesBulto, pistaBulto, this),
                        dinero("bulto", QStringLiteral("Precio del bulto"), &editor::Estado::bulto)));
@@ -264,7 +255,7 @@ EditorProducto::EditorProducto(Store& store, std::shared_ptr<editor::Estado> est
     colTallas->addLayout(presets);
     auto* filaOtra = new QHBoxLayout;
     filaOtra->setSpacing(metrica::entreBotones);
-    _otraTalla = linea(QStringLiteral("otraTalla"), QString(), _seccionTallas);
+    _otraTalla = lineaDeCampo(QStringLiteral("otraTalla"), QString(), _seccionTallas);
     _otraTalla->setInputMethodHints(Qt::ImhUppercaseOnly);
     auto* pistaOtra = new TEtiqueta(QStringLiteral("Puedes poner varias separadas por coma"), rampa::ayuda,
                                     &TPalette::textoSuave, _seccionTallas);
@@ -291,16 +282,16 @@ EditorProducto::EditorProducto(Store& store, std::shared_ptr<editor::Estado> est
     _stockTotal->setObjectName(QStringLiteral("stockTotal"));
     total->cuerpo()->addWidget(_stockTotal);
     _pilaStock->addWidget(new CampoEtiquetado(QStringLiteral("Stock total"), total, _pilaStock));
-    _stockInicial = linea(QStringLiteral("stockInicial"), e.stock, _pilaStock, true);
+    _stockInicial = lineaDeCampo(QStringLiteral("stockInicial"), e.stock, _pilaStock, true);
     _pilaStock->addWidget(new CampoEtiquetado(QStringLiteral("Stock inicial"), _stockInicial, _pilaStock));
-    _stockFijo = linea(QStringLiteral("stockFijo"), e.stock, _pilaStock);
+    _stockFijo = lineaDeCampo(QStringLiteral("stockFijo"), e.stock, _pilaStock);
     _stockFijo->setEnabled(false);
     _pilaStock->addWidget(new CampoEtiquetado(QStringLiteral("Stock (usa Ajustar)"), _stockFijo, _pilaStock));
-    _min = linea(QStringLiteral("min"), e.min, this, true);
+    _min = lineaDeCampo(QStringLiteral("min"), e.min, this, true);
     col->addLayout(par(_pilaStock, new CampoEtiquetado(QStringLiteral("Stock mínimo"), _min, this)));
 
     // 14. In transit.
-    _transito = linea(QStringLiteral("transito"), e.transito, this, true);
+    _transito = lineaDeCampo(QStringLiteral("transito"), e.transito, this, true);
     _transito->addAction(icono(QStringLiteral("local_shipping"), t(this).textoSuave, 18), QLineEdit::LeadingPosition);
     auto* pistaTransito = new TEtiqueta(QStringLiteral("Lo que ya compraste y viene en camino. Suma al stock cuando lo recibas."),
                                         rampa::ayuda, &TPalette::textoSuave, this);
@@ -390,7 +381,7 @@ void EditorProducto::rehacerTallas()
         auto* fila = new QHBoxLayout(celda);
         fila->setContentsMargins(0, 0, 0, 0);
         fila->setSpacing(2);
-        auto* campo = linea(QStringLiteral("talla_") + talla, texto, celda, true);
+        auto* campo = lineaDeCampo(QStringLiteral("talla_") + talla, texto, celda, true);
         campo->setEnabled(editor::tallaEditable(*_estado, talla));
         fila->addWidget(new CampoEtiquetado(QStringLiteral("Talla ") + talla, campo, celda), 1);
         if (editor::tallaQuitable(*_estado, talla)) {

@@ -11,17 +11,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit* linea(const QString& nombre, const QString& texto, QWidget* parent)
-{
-    auto* e = new QLineEdit(texto, parent);
-    e->setObjectName(nombre);
-    return e;
-}
-
-} // namespace
-
 FormularioProveedor::FormularioProveedor(Store& store, std::shared_ptr<Proveedor> proveedor, QWidget* parent)
     : QWidget(parent), _store(store), _proveedor(std::move(proveedor))
 {
@@ -32,21 +21,21 @@ FormularioProveedor::FormularioProveedor(Store& store, std::shared_ptr<Proveedor
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(metrica::entreCampos);
 
-    _nombre = linea(QStringLiteral("nombre"), d.nombre, this);
+    _nombre = lineaDeCampo(QStringLiteral("nombre"), d.nombre, this);
     col->addWidget(new CampoEtiquetado(QStringLiteral("Razón social"), _nombre, this));
 
     auto* par = new QHBoxLayout;
     par->setSpacing(metrica::entreCampos);
-    _rif = linea(QStringLiteral("rif"), d.rif, this);
-    _credito = linea(QStringLiteral("credito"), d.credito, this);
+    _rif = lineaDeCampo(QStringLiteral("rif"), d.rif, this);
+    _credito = lineaDeCampo(QStringLiteral("credito"), d.credito, this);
     _credito->setInputMethodHints(Qt::ImhDigitsOnly);
     par->addWidget(new CampoEtiquetado(QStringLiteral("RIF / ID fiscal"), _rif, this), 1);
     par->addWidget(new CampoEtiquetado(QStringLiteral("Días de crédito"), _credito, this), 1);
     col->addLayout(par);
 
-    _contacto = linea(QStringLiteral("contacto"), d.contacto, this);
+    _contacto = lineaDeCampo(QStringLiteral("contacto"), d.contacto, this);
     col->addWidget(new CampoEtiquetado(QStringLiteral("Persona de contacto"), _contacto, this));
-    _telefono = linea(QStringLiteral("telefono"), d.telefono, this);
+    _telefono = lineaDeCampo(QStringLiteral("telefono"), d.telefono, this);
     _telefono->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     col->addWidget(new CampoEtiquetado(QStringLiteral("Teléfono"), _telefono, this));
 

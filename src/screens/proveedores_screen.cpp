@@ -180,18 +180,9 @@ void ProveedoresScreen::recalcular()
 {
     _encabezado->setSubtitulo(proveedores::subtitulo(_store));
     const QList<proveedores::Tarjeta> datos = proveedores::tarjetas(_store, _busqueda);
-    const std::size_t n = std::size_t(datos.size());
-    // Cards are kept and filled again: a keystroke in the search or a notice rebuilds nothing.
-    while (_cartas.size() < n) {
-        auto* carta = new ProveedorCard([this](const std::shared_ptr<Proveedor>& p) { _editar(p); }, _rejilla);
-        _rejilla->agregar(carta);
-        _cartas.push_back(carta);
-    }
-    for (std::size_t i = 0; i < _cartas.size(); ++i) {
-        if (i < n)
-            _cartas[i]->mostrar(datos[qsizetype(i)]);
-        _cartas[i]->setVisible(i < n);
-    }
+    llenarRejilla(_rejilla, _cartas, datos, [this](QWidget* padre) {
+        return new ProveedorCard([this](const std::shared_ptr<Proveedor>& p) { _editar(p); }, padre);
+    });
 }
 
 QCoro::Task<> ProveedoresScreen::_editar(std::shared_ptr<Proveedor> proveedor)

@@ -1,5 +1,7 @@
 #include "widgets/campo.h"
 
+#include <QLineEdit>
+
 #include "widgets/etiqueta.h"
 
 #include <QVBoxLayout>
@@ -36,3 +38,12 @@ void CampoEtiquetado::setError(const QString& texto)
 }
 
 QString CampoEtiquetado::error() const { return !_lineaError->isHidden() ? _error->texto() : QString(); }
+
+QLineEdit* lineaDeCampo(const QString& nombre, const QString& texto, QWidget* parent, bool decimal)
+{
+    auto* e = new QLineEdit(texto, parent);
+    e->setObjectName(nombre);
+    if (decimal)
+        e->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    return e;
+}

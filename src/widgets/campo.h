@@ -5,7 +5,12 @@
 #include <QString>
 #include <QWidget>
 
+class QLineEdit;
 class TEtiqueta;
+
+// A one-line field named `nombre` (forms and tests find it by that name); `decimal` asks the platform
+// for a number keyboard.
+QLineEdit* lineaDeCampo(const QString& nombre, const QString& texto, QWidget* parent, bool decimal = false);
 
 class CampoEtiquetado : public QWidget {
     Q_OBJECT

@@ -7,6 +7,9 @@
 #include <QList>
 #include <QWidget>
 
+#include <cstddef>
+#include <vector>
+
 // Equal-width tiles in as many columns as fit at `anchoMinimo` (at least one, at most one per tile).
 class ResponsiveGrid : public QWidget {
     Q_OBJECT
@@ -18,3 +21,22 @@ public:
 private:
     RejillaLayout* _rejilla;
 };
+
+// Fills the grid's cards from `datos` in order: cards are kept and filled again, new ones made with
+// `crear` only when there are more rows than ever before, and the spare ones hidden, so a keystroke in a
+// search or a Store notice rebuilds nothing.
+template<class Carta, class Datos, class Crear>
+void llenarRejilla(ResponsiveGrid* rejilla, std::vector<Carta*>& cartas, const QList<Datos>& datos, Crear crear)
+{
+    const std::size_t n = std::size_t(datos.size());
+    while (cartas.size() < n) {
+        Carta* carta = crear(rejilla);
+        rejilla->agregar(carta);
+        cartas.push_back(carta);
+    }
+    for (std::size_t i = 0; i < cartas.size(); ++i) {
+        if (i < n)
+            cartas[i]->mostrar(datos[qsizetype(i)]);
+        cartas[i]->setVisible(i < n);
+    }
+}
