@@ -8,8 +8,8 @@ paquetes=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-image-formats-plugins qt6-qpa-plugins libgl-dev
   qt6-multimedia-dev
   qcoro-qt6-dev rapidjson-dev
-  fonts-roboto-unhinted fonts-material-design-icons-iconfont
-  poppler-utils xvfb xauth
+  fonts-roboto-unhinted fonts-material-design-icons-iconfont fonts-noto-color-emoji
+  poppler-utils xvfb xauth x11vnc
   libgtest-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   postgresql-15 postgresql-contrib libpq-dev qt6-httpserver-dev

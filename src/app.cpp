@@ -15,12 +15,14 @@
 #include "soporte/actualizacion.h"
 #include "theme/t_theme.h"
 #include "ui/bandeja_avisos.h"
+#include "ui/aviso_archivo.h"
 #include "ui/raiz_pantallas.h"
 #include "widgets/dialogos.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDebug>
+#include <QEventLoopLocker>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPainter>
@@ -37,7 +39,7 @@ ServiciosApp ServiciosApp::reales()
 {
     ServiciosApp s;
     s.guardar = [] { Store::i().guardar(); };
-    s.subir = [] { Sincronizador::i().subir(); };
+    s.subir = [] { return Sincronizador::i().subir(); };
     s.sincronizar = [] { Sincronizador::i().sincronizar(); };
     s.actualizarTasa = [] { Tasa::i().actualizarSiHaceFalta(); };
     s.refrescarAcceso = [] { CuentaService::i().refrescarAcceso(); };
@@ -57,6 +59,17 @@ void ponerNombres()
     else if (c.cuenta)
         s.usuario = c.cuenta->nombre;
 }
+
+// Holds the app's quit (see QEventLoopLocker) until the upload has run or `retencion` is let go.
+QCoro::Task<> subirYSoltar(QCoro::Task<> subida, std::shared_ptr<std::unique_ptr<QEventLoopLocker>> retencion)
+{
+    try {
+        co_await std::move(subida);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << QStringLiteral("TendaliaApp.cerrar: ") + QString::fromUtf8(e.what());
+    }
+    retencion->reset();
+}
 } // namespace
 
 // ---- The root view ---------------------------------------------------------------------------------
@@ -71,13 +84,19 @@ TendaliaApp::TendaliaApp(ServiciosApp servicios, QWidget* parent, QSize tamano)
     _pila = new QStackedLayout(_marco);
     _pila->setContentsMargins(0, 0, 0, 0);
     setCentralWidget(_marco);
+    // Above every root screen: it concerns the whole session, whoever is signed in.
+    _avisoArchivo = new AvisoArchivo(this);
+    setMenuWidget(_avisoArchivo);
 
     abrirNotificaciones = raiz::abrirNotificaciones;
 
     connect(&CuentaService::i(), &CuentaService::cambio, this, &TendaliaApp::reconstruir);
     connect(&RelojApp::i(), &RelojApp::minuto, this, &TendaliaApp::_alMinuto);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &TendaliaApp::_alEstadoApp);
+    // Every load and every switch of workspace ends with a notice of the Store.
+    connect(&Store::i(), &Store::cambio, this, &TendaliaApp::_revisarArchivo);
     RelojApp::i().iniciar();
+    _revisarArchivo();
 
     reconstruir();
     if (CuentaService::i().sesionAbierta)
@@ -279,7 +298,8 @@ void TendaliaApp::alCambiarCiclo(Ciclo ciclo)
     case Ciclo::pausado:
     case Ciclo::separado:
         _servicios.guardar();
-        _servicios.subir();
+        if (_servicios.subir)
+            _servicios.subir();
         break;
     case Ciclo::reanudado:
         _servicios.sincronizar();
@@ -336,9 +356,27 @@ void TendaliaApp::changeEvent(QEvent* e)
 
 void TendaliaApp::closeEvent(QCloseEvent* e)
 {
-    // The app quits with its last window: the workspace is written now, not after the debounce.
+    // The app quits with its last window: the workspace is written now, not after the debounce, and
+    // the last changes go up instead of waiting for the next start.
     _servicios.guardar();
+    _subirAntesDeSalir();
     e->accept();
+}
+
+void TendaliaApp::_subirAntesDeSalir()
+{
+    if (!_servicios.subir)
+        return;
+    auto retencion = std::make_shared<std::unique_ptr<QEventLoopLocker>>(std::make_unique<QEventLoopLocker>());
+    QTimer::singleShot(esperaSubidaAlCerrarMs, qApp, [retencion] { retencion->reset(); });
+    subirYSoltar(_servicios.subir(), retencion);
+}
+
+void TendaliaApp::_revisarArchivo()
+{
+    const Store& s = Store::i();
+    const QString error = s.errorDeCarga();
+    _avisoArchivo->mostrar(error.isEmpty() ? QString() : s._archivo(), error);
 }
 
 // ---- First-paint hook ----------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+class AvisoArchivo;
 class QStackedLayout;
 
 int arrancarTendalia(int argc, char** argv);
@@ -25,7 +26,8 @@ int arrancarTendalia(int argc, char** argv);
 // put counters in.
 struct ServiciosApp {
     std::function<void()> guardar;
-    std::function<void()> subir;
+    // Puts an upload on sync's chain; the task ends once it has run.
+    std::function<QCoro::Task<>()> subir;
     std::function<void()> sincronizar;
     std::function<void()> actualizarTasa;
     std::function<void()> refrescarAcceso;
@@ -77,6 +79,13 @@ public:
     // The first update check, 3 s after the view starts; tests fire it.
     QTimer temporizadorActualizacion;
 
+    // Closing the window starts an upload; the app stays alive (windowless) until it has run, but never
+    // longer than this.
+    static inline int esperaSubidaAlCerrarMs = 10000;
+
+    // The strip shown while the open workspace's file could not be read.
+    AvisoArchivo* avisoArchivo() const { return _avisoArchivo; }
+
     // Writes a picture of the window to `ruta` once it has painted its first frame, and then, when
     // `cerrar` is set, closes the window (the start-up test under a real X server).
     void capturarAlPintar(const QString& ruta, bool cerrar);
@@ -98,10 +107,13 @@ private:
     void _cerrandoVentanas(const QString& clave);
     void _alMinuto();
     void _alEstadoApp(Qt::ApplicationState estado);
+    void _revisarArchivo();
+    void _subirAntesDeSalir();
 
     ServiciosApp _servicios;
     QWidget* _marco = nullptr;
     QStackedLayout* _pila = nullptr;
+    AvisoArchivo* _avisoArchivo = nullptr;
     QPointer<QWidget> _pantallaActual;
     std::optional<bool> _registro;
     std::optional<QString> _ultimaClave;

@@ -404,6 +404,11 @@ QCoro::Task<std::optional<QString>> CuentaService::registrar(DatosRegistro d)
 {
     if (Nube::lista())
         co_return co_await _registrarNube(std::move(d));
+    // A new owner starts on a business of his own: the demo's sample sales, clients and notices would
+    // otherwise count as his. A workspace without sample records keeps what it holds.
+    Store& s = Store::i();
+    if (s.tieneDatosDeEjemplo())
+        s.reiniciarEspacio();
     Cuenta c;
     c.negocio = d.negocio.trimmed();
     c.nombre = d.nombre.trimmed();
