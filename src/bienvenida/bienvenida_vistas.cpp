@@ -462,6 +462,9 @@ PieBienvenida::PieBienvenida(QWidget* parent) : QWidget(parent)
     _opFinal->setOpacity(0);
     _formaFinal->setGraphicsEffect(_opFinal);
     _formaFinal->hide();
+    // Only a cross-fade uses the effects (see fundir).
+    _opSiguiente->setEnabled(false);
+    _opFinal->setEnabled(false);
 
     _animacion = new QVariantAnimation(this);
     _animacion->setStartValue(0.0);
@@ -486,10 +489,13 @@ void PieBienvenida::setUltima(bool ultima)
     colocar();
     updateGeometry();
     _animacion->stop();
-    if (animarVistas)
+    if (animarVistas) {
+        _opFinal->setEnabled(true);
+        _opSiguiente->setEnabled(true);
         _animacion->start();
-    else
+    } else {
         fundir(1);
+    }
 }
 
 void PieBienvenida::fundir(double f)
@@ -498,8 +504,13 @@ void PieBienvenida::fundir(double f)
     QGraphicsOpacityEffect* sale = _ultima ? _opSiguiente : _opFinal;
     entra->setOpacity(f);
     sale->setOpacity(1 - f);
-    if (f >= 1)
+    if (f >= 1) {
         (_ultima ? _formaSiguiente : _formaFinal)->hide();
+        // At rest the form paints without the effect: a widget under an opacity effect is left unpainted
+        // after its window is resized (it stays clickable), which once hid the last page's buttons.
+        entra->setEnabled(false);
+        sale->setEnabled(false);
+    }
 }
 
 QSize PieBienvenida::sizeHint() const

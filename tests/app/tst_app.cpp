@@ -1,20 +1,27 @@
 // The root view: which screen each account state shows and with which key, the dialogs of a replaced
-// screen, the owner's greeting, the app clock's membership refresh, and the window's lifecycle.
+// screen, the owner's greeting, the app clock's membership refresh, the window's lifecycle, the strip
+// of an unreadable workspace file, a new owner's first entry and the colour emoji of the type.
 
+#include "../nube/backend_prueba.h"
 #include "app.h"
 
 #include "bienvenida/bienvenida_screen.h"
 #include "bienvenida/bienvenida_vistas.h"
 #include "cuenta/cuenta_service.h"
+#include "data/json.h"
 #include "data/store.h"
 #include "entorno_prueba.h"
 #include "nube/nube.h"
 #include "nube/sincronizador.h"
 #include "nucleo/reloj_app.h"
 #include "nucleo/rutas.h"
+#include "screens/login_campo.h"
 #include "screens/login_screen.h"
 #include "shell/admin_shell.h"
+#include "theme/t_theme.h"
+#include "ui/aviso_archivo.h"
 #include "widgets/dialogos.h"
+#include "widgets/etiqueta.h"
 
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
@@ -22,7 +29,9 @@
 #include <QDir>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 
 #include <memory>
@@ -62,6 +71,36 @@ Toast* toastDe(QWidget* ventana)
     return ventana->findChild<Toast*>(QStringLiteral("toast"));
 }
 
+QCoro::Task<> hecho()
+{
+    co_return;
+}
+
+QByteArray bytesDe(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no se pudo abrir>");
+}
+
+// Pixels that are clearly coloured (neither grey nor nearly black or white): the text colours of
+// both themes are greys, a colour emoji is not.
+int pixelesDeColor(const QImage& img)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            n += c.hsvSaturation() > 120 && c.value() > 120 ? 1 : 0;
+        }
+    return n;
+}
+
+void galeria(QWidget* w, const QString& nombre)
+{
+    QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS));
+    QVERIFY(w->grab().save(QDir(QStringLiteral(TENDALIA_SALIDA_PRUEBAS)).filePath(nombre)));
+}
+
 } // namespace
 
 class TstApp : public QObject {
@@ -82,7 +121,10 @@ class TstApp : public QObject {
             if (guardarDeVerdad)
                 Store::i().guardar();
         };
-        s.subir = [this] { ++_n.subir; };
+        s.subir = [this] {
+            ++_n.subir;
+            return hecho();
+        };
         s.sincronizar = [this] { ++_n.sincronizar; };
         s.actualizarTasa = [this] { ++_n.tasa; };
         s.refrescarAcceso = [this] { ++_n.acceso; };
@@ -163,6 +205,9 @@ private Q_SLOTS:
         auto app = abrir();
         QCOMPARE(app->claveRaiz(), clave);
         QCOMPARE(tipoDe(app->pantalla()), tipo);
+        // A workspace that reads has no strip, and the screen takes the whole window.
+        QVERIFY(app->avisoArchivo()->isHidden());
+        QCOMPARE(app->centralWidget()->geometry(), app->rect());
     }
 
     void bienvenidaLlevaAlLogin_data()
@@ -388,6 +433,190 @@ private Q_SLOTS:
         auto app = abrir();
         app->close();
         QCOMPARE(_n.guardar, 1);
+        QCOMPARE(_n.subir, 1);
+    }
+
+    // Closing the window with a cloud business open: the change made just before goes up at once,
+    // without waiting for the upload's debounce (here far away) or the next start.
+    void cerrarLaVentanaSube()
+    {
+        QVERIFY2(prueba::leerBackend(), "TENDALIA_NUBE_INI: este programa corre con el backend local");
+        prueba::Dueno d = prueba::duenoNuevo(QStringLiteral("Abasto Cierre"));
+        ClienteNube* cliente = d.cliente.get();
+        _sync = std::make_unique<Sincronizador>(*_store, [cliente]() -> ClienteNube* { return cliente; });
+        Sincronizador::instalar(_sync.get());
+        QVERIFY(_store->abrirEspacio(d.negocio));
+        prueba::esperar(_sync->iniciar(true, d.negocio));
+        QCOMPARE(_sync->estado(), QStringLiteral("ok"));
+        _sync->_espera.setInterval(std::chrono::hours(1));
+        _sync->_reloj.stop();
+
+        auto nuevo = std::make_shared<Cliente>();
+        nuevo->id = QStringLiteral("cliente-del-cierre");
+        nuevo->nombre = QStringLiteral("Cliente del cierre");
+        _store->clientes.push_back(nuevo);
+        _store->notifyListeners(TipoRegistro::clientes);
+
+        ServiciosApp s = contadores(true);
+        s.subir = [] { return Sincronizador::i().subir(); };
+        c().bienvenidaVista = true;
+        auto app = std::make_unique<TendaliaApp>(std::move(s));
+        app->resize(1280, 800);
+        app->show();
+        QSignalSpy subidas(_sync.get(), &Sincronizador::trabajoTerminado);
+        app->close();
+        QTRY_VERIFY(subidas.contains(QVariantList{QStringLiteral("subir")}));
+        const auto fila = prueba::esperar(cliente->desde(QStringLiteral("registros"))
+                                              .select(QStringLiteral("datos"))
+                                              .eq(QStringLiteral("negocio_id"), d.negocio)
+                                              .eq(QStringLiteral("tipo"), QStringLiteral("cliente"))
+                                              .eq(QStringLiteral("id"), nuevo->id)
+                                              .quizasUnaFila());
+        QVERIFY(fila);
+        QCOMPARE(json::texto(fila->json()["datos"], "nombre"), QStringLiteral("Cliente del cierre"));
+        _sync->detener();
+    }
+
+    // A workspace file that cannot be read: a strip above the screen names the file and what to do,
+    // stays while that file is the open one, and nothing of the session is written over it.
+    void archivoIlegibleSeAvisa()
+    {
+        const QString ruta = _store->_archivo();
+        const QByteArray danado("{\"negocio\": \"Bodega");
+        {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(danado);
+        }
+        QVERIFY(!_store->cargarGuardado());
+        c().bienvenidaVista = true;
+        auto app = abrir(true);
+        QVERIFY(QTest::qWaitForWindowExposed(app.get()));
+        AvisoArchivo* aviso = app->avisoArchivo();
+        QVERIFY(aviso && aviso->isVisible());
+        QCOMPARE(aviso->titulo()->texto(), AvisoArchivo::kTitulo);
+        QVERIFY(aviso->cuerpo()->texto().remove(QChar(0x200B)).contains(QDir::toNativeSeparators(ruta)));
+        QVERIFY(aviso->lineaDetalle()->isVisible());
+        QVERIFY(aviso->lineaDetalle()->texto().contains(_store->errorDeCarga()));
+        // Above the screen, not over it: the login screen starts below the strip.
+        QVERIFY(app->pantalla()->mapTo(app.get(), QPoint(0, 0)).y() >= aviso->geometry().bottom());
+        QVERIFY(aviso->height() >= aviso->cuerpo()->heightForWidth(aviso->cuerpo()->width()));
+
+        // The owner of an account on this device enters and edits: the strip stays in the shell.
+        c().cuenta = cuentaLocal();
+        c().sesionAbierta = true;
+        c().notifyListeners();
+        QCOMPARE(app->claveRaiz(), QStringLiteral("admin"));
+        auto nuevo = std::make_shared<Cliente>();
+        nuevo->id = QStringLiteral("cliente-de-la-sesion");
+        nuevo->nombre = QStringLiteral("Cliente de la sesión");
+        _store->clientes.push_back(nuevo);
+        _store->notifyListeners(TipoRegistro::clientes);
+        QVERIFY(aviso->isVisible());
+        QMetaObject::invokeMethod(&_store->temporizadorGuardado, "timeout");
+        app->close();
+        QCOMPARE(bytesDe(ruta), danado);
+
+        // Another workspace that reads: the strip goes.
+        QVERIFY(_store->abrirEspacio(QStringLiteral("negocio-legible")));
+        QVERIFY(aviso->isHidden());
+    }
+
+    void archivoIlegibleGaleria_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<bool>("oscuro");
+        QTest::addColumn<bool>("shell");
+        QTest::newRow("login-1280-claro") << 1280 << false << false;
+        QTest::newRow("login-420-oscuro") << 420 << true << false;
+        QTest::newRow("shell-1280-oscuro") << 1280 << true << true;
+        QTest::newRow("shell-800-claro") << 800 << false << true;
+        QTest::newRow("shell-420-claro") << 420 << false << true;
+    }
+
+    void archivoIlegibleGaleria()
+    {
+        QFETCH(int, ancho);
+        QFETCH(bool, oscuro);
+        QFETCH(bool, shell);
+        {
+            QFile f(_store->_archivo());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("[1, 2");
+        }
+        QVERIFY(!_store->cargarGuardado());
+        temaOscuro().fijar(oscuro);
+        c().bienvenidaVista = true;
+        if (shell) {
+            c().cuenta = cuentaLocal();
+            c().sesionAbierta = true;
+        }
+        auto app = abrir();
+        app->resize(ancho, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(app.get()));
+        QCoreApplication::processEvents();
+        AvisoArchivo* aviso = app->avisoArchivo();
+        QVERIFY(aviso->isVisible());
+        QCOMPARE(aviso->width(), ancho);
+        // Every line of the text fits: the strip is as tall as its wrapped text.
+        QVERIFY(aviso->cuerpo()->height() >= aviso->cuerpo()->heightForWidth(aviso->cuerpo()->width()));
+        galeria(app.get(), QStringLiteral("aviso-archivo-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
+        temaOscuro().fijar(false);
+    }
+
+    // A new owner registered on this device, from the welcome's "Crear mi cuenta gratis", while the
+    // workspace still holds the demo's sample records: he enters a business of his own.
+    void registroEmpiezaSinEjemplos()
+    {
+        QVERIFY(_store->tieneDatosDeEjemplo());
+        QVERIFY(_store->notificacionesNuevas() > 0);
+        auto app = abrir(true);
+        auto* b = qobject_cast<BienvenidaScreen*>(app->pantalla());
+        QVERIFY(b);
+        QTest::mouseClick(b->pie()->crear(), Qt::LeftButton);
+        auto* login = qobject_cast<LoginScreen*>(app->pantalla());
+        QVERIFY(login);
+        QVERIFY(login->registro());
+        const auto escribir = [](QLineEdit* campo, const QString& texto) {
+            campo->clear();
+            QTest::keyClicks(campo, texto);
+        };
+        escribir(login->campoNegocio(), QStringLiteral("Abasto Nuevo"));
+        escribir(login->campoNombre(), QStringLiteral("Nora"));
+        escribir(login->campoEmail(), QStringLiteral("nora@abasto.test"));
+        escribir(login->campoClave(), QStringLiteral("clave-de-nora"));
+        escribir(login->campoClave2(), QStringLiteral("clave-de-nora"));
+        QTest::mouseClick(login->botonPrincipal(), Qt::LeftButton);
+        QTRY_COMPARE(app->claveRaiz(), QStringLiteral("admin"));
+        QCoreApplication::processEvents();
+
+        QCOMPARE(_store->negocio, QStringLiteral("Abasto Nuevo"));
+        QVERIFY(!_store->tieneDatosDeEjemplo());
+        QCOMPARE(int(_store->pedidos.size()), 0);
+        QCOMPARE(int(_store->clientes.size()), 0);
+        QCOMPARE(int(_store->productos.size()), 0);
+        QCOMPARE(_store->notificacionesNuevas(), 0);
+        QCOMPARE(_store->ventasMes(), 0.0);
+        // No greeting for sales that were never his, and the workspace file holds none of them.
+        QVERIFY(!toastDe(app.get()));
+        QCOMPARE(_store->espacio, QStringLiteral("demo"));
+        QVERIFY(!bytesDe(_store->_archivo()).contains("\"pedidos\":[{"));
+    }
+
+    // Emoji in the app's texts are drawn from the colour emoji font, not as empty boxes: the login
+    // title ends in a waving hand.
+    void emojiEnColor()
+    {
+        c().bienvenidaVista = true;
+        auto app = abrir();
+        auto* login = qobject_cast<LoginScreen*>(app->pantalla());
+        QVERIFY(login);
+        auto* titulo = login->findChild<TEtiqueta*>(QStringLiteral("tituloLogin"));
+        QVERIFY(titulo);
+        QVERIFY(titulo->texto().endsWith(QString::fromUtf8("👋")));
+        const QImage img = titulo->grab().toImage();
+        QVERIFY2(pixelesDeColor(img) > 30, "el emoji no se dibuja en color");
+        galeria(titulo, QStringLiteral("login-titulo-emoji.png"));
     }
 };
 

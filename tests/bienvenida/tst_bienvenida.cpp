@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
+#include <QWindow>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVariantAnimation>
@@ -309,6 +311,51 @@ private Q_SLOTS:
         QTest::mouseClick(e->pie()->yaTengo(), Qt::LeftButton);
         QCOMPARE(e.creadas, 1);
         QCOMPARE(e.yaTengo, 1);
+    }
+
+    // The window narrowed, then lowered, the carousel left to reach its last page by itself, then the
+    // window made large again: the last page's two buttons are painted on screen, not only clickable.
+    void ultimaTrasRedimensionar()
+    {
+        animarVistas = true;
+        Escena e;
+        e.abrir(1280, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(e.pantalla.get()));
+        for (const QSize& t : {QSize(700, 800), QSize(1280, 420)}) {
+            e->resize(t);
+            QCoreApplication::processEvents();
+        }
+        while (e->actual() < bienvenida::kUltimaPagina) {
+            e.hastaSegundo(e.segundo() + 5);
+            QTRY_VERIFY(!e->vistaPaginas()->animando());
+        }
+        // The cross-fade of the bottom area ends.
+        QTest::qWait(2 * bienvenida::kFundidoMs);
+        e->resize(1280, 800);
+        QCoreApplication::processEvents();
+        QTest::qWait(50);
+
+        QVERIFY(e->pie()->ultima());
+        QVERIFY(!e->botonSaltar()->mostrado());
+        const QImage pantalla = e->windowHandle()->screen()->grabWindow(e->winId()).toImage();
+        QVERIFY(QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS)));
+        QVERIFY(pantalla.save(QStringLiteral(TENDALIA_SALIDA_PRUEBAS "/bienvenida-ultima-tras-redimensionar.png")));
+        const TPalette& pal = t(e.pantalla.get());
+        const auto distintos = [&](QWidget* w) {
+            const QRect r(w->mapTo(e.pantalla.get(), QPoint(0, 0)), w->size());
+            int n = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    n += pantalla.pixelColor(x, y) != pal.fondo ? 1 : 0;
+            return double(n) / std::max(1, r.width() * r.height());
+        };
+        for (QPushButton* b : {e->pie()->crear(), e->pie()->yaTengo()}) {
+            QVERIFY2(b->isVisible(), qPrintable(b->text()));
+            QVERIFY2(e.pantalla->rect().contains(QRect(b->mapTo(e.pantalla.get(), QPoint(0, 0)), b->size())),
+                     qPrintable(b->text()));
+        }
+        QVERIFY2(distintos(e->pie()->crear()) > 0.7, "\"Crear mi cuenta gratis\" no se ve");
+        QVERIFY2(distintos(e->pie()->yaTengo()) > 0.02, "\"Ya tengo cuenta\" no se ve");
     }
 
     void sinAdjuntarNoMueve()

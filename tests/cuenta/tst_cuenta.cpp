@@ -319,6 +319,44 @@ private Q_SLOTS:
         QVERIFY(!esperar(c().entrar(QStringLiteral("nuevo@correo.test"), QStringLiteral(" con espacios "))));
     }
 
+    // Registering on this device empties a workspace that still holds the demo's sample records (and
+    // writes it so), and keeps one that holds none. The workspace stays the one that was open.
+    void registrarLocalSinEjemplos_data()
+    {
+        QTest::addColumn<bool>("conEjemplos");
+        QTest::newRow("con los datos de ejemplo") << true;
+        QTest::newRow("sin datos de ejemplo") << false;
+    }
+
+    void registrarLocalSinEjemplos()
+    {
+        QFETCH(bool, conEjemplos);
+        if (!conEjemplos) {
+            _store->_vaciar();
+            auto propio = std::make_shared<Cliente>();
+            propio->id = QStringLiteral("cliente-propio");
+            propio->nombre = QStringLiteral("Cliente propio");
+            _store->clientes.push_back(propio);
+            _store->notifyListeners();
+            QVERIFY(_store->guardar());
+        }
+        QCOMPARE(_store->tieneDatosDeEjemplo(), conEjemplos);
+        const int clientes = int(_store->clientes.size());
+        esperar(c().cargar());
+        QVERIFY(!esperar(c().registrar({.clave = QStringLiteral("clave-nueva"), .email = QStringLiteral("nuevo@abasto.test"),
+                                        .negocio = QStringLiteral("Abasto Nuevo"), .nombre = QStringLiteral("Nuevo"),
+                                        .telefono = {}})));
+        QVERIFY(c().sesionAbierta);
+        QCOMPARE(_store->espacio, QStringLiteral("demo"));
+        QVERIFY(!_store->tieneDatosDeEjemplo());
+        QCOMPARE(int(_store->clientes.size()), conEjemplos ? 0 : clientes);
+        QCOMPARE(_store->notificacionesNuevas(), 0);
+        // What the next start reads back.
+        reiniciarApp(false);
+        QVERIFY(!_store->tieneDatosDeEjemplo());
+        QCOMPARE(int(_store->clientes.size()), conEjemplos ? 0 : clientes);
+    }
+
     // --- Cloud sign-in and registration -----------------------------------------------------------
 
     void entrarNube_data()
