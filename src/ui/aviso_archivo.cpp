@@ -8,12 +8,15 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr QMargins kRelleno{20, 12, 20, 12};
 constexpr int kLadoIcono = 22;
 constexpr int kIconoTexto = 12;
 constexpr int kEntreLineas = 4;
+constexpr int kAnchoMinimo = 360;
 
 // The path as the user's own system writes it, breakable after each separator so that a long one
 // wraps at a narrow width instead of running out of the strip.
@@ -53,7 +56,7 @@ AvisoArchivo::AvisoArchivo(QWidget* parent) : QWidget(parent)
         col->addWidget(e);
     }
     fila->addLayout(col, 1);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     repintarConTema(this);
     hide();
 }
@@ -89,6 +92,19 @@ void AvisoArchivo::mostrar(const QString& ruta, const QString& motivo)
     _detalle->setVisible(!motivo.isEmpty());
     show();
     updateGeometry();
+}
+
+QSize AvisoArchivo::minimumSizeHint() const
+{
+    // The window gives the strip its text's height at the strip's real width (heightForWidth).
+    return {0, 0};
+}
+
+int AvisoArchivo::heightForWidth(int ancho) const
+{
+    // The window's minimum height adds this at the window's minimum width, where the text would wrap a
+    // few letters a line and make the window taller than the screen.
+    return QWidget::heightForWidth(std::max(ancho, kAnchoMinimo));
 }
 
 void AvisoArchivo::paintEvent(QPaintEvent*)

@@ -25,6 +25,9 @@ public:
     TEtiqueta* cuerpo() const { return _cuerpo; }
     TEtiqueta* lineaDetalle() const { return _detalle; }
 
+    QSize minimumSizeHint() const override;
+    int heightForWidth(int ancho) const override;
+
 protected:
     void paintEvent(QPaintEvent*) override;
 

@@ -31,6 +31,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QFile>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTest>
 
@@ -545,6 +546,7 @@ private Q_SLOTS:
             f.write("[1, 2");
         }
         QVERIFY(!_store->cargarGuardado());
+        temaOscuro().duracionMs = 0;
         temaOscuro().fijar(oscuro);
         c().bienvenidaVista = true;
         if (shell) {
@@ -557,7 +559,9 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         AvisoArchivo* aviso = app->avisoArchivo();
         QVERIFY(aviso->isVisible());
-        QCOMPARE(aviso->width(), ancho);
+        QCOMPARE(aviso->width(), app->width());
+        // The strip takes its text's height, and the window keeps the size it was given.
+        QCOMPARE(app->height(), 800);
         // Every line of the text fits: the strip is as tall as its wrapped text.
         QVERIFY(aviso->cuerpo()->height() >= aviso->cuerpo()->heightForWidth(aviso->cuerpo()->width()));
         galeria(app.get(), QStringLiteral("aviso-archivo-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
@@ -608,6 +612,7 @@ private Q_SLOTS:
     void emojiEnColor()
     {
         c().bienvenidaVista = true;
+        c().cuenta = cuentaLocal();
         auto app = abrir();
         auto* login = qobject_cast<LoginScreen*>(app->pantalla());
         QVERIFY(login);
