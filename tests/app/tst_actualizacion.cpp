@@ -239,7 +239,7 @@ private Q_SLOTS:
         RelojApp relojApp;
         RelojApp::instalar(&relojApp);
         {
-            ServiciosApp nada{ [] {}, [] {}, [] {}, [] {}, [] {} };
+            ServiciosApp nada{ [] {}, []() -> QCoro::Task<> { co_return; }, [] {}, [] {}, [] {} };
             TendaliaApp app(nada);
             app.resize(1280, 800);
             app.show();
