@@ -255,6 +255,28 @@ void ProductosScreen::recalcular()
     _pila->setCurrentIndex(muestraVacio() ? 0 : 1);
 }
 
+void ProductosScreen::reiniciar()
+{
+    const productos::Filtros inicial;
+    const productos::Filtros& f = _filtro->filtros();
+    // Each setter re-sorts or re-filters the list: only what differs is set.
+    if (!_buscador->text().isEmpty())
+        _buscador->clear();
+    if (f.categoria != inicial.categoria)
+        _filtro->setCategoria(inicial.categoria);
+    if (f.stockBajo != inicial.stockBajo)
+        _filtro->setStockBajo(inicial.stockBajo);
+    if (f.transito != inicial.transito)
+        _filtro->setTransito(inicial.transito);
+    if (f.orden != inicial.orden)
+        _filtro->setOrden(inicial.orden);
+    // The menu's group unchecks the others.
+    for (QAction* a : _menuOrden->actions())
+        if (productos::Orden(a->data().toInt()) == inicial.orden)
+            a->setChecked(true);
+    recalcular();
+}
+
 void ProductosScreen::rehacerChips()
 {
     // The chip tapped may be among these: they go on the next turn, nameless and hidden until then.
