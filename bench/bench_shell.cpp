@@ -2,7 +2,8 @@
 // and shown for the first time), showing it again after another section, and a Store notice of every kind
 // while it shows (the sidebar's badges, the notifications count and the screen recomputed on the next
 // turn). Each step is timed up to its painted frame: the events it leaves behind, layout and the paint
-// of what it marked dirty, as the window would draw it. The budget is one frame (16 ms) of UI-thread work.
+// of what it marked dirty, as the window would draw it. The budget is one frame (16 ms) of UI-thread work,
+// counted as the UI thread's CPU time, so that other programs on the machine do not count.
 // Floors in the same run: a bare QStackedWidget switching two plain pages of the same size, and the badge
 // figures computed once with a plain repaint of a label that size.
 //
@@ -18,12 +19,13 @@
 #include "theme/t_theme.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QMetaEnum>
 #include <QStackedWidget>
 #include <QStandardPaths>
+
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,6 +34,15 @@
 #include <vector>
 
 namespace {
+
+// The UI thread's own time: what it costs the thread, not what other programs on a shared machine take
+// from it meanwhile.
+double msCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 // Times what every event costs, counted at the outermost level only, by event type (and paint by the
 // class of the widget painted), while `midiendo` holds.
@@ -50,10 +61,9 @@ public:
         ++_nivel;
         if (pintura)
             _enPintura = true;
-        QElapsedTimer t;
-        t.start();
+        const double t0 = msCpu();
         const bool r = QApplication::notify(receptor, evento);
-        const double dt = t.nsecsElapsed() / 1e6;
+        const double dt = msCpu() - t0;
         if (pintura) {
             _enPintura = false;
             ms[QStringLiteral("  pintar ") + QString::fromLatin1(receptor->metaObject()->className())] += dt;
@@ -93,16 +103,15 @@ Medida medir(int veces, const std::function<void()>& preparar, const std::functi
             preparar();
         hastaElCuadro();
         app()->ms.clear();
-        QElapsedTimer t;
-        t.start();
+        const double t0 = msCpu();
         app()->midiendo = true;
         paso();
-        const double propio = t.nsecsElapsed() / 1e6;
+        const double propio = msCpu() - t0;
         hastaElCuadro();
         app()->midiendo = false;
         auto fases = app()->ms;
         fases[QStringLiteral("(el paso)")] = propio;
-        corridas.emplace_back(t.nsecsElapsed() / 1e6, std::move(fases));
+        corridas.emplace_back(msCpu() - t0, std::move(fases));
     }
     std::sort(corridas.begin(), corridas.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const auto& m = corridas[corridas.size() / 2];

@@ -217,14 +217,19 @@ public:
         _parte = new TEtiqueta(QString(), rampa::leyendaParte, &TPalette::texto, this);
         r->addWidget(_parte);
     }
+    // Colour setters repaint whatever they are given: only a new colour is set.
     void mostrar(const dashboard::EntradaCategoria& e)
     {
-        _cuadro->setColores(e.color, e.color);
+        if (e.color != _color) {
+            _color = e.color;
+            _cuadro->setColores(e.color, e.color);
+        }
         _nombre->setTexto(e.nombre);
         _parte->setTexto(e.porcentaje);
     }
 
 private:
+    QColor _color;
     TIcono* _cuadro;
     TEtiqueta* _nombre;
     TEtiqueta* _parte;
@@ -267,16 +272,22 @@ public:
     {
         _id = f.id;
         const TPar par = colorEstadoPedido(f.estado);
-        _icono->setColores(par.fuerte, par.suave);
+        const bool otroEstado = f.estado != _estadoActual;
+        _estadoActual = f.estado;
+        if (otroEstado)
+            _icono->setColores(par.fuerte, par.suave);
         _titulo->setTexto(f.numero + QStringLiteral(" · ") + f.cliente);
         _detalle->setTexto(f.detalle);
         _total->setTexto(f.total);
         _estado->setTexto(f.textoEstado);
-        _estado->setColores(par.fuerte, par.suave);
+        if (otroEstado)
+            _estado->setColores(par.fuerte, par.suave);
     }
 
 private:
     QString _id;
+    // The colours the row was built with.
+    EstadoPedido _estadoActual = EstadoPedido::nuevo;
     TIcono* _icono;
     TEtiqueta* _titulo;
     TEtiqueta* _detalle;
@@ -305,15 +316,20 @@ public:
     }
     void mostrar(const dashboard::FilaStock& f)
     {
-        const TRol color = f.agotado ? &TPalette::peligro : &TPalette::aviso;
         _nombre->setTexto(f.nombre);
         _cifras->setTexto(f.cifras);
-        _cifras->setColor(color);
         _barra->setValor(f.progreso);
-        _barra->setColor(color);
+        if (f.agotado != _agotado) {
+            _agotado = f.agotado;
+            const TRol color = f.agotado ? &TPalette::peligro : &TPalette::aviso;
+            _cifras->setColor(color);
+            _barra->setColor(color);
+        }
     }
 
 private:
+    // Built in the warning colour.
+    bool _agotado = false;
     TEtiqueta* _nombre;
     TEtiqueta* _cifras;
     TProgress* _barra;
@@ -353,11 +369,15 @@ public:
         _nombre->setTexto(f.nombre);
         _ingresos->setTexto(f.ingresos);
         _barra->setValor(f.progreso);
-        _barra->setColor(f.color);
+        if (f.color != _color) {
+            _color = f.color;
+            _barra->setColor(f.color);
+        }
         _vendidos->setTexto(f.vendidos);
     }
 
 private:
+    QColor _color;
     Puesto* _puesto;
     TEtiqueta* _nombre;
     TEtiqueta* _ingresos;

@@ -23,6 +23,9 @@ GraficoVentas::GraficoVentas(QWidget* parent) : QWidget(parent)
 
 void GraficoVentas::setSerie(std::vector<double> valores, std::vector<QString> fechas, int dias)
 {
+    // A refresh hands the same series again more often than not.
+    if (valores == _valores && fechas == _fechas && dias == _dias)
+        return;
     _valores = std::move(valores);
     _fechas = std::move(fechas);
     _dias = dias;
@@ -189,6 +192,8 @@ GraficoDona::GraficoDona(QWidget* parent) : QWidget(parent)
 
 void GraficoDona::setEntradas(std::vector<double> montos, std::vector<QColor> colores, QString total)
 {
+    if (montos == _montos && colores == _colores && total == _total)
+        return;
     _montos = std::move(montos);
     _colores = std::move(colores);
     _total = std::move(total);

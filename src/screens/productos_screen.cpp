@@ -279,6 +279,48 @@ void ProductosScreen::reiniciar()
 
 void ProductosScreen::rehacerChips()
 {
+    struct Chip {
+        QString nombre;
+        QString texto;
+        bool marcado;
+        QIcon icono;
+        std::function<void()> alTocar;
+    };
+    const productos::Filtros& f = _filtro->filtros();
+    const TPalette& pal = t(this);
+    std::vector<Chip> chips;
+    chips.push_back({QStringLiteral("chipStockBajo"), productos::chipStockBajo(_store), f.stockBajo,
+                     icono(QStringLiteral("warning_amber"), pal.aviso, 16),
+                     [this] { _filtro->setStockBajo(!_filtro->filtros().stockBajo); }});
+    if (const auto transito = productos::chipTransito(_store))
+        chips.push_back({QStringLiteral("chipTransito"), *transito, f.transito,
+                         icono(QStringLiteral("local_shipping"), pal.info, 16),
+                         [this] { _filtro->setTransito(!_filtro->filtros().transito); }});
+    chips.push_back({QStringLiteral("chipTodas"), QStringLiteral("Todas"), !f.categoria, QIcon(),
+                     [this] { _filtro->setCategoria(std::nullopt); }});
+    for (const auto& c : _store.categorias) {
+        const QString id = c->id;
+        chips.push_back({QStringLiteral("chip_") + id, c->nombre, f.categoria && *f.categoria == id,
+                         QIcon(punto(QColor::fromRgba(QRgb(std::uint32_t(c->color))))),
+                         [this, id] { _filtro->setCategoria(productos::tocarCategoria(_filtro->filtros().categoria, id)); }});
+    }
+
+    // The same chips as before (the usual case: a notice, a tap): refilled where they stand, since a new
+    // button costs its style's polish.
+    bool mismos = int(chips.size()) == _chips.size();
+    for (std::size_t i = 0; mismos && i < chips.size(); ++i)
+        mismos = _chips[qsizetype(i)]->objectName() == chips[i].nombre;
+    if (mismos) {
+        for (std::size_t i = 0; i < chips.size(); ++i) {
+            QPushButton* b = _chips[qsizetype(i)];
+            b->setText(chips[i].texto);
+            b->setChecked(chips[i].marcado);
+            if (!chips[i].icono.isNull())
+                b->setIcon(chips[i].icono);
+        }
+        return;
+    }
+
     // The chip tapped may be among these: they go on the next turn, nameless and hidden until then.
     for (QPushButton* c : std::as_const(_chips)) {
         c->setObjectName(QString());
@@ -288,32 +330,18 @@ void ProductosScreen::rehacerChips()
     _chips.clear();
     while (QLayoutItem* item = _chipsLayout->takeAt(0))
         delete item;
-    const productos::Filtros& f = _filtro->filtros();
-    const TPalette& pal = t(this);
-    auto agregar = [&](const QString& texto, bool marcado, const QString& nombre, std::function<void()> alTocar) {
-        auto* chip = botonChip(texto, marcado, _filaChips);
-        chip->setObjectName(nombre);
-        connect(chip, &QPushButton::clicked, this, [this, alTocar = std::move(alTocar)] {
+    for (Chip& c : chips) {
+        auto* chip = botonChip(c.texto, c.marcado, _filaChips);
+        chip->setObjectName(c.nombre);
+        if (!c.icono.isNull())
+            chip->setIcon(c.icono);
+        // A chip is matched by its name on a refill, and its name fixes what it does.
+        connect(chip, &QPushButton::clicked, this, [this, alTocar = std::move(c.alTocar)] {
             alTocar();
             recalcular();
         });
         _chipsLayout->addWidget(chip);
         _chips.append(chip);
-        return chip;
-    };
-    agregar(productos::chipStockBajo(_store), f.stockBajo, QStringLiteral("chipStockBajo"),
-            [this] { _filtro->setStockBajo(!_filtro->filtros().stockBajo); })
-        ->setIcon(icono(QStringLiteral("warning_amber"), pal.aviso, 16));
-    if (const auto transito = productos::chipTransito(_store))
-        agregar(*transito, f.transito, QStringLiteral("chipTransito"),
-                [this] { _filtro->setTransito(!_filtro->filtros().transito); })
-            ->setIcon(icono(QStringLiteral("local_shipping"), pal.info, 16));
-    agregar(QStringLiteral("Todas"), !f.categoria, QStringLiteral("chipTodas"), [this] { _filtro->setCategoria(std::nullopt); });
-    for (const auto& c : _store.categorias) {
-        const QString id = c->id;
-        agregar(c->nombre, f.categoria && *f.categoria == id, QStringLiteral("chip_") + id,
-                [this, id] { _filtro->setCategoria(productos::tocarCategoria(_filtro->filtros().categoria, id)); })
-            ->setIcon(QIcon(punto(QColor::fromRgba(QRgb(std::uint32_t(c->color))))));
     }
     _chipsLayout->addStretch(1);
 }

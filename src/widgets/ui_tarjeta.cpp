@@ -42,6 +42,8 @@ TIcono::TIcono(const QString& nombre, double px, TColor color, TColor fondo, dou
 
 void TIcono::setIcono(const QString& nombre)
 {
+    if (nombre == _nombre)
+        return;
     _nombre = nombre;
     update();
 }
@@ -265,6 +267,9 @@ void StatTile::setValor(const QString& valor)
 
 void StatTile::setCambio(std::optional<double> delta)
 {
+    if (delta == _delta && (_cambio || !delta))
+        return;
+    _delta = delta;
     if (delta && !_cambio) {
         _cambio = new DeltaBadge(*delta, this);
         _arriba->addWidget(_cambio, 0, Qt::AlignVCenter);
@@ -277,6 +282,9 @@ void StatTile::setCambio(std::optional<double> delta)
 
 void StatTile::setHint(const QString& hint)
 {
+    if (_hintPuesto && hint == _hint->texto())
+        return;
+    _hintPuesto = true;
     _hint->setTexto(hint);
     _hint->setVisible(!hint.isEmpty());
     _espacioHint->changeSize(0, hint.isEmpty() ? 0 : metrica::cifraPista, QSizePolicy::Minimum, QSizePolicy::Fixed);

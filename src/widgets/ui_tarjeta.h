@@ -107,6 +107,9 @@ public:
 private:
     QHBoxLayout* _arriba;
     DeltaBadge* _cambio = nullptr;
+    // What was set last: a refill that sets the same again changes no layout.
+    std::optional<double> _delta;
+    bool _hintPuesto = false;
     TEtiqueta* _valor;
     TEtiqueta* _hint;
     // The gap above the hint, there only while there is a hint.

@@ -11,8 +11,11 @@
 #include "nube/sincronizador.h"
 #include "screens/alertas_screen.h"
 #include "screens/dashboard_screen.h"
+#include "screens/movimientos_screen.h"
 #include "screens/productos_modelo.h"
 #include "screens/productos_screen.h"
+#include "screens/proveedores_screen.h"
+#include "widgets/ui_segmentado.h"
 #include "shell/admin_shell.h"
 #include "shell/admin_shell_partes.h"
 #include "shell/notificaciones_hoja.h"
@@ -541,6 +544,17 @@ private Q_SLOTS:
         irA(QStringLiteral("Inicio"));
         QCOMPARE(shell.pantallaActual(), inicio);
         QCOMPARE(inicio->dias(), 30);
+
+        irA(QStringLiteral("Proveedores"));
+        auto* proveedores = qobject_cast<ProveedoresScreen*>(shell.pantallaActual());
+        QTest::keyClicks(proveedores->buscador(), QStringLiteral("Dist"));
+        irA(QStringLiteral("Movimientos"));
+        auto* movimientos = qobject_cast<MovimientosScreen*>(shell.pantallaActual());
+        movimientos->setFiltro(TipoMovimiento::salida);
+        irA(QStringLiteral("Proveedores"));
+        QCOMPARE(proveedores->buscador()->text(), QString());
+        irA(QStringLiteral("Movimientos"));
+        QVERIFY(!movimientos->segmentos()->valor().isValid());
     }
 
     // Switching again, or closing the shell, while a screen is still fading in.
