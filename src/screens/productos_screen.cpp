@@ -283,28 +283,38 @@ void ProductosScreen::rehacerChips()
         QString nombre;
         QString texto;
         bool marcado;
-        QIcon icono;
+        // The icon's colour (none: no icon); the icon is drawn only when it changes.
+        QColor color;
         std::function<void()> alTocar;
     };
     const productos::Filtros& f = _filtro->filtros();
     const TPalette& pal = t(this);
     std::vector<Chip> chips;
     chips.push_back({QStringLiteral("chipStockBajo"), productos::chipStockBajo(_store), f.stockBajo,
-                     icono(QStringLiteral("warning_amber"), pal.aviso, 16),
-                     [this] { _filtro->setStockBajo(!_filtro->filtros().stockBajo); }});
+                     pal.aviso, [this] { _filtro->setStockBajo(!_filtro->filtros().stockBajo); }});
     if (const auto transito = productos::chipTransito(_store))
         chips.push_back({QStringLiteral("chipTransito"), *transito, f.transito,
-                         icono(QStringLiteral("local_shipping"), pal.info, 16),
-                         [this] { _filtro->setTransito(!_filtro->filtros().transito); }});
-    chips.push_back({QStringLiteral("chipTodas"), QStringLiteral("Todas"), !f.categoria, QIcon(),
+                         pal.info, [this] { _filtro->setTransito(!_filtro->filtros().transito); }});
+    chips.push_back({QStringLiteral("chipTodas"), QStringLiteral("Todas"), !f.categoria, QColor(),
                      [this] { _filtro->setCategoria(std::nullopt); }});
     for (const auto& c : _store.categorias) {
         const QString id = c->id;
         chips.push_back({QStringLiteral("chip_") + id, c->nombre, f.categoria && *f.categoria == id,
-                         QIcon(punto(QColor::fromRgba(QRgb(std::uint32_t(c->color))))),
+                         QColor::fromRgba(QRgb(std::uint32_t(c->color))),
                          [this, id] { _filtro->setCategoria(productos::tocarCategoria(_filtro->filtros().categoria, id)); }});
     }
 
+    auto ponerIcono = [](QPushButton* b, const Chip& c) {
+        if (!c.color.isValid() || b->property("colorIcono").value<QColor>() == c.color)
+            return;
+        b->setProperty("colorIcono", c.color);
+        if (c.nombre == u"chipStockBajo")
+            b->setIcon(icono(QStringLiteral("warning_amber"), c.color, 16));
+        else if (c.nombre == u"chipTransito")
+            b->setIcon(icono(QStringLiteral("local_shipping"), c.color, 16));
+        else
+            b->setIcon(QIcon(punto(c.color)));
+    };
     // The same chips as before (the usual case: a notice, a tap): refilled where they stand, since a new
     // button costs its style's polish.
     bool mismos = int(chips.size()) == _chips.size();
@@ -315,8 +325,7 @@ void ProductosScreen::rehacerChips()
             QPushButton* b = _chips[qsizetype(i)];
             b->setText(chips[i].texto);
             b->setChecked(chips[i].marcado);
-            if (!chips[i].icono.isNull())
-                b->setIcon(chips[i].icono);
+            ponerIcono(b, chips[i]);
         }
         return;
     }
@@ -333,8 +342,7 @@ void ProductosScreen::rehacerChips()
     for (Chip& c : chips) {
         auto* chip = botonChip(c.texto, c.marcado, _filaChips);
         chip->setObjectName(c.nombre);
-        if (!c.icono.isNull())
-            chip->setIcon(c.icono);
+        ponerIcono(chip, c);
         // A chip is matched by its name on a refill, and its name fixes what it does.
         connect(chip, &QPushButton::clicked, this, [this, alTocar = std::move(c.alTocar)] {
             alTocar();
