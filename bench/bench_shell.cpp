@@ -1,137 +1,240 @@
-// The shell at 10 000 orders: switching between two sections already built, and a Store notice while
-// the alerts section shows (the sidebar's badges, the notifications count and the alerts screen
-// recomputed on the next turn), each with the repaint it causes. The budget is one frame (16 ms) of
-// UI-thread work; the floors, measured in the same run, are a bare QStackedWidget switching two plain
-// pages of the same size, and the badge figures themselves computed once with a plain repaint.
+// The shell at 10 000 and 100 000 orders, section by section: opening each built section (its screen made
+// and shown for the first time), showing it again after another section, and a Store notice of every kind
+// while it shows (the sidebar's badges, the notifications count and the screen recomputed on the next
+// turn). Each step is timed up to its painted frame: the events it leaves behind, layout and the paint
+// of what it marked dirty, as the window would draw it. The budget is one frame (16 ms) of UI-thread work,
+// counted as the UI thread's CPU time, so that other programs on the machine do not count.
+// Floors in the same run: a bare QStackedWidget switching two plain pages of the same size, and the badge
+// figures computed once with a plain repaint of a label that size.
+//
+// TENDALIA_PEDIDOS=10000 measures one size only. TENDALIA_FASES=1 also prints, per step, where its time
+// went: the step's own call, and each kind of event handled afterwards (layout, paint by widget class…).
 
 #include "cuenta/cuenta_service.h"
 #include "data/store.h"
 #include "generador.h"
 #include "nube/sincronizador.h"
 #include "shell/admin_shell.h"
+#include "shell/secciones.h"
 #include "theme/t_theme.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
+#include <QMetaEnum>
 #include <QStackedWidget>
 #include <QStandardPaths>
 
-#include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
+#include <vector>
 
 namespace {
 
-constexpr int kPedidos = 10000;
+// The UI thread's own time: what it costs the thread, not what other programs on a shared machine take
+// from it meanwhile.
+double msCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Times what every event costs, counted at the outermost level only, by event type (and paint by the
+// class of the widget painted), while `midiendo` holds.
+class AppMedida : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool midiendo = false;
+    std::map<QString, double> ms;
+
+    bool notify(QObject* receptor, QEvent* evento) override
+    {
+        if (!midiendo)
+            return QApplication::notify(receptor, evento);
+        const bool fuera = _nivel == 0;
+        const bool pintura = evento->type() == QEvent::Paint && !_enPintura;
+        ++_nivel;
+        if (pintura)
+            _enPintura = true;
+        const double t0 = msCpu();
+        const bool r = QApplication::notify(receptor, evento);
+        const double dt = msCpu() - t0;
+        if (pintura) {
+            _enPintura = false;
+            ms[QStringLiteral("  pintar ") + QString::fromLatin1(receptor->metaObject()->className())] += dt;
+        }
+        --_nivel;
+        if (fuera)
+            ms[QString::fromLatin1(QMetaEnum::fromType<QEvent::Type>().valueToKey(evento->type()))] += dt;
+        return r;
+    }
+
+private:
+    int _nivel = 0;
+    bool _enPintura = false;
+};
+
+AppMedida* app() { return static_cast<AppMedida*>(QCoreApplication::instance()); }
+
+// What follows a step until its frame is painted: posted events (layout, polish, the refresh turns,
+// the update request that paints the dirty region) and the ones they post in turn.
+void hastaElCuadro()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+struct Medida {
+    double mediana = 0;
+    std::map<QString, double> fases; // of the median run
+};
+
+// Runs `preparar` (untimed) and `paso` + its frame (timed) `veces` times.
+Medida medir(int veces, const std::function<void()>& preparar, const std::function<void()>& paso)
+{
+    std::vector<std::pair<double, std::map<QString, double>>> corridas;
+    for (int i = 0; i < veces; ++i) {
+        if (preparar)
+            preparar();
+        hastaElCuadro();
+        app()->ms.clear();
+        const double t0 = msCpu();
+        app()->midiendo = true;
+        paso();
+        const double propio = msCpu() - t0;
+        hastaElCuadro();
+        app()->midiendo = false;
+        auto fases = app()->ms;
+        fases[QStringLiteral("(el paso)")] = propio;
+        corridas.emplace_back(msCpu() - t0, std::move(fases));
+    }
+    std::sort(corridas.begin(), corridas.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto& m = corridas[corridas.size() / 2];
+    return {m.first, m.second};
+}
+
+void imprimirFases(const Medida& m)
+{
+    if (!qEnvironmentVariableIsSet("TENDALIA_FASES"))
+        return;
+    for (const auto& [que, ms] : m.fases)
+        if (ms >= 0.05)
+            std::printf("      %-40s %7.2f ms\n", qPrintable(que), ms);
+}
 
 struct Entorno {
     Store store;
     CuentaService cuenta;
     Sincronizador sync{store, [] { return nullptr; }};
-    Entorno()
+    explicit Entorno(int pedidos)
     {
-        escalarEspacio(store, kPedidos);
+        escalarEspacio(store, pedidos);
+        // Saving is measured elsewhere; here it would only add its own work to the notices.
+        store.temporizadorGuardado.setInterval(24 * 3600 * 1000);
         Store::instalar(&store);
         CuentaService::instalar(&cuenta);
     }
-};
-
-Entorno* g = nullptr;
-
-struct Shell {
-    AdminShell shell{g->store, g->cuenta, g->sync};
-    Shell()
+    ~Entorno()
     {
-        shell.duracionCambioMs = 0;
-        shell.resize(1280, 800);
-        shell.show();
-        irA(QStringLiteral("Órdenes"));
-        irA(QStringLiteral("Alertas"));
-        QCoreApplication::processEvents();
+        Store::instalar(nullptr);
+        CuentaService::instalar(nullptr);
     }
 };
 
-void cambioSeccion(benchmark::State& estado)
-{
-    Shell s;
-    bool alertas = true;
-    for (auto _ : estado) {
-        alertas = !alertas;
-        irA(alertas ? QStringLiteral("Alertas") : QStringLiteral("Órdenes"));
-        QCoreApplication::processEvents();
-        s.shell.repaint();
-    }
-}
-
-void pisoCambio(benchmark::State& estado)
+void pisos(int veces, double& cambio, double& aviso, const Store& store)
 {
     QStackedWidget pila;
     pila.resize(1280, 800);
     pila.addWidget(new QLabel(QStringLiteral("Órdenes")));
     pila.addWidget(new QLabel(QStringLiteral("Alertas")));
     pila.show();
-    QCoreApplication::processEvents();
     int i = 0;
-    for (auto _ : estado) {
-        i = 1 - i;
-        pila.setCurrentIndex(i);
-        QCoreApplication::processEvents();
-        pila.repaint();
-    }
-}
-
-void cambioStore(benchmark::State& estado)
-{
-    Shell s;
-    for (auto _ : estado) {
-        g->store.notifyListeners({TipoRegistro::pedidos});
-        QCoreApplication::processEvents();
-        s.shell.repaint();
-        g->store.temporizadorGuardado.stop();
-    }
-}
-
-// The same notice while a stand-in section shows: what the shell itself costs, the alerts screen being
-// hidden and left stale.
-void cambioStoreOtra(benchmark::State& estado)
-{
-    Shell s;
-    irA(QStringLiteral("Órdenes"));
-    QCoreApplication::processEvents();
-    for (auto _ : estado) {
-        g->store.notifyListeners({TipoRegistro::pedidos});
-        QCoreApplication::processEvents();
-        s.shell.repaint();
-        g->store.temporizadorGuardado.stop();
-    }
-}
-
-void pisoStore(benchmark::State& estado)
-{
+    cambio = medir(veces, {}, [&] {
+                 i = 1 - i;
+                 pila.setCurrentIndex(i);
+                 pila.repaint();
+             }).mediana;
     QLabel etiqueta;
     etiqueta.resize(1280, 800);
     etiqueta.show();
-    QCoreApplication::processEvents();
-    for (auto _ : estado) {
-        const Insignias n = insigniasDe(g->store);
-        etiqueta.setText(QString::number(n.pedidosPendientes + n.alertas + n.notificacionesNuevas));
-        QCoreApplication::processEvents();
-        etiqueta.repaint();
-    }
+    aviso = medir(veces, {}, [&] {
+                const Insignias n = insigniasDe(store);
+                etiqueta.setText(QString::number(n.pedidosPendientes + n.alertas + n.notificacionesNuevas));
+                etiqueta.repaint();
+            }).mediana;
 }
 
-class Informe : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                ms[r.run_name.function_name] = r.GetAdjustedRealTime();
+void medirTamano(int pedidos)
+{
+    Entorno e(pedidos);
+    const int veces = pedidos > 20000 ? 3 : 7;
+    const QString otra = QStringLiteral("Órdenes"); // a section with a stand-in page: the shell alone
+    const auto fabricas = pantallasDeSecciones({e.store, e.cuenta, e.sync});
+
+    AdminShell shell(e.store, e.cuenta, e.sync);
+    shell.duracionCambioMs = 0;
+    shell.resize(1280, 800);
+    shell.show();
+    irA(otra);
+    hastaElCuadro();
+
+    double pisoCambio = 0, pisoAviso = 0;
+    pisos(veces, pisoCambio, pisoAviso, e.store);
+    std::printf("\n%d órdenes, %zu alertas; pisos: cambiar %.2f ms, aviso %.2f ms\n", pedidos, e.store.alertas().size(),
+                pisoCambio, pisoAviso);
+    std::printf("  %-20s %18s %18s %18s\n", "sección", "abrir", "volver a mostrar", "aviso del Store");
+
+    auto celda = [](double ms, double piso) {
+        static char b[64];
+        std::snprintf(b, sizeof b, "%7.2f ms %6.1f×", ms, piso > 0 ? ms / piso : 0.0);
+        return std::string(b);
+    };
+    for (const Seccion& s : seccionesDueno()) {
+        const auto f = fabricas.find(s.titulo);
+        if (f == fabricas.end())
+            continue;
+        const Medida abrir = medir(
+            veces,
+            [&] {
+                irA(otra);
+                hastaElCuadro();
+                // Drops the screen built last time: the next show builds it anew.
+                shell.registrarPantalla(s.titulo, f->second);
+            },
+            [&] { irA(s.titulo); });
+        const Medida volver = medir(
+            veces,
+            [&] {
+                irA(otra);
+                hastaElCuadro();
+            },
+            [&] { irA(s.titulo); });
+        const Medida aviso =
+            medir(veces, {}, [&] { e.store.notifyListeners(kTodosLosTipos); });
+        std::printf("  %-20s %s %s %s\n", qPrintable(s.titulo), celda(abrir.mediana, pisoCambio).c_str(),
+                    celda(volver.mediana, pisoCambio).c_str(), celda(aviso.mediana, pisoAviso).c_str());
+        if (qEnvironmentVariableIsSet("TENDALIA_FASES")) {
+            std::printf("    abrir:\n");
+            imprimirFases(abrir);
+            std::printf("    volver a mostrar:\n");
+            imprimirFases(volver);
+            std::printf("    aviso:\n");
+            imprimirFases(aviso);
+        }
     }
-};
+    irA(otra);
+    hastaElCuadro();
+    const Medida avisoOtra = medir(veces, {}, [&] { e.store.notifyListeners(kTodosLosTipos); });
+    std::printf("  aviso del Store con la página provisional \"%s\" a la vista (el shell solo): %s\n", qPrintable(otra),
+                celda(avisoOtra.mediana, pisoAviso).c_str());
+    imprimirFases(avisoOtra);
+    std::printf("  meta: < 16 ms cada paso\n");
+}
 
 } // namespace
 
@@ -139,35 +242,13 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("offscreen")).toUtf8());
     QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    instalarTema(app);
+    AppMedida a(argc, argv);
+    instalarTema(a);
     animarVistas = false;
-    Entorno entorno;
-    g = &entorno;
-    std::printf("alertas del espacio: %d\n", int(entorno.store.alertas().size()));
-
-    using Medida = void (*)(benchmark::State&);
-    const std::pair<const char*, Medida> medidas[] = {{"cambio_seccion", cambioSeccion},
-                                                      {"piso_cambio", pisoCambio},
-                                                      {"cambio_store", cambioStore},
-                                                      {"cambio_store_otra", cambioStoreOtra},
-                                                      {"piso_store", pisoStore}};
-    for (const auto& [nombre, f] : medidas)
-        benchmark::RegisterBenchmark(nombre, f)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::Initialize(&argc, argv);
-    Informe informe;
-    benchmark::RunSpecifiedBenchmarks(&informe);
-
-    auto linea = [&](const char* que, const char* medida, const char* piso) {
-        const double m = informe.ms[medida];
-        const double p = informe.ms[piso];
-        std::printf("%s con %d órdenes: %.2f ms (meta < 16), piso %.2f ms, %.2f× el piso\n", que, kPedidos, m, p,
-                    p > 0 ? m / p : 0.0);
-    };
-    std::printf("\n");
-    linea("cambiar de sección", "cambio_seccion", "piso_cambio");
-    linea("aviso del Store con Alertas a la vista", "cambio_store", "piso_store");
-    linea("aviso del Store con otra sección a la vista", "cambio_store_otra", "piso_store");
-    Store::instalar(nullptr);
+    std::vector<int> tamanos{10000, 100000};
+    if (qEnvironmentVariableIsSet("TENDALIA_PEDIDOS"))
+        tamanos = {qEnvironmentVariableIntValue("TENDALIA_PEDIDOS")};
+    for (int n : tamanos)
+        medirTamano(n);
     return 0;
 }

@@ -35,6 +35,14 @@ QColor blanco(double opacidad)
     return c;
 }
 
+QVBoxLayout* columnaSinMargen(QWidget* w)
+{
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    return l;
+}
+
 // A widget that runs an action when clicked, with the hand cursor.
 class Tocable : public QWidget {
 public:
@@ -53,6 +61,64 @@ protected:
     }
     std::function<void()> _alTocar;
 };
+
+// The rank of a best seller on its small rounded box.
+class Puesto : public QWidget {
+public:
+    explicit Puesto(QWidget* parent) : QWidget(parent)
+    {
+        setFixedSize(int(metrica::insigniaPuesto), int(metrica::insigniaPuesto));
+        repintarConTema(this);
+    }
+    void setPuesto(int puesto)
+    {
+        if (puesto == _puesto)
+            return;
+        _puesto = puesto;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const TPalette& pal = t(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(_puesto == 1 ? pal.avisoSuave : pal.fondo);
+        p.drawRoundedRect(QRectF(rect()), metrica::radioPuesto, metrica::radioPuesto);
+        p.setPen(_puesto == 1 ? pal.aviso : pal.textoSuave);
+        p.setFont(fuente(rampa::puesto));
+        pintarLinea(p, QRectF(rect()), Qt::AlignCenter, QString::number(_puesto));
+    }
+
+private:
+    int _puesto = 0;
+};
+
+// Fills a card's rows from `datos` in order: the rows there are filled again, new ones made with `crear`
+// and put before `antes` in the card only when the list grew, and the ones beyond it removed, so a notice
+// that changes figures only rebuilds nothing and no hidden row is left behind.
+template<class Fila, class Datos, class Crear>
+void llenarFilas(QVBoxLayout* cuerpo, std::vector<Fila*>& filas, const std::vector<Datos>& datos, Crear crear)
+{
+    while (filas.size() > datos.size()) {
+        delete filas.back();
+        filas.pop_back();
+    }
+    for (std::size_t i = 0; i < datos.size(); ++i) {
+        if (i == filas.size()) {
+            Fila* f = crear();
+            cuerpo->addWidget(f);
+            filas.push_back(f);
+        }
+        filas[i]->mostrar(datos[i]);
+    }
+}
+
+} // namespace
+
+namespace dashboard_vista {
 
 // The greeting card: the brand gradient with a soft circle behind the top-right corner.
 class Hero : public QWidget {
@@ -86,25 +152,34 @@ protected:
 class ChipHero : public Tocable {
 public:
     ChipHero(const dashboard::Chip& chip, std::function<void()> alTocar, QWidget* parent)
-        : Tocable(chip.tocable ? std::move(alTocar) : std::function<void()>{}, parent)
+        : Tocable(chip.tocable ? std::move(alTocar) : std::function<void()>{}, parent), _tocable(chip.tocable)
     {
         setObjectName(QStringLiteral("chipHero"));
         auto* fila = new QHBoxLayout(this);
         fila->setContentsMargins(metrica::rellenoChipHero);
         fila->setSpacing(metrica::chipIconoTexto);
-        fila->addWidget(new TIcono(chip.icono, metrica::iconoChipHero, blanco(1), {}, 0, 0, this));
+        _icono = new TIcono(chip.icono, metrica::iconoChipHero, blanco(1), {}, 0, 0, this);
+        fila->addWidget(_icono);
         auto* columna = new QVBoxLayout;
         columna->setSpacing(0);
-        auto* valor = new TEtiqueta(chip.valor, rampa::valorChip, blanco(1), this);
-        valor->setObjectName(QStringLiteral("valorChip"));
-        columna->addWidget(valor);
-        columna->addWidget(new TEtiqueta(chip.etiqueta, rampa::etiquetaChip, blanco(0.8), this));
+        _valor = new TEtiqueta(chip.valor, rampa::valorChip, blanco(1), this);
+        _valor->setObjectName(QStringLiteral("valorChip"));
+        columna->addWidget(_valor);
+        _etiqueta = new TEtiqueta(chip.etiqueta, rampa::etiquetaChip, blanco(0.8), this);
+        columna->addWidget(_etiqueta);
         fila->addLayout(columna);
         if (chip.tocable) {
             fila->addSpacing(metrica::chipTextoFlecha - metrica::chipIconoTexto);
             fila->addWidget(new TIcono(QStringLiteral("chevron_right"), metrica::flechaChipHero, blanco(0.7), {}, 0, 0,
                                        this));
         }
+    }
+    bool tocable() const { return _tocable; }
+    void mostrar(const dashboard::Chip& chip)
+    {
+        _icono->setIcono(chip.icono);
+        _valor->setTexto(chip.valor);
+        _etiqueta->setTexto(chip.etiqueta);
     }
 
 protected:
@@ -118,79 +193,201 @@ protected:
     }
     void enterEvent(QEnterEvent*) override { update(); }
     void leaveEvent(QEvent*) override { update(); }
+
+private:
+    bool _tocable;
+    TIcono* _icono;
+    TEtiqueta* _valor;
+    TEtiqueta* _etiqueta;
 };
 
-// The rank of a best seller on its small rounded box.
-class Puesto : public QWidget {
+// A legend row of the categories card: the colour square, the name and the share.
+class FilaLeyenda : public QWidget {
 public:
-    Puesto(int puesto, QWidget* parent) : QWidget(parent), _puesto(puesto)
+    FilaLeyenda()
     {
-        setFixedSize(int(metrica::insigniaPuesto), int(metrica::insigniaPuesto));
-        repintarConTema(this);
+        auto* r = new QHBoxLayout(this);
+        r->setContentsMargins(0, metrica::filaLeyenda, 0, metrica::filaLeyenda);
+        r->setSpacing(metrica::cuadroTexto);
+        _cuadro = new TIcono({}, 0, QColor(), QColor(), metrica::cuadroLeyenda, metrica::radioCuadroLeyenda, this);
+        r->addWidget(_cuadro);
+        _nombre = new TEtiqueta(QString(), rampa::leyenda, &TPalette::texto, this);
+        _nombre->setModo(TEtiqueta::Modo::elidir);
+        r->addWidget(_nombre, 1);
+        _parte = new TEtiqueta(QString(), rampa::leyendaParte, &TPalette::texto, this);
+        r->addWidget(_parte);
     }
-
-protected:
-    void paintEvent(QPaintEvent*) override
+    // Colour setters repaint whatever they are given: only a new colour is set.
+    void mostrar(const dashboard::EntradaCategoria& e)
     {
-        const TPalette& pal = t(this);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(_puesto == 1 ? pal.avisoSuave : pal.fondo);
-        p.drawRoundedRect(QRectF(rect()), metrica::radioPuesto, metrica::radioPuesto);
-        p.setPen(_puesto == 1 ? pal.aviso : pal.textoSuave);
-        p.setFont(fuente(rampa::puesto));
-        pintarLinea(p, QRectF(rect()), Qt::AlignCenter, QString::number(_puesto));
+        if (e.color != _color) {
+            _color = e.color;
+            _cuadro->setColores(e.color, e.color);
+        }
+        _nombre->setTexto(e.nombre);
+        _parte->setTexto(e.porcentaje);
     }
 
 private:
-    int _puesto;
+    QColor _color;
+    TIcono* _cuadro;
+    TEtiqueta* _nombre;
+    TEtiqueta* _parte;
 };
 
-// One of the latest orders: a dot in its state's colour, number and client, items and age, total and
-// the state's pill.
+// One of the latest orders: an icon in its state's colours, number and client, items and age, total and
+// the state's pill. A tap opens the order the row shows now.
 class FilaPedidoVista : public Tocable {
 public:
-    FilaPedidoVista(const dashboard::FilaPedido& f, std::function<void()> alTocar, QWidget* parent)
-        : Tocable(std::move(alTocar), parent)
+    explicit FilaPedidoVista(std::function<void(const QString& id)> abrir)
+        : Tocable(abrir ? std::function<void()>([this, abrir] { abrir(_id); }) : std::function<void()>{})
     {
         setObjectName(QStringLiteral("filaPedido"));
         setMinimumHeight(metrica::altoFilaPedido);
-        const TPar par = colorEstadoPedido(f.estado);
         auto* fila = new QHBoxLayout(this);
         fila->setContentsMargins(0, 0, 0, 0);
         fila->setSpacing(metrica::puestoTexto);
-        fila->addWidget(new TIcono(QStringLiteral("receipt_long"), metrica::iconoCifra * 0.9, par.fuerte, par.suave,
-                                   metrica::cajaIconoCifra, metrica::radioCajaIcono, this));
+        _icono = new TIcono(QStringLiteral("receipt_long"), metrica::iconoCifra * 0.9, &TPalette::info,
+                            &TPalette::infoSuave, metrica::cajaIconoCifra, metrica::radioCajaIcono, this);
+        fila->addWidget(_icono);
         auto* columna = new QVBoxLayout;
         columna->setSpacing(2);
-        auto* titulo = new TEtiqueta(f.numero + QStringLiteral(" · ") + f.cliente, rampa::nombreLista,
-                                     &TPalette::texto, this);
-        titulo->setModo(TEtiqueta::Modo::elidir);
-        columna->addWidget(titulo);
-        auto* detalle = new TEtiqueta(f.detalle, rampa::pieLista, &TPalette::textoSuave, this);
-        detalle->setModo(TEtiqueta::Modo::elidir);
-        columna->addWidget(detalle);
+        _titulo = new TEtiqueta(QString(), rampa::nombreLista, &TPalette::texto, this);
+        _titulo->setModo(TEtiqueta::Modo::elidir);
+        columna->addWidget(_titulo);
+        _detalle = new TEtiqueta(QString(), rampa::pieLista, &TPalette::textoSuave, this);
+        _detalle->setModo(TEtiqueta::Modo::elidir);
+        columna->addWidget(_detalle);
         fila->addLayout(columna, 1);
         auto* derecha = new QVBoxLayout;
         derecha->setSpacing(4);
-        auto* total = new TEtiqueta(f.total, rampa::montoLista, &TPalette::texto, this);
-        total->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
-        derecha->addWidget(total, 0, Qt::AlignRight);
-        derecha->addWidget(new Pill(f.textoEstado, par.fuerte, par.suave, true, this), 0, Qt::AlignRight);
+        _total = new TEtiqueta(QString(), rampa::montoLista, &TPalette::texto, this);
+        _total->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
+        derecha->addWidget(_total, 0, Qt::AlignRight);
+        _estado = new Pill(QString(), &TPalette::info, &TPalette::infoSuave, true, this);
+        derecha->addWidget(_estado, 0, Qt::AlignRight);
         fila->addLayout(derecha);
     }
+    void mostrar(const dashboard::FilaPedido& f)
+    {
+        _id = f.id;
+        const TPar par = colorEstadoPedido(f.estado);
+        const bool otroEstado = f.estado != _estadoActual;
+        _estadoActual = f.estado;
+        if (otroEstado)
+            _icono->setColores(par.fuerte, par.suave);
+        _titulo->setTexto(f.numero + QStringLiteral(" · ") + f.cliente);
+        _detalle->setTexto(f.detalle);
+        _total->setTexto(f.total);
+        _estado->setTexto(f.textoEstado);
+        if (otroEstado)
+            _estado->setColores(par.fuerte, par.suave);
+    }
+
+private:
+    QString _id;
+    // The colours the row was built with.
+    EstadoPedido _estadoActual = EstadoPedido::nuevo;
+    TIcono* _icono;
+    TEtiqueta* _titulo;
+    TEtiqueta* _detalle;
+    TEtiqueta* _total;
+    Pill* _estado;
 };
 
-QVBoxLayout* columnaSinMargen(QWidget* w)
-{
-    auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    return l;
-}
+// A product to restock: its name and "stock / min" over a bar, in the warning or the danger colour.
+class FilaStockVista : public QWidget {
+public:
+    FilaStockVista()
+    {
+        setObjectName(QStringLiteral("filaStock"));
+        auto* l = columnaSinMargen(this);
+        l->setContentsMargins(0, 0, 0, metrica::bajoFilaStock);
+        auto* r = new QHBoxLayout;
+        _nombre = new TEtiqueta(QString(), rampa::nombreLista, &TPalette::texto, this);
+        _nombre->setModo(TEtiqueta::Modo::elidir);
+        r->addWidget(_nombre, 1);
+        _cifras = new TEtiqueta(QString(), rampa::cifraLista, &TPalette::aviso, this);
+        r->addWidget(_cifras);
+        l->addLayout(r);
+        l->addSpacing(metrica::sobreBarra);
+        _barra = new TProgress(0, &TPalette::aviso, metrica::altoBarraLista, this);
+        l->addWidget(_barra);
+    }
+    void mostrar(const dashboard::FilaStock& f)
+    {
+        _nombre->setTexto(f.nombre);
+        _cifras->setTexto(f.cifras);
+        _barra->setValor(f.progreso);
+        if (f.agotado != _agotado) {
+            _agotado = f.agotado;
+            const TRol color = f.agotado ? &TPalette::peligro : &TPalette::aviso;
+            _cifras->setColor(color);
+            _barra->setColor(color);
+        }
+    }
 
-} // namespace
+private:
+    // Built in the warning colour.
+    bool _agotado = false;
+    TEtiqueta* _nombre;
+    TEtiqueta* _cifras;
+    TProgress* _barra;
+};
+
+// A best seller: the rank, name and revenue over a bar in its category's colour, and the units sold.
+class FilaTopVista : public QWidget {
+public:
+    FilaTopVista()
+    {
+        setObjectName(QStringLiteral("filaTop"));
+        auto* fila = new QHBoxLayout(this);
+        fila->setContentsMargins(0, 0, 0, metrica::bajoFilaTop);
+        fila->setSpacing(metrica::puestoTexto);
+        _puesto = new Puesto(this);
+        fila->addWidget(_puesto, 0, Qt::AlignTop);
+        auto* col = new QVBoxLayout;
+        col->setSpacing(0);
+        auto* r = new QHBoxLayout;
+        _nombre = new TEtiqueta(QString(), rampa::nombreLista, &TPalette::texto, this);
+        _nombre->setModo(TEtiqueta::Modo::elidir);
+        r->addWidget(_nombre, 1);
+        _ingresos = new TEtiqueta(QString(), rampa::montoLista, &TPalette::texto, this);
+        r->addWidget(_ingresos);
+        col->addLayout(r);
+        col->addSpacing(metrica::sobreBarra);
+        _barra = new TProgress(0, QColor(), metrica::altoBarraLista, this);
+        col->addWidget(_barra);
+        col->addSpacing(metrica::bajoBarra);
+        _vendidos = new TEtiqueta(QString(), rampa::pieLista, &TPalette::textoSuave, this);
+        col->addWidget(_vendidos);
+        fila->addLayout(col, 1);
+    }
+    void mostrar(const dashboard::FilaTop& f)
+    {
+        _puesto->setPuesto(f.puesto);
+        _nombre->setTexto(f.nombre);
+        _ingresos->setTexto(f.ingresos);
+        _barra->setValor(f.progreso);
+        if (f.color != _color) {
+            _color = f.color;
+            _barra->setColor(f.color);
+        }
+        _vendidos->setTexto(f.vendidos);
+    }
+
+private:
+    QColor _color;
+    Puesto* _puesto;
+    TEtiqueta* _nombre;
+    TEtiqueta* _ingresos;
+    TProgress* _barra;
+    TEtiqueta* _vendidos;
+};
+
+} // namespace dashboard_vista
+
+using namespace dashboard_vista;
 
 DashboardScreen::DashboardScreen(Store& store, RelojApp& reloj, Acciones acciones, QWidget* parent)
     : QWidget(parent), _store(store), _acciones(std::move(acciones))
@@ -207,9 +404,11 @@ DashboardScreen::DashboardScreen(Store& store, RelojApp& reloj, Acciones accione
     _refresco = new Refresco(this, [this] { _recalcular(); });
     _refresco->seguir(store, kTodosLosTipos);
     _refresco->seguirMinuto(reloj);
+    _contenido = contenidoDashboard(_store, FechaHora::ahora(), _dias);
+    _construir();
     // The greeting card's spacing and type follow the 900 line.
-    alCambiarCompacto(this, [this](bool) { _construir(); });
-    _recalcular();
+    alCambiarCompacto(this, [this](bool c) { _aplicarCompacto(c); });
+    _llenar();
 }
 
 void DashboardScreen::setDias(int dias)
@@ -220,10 +419,15 @@ void DashboardScreen::setDias(int dias)
     _recalcular();
 }
 
+void DashboardScreen::reiniciar()
+{
+    setDias(dashboard::kDiasIniciales);
+}
+
 void DashboardScreen::_recalcular()
 {
     _contenido = contenidoDashboard(_store, FechaHora::ahora(), _dias);
-    _construir();
+    _llenar();
 }
 
 void DashboardScreen::resizeEvent(QResizeEvent* e)
@@ -237,6 +441,10 @@ void DashboardScreen::_disponer()
     // The rule reads the whole window's width, not what the sidebar leaves.
     const bool dos = window()->width() >= dashboard::kAnchoDosColumnas;
     _dosColumnas = dos;
+    const auto direccion = dos ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    // Setting the stretches invalidates the page's layout even when they do not change.
+    if (_filas.isEmpty() || _filas.front()->direction() == direccion)
+        return;
     for (QBoxLayout* fila : _filas) {
         fila->setDirection(dos ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
         fila->setStretch(0, dos ? 3 : 0);
@@ -246,8 +454,6 @@ void DashboardScreen::_disponer()
 
 void DashboardScreen::_construir()
 {
-    const int desplazamiento = _scroll->verticalScrollBar()->value();
-    _filas.clear();
     _pagina = new QWidget;
     _pagina->setObjectName(QStringLiteral("paginaDashboard"));
     auto* l = new QVBoxLayout(_pagina);
@@ -262,11 +468,12 @@ void DashboardScreen::_construir()
                             {&TPalette::aviso, &TPalette::avisoSuave}};
     const QString iconos[] = {QStringLiteral("payments"), QStringLiteral("savings"), QStringLiteral("receipt_long"),
                               QStringLiteral("warehouse")};
-    for (int i = 0; i < int(_contenido.cifras.size()); ++i) {
-        const auto& c = _contenido.cifras[i];
+    for (int i = 0; i < int(_contenido.cifras.size()) && i < 4; ++i) {
+        const auto& c = _contenido.cifras[std::size_t(i)];
         auto* tile = new StatTile(c.etiqueta, c.valor, iconos[i], colores[i].fuerte, colores[i].suave, c.hint, c.cambio);
         tile->setObjectName(QStringLiteral("cifra%1").arg(i));
         tiles.append(tile);
+        _cifras.push_back(tile);
     }
     l->addWidget(new ResponsiveGrid(tiles, metrica::anchoMinimoCifra, metrica::entreBloques));
 
@@ -284,35 +491,79 @@ void DashboardScreen::_construir()
     l->addStretch(1);
 
     _scroll->setWidget(_pagina);
+    _aplicarCompacto(compacto(this));
     _disponer();
-    _scroll->verticalScrollBar()->setValue(desplazamiento);
+}
+
+void DashboardScreen::_llenar()
+{
+    _saludo->setTexto(_contenido.saludo);
+    _ventasHoy->setTexto(_contenido.ventasHoy);
+    _lineaHoy->setTexto(_contenido.lineaHoy);
+    bool mismosChips = _chips.size() == _contenido.chips.size();
+    for (std::size_t i = 0; mismosChips && i < _chips.size(); ++i)
+        mismosChips = _chips[i]->tocable() == _contenido.chips[i].tocable;
+    if (!mismosChips) {
+        for (ChipHero* c : _chips)
+            delete c;
+        _chips.clear();
+        for (const auto& c : _contenido.chips) {
+            auto* chip = new ChipHero(c, _acciones.abrirPorCobrar, _cajaChips);
+            _cajaChips->layout()->addWidget(chip);
+            _chips.push_back(chip);
+        }
+    }
+    for (std::size_t i = 0; i < _chips.size(); ++i)
+        _chips[i]->mostrar(_contenido.chips[i]);
+
+    for (std::size_t i = 0; i < _cifras.size() && i < _contenido.cifras.size(); ++i) {
+        const auto& c = _contenido.cifras[i];
+        _cifras[i]->setValor(c.valor);
+        _cifras[i]->setHint(c.hint);
+        _cifras[i]->setCambio(c.cambio);
+    }
+
+    _tituloVentas->setSubtitulo(_contenido.ventas.subtitulo);
+    if (_segmentado->valor().toInt() != _dias)
+        _segmentado->setValor(_dias);
+    _grafico->setSerie(_contenido.ventas.valores, _contenido.ventas.fechas, _contenido.ventas.dias);
+
+    _llenarCategorias();
+    _llenarRecientes();
+    _llenarStock();
+    _llenarTop();
+}
+
+void DashboardScreen::_aplicarCompacto(bool estrecho)
+{
+    _tarjetaHero->relleno = estrecho ? metrica::rellenoHeroCompacto : metrica::rellenoHero;
+    const int r = _tarjetaHero->relleno;
+    _tarjetaHero->layout()->setContentsMargins(r, r, r, r);
+    _ventasHoy->setFuente(estrecho ? rampa::ventasHeroCompacto : rampa::ventasHero);
+    _tarjetaHero->update();
 }
 
 QWidget* DashboardScreen::_hero()
 {
     auto* hero = new Hero;
+    _tarjetaHero = hero;
     hero->setObjectName(QStringLiteral("hero"));
-    const bool estrecho = compacto(this);
-    hero->relleno = estrecho ? metrica::rellenoHeroCompacto : metrica::rellenoHero;
     auto* l = new QVBoxLayout(hero);
-    l->setContentsMargins(hero->relleno, hero->relleno, hero->relleno, hero->relleno);
     l->setSpacing(0);
-    auto* saludo = new TEtiqueta(_contenido.saludo, rampa::saludoHero, blanco(0.85), hero);
-    saludo->setObjectName(QStringLiteral("saludo"));
-    l->addWidget(saludo);
+    _saludo = new TEtiqueta(QString(), rampa::saludoHero, blanco(0.85), hero);
+    _saludo->setObjectName(QStringLiteral("saludo"));
+    l->addWidget(_saludo);
     l->addSpacing(metrica::bajoSaludo);
-    auto* ventas = new TEtiqueta(_contenido.ventasHoy, estrecho ? rampa::ventasHeroCompacto : rampa::ventasHero,
-                                 blanco(1), hero);
-    ventas->setModo(TEtiqueta::Modo::encoger);
-    ventas->setObjectName(QStringLiteral("ventasHoy"));
-    l->addWidget(ventas);
-    l->addWidget(new TEtiqueta(_contenido.lineaHoy, rampa::lineaHero, blanco(0.8), hero));
+    _ventasHoy = new TEtiqueta(QString(), rampa::ventasHero, blanco(1), hero);
+    _ventasHoy->setModo(TEtiqueta::Modo::encoger);
+    _ventasHoy->setObjectName(QStringLiteral("ventasHoy"));
+    l->addWidget(_ventasHoy);
+    _lineaHoy = new TEtiqueta(QString(), rampa::lineaHero, blanco(0.8), hero);
+    l->addWidget(_lineaHoy);
     l->addSpacing(metrica::sobreChips);
-    auto* chips = new QWidget(hero);
-    auto* flujo = new FlujoLayout(chips, metrica::entreChips, metrica::entreChips);
-    for (const auto& c : _contenido.chips)
-        flujo->addWidget(new ChipHero(c, _acciones.abrirPorCobrar, chips));
-    l->addWidget(chips);
+    _cajaChips = new QWidget(hero);
+    new FlujoLayout(_cajaChips, metrica::entreChips, metrica::entreChips);
+    l->addWidget(_cajaChips);
     return hero;
 }
 
@@ -322,15 +573,11 @@ QWidget* DashboardScreen::_tarjetaVentas()
     card->setObjectName(QStringLiteral("tarjetaVentas"));
     _segmentado = new Segmented(_dias,
                                 {{7, QStringLiteral("7d")}, {30, QStringLiteral("30d")}, {90, QStringLiteral("90d")}},
-                                [this](const QVariant& v) {
-                                    // Rebuilding deletes the control that is calling: leave it first.
-                                    QMetaObject::invokeMethod(this, [this, d = v.toInt()] { setDias(d); },
-                                                              Qt::QueuedConnection);
-                                });
-    card->cuerpo()->addWidget(new CardTitle(QStringLiteral("Ventas"), _contenido.ventas.subtitulo, _segmentado));
+                                [this](const QVariant& v) { setDias(v.toInt()); });
+    _tituloVentas = new CardTitle(QStringLiteral("Ventas"), QString(), _segmentado);
+    card->cuerpo()->addWidget(_tituloVentas);
     _grafico = new GraficoVentas;
     _grafico->setObjectName(QStringLiteral("graficoVentas"));
-    _grafico->setSerie(_contenido.ventas.valores, _contenido.ventas.fechas, _contenido.ventas.dias);
     card->cuerpo()->addWidget(_grafico);
     return card;
 }
@@ -340,124 +587,94 @@ QWidget* DashboardScreen::_tarjetaCategorias()
     auto* card = new TCard;
     card->setObjectName(QStringLiteral("tarjetaCategorias"));
     card->cuerpo()->addWidget(new CardTitle(QStringLiteral("Ventas por categoría"), QStringLiteral("Este mes")));
-    if (_contenido.categorias.empty()) {
-        card->cuerpo()->addWidget(new EmptyState(QStringLiteral("pie_chart_outline"), QStringLiteral("Sin ventas este mes.")));
-        return card;
-    }
-    auto* fila = new QHBoxLayout;
+    _sinCategorias = new EmptyState(QStringLiteral("pie_chart_outline"), QStringLiteral("Sin ventas este mes."));
+    card->cuerpo()->addWidget(_sinCategorias);
+    _conCategorias = new QWidget;
+    auto* fila = new QHBoxLayout(_conCategorias);
+    fila->setContentsMargins(0, 0, 0, 0);
     fila->setSpacing(metrica::donaLeyenda);
-    auto* dona = new GraficoDona;
+    _dona = new GraficoDona;
+    fila->addWidget(_dona, 0, Qt::AlignTop);
+    auto* leyenda = new QWidget;
+    _leyenda = columnaSinMargen(leyenda);
+    auto* columna = new QVBoxLayout;
+    columna->setSpacing(0);
+    columna->addWidget(leyenda);
+    columna->addStretch(1);
+    fila->addLayout(columna, 1);
+    card->cuerpo()->addWidget(_conCategorias);
+    return card;
+}
+
+void DashboardScreen::_llenarCategorias()
+{
+    const bool vacio = _contenido.categorias.empty();
+    _sinCategorias->setVisible(vacio);
+    _conCategorias->setVisible(!vacio);
     std::vector<double> montos;
     std::vector<QColor> colores;
     for (const auto& e : _contenido.categorias) {
         montos.push_back(e.monto);
         colores.push_back(e.color);
     }
-    dona->setEntradas(montos, colores, _contenido.totalCategorias);
-    fila->addWidget(dona, 0, Qt::AlignTop);
-    auto* leyenda = new QVBoxLayout;
-    leyenda->setSpacing(0);
-    for (const auto& e : _contenido.categorias) {
-        auto* r = new QHBoxLayout;
-        r->setContentsMargins(0, metrica::filaLeyenda, 0, metrica::filaLeyenda);
-        r->setSpacing(metrica::cuadroTexto);
-        r->addWidget(new TIcono({}, 0, e.color, e.color, metrica::cuadroLeyenda, metrica::radioCuadroLeyenda));
-        auto* nombre = new TEtiqueta(e.nombre, rampa::leyenda);
-        nombre->setModo(TEtiqueta::Modo::elidir);
-        r->addWidget(nombre, 1);
-        r->addWidget(new TEtiqueta(e.porcentaje, rampa::leyendaParte));
-        leyenda->addLayout(r);
-    }
-    leyenda->addStretch(1);
-    fila->addLayout(leyenda, 1);
-    card->cuerpo()->addLayout(fila);
-    return card;
+    _dona->setEntradas(std::move(montos), std::move(colores), _contenido.totalCategorias);
+    llenarFilas(_leyenda, _filasLeyenda, _contenido.categorias, [] { return new FilaLeyenda; });
 }
 
 QWidget* DashboardScreen::_tarjetaRecientes()
 {
-    auto* card = new TCard(nullptr, QMargins(20, 20, 20, metrica::rellenoPieRecientes));
-    card->setObjectName(QStringLiteral("tarjetaRecientes"));
+    _recientes = new TCard(nullptr, QMargins(20, 20, 20, metrica::rellenoPieRecientes));
+    _recientes->setObjectName(QStringLiteral("tarjetaRecientes"));
     auto* ver = botonTexto(QStringLiteral("Ver todas"));
     connect(ver, &QPushButton::clicked, this, [this] {
         if (_acciones.irA)
             _acciones.irA(QStringLiteral("Órdenes"));
     });
-    card->cuerpo()->addWidget(new CardTitle(QStringLiteral("Órdenes recientes"), {}, ver));
-    for (const auto& f : _contenido.recientes) {
-        std::function<void()> abrir;
-        if (_acciones.abrirPedido)
-            abrir = [a = _acciones.abrirPedido, id = f.id] { a(id); };
-        card->cuerpo()->addWidget(new FilaPedidoVista(f, abrir, card));
-    }
-    return card;
+    _recientes->cuerpo()->addWidget(new CardTitle(QStringLiteral("Órdenes recientes"), {}, ver));
+    return _recientes;
+}
+
+void DashboardScreen::_llenarRecientes()
+{
+    llenarFilas(_recientes->cuerpo(), _filasPedido, _contenido.recientes,
+                [this] { return new FilaPedidoVista(_acciones.abrirPedido); });
 }
 
 QWidget* DashboardScreen::_tarjetaStock()
 {
-    auto* card = new TCard;
-    card->setObjectName(QStringLiteral("tarjetaStock"));
+    _stock = new TCard;
+    _stock->setObjectName(QStringLiteral("tarjetaStock"));
     auto* comprar = botonTexto(QStringLiteral("Comprar"));
     connect(comprar, &QPushButton::clicked, this, [this] {
         if (_acciones.irA)
             _acciones.irA(QStringLiteral("Compras"));
     });
-    card->cuerpo()->addWidget(new CardTitle(QStringLiteral("Reponer pronto"), _contenido.subtituloStock, comprar));
-    if (_contenido.stock.empty()) {
-        card->cuerpo()->addWidget(
-            new EmptyState(QStringLiteral("check"), QStringLiteral("Todo el inventario está sobre el mínimo.")));
-        return card;
-    }
-    for (const auto& f : _contenido.stock) {
-        const TRol color = f.agotado ? &TPalette::peligro : &TPalette::aviso;
-        auto* bloque = new QWidget;
-        bloque->setObjectName(QStringLiteral("filaStock"));
-        auto* l = columnaSinMargen(bloque);
-        l->setContentsMargins(0, 0, 0, metrica::bajoFilaStock);
-        auto* r = new QHBoxLayout;
-        auto* nombre = new TEtiqueta(f.nombre, rampa::nombreLista);
-        nombre->setModo(TEtiqueta::Modo::elidir);
-        r->addWidget(nombre, 1);
-        r->addWidget(new TEtiqueta(f.cifras, rampa::cifraLista, color));
-        l->addLayout(r);
-        l->addSpacing(metrica::sobreBarra);
-        l->addWidget(new TProgress(f.progreso, color, metrica::altoBarraLista));
-        card->cuerpo()->addWidget(bloque);
-    }
-    return card;
+    _tituloStock = new CardTitle(QStringLiteral("Reponer pronto"), QString(), comprar);
+    _stock->cuerpo()->addWidget(_tituloStock);
+    _sinStock = new EmptyState(QStringLiteral("check"), QStringLiteral("Todo el inventario está sobre el mínimo."));
+    _stock->cuerpo()->addWidget(_sinStock);
+    return _stock;
+}
+
+void DashboardScreen::_llenarStock()
+{
+    _tituloStock->setSubtitulo(_contenido.subtituloStock);
+    _sinStock->setVisible(_contenido.stock.empty());
+    llenarFilas(_stock->cuerpo(), _filasStock, _contenido.stock, [] { return new FilaStockVista; });
 }
 
 QWidget* DashboardScreen::_tarjetaTop()
 {
-    auto* card = new TCard;
-    card->setObjectName(QStringLiteral("tarjetaTop"));
-    card->cuerpo()->addWidget(new CardTitle(QStringLiteral("Lo más vendido"), QStringLiteral("Por ingresos este mes")));
-    if (_contenido.top.empty()) {
-        card->cuerpo()->addWidget(
-            new EmptyState(QStringLiteral("star_outline"), QStringLiteral("Aún no hay ventas este mes.")));
-        return card;
-    }
-    for (const auto& f : _contenido.top) {
-        auto* bloque = new QWidget;
-        bloque->setObjectName(QStringLiteral("filaTop"));
-        auto* fila = new QHBoxLayout(bloque);
-        fila->setContentsMargins(0, 0, 0, metrica::bajoFilaTop);
-        fila->setSpacing(metrica::puestoTexto);
-        fila->addWidget(new Puesto(f.puesto, bloque), 0, Qt::AlignTop);
-        auto* col = new QVBoxLayout;
-        col->setSpacing(0);
-        auto* r = new QHBoxLayout;
-        auto* nombre = new TEtiqueta(f.nombre, rampa::nombreLista);
-        nombre->setModo(TEtiqueta::Modo::elidir);
-        r->addWidget(nombre, 1);
-        r->addWidget(new TEtiqueta(f.ingresos, rampa::montoLista));
-        col->addLayout(r);
-        col->addSpacing(metrica::sobreBarra);
-        col->addWidget(new TProgress(f.progreso, f.color, metrica::altoBarraLista));
-        col->addSpacing(metrica::bajoBarra);
-        col->addWidget(new TEtiqueta(f.vendidos, rampa::pieLista, &TPalette::textoSuave));
-        fila->addLayout(col, 1);
-        card->cuerpo()->addWidget(bloque);
-    }
-    return card;
+    _top = new TCard;
+    _top->setObjectName(QStringLiteral("tarjetaTop"));
+    _top->cuerpo()->addWidget(new CardTitle(QStringLiteral("Lo más vendido"), QStringLiteral("Por ingresos este mes")));
+    _sinTop = new EmptyState(QStringLiteral("star_outline"), QStringLiteral("Aún no hay ventas este mes."));
+    _top->cuerpo()->addWidget(_sinTop);
+    return _top;
+}
+
+void DashboardScreen::_llenarTop()
+{
+    _sinTop->setVisible(_contenido.top.empty());
+    llenarFilas(_top->cuerpo(), _filasTop, _contenido.top, [] { return new FilaTopVista; });
 }

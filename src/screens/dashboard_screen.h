@@ -8,25 +8,42 @@
 #include "data/models.h"
 #include "screens/dashboard_logica.h"
 #include "theme/t_theme.h"
+#include "widgets/refresco.h"
 
 #include <QWidget>
 
 #include <functional>
 
+class CardTitle;
+class EmptyState;
 class GraficoDona;
 class GraficoVentas;
 class QBoxLayout;
 class QScrollArea;
+class QVBoxLayout;
 class Refresco;
 class RelojApp;
 class Segmented;
+class StatTile;
 class Store;
+class TCard;
 class TEtiqueta;
+
+namespace dashboard_vista {
+class Hero;
+class ChipHero;
+class FilaLeyenda;
+class FilaPedidoVista;
+class FilaStockVista;
+class FilaTopVista;
+} // namespace dashboard_vista
 
 // The (strong, soft) colour pair of an order state, shared by every order view.
 TPar colorEstadoPedido(EstadoPedido estado);
 
-class DashboardScreen : public QWidget {
+// The page is built once; every refresh fills the same widgets again from the view data, and only a
+// list whose length changed gains or loses rows.
+class DashboardScreen : public QWidget, public PantallaReiniciable {
     Q_OBJECT
 public:
     struct Acciones {
@@ -43,6 +60,8 @@ public:
     const dashboard::Contenido& contenido() const { return _contenido; }
     int dias() const { return _dias; }
     void setDias(int dias);
+    // Back to 30 days.
+    void reiniciar() override;
     bool dosColumnas() const { return _dosColumnas; }
     Refresco& refresco() const { return *_refresco; }
     GraficoVentas* grafico() const { return _grafico; }
@@ -53,6 +72,8 @@ protected:
 private:
     void _recalcular();
     void _construir();
+    void _llenar();
+    void _aplicarCompacto(bool compacto);
     void _disponer();
     QWidget* _hero();
     QWidget* _tarjetaVentas();
@@ -60,6 +81,10 @@ private:
     QWidget* _tarjetaRecientes();
     QWidget* _tarjetaStock();
     QWidget* _tarjetaTop();
+    void _llenarCategorias();
+    void _llenarRecientes();
+    void _llenarStock();
+    void _llenarTop();
 
     Store& _store;
     Acciones _acciones;
@@ -70,7 +95,34 @@ private:
     QScrollArea* _scroll;
     QWidget* _pagina = nullptr;
     QList<QBoxLayout*> _filas;
+
+    dashboard_vista::Hero* _tarjetaHero = nullptr;
+    TEtiqueta* _saludo = nullptr;
+    TEtiqueta* _ventasHoy = nullptr;
+    TEtiqueta* _lineaHoy = nullptr;
+    QWidget* _cajaChips = nullptr;
+    std::vector<dashboard_vista::ChipHero*> _chips;
+    std::vector<StatTile*> _cifras;
+
+    CardTitle* _tituloVentas = nullptr;
     GraficoVentas* _grafico = nullptr;
-    TEtiqueta* _subtituloVentas = nullptr;
     Segmented* _segmentado = nullptr;
+
+    EmptyState* _sinCategorias = nullptr;
+    QWidget* _conCategorias = nullptr;
+    GraficoDona* _dona = nullptr;
+    QVBoxLayout* _leyenda = nullptr;
+    std::vector<dashboard_vista::FilaLeyenda*> _filasLeyenda;
+
+    TCard* _recientes = nullptr;
+    std::vector<dashboard_vista::FilaPedidoVista*> _filasPedido;
+
+    TCard* _stock = nullptr;
+    CardTitle* _tituloStock = nullptr;
+    EmptyState* _sinStock = nullptr;
+    std::vector<dashboard_vista::FilaStockVista*> _filasStock;
+
+    TCard* _top = nullptr;
+    EmptyState* _sinTop = nullptr;
+    std::vector<dashboard_vista::FilaTopVista*> _filasTop;
 };

@@ -23,6 +23,10 @@ GraficoVentas::GraficoVentas(QWidget* parent) : QWidget(parent)
 
 void GraficoVentas::setSerie(std::vector<double> valores, std::vector<QString> fechas, int dias)
 {
+    // A refresh hands the same series again more often than not.
+    if (valores == _valores && fechas == _fechas && dias == _dias)
+        return;
+    _lineas = QPixmap();
     _valores = std::move(valores);
     _fechas = std::move(fechas);
     _dias = dias;
@@ -91,42 +95,18 @@ void GraficoVentas::leaveEvent(QEvent*)
     }
 }
 
-void GraficoVentas::paintEvent(QPaintEvent*)
+void GraficoVentas::_pintarLineas(QPainter& p, const TPalette& pal, const std::vector<QPointF>& pts) const
 {
-    const TPalette& pal = t(this);
-    QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF area = areaLinea();
     const double tope = topeActual();
-
-    // Grid and left labels.
-    const QFont fEje = fuente(rampa::ejeGrafico);
-    p.setFont(fEje);
     QPen grilla(pal.borde, 1);
     grilla.setDashPattern({metrica::guionGrilla, metrica::guionGrilla});
-    const double alto = altoLinea(fEje);
+    p.setPen(grilla);
     for (double m : graficos::marcasVerticales(tope)) {
         const double y = area.bottom() - area.height() * (m / tope);
-        p.setPen(grilla);
         p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
-        p.setPen(pal.textoSuave);
-        QRectF caja(0, y - alto / 2, metrica::anchoEjeGrafico - 6, alto);
-        if (caja.top() < 0)
-            caja.moveTop(0);
-        pintarLinea(p, caja, Qt::AlignRight | Qt::AlignVCenter, graficos::etiquetaVertical(m, tope / 4));
     }
-
-    // Bottom labels.
-    const auto pts = puntosActuales();
-    const double yEje = metrica::altoGrafico + metrica::ejeBajoGrafico;
-    double anchoEtiqueta = 0;
-    for (const QString& s : _fechas)
-        anchoEtiqueta = std::max(anchoEtiqueta, anchoTexto(fEje, s));
-    for (int i : etiquetasActuales()) {
-        const double x = graficos::inicioEtiqueta(pts[i].x(), anchoEtiqueta, _izquierdaEtiquetas(), width());
-        pintarLinea(p, QRectF(x, yEje, anchoEtiqueta, metrica::altoEjeGrafico), Qt::AlignCenter, _fechas[i]);
-    }
-
     if (pts.empty())
         return;
     QPainterPath linea(pts.front());
@@ -151,6 +131,53 @@ void GraficoVentas::paintEvent(QPaintEvent*)
     p.setPen(QPen(pal.acento, metrica::grosorLinea, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPath(linea);
+}
+
+void GraficoVentas::paintEvent(QPaintEvent*)
+{
+    const TPalette& pal = t(this);
+    const auto pts = puntosActuales();
+    // The lines lie inside the chart's area and the labels outside it, so the lines can be kept as one
+    // layer under labels drawn each time.
+    const qreal dpr = devicePixelRatioF();
+    const QSize px = (QSizeF(size()) * dpr).toSize();
+    const std::array<QRgb, 2> colores{pal.borde.rgba(), pal.acento.rgba()};
+    if (_lineas.size() != px || _lineas.devicePixelRatio() != dpr || _coloresLineas != colores) {
+        _lineas = QPixmap(px);
+        _lineas.setDevicePixelRatio(dpr);
+        _lineas.fill(Qt::transparent);
+        QPainter capa(&_lineas);
+        _pintarLineas(capa, pal, pts);
+        _coloresLineas = colores;
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, _lineas);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = areaLinea();
+    const double tope = topeActual();
+
+    // Left labels.
+    const QFont fEje = fuente(rampa::ejeGrafico);
+    p.setFont(fEje);
+    const double alto = altoLinea(fEje);
+    p.setPen(pal.textoSuave);
+    for (double m : graficos::marcasVerticales(tope)) {
+        const double y = area.bottom() - area.height() * (m / tope);
+        QRectF caja(0, y - alto / 2, metrica::anchoEjeGrafico - 6, alto);
+        if (caja.top() < 0)
+            caja.moveTop(0);
+        pintarLinea(p, caja, Qt::AlignRight | Qt::AlignVCenter, graficos::etiquetaVertical(m, tope / 4));
+    }
+
+    // Bottom labels.
+    const double yEje = metrica::altoGrafico + metrica::ejeBajoGrafico;
+    double anchoEtiqueta = 0;
+    for (const QString& s : _fechas)
+        anchoEtiqueta = std::max(anchoEtiqueta, anchoTexto(fEje, s));
+    for (int i : etiquetasActuales()) {
+        const double x = graficos::inicioEtiqueta(pts[i].x(), anchoEtiqueta, _izquierdaEtiquetas(), width());
+        pintarLinea(p, QRectF(x, yEje, anchoEtiqueta, metrica::altoEjeGrafico), Qt::AlignCenter, _fechas[i]);
+    }
 
     if (_bajo >= 0 && _bajo < int(pts.size())) {
         const QPointF punto = pts[_bajo];
@@ -189,6 +216,8 @@ GraficoDona::GraficoDona(QWidget* parent) : QWidget(parent)
 
 void GraficoDona::setEntradas(std::vector<double> montos, std::vector<QColor> colores, QString total)
 {
+    if (montos == _montos && colores == _colores && total == _total)
+        return;
     _montos = std::move(montos);
     _colores = std::move(colores);
     _total = std::move(total);

@@ -4,10 +4,15 @@
 // sales line with its hover figure, and the categories' donut with the total in its hole.
 
 #include <QColor>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <vector>
+
+class QPainter;
+struct TPalette;
 
 class GraficoVentas : public QWidget {
     Q_OBJECT
@@ -38,11 +43,16 @@ protected:
 private:
     void _seguir(const QPointF& p);
     double _izquierdaEtiquetas() const;
+    void _pintarLineas(QPainter& p, const TPalette& pal, const std::vector<QPointF>& pts) const;
 
     std::vector<double> _valores;
     std::vector<QString> _fechas;
     int _dias = 0;
     int _bajo = -1;
+    // The grid, the filled area and the curve, antialiased paths that cost most of a paint: drawn once per
+    // series, size and palette, and copied on every other paint (the section shown again, the pointer).
+    QPixmap _lineas;
+    std::array<QRgb, 2> _coloresLineas{};
 };
 
 class GraficoDona : public QWidget {

@@ -137,6 +137,12 @@ void MovimientosScreen::setFiltro(std::optional<TipoMovimiento> filtro)
     _pila->setCurrentIndex(muestraVacio() ? 0 : 1);
 }
 
+void MovimientosScreen::reiniciar()
+{
+    if (_segmentos->valor().isValid())
+        setFiltro(std::nullopt);
+}
+
 void MovimientosScreen::recalcular()
 {
     _modelo->recalcular();

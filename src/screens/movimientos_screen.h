@@ -4,6 +4,7 @@
 // button that records one by hand.
 
 #include "data/models.h"
+#include "widgets/refresco.h"
 
 #include <QWidget>
 
@@ -19,7 +20,7 @@ class QStackedWidget;
 class Segmented;
 class Store;
 
-class MovimientosScreen : public QWidget {
+class MovimientosScreen : public QWidget, public PantallaReiniciable {
     Q_OBJECT
 public:
     // `reloj` moves the "hace 5 min" of the rows on each minute.
@@ -33,6 +34,8 @@ public:
     bool muestraVacio() const;
 
     void setFiltro(std::optional<TipoMovimiento> filtro);
+    // Every kind of movement again.
+    void reiniciar() override;
     // "Registrar movimiento".
     QCoro::Task<> registrar();
     void recalcular();

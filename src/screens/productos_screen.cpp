@@ -255,8 +255,81 @@ void ProductosScreen::recalcular()
     _pila->setCurrentIndex(muestraVacio() ? 0 : 1);
 }
 
+void ProductosScreen::reiniciar()
+{
+    const productos::Filtros inicial;
+    const productos::Filtros& f = _filtro->filtros();
+    // Each setter re-sorts or re-filters the list: only what differs is set.
+    if (!_buscador->text().isEmpty())
+        _buscador->clear();
+    if (f.categoria != inicial.categoria)
+        _filtro->setCategoria(inicial.categoria);
+    if (f.stockBajo != inicial.stockBajo)
+        _filtro->setStockBajo(inicial.stockBajo);
+    if (f.transito != inicial.transito)
+        _filtro->setTransito(inicial.transito);
+    if (f.orden != inicial.orden)
+        _filtro->setOrden(inicial.orden);
+    // The menu's group unchecks the others.
+    for (QAction* a : _menuOrden->actions())
+        if (productos::Orden(a->data().toInt()) == inicial.orden)
+            a->setChecked(true);
+    recalcular();
+}
+
 void ProductosScreen::rehacerChips()
 {
+    struct Chip {
+        QString nombre;
+        QString texto;
+        bool marcado;
+        // The icon's colour (none: no icon); the icon is drawn only when it changes.
+        QColor color;
+        std::function<void()> alTocar;
+    };
+    const productos::Filtros& f = _filtro->filtros();
+    const TPalette& pal = t(this);
+    std::vector<Chip> chips;
+    chips.push_back({QStringLiteral("chipStockBajo"), productos::chipStockBajo(_store), f.stockBajo,
+                     pal.aviso, [this] { _filtro->setStockBajo(!_filtro->filtros().stockBajo); }});
+    if (const auto transito = productos::chipTransito(_store))
+        chips.push_back({QStringLiteral("chipTransito"), *transito, f.transito,
+                         pal.info, [this] { _filtro->setTransito(!_filtro->filtros().transito); }});
+    chips.push_back({QStringLiteral("chipTodas"), QStringLiteral("Todas"), !f.categoria, QColor(),
+                     [this] { _filtro->setCategoria(std::nullopt); }});
+    for (const auto& c : _store.categorias) {
+        const QString id = c->id;
+        chips.push_back({QStringLiteral("chip_") + id, c->nombre, f.categoria && *f.categoria == id,
+                         QColor::fromRgba(QRgb(std::uint32_t(c->color))),
+                         [this, id] { _filtro->setCategoria(productos::tocarCategoria(_filtro->filtros().categoria, id)); }});
+    }
+
+    auto ponerIcono = [](QPushButton* b, const Chip& c) {
+        if (!c.color.isValid() || b->property("colorIcono").value<QColor>() == c.color)
+            return;
+        b->setProperty("colorIcono", c.color);
+        if (c.nombre == u"chipStockBajo")
+            b->setIcon(icono(QStringLiteral("warning_amber"), c.color, 16));
+        else if (c.nombre == u"chipTransito")
+            b->setIcon(icono(QStringLiteral("local_shipping"), c.color, 16));
+        else
+            b->setIcon(QIcon(punto(c.color)));
+    };
+    // The same chips as before (the usual case: a notice, a tap): refilled where they stand, since a new
+    // button costs its style's polish.
+    bool mismos = int(chips.size()) == _chips.size();
+    for (std::size_t i = 0; mismos && i < chips.size(); ++i)
+        mismos = _chips[qsizetype(i)]->objectName() == chips[i].nombre;
+    if (mismos) {
+        for (std::size_t i = 0; i < chips.size(); ++i) {
+            QPushButton* b = _chips[qsizetype(i)];
+            b->setText(chips[i].texto);
+            b->setChecked(chips[i].marcado);
+            ponerIcono(b, chips[i]);
+        }
+        return;
+    }
+
     // The chip tapped may be among these: they go on the next turn, nameless and hidden until then.
     for (QPushButton* c : std::as_const(_chips)) {
         c->setObjectName(QString());
@@ -266,32 +339,17 @@ void ProductosScreen::rehacerChips()
     _chips.clear();
     while (QLayoutItem* item = _chipsLayout->takeAt(0))
         delete item;
-    const productos::Filtros& f = _filtro->filtros();
-    const TPalette& pal = t(this);
-    auto agregar = [&](const QString& texto, bool marcado, const QString& nombre, std::function<void()> alTocar) {
-        auto* chip = botonChip(texto, marcado, _filaChips);
-        chip->setObjectName(nombre);
-        connect(chip, &QPushButton::clicked, this, [this, alTocar = std::move(alTocar)] {
+    for (Chip& c : chips) {
+        auto* chip = botonChip(c.texto, c.marcado, _filaChips);
+        chip->setObjectName(c.nombre);
+        ponerIcono(chip, c);
+        // A chip is matched by its name on a refill, and its name fixes what it does.
+        connect(chip, &QPushButton::clicked, this, [this, alTocar = std::move(c.alTocar)] {
             alTocar();
             recalcular();
         });
         _chipsLayout->addWidget(chip);
         _chips.append(chip);
-        return chip;
-    };
-    agregar(productos::chipStockBajo(_store), f.stockBajo, QStringLiteral("chipStockBajo"),
-            [this] { _filtro->setStockBajo(!_filtro->filtros().stockBajo); })
-        ->setIcon(icono(QStringLiteral("warning_amber"), pal.aviso, 16));
-    if (const auto transito = productos::chipTransito(_store))
-        agregar(*transito, f.transito, QStringLiteral("chipTransito"),
-                [this] { _filtro->setTransito(!_filtro->filtros().transito); })
-            ->setIcon(icono(QStringLiteral("local_shipping"), pal.info, 16));
-    agregar(QStringLiteral("Todas"), !f.categoria, QStringLiteral("chipTodas"), [this] { _filtro->setCategoria(std::nullopt); });
-    for (const auto& c : _store.categorias) {
-        const QString id = c->id;
-        agregar(c->nombre, f.categoria && *f.categoria == id, QStringLiteral("chip_") + id,
-                [this, id] { _filtro->setCategoria(productos::tocarCategoria(_filtro->filtros().categoria, id)); })
-            ->setIcon(QIcon(punto(QColor::fromRgba(QRgb(std::uint32_t(c->color))))));
     }
     _chipsLayout->addStretch(1);
 }

@@ -5,6 +5,7 @@
 // stock, receive goods in transit, delete).
 
 #include "screens/productos_logica.h"
+#include "widgets/refresco.h"
 
 #include <QWidget>
 
@@ -27,7 +28,7 @@ template<class>
 class ListaModelo;
 struct ProductosRasgos;
 
-class ProductosScreen : public QWidget {
+class ProductosScreen : public QWidget, public PantallaReiniciable {
     Q_OBJECT
 public:
     // `tasa`: the rate service whose changes repaint the cards' bolívares.
@@ -54,6 +55,9 @@ public:
     QCoro::Task<> recibir(std::shared_ptr<Producto> producto);
     // Asks first; on yes the product goes, its photo is deleted (not waited for) and the Store notifies.
     QCoro::Task<> eliminar(std::shared_ptr<Producto> producto);
+
+    // The search emptied, no filter, sorted by name.
+    void reiniciar() override;
 
     // Runs what a notice left pending now (tests; the screen does it on the next turn by itself).
     void recalcular();

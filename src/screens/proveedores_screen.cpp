@@ -176,6 +176,12 @@ void ProveedoresScreen::setBusqueda(const QString& texto)
     recalcular();
 }
 
+void ProveedoresScreen::reiniciar()
+{
+    _buscador->clear();
+    setBusqueda(QString());
+}
+
 void ProveedoresScreen::recalcular()
 {
     _encabezado->setSubtitulo(proveedores::subtitulo(_store));

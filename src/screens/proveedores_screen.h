@@ -5,6 +5,7 @@
 // Suppliers are never deleted; one no longer used is switched off.
 
 #include "screens/proveedores_logica.h"
+#include "widgets/refresco.h"
 #include "widgets/ui_tarjeta.h"
 
 #include <QWidget>
@@ -25,7 +26,7 @@ class TEtiqueta;
 
 class ProveedorCard;
 
-class ProveedoresScreen : public QWidget {
+class ProveedoresScreen : public QWidget, public PantallaReiniciable {
     Q_OBJECT
 public:
     explicit ProveedoresScreen(Store& store, QWidget* parent = nullptr);
@@ -38,6 +39,8 @@ public:
     QList<ProveedorCard*> tarjetas() const;
 
     void setBusqueda(const QString& texto);
+    // The search emptied.
+    void reiniciar() override;
     // Opens the form for a new supplier (null) or for `proveedor`; completes when it closes.
     QCoro::Task<> _editar(std::shared_ptr<Proveedor> proveedor = nullptr);
     // Recomputes now (the screen does it on the next turn after a notice by itself).

@@ -17,7 +17,9 @@
 #include <QVariantAnimation>
 
 #include <cmath>
+#include <QAbstractScrollArea>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -213,7 +215,7 @@ void AdminShell::cerrarCajon()
 
 ContenidoSidebar AdminShell::contenidoSidebar() const
 {
-    const Insignias n = insignias();
+    const Insignias& n = _insignias;
     DatosSidebar d;
     d.vendedor = _esVendedor();
     if (d.vendedor)
@@ -263,10 +265,13 @@ void AdminShell::_aplicarCompacto(bool c)
 void AdminShell::_mostrarSeccion()
 {
     const Seccion& s = seccionesEnVigor()[std::size_t(indiceEnVigor())];
+    const bool construida = pantallaConstruida(s.titulo);
     QWidget* w = pantallaActual();
     _barra->mostrarSeccion(s);
     _barraMovil->mostrarSeccion(s);
     if (_pila->currentWidget() != w) {
+        if (construida)
+            _volverAlInicio(w);
         _pila->setCurrentWidget(w);
         if (duracionCambioMs > 0 && animarVistas) {
             // The incoming screen fades in while it rises from 1.5 % of its height below its place.
@@ -298,8 +303,19 @@ void AdminShell::_mostrarSeccion()
         _cajon->sidebar()->mostrar(contenidoSidebar());
 }
 
+void AdminShell::_volverAlInicio(QWidget* pantalla)
+{
+    if (auto* r = dynamic_cast<PantallaReiniciable*>(pantalla))
+        r->reiniciar();
+    for (QAbstractScrollArea* area : pantalla->findChildren<QAbstractScrollArea*>()) {
+        for (QScrollBar* barra : {area->verticalScrollBar(), area->horizontalScrollBar()})
+            barra->setValue(barra->minimum());
+    }
+}
+
 void AdminShell::_refrescarBarras()
 {
+    _insignias = insignias();
     const ContenidoSidebar c = contenidoSidebar();
     _sidebar->mostrar(c);
     if (_cajon)
@@ -311,7 +327,7 @@ void AdminShell::_refrescarBarras()
 void AdminShell::_refrescarBotones()
 {
     const bool vendedor = _esVendedor();
-    const int nuevas = vendedor ? 0 : _store.notificacionesNuevas();
+    const int nuevas = vendedor ? 0 : _insignias.notificacionesNuevas;
     actualizarBotones(_barra->botones, vendedor, nuevas, _sincronizador.estado());
     actualizarBotones(_barraMovil->botones, vendedor, nuevas, _sincronizador.estado());
 }

@@ -13,7 +13,9 @@
 // screen itself). A section without a factory shows its page header and an empty state.
 //
 // A screen is built the first time its section is shown and kept while the shell lives; screens follow
-// the Store through Refresco, so the hidden ones recompute nothing until they are shown again.
+// the Store through Refresco, so the hidden ones recompute nothing until they are shown again. Coming
+// back to a section shows its screen as if new: a `PantallaReiniciable` resets its own state, and the
+// scroll areas in it go back to the top.
 
 #include "shell/shell_logica.h"
 
@@ -91,8 +93,9 @@ public:
     void abrirCajon();
     void cerrarCajon();
 
-    // The view data the sidebar shows now.
+    // The view data the sidebar shows now, with the badges counted at the last Store notice.
     ContenidoSidebar contenidoSidebar() const;
+    // The badges counted now.
     Insignias insignias() const;
 
     // Opens the notifications sheet (the shell's button, and the greeting's "Ver").
@@ -106,6 +109,7 @@ protected:
 
 private:
     void _mostrarSeccion();
+    void _volverAlInicio(QWidget* pantalla);
     void _aplicarCompacto(bool compacto);
     void _refrescarBarras();
     void _refrescarBotones();
@@ -131,4 +135,6 @@ private:
     QWidget* _marco = nullptr;
     QStackedWidget* _pila = nullptr;
     Refresco* _refresco = nullptr;
+    // Counting them goes over every order and alert: done once per Store notice, not on every switch.
+    Insignias _insignias;
 };

@@ -68,6 +68,9 @@ ShellFila::ShellFila(const FilaSidebar& fila, QWidget* parent) : QWidget(parent)
 
 void ShellFila::setFila(const FilaSidebar& fila)
 {
+    // A switch refills every row; only the two whose selection changed repaint.
+    if (fila == _fila)
+        return;
     _fila = fila;
     update();
 }

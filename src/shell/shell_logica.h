@@ -90,6 +90,7 @@ struct FilaSidebar {
     int insignia = 0;
     // The group header placed ahead of this row, in capitals; empty for none.
     QString encabezado;
+    bool operator==(const FilaSidebar&) const = default;
 };
 
 struct ContenidoSidebar {

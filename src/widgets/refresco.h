@@ -5,6 +5,10 @@
 // next turn of the event loop however many notices came in between, and a hidden one not at all
 // until it is shown again, when it recomputes once. The theme's change is not followed here: it only
 // repaints.
+//
+// The shell keeps a section's screen once built and shows it again when the section is chosen again;
+// a screen that has state of its own (a search, a filter, a choice) says how it goes back to the state
+// it was built in by being a `PantallaReiniciable`, since every visit to a section starts afresh.
 
 #include "data/listas.h"
 
@@ -17,6 +21,14 @@
 class QWidget;
 class RelojApp;
 class Store;
+
+class PantallaReiniciable {
+public:
+    virtual ~PantallaReiniciable() = default;
+    // Back to what a freshly built screen shows: every search, filter and choice at its default. The
+    // shell calls it while the screen is still hidden, before showing it again.
+    virtual void reiniciar() = 0;
+};
 
 class Refresco : public QObject {
     Q_OBJECT

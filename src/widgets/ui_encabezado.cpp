@@ -84,9 +84,17 @@ CardTitle::CardTitle(const QString& titulo, const QString& subtitulo, QWidget* t
     auto* t1 = new TEtiqueta(titulo, rampa::tituloTarjeta, &TPalette::texto, this);
     t1->setObjectName(QStringLiteral("tituloTarjeta"));
     columna->addWidget(t1);
-    if (!subtitulo.isEmpty())
-        columna->addWidget(new TEtiqueta(subtitulo, rampa::subtituloTarjeta, &TPalette::textoSuave, this));
+    _subtitulo = new TEtiqueta(subtitulo, rampa::subtituloTarjeta, &TPalette::textoSuave, this);
+    _subtitulo->setObjectName(QStringLiteral("subtituloTarjeta"));
+    _subtitulo->setVisible(!subtitulo.isEmpty());
+    columna->addWidget(_subtitulo);
     fila->addLayout(columna, 1);
     if (trailing)
         fila->addWidget(trailing, 0, Qt::AlignVCenter);
+}
+
+void CardTitle::setSubtitulo(const QString& subtitulo)
+{
+    _subtitulo->setTexto(subtitulo);
+    _subtitulo->setVisible(!subtitulo.isEmpty());
 }

@@ -42,4 +42,9 @@ class CardTitle : public QWidget {
 public:
     CardTitle(const QString& titulo, const QString& subtitulo = {}, QWidget* trailing = nullptr,
               QWidget* parent = nullptr);
+    // An empty subtitle takes no room.
+    void setSubtitulo(const QString& subtitulo);
+
+private:
+    TEtiqueta* _subtitulo;
 };

@@ -149,6 +149,8 @@ Pill::Pill(const QString& texto, TColor color, TColor fondo, bool punto, QWidget
 
 void Pill::setTexto(const QString& texto)
 {
+    if (texto == _texto)
+        return;
     _texto = texto;
     updateGeometry();
     update();

@@ -28,6 +28,8 @@ TProgress::TProgress(double valor, TColor color, double alto, QWidget* parent)
 
 void TProgress::setValor(double valor)
 {
+    if (valorProgreso(valor) == _valor)
+        return;
     _valor = valorProgreso(valor);
     update();
 }

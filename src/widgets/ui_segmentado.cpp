@@ -8,6 +8,8 @@
 #include <QVariantAnimation>
 
 #include <cmath>
+#include <map>
+#include <tuple>
 
 // ---- Segmented -------------------------------------------------------------------------------------------
 
@@ -105,6 +107,41 @@ int Segmented::opcionEn(const QPointF& p) const
     return -1;
 }
 
+namespace {
+
+// The chosen option's soft shadow at full strength, blurred once per size and kept: a blur on every
+// paint was a large share of painting a page with a segmented control.
+void pintarSombraOpcion(QPainter& g, const QRectF& r, double fuerza)
+{
+    constexpr double dy = 2;
+    constexpr double difuminado = 6;
+    // As pintarSombra lays out its image: the shape's box plus a margin for the blur.
+    const double margen = difuminado * 1.5 + 1.0;
+    const qreal dpr = g.device() ? g.device()->devicePixelRatioF() : 1.0;
+    static std::map<std::tuple<long, long, long>, QImage> guardadas;
+    const auto clave = std::make_tuple(std::lround(r.width() * 100), std::lround(r.height() * 100), std::lround(dpr * 100));
+    auto it = guardadas.find(clave);
+    if (it == guardadas.end()) {
+        if (guardadas.size() > 32)
+            guardadas.clear();
+        const QSizeF zona(r.width() + 2 * margen, r.height() + 2 * margen);
+        QImage img((zona * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+        img.setDevicePixelRatio(dpr);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        pintarSombra(p, QRectF(margen, margen - dy, r.width(), r.height()), metrica::radioSegmento,
+                     QColor(0, 0, 0, int(std::lround(255 * 0.06))), dy, difuminado);
+        p.end();
+        it = guardadas.emplace(clave, std::move(img)).first;
+    }
+    const double antes = g.opacity();
+    g.setOpacity(antes * fuerza);
+    g.drawImage(r.topLeft() - QPointF(margen, margen - dy), it->second);
+    g.setOpacity(antes);
+}
+
+} // namespace
+
 void Segmented::paintEvent(QPaintEvent*)
 {
     const TPalette& p = t(this);
@@ -121,7 +158,7 @@ void Segmented::paintEvent(QPaintEvent*)
         const QRectF r = rectOpcion(i);
         const double s = _seleccion.value(i);
         if (s > 0.001) {
-            pintarSombra(g, r, metrica::radioSegmento, QColor(0, 0, 0, int(std::lround(255 * 0.06 * s))), 2, 6);
+            pintarSombraOpcion(g, r, s);
             QColor sup = p.superficie;
             sup.setAlphaF(float(s));
             g.setPen(Qt::NoPen);

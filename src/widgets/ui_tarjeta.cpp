@@ -42,6 +42,8 @@ TIcono::TIcono(const QString& nombre, double px, TColor color, TColor fondo, dou
 
 void TIcono::setIcono(const QString& nombre)
 {
+    if (nombre == _nombre)
+        return;
     _nombre = nombre;
     update();
 }
@@ -232,13 +234,12 @@ StatTile::StatTile(const QString& label, const QString& valor, const QString& ic
     : TCard(nullptr, metrica::rellenoCifra, parent)
 {
     using namespace metrica;
-    auto* arriba = new QHBoxLayout;
-    arriba->setContentsMargins(0, 0, 0, 0);
-    arriba->addWidget(new TIcono(icono, iconoCifra, colorIcono, fondoIcono, cajaIconoCifra, radioCajaIcono, this));
-    arriba->addStretch(1);
-    if (delta)
-        arriba->addWidget(new DeltaBadge(*delta, this), 0, Qt::AlignVCenter);
-    cuerpo()->addLayout(arriba);
+    _arriba = new QHBoxLayout;
+    _arriba->setContentsMargins(0, 0, 0, 0);
+    _arriba->addWidget(new TIcono(icono, iconoCifra, colorIcono, fondoIcono, cajaIconoCifra, radioCajaIcono, this));
+    _arriba->addStretch(1);
+    setCambio(delta);
+    cuerpo()->addLayout(_arriba);
     cuerpo()->addSpacing(cifraEtiqueta);
 
     auto* l = new TEtiqueta(label, rampa::etiquetaCifra, &TPalette::textoSuave, this);
@@ -264,8 +265,26 @@ void StatTile::setValor(const QString& valor)
     _valor->setTexto(valor);
 }
 
+void StatTile::setCambio(std::optional<double> delta)
+{
+    if (delta == _delta && (_cambio || !delta))
+        return;
+    _delta = delta;
+    if (delta && !_cambio) {
+        _cambio = new DeltaBadge(*delta, this);
+        _arriba->addWidget(_cambio, 0, Qt::AlignVCenter);
+    } else if (delta) {
+        _cambio->setDelta(*delta);
+    }
+    if (_cambio)
+        _cambio->setVisible(bool(delta));
+}
+
 void StatTile::setHint(const QString& hint)
 {
+    if (_hintPuesto && hint == _hint->texto())
+        return;
+    _hintPuesto = true;
     _hint->setTexto(hint);
     _hint->setVisible(!hint.isEmpty());
     _espacioHint->changeSize(0, hint.isEmpty() ? 0 : metrica::cifraPista, QSizePolicy::Minimum, QSizePolicy::Fixed);

@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+class DeltaBadge;
+class QHBoxLayout;
 class QSpacerItem;
 class QVariantAnimation;
 class QVBoxLayout;
@@ -98,9 +100,16 @@ public:
              const QString& hint = {}, std::optional<double> delta = std::nullopt, QWidget* parent = nullptr);
     void setValor(const QString& valor);
     void setHint(const QString& hint);
+    // None: no badge.
+    void setCambio(std::optional<double> delta);
     TEtiqueta* etiquetaValor() const { return _valor; }
 
 private:
+    QHBoxLayout* _arriba;
+    DeltaBadge* _cambio = nullptr;
+    // What was set last: a refill that sets the same again changes no layout.
+    std::optional<double> _delta;
+    bool _hintPuesto = false;
     TEtiqueta* _valor;
     TEtiqueta* _hint;
     // The gap above the hint, there only while there is a hint.

@@ -10,6 +10,12 @@
 #include "vistas_prueba.h"
 #include "nube/sincronizador.h"
 #include "screens/alertas_screen.h"
+#include "screens/dashboard_screen.h"
+#include "screens/movimientos_screen.h"
+#include "screens/productos_modelo.h"
+#include "screens/productos_screen.h"
+#include "screens/proveedores_screen.h"
+#include "widgets/ui_segmentado.h"
 #include "shell/admin_shell.h"
 #include "shell/admin_shell_partes.h"
 #include "shell/notificaciones_hoja.h"
@@ -20,6 +26,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -478,6 +487,74 @@ private Q_SLOTS:
         QCOMPARE(shell.findChild<QStackedWidget*>(QStringLiteral("pantallas"))->currentWidget()->objectName(),
                  QStringLiteral("productosNuevos"));
         QVERIFY(!shell.findChild<QWidget*>(QStringLiteral("productosDePrueba")));
+    }
+
+    // A section chosen again shows its screen as new, though the screen is kept: no search, filter, sort
+    // or chart range of the last visit, the list at its top.
+    void seccionDeNuevoEnSuInicio()
+    {
+        Negocio n;
+        for (int i = 0; i < 60; ++i) {
+            auto p = std::make_shared<Producto>();
+            p->id = QStringLiteral("pr%1").arg(i);
+            p->nombre = QStringLiteral("Pan %1").arg(i);
+            p->precioBase = i;
+            n.store.productos.push_back(p);
+        }
+        AdminShell shell(n.store, n.cuenta, n.sync);
+        shell.resize(1280, 800);
+        shell.show();
+        irA(QStringLiteral("Productos"));
+        auto* productos = qobject_cast<ProductosScreen*>(shell.pantallaActual());
+        QVERIFY(productos);
+        QTest::keyClicks(productos->buscador(), QStringLiteral("PAN"));
+        for (QAction* a : productos->menuOrden()->actions())
+            if (a->text() == u"Mayor precio")
+                a->trigger();
+        productos->chips().front()->click(); // "Stock bajo"
+        QCoreApplication::processEvents();
+        productos->lista()->verticalScrollBar()->setValue(200);
+        QCOMPARE(productos->filtro()->filtros().orden, productos::Orden::precio);
+        QVERIFY(productos->filtro()->filtros().stockBajo);
+
+        irA(QStringLiteral("Inicio"));
+        auto* inicio = qobject_cast<DashboardScreen*>(shell.pantallaActual());
+        QVERIFY(inicio);
+        inicio->setDias(7);
+        irA(QStringLiteral("Alertas"));
+
+        irA(QStringLiteral("Productos"));
+        QCOMPARE(shell.pantallaActual(), productos);
+        const productos::Filtros& f = productos->filtro()->filtros();
+        QCOMPARE(productos->buscador()->text(), QString());
+        QCOMPARE(f.busqueda, QString());
+        QCOMPARE(f.orden, productos::Orden::nombre);
+        QVERIFY(!f.stockBajo);
+        QVERIFY(!f.transito);
+        QVERIFY(!f.categoria);
+        QStringList marcadas;
+        for (QAction* a : productos->menuOrden()->actions())
+            if (a->isChecked())
+                marcadas << a->text();
+        QCOMPARE(marcadas, QStringList{QStringLiteral("Nombre")});
+        QVERIFY(!productos->chips().front()->isChecked());
+        QCOMPARE(productos->filtro()->rowCount(), 60);
+        QCOMPARE(productos->lista()->verticalScrollBar()->value(), 0);
+
+        irA(QStringLiteral("Inicio"));
+        QCOMPARE(shell.pantallaActual(), inicio);
+        QCOMPARE(inicio->dias(), 30);
+
+        irA(QStringLiteral("Proveedores"));
+        auto* proveedores = qobject_cast<ProveedoresScreen*>(shell.pantallaActual());
+        QTest::keyClicks(proveedores->buscador(), QStringLiteral("Dist"));
+        irA(QStringLiteral("Movimientos"));
+        auto* movimientos = qobject_cast<MovimientosScreen*>(shell.pantallaActual());
+        movimientos->setFiltro(TipoMovimiento::salida);
+        irA(QStringLiteral("Proveedores"));
+        QCOMPARE(proveedores->buscador()->text(), QString());
+        irA(QStringLiteral("Movimientos"));
+        QVERIFY(!movimientos->segmentos()->valor().isValid());
     }
 
     // Switching again, or closing the shell, while a screen is still fading in.
