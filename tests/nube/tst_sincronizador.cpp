@@ -607,12 +607,12 @@ private Q_SLOTS:
         const auto escribir = [&](const QList<std::pair<QByteArray, QByteArray>>& filas) {
             QByteArrayList partes;
             for (const auto& [id, datos] : filas)
-                partes << R"({"negocio_id":")" + negocio.toUtf8() + R"(","tipo":"cliente","id":")" + id
-                        + R"(","datos":)" + datos + R"(,"vendedor_id":null})";
+                partes << "{\"negocio_id\":\"" + negocio.toUtf8() + "\",\"tipo\":\"cliente\",\"id\":\"" + id
+                        + "\",\"datos\":" + datos + ",\"vendedor_id\":null}";
             esperar(d.cliente->desde(QStringLiteral("registros"))
                         .upsert("[" + partes.join(',') + "]", QStringLiteral("negocio_id,tipo,id")));
         };
-        const auto malo = [&](const QByteArray& id) { return R"({"id":")" + id + R"(","nombre":"X","x":)" + veneno + "}"; };
+        const auto malo = [&](const QByteArray& id) { return "{\"id\":\"" + id + "\",\"nombre\":\"X\",\"x\":" + veneno + "}"; };
         escribir({{"c1", malo("c1")}, {"c9", malo("c9")}, {"c3", R"({"id":"c3","nombre":"Carla"})"}});
 
         const auto ilegible = [](const char* id) {
@@ -688,8 +688,8 @@ private Q_SLOTS:
         d.store->espacio = negocio;
         try {
             esperar(d.cliente->desde(QStringLiteral("registros"))
-                        .upsert(R"([{"negocio_id":")" + negocio.toUtf8()
-                                + R"(","tipo":"cliente","id":"c1","datos":{"id":"c1","nombre":"A\u0000B"},"vendedor_id":null}])",
+                        .upsert("[{\"negocio_id\":\"" + negocio.toUtf8()
+                                + "\",\"tipo\":\"cliente\",\"id\":\"c1\",\"datos\":{\"id\":\"c1\",\"nombre\":\"A\\u0000B\"},\"vendedor_id\":null}]",
                             QStringLiteral("negocio_id,tipo,id")));
             QFAIL("la base de datos aceptó U+0000");
         } catch (const ErrorHttp& e) {
