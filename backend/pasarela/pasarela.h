@@ -8,6 +8,7 @@
 #include <QAbstractHttpServer>
 #include <QByteArray>
 #include <QHash>
+#include <QHttpServerResponder>
 #include <QJsonObject>
 #include <QList>
 #include <QNetworkAccessManager>
@@ -18,8 +19,6 @@
 
 #include <memory>
 #include <optional>
-
-#include <QHttpServerResponder>
 
 class QTcpSocket;
 
