@@ -1,4 +1,5 @@
 #include "screens/compras_formulario.h"
+#include "widgets/numero.h"
 
 #include "data/formato.h"
 #include "data/store.h"
@@ -254,7 +255,7 @@ void FormularioCompra::rehacerLineas()
         cantidad->setObjectName(QStringLiteral("cantidad"));
         cantidad->setFixedWidth(m::anchoCantidad);
         cantidad->setAlignment(Qt::AlignCenter);
-        cantidad->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        campoNumerico(cantidad);
         connect(cantidad, &QLineEdit::textChanged, this, [this, i](const QString& texto) {
             if (i >= _estado.lineas.size())
                 return;

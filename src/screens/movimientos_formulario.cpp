@@ -1,4 +1,5 @@
 #include "screens/movimientos_formulario.h"
+#include "widgets/numero.h"
 
 #include "data/formato.h"
 #include "data/store.h"
@@ -94,7 +95,7 @@ FormularioMovimiento::FormularioMovimiento(Store& store, std::shared_ptr<Product
 
     _cantidad = new QLineEdit(this);
     _cantidad->setObjectName(QStringLiteral("cantidad"));
-    _cantidad->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    campoNumerico(_cantidad);
     TEtiqueta* sufijo = nullptr;
     _campoCantidad = new CampoEtiquetado(QStringLiteral("Cantidad"), conSufijo(_cantidad, sufijo, this), this);
     col->addWidget(_campoCantidad);
@@ -248,7 +249,7 @@ FormularioRecibir::FormularioRecibir(Store& store, std::shared_ptr<Producto> pro
     }
     _cantidad = new QLineEdit(fmtNum(_producto->transito), this);
     _cantidad->setObjectName(QStringLiteral("cantidad"));
-    _cantidad->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    campoNumerico(_cantidad);
     TEtiqueta* sufijo = nullptr;
     QWidget* conUnidad = conSufijo(_cantidad, sufijo, this);
     sufijo->setTexto(_producto->unidad);

@@ -1,4 +1,5 @@
 #include "screens/producto_editor.h"
+#include "widgets/numero.h"
 
 #include "data/store.h"
 #include "moneda/tasa.h"
@@ -187,6 +188,7 @@ EditorProducto::EditorProducto(Store& store, std::shared_ptr<editor::Estado> est
     notaMayor->setModo(TEtiqueta::Modo::ajustar);
     col->addWidget(notaMayor);
     _unidadesBulto = lineaDeCampo(QStringLiteral("unidadesBulto"), e.unidadesBulto, this, true);
+    campoNumerico(_unidadesBulto, numero::kEntero);
     auto* pistaBulto = new TEtiqueta(QStringLiteral("Vacío = no se vende por bulto"), rampa::ayuda, &TPalette::textoSuave, this);
     col->addLayout(par(conPista(QStringLiteral("Unidades por bulto"), _unidadesBulto, pistaBulto, this),
                        dinero("bulto", QStringLiteral("Precio del bulto"), &editor::Estado::bulto)));
@@ -297,6 +299,8 @@ EditorProducto::EditorProducto(Store& store, std::shared_ptr<editor::Estado> est
                                         rampa::ayuda, &TPalette::textoSuave, this);
     col->addWidget(conPista(QStringLiteral("Mercancía en tránsito (opcional)"), _transito, pistaTransito, this));
 
+    for (QLineEdit* l : {_stockInicial, _min, _transito})
+        campoNumerico(l);
     for (QLineEdit* l : {_nombre, _sku, _stockInicial, _min, _transito})
         connect(l, &QLineEdit::textChanged, this, [this] { leerCampos(); });
 
@@ -382,6 +386,7 @@ void EditorProducto::rehacerTallas()
         fila->setContentsMargins(0, 0, 0, 0);
         fila->setSpacing(2);
         auto* campo = lineaDeCampo(QStringLiteral("talla_") + talla, texto, celda, true);
+        campoNumerico(campo);
         campo->setEnabled(editor::tallaEditable(*_estado, talla));
         fila->addWidget(new CampoEtiquetado(QStringLiteral("Talla ") + talla, campo, celda), 1);
         if (editor::tallaQuitable(*_estado, talla)) {

@@ -21,6 +21,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -146,6 +148,8 @@ private Q_SLOTS:
         dialogos::duracionAnimacionMs = 0;
         temaOscuro().duracionMs = 0;
         animarVistas = false;
+        // The file dialog the tests drive is Qt's own, whatever the desktop offers.
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
         instalarSelectorImagen([](QWidget*) { return std::make_unique<SelectorPrueba>(); });
     }
 
@@ -503,6 +507,56 @@ private Q_SLOTS:
         // Stored after the form closed: it belongs to nothing and goes.
         const QDir carpeta(Imagenes::carpetaLocal() + QStringLiteral("/productos"));
         QTRY_COMPARE(carpeta.entryList(QDir::Files), QStringList());
+        instalarSelectorImagen([](QWidget*) { return std::make_unique<SelectorPrueba>(); });
+    }
+
+    // The desktop's own pickers: "Agregar foto", "Elegir de la galería", a file typed into the real file
+    // dialog and Enter. The picture reaches the form and the photo buttons come back.
+    void fotoDeLaGaleria_data()
+    {
+        QTest::addColumn<bool>("aceptar");
+        QTest::newRow("elegida") << true;
+        QTest::newRow("cancelada") << false;
+    }
+    void fotoDeLaGaleria()
+    {
+        QFETCH(bool, aceptar);
+        Tienda t;
+        instalarSelectorImagen({});
+        QTemporaryDir carpeta;
+        const QString archivo = carpeta.filePath(QStringLiteral("franela.png"));
+        {
+            QFile f(archivo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(png());
+        }
+        auto v = ventanaDeFormulario(1280);
+        auto tarea = editarProducto(v.get(), t.store, nullptr);
+        auto* form = v->findChild<EditorProducto*>();
+        auto* botonFoto = form->findChild<QPushButton*>(QStringLiteral("botonFoto"));
+        QTest::mouseClick(botonFoto, Qt::LeftButton);
+        QPushButton* galeria = nullptr;
+        QTRY_VERIFY((galeria = v->findChild<QPushButton*>(QStringLiteral("origenGaleria"))));
+        QTest::mouseClick(galeria, Qt::LeftButton);
+        QFileDialog* dialogo = nullptr;
+        QTRY_VERIFY((dialogo = v->findChild<QFileDialog*>(QStringLiteral("dialogoGaleria"))) && dialogo->isVisible());
+        QVERIFY(form->fotoOcupada());
+        if (aceptar) {
+            auto* nombre = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(nombre);
+            nombre->setFocus();
+            QTest::keyClicks(nombre, archivo);
+            QTest::keyClick(nombre, Qt::Key_Return);
+        } else {
+            QTest::keyClick(dialogo, Qt::Key_Escape);
+        }
+        QTRY_VERIFY(!form->fotoOcupada());
+        QVERIFY(botonFoto->isEnabled());
+        QCOMPARE(!form->estado().foto.isEmpty(), aceptar);
+        if (aceptar)
+            QVERIFY(QFile::exists(form->estado().foto));
+        QTRY_VERIFY(!v->findChild<QFileDialog*>());
+        cerrarDialogos(v.get());
         instalarSelectorImagen([](QWidget*) { return std::make_unique<SelectorPrueba>(); });
     }
 
