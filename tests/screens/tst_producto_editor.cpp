@@ -10,6 +10,7 @@
 #include "nucleo/monto_logica.h"
 #include "screens/producto_editor.h"
 #include "screens/producto_editor_logica.h"
+#include "widgets/campo.h"
 #include "widgets/dialogos.h"
 #include "widgets/imagen_origen.h"
 #include "widgets/interruptor.h"
@@ -413,6 +414,71 @@ private Q_SLOTS:
         QCOMPARE(p->precioBase, 100.0);
         QCOMPARE(p->stock, 0.5);
         QCOMPARE(toastVisible(v.get()), QStringLiteral("Producto creado"));
+    }
+
+    // Bad numbers typed into the stock fields: refused as they are typed, the reason under the field, and
+    // only what the field shows is stored.
+    void numerosQueNoSignificanNada_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<QString>("queda");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("stock con exponente") << "stockInicial" << "1e5" << "15" << "";
+        QTest::newRow("minimo negativo") << "min" << "-3" << "3" << "No puede ser negativo";
+        QTest::newRow("transito negativo") << "transito" << "-2" << "2" << "No puede ser negativo";
+        QTest::newRow("talla de 14 cifras") << "talla_XL" << "12345678901234" << "123456789" << "Máximo 9 cifras";
+        QTest::newRow("talla negativa") << "talla_XL" << "-3" << "3" << "No puede ser negativo";
+        QTest::newRow("bulto con decimales") << "unidadesBulto" << "2,5" << "25" << "";
+    }
+    void numerosQueNoSignificanNada()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, tecleado);
+        QFETCH(QString, queda);
+        Tienda t;
+        auto v = ventanaDeFormulario(1280);
+        auto tarea = editarProducto(v.get(), t.store, nullptr);
+        auto* form = v->findChild<EditorProducto*>();
+        QTest::keyClicks(form->findChild<QLineEdit*>(QStringLiteral("nombre")), QStringLiteral("Gorra"));
+        QTest::keyClicks(form->findChild<CampoMonto*>(QStringLiteral("precio")), QStringLiteral("250"));
+        if (campo.startsWith(QStringLiteral("talla_"))) {
+            form->findChild<TInterruptor*>(QStringLiteral("conTallas"))->click();
+            auto* otra = form->findChild<QLineEdit*>(QStringLiteral("otraTalla"));
+            QTest::keyClicks(otra, QStringLiteral("XL"));
+            QTest::keyClick(otra, Qt::Key_Return);
+        }
+        if (campo == QLatin1String("unidadesBulto"))
+            QTest::keyClicks(form->findChild<CampoMonto*>(QStringLiteral("bulto")), QStringLiteral("5000"));
+        auto* linea = form->findChild<QLineEdit*>(campo);
+        QVERIFY(linea);
+        auto* etiquetado = qobject_cast<CampoEtiquetado*>(linea->parentWidget());
+        QVERIFY(etiquetado);
+        // The message shows the moment a key is refused; a later key the rule takes clears it.
+        QString visto;
+        for (const QChar c : tecleado) {
+            QTest::keyClicks(linea, QString(c));
+            if (visto.isEmpty())
+                visto = etiquetado->error();
+        }
+        QCOMPARE(linea->text(), queda);
+        QVERIFY(!visto.isEmpty());
+        QFETCH(QString, motivo);
+        QCOMPARE(etiquetado->error(), motivo);
+        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
+        QVERIFY(tarea.isReady());
+        const auto p = QCoro::waitFor(tarea);
+        QVERIFY(p);
+        const double esperado = queda.toDouble();
+        if (campo == QLatin1String("min"))
+            QCOMPARE(p->min, esperado);
+        else if (campo == QLatin1String("transito"))
+            QCOMPARE(p->transito, esperado);
+        else if (campo == QLatin1String("unidadesBulto"))
+            QCOMPARE(p->unidadesBulto, esperado);
+        else
+            QCOMPARE(p->stock, esperado);
+        QVERIFY(p->stock >= 0 && p->min >= 0 && p->transito >= 0);
     }
 
     void fotoAbandonada()
