@@ -1,4 +1,5 @@
 #include "screens/compras_formulario.h"
+#include "widgets/desplegable.h"
 #include "widgets/numero.h"
 
 #include "data/formato.h"
@@ -157,7 +158,7 @@ FormularioCompra::FormularioCompra(Store& store, compras::Formulario estado, QWi
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(metrica::entreCampos);
 
-    _proveedor = new QComboBox(this);
+    _proveedor = new Desplegable(this);
     _proveedor->setObjectName(QStringLiteral("proveedor"));
     int actual = -1;
     for (const auto& p : proveedores::proveedoresActivos(_store)) {

@@ -1,4 +1,5 @@
 #include "screens/movimientos_formulario.h"
+#include "widgets/desplegable.h"
 #include "widgets/numero.h"
 
 #include "data/formato.h"
@@ -71,7 +72,7 @@ FormularioMovimiento::FormularioMovimiento(Store& store, std::shared_ptr<Product
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(metrica::entreCampos);
 
-    _selector = new QComboBox(this);
+    _selector = new Desplegable(this);
     _selector->setObjectName(QStringLiteral("producto"));
     for (const auto& p : _store.productos)
         _selector->addItem(p->nombre, p->id);

@@ -1,4 +1,5 @@
 #include "screens/producto_editor.h"
+#include "widgets/desplegable.h"
 #include "widgets/numero.h"
 
 #include "data/store.h"
@@ -115,19 +116,19 @@ EditorProducto::EditorProducto(Store& store, std::shared_ptr<editor::Estado> est
     _nombre = lineaDeCampo(QStringLiteral("nombre"), e.nombre, this);
     col->addWidget(new CampoEtiquetado(QStringLiteral("Nombre del producto"), _nombre, this));
     _sku = lineaDeCampo(QStringLiteral("sku"), e.sku, this);
-    _unidad = new QComboBox(this);
+    _unidad = new Desplegable(this);
     _unidad->setObjectName(QStringLiteral("unidad"));
     for (const editor::Unidad& u : editor::unidades())
         _unidad->addItem(u.etiqueta, u.codigo);
     _unidad->setCurrentIndex(_unidad->findData(e.unidad));
     col->addLayout(par(new CampoEtiquetado(QStringLiteral("SKU / código"), _sku, this),
                        new CampoEtiquetado(QStringLiteral("Se vende por"), _unidad, this)));
-    _categoria = new QComboBox(this);
+    _categoria = new Desplegable(this);
     _categoria->setObjectName(QStringLiteral("categoria"));
     for (const auto& c : _store.categorias)
         _categoria->addItem(c->nombre, c->id);
     _categoria->setCurrentIndex(_categoria->findData(e.cat));
-    _proveedor = new QComboBox(this);
+    _proveedor = new Desplegable(this);
     _proveedor->setObjectName(QStringLiteral("proveedor"));
     for (const auto& p : _store.proveedores)
         _proveedor->addItem(p->nombre, p->id);
