@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -424,12 +425,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tecleado");
         QTest::addColumn<QString>("queda");
         QTest::addColumn<QString>("motivo");
-        QTest::newRow("stock con exponente") << "stockInicial" << "1e5" << "15" << "";
+        QTest::newRow("stock con exponente") << "stockInicial" << "1e5" << "15" << "Solo números";
         QTest::newRow("minimo negativo") << "min" << "-3" << "3" << "No puede ser negativo";
         QTest::newRow("transito negativo") << "transito" << "-2" << "2" << "No puede ser negativo";
         QTest::newRow("talla de 14 cifras") << "talla_XL" << "12345678901234" << "123456789" << "Máximo 9 cifras";
         QTest::newRow("talla negativa") << "talla_XL" << "-3" << "3" << "No puede ser negativo";
-        QTest::newRow("bulto con decimales") << "unidadesBulto" << "2,5" << "25" << "";
+        QTest::newRow("bulto con decimales") << "unidadesBulto" << "2,5" << "25" << "Solo números enteros";
     }
     void numerosQueNoSignificanNada()
     {
@@ -455,6 +456,7 @@ private Q_SLOTS:
         auto* etiquetado = qobject_cast<CampoEtiquetado*>(linea->parentWidget());
         QVERIFY(etiquetado);
         // The message shows the moment a key is refused; a later key the rule takes clears it.
+        linea->clear();
         QString visto;
         for (const QChar c : tecleado) {
             QTest::keyClicks(linea, QString(c));
@@ -462,9 +464,7 @@ private Q_SLOTS:
                 visto = etiquetado->error();
         }
         QCOMPARE(linea->text(), queda);
-        QVERIFY(!visto.isEmpty());
-        QFETCH(QString, motivo);
-        QCOMPARE(etiquetado->error(), motivo);
+        QTEST(visto, "motivo");
         QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
         QVERIFY(tarea.isReady());
         const auto p = QCoro::waitFor(tarea);
@@ -576,8 +576,9 @@ private Q_SLOTS:
         instalarSelectorImagen([](QWidget*) { return std::make_unique<SelectorPrueba>(); });
     }
 
-    // The desktop's own pickers: "Agregar foto", "Elegir de la galería", a file typed into the real file
-    // dialog and Enter. The picture reaches the form and the photo buttons come back.
+    // The desktop's own pickers: "Agregar foto", "Elegir de la galería", a file selected in the real file
+    // dialog and "Open" (or the dialog dismissed). The picture reaches the form and the photo buttons come
+    // back.
     void fotoDeLaGaleria_data()
     {
         QTest::addColumn<bool>("aceptar");
@@ -605,14 +606,18 @@ private Q_SLOTS:
         QTRY_VERIFY((galeria = v->findChild<QPushButton*>(QStringLiteral("origenGaleria"))));
         QTest::mouseClick(galeria, Qt::LeftButton);
         QFileDialog* dialogo = nullptr;
-        QTRY_VERIFY((dialogo = v->findChild<QFileDialog*>(QStringLiteral("dialogoGaleria"))) && dialogo->isVisible());
+        QTRY_VERIFY((dialogo = v->findChild<QFileDialog*>()) && dialogo->isVisible());
         QVERIFY(form->fotoOcupada());
         if (aceptar) {
-            auto* nombre = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            QVERIFY(nombre);
-            nombre->setFocus();
-            QTest::keyClicks(nombre, archivo);
-            QTest::keyClick(nombre, Qt::Key_Return);
+            // The file selected in its folder, then "Open".
+            dialogo->setDirectory(carpeta.path());
+            dialogo->selectFile(archivo);
+            auto* botones = dialogo->findChild<QDialogButtonBox*>();
+            QVERIFY(botones);
+            QPushButton* abrir = botones->button(QDialogButtonBox::Open);
+            QVERIFY(abrir);
+            QTRY_VERIFY(abrir->isEnabled());
+            QTest::mouseClick(abrir, Qt::LeftButton);
         } else {
             QTest::keyClick(dialogo, Qt::Key_Escape);
         }

@@ -354,8 +354,7 @@ private Q_SLOTS:
             capa->repaint();
         QCOMPARE(sombrasDifuminadas(), antes);
 
-        auto* extra = new QLabel(QStringLiteral("Una línea más"), capa->panel()->findChild<QLineEdit*>()->parentWidget());
-        capa->panel()->findChild<QLineEdit*>()->parentWidget()->layout()->addWidget(extra);
+        v->resize(560, 700); // the dialog gets narrower
         QCoreApplication::processEvents();
         capa->repaint();
         capa->repaint();

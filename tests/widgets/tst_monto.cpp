@@ -191,10 +191,13 @@ private Q_SLOTS:
         l->addWidget(etiquetado);
         campoNumerico(campo);
         w.show();
-        QTest::keyClicks(campo, QStringLiteral("-3"));
-        QCOMPARE(campo->text(), QStringLiteral("3"));
+        QTest::keyClick(campo, Qt::Key_Minus);
+        QCOMPARE(campo->text(), QString());
         QCOMPARE(etiquetado->error(), QStringLiteral("No puede ser negativo"));
-        QTest::keyClicks(campo, QStringLiteral("e5"));
+        QTest::keyClicks(campo, QStringLiteral("3e"));
+        QCOMPARE(campo->text(), QStringLiteral("3"));
+        QCOMPARE(etiquetado->error(), QStringLiteral("Solo números"));
+        QTest::keyClicks(campo, QStringLiteral("5"));
         QCOMPARE(campo->text(), QStringLiteral("35"));
         QCOMPARE(etiquetado->error(), QString());
         QTest::keyClicks(campo, QStringLiteral("1234567890"));
