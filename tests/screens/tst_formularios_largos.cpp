@@ -15,6 +15,7 @@
 #include "widgets/desplegable.h"
 #include "widgets/dialogos.h"
 
+#include <QAbstractItemView>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -138,6 +139,11 @@ private Q_SLOTS:
             if (!d->isVisibleTo(form) || d->currentText().size() < 60)
                 continue;
             QVERIFY2(d->textoVisible().endsWith(QChar(0x2026)), qPrintable(d->objectName()));
+            // Its list opens as wide as the field, not as the long entry.
+            d->showPopup();
+            QVERIFY(d->view()->isVisible());
+            QVERIFY(d->view()->window()->width() <= d->width());
+            d->hidePopup();
         }
         const QString nombre = QStringLiteral("formulario-largo-%1-%2-%3").arg(formulario).arg(ancho).arg(oscuro ? "oscuro" : "claro");
         guardarImagen(v.get(), nombre);
