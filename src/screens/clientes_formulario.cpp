@@ -1,4 +1,5 @@
 #include "screens/clientes_formulario.h"
+#include "widgets/desplegable.h"
 
 #include "data/store.h"
 #include "widgets/campo.h"
@@ -63,7 +64,7 @@ FormularioCliente::FormularioCliente(Store& store, std::shared_ptr<Cliente> clie
     col->addLayout(fila);
 
     if (muestraVendedor(_store, quien)) {
-        _vendedor = new QComboBox(this);
+        _vendedor = new Desplegable(this);
         _vendedor->setObjectName(QStringLiteral("vendedor"));
         const QList<OpcionVendedor> opciones = opcionesVendedor(_store);
         for (const OpcionVendedor& o : opciones)

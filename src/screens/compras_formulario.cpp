@@ -1,4 +1,6 @@
 #include "screens/compras_formulario.h"
+#include "widgets/desplegable.h"
+#include "widgets/numero.h"
 
 #include "data/formato.h"
 #include "data/store.h"
@@ -156,7 +158,7 @@ FormularioCompra::FormularioCompra(Store& store, compras::Formulario estado, QWi
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(metrica::entreCampos);
 
-    _proveedor = new QComboBox(this);
+    _proveedor = new Desplegable(this);
     _proveedor->setObjectName(QStringLiteral("proveedor"));
     int actual = -1;
     for (const auto& p : proveedores::proveedoresActivos(_store)) {
@@ -254,7 +256,7 @@ void FormularioCompra::rehacerLineas()
         cantidad->setObjectName(QStringLiteral("cantidad"));
         cantidad->setFixedWidth(m::anchoCantidad);
         cantidad->setAlignment(Qt::AlignCenter);
-        cantidad->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        campoNumerico(cantidad);
         connect(cantidad, &QLineEdit::textChanged, this, [this, i](const QString& texto) {
             if (i >= _estado.lineas.size())
                 return;

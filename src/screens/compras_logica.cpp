@@ -1,5 +1,7 @@
 #include "screens/compras_logica.h"
 
+#include "widgets/numero_logica.h"
+
 #include "data/formato.h"
 #include "data/store.h"
 
@@ -232,17 +234,7 @@ QString nombreLinea(const Store& store, const ItemCompra& linea)
 
 QString textoCantidad(double c) { return fmtNum(c); }
 
-double leerCantidad(const QString& texto)
-{
-    static const QRegularExpression decimal(
-        QRegularExpression::anchoredPattern(QStringLiteral(R"([+-]?(\d+(\.\d*)?|\.\d+))")));
-    const QString limpio = texto.trimmed();
-    if (!decimal.match(limpio).hasMatch())
-        return 0;
-    bool ok = false;
-    const double v = limpio.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
-}
+double leerCantidad(const QString& texto) { return numero::leer(texto, numero::kCantidad).value_or(0); }
 
 double totalLineas(const std::vector<ItemCompra>& lineas)
 {

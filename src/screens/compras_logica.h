@@ -120,7 +120,8 @@ ItemCompra lineaPara(const Producto& producto, const QString& talla);
 QString nombreLinea(const Store& store, const ItemCompra& linea);
 // The field's first text: two decimals when the quantity has a fraction, none otherwise.
 QString textoCantidad(double c);
-// A decimal number written with a point; anything else, or a value that is not finite, is 0.
+// The quantity by the fields' rule (numero::kCantidad: a decimal comma or point, no sign); anything
+// else is 0.
 double leerCantidad(const QString& texto);
 double totalLineas(const std::vector<ItemCompra>& lineas);
 

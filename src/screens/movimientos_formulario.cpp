@@ -1,4 +1,6 @@
 #include "screens/movimientos_formulario.h"
+#include "widgets/desplegable.h"
+#include "widgets/numero.h"
 
 #include "data/formato.h"
 #include "data/store.h"
@@ -70,7 +72,7 @@ FormularioMovimiento::FormularioMovimiento(Store& store, std::shared_ptr<Product
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(metrica::entreCampos);
 
-    _selector = new QComboBox(this);
+    _selector = new Desplegable(this);
     _selector->setObjectName(QStringLiteral("producto"));
     for (const auto& p : _store.productos)
         _selector->addItem(p->nombre, p->id);
@@ -94,7 +96,7 @@ FormularioMovimiento::FormularioMovimiento(Store& store, std::shared_ptr<Product
 
     _cantidad = new QLineEdit(this);
     _cantidad->setObjectName(QStringLiteral("cantidad"));
-    _cantidad->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    campoNumerico(_cantidad);
     TEtiqueta* sufijo = nullptr;
     _campoCantidad = new CampoEtiquetado(QStringLiteral("Cantidad"), conSufijo(_cantidad, sufijo, this), this);
     col->addWidget(_campoCantidad);
@@ -248,7 +250,7 @@ FormularioRecibir::FormularioRecibir(Store& store, std::shared_ptr<Producto> pro
     }
     _cantidad = new QLineEdit(fmtNum(_producto->transito), this);
     _cantidad->setObjectName(QStringLiteral("cantidad"));
-    _cantidad->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    campoNumerico(_cantidad);
     TEtiqueta* sufijo = nullptr;
     QWidget* conUnidad = conSufijo(_cantidad, sufijo, this);
     sufijo->setTexto(_producto->unidad);

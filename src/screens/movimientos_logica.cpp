@@ -1,5 +1,7 @@
 #include "screens/movimientos_logica.h"
 
+#include "widgets/numero_logica.h"
+
 #include "data/formato.h"
 #include "data/store.h"
 #include "screens/productos_logica.h"
@@ -77,7 +79,9 @@ QString etiquetaCantidad(TipoMovimiento tipo)
     return tipo == TipoMovimiento::ajuste ? QStringLiteral("Stock real contado") : QStringLiteral("Cantidad");
 }
 
-double cantidad(const QString& texto) { return productos::leerDecimal(texto); }
+// Read with its sign: the field refuses typing one, and a negative that reaches the form anyway meets the
+// form's own refusal instead of passing for 0.
+double cantidad(const QString& texto) { return numero::leer(texto, numero::Regla{.signo = true}).value_or(0); }
 
 double actual(const Producto& p, const QString& talla)
 {

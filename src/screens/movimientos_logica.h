@@ -42,7 +42,8 @@ QString primeraTalla(const Producto& p);
 // "M  ·  3".
 QString chipTalla(const QString& talla, double stock);
 QString etiquetaCantidad(TipoMovimiento tipo);
-// The quantity the form reads: "," as ".", text that is not a finite number is 0.
+// The quantity the form reads: "," as ".", by the number fields' rule but with its sign, so that the form
+// refuses a negative itself; text that is not a number is 0.
 double cantidad(const QString& texto);
 double actual(const Producto& p, const QString& talla);
 double resultado(TipoMovimiento tipo, double actual, double q);

@@ -1,4 +1,6 @@
 #include "screens/producto_editor.h"
+#include "widgets/desplegable.h"
+#include "widgets/numero.h"
 
 #include "data/store.h"
 #include "moneda/tasa.h"
@@ -114,19 +116,19 @@ EditorProducto::EditorProducto(Store& store, std::shared_ptr<editor::Estado> est
     _nombre = lineaDeCampo(QStringLiteral("nombre"), e.nombre, this);
     col->addWidget(new CampoEtiquetado(QStringLiteral("Nombre del producto"), _nombre, this));
     _sku = lineaDeCampo(QStringLiteral("sku"), e.sku, this);
-    _unidad = new QComboBox(this);
+    _unidad = new Desplegable(this);
     _unidad->setObjectName(QStringLiteral("unidad"));
     for (const editor::Unidad& u : editor::unidades())
         _unidad->addItem(u.etiqueta, u.codigo);
     _unidad->setCurrentIndex(_unidad->findData(e.unidad));
     col->addLayout(par(new CampoEtiquetado(QStringLiteral("SKU / código"), _sku, this),
                        new CampoEtiquetado(QStringLiteral("Se vende por"), _unidad, this)));
-    _categoria = new QComboBox(this);
+    _categoria = new Desplegable(this);
     _categoria->setObjectName(QStringLiteral("categoria"));
     for (const auto& c : _store.categorias)
         _categoria->addItem(c->nombre, c->id);
     _categoria->setCurrentIndex(_categoria->findData(e.cat));
-    _proveedor = new QComboBox(this);
+    _proveedor = new Desplegable(this);
     _proveedor->setObjectName(QStringLiteral("proveedor"));
     for (const auto& p : _store.proveedores)
         _proveedor->addItem(p->nombre, p->id);
@@ -187,6 +189,7 @@ EditorProducto::EditorProducto(Store& store, std::shared_ptr<editor::Estado> est
     notaMayor->setModo(TEtiqueta::Modo::ajustar);
     col->addWidget(notaMayor);
     _unidadesBulto = lineaDeCampo(QStringLiteral("unidadesBulto"), e.unidadesBulto, this, true);
+    campoNumerico(_unidadesBulto, numero::kEntero);
     auto* pistaBulto = new TEtiqueta(QStringLiteral("Vacío = no se vende por bulto"), rampa::ayuda, &TPalette::textoSuave, this);
     col->addLayout(par(conPista(QStringLiteral("Unidades por bulto"), _unidadesBulto, pistaBulto, this),
                        dinero("bulto", QStringLiteral("Precio del bulto"), &editor::Estado::bulto)));
@@ -297,6 +300,8 @@ EditorProducto::EditorProducto(Store& store, std::shared_ptr<editor::Estado> est
                                         rampa::ayuda, &TPalette::textoSuave, this);
     col->addWidget(conPista(QStringLiteral("Mercancía en tránsito (opcional)"), _transito, pistaTransito, this));
 
+    for (QLineEdit* l : {_stockInicial, _min, _transito})
+        campoNumerico(l);
     for (QLineEdit* l : {_nombre, _sku, _stockInicial, _min, _transito})
         connect(l, &QLineEdit::textChanged, this, [this] { leerCampos(); });
 
@@ -382,6 +387,7 @@ void EditorProducto::rehacerTallas()
         fila->setContentsMargins(0, 0, 0, 0);
         fila->setSpacing(2);
         auto* campo = lineaDeCampo(QStringLiteral("talla_") + talla, texto, celda, true);
+        campoNumerico(campo);
         campo->setEnabled(editor::tallaEditable(*_estado, talla));
         fila->addWidget(new CampoEtiquetado(QStringLiteral("Talla ") + talla, campo, celda), 1);
         if (editor::tallaQuitable(*_estado, talla)) {

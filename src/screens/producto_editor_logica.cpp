@@ -1,5 +1,7 @@
 #include "screens/producto_editor_logica.h"
 
+#include "widgets/numero_logica.h"
+
 #include "data/formato.h"
 #include "data/store.h"
 #include "moneda/tasa.h"
@@ -243,7 +245,7 @@ std::optional<QString> revisar(const Estado& e)
     const Montos m = montos(e);
     if (e.nombre.trimmed().isEmpty() || !(m.precio > 0))
         return QStringLiteral("Completa al menos el nombre y el precio.");
-    if (leerDecimal(e.unidadesBulto) > 1 && !(m.bulto > 0))
+    if (numero::leer(e.unidadesBulto, numero::kEntero).value_or(0) > 1 && !(m.bulto > 0))
         return QStringLiteral("Escribe el precio del bulto.");
     if (e.conTallas && e.tallas.empty())
         return QStringLiteral("Agrega al menos una talla.");
@@ -269,7 +271,7 @@ std::shared_ptr<Producto> guardar(Store& store, const Estado& e)
             const double* guardada = p ? p->tallas.buscar(talla) : nullptr;
             mapa.fijar(talla, guardada ? *guardada : leerDecimal(texto));
         }
-    const double unidadesBulto = leerDecimal(e.unidadesBulto);
+    const double unidadesBulto = numero::leer(e.unidadesBulto, numero::kEntero).value_or(0);
     const bool hadTallas = p && p->tieneTallas();
     if (!p) {
         p = std::make_shared<Producto>();

@@ -2,6 +2,7 @@
 
 #include "data/formato.h"
 #include "data/store.h"
+#include "widgets/numero_logica.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,11 +11,7 @@ namespace productos {
 
 double leerDecimal(const QString& texto, double porDefecto)
 {
-    QString t = texto.trimmed();
-    t.replace(u',', u'.');
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : porDefecto;
+    return numero::leer(texto, numero::kCantidad).value_or(porDefecto);
 }
 
 QList<QPair<Orden, QString>> ordenes()

@@ -17,8 +17,9 @@ class Store;
 
 namespace productos {
 
-// A typed number other than money: "," read as ".", blanks around ignored; text that is not a finite
-// number gives `porDefecto` ("inf" and "nan" read by QString::toDouble are not numbers here).
+// A typed count or quantity other than money, by the fields' own rule (numero::kCantidad): "," read as
+// ".", blanks around ignored; text the rule refuses (a sign, an exponent, "inf", too many digits) gives
+// `porDefecto`.
 double leerDecimal(const QString& texto, double porDefecto = 0);
 
 enum class Orden { nombre, stock, margen, precio };

@@ -1,4 +1,5 @@
 #include "screens/proveedores_formulario.h"
+#include "widgets/numero.h"
 
 #include "data/store.h"
 #include "widgets/campo.h"
@@ -28,7 +29,7 @@ FormularioProveedor::FormularioProveedor(Store& store, std::shared_ptr<Proveedor
     par->setSpacing(metrica::entreCampos);
     _rif = lineaDeCampo(QStringLiteral("rif"), d.rif, this);
     _credito = lineaDeCampo(QStringLiteral("credito"), d.credito, this);
-    _credito->setInputMethodHints(Qt::ImhDigitsOnly);
+    campoNumerico(_credito, numero::kEntero);
     par->addWidget(new CampoEtiquetado(QStringLiteral("RIF / ID fiscal"), _rif, this), 1);
     par->addWidget(new CampoEtiquetado(QStringLiteral("Días de crédito"), _credito, this), 1);
     col->addLayout(par);

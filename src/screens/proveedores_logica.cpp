@@ -1,5 +1,7 @@
 #include "screens/proveedores_logica.h"
 
+#include "widgets/numero_logica.h"
+
 #include "data/store.h"
 
 #include <QHash>
@@ -108,19 +110,8 @@ Datos datosIniciales(const Proveedor* p)
 
 std::int64_t leerCredito(const QString& texto)
 {
-    const QString s = texto.trimmed();
-    qsizetype i = 0;
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
-        ++i;
-    if (i == s.size())
-        return 0;
-    for (qsizetype k = i; k < s.size(); ++k)
-        if (s[k] < u'0' || s[k] > u'9')
-            return 0;
-    bool ok = false;
-    const qlonglong v = s.toLongLong(&ok, 10);
-    // Too many digits for a whole number is not a number of days either.
-    return ok ? std::int64_t(v) : 0;
+    const std::optional<double> dias = numero::leer(texto, numero::kEntero);
+    return dias ? std::int64_t(*dias) : 0;
 }
 
 std::shared_ptr<Proveedor> guardar(Store& store, std::shared_ptr<Proveedor> destino, const Datos& d)

@@ -65,7 +65,7 @@ struct Datos {
 };
 // What the form starts with: the supplier's values, or empty with credit "0" and active for a new one.
 Datos datosIniciales(const Proveedor* p);
-// A whole number, blanks around ignored, one leading sign allowed; anything else is 0.
+// A whole number of days, blanks around ignored (numero::kEntero: no sign); anything else is 0.
 std::int64_t leerCredito(const QString& texto);
 // "Guardar": null (and nothing changed) for a blank name. Otherwise the trimmed texts, the credit days
 // and the flag go into `destino`, or into a new supplier appended to the Store's list; the Store

@@ -470,6 +470,10 @@ ShellAvatar::ShellAvatar(QWidget* parent) : QWidget(parent)
     _nombre->setObjectName(QStringLiteral("avatarNombre"));
     _linea = new TEtiqueta(QString(), rs::lineaAvatar, &TPalette::textoSuave);
     _linea->setObjectName(QStringLiteral("avatarLinea"));
+    for (TEtiqueta* e : {_nombre, _linea}) {
+        e->setModo(TEtiqueta::Modo::elidir);
+        e->setMaximumWidth(ms::anchoMaximoTextoAvatar);
+    }
     col->addStretch(1);
     col->addWidget(_nombre);
     col->addWidget(_linea);

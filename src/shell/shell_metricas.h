@@ -47,6 +47,9 @@ inline constexpr double iconoTema = 21;
 inline constexpr double insigniaBoton = 16;
 inline constexpr int ladoAvatar = 36;
 inline constexpr int avatarTexto = 10;
+// The user and business names beside the avatar stop here and end in "…", so a long business name never
+// pushes the bar's buttons away from its right end.
+inline constexpr int anchoMaximoTextoAvatar = 220;
 inline constexpr int altoBarraMovil = 56;
 inline constexpr int huecoFinBarraMovil = 6;
 inline constexpr int huecoDetalleNube = 10;

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QLinearGradient>
 #include <QObject>
 #include <QPointer>
@@ -211,6 +212,24 @@ QIcon icono(const QString& nombre, const QColor& color, double px = 24);
 
 // A soft drop shadow under a rounded rectangle (blurred, offset), painted before the shape itself.
 void pintarSombra(QPainter& p, const QRectF& forma, double radio, const QColor& color, double dy, double difuminado);
+
+// The same shadow kept between paints: it is blurred again only when the shape's size, its radius, the
+// colour, the offset, the blur or the device's pixel ratio change, so a layer repainted many times a
+// second (a spinner turning on it) pays for the blur once.
+class SombraGuardada {
+public:
+    void pintar(QPainter& p, const QRectF& forma, double radio, const QColor& color, double dy, double difuminado);
+
+private:
+    QImage _imagen;
+    QSizeF _tam;
+    double _radio = -1, _difuminado = -1;
+    QColor _color;
+    qreal _dpr = 0;
+};
+
+// How many shadows have been blurred so far (what repainting a shadow costs is counted here).
+quint64 sombrasDifuminadas();
 
 // ---- Stock widgets ---------------------------------------------------------------------------------------
 

@@ -329,15 +329,21 @@ void difuminar(QImage& mascara, int radio)
 
 } // namespace
 
-void pintarSombra(QPainter& p, const QRectF& forma, double radio, const QColor& color, double dy, double difuminado)
+namespace {
+
+quint64 g_difuminadas = 0;
+
+double margenSombra(double difuminado) { return difuminado * 1.5 + 1.0; }
+
+// The shadow of a shape of `tam`, blurred, as an image to be drawn `margenSombra` up and left of the shape
+// (and `dy` down).
+QImage imagenSombra(const QSizeF& tam, double radio, const QColor& color, double difuminado, qreal dpr)
 {
-    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    const double margen = difuminado * 1.5 + 1.0;
-    const QRectF zona = forma.adjusted(-margen, -margen + dy, margen, margen + dy);
-    const QSize tam = (zona.size() * dpr).toSize();
-    if (tam.isEmpty())
-        return;
-    QImage mascara(tam, QImage::Format_Alpha8);
+    const double margen = margenSombra(difuminado);
+    const QSize px = ((tam + QSizeF(2 * margen, 2 * margen)) * dpr).toSize();
+    if (px.isEmpty())
+        return {};
+    QImage mascara(px, QImage::Format_Alpha8);
     mascara.fill(0);
     {
         QPainter m(&mascara);
@@ -345,10 +351,11 @@ void pintarSombra(QPainter& p, const QRectF& forma, double radio, const QColor& 
         m.scale(dpr, dpr);
         m.setPen(Qt::NoPen);
         m.setBrush(Qt::black);
-        m.drawRoundedRect(QRectF(margen, margen, forma.width(), forma.height()), radio, radio);
+        m.drawRoundedRect(QRectF(margen, margen, tam.width(), tam.height()), radio, radio);
     }
     difuminar(mascara, int(std::lround(difuminado * dpr / 3.0)));
-    QImage sombra(tam, QImage::Format_ARGB32_Premultiplied);
+    ++g_difuminadas;
+    QImage sombra(px, QImage::Format_ARGB32_Premultiplied);
     sombra.fill(Qt::transparent);
     {
         QPainter s(&sombra);
@@ -357,6 +364,40 @@ void pintarSombra(QPainter& p, const QRectF& forma, double radio, const QColor& 
         s.drawImage(0, 0, mascara);
     }
     sombra.setDevicePixelRatio(dpr);
-    p.drawImage(zona.topLeft(), sombra);
+    return sombra;
+}
+
+QPointF origenSombra(const QRectF& forma, double dy, double difuminado)
+{
+    const double margen = margenSombra(difuminado);
+    return forma.topLeft() + QPointF(-margen, -margen + dy);
+}
+
+} // namespace
+
+quint64 sombrasDifuminadas() { return g_difuminadas; }
+
+void pintarSombra(QPainter& p, const QRectF& forma, double radio, const QColor& color, double dy, double difuminado)
+{
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QImage sombra = imagenSombra(forma.size(), radio, color, difuminado, dpr);
+    if (!sombra.isNull())
+        p.drawImage(origenSombra(forma, dy, difuminado), sombra);
+}
+
+void SombraGuardada::pintar(QPainter& p, const QRectF& forma, double radio, const QColor& color, double dy,
+                            double difuminado)
+{
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    if (forma.size() != _tam || radio != _radio || color != _color || difuminado != _difuminado || dpr != _dpr) {
+        _imagen = imagenSombra(forma.size(), radio, color, difuminado, dpr);
+        _tam = forma.size();
+        _radio = radio;
+        _color = color;
+        _difuminado = difuminado;
+        _dpr = dpr;
+    }
+    if (!_imagen.isNull())
+        p.drawImage(origenSombra(forma, dy, difuminado), _imagen);
 }
 

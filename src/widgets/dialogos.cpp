@@ -449,7 +449,7 @@ void CapaModal::paintEvent(QPaintEvent*)
     velo.setAlphaF(kVelo.alphaF() * veloF);
     p.fillRect(rect(), velo);
     if (_colocacion == Colocacion::centro)
-        pintarSombra(p, QRectF(_panel->geometry()), kRadioDialogo, kSombra, 8, 24);
+        _sombra.pintar(p, QRectF(_panel->geometry()), kRadioDialogo, kSombra, 8, 24);
 }
 
 void CapaModal::mousePressEvent(QMouseEvent* e)

@@ -5,6 +5,8 @@
 // that complete when the user closes them, and a screen that awaits one checks that it is still shown
 // before touching itself again.
 
+#include "theme/t_theme.h"
+
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -118,6 +120,7 @@ private:
     bool _pulsadoFuera = false;
     bool _cerrada = false;
     QVariant _resultado;
+    SombraGuardada _sombra;
 };
 
 // ---- Questions ---------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "widgets/ui_botones.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QCamera>
 #include <QCameraDevice>
 #include <QFile>
@@ -19,9 +20,9 @@
 #include <QVBoxLayout>
 #include <QVideoWidget>
 
-#include <QCoro/QCoroSignal>
 
 #include <cmath>
+#include <coroutine>
 #include <stdexcept>
 
 namespace {
@@ -57,6 +58,36 @@ QCameraDevice camaraTrasera()
 struct Captura {
     QImage imagen;
     QString error;
+};
+
+// Waits for a dialog's answer. It resumes from the application's event queue, not from inside the
+// dialog's own close (whose caller still uses the dialog) nor from its destructor: when the window goes
+// away with the dialog still open, the wait ends as a rejection.
+class EsperaDialogo {
+public:
+    explicit EsperaDialogo(QDialog* dialogo) : _dialogo(dialogo) {}
+
+    bool await_ready() const { return !_dialogo; }
+
+    void await_suspend(std::coroutine_handle<> h)
+    {
+        auto reanudar = [this, h](int resultado) {
+            QObject::disconnect(_fin);
+            QObject::disconnect(_destruido);
+            _resultado = resultado;
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
+        };
+        _fin = QObject::connect(_dialogo, &QDialog::finished, reanudar);
+        _destruido = QObject::connect(_dialogo, &QObject::destroyed, [reanudar] { reanudar(QDialog::Rejected); });
+    }
+
+    int await_resume() const { return _resultado; }
+
+private:
+    QPointer<QDialog> _dialogo;
+    int _resultado = QDialog::Rejected;
+    QMetaObject::Connection _fin;
+    QMetaObject::Connection _destruido;
 };
 
 } // namespace
@@ -112,9 +143,11 @@ QCoro::Task<std::optional<QByteArray>> SelectorImagenVentana::_galeria()
     QStringList tipos;
     for (const QByteArray& t : QImageReader::supportedMimeTypes())
         tipos << QString::fromLatin1(t);
+    // The dialog is ours until its answer is read: a dialog that deletes itself on close is gone before a
+    // resumption queued on it could run, and the task would wait forever.
     QPointer<QFileDialog> dialogo = new QFileDialog(_contexto->window(), QStringLiteral("Elegir de la galería"),
                                                     QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
-    dialogo->setAttribute(Qt::WA_DeleteOnClose);
+    dialogo->setObjectName(QStringLiteral("dialogoGaleria"));
     dialogo->setFileMode(QFileDialog::ExistingFile);
     dialogo->setAcceptMode(QFileDialog::AcceptOpen);
     // Pictures only; the first entry offers every kind Qt can read at once.
@@ -125,10 +158,13 @@ QCoro::Task<std::optional<QByteArray>> SelectorImagenVentana::_galeria()
     filtros << QStringLiteral("Imágenes (%1)").arg(patrones.join(u' '));
     dialogo->setNameFilters(filtros);
     dialogo->open();
-    const int resultado = co_await qCoro(dialogo.data(), &QDialog::finished);
-    if (!dialogo || resultado != QDialog::Accepted || dialogo->selectedFiles().isEmpty())
+    const int resultado = co_await EsperaDialogo(dialogo);
+    const QStringList elegidos = dialogo ? dialogo->selectedFiles() : QStringList();
+    if (dialogo)
+        dialogo->deleteLater();
+    if (resultado != QDialog::Accepted || elegidos.isEmpty())
         co_return std::nullopt;
-    const QString ruta = dialogo->selectedFiles().first();
+    const QString ruta = elegidos.first();
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error(("no se pudo leer el archivo: " + f.errorString()).toStdString());

@@ -427,8 +427,9 @@ private Q_SLOTS:
         QTest::newRow("punto al final") << "2." << 2.0;
         QTest::newRow("sin entero") << ".5" << 0.5;
         QTest::newRow("blancos") << " 4 " << 4.0;
-        QTest::newRow("negativo") << "-2" << -2.0;
-        QTest::newRow("coma") << "2,5" << 0.0;
+        // Read as every count of the forms: no sign, a decimal comma or point.
+        QTest::newRow("negativo") << "-2" << 0.0;
+        QTest::newRow("coma") << "2,5" << 2.5;
         QTest::newRow("vacío") << "" << 0.0;
         QTest::newRow("letras") << "abc" << 0.0;
         QTest::newRow("inf") << "inf" << 0.0;

@@ -316,8 +316,8 @@ private Q_SLOTS:
         f->camposCantidad()[0]->setText(QStringLiteral("2.5"));
         QCOMPARE(f->filas()[0], QStringLiteral("Arroz 1 kg | 2.5 | $3,00"));
         f->camposCantidad()[1]->setText(QStringLiteral("2,5"));
-        QCOMPARE(f->filas()[1], QStringLiteral("Harina PAN | 2,5 | $0,00"));
-        QCOMPARE(f->textoTotal(), QStringLiteral("$3,00"));
+        QCOMPARE(f->filas()[1], QStringLiteral("Harina PAN | 2,5 | $2,25"));
+        QCOMPARE(f->textoTotal(), QStringLiteral("$5,25"));
 
         // Another supplier empties a hand-made order.
         f->elegirProveedor(1);
@@ -354,6 +354,37 @@ private Q_SLOTS:
         QCOMPARE(c->items[0].productoId, QStringLiteral("c"));
         QCOMPARE(c->items[0].talla, QStringLiteral("L"));
         QCOMPARE(s->tarjetas().size(), 1);
+    }
+
+    // A line's quantity reads as in every other form: "1e3" cannot be typed (the "e" is refused and says
+    // so at the field), "-2" loses its sign, and "2,5" is two and a half.
+    void cantidadesTecleadas()
+    {
+        Tienda t;
+        auto v = ventanaDePrueba(1280);
+        auto* s = pantalla(t, v.get());
+        pulsar(s->botonNueva());
+        auto* f = formulario(v.get());
+        QVERIFY(f);
+        f->agregar(t.p("a"));
+        QLineEdit* campo = f->camposCantidad()[0];
+        campo->clear();
+        QTest::keyClicks(campo, QStringLiteral("1e"));
+        QCOMPARE(campo->text(), QStringLiteral("1"));
+        QCOMPARE(campo->toolTip(), QStringLiteral("Solo números"));
+        QTest::keyClicks(campo, QStringLiteral("3"));
+        QCOMPARE(campo->toolTip(), QString());
+        QCOMPARE(f->filas()[0], QStringLiteral("Arroz 1 kg | 13 | $15,60"));
+        campo->clear();
+        QTest::keyClicks(campo, QStringLiteral("-2"));
+        QCOMPARE(f->filas()[0], QStringLiteral("Arroz 1 kg | 2 | $2,40"));
+        campo->clear();
+        QTest::keyClicks(campo, QStringLiteral("2,5"));
+        QCOMPARE(f->filas()[0], QStringLiteral("Arroz 1 kg | 2,5 | $3,00"));
+        pulsar(f->findChild<QPushButton*>(QStringLiteral("formAccion")));
+        alDia();
+        QCOMPARE(t.store.compras.size(), std::size_t(1));
+        QCOMPARE(t.store.compras[0]->items[0].cantidad, 2.5);
     }
 
     void todasEnCeroCreaSinLineas()

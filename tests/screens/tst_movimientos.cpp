@@ -215,6 +215,31 @@ private Q_SLOTS:
         QCOMPARE(s->modelo()->rowCount(), 3);
     }
 
+    // "-5" typed as an entry: the sign is refused with its reason under the field, and the preview and the
+    // movement use the 5 the field shows.
+    void cantidadNegativaTecleada()
+    {
+        Tienda t;
+        auto v = ventanaDePrueba(1280);
+        auto tarea = ajustarStock(v.get(), t.store, t.p("p1"));
+        auto* f = v->findChild<FormularioMovimiento*>();
+        QVERIFY(f);
+        QTest::keyClick(f->campoCantidad(), Qt::Key_Minus);
+        CampoEtiquetado* etiquetado = nullptr;
+        for (CampoEtiquetado* c : f->findChildren<CampoEtiquetado*>())
+            if (c->campo()->isAncestorOf(f->campoCantidad()))
+                etiquetado = c;
+        QVERIFY(etiquetado);
+        QCOMPARE(etiquetado->error(), QStringLiteral("No puede ser negativo"));
+        QTest::keyClicks(f->campoCantidad(), QStringLiteral("5"));
+        QCOMPARE(f->campoCantidad()->text(), QStringLiteral("5"));
+        QCOMPARE(etiquetado->error(), QString());
+        QCOMPARE(f->vistaPrevia(), QStringLiteral("Stock: 3 → 8 und"));
+        QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
+        QVERIFY(tarea.isReady());
+        QCOMPARE(t.p("p1")->stock, 8.0);
+    }
+
     void salidasSinSalidas()
     {
         Tienda t;

@@ -10,6 +10,7 @@
 #include "nucleo/monto_logica.h"
 #include "screens/producto_editor.h"
 #include "screens/producto_editor_logica.h"
+#include "widgets/campo.h"
 #include "widgets/dialogos.h"
 #include "widgets/imagen_origen.h"
 #include "widgets/interruptor.h"
@@ -21,6 +22,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -146,6 +150,8 @@ private Q_SLOTS:
         dialogos::duracionAnimacionMs = 0;
         temaOscuro().duracionMs = 0;
         animarVistas = false;
+        // The file dialog the tests drive is Qt's own, whatever the desktop offers.
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
         instalarSelectorImagen([](QWidget*) { return std::make_unique<SelectorPrueba>(); });
     }
 
@@ -411,6 +417,70 @@ private Q_SLOTS:
         QCOMPARE(toastVisible(v.get()), QStringLiteral("Producto creado"));
     }
 
+    // Bad numbers typed into the stock fields: refused as they are typed, the reason under the field, and
+    // only what the field shows is stored.
+    void numerosQueNoSignificanNada_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<QString>("queda");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("stock con exponente") << "stockInicial" << "1e5" << "15" << "Solo números";
+        QTest::newRow("minimo negativo") << "min" << "-3" << "3" << "No puede ser negativo";
+        QTest::newRow("transito negativo") << "transito" << "-2" << "2" << "No puede ser negativo";
+        QTest::newRow("talla de 14 cifras") << "talla_XL" << "12345678901234" << "123456789" << "Máximo 9 cifras";
+        QTest::newRow("talla negativa") << "talla_XL" << "-3" << "3" << "No puede ser negativo";
+        QTest::newRow("bulto con decimales") << "unidadesBulto" << "2,5" << "25" << "Solo números enteros";
+    }
+    void numerosQueNoSignificanNada()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, tecleado);
+        QFETCH(QString, queda);
+        Tienda t;
+        auto v = ventanaDeFormulario(1280);
+        auto tarea = editarProducto(v.get(), t.store, nullptr);
+        auto* form = v->findChild<EditorProducto*>();
+        QTest::keyClicks(form->findChild<QLineEdit*>(QStringLiteral("nombre")), QStringLiteral("Gorra"));
+        QTest::keyClicks(form->findChild<CampoMonto*>(QStringLiteral("precio")), QStringLiteral("250"));
+        if (campo.startsWith(QStringLiteral("talla_"))) {
+            form->findChild<TInterruptor*>(QStringLiteral("conTallas"))->click();
+            auto* otra = form->findChild<QLineEdit*>(QStringLiteral("otraTalla"));
+            QTest::keyClicks(otra, QStringLiteral("XL"));
+            QTest::keyClick(otra, Qt::Key_Return);
+        }
+        if (campo == QLatin1String("unidadesBulto"))
+            QTest::keyClicks(form->findChild<CampoMonto*>(QStringLiteral("bulto")), QStringLiteral("5000"));
+        auto* linea = form->findChild<QLineEdit*>(campo);
+        QVERIFY(linea);
+        auto* etiquetado = qobject_cast<CampoEtiquetado*>(linea->parentWidget());
+        QVERIFY(etiquetado);
+        // The message shows the moment a key is refused; a later key the rule takes clears it.
+        linea->clear();
+        QString visto;
+        for (const QChar c : tecleado) {
+            QTest::keyClicks(linea, QString(c));
+            if (visto.isEmpty())
+                visto = etiquetado->error();
+        }
+        QCOMPARE(linea->text(), queda);
+        QTEST(visto, "motivo");
+        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
+        QVERIFY(tarea.isReady());
+        const auto p = QCoro::waitFor(tarea);
+        QVERIFY(p);
+        const double esperado = queda.toDouble();
+        if (campo == QLatin1String("min"))
+            QCOMPARE(p->min, esperado);
+        else if (campo == QLatin1String("transito"))
+            QCOMPARE(p->transito, esperado);
+        else if (campo == QLatin1String("unidadesBulto"))
+            QCOMPARE(p->unidadesBulto, esperado);
+        else
+            QCOMPARE(p->stock, esperado);
+        QVERIFY(p->stock >= 0 && p->min >= 0 && p->transito >= 0);
+    }
+
     void fotoAbandonada()
     {
         Tienda t;
@@ -503,6 +573,61 @@ private Q_SLOTS:
         // Stored after the form closed: it belongs to nothing and goes.
         const QDir carpeta(Imagenes::carpetaLocal() + QStringLiteral("/productos"));
         QTRY_COMPARE(carpeta.entryList(QDir::Files), QStringList());
+        instalarSelectorImagen([](QWidget*) { return std::make_unique<SelectorPrueba>(); });
+    }
+
+    // The desktop's own pickers: "Agregar foto", "Elegir de la galería", a file selected in the real file
+    // dialog and "Open" (or the dialog dismissed). The picture reaches the form and the photo buttons come
+    // back.
+    void fotoDeLaGaleria_data()
+    {
+        QTest::addColumn<bool>("aceptar");
+        QTest::newRow("elegida") << true;
+        QTest::newRow("cancelada") << false;
+    }
+    void fotoDeLaGaleria()
+    {
+        QFETCH(bool, aceptar);
+        Tienda t;
+        instalarSelectorImagen({});
+        QTemporaryDir carpeta;
+        const QString archivo = carpeta.filePath(QStringLiteral("franela.png"));
+        {
+            QFile f(archivo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(png());
+        }
+        auto v = ventanaDeFormulario(1280);
+        auto tarea = editarProducto(v.get(), t.store, nullptr);
+        auto* form = v->findChild<EditorProducto*>();
+        auto* botonFoto = form->findChild<QPushButton*>(QStringLiteral("botonFoto"));
+        QTest::mouseClick(botonFoto, Qt::LeftButton);
+        QPushButton* galeria = nullptr;
+        QTRY_VERIFY((galeria = v->findChild<QPushButton*>(QStringLiteral("origenGaleria"))));
+        QTest::mouseClick(galeria, Qt::LeftButton);
+        QFileDialog* dialogo = nullptr;
+        QTRY_VERIFY((dialogo = v->findChild<QFileDialog*>()) && dialogo->isVisible());
+        QVERIFY(form->fotoOcupada());
+        if (aceptar) {
+            // The file selected in its folder, then "Open".
+            dialogo->setDirectory(carpeta.path());
+            dialogo->selectFile(archivo);
+            auto* botones = dialogo->findChild<QDialogButtonBox*>();
+            QVERIFY(botones);
+            QPushButton* abrir = botones->button(QDialogButtonBox::Open);
+            QVERIFY(abrir);
+            QTRY_VERIFY(abrir->isEnabled());
+            QTest::mouseClick(abrir, Qt::LeftButton);
+        } else {
+            QTest::keyClick(dialogo, Qt::Key_Escape);
+        }
+        QTRY_VERIFY(!form->fotoOcupada());
+        QVERIFY(botonFoto->isEnabled());
+        QCOMPARE(!form->estado().foto.isEmpty(), aceptar);
+        if (aceptar)
+            QVERIFY(QFile::exists(form->estado().foto));
+        QTRY_VERIFY(!v->findChild<QFileDialog*>());
+        cerrarDialogos(v.get());
         instalarSelectorImagen([](QWidget*) { return std::make_unique<SelectorPrueba>(); });
     }
 

@@ -206,7 +206,8 @@ private Q_SLOTS:
         QTest::newRow("inf") << "inf" << 0.0;
         QTest::newRow("nan") << "nan" << 0.0;
         QTest::newRow("desborde") << "1e999" << 0.0;
-        QTest::newRow("negativo") << "-3" << -3.0;
+        QTest::newRow("negativo") << "-3" << 0.0; // a count is never negative
+        QTest::newRow("exponente") << "1e5" << 0.0;
     }
     void leerDecimal()
     {

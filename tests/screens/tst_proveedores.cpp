@@ -10,6 +10,7 @@
 #include "screens/proveedores_screen.h"
 #include "vistas_prueba.h"
 #include "widgets/dialogos.h"
+#include "widgets/campo.h"
 #include "widgets/interruptor.h"
 #include "widgets/refresco.h"
 #include "widgets/ui.h"
@@ -114,8 +115,9 @@ private Q_SLOTS:
         QTest::newRow("blancos") << "   " << qint64(0);
         QTest::newRow("entero") << "30" << qint64(30);
         QTest::newRow("con blancos") << "  45 " << qint64(45);
-        QTest::newRow("signo mas") << "+15" << qint64(15);
-        QTest::newRow("negativo") << "-5" << qint64(-5);
+        // The field refuses a sign: days of credit are never negative.
+        QTest::newRow("signo mas") << "+15" << qint64(0);
+        QTest::newRow("negativo") << "-5" << qint64(0);
         QTest::newRow("solo signo") << "-" << qint64(0);
         QTest::newRow("dos signos") << "+-3" << qint64(0);
         QTest::newRow("decimal") << "7.5" << qint64(0);
@@ -336,6 +338,33 @@ private Q_SLOTS:
         cerrarDialogos(v.get());
         QVERIFY(tarea.isReady());
         QCOMPARE(QCoro::waitFor(tarea), nullptr);
+    }
+
+    // "-30" typed in the days of credit: the sign never enters, the reason shows under the field, and the
+    // supplier gets the 30 the field shows, never −30.
+    void creditoNegativo()
+    {
+        Negocio n;
+        auto v = ventanaDePrueba(1280);
+        auto* s = new ProveedoresScreen(n.store, v.get());
+        v->layout()->addWidget(s);
+        s->show();
+        QTest::mouseClick(s->findChild<QPushButton*>(QStringLiteral("nuevoProveedor")), Qt::LeftButton);
+        auto* form = v->findChild<FormularioProveedor*>();
+        QVERIFY(form);
+        form->campoNombre()->insert(QStringLiteral("Ferretería Norte"));
+        form->campoCredito()->clear();
+        QTest::keyClick(form->campoCredito(), Qt::Key_Minus);
+        auto* etiquetado = qobject_cast<CampoEtiquetado*>(form->campoCredito()->parentWidget());
+        QVERIFY(etiquetado);
+        QCOMPARE(etiquetado->error(), QStringLiteral("No puede ser negativo"));
+        QTest::keyClicks(form->campoCredito(), QStringLiteral("30,5"));
+        QCOMPARE(form->campoCredito()->text(), QStringLiteral("305"));
+        form->campoCredito()->clear();
+        QTest::keyClicks(form->campoCredito(), QStringLiteral("30"));
+        QCOMPARE(etiquetado->error(), QString());
+        pulsarGuardar(v.get());
+        QCOMPARE(n.store.proveedores.back()->credito, std::int64_t(30));
     }
 
     void apagarProveedor()

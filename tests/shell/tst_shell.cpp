@@ -347,6 +347,28 @@ private Q_SLOTS:
         QCOMPARE(seccionActual().valor(), 2);
     }
 
+    // A business named in 100 characters: the names beside the avatar end in "…" and the bell and theme
+    // buttons stay at the bar's right end.
+    void nombreLargoEnLaBarra()
+    {
+        Negocio n;
+        n.store.usuario = QStringLiteral("María Alejandra");
+        n.store.negocio = QStringLiteral("Inversiones y Distribuidora ").repeated(4).left(100);
+        AdminShell shell(n.store, n.cuenta, n.sync);
+        shell.resize(1280, 800);
+        shell.show();
+        QCoreApplication::processEvents();
+        auto* barra = shell.findChild<ShellBarra*>();
+        auto* linea = barra->findChild<TEtiqueta*>(QStringLiteral("avatarLinea"));
+        QCOMPARE(linea->texto(), n.store.negocio);
+        QVERIFY(linea->textoVisible().endsWith(QChar(0x2026)));
+        QVERIFY(linea->textoVisible().size() < n.store.negocio.size());
+        // What is left of the buttons: the avatar and its names, never most of the bar.
+        const int derecha = barra->botones.tema->geometry().right();
+        QVERIFY2(barra->width() - derecha < 340, qPrintable(QString::number(barra->width() - derecha)));
+        guardarImagen(&shell, QStringLiteral("shell-nombre-largo-claro-1280"));
+    }
+
     void cambioA900_data()
     {
         QTest::addColumn<int>("ancho");

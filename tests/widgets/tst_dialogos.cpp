@@ -337,6 +337,32 @@ private Q_SLOTS:
     }
 
     // Pictures for a reviewer: each view in light and dark.
+    // A dialog repainted frame after frame (a spinner turning on it) blurs its shadow once; a new size of
+    // the dialog blurs it again.
+    void sombraDelDialogoSeDifuminaUnaVez()
+    {
+        auto v = ventana(1200, 700);
+        int valor = 1;
+        auto tarea = abrirFormulario<int>(
+            v.get(), [&valor](Formulario* f) { return cuerpoSimple(f, &valor); }, QStringLiteral("Nuevo cliente"));
+        auto* capa = capasAbiertas(v.get()).value(0);
+        QVERIFY(capa);
+        QCoreApplication::processEvents();
+        capa->repaint();
+        const quint64 antes = sombrasDifuminadas();
+        for (int i = 0; i < 10; ++i)
+            capa->repaint();
+        QCOMPARE(sombrasDifuminadas(), antes);
+
+        v->resize(560, 700); // the dialog gets narrower
+        QCoreApplication::processEvents();
+        capa->repaint();
+        capa->repaint();
+        QCOMPARE(sombrasDifuminadas(), antes + 1);
+        cerrarDialogos(v.get());
+        QVERIFY(tarea.isReady());
+    }
+
     void imagenes_data()
     {
         QTest::addColumn<bool>("oscuro");

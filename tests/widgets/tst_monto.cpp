@@ -2,12 +2,15 @@
 #include "moneda/tasa.h"
 #include "theme/t_theme.h"
 #include "vistas_prueba.h"
+#include "widgets/campo.h"
 #include "widgets/monto.h"
+#include "widgets/numero.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -135,6 +138,75 @@ private Q_SLOTS:
         QTest::keyClicks(&campo, QStringLiteral("705"));
         QCOMPARE(campo.text(), QStringLiteral("7,05"));
         QCOMPARE(leerMonto(campo.text()), 7.05);
+    }
+
+    // Counts and quantities: what each rule reads, and why it refuses the rest.
+    void reglaNumero_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("entero");
+        QTest::addColumn<QString>("motivo");
+        QTest::addColumn<double>("valor"); // -1: no number
+        QTest::newRow("entero") << "12" << false << "" << 12.0;
+        QTest::newRow("coma") << "2,5" << false << "" << 2.5;
+        QTest::newRow("punto") << "2.5" << false << "" << 2.5;
+        QTest::newRow("coma al final") << "3," << false << "" << 3.0;
+        QTest::newRow("sin entero") << ",5" << false << "" << 0.5;
+        QTest::newRow("blancos") << " 4 " << false << "" << 4.0;
+        QTest::newRow("vacio") << "" << false << "" << -1.0;
+        QTest::newRow("negativo") << "-3" << false << "No puede ser negativo" << -1.0;
+        QTest::newRow("menos unicode") << QString::fromUtf8("−5") << false << "No puede ser negativo" << -1.0;
+        QTest::newRow("signo mas") << "+3" << false << "Solo números" << -1.0;
+        QTest::newRow("exponente") << "1e5" << false << "Solo números" << -1.0;
+        QTest::newRow("inf") << "inf" << false << "Solo números" << -1.0;
+        QTest::newRow("dos comas") << "1,2,3" << false << "Una sola coma decimal" << -1.0;
+        QTest::newRow("miles") << "1.000,5" << false << "Una sola coma decimal" << -1.0;
+        QTest::newRow("14 cifras") << "12345678901234" << false << "Máximo 9 cifras" << -1.0;
+        QTest::newRow("9 cifras") << "999999999" << false << "" << 999999999.0;
+        QTest::newRow("tres decimales") << "1,255" << false << "Máximo 2 decimales" << -1.0;
+        QTest::newRow("dias") << "30" << true << "" << 30.0;
+        QTest::newRow("dias negativos") << "-30" << true << "No puede ser negativo" << -1.0;
+        QTest::newRow("dias con coma") << "7,5" << true << "Solo números enteros" << -1.0;
+        QTest::newRow("dias con letras") << "treinta" << true << "Solo números enteros" << -1.0;
+    }
+    void reglaNumero()
+    {
+        QFETCH(QString, texto);
+        QFETCH(bool, entero);
+        QFETCH(double, valor);
+        const numero::Regla regla = entero ? numero::kEntero : numero::kCantidad;
+        QTEST(numero::motivoRechazo(texto, regla), "motivo");
+        const std::optional<double> leido = numero::leer(texto, regla);
+        QCOMPARE(leido.value_or(-1.0), valor);
+    }
+
+    // Typed into a labelled field: the refused keys never enter, the reason shows under the field and
+    // goes with the next key the rule takes.
+    void campoNumericoDiceElMotivo()
+    {
+        QWidget w;
+        auto* l = new QVBoxLayout(&w);
+        auto* campo = new QLineEdit(&w);
+        auto* etiquetado = new CampoEtiquetado(QStringLiteral("Stock mínimo"), campo, &w);
+        l->addWidget(etiquetado);
+        campoNumerico(campo);
+        w.show();
+        QTest::keyClick(campo, Qt::Key_Minus);
+        QCOMPARE(campo->text(), QString());
+        QCOMPARE(etiquetado->error(), QStringLiteral("No puede ser negativo"));
+        QTest::keyClicks(campo, QStringLiteral("3e"));
+        QCOMPARE(campo->text(), QStringLiteral("3"));
+        QCOMPARE(etiquetado->error(), QStringLiteral("Solo números"));
+        QTest::keyClicks(campo, QStringLiteral("5"));
+        QCOMPARE(campo->text(), QStringLiteral("35"));
+        QCOMPARE(etiquetado->error(), QString());
+        QTest::keyClicks(campo, QStringLiteral("1234567890"));
+        QCOMPARE(campo->text(), QStringLiteral("351234567"));
+        QCOMPARE(etiquetado->error(), QStringLiteral("Máximo 9 cifras"));
+        // A check of the form's own stays until the form clears it.
+        etiquetado->setError(QStringLiteral("Escribe la cantidad"));
+        QTest::keyClick(campo, Qt::Key_Backspace);
+        QCOMPARE(etiquetado->error(), QStringLiteral("Escribe la cantidad"));
     }
 
     void prefijoAntesDelMonto()

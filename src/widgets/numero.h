@@ -1,0 +1,29 @@
+#pragma once
+
+// The number rule on a line edit: what the rule refuses never enters the field, and the reason shows
+// beside it (in the error line of its labelled field, or as a tip at the field when it has none) until
+// the next edit the rule takes.
+
+#include "widgets/numero_logica.h"
+
+#include <QValidator>
+
+class QLineEdit;
+
+class ValidadorNumero : public QValidator {
+    Q_OBJECT
+public:
+    explicit ValidadorNumero(numero::Regla regla, QObject* parent = nullptr) : QValidator(parent), _regla(regla) {}
+
+    State validate(QString& texto, int& cursor) const override;
+    numero::Regla regla() const { return _regla; }
+
+Q_SIGNALS:
+    void rechazado(const QString& motivo);
+
+private:
+    numero::Regla _regla;
+};
+
+// Puts `regla` and the matching keyboard on `campo`.
+void campoNumerico(QLineEdit* campo, numero::Regla regla = numero::kCantidad);
