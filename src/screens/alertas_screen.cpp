@@ -2,15 +2,17 @@
 
 #include "data/store.h"
 #include "shell/shell_logica.h"
+#include "widgets/columna_tarjetas.h"
 #include "widgets/refresco.h"
 #include "widgets/ui.h"
 
-#include <QHBoxLayout>
-#include <algorithm>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -32,101 +34,117 @@ constexpr int kAntesChevron = 8;
 constexpr TipoTexto kTituloAlerta{14, rampa::pesoNegrita};
 constexpr TipoTexto kDetalleAlerta{12.5};
 
-// The level's bar, as tall as the row.
-class BarraNivel : public QWidget {
-public:
-    explicit BarraNivel(QWidget* parent) : QWidget(parent)
-    {
-        setFixedWidth(kAnchoBarra);
-        repintarConTema(this);
-    }
-    void setColor(TRol color)
-    {
-        _color = color;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath forma;
-        forma.addRoundedRect(QRectF(rect()), kRadioBarra, kRadioBarra);
-        p.fillPath(forma, t(this).*_color);
-    }
-
-private:
-    TRol _color = &TPalette::info;
-};
+// A wrapped text's height at a width, as the label of the widget card measured it; a text that fits on
+// one line (most alerts) is not broken into lines at all.
+int altoAjustadoEn(const QFont& f, const QString& texto, int ancho)
+{
+    const int linea = enPixeles(altoLinea(f));
+    const QFontMetricsF fm(f);
+    if (texto.isEmpty() || texto.size() * fm.maxWidth() <= ancho || fm.horizontalAdvance(texto) <= ancho)
+        return linea;
+    return std::max(linea, enPixeles(TextoAjustado(f, texto).alto(std::max(1, ancho))));
+}
 
 } // namespace
 
-// One alert. Cards are kept and filled again when the alerts change: building dozens of cards on every
-// Store notice would cost far more than a frame.
-class AlertaCard : public TCard {
+// One alert painted as its card: the level's bar, the icon box, title over detail, the level pill on a
+// wide window, the chevron. The whole card is tapped.
+class AlertasPintor : public ColumnaTarjetas::Pintor {
 public:
-    AlertaCard() : TCard(nullptr, QMargins(kRellenoTarjeta, kRellenoTarjeta, kRellenoTarjeta, kRellenoTarjeta))
-    {
-        setObjectName(QStringLiteral("alertaCard"));
-        auto* fila = new QWidget;
-        auto* h = new QHBoxLayout(fila);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(0);
-        _barra = new BarraNivel(fila);
-        h->addWidget(_barra);
-        h->addSpacing(kHuecoCard);
-        _icono = new TIcono(QString(), kIconoCard, {}, {}, kCajaIcono, metrica::radioCajaIcono);
-        h->addWidget(_icono, 0, Qt::AlignVCenter);
-        h->addSpacing(kHuecoCard);
-        auto* textos = new QWidget;
-        auto* v = new QVBoxLayout(textos);
-        v->setContentsMargins(0, 0, 0, 0);
-        v->setSpacing(kBajoTitulo);
-        _titulo = new TEtiqueta(QString(), kTituloAlerta);
-        _titulo->setObjectName(QStringLiteral("alertaTitulo"));
-        v->addWidget(_titulo);
-        _detalle = new TEtiqueta(QString(), kDetalleAlerta, &TPalette::textoSuave);
-        v->addWidget(_detalle);
-        h->addWidget(textos, 1, Qt::AlignVCenter);
-        _nivel = new QWidget;
-        auto* n = new QHBoxLayout(_nivel);
-        n->setContentsMargins(0, 0, kAntesChevron, 0);
-        _pill = new Pill(QString(), {}, {});
-        _pill->setObjectName(QStringLiteral("alertaNivel"));
-        n->addWidget(_pill);
-        h->addWidget(_nivel, 0, Qt::AlignVCenter);
-        h->addWidget(new TIcono(QStringLiteral("chevron_right_rounded"), metrica::iconoBuscador, &TPalette::textoSuave),
-                     0, Qt::AlignVCenter);
-        cuerpo()->addWidget(fila);
-        setOnTap([this] { irA(_seccion); });
-    }
+    AlertasPintor(const std::vector<Alerta>& alertas, const bool& compacto) : _alertas(alertas), _compacto(compacto) {}
 
-    void mostrar(const Alerta& alerta, bool compacto)
+    int cantidad() const override { return int(_alertas.size()); }
+    // Alerts have no id: the text says which matter it is.
+    QString clave(int fila) const override
     {
+        const Alerta& a = _alertas[std::size_t(fila)];
+        return a.titulo + u'\x1f' + a.seccion;
+    }
+    bool tocable(int) const override { return true; }
+    int alto(int fila, int ancho) const override { return disponer(_alertas[std::size_t(fila)], ancho).alto; }
+
+    void pintar(QPainter& p, int fila, const QRectF& caja, const ColumnaTarjetas::Estado& e) const override
+    {
+        const Alerta& alerta = _alertas[std::size_t(fila)];
+        const Disposicion d = disponer(alerta, int(caja.width()));
+        const TPalette& pal = e.paleta;
         const AspectoNivel aspecto = aspectoNivel(alerta.nivel);
-        _barra->setColor(aspecto.colores.fuerte);
-        _icono->setIcono(alerta.icono);
-        _icono->setColores(aspecto.colores.fuerte, aspecto.colores.suave);
-        _titulo->setTexto(alerta.titulo);
-        _detalle->setTexto(alerta.detalle);
-        if (_pill->texto() != aspecto.etiqueta)
-            _pill->setTexto(aspecto.etiqueta);
-        _pill->setColores(aspecto.colores.fuerte, aspecto.colores.suave);
-        // The level pill is for the wide layout only; bar, icon box and chevron stay.
-        _nivel->setVisible(!compacto);
-        _seccion = alerta.seccion;
-        setProperty("seccion", alerta.seccion);
+        const QColor fuerte = pal.*aspecto.colores.fuerte;
+        const QColor suave = pal.*aspecto.colores.suave;
+
+        QPainterPath forma;
+        forma.addRoundedRect(caja.adjusted(0.5, 0.5, -0.5, -0.5), metrica::radioTarjeta, metrica::radioTarjeta);
+        p.fillPath(forma, pal.superficie);
+        if (e.encima || e.pulsada) {
+            QColor sombra = pal.texto;
+            sombra.setAlphaF(e.pulsada ? 0.06f : 0.035f);
+            p.fillPath(forma, sombra);
+        }
+        p.setPen(QPen(e.foco ? pal.acento : pal.borde, e.foco ? 2.0 : 1.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(forma);
+
+        QPainterPath barra;
+        barra.addRoundedRect(d.barra, kRadioBarra, kRadioBarra);
+        p.fillPath(barra, fuerte);
+        p.setPen(Qt::NoPen);
+        p.setBrush(suave);
+        p.drawRoundedRect(d.icono, metrica::radioCajaIcono, metrica::radioCajaIcono);
+        pintarIcono(p, d.icono, alerta.icono, fuerte, kIconoCard);
+
+        p.setPen(pal.texto);
+        p.setFont(fuente(kTituloAlerta));
+        pintarAjustado(p, d.titulo, Qt::AlignLeft | Qt::AlignVCenter, alerta.titulo);
+        p.setPen(pal.textoSuave);
+        p.setFont(fuente(kDetalleAlerta));
+        pintarAjustado(p, d.detalle, Qt::AlignLeft | Qt::AlignVCenter, alerta.detalle);
+        if (!d.pill.isNull())
+            pintarPill(p, d.pill, aspecto.etiqueta, fuerte, suave, false);
+        pintarIcono(p, d.chevron, QStringLiteral("chevron_right_rounded"), pal.textoSuave, metrica::iconoBuscador);
     }
 
 private:
-    BarraNivel* _barra;
-    TIcono* _icono;
-    TEtiqueta* _titulo;
-    TEtiqueta* _detalle;
-    QWidget* _nivel;
-    Pill* _pill;
-    QString _seccion;
+    struct Disposicion {
+        int alto = 0;
+        QRectF barra, icono, titulo, detalle, pill, chevron;
+    };
+
+    Disposicion disponer(const Alerta& a, int ancho) const
+    {
+        Disposicion d;
+        const int x0 = kRellenoTarjeta;
+        const int dentro = std::max(0, ancho - 2 * kRellenoTarjeta);
+        const int chevron = int(std::ceil(metrica::iconoBuscador));
+        QSize pill;
+        if (!_compacto)
+            pill = tamanoPill(aspectoNivel(a.nivel).etiqueta, false);
+        const int anchoNivel = _compacto ? 0 : pill.width() + kAntesChevron;
+        const int caja = int(kCajaIcono);
+        const int wTextos = std::max(0, dentro - kAnchoBarra - kHuecoCard - caja - kHuecoCard - anchoNivel - chevron);
+        const int hTitulo = altoAjustadoEn(fuente(kTituloAlerta), a.titulo, wTextos);
+        const int hDetalle = altoAjustadoEn(fuente(kDetalleAlerta), a.detalle, wTextos);
+        const int hTextos = hTitulo + kBajoTitulo + hDetalle;
+        const int hFila = std::max({caja, hTextos, pill.height(), chevron});
+        const int y0 = kRellenoTarjeta;
+        d.barra = QRectF(x0, y0, kAnchoBarra, hFila);
+        int x = x0 + kAnchoBarra + kHuecoCard;
+        d.icono = QRectF(x, y0 + (hFila - caja) / 2, caja, caja);
+        x += caja + kHuecoCard;
+        const int yTextos = y0 + (hFila - hTextos) / 2;
+        d.titulo = QRectF(x, yTextos, wTextos, hTitulo);
+        d.detalle = QRectF(x, yTextos + hTitulo + kBajoTitulo, wTextos, hDetalle);
+        x += wTextos;
+        if (!_compacto) {
+            d.pill = QRectF(x, y0 + (hFila - pill.height()) / 2, pill.width(), pill.height());
+            x += anchoNivel;
+        }
+        d.chevron = QRectF(x, y0 + (hFila - chevron) / 2, chevron, chevron);
+        d.alto = y0 + hFila + kRellenoTarjeta;
+        return d;
+    }
+
+    const std::vector<Alerta>& _alertas;
+    const bool& _compacto;
 };
 
 namespace {
@@ -177,11 +195,18 @@ AlertasScreen::AlertasScreen(Store& store, QWidget* parent) : QWidget(parent), _
     }
     col->addWidget(new ResponsiveGrid(tiles, kAnchoMinimoTile, kEspacioTiles));
     col->addSpacing(kBajoTiles);
-    _tarjetas = new QWidget;
-    _columnaTarjetas = new QVBoxLayout(_tarjetas);
-    _columnaTarjetas->setContentsMargins(0, 0, 0, 0);
-    _columnaTarjetas->setSpacing(kEntreTarjetas);
-    col->addWidget(_tarjetas);
+    _vacio = new TCard(new EmptyState(QStringLiteral("celebration_outlined"), QStringLiteral("Todo en orden. No hay alertas.")),
+                       QMargins(kRellenoVacio, kRellenoVacio, kRellenoVacio, kRellenoVacio));
+    _vacio->setObjectName(QStringLiteral("alertasVacio"));
+    col->addWidget(_vacio);
+    _pintor = std::make_unique<AlertasPintor>(_contenido.alertas, _compacto);
+    _columna = new ColumnaTarjetas(_pintor.get(), kEntreTarjetas, cuerpo);
+    _columna->setObjectName(QStringLiteral("alertas"));
+    connect(_columna, &ColumnaTarjetas::tocada, this, [this](int fila) {
+        if (fila >= 0 && std::size_t(fila) < _contenido.alertas.size())
+            irA(_contenido.alertas[std::size_t(fila)].seccion);
+    });
+    col->addWidget(_columna);
     col->addStretch(1);
 
     _compacto = compacto(this);
@@ -194,13 +219,10 @@ AlertasScreen::AlertasScreen(Store& store, QWidget* parent) : QWidget(parent), _
     _recalcular();
 }
 
-QList<QWidget*> AlertasScreen::tarjetas() const
+AlertasScreen::~AlertasScreen()
 {
-    QList<QWidget*> r;
-    for (int i = 0; i < _columnaTarjetas->count(); ++i)
-        if (QWidget* w = _columnaTarjetas->itemAt(i)->widget(); w && !w->isHidden())
-            r << w;
-    return r;
+    // The column paints from the painter: it goes first.
+    delete _columna;
 }
 
 void AlertasScreen::_recalcular()
@@ -217,23 +239,7 @@ void AlertasScreen::_recalcular()
 
 void AlertasScreen::_disponerTarjetas()
 {
-    if (!_vacio) {
-        _vacio = new TCard(new EmptyState(QStringLiteral("celebration_outlined"),
-                                          QStringLiteral("Todo en orden. No hay alertas.")),
-                           QMargins(kRellenoVacio, kRellenoVacio, kRellenoVacio, kRellenoVacio));
-        _vacio->setObjectName(QStringLiteral("alertasVacio"));
-        _columnaTarjetas->addWidget(_vacio);
-    }
     _vacio->setVisible(_contenido.alertas.empty());
-    const std::size_t n = _contenido.alertas.size();
-    while (_cartas.size() < n) {
-        auto* carta = new AlertaCard;
-        _columnaTarjetas->addWidget(carta);
-        _cartas.push_back(carta);
-    }
-    for (std::size_t i = 0; i < _cartas.size(); ++i) {
-        if (i < n)
-            _cartas[i]->mostrar(_contenido.alertas[i], _compacto);
-        _cartas[i]->setVisible(i < n);
-    }
+    _columna->setVisible(!_contenido.alertas.empty());
+    _columna->recalcular();
 }

@@ -96,6 +96,35 @@ Acciones acciones(const Compra& compra)
     return a;
 }
 
+std::vector<Paso> pasos(const Acciones& a)
+{
+    std::vector<Paso> r;
+    if (a.enviar)
+        r.push_back(Paso::enviar);
+    if (a.recibir)
+        r.push_back(Paso::recibir);
+    if (a.pagar)
+        r.push_back(Paso::pagar);
+    if (a.descartar)
+        r.push_back(Paso::descartar);
+    return r;
+}
+
+QString textoPaso(Paso paso)
+{
+    switch (paso) {
+    case Paso::enviar:
+        return QStringLiteral("Enviar al proveedor");
+    case Paso::recibir:
+        return QStringLiteral("Recibir mercancía");
+    case Paso::pagar:
+        return QStringLiteral("Marcar pagada");
+    case Paso::descartar:
+        break;
+    }
+    return QStringLiteral("Descartar");
+}
+
 QString textoLineas(const Store& store, const Compra& compra)
 {
     QStringList partes;

@@ -13,6 +13,7 @@
 #include "shell/admin_shell.h"
 #include "shell/admin_shell_partes.h"
 #include "shell/notificaciones_hoja.h"
+#include "widgets/columna_tarjetas.h"
 #include "widgets/dialogos.h"
 #include "widgets/refresco.h"
 #include "widgets/ui.h"
@@ -21,6 +22,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -628,6 +631,46 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<AlertasScreen*>(shell.pantallaActual()));
     }
 
+    // Marking every notice read, or one whose order is gone, leaves the sheet where the user was.
+    void marcarNoMueveLaHoja_data()
+    {
+        QTest::addColumn<int>("fila"); // -1: "Marcar todas como leídas"
+        QTest::newRow("marcar todas") << -1;
+        QTest::newRow("una fila") << 12;
+    }
+    void marcarNoMueveLaHoja()
+    {
+        QFETCH(int, fila);
+        Negocio n;
+        for (int i = 0; i < 30; ++i)
+            n.store.notificaciones.push_back(aviso(i, QStringLiteral("v1"), std::nullopt, false));
+        AdminShell shell(n.store, n.cuenta, n.sync);
+        shell.resize(1280, 800);
+        shell.show();
+        shell.abrirNotificaciones();
+        NotificacionesLista* l = listaAbierta(&shell);
+        QVERIFY(l);
+        QCoreApplication::processEvents();
+        QScrollArea* area = nullptr;
+        for (QWidget* w = l; w && !area; w = w->parentWidget())
+            area = qobject_cast<QScrollArea*>(w);
+        QVERIFY(area);
+        QScrollBar* barra = area->verticalScrollBar();
+        QVERIFY(barra->maximum() > 0);
+        if (fila >= 0)
+            barra->setValue(l->filas()[fila]->mapTo(area->widget(), QPoint()).y() - 100);
+        const int antes = barra->value();
+        if (fila < 0)
+            QTest::mouseClick(l->botonMarcarTodas(), Qt::LeftButton);
+        else
+            QTest::mouseClick(l->filas()[fila], Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(n.store.notificacionesNuevas(), fila < 0 ? 0 : 29);
+        QCOMPARE(barra->value(), antes);
+        cerrarDialogos(&shell);
+    }
+
     // ---- Alerts screen ------------------------------------------------------------------------------
 
     void alertasNiveles()
@@ -665,33 +708,32 @@ private Q_SLOTS:
         auto* pantalla = qobject_cast<AlertasScreen*>(shell.pantallaActual());
         QVERIFY(pantalla);
         const auto alertas = n.store.alertas();
-        QCOMPARE(pantalla->tarjetas().size(), int(alertas.size()));
+        QCOMPARE(pantalla->columna()->cantidad(), int(alertas.size()));
         int criticas = 0;
         for (const auto& a : alertas)
             criticas += a.nivel == NivelAlerta::critica;
         QVERIFY(criticas >= 2);
         QCOMPARE(pantalla->tile(NivelAlerta::critica)->etiquetaValor()->texto(), QString::number(criticas));
         QCOMPARE(pantalla->tile(NivelAlerta::info)->etiquetaValor()->texto(), QStringLiteral("5"));
-        const auto pill = [pantalla] {
-            QWidget* carta = pantalla->tarjetas()[0];
-            return carta->findChild<Pill*>(QStringLiteral("alertaNivel"))->isVisibleTo(carta);
-        };
+        const auto pill = [pantalla] { return pantalla->conNivel(); };
         QVERIFY(pill());
         QCOMPARE(shell.sidebar()->fila(QStringLiteral("Alertas"))->fila().insignia, int(alertas.size()));
 
-        QWidget* stock = nullptr;
-        QWidget* orden = nullptr;
-        for (QWidget* t : pantalla->tarjetas()) {
-            if (t->property("seccion").toString() == QStringLiteral("Productos"))
-                stock = t;
-            if (t->property("seccion").toString() == QStringLiteral("Órdenes"))
-                orden = t;
+        // Each card taps where it is painted.
+        int stock = -1;
+        int orden = -1;
+        for (std::size_t i = 0; i < pantalla->contenido().alertas.size(); ++i) {
+            if (pantalla->contenido().alertas[i].seccion == QStringLiteral("Productos"))
+                stock = int(i);
+            if (pantalla->contenido().alertas[i].seccion == QStringLiteral("Órdenes"))
+                orden = int(i);
         }
-        QVERIFY(stock && orden);
-        QTest::mouseClick(orden, Qt::LeftButton);
+        QVERIFY(stock >= 0 && orden >= 0);
+        ColumnaTarjetas* columna = pantalla->columna();
+        QTest::mouseClick(columna, Qt::LeftButton, {}, columna->rectFila(orden).center());
         QCOMPARE(seccionActual().valor(), 3);
         irA(QStringLiteral("Alertas"));
-        QTest::mouseClick(stock, Qt::LeftButton);
+        QTest::mouseClick(columna, Qt::LeftButton, {}, columna->rectFila(stock).center());
         QCOMPARE(seccionActual().valor(), 8);
 
         // Narrow: no level pill.
@@ -709,7 +751,7 @@ private Q_SLOTS:
         shell.show();
         irA(QStringLiteral("Alertas"));
         auto* pantalla = qobject_cast<AlertasScreen*>(shell.pantallaActual());
-        QCOMPARE(pantalla->tarjetas().size(), 5);
+        QCOMPARE(pantalla->columna()->cantidad(), 5);
         irA(QStringLiteral("Órdenes"));
         n.store.tareas[0]->hecha = true;
         n.store.tareas[1]->hecha = true;
@@ -722,22 +764,23 @@ private Q_SLOTS:
         irA(QStringLiteral("Alertas"));
         QCoreApplication::processEvents();
         QCOMPARE(shell.pantallaActual(), pantalla);
-        QCOMPARE(pantalla->tarjetas().size(), 3);
+        QCOMPARE(pantalla->columna()->cantidad(), 3);
         QCOMPARE(pantalla->tile(NivelAlerta::info)->etiquetaValor()->texto(), QStringLiteral("3"));
         // And back to five: the kept cards are filled again.
         n.store.tareas[0]->hecha = false;
         n.store.tareas[1]->hecha = false;
         n.store.notifyListeners({TipoRegistro::tareas});
         QCoreApplication::processEvents();
-        QCOMPARE(pantalla->tarjetas().size(), 5);
+        QCOMPARE(pantalla->columna()->cantidad(), 5);
     }
 
     void alertasVacias()
     {
         Negocio n(false);
         AlertasScreen pantalla(n.store);
-        QCOMPARE(pantalla.tarjetas().size(), 1);
-        QCOMPARE(pantalla.tarjetas()[0]->objectName(), QStringLiteral("alertasVacio"));
+        QVERIFY(!pantalla.vacio()->isHidden());
+        QVERIFY(pantalla.columna()->isHidden());
+        QCOMPARE(pantalla.vacio()->objectName(), QStringLiteral("alertasVacio"));
         for (NivelAlerta nivel : {NivelAlerta::critica, NivelAlerta::aviso, NivelAlerta::info})
             QCOMPARE(pantalla.tile(nivel)->etiquetaValor()->texto(), QStringLiteral("0"));
     }
