@@ -80,6 +80,16 @@ public:
             sombra.setAlphaF(e.pulsada ? 0.06f : 0.035f);
             p.fillPath(forma, sombra);
         }
+        if (e.opacidadOnda > 0) {
+            p.save();
+            p.setClipPath(forma);
+            QColor onda = pal.texto;
+            onda.setAlphaF(float(0.08 * e.opacidadOnda));
+            p.setPen(Qt::NoPen);
+            p.setBrush(onda);
+            p.drawEllipse(e.origenOnda, e.radioOnda, e.radioOnda);
+            p.restore();
+        }
         p.setPen(QPen(e.foco ? pal.acento : pal.borde, e.foco ? 2.0 : 1.0));
         p.setBrush(Qt::NoBrush);
         p.drawPath(forma);

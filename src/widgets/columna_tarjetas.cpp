@@ -2,12 +2,14 @@
 
 #include "widgets/ui_insignias.h"
 
+#include <QEasingCurve>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -127,6 +129,8 @@ void ColumnaTarjetas::recalcular()
     };
     _anchoMedido = -1;
     _pulsado = {};
+    _filaOnda = -1;
+    _opacidadOnda = 0.0;
     _encima.fila = buscar(_claveEncima);
     if (_encima.fila < 0)
         _encima = {};
@@ -251,6 +255,13 @@ void ColumnaTarjetas::paintEvent(QPaintEvent* e)
         estado.botonPulsado = _pulsado.fila == i ? _pulsado.boton : -1;
         estado.foco = conFoco && _foco.fila == i && _foco.boton < 0;
         estado.botonFoco = conFoco && _foco.fila == i ? _foco.boton : -1;
+        if (_filaOnda == i && _opacidadOnda > 0) {
+            const double lejos = std::hypot(std::max(_origenOnda.x(), r.width() - _origenOnda.x()),
+                                            std::max(_origenOnda.y(), r.height() - _origenOnda.y()));
+            estado.origenOnda = _origenOnda;
+            estado.radioOnda = lejos * QEasingCurve(QEasingCurve::OutCubic).valueForProgress(_progresoOnda);
+            estado.opacidadOnda = _opacidadOnda;
+        }
         p.save();
         p.translate(0, r.top());
         _pintor->pintar(p, i, QRectF(0, 0, r.width(), r.height()), estado);
@@ -273,7 +284,39 @@ void ColumnaTarjetas::mousePressEvent(QMouseEvent* e)
     const Punto p = puntoEn(e->position());
     ponerEncima(p);
     _pulsado = (p.fila >= 0 && (p.boton >= 0 || _pintor->tocable(p.fila))) ? p : Punto{};
+    if (_pulsado.fila >= 0 && _pulsado.boton < 0)
+        empezarOnda(p.fila, e->position() - QPointF(0, rectFila(p.fila).top()));
     actualizarFila(_pulsado.fila);
+}
+
+// The same ripple as a tappable card's: it spreads from the press, holds while the button is down and
+// fades over the last part of its run.
+void ColumnaTarjetas::empezarOnda(int fila, const QPointF& origen)
+{
+    if (!_onda) {
+        _onda = new QVariantAnimation(this);
+        _onda->setStartValue(0.0);
+        _onda->setEndValue(1.0);
+        _onda->setDuration(450);
+        connect(_onda, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            _progresoOnda = v.toDouble();
+            _opacidadOnda = _pulsado.fila == _filaOnda ? 1.0 : std::clamp((1.0 - _progresoOnda) / 0.4, 0.0, 1.0);
+            actualizarFila(_filaOnda);
+        });
+        connect(_onda, &QVariantAnimation::finished, this, [this] {
+            if (_pulsado.fila != _filaOnda)
+                _opacidadOnda = 0.0;
+            actualizarFila(_filaOnda);
+        });
+    }
+    _onda->stop();
+    actualizarFila(_filaOnda);
+    _filaOnda = fila;
+    _origenOnda = origen;
+    _progresoOnda = 0.0;
+    _opacidadOnda = animarVistas ? 1.0 : 0.0;
+    if (animarVistas)
+        _onda->start();
 }
 
 void ColumnaTarjetas::mouseReleaseEvent(QMouseEvent* e)
@@ -284,6 +327,8 @@ void ColumnaTarjetas::mouseReleaseEvent(QMouseEvent* e)
     }
     const Punto antes = _pulsado;
     _pulsado = {};
+    if (!_onda || _onda->state() != QAbstractAnimation::Running)
+        _opacidadOnda = 0.0;
     actualizarFila(antes.fila);
     if (puntoEn(e->position()) != antes)
         return;

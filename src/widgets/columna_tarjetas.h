@@ -20,6 +20,7 @@
 #include <vector>
 
 class QScrollArea;
+class QVariantAnimation;
 
 class ColumnaTarjetas : public QWidget {
     Q_OBJECT
@@ -33,6 +34,10 @@ public:
         int botonEncima = -1;
         int botonPulsado = -1;
         int botonFoco = -1;
+        // The tap ripple of a tappable card: its centre in the card, radius and opacity (0: none).
+        QPointF origenOnda;
+        double radioOnda = 0;
+        double opacidadOnda = 0;
     };
 
     // One kind of card. Rectangles are in the card's own coordinates (its top left at 0, 0).
@@ -103,6 +108,7 @@ private:
     Punto vecino(Punto desde, bool siguiente) const;
     // With `traer`, the page scrolls the least needed to show it.
     void enfocar(Punto p, bool traer = true);
+    void empezarOnda(int fila, const QPointF& origen);
     QScrollArea* pagina() const;
 
     const Pintor* _pintor;
@@ -110,6 +116,11 @@ private:
     mutable int _anchoMedido = -1;
     mutable std::vector<int> _y; // top of each row, and the total height last
     Punto _encima, _pulsado, _foco;
+    QVariantAnimation* _onda = nullptr;
+    int _filaOnda = -1;
+    QPointF _origenOnda;
+    double _progresoOnda = 0;
+    double _opacidadOnda = 0;
     QString _claveEncima, _claveFoco;
 };
 

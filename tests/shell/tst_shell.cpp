@@ -787,6 +787,47 @@ private Q_SLOTS:
 
     // ---- Pictures -----------------------------------------------------------------------------------
 
+    // Alertas, Compras and the notifications sheet with names of 100 characters, light and dark, wide
+    // and narrow.
+    void galeriaNombresLargos_data() { filasDeGaleria(); }
+    void galeriaNombresLargos()
+    {
+        QFETCH(int, ancho);
+        QFETCH(int, alto);
+        QFETCH(bool, oscuro);
+        EntornoPrueba entorno;
+        EntornoPrueba::reiniciarGlobales(kAhora);
+        Store store;
+        Store::instalar(&store);
+        CuentaService cuenta;
+        CuentaService::instalar(&cuenta);
+        Sincronizador sync(store, [] { return nullptr; });
+        const QString largo = QStringLiteral("Distribuidora de Víveres y Productos de Limpieza Hermanos Rodríguez "
+                                             "del Centro de Caracas");
+        QCOMPARE(largo.size(), 100);
+        for (const auto& p : store.stockBajo())
+            p->nombre = largo;
+        for (const auto& p : store.proveedores)
+            p->nombre = largo;
+        for (const auto& n : store.notificaciones) {
+            n->titulo = largo;
+            n->detalle = largo;
+        }
+        temaOscuro().fijar(oscuro);
+        AdminShell shell(store, cuenta, sync);
+        shell.resize(ancho, alto);
+        shell.show();
+        const QString sufijo = QStringLiteral("%1-%2").arg(oscuro ? "oscuro" : "claro").arg(ancho);
+        irA(QStringLiteral("Alertas"));
+        guardarImagen(&shell, QStringLiteral("largos-alertas-") + sufijo);
+        irA(QStringLiteral("Compras"));
+        guardarImagen(&shell, QStringLiteral("largos-compras-") + sufijo);
+        shell.abrirNotificaciones();
+        guardarImagen(&shell, QStringLiteral("largos-notificaciones-") + sufijo);
+        cerrarDialogos(&shell);
+        QCoreApplication::processEvents();
+    }
+
     void galeria_data()
     {
         QTest::addColumn<bool>("oscuro");
