@@ -387,13 +387,14 @@ void ComprasScreen::recalcular()
     _cifras[0]->setValor(_contenido.porPagar);
     _cifras[1]->setValor(_contenido.enCamino);
     _cifras[2]->setValor(_contenido.compradoMes);
+    const QString actuada = std::exchange(_actuada, QString());
     if (mismas)
         return;
     _contenido.tarjetas = std::move(nuevo.tarjetas);
     _pintor->olvidar();
     _columna->recalcular();
-    if (!_actuada.isEmpty()) {
-        const QString id = std::exchange(_actuada, QString());
+    if (!actuada.isEmpty()) {
+        const QString& id = actuada;
         for (std::size_t i = 0; i < _contenido.tarjetas.size(); ++i)
             if (_contenido.tarjetas[i].id == id) {
                 // Once the page has taken the new heights.
@@ -425,7 +426,6 @@ void ComprasScreen::_pulsado(int fila, int boton)
     if (boton < 0 || std::size_t(boton) >= pasos.size())
         return;
     const QString id = t.id;
-    _actuada = id;
     switch (pasos[std::size_t(boton)]) {
     case compras::Paso::enviar:
         enviar(id);
@@ -450,6 +450,7 @@ void ComprasScreen::enviar(const QString& id)
     if (!c || c->estado != EstadoCompra::borrador)
         return;
     c->estado = EstadoCompra::enviada;
+    _actuada = id;
     _store.notifyListeners(TipoRegistro::compras);
     toast(this, compras::toastEnviada(_store, *c));
 }
@@ -465,8 +466,10 @@ QCoro::Task<> ComprasScreen::recibir(QString id)
     if (!si || !yo)
         co_return;
     // The order may have been received, discarded or replaced by sync while the question was open.
-    if (const auto c = compras::compra(_store, id))
+    if (const auto c = compras::compra(_store, id)) {
+        _actuada = id;
         _store.recibirCompra(*c);
+    }
 }
 
 void ComprasScreen::pagar(const QString& id)
@@ -475,6 +478,7 @@ void ComprasScreen::pagar(const QString& id)
     if (!c || c->pagada || c->estado == EstadoCompra::borrador)
         return;
     c->pagada = true;
+    _actuada = id;
     _store.notifyListeners(TipoRegistro::compras);
 }
 

@@ -65,7 +65,8 @@ private:
     QPushButton* _nueva = nullptr;
     std::unique_ptr<OrdenesPintor> _pintor;
     ColumnaTarjetas* _columna = nullptr;
-    // The card of the last step taken: kept in sight when the steps change its size.
+    // The card of the step just taken, brought into sight (the least scrolling) once the cards are
+    // refilled, should the new heights have moved it out.
     QString _actuada;
     Refresco* _refresco = nullptr;
     bool _listo = false;
