@@ -330,6 +330,50 @@ private Q_SLOTS:
         QCOMPARE(enVista.top(), 120);
     }
 
+    // The painted buttons answer the pointer and the keyboard as the buttons did: the pointing hand over
+    // a button only, a press that slides off does nothing, Tab walks the buttons, Space presses.
+    void botonesPintados()
+    {
+        Tienda t;
+        t.orden("v1", kAhora, EstadoCompra::borrador, false, {{"a", {}, 1, 1}});
+        t.orden("v1", kAhora.masDias(-1), EstadoCompra::borrador, false, {{"b", {}, 1, 1}});
+        auto v = ventanaDePrueba(1280);
+        auto* s = pantalla(t, v.get());
+        alDia();
+        ColumnaTarjetas* col = s->columna();
+        const QString primera = s->tarjetas()[0].id;
+        const QRect enviar = s->rectBoton(primera, QStringLiteral("Enviar al proveedor"));
+        const QRect descartar = s->rectBoton(primera, QStringLiteral("Descartar"));
+        QVERIFY(!enviar.isNull() && !descartar.isNull());
+        QVERIFY(descartar.left() > enviar.right());
+        QTest::mouseMove(col, enviar.center());
+        QCOMPARE(col->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseMove(col, col->rectFila(0).topLeft() + QPoint(30, 30));
+        QCOMPARE(col->cursor().shape(), Qt::ArrowCursor);
+
+        QTest::mousePress(col, Qt::LeftButton, {}, enviar.center());
+        QTest::mouseMove(col, descartar.center());
+        QTest::mouseRelease(col, Qt::LeftButton, {}, descartar.center());
+        QCOMPARE(t.store.compras.size(), std::size_t(2));
+        QCOMPARE(t.store.compras[0]->estado, EstadoCompra::borrador);
+
+        col->setFocus(Qt::TabFocusReason);
+        QCOMPARE(col->filaFoco(), 0);
+        QCOMPARE(col->botonFoco(), 0);
+        QTest::keyClick(col, Qt::Key_Tab);
+        QCOMPARE(col->botonFoco(), 1);
+        QTest::keyClick(col, Qt::Key_Tab);
+        QCOMPARE(col->filaFoco(), 1);
+        QCOMPARE(col->botonFoco(), 0);
+        QTest::keyClick(col, Qt::Key_Space);
+        QCOMPARE(t.store.compras[1]->estado, EstadoCompra::enviada);
+        alDia();
+        // The sent order's first button is now "Recibir mercancía", and the focus stayed on its card.
+        QVERIFY(col->hasFocus());
+        QCOMPARE(col->filaFoco(), 1);
+        QCOMPARE(col->botonFoco(), 0);
+    }
+
     // A bolívar product received while no rate is known keeps its cost, and still gets the stock.
     void recibirSinTasa()
     {

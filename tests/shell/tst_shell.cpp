@@ -735,6 +735,15 @@ private Q_SLOTS:
         irA(QStringLiteral("Alertas"));
         QTest::mouseClick(columna, Qt::LeftButton, {}, columna->rectFila(stock).center());
         QCOMPARE(seccionActual().valor(), 8);
+        // From the keyboard as a focused card: Tab reaches the first card, Down the next, Enter taps.
+        irA(QStringLiteral("Alertas"));
+        columna->setFocus(Qt::TabFocusReason);
+        QCOMPARE(columna->filaFoco(), 0);
+        for (int i = 0; i < orden; ++i)
+            QTest::keyClick(columna, Qt::Key_Down);
+        QCOMPARE(columna->filaFoco(), orden);
+        QTest::keyClick(columna, Qt::Key_Return);
+        QCOMPARE(seccionActual().valor(), 3);
 
         // Narrow: no level pill.
         irA(QStringLiteral("Alertas"));
