@@ -248,7 +248,7 @@ void ColumnaTarjetas::paintEvent(QPaintEvent* e)
     const bool conFoco = hasFocus();
     for (int i = std::max(0, int(it - _y.begin()) - 1); i < n && _y[std::size_t(i)] <= zona.bottom(); ++i) {
         const QRect r = rectFila(i);
-        Estado estado{paleta};
+        Estado estado(paleta);
         estado.encima = _encima.fila == i;
         estado.botonEncima = _encima.fila == i ? _encima.boton : -1;
         estado.pulsada = _pulsado.fila == i && _pulsado.boton < 0;

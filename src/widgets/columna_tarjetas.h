@@ -27,6 +27,7 @@ class ColumnaTarjetas : public QWidget {
 public:
     // What the painter of a card is told about it.
     struct Estado {
+        explicit Estado(const TPalette& p) : paleta(p) {}
         const TPalette& paleta;
         bool encima = false;  // the pointer is over the card
         bool pulsada = false; // pressed on the card itself (not on a button)

@@ -357,6 +357,8 @@ private Q_SLOTS:
         QCOMPARE(t.store.compras.size(), std::size_t(2));
         QCOMPARE(t.store.compras[0]->estado, EstadoCompra::borrador);
 
+        v->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(v.get()));
         col->setFocus(Qt::TabFocusReason);
         QCOMPARE(col->filaFoco(), 0);
         QCOMPARE(col->botonFoco(), 0);

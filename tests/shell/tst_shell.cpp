@@ -737,6 +737,8 @@ private Q_SLOTS:
         QCOMPARE(seccionActual().valor(), 8);
         // From the keyboard as a focused card: Tab reaches the first card, Down the next, Enter taps.
         irA(QStringLiteral("Alertas"));
+        shell.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&shell));
         columna->setFocus(Qt::TabFocusReason);
         QCOMPARE(columna->filaFoco(), 0);
         for (int i = 0; i < orden; ++i)
@@ -812,7 +814,8 @@ private Q_SLOTS:
         CuentaService::instalar(&cuenta);
         Sincronizador sync(store, [] { return nullptr; });
         const QString largo = QStringLiteral("Distribuidora de Víveres y Productos de Limpieza Hermanos Rodríguez "
-                                             "del Centro de Caracas");
+                                             "del Centro de Caracas y Miranda, C.A.")
+                                  .left(100);
         QCOMPARE(largo.size(), 100);
         for (const auto& p : store.stockBajo())
             p->nombre = largo;
