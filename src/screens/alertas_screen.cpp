@@ -51,7 +51,12 @@ int altoAjustadoEn(const QFont& f, const QString& texto, int ancho)
 // wide window, the chevron. The whole card is tapped.
 class AlertasPintor : public ColumnaTarjetas::Pintor {
 public:
-    AlertasPintor(const std::vector<Alerta>& alertas, const bool& compacto) : _alertas(alertas), _compacto(compacto) {}
+    AlertasPintor(const std::vector<Alerta>& alertas, const bool& compacto)
+        : _alertas(alertas), _compacto(compacto), _fTitulo(fuente(kTituloAlerta)), _fDetalle(fuente(kDetalleAlerta))
+    {
+        for (NivelAlerta nivel : {NivelAlerta::critica, NivelAlerta::aviso, NivelAlerta::info})
+            _pills[std::size_t(nivel)] = tamanoPill(aspectoNivel(nivel).etiqueta, false);
+    }
 
     int cantidad() const override { return int(_alertas.size()); }
     // Alerts have no id: the text says which matter it is.
@@ -103,10 +108,10 @@ public:
         pintarIcono(p, d.icono, alerta.icono, fuerte, kIconoCard);
 
         p.setPen(pal.texto);
-        p.setFont(fuente(kTituloAlerta));
+        p.setFont(_fTitulo);
         pintarAjustado(p, d.titulo, Qt::AlignLeft | Qt::AlignVCenter, alerta.titulo);
         p.setPen(pal.textoSuave);
-        p.setFont(fuente(kDetalleAlerta));
+        p.setFont(_fDetalle);
         pintarAjustado(p, d.detalle, Qt::AlignLeft | Qt::AlignVCenter, alerta.detalle);
         if (!d.pill.isNull())
             pintarPill(p, d.pill, aspecto.etiqueta, fuerte, suave, false);
@@ -127,12 +132,12 @@ private:
         const int chevron = int(std::ceil(metrica::iconoBuscador));
         QSize pill;
         if (!_compacto)
-            pill = tamanoPill(aspectoNivel(a.nivel).etiqueta, false);
+            pill = _pills[std::size_t(a.nivel)];
         const int anchoNivel = _compacto ? 0 : pill.width() + kAntesChevron;
         const int caja = int(kCajaIcono);
         const int wTextos = std::max(0, dentro - kAnchoBarra - kHuecoCard - caja - kHuecoCard - anchoNivel - chevron);
-        const int hTitulo = altoAjustadoEn(fuente(kTituloAlerta), a.titulo, wTextos);
-        const int hDetalle = altoAjustadoEn(fuente(kDetalleAlerta), a.detalle, wTextos);
+        const int hTitulo = altoAjustadoEn(_fTitulo, a.titulo, wTextos);
+        const int hDetalle = altoAjustadoEn(_fDetalle, a.detalle, wTextos);
         const int hTextos = hTitulo + kBajoTitulo + hDetalle;
         const int hFila = std::max({caja, hTextos, pill.height(), chevron});
         const int y0 = kRellenoTarjeta;
@@ -155,6 +160,8 @@ private:
 
     const std::vector<Alerta>& _alertas;
     const bool& _compacto;
+    QFont _fTitulo, _fDetalle;
+    std::array<QSize, 3> _pills;
 };
 
 namespace {

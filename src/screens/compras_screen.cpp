@@ -139,11 +139,18 @@ QStringList renglonesLineas(const QString& texto, double ancho)
 class OrdenesPintor : public ColumnaTarjetas::Pintor {
 public:
     OrdenesPintor(const std::vector<compras::Tarjeta>& tarjetas, QPushButton* plantillaContorno)
-        : _tarjetas(tarjetas), _contorno(plantillaContorno)
+        : _tarjetas(tarjetas), _contorno(plantillaContorno), _fTitulo(fuente(r::tituloOrden)),
+          _fDetalle(fuente(r::detalleOrden)), _fTotal(fuente(r::totalOrden)), _fLineas(fuente(r::lineasOrden)),
+          _tamanoContorno(plantillaContorno->sizeHint())
     {
     }
 
-    void olvidar() { _disposiciones.clear(); }
+    // The rows changed (and with a new theme's stylesheet the stock button may have another size).
+    void olvidar()
+    {
+        _disposiciones.clear();
+        _tamanoContorno = _contorno->sizeHint();
+    }
 
     int cantidad() const override { return int(_tarjetas.size()); }
     QString clave(int fila) const override { return _tarjetas[std::size_t(fila)].id; }
@@ -257,9 +264,9 @@ private:
         int y = relleno.top();
 
         // 1. Initials, number and supplier over date and lines, the total.
-        const int hTitulo = enPixeles(altoLinea(fuente(r::tituloOrden)));
-        const int hDetalle = enPixeles(altoLinea(fuente(r::detalleOrden)));
-        const QFont fTotal = fuente(r::totalOrden);
+        const int hTitulo = enPixeles(altoLinea(_fTitulo));
+        const int hDetalle = enPixeles(altoLinea(_fDetalle));
+        const QFont& fTotal = _fTotal;
         const int hTotal = enPixeles(altoLinea(fTotal));
         const int wTotal = int(std::ceil(QFontMetricsF(fTotal).horizontalAdvance(t.total)));
         const int lado = int(m::iniciales);
@@ -288,7 +295,7 @@ private:
 
         // 3. The lines, on one line or two.
         if (!t.lineas.isEmpty()) {
-            const QFont f = fuente(r::lineasOrden);
+            const QFont& f = _fLineas;
             const int renglones = QFontMetricsF(f).horizontalAdvance(t.lineas) <= dentro ? 1 : m::lineasMaximas;
             y += m::entreFilas;
             const int alto = enPixeles(renglones * altoLinea(f));
@@ -302,7 +309,7 @@ private:
             std::vector<QSize> botones;
             for (compras::Paso paso : pasos) {
                 const AspectoBoton a = aspectoPaso(paso);
-                botones.push_back(a.contorno ? _contorno->sizeHint()
+                botones.push_back(a.contorno ? _tamanoContorno
                                              : tamanoTonal(compras::textoPaso(paso), a.icono));
             }
             const Flujo fila = colocarEnFlujo(botones, dentro, m::entreAcciones, m::entreAcciones);
@@ -317,6 +324,8 @@ private:
 
     const std::vector<compras::Tarjeta>& _tarjetas;
     QPushButton* _contorno;
+    QFont _fTitulo, _fDetalle, _fTotal, _fLineas;
+    QSize _tamanoContorno;
     mutable int _ancho = -1;
     mutable std::vector<std::optional<Disposicion>> _disposiciones;
 };

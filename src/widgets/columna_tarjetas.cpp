@@ -29,6 +29,12 @@ int ColumnaTarjetas::cantidad() const { return _pintor->cantidad(); }
 
 void ColumnaTarjetas::medir(int ancho) const
 {
+    for (auto& [w, y] : _medidas)
+        if (w == ancho) {
+            _y = y;
+            _anchoMedido = ancho;
+            return;
+        }
     const int n = _pintor->cantidad();
     _y.resize(std::size_t(n) + 1);
     int y = 0;
@@ -38,6 +44,9 @@ void ColumnaTarjetas::medir(int ancho) const
     }
     _y[std::size_t(n)] = y;
     _anchoMedido = ancho;
+    if (_medidas.size() >= 4)
+        _medidas.erase(_medidas.begin());
+    _medidas.emplace_back(ancho, _y);
 }
 
 int ColumnaTarjetas::heightForWidth(int ancho) const
@@ -47,7 +56,12 @@ int ColumnaTarjetas::heightForWidth(int ancho) const
     return _y.back();
 }
 
-QSize ColumnaTarjetas::sizeHint() const { return {0, heightForWidth(width())}; }
+QSize ColumnaTarjetas::sizeHint() const
+{
+    // The layout asks for the height at the real width through heightForWidth; before the first layout
+    // the width is Qt's default for a new child, and measuring every card at it would be wasted.
+    return {0, _y.empty() ? 0 : _y.back()};
+}
 
 QSize ColumnaTarjetas::minimumSizeHint() const { return {0, 0}; }
 
@@ -128,6 +142,7 @@ void ColumnaTarjetas::recalcular()
         return -1;
     };
     _anchoMedido = -1;
+    _medidas.clear();
     _pulsado = {};
     _filaOnda = -1;
     _opacidadOnda = 0.0;
@@ -394,10 +409,8 @@ bool ColumnaTarjetas::focusNextPrevChild(bool siguiente)
 
 void ColumnaTarjetas::resizeEvent(QResizeEvent* e)
 {
-    if (e->oldSize().width() != e->size().width()) {
-        _anchoMedido = -1;
+    if (e->oldSize().width() != e->size().width())
         updateGeometry();
-    }
     QWidget::resizeEvent(e);
 }
 

@@ -116,6 +116,9 @@ private:
     int _espacio;
     mutable int _anchoMedido = -1;
     mutable std::vector<int> _y; // top of each row, and the total height last
+    // A layout asks for the height at a handful of widths (with and without the scroll bar) on every
+    // pass: the last few are kept until the rows change.
+    mutable std::vector<std::pair<int, std::vector<int>>> _medidas;
     Punto _encima, _pulsado, _foco;
     QVariantAnimation* _onda = nullptr;
     int _filaOnda = -1;
