@@ -33,15 +33,21 @@ constexpr int kBajoTitulo = 3;
 constexpr int kAntesChevron = 8;
 constexpr TipoTexto kTituloAlerta{14, rampa::pesoNegrita};
 constexpr TipoTexto kDetalleAlerta{12.5};
+// Narrower than the text column of any window (at 420 wide it is about 250).
+constexpr int kAnchoTextoMinimo = 120;
 
-// A wrapped text's height at a width, as the label of the widget card measured it; a text that fits on
-// one line (most alerts) is not broken into lines at all.
-int altoAjustadoEn(const QFont& f, const QString& texto, int ancho)
+// A wrapped text's height at a width, as the label of the widget card measured it, given the width of
+// its single line: a text that fits on one line (most alerts) is not broken into lines at all.
+int altoAjustadoEn(const QFont& f, const QString& texto, double anchoLinea, int ancho)
 {
     const int linea = enPixeles(altoLinea(f));
-    const QFontMetricsF fm(f);
-    if (texto.isEmpty() || texto.size() * fm.maxWidth() <= ancho || fm.horizontalAdvance(texto) <= ancho)
+    if (texto.isEmpty() || anchoLinea <= ancho)
         return linea;
+    // While a layout is still settling it asks for heights at widths no window has (a new child's
+    // default of about a hundred pixels); breaking every alert into lines there would cost more than the
+    // whole screen. The count of lines is estimated instead; the real width gets the real breaks.
+    if (ancho < kAnchoTextoMinimo)
+        return linea * int(std::min(std::ceil(anchoLinea / std::max(1, ancho)), 1000.0));
     return std::max(linea, enPixeles(TextoAjustado(f, texto).alto(std::max(1, ancho))));
 }
 
@@ -66,12 +72,14 @@ public:
         return a.titulo + u'\x1f' + a.seccion;
     }
     bool tocable(int) const override { return true; }
-    int alto(int fila, int ancho) const override { return disponer(_alertas[std::size_t(fila)], ancho).alto; }
+    int alto(int fila, int ancho) const override { return disponer(fila, ancho).alto; }
+    // The alerts changed: the widths of their texts are measured again when asked for.
+    void olvidar() { _anchos.clear(); }
 
     void pintar(QPainter& p, int fila, const QRectF& caja, const ColumnaTarjetas::Estado& e) const override
     {
         const Alerta& alerta = _alertas[std::size_t(fila)];
-        const Disposicion d = disponer(alerta, int(caja.width()));
+        const Disposicion d = disponer(fila, int(caja.width()));
         const TPalette& pal = e.paleta;
         const AspectoNivel aspecto = aspectoNivel(alerta.nivel);
         const QColor fuerte = pal.*aspecto.colores.fuerte;
@@ -124,8 +132,24 @@ private:
         QRectF barra, icono, titulo, detalle, pill, chevron;
     };
 
-    Disposicion disponer(const Alerta& a, int ancho) const
+    // The single-line widths of an alert's title and detail: the same at every width, so a layout that
+    // asks for many widths shapes each text once.
+    const std::pair<double, double>& anchos(int fila) const
     {
+        if (_anchos.size() != _alertas.size())
+            _anchos.assign(_alertas.size(), {-1, -1});
+        auto& a = _anchos[std::size_t(fila)];
+        if (a.first < 0) {
+            const Alerta& alerta = _alertas[std::size_t(fila)];
+            a = {QFontMetricsF(_fTitulo).horizontalAdvance(alerta.titulo),
+                 QFontMetricsF(_fDetalle).horizontalAdvance(alerta.detalle)};
+        }
+        return a;
+    }
+
+    Disposicion disponer(int fila, int ancho) const
+    {
+        const Alerta& a = _alertas[std::size_t(fila)];
         Disposicion d;
         const int x0 = kRellenoTarjeta;
         const int dentro = std::max(0, ancho - 2 * kRellenoTarjeta);
@@ -136,8 +160,9 @@ private:
         const int anchoNivel = _compacto ? 0 : pill.width() + kAntesChevron;
         const int caja = int(kCajaIcono);
         const int wTextos = std::max(0, dentro - kAnchoBarra - kHuecoCard - caja - kHuecoCard - anchoNivel - chevron);
-        const int hTitulo = altoAjustadoEn(_fTitulo, a.titulo, wTextos);
-        const int hDetalle = altoAjustadoEn(_fDetalle, a.detalle, wTextos);
+        const auto& [anchoTitulo, anchoDetalle] = anchos(fila);
+        const int hTitulo = altoAjustadoEn(_fTitulo, a.titulo, anchoTitulo, wTextos);
+        const int hDetalle = altoAjustadoEn(_fDetalle, a.detalle, anchoDetalle, wTextos);
         const int hTextos = hTitulo + kBajoTitulo + hDetalle;
         const int hFila = std::max({caja, hTextos, pill.height(), chevron});
         const int y0 = kRellenoTarjeta;
@@ -162,6 +187,7 @@ private:
     const bool& _compacto;
     QFont _fTitulo, _fDetalle;
     std::array<QSize, 3> _pills;
+    mutable std::vector<std::pair<double, double>> _anchos;
 };
 
 namespace {
@@ -258,5 +284,6 @@ void AlertasScreen::_disponerTarjetas()
 {
     _vacio->setVisible(_contenido.alertas.empty());
     _columna->setVisible(!_contenido.alertas.empty());
+    _pintor->olvidar();
     _columna->recalcular();
 }

@@ -10,6 +10,7 @@
 #include "widgets/ui.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QPainterPath>
 #include <QPainter>
@@ -149,12 +150,13 @@ public:
     void olvidar()
     {
         _disposiciones.clear();
+        _anchosLineas.clear();
         _tamanoContorno = _contorno->sizeHint();
     }
 
     int cantidad() const override { return int(_tarjetas.size()); }
     QString clave(int fila) const override { return _tarjetas[std::size_t(fila)].id; }
-    int alto(int fila, int ancho) const override { return disponer(fila, ancho).alto; }
+    int alto(int fila, int ancho) const override { return altoEn(fila, ancho); }
     std::vector<QRectF> botones(int fila, int ancho) const override
     {
         const Disposicion& d = disponer(fila, ancho);
@@ -243,6 +245,61 @@ private:
         }
     }
 
+    // What the height depends on, the same at every width, so a layout that asks for many widths shapes
+    // each text once: the lines text's single-line width; the pills' and buttons' sizes by their text.
+    double anchoLineas(int fila) const
+    {
+        if (_anchosLineas.size() != _tarjetas.size())
+            _anchosLineas.assign(_tarjetas.size(), -1);
+        double& a = _anchosLineas[std::size_t(fila)];
+        if (a < 0)
+            a = QFontMetricsF(_fLineas).horizontalAdvance(_tarjetas[std::size_t(fila)].lineas);
+        return a;
+    }
+    QSize pill(const QString& texto) const
+    {
+        auto it = _pills.constFind(texto);
+        if (it == _pills.constEnd())
+            it = _pills.insert(texto, tamanoPill(texto, true));
+        return *it;
+    }
+    QSize boton(compras::Paso paso) const
+    {
+        const AspectoBoton a = aspectoPaso(paso);
+        if (a.contorno)
+            return _tamanoContorno;
+        QSize& t = _botones[std::size_t(paso)];
+        if (t.isEmpty())
+            t = tamanoTonal(compras::textoPaso(paso), a.icono);
+        return t;
+    }
+
+    // The card's height at a width, from the measures above only.
+    int altoEn(int fila, int ancho) const
+    {
+        const compras::Tarjeta& t = _tarjetas[std::size_t(fila)];
+        const QMargins relleno = m::rellenoTarjeta;
+        const int dentro = std::max(0, ancho - relleno.left() - relleno.right());
+        const int hTextos = enPixeles(altoLinea(_fTitulo)) + m::tituloDetalle + enPixeles(altoLinea(_fDetalle));
+        int y = relleno.top() + std::max({int(m::iniciales), hTextos, enPixeles(altoLinea(_fTotal))});
+        std::vector<QSize> pills{pill(t.estado.texto)};
+        if (t.pago)
+            pills.push_back(pill(t.pago->texto));
+        y += m::entreFilas + colocarEnFlujo(pills, dentro, m::entrePills, m::entrePills).alto;
+        if (!t.lineas.isEmpty()) {
+            const int renglones = anchoLineas(fila) <= dentro ? 1 : m::lineasMaximas;
+            y += m::entreFilas + enPixeles(renglones * altoLinea(_fLineas));
+        }
+        const std::vector<compras::Paso> pasos = compras::pasos(t.acciones);
+        if (!pasos.empty()) {
+            std::vector<QSize> botones;
+            for (compras::Paso paso : pasos)
+                botones.push_back(boton(paso));
+            y += m::entreFilas + colocarEnFlujo(botones, dentro, m::entreAcciones, m::entreAcciones).alto;
+        }
+        return y + relleno.bottom();
+    }
+
     const Disposicion& disponer(int fila, int ancho) const
     {
         if (ancho != _ancho || _disposiciones.size() != _tarjetas.size()) {
@@ -251,12 +308,13 @@ private:
         }
         std::optional<Disposicion>& hecha = _disposiciones[std::size_t(fila)];
         if (!hecha)
-            hecha = calcular(_tarjetas[std::size_t(fila)], ancho);
+            hecha = calcular(fila, ancho);
         return *hecha;
     }
 
-    Disposicion calcular(const compras::Tarjeta& t, int ancho) const
+    Disposicion calcular(int fila, int ancho) const
     {
+        const compras::Tarjeta& t = _tarjetas[std::size_t(fila)];
         Disposicion d;
         const QMargins relleno = m::rellenoTarjeta;
         const int izquierda = relleno.left();
@@ -284,9 +342,9 @@ private:
         y += hCabeza;
 
         // 2. The pills.
-        std::vector<QSize> tamanos{tamanoPill(t.estado.texto, true)};
+        std::vector<QSize> tamanos{pill(t.estado.texto)};
         if (t.pago)
-            tamanos.push_back(tamanoPill(t.pago->texto, true));
+            tamanos.push_back(pill(t.pago->texto));
         const Flujo pills = colocarEnFlujo(tamanos, dentro, m::entrePills, m::entrePills);
         y += m::entreFilas;
         for (const QRect& c : pills.cajas)
@@ -296,7 +354,7 @@ private:
         // 3. The lines, on one line or two.
         if (!t.lineas.isEmpty()) {
             const QFont& f = _fLineas;
-            const int renglones = QFontMetricsF(f).horizontalAdvance(t.lineas) <= dentro ? 1 : m::lineasMaximas;
+            const int renglones = anchoLineas(fila) <= dentro ? 1 : m::lineasMaximas;
             y += m::entreFilas;
             const int alto = enPixeles(renglones * altoLinea(f));
             d.lineas = QRectF(izquierda, y, dentro, alto);
@@ -308,9 +366,7 @@ private:
         if (!pasos.empty()) {
             std::vector<QSize> botones;
             for (compras::Paso paso : pasos) {
-                const AspectoBoton a = aspectoPaso(paso);
-                botones.push_back(a.contorno ? _tamanoContorno
-                                             : tamanoTonal(compras::textoPaso(paso), a.icono));
+                botones.push_back(boton(paso));
             }
             const Flujo fila = colocarEnFlujo(botones, dentro, m::entreAcciones, m::entreAcciones);
             y += m::entreFilas;
@@ -326,6 +382,9 @@ private:
     QPushButton* _contorno;
     QFont _fTitulo, _fDetalle, _fTotal, _fLineas;
     QSize _tamanoContorno;
+    mutable std::vector<double> _anchosLineas;
+    mutable QHash<QString, QSize> _pills;
+    mutable std::array<QSize, 4> _botones;
     mutable int _ancho = -1;
     mutable std::vector<std::optional<Disposicion>> _disposiciones;
 };
