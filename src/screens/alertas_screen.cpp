@@ -58,7 +58,8 @@ int altoAjustadoEn(const QFont& f, const QString& texto, double anchoLinea, int 
 class AlertasPintor : public ColumnaTarjetas::Pintor {
 public:
     AlertasPintor(const std::vector<Alerta>& alertas, const bool& compacto)
-        : _alertas(alertas), _compacto(compacto), _fTitulo(fuente(kTituloAlerta)), _fDetalle(fuente(kDetalleAlerta))
+        : _alertas(alertas), _compacto(compacto), _fTitulo(fuente(kTituloAlerta)), _fDetalle(fuente(kDetalleAlerta)),
+          _maxTitulo(QFontMetricsF(_fTitulo).maxWidth()), _maxDetalle(QFontMetricsF(_fDetalle).maxWidth())
     {
         for (NivelAlerta nivel : {NivelAlerta::critica, NivelAlerta::aviso, NivelAlerta::info})
             _pills[std::size_t(nivel)] = tamanoPill(aspectoNivel(nivel).etiqueta, false);
@@ -132,19 +133,23 @@ private:
         QRectF barra, icono, titulo, detalle, pill, chevron;
     };
 
-    // The single-line widths of an alert's title and detail: the same at every width, so a layout that
-    // asks for many widths shapes each text once.
-    const std::pair<double, double>& anchos(int fila) const
+    // The single-line width of an alert's title (0) or detail (1), the same at every width, so a layout
+    // that asks for many widths shapes each text once; and not even once while the text's length times
+    // the font's widest character fits in `ancho`, as it does for most alerts.
+    double anchoTexto(int fila, int cual, int ancho) const
     {
         if (_anchos.size() != _alertas.size())
-            _anchos.assign(_alertas.size(), {-1, -1});
-        auto& a = _anchos[std::size_t(fila)];
-        if (a.first < 0) {
-            const Alerta& alerta = _alertas[std::size_t(fila)];
-            a = {QFontMetricsF(_fTitulo).horizontalAdvance(alerta.titulo),
-                 QFontMetricsF(_fDetalle).horizontalAdvance(alerta.detalle)};
-        }
-        return a;
+            _anchos.assign(_alertas.size(), {});
+        Ancho& a = _anchos[std::size_t(fila)][std::size_t(cual)];
+        if (a.exacto)
+            return a.valor;
+        const Alerta& alerta = _alertas[std::size_t(fila)];
+        const QString& texto = cual == 0 ? alerta.titulo : alerta.detalle;
+        const double cota = texto.size() * (cual == 0 ? _maxTitulo : _maxDetalle);
+        if (cota <= ancho)
+            return cota;
+        a = {QFontMetricsF(cual == 0 ? _fTitulo : _fDetalle).horizontalAdvance(texto), true};
+        return a.valor;
     }
 
     Disposicion disponer(int fila, int ancho) const
@@ -160,9 +165,8 @@ private:
         const int anchoNivel = _compacto ? 0 : pill.width() + kAntesChevron;
         const int caja = int(kCajaIcono);
         const int wTextos = std::max(0, dentro - kAnchoBarra - kHuecoCard - caja - kHuecoCard - anchoNivel - chevron);
-        const auto& [anchoTitulo, anchoDetalle] = anchos(fila);
-        const int hTitulo = altoAjustadoEn(_fTitulo, a.titulo, anchoTitulo, wTextos);
-        const int hDetalle = altoAjustadoEn(_fDetalle, a.detalle, anchoDetalle, wTextos);
+        const int hTitulo = altoAjustadoEn(_fTitulo, a.titulo, anchoTexto(fila, 0, wTextos), wTextos);
+        const int hDetalle = altoAjustadoEn(_fDetalle, a.detalle, anchoTexto(fila, 1, wTextos), wTextos);
         const int hTextos = hTitulo + kBajoTitulo + hDetalle;
         const int hFila = std::max({caja, hTextos, pill.height(), chevron});
         const int y0 = kRellenoTarjeta;
@@ -187,7 +191,12 @@ private:
     const bool& _compacto;
     QFont _fTitulo, _fDetalle;
     std::array<QSize, 3> _pills;
-    mutable std::vector<std::pair<double, double>> _anchos;
+    double _maxTitulo, _maxDetalle;
+    struct Ancho {
+        double valor = 0;
+        bool exacto = false;
+    };
+    mutable std::vector<std::array<Ancho, 2>> _anchos;
 };
 
 namespace {
