@@ -38,7 +38,7 @@ constexpr int kAnchoTextoMinimo = 120;
 
 // A wrapped text's height at a width, as the label of the widget card measured it, given the width of
 // its single line: a text that fits on one line (most alerts) is not broken into lines at all.
-int altoAjustadoEn(const QFont& f, const QString& texto, double anchoLinea, int ancho)
+int altoAjustadoEn(const QFont& f, const QString& texto, double anchoLinea, int ancho, bool estimar)
 {
     const int linea = enPixeles(altoLinea(f));
     if (texto.isEmpty() || anchoLinea <= ancho)
@@ -46,7 +46,7 @@ int altoAjustadoEn(const QFont& f, const QString& texto, double anchoLinea, int 
     // While a layout is still settling it asks for heights at widths no window has (a new child's
     // default of about a hundred pixels); breaking every alert into lines there would cost more than the
     // whole screen. The count of lines is estimated instead; the real width gets the real breaks.
-    if (ancho < kAnchoTextoMinimo)
+    if (estimar || ancho < kAnchoTextoMinimo)
         return linea * int(std::min(std::ceil(anchoLinea / std::max(1, ancho)), 1000.0));
     return std::max(linea, enPixeles(TextoAjustado(f, texto).alto(std::max(1, ancho))));
 }
@@ -58,9 +58,10 @@ int altoAjustadoEn(const QFont& f, const QString& texto, double anchoLinea, int 
 class AlertasPintor : public ColumnaTarjetas::Pintor {
 public:
     AlertasPintor(const std::vector<Alerta>& alertas, const bool& compacto)
-        : _alertas(alertas), _compacto(compacto), _fTitulo(fuente(kTituloAlerta)), _fDetalle(fuente(kDetalleAlerta)),
-          _maxTitulo(QFontMetricsF(_fTitulo).maxWidth()), _maxDetalle(QFontMetricsF(_fDetalle).maxWidth())
+        : _alertas(alertas), _compacto(compacto), _fTitulo(fuente(kTituloAlerta)), _fDetalle(fuente(kDetalleAlerta))
     {
+        for (auto& t : _avances)
+            t.fill(-1);
         for (NivelAlerta nivel : {NivelAlerta::critica, NivelAlerta::aviso, NivelAlerta::info})
             _pills[std::size_t(nivel)] = tamanoPill(aspectoNivel(nivel).etiqueta, false);
     }
@@ -74,6 +75,7 @@ public:
     }
     bool tocable(int) const override { return true; }
     int alto(int fila, int ancho) const override { return disponer(fila, ancho).alto; }
+    int altoEstimado(int fila, int ancho) const override { return disponer(fila, ancho, true).alto; }
     // The alerts changed: the widths of their texts are measured again when asked for.
     void olvidar() { _anchos.clear(); }
 
@@ -134,8 +136,8 @@ private:
     };
 
     // The single-line width of an alert's title (0) or detail (1), the same at every width, so a layout
-    // that asks for many widths shapes each text once; and not even once while the text's length times
-    // the font's widest character fits in `ancho`, as it does for most alerts.
+    // that asks for many widths shapes each text once; and not even once while the sum of its characters'
+    // own advances (shaping only brings them closer) fits in `ancho`, as it does for most alerts.
     double anchoTexto(int fila, int cual, int ancho) const
     {
         if (_anchos.size() != _alertas.size())
@@ -145,14 +147,33 @@ private:
             return a.valor;
         const Alerta& alerta = _alertas[std::size_t(fila)];
         const QString& texto = cual == 0 ? alerta.titulo : alerta.detalle;
-        const double cota = texto.size() * (cual == 0 ? _maxTitulo : _maxDetalle);
-        if (cota <= ancho)
+        const double cota = sumaAvances(cual, texto);
+        if (cota + 1 <= ancho)
             return cota;
         a = {QFontMetricsF(cual == 0 ? _fTitulo : _fDetalle).horizontalAdvance(texto), true};
         return a.valor;
     }
 
-    Disposicion disponer(int fila, int ancho) const
+    // With `estimar`, a text wider than its column counts the lines its width fills, without breaking it.
+    double sumaAvances(int cual, const QString& texto) const
+    {
+        std::array<double, 256>& tabla = _avances[std::size_t(cual)];
+        const QFontMetricsF fm(cual == 0 ? _fTitulo : _fDetalle);
+        double suma = 0;
+        for (const QChar c : texto) {
+            if (c.unicode() < 256) {
+                double& a = tabla[c.unicode()];
+                if (a < 0)
+                    a = fm.horizontalAdvance(c);
+                suma += a;
+            } else {
+                suma += fm.horizontalAdvance(c);
+            }
+        }
+        return suma;
+    }
+
+    Disposicion disponer(int fila, int ancho, bool estimar = false) const
     {
         const Alerta& a = _alertas[std::size_t(fila)];
         Disposicion d;
@@ -165,8 +186,8 @@ private:
         const int anchoNivel = _compacto ? 0 : pill.width() + kAntesChevron;
         const int caja = int(kCajaIcono);
         const int wTextos = std::max(0, dentro - kAnchoBarra - kHuecoCard - caja - kHuecoCard - anchoNivel - chevron);
-        const int hTitulo = altoAjustadoEn(_fTitulo, a.titulo, anchoTexto(fila, 0, wTextos), wTextos);
-        const int hDetalle = altoAjustadoEn(_fDetalle, a.detalle, anchoTexto(fila, 1, wTextos), wTextos);
+        const int hTitulo = altoAjustadoEn(_fTitulo, a.titulo, anchoTexto(fila, 0, wTextos), wTextos, estimar);
+        const int hDetalle = altoAjustadoEn(_fDetalle, a.detalle, anchoTexto(fila, 1, wTextos), wTextos, estimar);
         const int hTextos = hTitulo + kBajoTitulo + hDetalle;
         const int hFila = std::max({caja, hTextos, pill.height(), chevron});
         const int y0 = kRellenoTarjeta;
@@ -191,7 +212,7 @@ private:
     const bool& _compacto;
     QFont _fTitulo, _fDetalle;
     std::array<QSize, 3> _pills;
-    double _maxTitulo, _maxDetalle;
+    mutable std::array<std::array<double, 256>, 2> _avances;
     struct Ancho {
         double valor = 0;
         bool exacto = false;

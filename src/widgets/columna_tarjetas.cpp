@@ -29,10 +29,12 @@ int ColumnaTarjetas::cantidad() const { return _pintor->cantidad(); }
 
 void ColumnaTarjetas::medir(int ancho) const
 {
-    for (auto& [w, y] : _medidas)
-        if (w == ancho) {
-            _y = y;
+    const bool estimar = !isVisible();
+    for (const Medida& m : _medidas)
+        if (m.ancho == ancho && (!m.estimada || estimar)) {
+            _y = m.y;
             _anchoMedido = ancho;
+            _estimada = m.estimada;
             return;
         }
     const int n = _pintor->cantidad();
@@ -40,18 +42,19 @@ void ColumnaTarjetas::medir(int ancho) const
     int y = 0;
     for (int i = 0; i < n; ++i) {
         _y[std::size_t(i)] = y;
-        y += _pintor->alto(i, ancho) + (i + 1 < n ? _espacio : 0);
+        y += (estimar ? _pintor->altoEstimado(i, ancho) : _pintor->alto(i, ancho)) + (i + 1 < n ? _espacio : 0);
     }
     _y[std::size_t(n)] = y;
     _anchoMedido = ancho;
+    _estimada = estimar;
     if (_medidas.size() >= 4)
         _medidas.erase(_medidas.begin());
-    _medidas.emplace_back(ancho, _y);
+    _medidas.push_back({ancho, estimar, _y});
 }
 
 int ColumnaTarjetas::heightForWidth(int ancho) const
 {
-    if (ancho != _anchoMedido || _y.empty())
+    if (ancho != _anchoMedido || _y.empty() || (_estimada && isVisible()))
         medir(ancho);
     return _y.back();
 }
@@ -405,6 +408,17 @@ bool ColumnaTarjetas::focusNextPrevChild(bool siguiente)
         }
     }
     return QWidget::focusNextPrevChild(siguiente);
+}
+
+void ColumnaTarjetas::showEvent(QShowEvent* e)
+{
+    // Heights estimated before the column was shown are measured at the real width now.
+    if (std::any_of(_medidas.begin(), _medidas.end(), [](const Medida& m) { return m.estimada; })) {
+        std::erase_if(_medidas, [](const Medida& m) { return m.estimada; });
+        _anchoMedido = -1;
+        updateGeometry();
+    }
+    QWidget::showEvent(e);
 }
 
 void ColumnaTarjetas::resizeEvent(QResizeEvent* e)

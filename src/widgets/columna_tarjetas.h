@@ -49,6 +49,9 @@ public:
         // What identifies the record: hover and focus follow it when the rows change.
         virtual QString clave(int fila) const = 0;
         virtual int alto(int fila, int ancho) const = 0;
+        // While the column is not shown yet, a layout asks for heights at widths it will never have; a
+        // kind whose exact height is dear (wrapped text) may answer with an estimate there.
+        virtual int altoEstimado(int fila, int ancho) const { return alto(fila, ancho); }
         virtual bool tocable(int /*fila*/) const { return false; }
         virtual std::vector<QRectF> botones(int /*fila*/, int /*ancho*/) const { return {}; }
         virtual void pintar(QPainter& p, int fila, const QRectF& caja, const Estado& estado) const = 0;
@@ -92,6 +95,7 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     bool focusNextPrevChild(bool siguiente) override;
 
 private:
@@ -118,7 +122,13 @@ private:
     mutable std::vector<int> _y; // top of each row, and the total height last
     // A layout asks for the height at a handful of widths (with and without the scroll bar) on every
     // pass: the last few are kept until the rows change.
-    mutable std::vector<std::pair<int, std::vector<int>>> _medidas;
+    struct Medida {
+        int ancho;
+        bool estimada;
+        std::vector<int> y;
+    };
+    mutable std::vector<Medida> _medidas;
+    mutable bool _estimada = false;
     Punto _encima, _pulsado, _foco;
     QVariantAnimation* _onda = nullptr;
     int _filaOnda = -1;
