@@ -2,15 +2,17 @@
 
 #include "data/store.h"
 #include "shell/shell_logica.h"
+#include "widgets/columna_tarjetas.h"
 #include "widgets/refresco.h"
 #include "widgets/ui.h"
 
-#include <QHBoxLayout>
-#include <algorithm>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -31,102 +33,191 @@ constexpr int kBajoTitulo = 3;
 constexpr int kAntesChevron = 8;
 constexpr TipoTexto kTituloAlerta{14, rampa::pesoNegrita};
 constexpr TipoTexto kDetalleAlerta{12.5};
+// Narrower than the text column of any window (at 420 wide it is about 250).
+constexpr int kAnchoTextoMinimo = 120;
 
-// The level's bar, as tall as the row.
-class BarraNivel : public QWidget {
-public:
-    explicit BarraNivel(QWidget* parent) : QWidget(parent)
-    {
-        setFixedWidth(kAnchoBarra);
-        repintarConTema(this);
-    }
-    void setColor(TRol color)
-    {
-        _color = color;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath forma;
-        forma.addRoundedRect(QRectF(rect()), kRadioBarra, kRadioBarra);
-        p.fillPath(forma, t(this).*_color);
-    }
-
-private:
-    TRol _color = &TPalette::info;
-};
+// A wrapped text's height at a width, as the label of the widget card measured it, given the width of
+// its single line: a text that fits on one line (most alerts) is not broken into lines at all.
+int altoAjustadoEn(const QFont& f, const QString& texto, double anchoLinea, int ancho, bool estimar)
+{
+    const int linea = enPixeles(altoLinea(f));
+    if (texto.isEmpty() || anchoLinea <= ancho)
+        return linea;
+    // While a layout is still settling it asks for heights at widths no window has (a new child's
+    // default of about a hundred pixels); breaking every alert into lines there would cost more than the
+    // whole screen. The count of lines is estimated instead; the real width gets the real breaks.
+    if (estimar || ancho < kAnchoTextoMinimo)
+        return linea * int(std::min(std::ceil(anchoLinea / std::max(1, ancho)), 1000.0));
+    return std::max(linea, enPixeles(TextoAjustado(f, texto).alto(std::max(1, ancho))));
+}
 
 } // namespace
 
-// One alert. Cards are kept and filled again when the alerts change: building dozens of cards on every
-// Store notice would cost far more than a frame.
-class AlertaCard : public TCard {
+// One alert painted as its card: the level's bar, the icon box, title over detail, the level pill on a
+// wide window, the chevron. The whole card is tapped.
+class AlertasPintor : public ColumnaTarjetas::Pintor {
 public:
-    AlertaCard() : TCard(nullptr, QMargins(kRellenoTarjeta, kRellenoTarjeta, kRellenoTarjeta, kRellenoTarjeta))
+    AlertasPintor(const std::vector<Alerta>& alertas, const bool& compacto)
+        : _alertas(alertas), _compacto(compacto), _fTitulo(fuente(kTituloAlerta)), _fDetalle(fuente(kDetalleAlerta))
     {
-        setObjectName(QStringLiteral("alertaCard"));
-        auto* fila = new QWidget;
-        auto* h = new QHBoxLayout(fila);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(0);
-        _barra = new BarraNivel(fila);
-        h->addWidget(_barra);
-        h->addSpacing(kHuecoCard);
-        _icono = new TIcono(QString(), kIconoCard, {}, {}, kCajaIcono, metrica::radioCajaIcono);
-        h->addWidget(_icono, 0, Qt::AlignVCenter);
-        h->addSpacing(kHuecoCard);
-        auto* textos = new QWidget;
-        auto* v = new QVBoxLayout(textos);
-        v->setContentsMargins(0, 0, 0, 0);
-        v->setSpacing(kBajoTitulo);
-        _titulo = new TEtiqueta(QString(), kTituloAlerta);
-        _titulo->setObjectName(QStringLiteral("alertaTitulo"));
-        v->addWidget(_titulo);
-        _detalle = new TEtiqueta(QString(), kDetalleAlerta, &TPalette::textoSuave);
-        v->addWidget(_detalle);
-        h->addWidget(textos, 1, Qt::AlignVCenter);
-        _nivel = new QWidget;
-        auto* n = new QHBoxLayout(_nivel);
-        n->setContentsMargins(0, 0, kAntesChevron, 0);
-        _pill = new Pill(QString(), {}, {});
-        _pill->setObjectName(QStringLiteral("alertaNivel"));
-        n->addWidget(_pill);
-        h->addWidget(_nivel, 0, Qt::AlignVCenter);
-        h->addWidget(new TIcono(QStringLiteral("chevron_right_rounded"), metrica::iconoBuscador, &TPalette::textoSuave),
-                     0, Qt::AlignVCenter);
-        cuerpo()->addWidget(fila);
-        setOnTap([this] { irA(_seccion); });
+        for (auto& t : _avances)
+            t.fill(-1);
+        for (NivelAlerta nivel : {NivelAlerta::critica, NivelAlerta::aviso, NivelAlerta::info})
+            _pills[std::size_t(nivel)] = tamanoPill(aspectoNivel(nivel).etiqueta, false);
     }
 
-    void mostrar(const Alerta& alerta, bool compacto)
+    int cantidad() const override { return int(_alertas.size()); }
+    // Alerts have no id: the text says which matter it is.
+    QString clave(int fila) const override
     {
+        const Alerta& a = _alertas[std::size_t(fila)];
+        return a.titulo + u'\x1f' + a.seccion;
+    }
+    bool tocable(int) const override { return true; }
+    int alto(int fila, int ancho) const override { return disponer(fila, ancho).alto; }
+    int altoEstimado(int fila, int ancho) const override { return disponer(fila, ancho, true).alto; }
+    // The alerts changed: the widths of their texts are measured again when asked for.
+    void olvidar() { _anchos.clear(); }
+
+    void pintar(QPainter& p, int fila, const QRectF& caja, const ColumnaTarjetas::Estado& e) const override
+    {
+        const Alerta& alerta = _alertas[std::size_t(fila)];
+        const Disposicion d = disponer(fila, int(caja.width()));
+        const TPalette& pal = e.paleta;
         const AspectoNivel aspecto = aspectoNivel(alerta.nivel);
-        _barra->setColor(aspecto.colores.fuerte);
-        _icono->setIcono(alerta.icono);
-        _icono->setColores(aspecto.colores.fuerte, aspecto.colores.suave);
-        _titulo->setTexto(alerta.titulo);
-        _detalle->setTexto(alerta.detalle);
-        if (_pill->texto() != aspecto.etiqueta)
-            _pill->setTexto(aspecto.etiqueta);
-        _pill->setColores(aspecto.colores.fuerte, aspecto.colores.suave);
-        // The level pill is for the wide layout only; bar, icon box and chevron stay.
-        _nivel->setVisible(!compacto);
-        _seccion = alerta.seccion;
-        setProperty("seccion", alerta.seccion);
+        const QColor fuerte = pal.*aspecto.colores.fuerte;
+        const QColor suave = pal.*aspecto.colores.suave;
+
+        QPainterPath forma;
+        forma.addRoundedRect(caja.adjusted(0.5, 0.5, -0.5, -0.5), metrica::radioTarjeta, metrica::radioTarjeta);
+        p.fillPath(forma, pal.superficie);
+        if (e.encima || e.pulsada) {
+            QColor sombra = pal.texto;
+            sombra.setAlphaF(e.pulsada ? 0.06f : 0.035f);
+            p.fillPath(forma, sombra);
+        }
+        if (e.opacidadOnda > 0) {
+            p.save();
+            p.setClipPath(forma);
+            QColor onda = pal.texto;
+            onda.setAlphaF(float(0.08 * e.opacidadOnda));
+            p.setPen(Qt::NoPen);
+            p.setBrush(onda);
+            p.drawEllipse(e.origenOnda, e.radioOnda, e.radioOnda);
+            p.restore();
+        }
+        p.setPen(QPen(e.foco ? pal.acento : pal.borde, e.foco ? 2.0 : 1.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(forma);
+
+        QPainterPath barra;
+        barra.addRoundedRect(d.barra, kRadioBarra, kRadioBarra);
+        p.fillPath(barra, fuerte);
+        p.setPen(Qt::NoPen);
+        p.setBrush(suave);
+        p.drawRoundedRect(d.icono, metrica::radioCajaIcono, metrica::radioCajaIcono);
+        pintarIcono(p, d.icono, alerta.icono, fuerte, kIconoCard);
+
+        p.setPen(pal.texto);
+        p.setFont(_fTitulo);
+        pintarAjustado(p, d.titulo, Qt::AlignLeft | Qt::AlignVCenter, alerta.titulo);
+        p.setPen(pal.textoSuave);
+        p.setFont(_fDetalle);
+        pintarAjustado(p, d.detalle, Qt::AlignLeft | Qt::AlignVCenter, alerta.detalle);
+        if (!d.pill.isNull())
+            pintarPill(p, d.pill, aspecto.etiqueta, fuerte, suave, false);
+        pintarIcono(p, d.chevron, QStringLiteral("chevron_right_rounded"), pal.textoSuave, metrica::iconoBuscador);
     }
 
 private:
-    BarraNivel* _barra;
-    TIcono* _icono;
-    TEtiqueta* _titulo;
-    TEtiqueta* _detalle;
-    QWidget* _nivel;
-    Pill* _pill;
-    QString _seccion;
+    struct Disposicion {
+        int alto = 0;
+        QRectF barra, icono, titulo, detalle, pill, chevron;
+    };
+
+    // The single-line width of an alert's title (0) or detail (1), the same at every width, so a layout
+    // that asks for many widths shapes each text once; and not even once while the sum of its characters'
+    // own advances (shaping only brings them closer) fits in `ancho`, as it does for most alerts.
+    double anchoTexto(int fila, int cual, int ancho) const
+    {
+        if (_anchos.size() != _alertas.size())
+            _anchos.assign(_alertas.size(), {});
+        Ancho& a = _anchos[std::size_t(fila)][std::size_t(cual)];
+        if (a.exacto)
+            return a.valor;
+        const Alerta& alerta = _alertas[std::size_t(fila)];
+        const QString& texto = cual == 0 ? alerta.titulo : alerta.detalle;
+        const double cota = sumaAvances(cual, texto);
+        if (cota + 1 <= ancho)
+            return cota;
+        a = {QFontMetricsF(cual == 0 ? _fTitulo : _fDetalle).horizontalAdvance(texto), true};
+        return a.valor;
+    }
+
+    // With `estimar`, a text wider than its column counts the lines its width fills, without breaking it.
+    double sumaAvances(int cual, const QString& texto) const
+    {
+        std::array<double, 256>& tabla = _avances[std::size_t(cual)];
+        const QFontMetricsF fm(cual == 0 ? _fTitulo : _fDetalle);
+        double suma = 0;
+        for (const QChar c : texto) {
+            if (c.unicode() < 256) {
+                double& a = tabla[c.unicode()];
+                if (a < 0)
+                    a = fm.horizontalAdvance(c);
+                suma += a;
+            } else {
+                suma += fm.horizontalAdvance(c);
+            }
+        }
+        return suma;
+    }
+
+    Disposicion disponer(int fila, int ancho, bool estimar = false) const
+    {
+        const Alerta& a = _alertas[std::size_t(fila)];
+        Disposicion d;
+        const int x0 = kRellenoTarjeta;
+        const int dentro = std::max(0, ancho - 2 * kRellenoTarjeta);
+        const int chevron = int(std::ceil(metrica::iconoBuscador));
+        QSize pill;
+        if (!_compacto)
+            pill = _pills[std::size_t(a.nivel)];
+        const int anchoNivel = _compacto ? 0 : pill.width() + kAntesChevron;
+        const int caja = int(kCajaIcono);
+        const int wTextos = std::max(0, dentro - kAnchoBarra - kHuecoCard - caja - kHuecoCard - anchoNivel - chevron);
+        const int hTitulo = altoAjustadoEn(_fTitulo, a.titulo, anchoTexto(fila, 0, wTextos), wTextos, estimar);
+        const int hDetalle = altoAjustadoEn(_fDetalle, a.detalle, anchoTexto(fila, 1, wTextos), wTextos, estimar);
+        const int hTextos = hTitulo + kBajoTitulo + hDetalle;
+        const int hFila = std::max({caja, hTextos, pill.height(), chevron});
+        const int y0 = kRellenoTarjeta;
+        d.barra = QRectF(x0, y0, kAnchoBarra, hFila);
+        int x = x0 + kAnchoBarra + kHuecoCard;
+        d.icono = QRectF(x, y0 + (hFila - caja) / 2, caja, caja);
+        x += caja + kHuecoCard;
+        const int yTextos = y0 + (hFila - hTextos) / 2;
+        d.titulo = QRectF(x, yTextos, wTextos, hTitulo);
+        d.detalle = QRectF(x, yTextos + hTitulo + kBajoTitulo, wTextos, hDetalle);
+        x += wTextos;
+        if (!_compacto) {
+            d.pill = QRectF(x, y0 + (hFila - pill.height()) / 2, pill.width(), pill.height());
+            x += anchoNivel;
+        }
+        d.chevron = QRectF(x, y0 + (hFila - chevron) / 2, chevron, chevron);
+        d.alto = y0 + hFila + kRellenoTarjeta;
+        return d;
+    }
+
+    const std::vector<Alerta>& _alertas;
+    const bool& _compacto;
+    QFont _fTitulo, _fDetalle;
+    std::array<QSize, 3> _pills;
+    mutable std::array<std::array<double, 256>, 2> _avances;
+    struct Ancho {
+        double valor = 0;
+        bool exacto = false;
+    };
+    mutable std::vector<std::array<Ancho, 2>> _anchos;
 };
 
 namespace {
@@ -177,11 +268,18 @@ AlertasScreen::AlertasScreen(Store& store, QWidget* parent) : QWidget(parent), _
     }
     col->addWidget(new ResponsiveGrid(tiles, kAnchoMinimoTile, kEspacioTiles));
     col->addSpacing(kBajoTiles);
-    _tarjetas = new QWidget;
-    _columnaTarjetas = new QVBoxLayout(_tarjetas);
-    _columnaTarjetas->setContentsMargins(0, 0, 0, 0);
-    _columnaTarjetas->setSpacing(kEntreTarjetas);
-    col->addWidget(_tarjetas);
+    _vacio = new TCard(new EmptyState(QStringLiteral("celebration_outlined"), QStringLiteral("Todo en orden. No hay alertas.")),
+                       QMargins(kRellenoVacio, kRellenoVacio, kRellenoVacio, kRellenoVacio));
+    _vacio->setObjectName(QStringLiteral("alertasVacio"));
+    col->addWidget(_vacio);
+    _pintor = std::make_unique<AlertasPintor>(_contenido.alertas, _compacto);
+    _columna = new ColumnaTarjetas(_pintor.get(), kEntreTarjetas, cuerpo);
+    _columna->setObjectName(QStringLiteral("alertas"));
+    connect(_columna, &ColumnaTarjetas::tocada, this, [this](int fila) {
+        if (fila >= 0 && std::size_t(fila) < _contenido.alertas.size())
+            irA(_contenido.alertas[std::size_t(fila)].seccion);
+    });
+    col->addWidget(_columna);
     col->addStretch(1);
 
     _compacto = compacto(this);
@@ -194,13 +292,10 @@ AlertasScreen::AlertasScreen(Store& store, QWidget* parent) : QWidget(parent), _
     _recalcular();
 }
 
-QList<QWidget*> AlertasScreen::tarjetas() const
+AlertasScreen::~AlertasScreen()
 {
-    QList<QWidget*> r;
-    for (int i = 0; i < _columnaTarjetas->count(); ++i)
-        if (QWidget* w = _columnaTarjetas->itemAt(i)->widget(); w && !w->isHidden())
-            r << w;
-    return r;
+    // The column paints from the painter: it goes first.
+    delete _columna;
 }
 
 void AlertasScreen::_recalcular()
@@ -217,23 +312,8 @@ void AlertasScreen::_recalcular()
 
 void AlertasScreen::_disponerTarjetas()
 {
-    if (!_vacio) {
-        _vacio = new TCard(new EmptyState(QStringLiteral("celebration_outlined"),
-                                          QStringLiteral("Todo en orden. No hay alertas.")),
-                           QMargins(kRellenoVacio, kRellenoVacio, kRellenoVacio, kRellenoVacio));
-        _vacio->setObjectName(QStringLiteral("alertasVacio"));
-        _columnaTarjetas->addWidget(_vacio);
-    }
     _vacio->setVisible(_contenido.alertas.empty());
-    const std::size_t n = _contenido.alertas.size();
-    while (_cartas.size() < n) {
-        auto* carta = new AlertaCard;
-        _columnaTarjetas->addWidget(carta);
-        _cartas.push_back(carta);
-    }
-    for (std::size_t i = 0; i < _cartas.size(); ++i) {
-        if (i < n)
-            _cartas[i]->mostrar(_contenido.alertas[i], _compacto);
-        _cartas[i]->setVisible(i < n);
-    }
+    _columna->setVisible(!_contenido.alertas.empty());
+    _pintor->olvidar();
+    _columna->recalcular();
 }

@@ -8,8 +8,10 @@
 
 #include <QWidget>
 
-class AlertaCard;
-class QVBoxLayout;
+#include <memory>
+
+class AlertasPintor;
+class ColumnaTarjetas;
 class TCard;
 class Refresco;
 class ResponsiveGrid;
@@ -29,11 +31,16 @@ class AlertasScreen : public QWidget {
     Q_OBJECT
 public:
     explicit AlertasScreen(Store& store, QWidget* parent = nullptr);
+    ~AlertasScreen() override;
 
     const ContenidoAlertas& contenido() const { return _contenido; }
     StatTile* tile(NivelAlerta nivel) const { return _tiles[std::size_t(nivel)]; }
-    // The alert cards shown (object name "alertaCard"), or the single empty card ("alertasVacio").
-    QList<QWidget*> tarjetas() const;
+    // The alert cards, painted one per alert, and the single empty card ("alertasVacio") shown instead
+    // when there is none.
+    ColumnaTarjetas* columna() const { return _columna; }
+    TCard* vacio() const { return _vacio; }
+    // Whether the cards show the level pill (not on a narrow window).
+    bool conNivel() const { return !_compacto; }
     Refresco* refresco() const { return _refresco; }
 
 private:
@@ -43,11 +50,10 @@ private:
     Store& _store;
     ContenidoAlertas _contenido;
     std::array<StatTile*, 3> _tiles{};
-    QWidget* _tarjetas = nullptr;
-    QVBoxLayout* _columnaTarjetas = nullptr;
+    std::unique_ptr<AlertasPintor> _pintor;
+    ColumnaTarjetas* _columna = nullptr;
     Refresco* _refresco = nullptr;
     bool _compacto = false;
     bool _listo = false;
     TCard* _vacio = nullptr;
-    std::vector<AlertaCard*> _cartas;
 };

@@ -5,6 +5,7 @@
 #include "data/formato.h"
 #include "data/store.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -22,6 +23,69 @@ QString nombreProveedor(const Store& store, const QString& id)
 {
     const auto p = store.proveedor(id);
     return p ? p->nombre : QString();
+}
+
+// The products and suppliers by id, the first of each id as the Store's look-ups find it: the cards of
+// hundreds of orders look names up thousands of times.
+struct Nombres {
+    QHash<QString, std::shared_ptr<Producto>> productos;
+    QHash<QString, std::shared_ptr<Proveedor>> proveedores;
+    explicit Nombres(const Store& store)
+    {
+        productos.reserve(qsizetype(store.productos.size()));
+        for (const auto& p : store.productos)
+            if (!productos.contains(p->id))
+                productos.insert(p->id, p);
+        for (const auto& p : store.proveedores)
+            if (!proveedores.contains(p->id))
+                proveedores.insert(p->id, p);
+    }
+    std::shared_ptr<Producto> producto(const QString& id) const { return productos.value(id); }
+    std::shared_ptr<Proveedor> proveedor(const QString& id) const { return proveedores.value(id); }
+};
+
+FechaHora vencimientoCon(const Nombres& n, const Compra& compra)
+{
+    const auto p = n.proveedor(compra.prov);
+    return compra.fecha.masDias(p ? p->credito : 0);
+}
+
+std::optional<PillVista> pillPagoCon(const Nombres& n, const Compra& compra, const FechaHora& ahora)
+{
+    if (compra.estado == EstadoCompra::borrador)
+        return std::nullopt;
+    if (compra.pagada)
+        return PillVista{QStringLiteral("Pagada"), Tono::exito};
+    const FechaHora vence = vencimientoCon(n, compra).aLocal();
+    return PillVista{QStringLiteral("Por pagar · vence %1 %2").arg(vence.dia()).arg(fmtMes(vence)),
+                     vence < ahora ? Tono::peligro : Tono::aviso};
+}
+
+QString textoLineasCon(const Nombres& n, const Compra& compra)
+{
+    QStringList partes;
+    for (const ItemCompra& l : compra.items) {
+        const auto p = n.producto(l.productoId);
+        partes << fmtNum(l.cantidad) + u' ' + (p ? p->nombre : QString());
+    }
+    return partes.join(QStringLiteral(" · "));
+}
+
+Tarjeta tarjetaCon(const Nombres& n, const Compra& compra, const FechaHora& ahora)
+{
+    Tarjeta t;
+    t.id = compra.id;
+    const auto prov = n.proveedor(compra.prov);
+    t.proveedor = prov ? prov->nombre : QStringLiteral("?");
+    t.titulo = compra.numero + QStringLiteral(" · ") + (prov ? prov->nombre : QString());
+    t.detalle = fmtFecha(compra.fecha) + QStringLiteral(" · ") + QString::number(compra.items.size())
+        + QStringLiteral(" productos");
+    t.total = fmtMoney(compra.total());
+    t.estado = pillEstado(compra.estado);
+    t.pago = pillPagoCon(n, compra, ahora);
+    t.lineas = textoLineasCon(n, compra);
+    t.acciones = acciones(compra);
+    return t;
 }
 
 } // namespace
@@ -57,11 +121,7 @@ Cifras cifras(const Store& store, const FechaHora& ahora)
     return r;
 }
 
-FechaHora vencimiento(const Store& store, const Compra& compra)
-{
-    const auto p = store.proveedor(compra.prov);
-    return compra.fecha.masDias(p ? p->credito : 0);
-}
+FechaHora vencimiento(const Store& store, const Compra& compra) { return vencimientoCon(Nombres(store), compra); }
 
 PillVista pillEstado(EstadoCompra estado)
 {
@@ -78,13 +138,7 @@ PillVista pillEstado(EstadoCompra estado)
 
 std::optional<PillVista> pillPago(const Store& store, const Compra& compra, const FechaHora& ahora)
 {
-    if (compra.estado == EstadoCompra::borrador)
-        return std::nullopt;
-    if (compra.pagada)
-        return PillVista{QStringLiteral("Pagada"), Tono::exito};
-    const FechaHora vence = vencimiento(store, compra).aLocal();
-    return PillVista{QStringLiteral("Por pagar · vence %1 %2").arg(vence.dia()).arg(fmtMes(vence)),
-                     vence < ahora ? Tono::peligro : Tono::aviso};
+    return pillPagoCon(Nombres(store), compra, ahora);
 }
 
 Acciones acciones(const Compra& compra)
@@ -98,31 +152,40 @@ Acciones acciones(const Compra& compra)
     return a;
 }
 
-QString textoLineas(const Store& store, const Compra& compra)
+std::vector<Paso> pasos(const Acciones& a)
 {
-    QStringList partes;
-    for (const ItemCompra& l : compra.items) {
-        const auto p = store.producto(l.productoId);
-        partes << fmtNum(l.cantidad) + u' ' + (p ? p->nombre : QString());
-    }
-    return partes.join(QStringLiteral(" · "));
+    std::vector<Paso> r;
+    if (a.enviar)
+        r.push_back(Paso::enviar);
+    if (a.recibir)
+        r.push_back(Paso::recibir);
+    if (a.pagar)
+        r.push_back(Paso::pagar);
+    if (a.descartar)
+        r.push_back(Paso::descartar);
+    return r;
 }
+
+QString textoPaso(Paso paso)
+{
+    switch (paso) {
+    case Paso::enviar:
+        return QStringLiteral("Enviar al proveedor");
+    case Paso::recibir:
+        return QStringLiteral("Recibir mercancía");
+    case Paso::pagar:
+        return QStringLiteral("Marcar pagada");
+    case Paso::descartar:
+        break;
+    }
+    return QStringLiteral("Descartar");
+}
+
+QString textoLineas(const Store& store, const Compra& compra) { return textoLineasCon(Nombres(store), compra); }
 
 Tarjeta tarjeta(const Store& store, const Compra& compra, const FechaHora& ahora)
 {
-    Tarjeta t;
-    t.id = compra.id;
-    const auto prov = store.proveedor(compra.prov);
-    t.proveedor = prov ? prov->nombre : QStringLiteral("?");
-    t.titulo = compra.numero + QStringLiteral(" · ") + (prov ? prov->nombre : QString());
-    t.detalle = fmtFecha(compra.fecha) + QStringLiteral(" · ") + QString::number(compra.items.size())
-        + QStringLiteral(" productos");
-    t.total = fmtMoney(compra.total());
-    t.estado = pillEstado(compra.estado);
-    t.pago = pillPago(store, compra, ahora);
-    t.lineas = textoLineas(store, compra);
-    t.acciones = acciones(compra);
-    return t;
+    return tarjetaCon(Nombres(store), compra, ahora);
 }
 
 Contenido contenido(const Store& store, const FechaHora& ahora)
@@ -135,8 +198,9 @@ Contenido contenido(const Store& store, const FechaHora& ahora)
     Lista<Compra> orden = store.compras;
     std::stable_sort(orden.begin(), orden.end(), [](const auto& a, const auto& b) { return a->fecha > b->fecha; });
     c.tarjetas.reserve(orden.size());
+    const Nombres nombres(store);
     for (const auto& compra : orden)
-        c.tarjetas.push_back(tarjeta(store, *compra, ahora));
+        c.tarjetas.push_back(tarjetaCon(nombres, *compra, ahora));
     return c;
 }
 

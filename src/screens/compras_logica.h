@@ -68,6 +68,11 @@ struct Tarjeta {
     bool operator==(const Tarjeta&) const = default;
 };
 
+// A card's action buttons, in the order they are shown.
+enum class Paso { enviar, recibir, pagar, descartar };
+std::vector<Paso> pasos(const Acciones& acciones);
+QString textoPaso(Paso paso);
+
 PillVista pillEstado(EstadoCompra estado);
 // "Pagada", or "Por pagar · vence 31 mar" in aviso until that instant, in peligro after it.
 std::optional<PillVista> pillPago(const Store& store, const Compra& compra, const FechaHora& ahora);

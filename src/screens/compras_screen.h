@@ -4,45 +4,26 @@
 // month, and one card per purchase order, newest first, with the steps its state allows.
 
 #include "screens/compras_logica.h"
-#include "widgets/ui_tarjeta.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
 
 #include <array>
-#include <functional>
+#include <memory>
 
-class Initials;
-class Pill;
+class ColumnaTarjetas;
+class OrdenesPintor;
 class QPushButton;
-class QVBoxLayout;
 class Refresco;
 class RelojApp;
 class StatTile;
 class Store;
 
-// One order: who and when, the total, the state and payment pills, the lines, and the actions.
-class OrdenCard : public TCard {
-    Q_OBJECT
-public:
-    struct Pasos {
-        std::function<void(const QString& id)> enviar, recibir, pagar, descartar;
-    };
-
-    OrdenCard(const compras::Tarjeta& tarjeta, Pasos pasos, QWidget* parent = nullptr);
-
-    const compras::Tarjeta& tarjeta() const { return _tarjeta; }
-    // The action buttons shown, in order.
-    QList<QPushButton*> botones() const { return _botones; }
-    QPushButton* boton(const QString& texto) const;
-    QList<Pill*> pills() const { return _pills; }
-
-private:
-    compras::Tarjeta _tarjeta;
-    QList<QPushButton*> _botones;
-    QList<Pill*> _pills;
-};
+// The lines text of an order card as painted at that width: at most two lines, the second cut with an
+// ellipsis.
+QStringList renglonesLineas(const QString& texto, double ancho);
 
 class ComprasScreen : public QWidget {
     Q_OBJECT
@@ -51,9 +32,14 @@ public:
     ComprasScreen(Store& store, RelojApp& reloj, QWidget* parent = nullptr);
     // With the app's clock, as the shell builds its sections.
     explicit ComprasScreen(Store& store, QWidget* parent = nullptr);
+    ~ComprasScreen() override;
 
     const compras::Contenido& contenido() const { return _contenido; }
-    QList<OrdenCard*> tarjetas() const { return _cartas; }
+    // The order cards, newest first, as painted in the column.
+    const std::vector<compras::Tarjeta>& tarjetas() const { return _contenido.tarjetas; }
+    ColumnaTarjetas* columna() const { return _columna; }
+    // Where a card's action button is painted, in the column; null when the card has no such button.
+    QRect rectBoton(const QString& id, const QString& texto) const;
     StatTile* cifra(int i) const { return _cifras[std::size_t(i)]; }
     QPushButton* botonSugerir() const { return _sugerir; }
     QPushButton* botonNueva() const { return _nueva; }
@@ -70,13 +56,18 @@ public:
     void descartar(const QString& id);
 
 private:
+    void _pulsado(int fila, int boton);
+
     Store& _store;
     compras::Contenido _contenido;
     std::array<StatTile*, 3> _cifras{};
     QPushButton* _sugerir = nullptr;
     QPushButton* _nueva = nullptr;
-    QVBoxLayout* _columnaTarjetas = nullptr;
-    QList<OrdenCard*> _cartas;
+    std::unique_ptr<OrdenesPintor> _pintor;
+    ColumnaTarjetas* _columna = nullptr;
+    // The card of the step just taken, brought into sight (the least scrolling) once the cards are
+    // refilled, should the new heights have moved it out.
+    QString _actuada;
     Refresco* _refresco = nullptr;
     bool _listo = false;
 };

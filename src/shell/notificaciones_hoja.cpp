@@ -66,29 +66,48 @@ NotificacionFila::NotificacionFila(const FilaNotificacion& fila, QWidget* parent
     auto* h = new QHBoxLayout(this);
     h->setContentsMargins(kRelleno, kRelleno, kRelleno, kRelleno);
     h->setSpacing(0);
-    h->addWidget(new Initials(fila.nombreVendedor, kIniciales), 0, Qt::AlignTop);
+    _iniciales = new Initials(fila.nombreVendedor, kIniciales);
+    h->addWidget(_iniciales, 0, Qt::AlignTop);
     h->addSpacing(kTrasIniciales);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(kBajoTitulo);
-    auto* titulo = new TEtiqueta(fila.notificacion->titulo, _leida ? kTituloLeida : kTituloNoLeida);
-    titulo->setObjectName(QStringLiteral("tituloNotificacion"));
-    textos->addWidget(titulo);
-    textos->addWidget(new TEtiqueta(fila.notificacion->detalle, kDetalle, &TPalette::textoSuave));
+    _titulo = new TEtiqueta(fila.notificacion->titulo, _leida ? kTituloLeida : kTituloNoLeida);
+    _titulo->setObjectName(QStringLiteral("tituloNotificacion"));
+    textos->addWidget(_titulo);
+    _detalle = new TEtiqueta(fila.notificacion->detalle, kDetalle, &TPalette::textoSuave);
+    textos->addWidget(_detalle);
     h->addLayout(textos, 1);
     h->addSpacing(kAntesHora);
-    auto* derecha = new QVBoxLayout;
-    derecha->setSpacing(kSobrePunto);
-    auto* hace = new TEtiqueta(fila.hace, kHace, &TPalette::textoSuave);
-    hace->setAlineacion(Qt::AlignRight);
-    derecha->addWidget(hace, 0, Qt::AlignRight);
-    if (!_leida) {
+    _derecha = new QVBoxLayout;
+    _derecha->setSpacing(kSobrePunto);
+    _hace = new TEtiqueta(fila.hace, kHace, &TPalette::textoSuave);
+    _hace->setAlineacion(Qt::AlignRight);
+    _derecha->addWidget(_hace, 0, Qt::AlignRight);
+    _derecha->addStretch(1);
+    h->addLayout(_derecha);
+    repintarConTema(this);
+    mostrar(fila);
+}
+
+void NotificacionFila::mostrar(const FilaNotificacion& fila)
+{
+    _fila = fila;
+    _leida = fila.notificacion->leida;
+    _iniciales->setNombre(fila.nombreVendedor);
+    _titulo->setTexto(fila.notificacion->titulo);
+    _titulo->setFuente(_leida ? kTituloLeida : kTituloNoLeida);
+    _detalle->setTexto(fila.notificacion->detalle);
+    _hace->setTexto(fila.hace);
+    if (!_leida && !_punto) {
         auto* punto = new TIcono(QString(), 0, {}, &TPalette::acento, kPunto, kPunto / 2);
         punto->setObjectName(QStringLiteral("puntoNoLeida"));
-        derecha->addWidget(punto, 0, Qt::AlignRight);
+        _derecha->insertWidget(1, punto, 0, Qt::AlignRight);
+        _punto = punto;
+    } else if (_leida && _punto) {
+        delete _punto;
+        _punto = nullptr;
     }
-    derecha->addStretch(1);
-    h->addLayout(derecha);
-    repintarConTema(this);
+    update();
 }
 
 void NotificacionFila::paintEvent(QPaintEvent*)
@@ -159,8 +178,8 @@ NotificacionesLista::NotificacionesLista(Store& store, AbrirPedido abrirPedido, 
 QList<NotificacionFila*> NotificacionesLista::filas() const
 {
     QList<NotificacionFila*> r;
-    for (int i = 0; i < _columnaFilas->count(); ++i)
-        if (auto* f = qobject_cast<NotificacionFila*>(_columnaFilas->itemAt(i)->widget()))
+    for (NotificacionFila* f : _listaFilas)
+        if (!f->isHidden())
             r << f;
     return r;
 }
@@ -169,24 +188,35 @@ void NotificacionesLista::_recalcular()
 {
     _contenido = contenidoNotificaciones(_store);
     _resumen->setTexto(_contenido.resumen);
+    // The mark-all button goes once nothing is left unread; the focus it had stays in the sheet, on the
+    // first notice, instead of passing to the last widget and scrolling the sheet down to it.
+    if (!_contenido.marcarTodas && _marcarTodas->hasFocus()) {
+        if (!_contenido.filas.empty() && !_listaFilas.empty())
+            _listaFilas.front()->setFocus(Qt::OtherFocusReason);
+        else
+            setFocus(Qt::OtherFocusReason);
+    }
     _marcarTodas->setVisible(_contenido.marcarTodas);
-    while (QLayoutItem* item = _columnaFilas->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
+    if (!_vacio) {
+        _vacio = new EmptyState(QStringLiteral("notifications_none_rounded"),
+                                QStringLiteral("Cuando un vendedor registre una venta, te avisamos aquí."), _filas);
+        _vacio->setObjectName(QStringLiteral("notificacionesVacio"));
+        _columnaFilas->addWidget(_vacio);
     }
-    if (_contenido.filas.empty()) {
-        auto* vacio = new EmptyState(QStringLiteral("notifications_none_rounded"),
-                                     QStringLiteral("Cuando un vendedor registre una venta, te avisamos aquí."), _filas);
-        vacio->setObjectName(QStringLiteral("notificacionesVacio"));
-        _columnaFilas->addWidget(vacio);
-    }
-    for (const FilaNotificacion& f : _contenido.filas) {
-        auto* fila = new NotificacionFila(f, _filas);
-        connect(fila, &NotificacionFila::tocada, this, [this, n = f.notificacion] { _tocar(n); });
+    _vacio->setVisible(_contenido.filas.empty());
+    const std::size_t n = _contenido.filas.size();
+    while (_listaFilas.size() < n) {
+        auto* fila = new NotificacionFila(_contenido.filas[_listaFilas.size()], _filas);
+        connect(fila, &NotificacionFila::tocada, this, [this, fila] { _tocar(fila->fila().notificacion); });
         _columnaFilas->addWidget(fila);
+        _listaFilas.push_back(fila);
+    }
+    for (std::size_t i = 0; i < _listaFilas.size(); ++i) {
+        if (i < n)
+            _listaFilas[i]->mostrar(_contenido.filas[i]);
+        else if (_listaFilas[i]->hasFocus())
+            setFocus(Qt::OtherFocusReason);
+        _listaFilas[i]->setVisible(i < n);
     }
     _alertas->setText(_contenido.botonAlertas);
     _alertas->setIcon(icono(QStringLiteral("warning_amber_rounded"),

@@ -8,7 +8,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
+class Initials;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -26,6 +28,8 @@ class NotificacionFila : public QWidget {
     Q_OBJECT
 public:
     NotificacionFila(const FilaNotificacion& fila, QWidget* parent = nullptr);
+    // Shows another notice (or the same one changed) in this row.
+    void mostrar(const FilaNotificacion& fila);
     const FilaNotificacion& fila() const { return _fila; }
     bool leida() const { return _leida; }
 
@@ -40,6 +44,12 @@ protected:
 private:
     FilaNotificacion _fila;
     bool _leida;
+    Initials* _iniciales;
+    TEtiqueta* _titulo;
+    TEtiqueta* _detalle;
+    TEtiqueta* _hace;
+    QVBoxLayout* _derecha;
+    QWidget* _punto = nullptr;
 };
 
 // The form's body; follows the Store while open.
@@ -65,6 +75,10 @@ private:
     QPushButton* _marcarTodas = nullptr;
     QWidget* _filas = nullptr;
     QVBoxLayout* _columnaFilas = nullptr;
+    QWidget* _vacio = nullptr;
+    // Rows are kept and filled again on every notice: a row or button that goes while it has the focus
+    // would hand it to the next widget, and the sheet would scroll there.
+    std::vector<NotificacionFila*> _listaFilas;
     QPushButton* _alertas = nullptr;
     Refresco* _refresco = nullptr;
 };

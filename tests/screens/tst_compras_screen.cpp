@@ -8,11 +8,13 @@
 #include "entorno_prueba.h"
 #include "nucleo/reloj_app.h"
 #include "screens/compras_formulario.h"
+#include "screens/compras_metricas.h"
 #include "screens/compras_screen.h"
 #include "screens/producto_editor.h"
 #include "vendedor/elegir_presentacion.h"
 #include "vendedor/elegir_producto.h"
 #include "vistas_prueba.h"
+#include "widgets/columna_tarjetas.h"
 #include "widgets/dialogos.h"
 #include "widgets/monto.h"
 #include "widgets/refresco.h"
@@ -106,28 +108,44 @@ void alDia()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-QStringList botones(const OrdenCard* c)
+const compras::Tarjeta* carta(ComprasScreen* s, const QString& numero)
 {
-    QStringList r;
-    for (QPushButton* b : c->botones())
-        r << b->text();
-    return r;
-}
-
-QStringList pills(const OrdenCard* c)
-{
-    QStringList r;
-    for (Pill* p : c->pills())
-        r << p->texto();
-    return r;
-}
-
-OrdenCard* carta(ComprasScreen* s, const QString& numero)
-{
-    for (OrdenCard* c : s->tarjetas())
-        if (c->tarjeta().titulo.startsWith(numero + QStringLiteral(" ·")))
-            return c;
+    for (const compras::Tarjeta& c : s->tarjetas())
+        if (c.titulo.startsWith(numero + QStringLiteral(" ·")))
+            return &c;
     return nullptr;
+}
+
+QStringList botones(ComprasScreen* s, const QString& numero)
+{
+    QStringList r;
+    if (const compras::Tarjeta* c = carta(s, numero))
+        for (compras::Paso paso : compras::pasos(c->acciones))
+            if (!s->rectBoton(c->id, compras::textoPaso(paso)).isNull())
+                r << compras::textoPaso(paso);
+    return r;
+}
+
+QStringList pills(ComprasScreen* s, const QString& numero)
+{
+    QStringList r;
+    if (const compras::Tarjeta* c = carta(s, numero)) {
+        r << c->estado.texto;
+        if (c->pago)
+            r << c->pago->texto;
+    }
+    return r;
+}
+
+// Clicks a card's painted button where it is drawn.
+void pulsarBoton(ComprasScreen* s, const QString& numero, const QString& texto)
+{
+    const compras::Tarjeta* c = carta(s, numero);
+    QVERIFY(c);
+    const QRect r = s->rectBoton(c->id, texto);
+    QVERIFY2(!r.isNull(), qPrintable(texto));
+    QTest::mouseMove(s->columna(), r.center());
+    QTest::mouseClick(s->columna(), Qt::LeftButton, {}, r.center());
 }
 
 QPushButton* accionConfirmar(QWidget* v) { return v->findChild<QPushButton*>(QStringLiteral("confirmarAccion")); }
@@ -161,20 +179,20 @@ private Q_SLOTS:
         QCOMPARE(s->cifra(1)->etiquetaValor()->texto(), QStringLiteral("$12,00"));
         QCOMPARE(s->cifra(2)->etiquetaValor()->texto(), QStringLiteral("$17,00"));
         QStringList titulos;
-        for (OrdenCard* c : s->tarjetas())
-            titulos << c->tarjeta().titulo;
+        for (const compras::Tarjeta& c : s->tarjetas())
+            titulos << c.titulo;
         QCOMPARE(titulos, (QStringList{"OC-0044 · Central", "OC-0042 · Central", "OC-0043 · Textiles Caribe"}));
-        QCOMPARE(pills(carta(s, "OC-0042")), (QStringList{"Enviada", "Por pagar · vence 31 mar"}));
-        QCOMPARE(pills(carta(s, "OC-0043")), (QStringList{"Recibida", "Pagada"}));
-        QCOMPARE(pills(carta(s, "OC-0044")), QStringList{"Borrador"});
-        QCOMPARE(botones(carta(s, "OC-0043")), QStringList{});
+        QCOMPARE(pills(s, "OC-0042"), (QStringList{"Enviada", "Por pagar · vence 31 mar"}));
+        QCOMPARE(pills(s, "OC-0043"), (QStringList{"Recibida", "Pagada"}));
+        QCOMPARE(pills(s, "OC-0044"), QStringList{"Borrador"});
+        QCOMPARE(botones(s, "OC-0043"), QStringList{});
 
         // The minute after the due instant turns the pill red.
-        QCOMPARE(carta(s, "OC-0042")->pills()[1]->color().rol(), &TPalette::aviso);
+        QCOMPARE(carta(s, "OC-0042")->pago->tono, compras::Tono::aviso);
         reloj::fijar(FechaHora::local(2026, 3, 31, 9, 1));
         Q_EMIT t.reloj.minuto();
         alDia();
-        QCOMPARE(carta(s, "OC-0042")->pills()[1]->color().rol(), &TPalette::peligro);
+        QCOMPARE(carta(s, "OC-0042")->pago->tono, compras::Tono::peligro);
     }
 
     // The lines text wraps to two lines at most, the second cut with an ellipsis.
@@ -186,14 +204,18 @@ private Q_SLOTS:
         t.orden("v1", kAhora.masDias(-1), EstadoCompra::borrador, false, {{"a", {}, 1, 1}});
         auto v = ventanaDePrueba(1280);
         auto* s = pantalla(t, v.get());
-        auto* larga = carta(s, "OC-0042")->findChild<QWidget*>(QStringLiteral("lineasOrden"));
-        auto* corta = carta(s, "OC-0043")->findChild<QWidget*>(QStringLiteral("lineasOrden"));
-        const int renglon = corta->heightForWidth(300);
-        QVERIFY(renglon > 0);
-        QCOMPARE(corta->heightForWidth(5000), renglon);
-        QCOMPARE(larga->heightForWidth(300), 2 * renglon);
-        QCOMPARE(larga->heightForWidth(150), 2 * renglon);
-        QVERIFY(larga->heightForWidth(5000) <= 2 * renglon);
+        const QString larga = carta(s, "OC-0042")->lineas;
+        const QString corta = carta(s, "OC-0043")->lineas;
+        QCOMPARE(renglonesLineas(corta, 300).size(), 1);
+        QCOMPARE(renglonesLineas(corta, 5000).size(), 1);
+        QCOMPARE(renglonesLineas(larga, 300).size(), 2);
+        QCOMPARE(renglonesLineas(larga, 150).size(), 2);
+        QVERIFY(renglonesLineas(larga, 150).last().endsWith(QChar(0x2026)));
+        QVERIFY(renglonesLineas(larga, 5000).size() <= 2);
+        // The painted card of the long one is one line taller than the short one's.
+        const QFont f = fuente(rampa::compras::lineasOrden);
+        QCOMPARE(s->columna()->rectFila(0).height() - s->columna()->rectFila(1).height(),
+                 enPixeles(2 * altoLinea(f)) - enPixeles(altoLinea(f)));
     }
 
     // Draft → sent (toast) → received (stock, movements, costs) → paid; another draft discarded.
@@ -209,20 +231,20 @@ private Q_SLOTS:
         t.orden("v2", kAhora.masDias(-1), EstadoCompra::borrador, false, {{"b", {}, 1, 1}});
         auto v = ventanaDePrueba(1280);
         auto* s = pantalla(t, v.get());
-        QCOMPARE(botones(carta(s, "OC-0042")), (QStringList{"Enviar al proveedor", "Descartar"}));
-        QCOMPARE(carta(s, "OC-0042")->tarjeta().lineas,
+        QCOMPARE(botones(s, "OC-0042"), (QStringList{"Enviar al proveedor", "Descartar"}));
+        QCOMPARE(carta(s, "OC-0042")->lineas,
                  QStringLiteral("10 Arroz 1 kg · 6 Camisa básica · 3 Café molido · 2 Azúcar · 1 "));
 
-        pulsar(carta(s, "OC-0042")->boton(QStringLiteral("Enviar al proveedor")));
+        pulsarBoton(s, "OC-0042", QStringLiteral("Enviar al proveedor"));
         QCOMPARE(t.store.compras[0]->estado, EstadoCompra::enviada);
         QCOMPARE(toastVisible(v.get()), QStringLiteral("OC-0042 enviada a Central"));
         alDia();
-        QCOMPARE(botones(carta(s, "OC-0042")), (QStringList{"Recibir mercancía", "Marcar pagada"}));
+        QCOMPARE(botones(s, "OC-0042"), (QStringList{"Recibir mercancía", "Marcar pagada"}));
         QCOMPARE(s->cifra(0)->etiquetaValor()->texto(), QStringLiteral("$82,00"));
         QCOMPARE(s->cifra(1)->etiquetaValor()->texto(), QStringLiteral("$82,00"));
 
         // "Cancelar" receives nothing.
-        pulsar(carta(s, "OC-0042")->boton(QStringLiteral("Recibir mercancía")));
+        pulsarBoton(s, "OC-0042", QStringLiteral("Recibir mercancía"));
         auto* pregunta = v->findChild<QWidget*>(QStringLiteral("dialogoConfirmar"));
         QVERIFY(pregunta);
         pulsar(v->findChild<QPushButton*>(QStringLiteral("confirmarCancelar")));
@@ -230,7 +252,7 @@ private Q_SLOTS:
         QCOMPARE(t.p("a")->stock, 4.0);
         QCOMPARE(t.store.compras[0]->estado, EstadoCompra::enviada);
 
-        pulsar(carta(s, "OC-0042")->boton(QStringLiteral("Recibir mercancía")));
+        pulsarBoton(s, "OC-0042", QStringLiteral("Recibir mercancía"));
         auto* dialogo = v->findChild<QWidget*>(QStringLiteral("dialogoConfirmar"));
         QCOMPARE(dialogo->findChild<QLabel*>(QStringLiteral("confirmarTitulo"))->text(), QStringLiteral("Recibir mercancía"));
         QCOMPARE(dialogo->findChild<QLabel*>(QStringLiteral("confirmarMensaje"))->text(),
@@ -253,21 +275,105 @@ private Q_SLOTS:
             movimientos << m->productoId + u' ' + m->talla + u' ' + fmtNum(m->cantidad) + u' ' + m->motivo;
         QCOMPARE(movimientos, (QStringList{"e  2 Compra OC-0042", "d  3 Compra OC-0042", "c S 6 Compra OC-0042",
                                            "a  10 Compra OC-0042"}));
-        QCOMPARE(botones(carta(s, "OC-0042")), QStringList{"Marcar pagada"});
+        QCOMPARE(botones(s, "OC-0042"), QStringList{"Marcar pagada"});
         QCOMPARE(s->cifra(1)->etiquetaValor()->texto(), QStringLiteral("$0,00"));
 
-        pulsar(carta(s, "OC-0042")->boton(QStringLiteral("Marcar pagada")));
+        pulsarBoton(s, "OC-0042", QStringLiteral("Marcar pagada"));
         QVERIFY(t.store.compras[0]->pagada);
         alDia();
-        QCOMPARE(botones(carta(s, "OC-0042")), QStringList{});
-        QCOMPARE(pills(carta(s, "OC-0042")), (QStringList{"Recibida", "Pagada"}));
+        QCOMPARE(botones(s, "OC-0042"), QStringList{});
+        QCOMPARE(pills(s, "OC-0042"), (QStringList{"Recibida", "Pagada"}));
         QCOMPARE(s->cifra(0)->etiquetaValor()->texto(), QStringLiteral("$0,00"));
 
-        pulsar(carta(s, "OC-0043")->boton(QStringLiteral("Descartar")));
+        pulsarBoton(s, "OC-0043", QStringLiteral("Descartar"));
         QCOMPARE(t.store.compras.size(), std::size_t(1));
         QVERIFY(!v->findChild<QWidget*>(QStringLiteral("dialogoConfirmar")));
         alDia();
-        QCOMPARE(s->tarjetas().size(), 1);
+        QCOMPARE(s->tarjetas().size(), std::size_t(1));
+    }
+
+    // Sending or receiving an order leaves the page where the user was, the card acted on in sight.
+    void accionNoMueveLaPagina_data()
+    {
+        QTest::addColumn<QString>("boton");
+        QTest::newRow("enviar") << QStringLiteral("Enviar al proveedor");
+        QTest::newRow("recibir") << QStringLiteral("Recibir mercancía");
+    }
+    void accionNoMueveLaPagina()
+    {
+        QFETCH(QString, boton);
+        const bool recibir = boton == QStringLiteral("Recibir mercancía");
+        Tienda t;
+        for (int i = 0; i < 12; ++i)
+            t.orden("v1", kAhora.masDias(-i), recibir ? EstadoCompra::enviada : EstadoCompra::borrador, false,
+                    {{"a", {}, 2, 1.2}});
+        auto v = ventanaDePrueba(1280, 800);
+        auto* s = pantalla(t, v.get());
+        alDia();
+        auto* area = s->findChild<QScrollArea*>();
+        auto* barra = area->verticalScrollBar();
+        // The sixth card, 120 px under the top of the view.
+        ColumnaTarjetas* col = s->columna();
+        QCOMPARE(carta(s, "OC-0047"), &s->tarjetas()[5]);
+        barra->setValue(col->mapTo(area->widget(), col->rectFila(5).topLeft()).y() - 120);
+        const int antes = barra->value();
+        QVERIFY(antes > 0 && antes < barra->maximum());
+        pulsarBoton(s, "OC-0047", boton);
+        if (recibir)
+            pulsar(accionConfirmar(v.get()));
+        alDia();
+        alDia();
+        QCOMPARE(t.store.compras[5]->estado, recibir ? EstadoCompra::recibida : EstadoCompra::enviada);
+        QCOMPARE(barra->value(), antes);
+        const QRect enVista = QRect(col->mapTo(area->viewport(), col->rectFila(5).topLeft()), col->rectFila(5).size());
+        QVERIFY(area->viewport()->rect().intersects(enVista));
+        QCOMPARE(enVista.top(), 120);
+    }
+
+    // The painted buttons answer the pointer and the keyboard as the buttons did: the pointing hand over
+    // a button only, a press that slides off does nothing, Tab walks the buttons, Space presses.
+    void botonesPintados()
+    {
+        Tienda t;
+        t.orden("v1", kAhora, EstadoCompra::borrador, false, {{"a", {}, 1, 1}});
+        t.orden("v1", kAhora.masDias(-1), EstadoCompra::borrador, false, {{"b", {}, 1, 1}});
+        auto v = ventanaDePrueba(1280);
+        auto* s = pantalla(t, v.get());
+        alDia();
+        ColumnaTarjetas* col = s->columna();
+        const QString primera = s->tarjetas()[0].id;
+        const QRect enviar = s->rectBoton(primera, QStringLiteral("Enviar al proveedor"));
+        const QRect descartar = s->rectBoton(primera, QStringLiteral("Descartar"));
+        QVERIFY(!enviar.isNull() && !descartar.isNull());
+        QVERIFY(descartar.left() > enviar.right());
+        QTest::mouseMove(col, enviar.center());
+        QCOMPARE(col->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseMove(col, col->rectFila(0).topLeft() + QPoint(30, 30));
+        QCOMPARE(col->cursor().shape(), Qt::ArrowCursor);
+
+        QTest::mousePress(col, Qt::LeftButton, {}, enviar.center());
+        QTest::mouseMove(col, descartar.center());
+        QTest::mouseRelease(col, Qt::LeftButton, {}, descartar.center());
+        QCOMPARE(t.store.compras.size(), std::size_t(2));
+        QCOMPARE(t.store.compras[0]->estado, EstadoCompra::borrador);
+
+        v->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(v.get()));
+        col->setFocus(Qt::TabFocusReason);
+        QCOMPARE(col->filaFoco(), 0);
+        QCOMPARE(col->botonFoco(), 0);
+        QTest::keyClick(col, Qt::Key_Tab);
+        QCOMPARE(col->botonFoco(), 1);
+        QTest::keyClick(col, Qt::Key_Tab);
+        QCOMPARE(col->filaFoco(), 1);
+        QCOMPARE(col->botonFoco(), 0);
+        QTest::keyClick(col, Qt::Key_Space);
+        QCOMPARE(t.store.compras[1]->estado, EstadoCompra::enviada);
+        alDia();
+        // The sent order's first button is now "Recibir mercancía", and the focus stayed on its card.
+        QVERIFY(col->hasFocus());
+        QCOMPARE(col->filaFoco(), 1);
+        QCOMPARE(col->botonFoco(), 0);
     }
 
     // A bolívar product received while no rate is known keeps its cost, and still gets the stock.
@@ -279,8 +385,8 @@ private Q_SLOTS:
         t.orden("v1", kAhora, EstadoCompra::enviada, true, {{"d", {}, 3, 6}});
         auto v = ventanaDePrueba(1280);
         auto* s = pantalla(t, v.get());
-        QCOMPARE(botones(carta(s, "OC-0042")), QStringList{"Recibir mercancía"});
-        pulsar(carta(s, "OC-0042")->boton(QStringLiteral("Recibir mercancía")));
+        QCOMPARE(botones(s, "OC-0042"), QStringList{"Recibir mercancía"});
+        pulsarBoton(s, "OC-0042", QStringLiteral("Recibir mercancía"));
         pulsar(accionConfirmar(v.get()));
         QCOMPARE(ves->costoBase, 200.0);
         QCOMPARE(ves->stock, 5.0);
@@ -353,7 +459,7 @@ private Q_SLOTS:
         QCOMPARE(c->items.size(), std::size_t(1));
         QCOMPARE(c->items[0].productoId, QStringLiteral("c"));
         QCOMPARE(c->items[0].talla, QStringLiteral("L"));
-        QCOMPARE(s->tarjetas().size(), 1);
+        QCOMPARE(s->tarjetas().size(), std::size_t(1));
     }
 
     // A line's quantity reads as in every other form: "1e3" cannot be typed (the "e" is refused and says
@@ -458,7 +564,7 @@ private Q_SLOTS:
         QVERIFY(tarea.isReady());
         QCOMPARE(t.store.compras.at(0)->prov, QStringLiteral("v3"));
         alDia();
-        QCOMPARE(s->tarjetas()[0]->tarjeta().titulo, QStringLiteral("OC-0042 · Viejo proveedor"));
+        QCOMPARE(s->tarjetas()[0].titulo, QStringLiteral("OC-0042 · Viejo proveedor"));
     }
 
     // A chosen day keeps the hour and minute; the calendar runs from 2020 to a year from now.

@@ -19,6 +19,7 @@
 #include "shell/admin_shell.h"
 #include "shell/admin_shell_partes.h"
 #include "shell/notificaciones_hoja.h"
+#include "widgets/columna_tarjetas.h"
 #include "widgets/dialogos.h"
 #include "widgets/refresco.h"
 #include "widgets/ui.h"
@@ -30,6 +31,8 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -727,6 +730,46 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<AlertasScreen*>(shell.pantallaActual()));
     }
 
+    // Marking every notice read, or one whose order is gone, leaves the sheet where the user was.
+    void marcarNoMueveLaHoja_data()
+    {
+        QTest::addColumn<int>("fila"); // -1: "Marcar todas como leídas"
+        QTest::newRow("marcar todas") << -1;
+        QTest::newRow("una fila") << 12;
+    }
+    void marcarNoMueveLaHoja()
+    {
+        QFETCH(int, fila);
+        Negocio n;
+        for (int i = 0; i < 30; ++i)
+            n.store.notificaciones.push_back(aviso(i, QStringLiteral("v1"), std::nullopt, false));
+        AdminShell shell(n.store, n.cuenta, n.sync);
+        shell.resize(1280, 800);
+        shell.show();
+        shell.abrirNotificaciones();
+        NotificacionesLista* l = listaAbierta(&shell);
+        QVERIFY(l);
+        QCoreApplication::processEvents();
+        QScrollArea* area = nullptr;
+        for (QWidget* w = l; w && !area; w = w->parentWidget())
+            area = qobject_cast<QScrollArea*>(w);
+        QVERIFY(area);
+        QScrollBar* barra = area->verticalScrollBar();
+        QVERIFY(barra->maximum() > 0);
+        if (fila >= 0)
+            barra->setValue(l->filas()[fila]->mapTo(area->widget(), QPoint()).y() - 100);
+        const int antes = barra->value();
+        if (fila < 0)
+            QTest::mouseClick(l->botonMarcarTodas(), Qt::LeftButton);
+        else
+            QTest::mouseClick(l->filas()[fila], Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(n.store.notificacionesNuevas(), fila < 0 ? 0 : 29);
+        QCOMPARE(barra->value(), antes);
+        cerrarDialogos(&shell);
+    }
+
     // ---- Alerts screen ------------------------------------------------------------------------------
 
     void alertasNiveles()
@@ -764,34 +807,44 @@ private Q_SLOTS:
         auto* pantalla = qobject_cast<AlertasScreen*>(shell.pantallaActual());
         QVERIFY(pantalla);
         const auto alertas = n.store.alertas();
-        QCOMPARE(pantalla->tarjetas().size(), int(alertas.size()));
+        QCOMPARE(pantalla->columna()->cantidad(), int(alertas.size()));
         int criticas = 0;
         for (const auto& a : alertas)
             criticas += a.nivel == NivelAlerta::critica;
         QVERIFY(criticas >= 2);
         QCOMPARE(pantalla->tile(NivelAlerta::critica)->etiquetaValor()->texto(), QString::number(criticas));
         QCOMPARE(pantalla->tile(NivelAlerta::info)->etiquetaValor()->texto(), QStringLiteral("5"));
-        const auto pill = [pantalla] {
-            QWidget* carta = pantalla->tarjetas()[0];
-            return carta->findChild<Pill*>(QStringLiteral("alertaNivel"))->isVisibleTo(carta);
-        };
+        const auto pill = [pantalla] { return pantalla->conNivel(); };
         QVERIFY(pill());
         QCOMPARE(shell.sidebar()->fila(QStringLiteral("Alertas"))->fila().insignia, int(alertas.size()));
 
-        QWidget* stock = nullptr;
-        QWidget* orden = nullptr;
-        for (QWidget* t : pantalla->tarjetas()) {
-            if (t->property("seccion").toString() == QStringLiteral("Productos"))
-                stock = t;
-            if (t->property("seccion").toString() == QStringLiteral("Órdenes"))
-                orden = t;
+        // Each card taps where it is painted.
+        int stock = -1;
+        int orden = -1;
+        for (std::size_t i = 0; i < pantalla->contenido().alertas.size(); ++i) {
+            if (pantalla->contenido().alertas[i].seccion == QStringLiteral("Productos"))
+                stock = int(i);
+            if (pantalla->contenido().alertas[i].seccion == QStringLiteral("Órdenes"))
+                orden = int(i);
         }
-        QVERIFY(stock && orden);
-        QTest::mouseClick(orden, Qt::LeftButton);
+        QVERIFY(stock >= 0 && orden >= 0);
+        ColumnaTarjetas* columna = pantalla->columna();
+        QTest::mouseClick(columna, Qt::LeftButton, {}, columna->rectFila(orden).center());
         QCOMPARE(seccionActual().valor(), 3);
         irA(QStringLiteral("Alertas"));
-        QTest::mouseClick(stock, Qt::LeftButton);
+        QTest::mouseClick(columna, Qt::LeftButton, {}, columna->rectFila(stock).center());
         QCOMPARE(seccionActual().valor(), 8);
+        // From the keyboard as a focused card: Tab reaches the first card, Down the next, Enter taps.
+        irA(QStringLiteral("Alertas"));
+        shell.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&shell));
+        columna->setFocus(Qt::TabFocusReason);
+        QCOMPARE(columna->filaFoco(), 0);
+        for (int i = 0; i < orden; ++i)
+            QTest::keyClick(columna, Qt::Key_Down);
+        QCOMPARE(columna->filaFoco(), orden);
+        QTest::keyClick(columna, Qt::Key_Return);
+        QCOMPARE(seccionActual().valor(), 3);
 
         // Narrow: no level pill.
         irA(QStringLiteral("Alertas"));
@@ -808,7 +861,7 @@ private Q_SLOTS:
         shell.show();
         irA(QStringLiteral("Alertas"));
         auto* pantalla = qobject_cast<AlertasScreen*>(shell.pantallaActual());
-        QCOMPARE(pantalla->tarjetas().size(), 5);
+        QCOMPARE(pantalla->columna()->cantidad(), 5);
         irA(QStringLiteral("Órdenes"));
         n.store.tareas[0]->hecha = true;
         n.store.tareas[1]->hecha = true;
@@ -821,27 +874,70 @@ private Q_SLOTS:
         irA(QStringLiteral("Alertas"));
         QCoreApplication::processEvents();
         QCOMPARE(shell.pantallaActual(), pantalla);
-        QCOMPARE(pantalla->tarjetas().size(), 3);
+        QCOMPARE(pantalla->columna()->cantidad(), 3);
         QCOMPARE(pantalla->tile(NivelAlerta::info)->etiquetaValor()->texto(), QStringLiteral("3"));
         // And back to five: the kept cards are filled again.
         n.store.tareas[0]->hecha = false;
         n.store.tareas[1]->hecha = false;
         n.store.notifyListeners({TipoRegistro::tareas});
         QCoreApplication::processEvents();
-        QCOMPARE(pantalla->tarjetas().size(), 5);
+        QCOMPARE(pantalla->columna()->cantidad(), 5);
     }
 
     void alertasVacias()
     {
         Negocio n(false);
         AlertasScreen pantalla(n.store);
-        QCOMPARE(pantalla.tarjetas().size(), 1);
-        QCOMPARE(pantalla.tarjetas()[0]->objectName(), QStringLiteral("alertasVacio"));
+        QVERIFY(!pantalla.vacio()->isHidden());
+        QVERIFY(pantalla.columna()->isHidden());
+        QCOMPARE(pantalla.vacio()->objectName(), QStringLiteral("alertasVacio"));
         for (NivelAlerta nivel : {NivelAlerta::critica, NivelAlerta::aviso, NivelAlerta::info})
             QCOMPARE(pantalla.tile(nivel)->etiquetaValor()->texto(), QStringLiteral("0"));
     }
 
     // ---- Pictures -----------------------------------------------------------------------------------
+
+    // Alertas, Compras and the notifications sheet with names of 100 characters, light and dark, wide
+    // and narrow.
+    void galeriaNombresLargos_data() { filasDeGaleria(); }
+    void galeriaNombresLargos()
+    {
+        QFETCH(int, ancho);
+        QFETCH(int, alto);
+        QFETCH(bool, oscuro);
+        EntornoPrueba entorno;
+        EntornoPrueba::reiniciarGlobales(kAhora);
+        Store store;
+        Store::instalar(&store);
+        CuentaService cuenta;
+        CuentaService::instalar(&cuenta);
+        Sincronizador sync(store, [] { return nullptr; });
+        const QString largo = QStringLiteral("Distribuidora de Víveres y Productos de Limpieza Hermanos Rodríguez "
+                                             "del Centro de Caracas y Miranda, C.A.")
+                                  .left(100);
+        QCOMPARE(largo.size(), 100);
+        for (const auto& p : store.stockBajo())
+            p->nombre = largo;
+        for (const auto& p : store.proveedores)
+            p->nombre = largo;
+        for (const auto& n : store.notificaciones) {
+            n->titulo = largo;
+            n->detalle = largo;
+        }
+        temaOscuro().fijar(oscuro);
+        AdminShell shell(store, cuenta, sync);
+        shell.resize(ancho, alto);
+        shell.show();
+        const QString sufijo = QStringLiteral("%1-%2").arg(oscuro ? "oscuro" : "claro").arg(ancho);
+        irA(QStringLiteral("Alertas"));
+        guardarImagen(&shell, QStringLiteral("largos-alertas-") + sufijo);
+        irA(QStringLiteral("Compras"));
+        guardarImagen(&shell, QStringLiteral("largos-compras-") + sufijo);
+        shell.abrirNotificaciones();
+        guardarImagen(&shell, QStringLiteral("largos-notificaciones-") + sufijo);
+        cerrarDialogos(&shell);
+        QCoreApplication::processEvents();
+    }
 
     void galeria_data()
     {
