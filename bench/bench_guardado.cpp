@@ -122,13 +122,13 @@ void autoguardado(benchmark::State& st, int n)
     int veces = 0;
     for (auto _ : st) {
         nuevaOrden(s);
-        // What the timer's save costs this thread, measured on a copy of the same step.
         const double bloque = bloqueMasLargo(1000);
         st.SetIterationTime(bloque / 1000.0);
         if (s.guardandoEnSegundoPlano()) {
             s.esperarGuardado();
             st.SkipWithError("the save did not end within the second");
         }
+        // The same step again, timed from outside: what starting the save costs this thread.
         nuevaOrden(s);
         s.temporizadorGuardado.stop();
         QElapsedTimer t;
