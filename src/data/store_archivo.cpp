@@ -343,10 +343,11 @@ void Store::guardarEnSegundoPlano()
 
 void Store::_alTerminarGuardado(std::uint64_t serie)
 {
-    // Already waited for by a save, a load or the quit.
-    if (!_enCurso || _enCurso->serie != serie)
-        return;
-    esperarGuardado();
+    if (_enCurso && _enCurso->serie == serie)
+        esperarGuardado();
+    else if (_enCurso)
+        return; // a later save is under way: it reports itself
+    // Also when this one was already waited for: the save asked for meanwhile still has to run.
     if (_guardarDespues)
         guardarEnSegundoPlano();
 }
