@@ -1,6 +1,7 @@
 #include "data/store.h"
 
 #include "config/seguridad.h"
+#include "data/guardado.h"
 #include "data/indice_por_id.h"
 
 #include <QCoreApplication>
@@ -75,11 +76,12 @@ Store::Store(QObject* parent)
 
 Store::Store(Semilla semilla, QObject* parent)
     : QObject(parent)
+    , _textos(std::make_unique<guardado::TextosGuardados>())
     , _azar(std::random_device {}())
 {
     temporizadorGuardado.setSingleShot(true);
     temporizadorGuardado.setInterval(400);
-    connect(&temporizadorGuardado, &QTimer::timeout, this, [this] { guardar(); });
+    connect(&temporizadorGuardado, &QTimer::timeout, this, [this] { guardarEnSegundoPlano(); });
     if (auto* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &Store::_alSalir);
     if (semilla == Semilla::demo)
@@ -88,14 +90,18 @@ Store::Store(Semilla semilla, QObject* parent)
 
 Store::~Store()
 {
+    // The worker reads nothing of the Store, but reports back to it.
+    esperarGuardado();
     if (instalado == this)
         instalado = nullptr;
 }
 
 void Store::_alSalir()
 {
-    // The last changes of the session must reach the file before the process ends.
-    if (_sinGuardar || temporizadorGuardado.isActive() || !_apartados.isEmpty())
+    // The last changes of the session must reach the file before the process ends: the save under way
+    // ends first (it may have failed), then whatever it did not hold is written.
+    esperarGuardado();
+    if (_sinGuardar || temporizadorGuardado.isActive() || _guardarDespues || !_apartados.isEmpty())
         guardar();
 }
 

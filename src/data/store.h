@@ -31,6 +31,9 @@
 #include <rapidjson/fwd.h>
 
 class EscritorJson;
+namespace guardado {
+class TextosGuardados;
+}
 
 // The fourteen lists come from ListasEspacio. The Store's own operations insert at the head, so orders,
 // notices, movements, payments and debts stay newest first; screens append the other kinds at the end.
@@ -67,7 +70,8 @@ public:
     // The "nube" object read back from the data file, or null.
     std::shared_ptr<const rapidjson::Document> nube;
 
-    // The autosave debounce: single shot, 400 ms, runs guardar(). Tests shorten it or fire it by hand.
+    // The autosave debounce: single shot, 400 ms, runs guardarEnSegundoPlano(). Tests shorten it or fire
+    // it by hand.
     QTimer temporizadorGuardado;
 
     // A new record id: base-36 microseconds of now, base-36 of a random number below 2^30, then `seq`
@@ -123,6 +127,18 @@ public:
     // one). False when nothing was written: no workspace loaded, the file is blocked because it could
     // not be read, or an error (logged as "Store.guardar: "). Never throws.
     bool guardar();
+    // The autosave: the same save, with only the comparison of the records with their last saved
+    // copies (and a copy of what changed) on this thread; the file is put together, written, put on
+    // disk and renamed on a worker. One save runs at a time: one asked for meanwhile starts when it
+    // ends, with what the Store holds then. A failure is logged as guardar's is, and the next notice
+    // (or the quit) tries again.
+    void guardarEnSegundoPlano();
+    // A background save is under way.
+    bool guardandoEnSegundoPlano() const { return _enCurso != nullptr; }
+    // Waits for the background save under way, if any (its failure is logged here).
+    void esperarGuardado();
+    // For tests: runs on the worker just before a background save writes its file.
+    static inline std::function<void()> antesDeEscribirEnSegundoPlano;
     // Reads the open workspace's file, or writes it from memory when there is none. A file that exists
     // but cannot be read is left untouched, the Store keeps what it held, and saves to that file stay
     // blocked: the result is then false and errorDeCarga() says why.
@@ -148,7 +164,8 @@ public:
     // Path of the open workspace's file; empty when `espacio` is not a safe id.
     QString _archivo() const;
     static QString archivoDe(const QString& espacio);
-    // The whole Store as the compact JSON text of the data file.
+    // The whole Store as the compact JSON text of the data file, encoded whole (what the saves write,
+    // without their kept texts).
     QByteArray aJson() const;
     void aJson(EscritorJson& w) const;
     // Fills the Store from a data-file object. All or nothing: on a bad value it throws ErrorLectura and
@@ -295,6 +312,15 @@ private:
     // A change was notified and no save has written it yet (the timer is pending, or the last save
     // failed): quitting must still write it.
     bool _sinGuardar = false;
+
+    // Each record's text as last saved, with the copy it was made from.
+    std::unique_ptr<guardado::TextosGuardados> _textos;
+    struct GuardadoEnCurso;
+    std::shared_ptr<GuardadoEnCurso> _enCurso; // shared: complete only where it is used
+    std::uint64_t _serieGuardado = 0;
+    // A save was asked for while one was under way.
+    bool _guardarDespues = false;
+    void _alTerminarGuardado(std::uint64_t serie);
 
     std::mt19937_64 _azar;
     QString _errorDeCarga;

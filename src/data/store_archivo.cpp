@@ -1,6 +1,7 @@
 // The workspace data file: where it lives, how it is written without ever leaving a half-written file
 // in its place, and how it is read without ever losing one that cannot be read.
 
+#include "data/guardado.h"
 #include "data/json.h"
 #include "data/lectura_espacio.h"
 #include "data/persistencia.h"
@@ -177,7 +178,25 @@ bool escribirArchivo(const QString& ruta, std::string_view datos, QString& error
     return true;
 }
 
+struct Resultado {
+    bool escrito = false;
+    QString error;
+};
+
+Resultado escribirInstantanea(const guardado::Instantanea& instantanea)
+{
+    Resultado r;
+    const std::string datos = instantanea.componer();
+    r.escrito = escribirArchivo(instantanea.ruta, datos, r.error);
+    return r;
+}
+
 } // namespace
+
+struct Store::GuardadoEnCurso {
+    std::uint64_t serie;
+    std::future<Resultado> fin;
+};
 
 bool Store::espacioValido(QStringView espacio)
 {
@@ -261,6 +280,10 @@ void Store::_guardarApartados()
 bool Store::guardar()
 {
     temporizadorGuardado.stop();
+    // What the save under way holds is older than what this one writes; one asked for after it is
+    // this one.
+    esperarGuardado();
+    _guardarDespues = false;
     _guardarApartados();
     if (!cargado)
         return false;
@@ -272,11 +295,9 @@ bool Store::guardar()
     // Its content never reached memory: writing would destroy it.
     if (_bloqueados.contains(ruta))
         return false;
-    EscritorJson w;
-    aJson(w);
-    QString error;
-    if (!escribirArchivo(ruta, w.vista(), error)) {
-        qWarning("Store.guardar: %s", qUtf8Printable(error));
+    const Resultado r = escribirInstantanea(*_textos->tomar(*this, ruta));
+    if (!r.escrito) {
+        qWarning("Store.guardar: %s", qUtf8Printable(r.error));
         _sinGuardar = true;
         return false;
     }
@@ -284,10 +305,72 @@ bool Store::guardar()
     return true;
 }
 
+void Store::guardarEnSegundoPlano()
+{
+    temporizadorGuardado.stop();
+    if (_enCurso) {
+        // Taken when the one under way ends, so that what lands last is the latest state.
+        _guardarDespues = true;
+        return;
+    }
+    _guardarDespues = false;
+    _guardarApartados();
+    if (!cargado)
+        return;
+    const QString ruta = _archivo();
+    if (ruta.isEmpty()) {
+        qWarning("Store.guardar: el espacio de trabajo no tiene un nombre de archivo válido");
+        return;
+    }
+    if (_bloqueados.contains(ruta))
+        return;
+    std::shared_ptr<const guardado::Instantanea> instantanea = _textos->tomar(*this, ruta);
+    // Set again by the next notice, or by a failure of this save.
+    _sinGuardar = false;
+    const std::uint64_t serie = ++_serieGuardado;
+    auto fin = std::async(std::launch::async, [this, instantanea = std::move(instantanea), serie]() mutable {
+        if (antesDeEscribirEnSegundoPlano)
+            antesDeEscribirEnSegundoPlano();
+        const Resultado r = escribirInstantanea(*instantanea);
+        // The next snapshot may then take this one's pieces instead of sharing them.
+        instantanea.reset();
+        // The Store waits for this worker before it goes, so it is still there to receive the call.
+        QMetaObject::invokeMethod(this, [this, serie] { _alTerminarGuardado(serie); }, Qt::QueuedConnection);
+        return r;
+    });
+    _enCurso = std::make_shared<GuardadoEnCurso>(GuardadoEnCurso {serie, std::move(fin)});
+}
+
+void Store::_alTerminarGuardado(std::uint64_t serie)
+{
+    if (_enCurso && _enCurso->serie == serie)
+        esperarGuardado();
+    else if (_enCurso)
+        return; // a later save is under way: it reports itself
+    // Also when this one was already waited for: the save asked for meanwhile still has to run.
+    if (_guardarDespues)
+        guardarEnSegundoPlano();
+}
+
+void Store::esperarGuardado()
+{
+    if (!_enCurso)
+        return;
+    const Resultado r = _enCurso->fin.get();
+    _enCurso.reset();
+    if (!r.escrito) {
+        qWarning("Store.guardar: %s", qUtf8Printable(r.error));
+        _sinGuardar = true;
+    }
+}
+
 bool Store::cargarGuardado()
 {
-    // What memory held before the load is replaced, not saved back over the file just read.
+    // What memory held before the load is replaced, not saved back over the file just read; a save
+    // of it still under way ends before the file is read.
     temporizadorGuardado.stop();
+    esperarGuardado();
+    _guardarDespues = false;
     _sinGuardar = false;
     cargado = true;
     bool leido = true;
@@ -355,6 +438,7 @@ bool Store::abrirEspacio(const QString& nuevo)
     }
     if (nuevo == espacio && cargado)
         return true;
+    esperarGuardado();
     // The switch always happens (signing in and out depend on it); changes that cannot be written
     // now wait in memory for their own file.
     if (cargado && !guardar() && _sinGuardar) {
@@ -413,6 +497,8 @@ void Store::reiniciarEspacio()
 
 bool Store::borrarArchivo(const QString& ruta)
 {
+    // A save under way would bring it back.
+    esperarGuardado();
     _apartados.remove(ruta);
     QFile::remove(ruta + QStringLiteral(".tmp"));
     return !QFile::exists(ruta) || QFile::remove(ruta);

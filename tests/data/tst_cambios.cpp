@@ -228,6 +228,7 @@ private Q_SLOTS:
         f.close();
         b.store.temporizadorGuardado.setInterval(1);
         QTRY_COMPARE(disparos.count(), 1);
+        b.store.esperarGuardado(); // the timer's save writes on a worker
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), b.store.aJson());
         QTest::qWait(5);

@@ -219,6 +219,7 @@ private Q_SLOTS:
         QCOMPARE(leer(b.demo()), Banco::vacio()); // nothing written before the timer runs out
         b.store.temporizadorGuardado.setInterval(1);
         QTRY_COMPARE(disparos.count(), 1);
+        b.store.esperarGuardado(); // the timer's save writes on a worker
         QCOMPARE(leer(b.demo()), Banco::vacio().replace("Bodega La Esperanza", "Tienda 9"));
         QVERIFY(!QFile::exists(b.demo() + ".tmp"));
         QTest::qWait(5);
@@ -649,6 +650,7 @@ private Q_SLOTS:
         b.store.temporizadorGuardado.setInterval(1);
         b.store.notifyListeners();
         QTRY_VERIFY(!b.store.temporizadorGuardado.isActive());
+        b.store.esperarGuardado();
         QVERIFY(leer(b.demo()).contains("\"negocio\":\"Nueva\""));
         QVERIFY(!QFile::exists(b.demo() + ".tmp"));
     }

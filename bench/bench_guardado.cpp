@@ -1,0 +1,202 @@
+// The autosave at 10 000 and 100 000 orders: the longest block of the event loop in the second after a
+// change (a new order, as the order form makes it), with the autosave on, against its floor in the same
+// run: the same bytes written, put on disk and renamed by a worker started from the event loop at the
+// same moment. Also the UI thread's own share of one save (the snapshot), and of the first save after a
+// load, which has no kept texts yet.
+//
+//   cmake -S . -B build-bench -G Ninja -DTENDALIA_BENCH=ON -DCMAKE_BUILD_TYPE=Release
+//   cmake --build build-bench --target tendalia_bench_guardado && build-bench/tendalia_bench_guardado
+#include "generador.h"
+
+#include "data/store.h"
+#include "nucleo/rutas.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "informe.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <future>
+#include <map>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const int tamanos[] = {10000, 100000};
+
+QString espacioDe(int n) { return QStringLiteral("guardado%1").arg(n); }
+
+// The durability steps of a save, on bytes already encoded.
+void escribirComoGuardar(const std::string& ruta, const char* datos, std::size_t n)
+{
+    const std::string tmp = ruta + ".tmp";
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        std::abort();
+    std::size_t hecho = 0;
+    while (hecho < n) {
+        const ssize_t w = ::write(fd, datos + hecho, n - hecho);
+        if (w <= 0)
+            std::abort();
+        hecho += std::size_t(w);
+    }
+    ::fsync(fd);
+    ::close(fd);
+    std::filesystem::rename(tmp, ruta);
+}
+
+// Runs the event loop for `ms` and gives the longest time it spent away from its turns (in ms): a
+// zero-interval timer notes every turn.
+double bloqueMasLargo(int ms)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    qint64 anterior = reloj.nsecsElapsed();
+    qint64 peor = 0;
+    QTimer vuelta;
+    vuelta.setInterval(0);
+    QObject::connect(&vuelta, &QTimer::timeout, [&] {
+        const qint64 ahora = reloj.nsecsElapsed();
+        peor = std::max(peor, ahora - anterior);
+        anterior = ahora;
+    });
+    QEventLoop bucle;
+    QTimer::singleShot(ms, &bucle, &QEventLoop::quit);
+    vuelta.start();
+    bucle.exec();
+    return double(peor) / 1e6;
+}
+
+std::map<int, double> g_parteHilo;
+std::map<int, double> g_primerGuardado;
+std::map<int, double> g_megas;
+
+void prepararArchivo(int n)
+{
+    Store s;
+    Store::instalar(&s);
+    escalarEspacio(s, n);
+    s.espacio = espacioDe(n);
+    s.cargado = true;
+    if (!s.guardar())
+        std::fprintf(stderr, "no se pudo escribir el espacio de %d pedidos\n", n);
+    g_megas[n] = double(QFile(s._archivo()).size()) / 1e6;
+    Store::instalar(nullptr);
+}
+
+// A new order for the first client, of the first product: what the order form does.
+void nuevaOrden(Store& s)
+{
+    s.crearOrden(*s.clientes.front(), {ItemPedido {.productoId = s.productos.front()->id, .cantidad = 1, .precio = 2.5}},
+                 QStringLiteral("Efectivo"), {}, true, 0);
+}
+
+void autoguardado(benchmark::State& st, int n)
+{
+    Store s;
+    Store::instalar(&s);
+    s.espacio = espacioDe(n);
+    s.cargarGuardado();
+    {
+        // The first save after the load copies every record: on this thread, once per load.
+        QElapsedTimer t;
+        t.start();
+        s.guardarEnSegundoPlano();
+        g_primerGuardado[n] = double(t.nsecsElapsed()) / 1e6;
+        s.esperarGuardado();
+    }
+    double parte = 0;
+    int veces = 0;
+    for (auto _ : st) {
+        nuevaOrden(s);
+        const double bloque = bloqueMasLargo(1000);
+        st.SetIterationTime(bloque / 1000.0);
+        if (s.guardandoEnSegundoPlano()) {
+            s.esperarGuardado();
+            st.SkipWithError("the save did not end within the second");
+        }
+        // The same step again, timed from outside: what starting the save costs this thread.
+        nuevaOrden(s);
+        s.temporizadorGuardado.stop();
+        QElapsedTimer t;
+        t.start();
+        s.guardarEnSegundoPlano();
+        parte += double(t.nsecsElapsed()) / 1e6;
+        ++veces;
+        s.esperarGuardado();
+    }
+    g_parteHilo[n] = parte / std::max(1, veces);
+    Store::instalar(nullptr);
+}
+
+// The floor: the same moment, the same bytes, a worker that only writes them.
+void autoguardadoPiso(benchmark::State& st, int n)
+{
+    Store s;
+    s.espacio = espacioDe(n);
+    const QString ruta = s._archivo();
+    QFile f(ruta);
+    f.open(QIODevice::ReadOnly);
+    const QByteArray datos = f.readAll();
+    const std::string destino = (ruta + QStringLiteral(".piso")).toStdString();
+    for (auto _ : st) {
+        std::future<void> escritura;
+        QTimer::singleShot(400, [&] {
+            escritura = std::async(std::launch::async,
+                                   [&] { escribirComoGuardar(destino, datos.constData(), std::size_t(datos.size())); });
+        });
+        st.SetIterationTime(bloqueMasLargo(1000) / 1000.0);
+        escritura.wait();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    rutas::fijarCarpetaDatos(dir.path());
+    std::printf("Generando espacios de prueba…\n");
+    for (int n : tamanos)
+        prepararArchivo(n);
+
+    for (int n : tamanos) {
+        const std::string sn = std::to_string(n);
+        auto reg = [&](const std::string& nombre, void (*f)(benchmark::State&, int)) {
+            auto* b = benchmark::RegisterBenchmark((nombre + "/" + sn).c_str(), f, n);
+            b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(n >= 100000 ? 3 : 5);
+        };
+        reg("autoguardado", autoguardado);
+        reg("autoguardado_piso", autoguardadoPiso);
+    }
+
+    benchmark::Initialize(&argc, argv);
+    Informe informe;
+    benchmark::RunSpecifiedBenchmarks(&informe);
+
+    std::printf("\n%-8s %8s %16s %12s %22s %18s\n", "pedidos", "MB", "bloque ms (piso)", "bloque/piso",
+                "hilo de la UI ms/guardado", "primer guardado ms");
+    for (int n : tamanos) {
+        const std::string sn = std::string("/").append(std::to_string(n));
+        const double b = informe.ms["autoguardado" + sn];
+        const double p = informe.ms["autoguardado_piso" + sn];
+        std::printf("%-8d %8.1f %9.1f (%4.1f) %11.2f× %22.2f %18.1f\n", n, g_megas[n], b, p, b / p, g_parteHilo[n],
+                    g_primerGuardado[n]);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
