@@ -7,6 +7,7 @@
 #include "data/store.h"
 #include "nube/cliente.h"
 #include "nube/nube.h"
+#include "nube/sync_cambios.h"
 #include "nube/sync_interno.h"
 
 #include <QCoro/QCoroTimer>
@@ -136,6 +137,7 @@ void Sincronizador::detener()
     _porAvisar.clear();
     _fotos.clear();
     _movimientosAlSubir.reset();
+    _remoto.reset();
 }
 
 void Sincronizador::_soltarGancho()

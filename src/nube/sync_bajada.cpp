@@ -1,5 +1,6 @@
 // The download: every row of the business, page by page, checked complete against the backend's own
-// count, then merged three-way into the Store against the fingerprints of the last sync.
+// count, then merged three-way into the Store against the fingerprints of the last sync. Once one has
+// completed, the next downloads of the run read only what changed (sync_cambios.cpp).
 //
 // Reading the rows into records and writing them again for their fingerprints is pure work and runs on
 // a pool thread; the Store is only read and written on this thread, a slice at a time, so that a large
@@ -9,16 +10,13 @@
 #include "data/store.h"
 #include "nube/cliente.h"
 #include "nube/sincronizador.h"
+#include "nube/sync_cambios.h"
 #include "nube/sync_interno.h"
 
 #include <QDebug>
 
 #include <algorithm>
 
-namespace {
-
-// Reads every downloaded row of every kind into a record and fingerprints what this installation's
-// own writer makes of it.
 std::shared_ptr<QHash<QString, LeidosTipo>> leerFilas(const FilasRemotas& filas)
 {
     auto leidos = std::make_shared<QHash<QString, LeidosTipo>>();
@@ -46,6 +44,8 @@ std::shared_ptr<QHash<QString, LeidosTipo>> leerFilas(const FilasRemotas& filas)
     return leidos;
 }
 
+namespace {
+
 struct LeerFilas {
     std::shared_ptr<const FilasRemotas> filas;
     std::shared_ptr<QHash<QString, LeidosTipo>> operator()() const { return leerFilas(*filas); }
@@ -61,12 +61,30 @@ QCoro::Task<> Sincronizador::_bajar()
     const QString negocio = *_negocio;
     try {
         co_await _comprobarAcceso(negocio);
-        FilasRemotas filas = co_await _leerTodo(negocio);
-        if (!_enSuEspacio(corrida)) {
-            _aplicando = false;
-            co_return;
+        // What changed since the last download, when this run has one; else, or when the backend's
+        // digests tell of something the changes do not explain, every row.
+        bool hecho = false;
+        if (_remoto) {
+            try {
+                hecho = co_await _bajarCambios(negocio);
+            } catch (const std::exception& e) {
+                qWarning().noquote() << QStringLiteral("Sincronizador.bajar: por cambios: ") + QString::fromUtf8(e.what());
+                _remoto.reset();
+            }
         }
-        co_await aplicar(std::move(filas));
+        if (!hecho) {
+            _remoto.reset();
+            auto estado = std::make_shared<EstadoRemoto>();
+            FilasRemotas filas = co_await _leerTodo(negocio, estado);
+            if (!_enSuEspacio(corrida)) {
+                _aplicando = false;
+                co_return;
+            }
+            const QString espacio = _store.espacio;
+            co_await aplicar(std::move(filas));
+            if (_enSuEspacio(corrida) && _store.espacio == espacio)
+                _remoto = std::move(estado);
+        }
         if (_enSuEspacio(corrida))
             _fijarEstado(QStringLiteral("ok"));
     } catch (const std::exception& e) {
@@ -78,13 +96,13 @@ QCoro::Task<> Sincronizador::_bajar()
     _aplicando = false;
 }
 
-QCoro::Task<FilasRemotas> Sincronizador::_leerTodo(QString negocio)
+QCoro::Task<FilasRemotas> Sincronizador::_leerTodo(QString negocio, std::shared_ptr<EstadoRemoto> estado)
 {
     FilasRemotas filas;
     std::optional<qint64> total;
     for (qint64 desde = 0;; desde += filasPorPagina) {
         ConsultaDb consulta = _clienteConSesion().desde(QStringLiteral("registros"));
-        consulta.select(QStringLiteral("tipo, id, datos"))
+        consulta.select(QStringLiteral("tipo, id, datos, cambio"))
             .eq(QStringLiteral("negocio_id"), negocio)
             .orden(QStringLiteral("tipo"), false)
             .orden(QStringLiteral("id"), false)
@@ -115,6 +133,12 @@ QCoro::Task<FilasRemotas> Sincronizador::_leerTodo(QString negocio)
                 throw ErrorNube(QStringLiteral("los datos de %1 %2 no son un objeto")
                                     .arg(textoJson(tipo->value), idTexto));
             filas.agregar(textoJson(tipo->value), idTexto, datos->value, pagina.doc);
+            // The change stamps, for the next download to ask only for what changed since.
+            const auto cambio = fila.FindMember("cambio");
+            if (cambio == fila.MemberEnd() || !cambio->value.IsInt64())
+                throw ErrorNube(QStringLiteral("una fila no tiene su sello de cambio"));
+            estado->tipos[textoJson(tipo->value)].agregar(idTexto, cambio->value.GetInt64());
+            estado->hasta = std::max<qint64>(estado->hasta, cambio->value.GetInt64());
         }
         Q_EMIT peticion(QStringLiteral("pagina"), QString(), int(pagina.cantidad()));
         if (qint64(pagina.cantidad()) < filasPorPagina)
