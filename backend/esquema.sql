@@ -53,7 +53,13 @@ create table public.registros (
   vendedor_id  text,
   updated_at   timestamptz not null default now(),
   cambio       bigint not null default 0,
-  primary key (negocio_id, tipo, id)
+  primary key (negocio_id, tipo, id),
+  -- An order's number stays in the range the business's numbering counts in, so that the next number
+  -- always fits: one absurd number would otherwise stop the numbering of every later sale.
+  constraint registros_numero_sano check (
+    case when tipo = 'pedido' and jsonb_typeof(datos -> 'numero') = 'number'
+         then (datos -> 'numero')::numeric between 0 and 999999999999
+         else true end)
 );
 
 create or replace function privado.tocar_registro() returns trigger
@@ -67,6 +73,34 @@ $$;
 
 create trigger registros_updated_at before insert or update on public.registros
   for each row execute function privado.tocar_registro();
+
+-- Staff rows as a seller reads them: the same rows without the password hash ("clave"), kept by the
+-- trigger below. The table inherits from registros, so that a read of registros returns these copies
+-- too; the read policy gives a seller the copy of every other member's row and the owner the originals
+-- only. Nobody writes the copies but the trigger.
+create table privado.registros_copias (
+  primary key (negocio_id, tipo, id),
+  foreign key (negocio_id) references public.negocios (id) on delete cascade
+) inherits (public.registros);
+
+create or replace function privado.copiar_empleado() returns trigger
+language plpgsql security definer set search_path = ''
+as $$
+begin
+  if tg_op in ('UPDATE', 'DELETE') and old.tipo = 'empleado' then
+    delete from privado.registros_copias c
+      where c.negocio_id = old.negocio_id and c.tipo = old.tipo and c.id = old.id;
+  end if;
+  if tg_op in ('INSERT', 'UPDATE') and new.tipo = 'empleado' then
+    insert into privado.registros_copias (negocio_id, tipo, id, datos, vendedor_id, updated_at, cambio)
+      values (new.negocio_id, new.tipo, new.id, new.datos - 'clave', new.vendedor_id, new.updated_at, new.cambio);
+  end if;
+  return null;
+end
+$$;
+
+create trigger registros_copias after insert or update or delete on public.registros
+  for each row execute function privado.copiar_empleado();
 
 -- Change stamps: what a device asks for first, so that a quiet sync reads a few bytes instead of every row.
 -- Every write of a row gives it the next stamp of one sequence (`cambio`); a deleted row leaves its key
@@ -193,8 +227,18 @@ as $$
   select exists (select 1 from public.miembros m where m.id = auth.uid() and m.activo and m.rol = 'dueno')
 $$;
 
-revoke all on function privado.mi_negocio(), privado.soy_dueno() from public;
-grant execute on function privado.mi_negocio(), privado.soy_dueno() to authenticated, service_role;
+-- A staff row is the caller's own when it carries the caller's user id or e-mail.
+create or replace function privado.es_mi_fila(p_id text, p_datos jsonb) returns boolean
+language sql stable set search_path = ''
+as $$
+  select coalesce(p_id = auth.uid()::text, false)
+      or (coalesce(auth.email(), '') <> ''
+          and lower(btrim(coalesce(p_datos ->> 'email', ''))) = lower(btrim(auth.email())))
+$$;
+
+revoke all on function privado.mi_negocio(), privado.soy_dueno(), privado.es_mi_fila(text, jsonb) from public;
+grant execute on function privado.mi_negocio(), privado.soy_dueno(), privado.es_mi_fila(text, jsonb)
+  to authenticated, service_role;
 
 -- Privileges and row-level security ----------------------------------------------------------------------
 
@@ -210,8 +254,8 @@ grant all on public.negocios, public.miembros, public.registros, public.reportes
 revoke all on public.registros_borrados, public.registros_resumen from public, anon, authenticated;
 grant all on public.registros_borrados, public.registros_resumen to service_role;
 grant select on public.registros_borrados, public.registros_resumen to authenticated;
-revoke all on privado.avisos from public;
-grant all on privado.avisos to service_role;
+revoke all on privado.avisos, privado.registros_copias from public;
+grant all on privado.avisos, privado.registros_copias to service_role;
 
 grant select on public.negocios to authenticated;
 grant update (nombre, telefono, logo, rif, direccion, catalogo_moneda) on public.negocios to authenticated;
@@ -228,15 +272,26 @@ create policy negocios_cambiar on public.negocios for update to authenticated
 create policy miembros_leer on public.miembros for select to authenticated
   using (id = auth.uid() or (negocio_id = privado.mi_negocio() and privado.soy_dueno()));
 
+-- An original row is read by the owner, and by a seller unless it is another member's staff row, of which
+-- the seller reads the copy without the password hash instead.
 create policy registros_leer on public.registros for select to authenticated
-  using (negocio_id = privado.mi_negocio());
+  using (negocio_id = privado.mi_negocio()
+         and (tableoid = 'public.registros'::regclass)
+             = (privado.soy_dueno() or tipo <> 'empleado' or privado.es_mi_fila(id, datos)));
+-- A seller writes only clients and orders, and only those whose seller is himself, as his own installation
+-- does: another seller's order or client is neither rewritten nor made in someone else's name.
 create policy registros_crear on public.registros for insert to authenticated
-  with check (negocio_id = privado.mi_negocio() and (privado.soy_dueno() or tipo in ('cliente', 'pedido')));
+  with check (negocio_id = privado.mi_negocio()
+              and (privado.soy_dueno()
+                   or (tipo in ('cliente', 'pedido') and vendedor_id = auth.uid()::text)));
 create policy registros_cambiar on public.registros for update to authenticated
-  using (negocio_id = privado.mi_negocio() and (privado.soy_dueno() or tipo in ('cliente', 'pedido')))
-  with check (negocio_id = privado.mi_negocio() and (privado.soy_dueno() or tipo in ('cliente', 'pedido')));
+  using (tableoid = 'public.registros'::regclass and negocio_id = privado.mi_negocio()
+         and (privado.soy_dueno() or (tipo in ('cliente', 'pedido') and vendedor_id = auth.uid()::text)))
+  with check (negocio_id = privado.mi_negocio()
+              and (privado.soy_dueno()
+                   or (tipo in ('cliente', 'pedido') and vendedor_id = auth.uid()::text)));
 create policy registros_borrar on public.registros for delete to authenticated
-  using (negocio_id = privado.mi_negocio() and privado.soy_dueno());
+  using (tableoid = 'public.registros'::regclass and negocio_id = privado.mi_negocio() and privado.soy_dueno());
 -- The change stamps are written by the triggers only, and read like the rows they stand for.
 create policy registros_borrados_leer on public.registros_borrados for select to authenticated
   using (negocio_id = privado.mi_negocio());
@@ -330,6 +385,7 @@ declare
   v_pedido public.registros;
   v_vendedor public.miembros;
   v_numero bigint;
+  v_siguiente numeric;
   v_total numeric;
   v_id text;
 begin
@@ -355,11 +411,20 @@ begin
     raise exception using errcode = '42501', message = 'Ese pedido no es tuyo.';
   end if;
 
-  select greatest(1000, coalesce(max(floor((r.datos ->> 'numero')::numeric)), 0))::bigint + 1
-    into v_numero
+  -- Only numbers in the range a row may hold count (a row kept from before that rule cannot push the
+  -- numbering past it), and the count stops at that range's end instead of overflowing.
+  select greatest(1000, coalesce(max(
+           case when jsonb_typeof(r.datos -> 'numero') = 'number' then
+             case when (r.datos -> 'numero')::numeric between 0 and 999999999999
+                  then floor((r.datos -> 'numero')::numeric) end
+           end), 0)) + 1
+    into v_siguiente
     from public.registros r
-    where r.negocio_id = v_miembro.negocio_id and r.tipo = 'pedido' and r.id <> p_pedido_id
-      and jsonb_typeof(r.datos -> 'numero') = 'number';
+    where r.negocio_id = v_miembro.negocio_id and r.tipo = 'pedido' and r.id <> p_pedido_id;
+  if v_siguiente > 999999999999 then
+    raise exception using errcode = 'P0001', message = 'La numeración de órdenes llegó a su límite.';
+  end if;
+  v_numero := v_siguiente::bigint;
 
   update public.registros set datos = jsonb_set(datos, '{numero}', to_jsonb(v_numero))
     where negocio_id = v_pedido.negocio_id and tipo = 'pedido' and id = p_pedido_id;
@@ -461,7 +526,7 @@ revoke all on function public.avisar_venta(uuid, text), public.eliminar_negocio(
 grant execute on function public.avisar_venta(uuid, text), public.eliminar_negocio(uuid),
   public.guardar_vendedor(uuid, uuid, text, text, text, numeric, boolean),
   public.guardar_reporte(uuid, text, text, text, text, text) to service_role;
-revoke all on function privado.fmt_dolares(numeric), privado.tocar_registro() from public;
+revoke all on function privado.fmt_dolares(numeric), privado.tocar_registro(), privado.copiar_empleado() from public;
 revoke all on function privado.sellar_registro(), privado.resumir_registro() from public;
 
 -- Hosted project only: the public bucket "imagenes", where a member writes and removes objects under their
