@@ -371,6 +371,29 @@ std::uint64_t hashTexto(std::string_view u)
 
 thread_local TextosCompartidos* g_compartidos = nullptr;
 
+// A record's text never holds a U+0000 (written as an escape in the JSON text): nothing the app shows
+// or stores needs one, and the backend's database refuses every row that has one, so a file holding one
+// would never sync again. It is left out where a record's texts are read.
+QString textoSinNulos(std::string_view utf8)
+{
+    std::string limpio;
+    limpio.reserve(utf8.size());
+    for (const char c : utf8)
+        if (c != '\0')
+            limpio += c;
+    return QString::fromUtf8(limpio.data(), qsizetype(limpio.size()));
+}
+
+bool conNulos(std::string_view u) { return std::memchr(u.data(), 0, u.size()) != nullptr; }
+
+QString textoDeRegistro(const JsonValor& v)
+{
+    const std::string_view u = vistaJson(v);
+    if (conNulos(u)) [[unlikely]]
+        return textoSinNulos(u);
+    return textoJson(v);
+}
+
 // Record texts repeat a lot (a client's name and phone in each of its orders, product ids in every
 // line, payment methods, sizes, user names): short ones are shared, through the thread's
 // TextosCompartidos when one is alive, else through a small per-thread cache, so that loading does
@@ -380,6 +403,8 @@ QString textoCompartido(std::string_view u)
 {
     if (u.empty())
         return QString();
+    if (conNulos(u)) [[unlikely]]
+        return textoSinNulos(u);
     if (u.size() > largoCompartido)
         return QString::fromUtf8(u.data(), qsizetype(u.size()));
     if (g_compartidos)
@@ -490,7 +515,7 @@ QString LectorObjeto::id()
         fallar("id", "falta");
     if (!v->IsString())
         fallar("id", "no es texto");
-    return textoJson(*v);
+    return textoDeRegistro(*v);
 }
 
 QString LectorObjeto::textoRequerido(std::string_view clave)
@@ -520,7 +545,7 @@ std::optional<QString> LectorObjeto::textoOpcional(std::string_view clave)
         return std::nullopt;
     if (!v->IsString())
         fallar(clave, "no es texto");
-    return textoJson(*v);
+    return textoDeRegistro(*v);
 }
 
 double LectorObjeto::numero(std::string_view clave)

@@ -165,7 +165,8 @@ std::shared_ptr<Producto> productoDe(const JsonValor& obj)
         for (const auto& m : t->GetObject()) {
             if (!m.value.IsNull() && !m.value.IsNumber())
                 l.fallar("tallas", "tiene un valor que no es un número");
-            const QString talla = textoJson(m.name);
+            QString talla = textoJson(m.name);
+            talla.remove(QChar(u'\0')); // as every text a record reads (LectorObjeto)
             const double stock = m.value.IsNull() ? 0.0 : m.value.GetDouble();
             // A repeated key keeps its first place and its last value, as a map would.
             if (double* v = r->tallas.buscar(talla))

@@ -132,6 +132,22 @@ void soloDueno(const QString& archivo)
         qWarning().noquote() << QStringLiteral("Nube: no se pudieron restringir los permisos de %1").arg(archivo);
 }
 
+// The count of a Content-Range: "0-999/1234", "*/0", or "0-9/*" when nobody asked for it.
+std::optional<qint64> totalDe(const QByteArray& rango)
+{
+    const qsizetype barra = rango.indexOf('/');
+    if (barra < 0)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = rango.mid(barra + 1).toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+ErrorNube noEsJson(const ErrorLectura& e)
+{
+    return ErrorNube(QStringLiteral("la base de datos respondió algo que no es JSON (%1)").arg(e.texto()));
+}
+
 RespuestaDb respuestaDb(const ClienteNube::RespuestaHttp& r)
 {
     RespuestaDb d;
@@ -140,18 +156,162 @@ RespuestaDb respuestaDb(const ClienteNube::RespuestaHttp& r)
         try {
             parsearJson(*d.doc, r.cuerpo);
         } catch (const ErrorLectura& e) {
-            throw ErrorNube(QStringLiteral("la base de datos respondió algo que no es JSON (%1)").arg(e.texto()));
+            throw noEsJson(e);
         }
         d.valor = d.doc.get();
     }
-    // "0-999/1234", "*/0", or "0-9/*" when nobody asked for the count.
-    const qsizetype barra = r.rango.indexOf('/');
-    if (barra >= 0) {
-        bool ok = false;
-        const qint64 n = r.rango.mid(barra + 1).toLongLong(&ok);
-        if (ok)
-            d.total = n;
+    d.total = totalDe(r.rango);
+    return d;
+}
+
+// --- A list split into its rows -----------------------------------------------------------------------
+// Only for a body that did not parse as a whole. The split follows brackets and strings without any
+// limit of depth or number (that is what the per-row parse is for), and refuses anything that is not a
+// list of objects; each row is then parsed on its own with the usual checks.
+
+constexpr std::size_t npos = std::string_view::npos;
+
+std::size_t saltarBlancos(std::string_view t, std::size_t i)
+{
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\n' || t[i] == '\r' || t[i] == '\t'))
+        ++i;
+    return i;
+}
+
+// Just past the closing quote of the string that starts at `i`.
+std::size_t finDeTexto(std::string_view t, std::size_t i)
+{
+    for (++i; i < t.size(); ++i) {
+        if (t[i] == '\\')
+            ++i;
+        else if (t[i] == '"')
+            return i + 1;
     }
+    return npos;
+}
+
+// Just past the bracket that closes the object or list that starts at `i`.
+std::size_t finDeBloque(std::string_view t, std::size_t i)
+{
+    std::size_t profundidad = 0;
+    while (i < t.size()) {
+        const char c = t[i];
+        if (c == '"') {
+            i = finDeTexto(t, i);
+            if (i == npos)
+                return npos;
+            continue;
+        }
+        if (c == '{' || c == '[') {
+            ++profundidad;
+        } else if (c == '}' || c == ']') {
+            if (--profundidad == 0)
+                return i + 1;
+        }
+        ++i;
+    }
+    return npos;
+}
+
+std::optional<QString> textoSuelto(std::string_view t)
+{
+    JsonDocumento d;
+    try {
+        parsearJson(d, t);
+    } catch (const ErrorLectura&) {
+        return std::nullopt;
+    }
+    if (!d.IsString())
+        return std::nullopt;
+    return textoJson(d);
+}
+
+// The text members at the front of the object `fila`, up to the first value that is not a text.
+QList<std::pair<QString, QString>> textosDelanteros(std::string_view fila)
+{
+    QList<std::pair<QString, QString>> r;
+    std::size_t i = saltarBlancos(fila, 1);
+    while (i < fila.size() && fila[i] == '"') {
+        const std::size_t finClave = finDeTexto(fila, i);
+        if (finClave == npos)
+            break;
+        std::size_t j = saltarBlancos(fila, finClave);
+        if (j >= fila.size() || fila[j] != ':')
+            break;
+        j = saltarBlancos(fila, j + 1);
+        if (j >= fila.size() || fila[j] != '"')
+            break;
+        const std::size_t finValor = finDeTexto(fila, j);
+        if (finValor == npos)
+            break;
+        std::optional<QString> clave = textoSuelto(fila.substr(i, finClave - i));
+        std::optional<QString> valor = textoSuelto(fila.substr(j, finValor - j));
+        if (!clave || !valor)
+            break;
+        r.append({std::move(*clave), std::move(*valor)});
+        i = saltarBlancos(fila, finValor);
+        if (i >= fila.size() || fila[i] != ',')
+            break;
+        i = saltarBlancos(fila, i + 1);
+    }
+    return r;
+}
+
+bool partirFilas(std::string_view t, FilasDb& d)
+{
+    std::size_t i = saltarBlancos(t, 0);
+    if (i >= t.size() || t[i] != '[')
+        return false;
+    i = saltarBlancos(t, i + 1);
+    if (i < t.size() && t[i] == ']')
+        return saltarBlancos(t, i + 1) == t.size();
+    for (;;) {
+        if (i >= t.size() || t[i] != '{')
+            return false;
+        const std::size_t fin = finDeBloque(t, i);
+        if (fin == npos)
+            return false;
+        const std::string_view texto = t.substr(i, fin - i);
+        FilasDb::Fila fila;
+        auto doc = std::make_shared<JsonDocumento>();
+        try {
+            parsearJson(*doc, texto);
+            fila.valor = doc.get();
+            d.docs.push_back(std::move(doc));
+        } catch (const ErrorLectura& e) {
+            fila.error = e.texto();
+            fila.textos = textosDelanteros(texto);
+        }
+        d.filas.push_back(std::move(fila));
+        i = saltarBlancos(t, fin);
+        if (i < t.size() && t[i] == ',') {
+            i = saltarBlancos(t, i + 1);
+            continue;
+        }
+        return i < t.size() && t[i] == ']' && saltarBlancos(t, i + 1) == t.size();
+    }
+}
+
+FilasDb filasDb(const ClienteNube::RespuestaHttp& r)
+{
+    FilasDb d;
+    d.total = totalDe(r.rango);
+    auto doc = std::make_shared<JsonDocumento>();
+    try {
+        parsearJson(*doc, r.cuerpo);
+    } catch (const ErrorLectura& e) {
+        FilasDb partidas;
+        partidas.total = d.total;
+        if (!partirFilas(std::string_view(r.cuerpo.constData(), std::size_t(r.cuerpo.size())), partidas))
+            throw noEsJson(e);
+        return partidas;
+    }
+    if (!doc->IsArray())
+        throw ErrorNube(QStringLiteral("la base de datos no respondió una lista de filas"));
+    d.filas.reserve(doc->Size());
+    for (const JsonValor& v : doc->GetArray())
+        d.filas.push_back(FilasDb::Fila{&v, {}, {}});
+    d.docs.push_back(std::move(doc));
     return d;
 }
 
@@ -194,6 +354,14 @@ ErrorHttp errorDeRespuesta(int estado, const QByteArray& cuerpo)
 // --- RespuestaDb ------------------------------------------------------------------------------------
 
 const JsonValor& RespuestaDb::json() const { return valor != nullptr ? *valor : nuloJson; }
+
+QString FilasDb::Fila::texto(QStringView columna) const
+{
+    for (const auto& [c, v] : textos)
+        if (c == columna)
+            return v;
+    return QString();
+}
 
 rapidjson::SizeType RespuestaDb::cantidad() const { return json().IsArray() ? json().Size() : 0; }
 
@@ -299,6 +467,7 @@ void exigirExito(const ClienteNube::RespuestaHttp& r)
 } // namespace
 
 QCoro::Task<RespuestaDb> ConsultaDb::filas() const { return _filas(*this, false); }
+QCoro::Task<FilasDb> ConsultaDb::filasSueltas() const { return _sueltas(*this); }
 QCoro::Task<RespuestaDb> ConsultaDb::unaFila() const { return _filas(*this, true); }
 QCoro::Task<std::optional<RespuestaDb>> ConsultaDb::quizasUnaFila() const { return _quizas(*this); }
 QCoro::Task<RespuestaDb> ConsultaDb::actualizar(QByteArray cambiosJson) const
@@ -309,9 +478,26 @@ QCoro::Task<> ConsultaDb::upsert(QByteArray filasJson, QString enConflicto) cons
 {
     return _upsert(*this, std::move(filasJson), std::move(enConflicto));
 }
-QCoro::Task<> ConsultaDb::borrar() const { return _borrar(*this); }
+QCoro::Task<> ConsultaDb::borrar() const { return _borrarSinRespuesta(*this); }
+QCoro::Task<RespuestaDb> ConsultaDb::borrarYDevolver() const { return _borrarYDevolver(*this); }
+
+struct ConsultaDb::Cruda {
+    ClienteNube::RespuestaHttp r;
+};
 
 QCoro::Task<RespuestaDb> ConsultaDb::_filas(ConsultaDb c, bool una)
+{
+    const Cruda cruda = co_await _leer(std::move(c), una);
+    co_return respuestaDb(cruda.r);
+}
+
+QCoro::Task<FilasDb> ConsultaDb::_sueltas(ConsultaDb c)
+{
+    const Cruda cruda = co_await _leer(std::move(c), false);
+    co_return filasDb(cruda.r);
+}
+
+QCoro::Task<ConsultaDb::Cruda> ConsultaDb::_leer(ConsultaDb c, bool una)
 {
     ClienteNube::Peticion p;
     p.servicio = ClienteNube::Servicio::Db;
@@ -330,7 +516,7 @@ QCoro::Task<RespuestaDb> ConsultaDb::_filas(ConsultaDb c, bool una)
         r.cuerpo = "[]";
     }
     exigirExito(r);
-    co_return respuestaDb(r);
+    co_return Cruda{std::move(r)};
 }
 
 QCoro::Task<std::optional<RespuestaDb>> ConsultaDb::_quizas(ConsultaDb c)
@@ -384,7 +570,18 @@ QCoro::Task<> ConsultaDb::_upsert(ConsultaDb c, QByteArray cuerpo, QString enCon
     exigirExito(r);
 }
 
-QCoro::Task<> ConsultaDb::_borrar(ConsultaDb c)
+QCoro::Task<> ConsultaDb::_borrarSinRespuesta(ConsultaDb c)
+{
+    co_await _borrar(std::move(c), false);
+}
+
+QCoro::Task<RespuestaDb> ConsultaDb::_borrarYDevolver(ConsultaDb c)
+{
+    const Cruda cruda = co_await _borrar(std::move(c), true);
+    co_return respuestaDb(cruda.r);
+}
+
+QCoro::Task<ConsultaDb::Cruda> ConsultaDb::_borrar(ConsultaDb c, bool devolver)
 {
     ClienteNube::Peticion p;
     p.servicio = ClienteNube::Servicio::Db;
@@ -393,9 +590,12 @@ QCoro::Task<> ConsultaDb::_borrar(ConsultaDb c)
     if (const QByteArray q = c._consulta(false); !q.isEmpty())
         p.url.setQuery(QString::fromLatin1(q), QUrl::StrictMode);
     p.cabeceras << std::pair<QByteArray, QByteArray>("Content-Profile", "public")
-                << std::pair<QByteArray, QByteArray>("Prefer", "return=minimal");
-    const ClienteNube::RespuestaHttp r = co_await clienteDe(c._cliente).enviar(std::move(p));
+                << std::pair<QByteArray, QByteArray>("Prefer", devolver ? "return=representation" : "return=minimal");
+    if (devolver)
+        p.cabeceras << std::pair<QByteArray, QByteArray>("Accept", "application/json");
+    ClienteNube::RespuestaHttp r = co_await clienteDe(c._cliente).enviar(std::move(p));
     exigirExito(r);
+    co_return Cruda{std::move(r)};
 }
 
 // --- ClienteNube ------------------------------------------------------------------------------------
@@ -437,7 +637,7 @@ QCoro::Task<ClienteNube::RespuestaHttp> ClienteNube::enviar(Peticion p)
     QPointer<ClienteNube> yo(this);
     if ((p.servicio == Servicio::Db || p.servicio == Servicio::Storage) && sesionVencida()) {
         try {
-            co_await renovarSesion();
+            co_await renovarSesion(true);
         } catch (const std::exception& e) {
             // The request goes out with the old token; the server then says what it thinks of it.
             qWarning().noquote() << QStringLiteral("Nube: no se pudo renovar la sesión: ") + QString::fromUtf8(e.what());
@@ -638,10 +838,17 @@ QCoro::Task<> ClienteNube::salir()
     exigirExitoAuth(r);
 }
 
-QCoro::Task<> ClienteNube::renovarSesion()
+struct ClienteNube::Renovacion {
+    std::exception_ptr error;
+    bool rechazada = false; // the server refused the refresh token
+    bool paraUnaPeticion = false; // some caller has a request waiting to go out with the session
+};
+
+QCoro::Task<> ClienteNube::renovarSesion(bool paraUnaPeticion)
 {
     if (_renovacion) {
         const std::shared_ptr<Renovacion> enCurso = _renovacion;
+        enCurso->paraUnaPeticion = enCurso->paraUnaPeticion || paraUnaPeticion;
         co_await qCoro(this, &ClienteNube::renovacionTerminada);
         if (enCurso->error)
             std::rethrow_exception(enCurso->error);
@@ -649,21 +856,25 @@ QCoro::Task<> ClienteNube::renovarSesion()
     }
     QPointer<ClienteNube> yo(this);
     auto propia = std::make_shared<Renovacion>();
+    propia->paraUnaPeticion = paraUnaPeticion;
     _renovacion = propia;
     try {
-        co_await _pedirRenovacion();
+        co_await _pedirRenovacion(propia);
     } catch (...) {
         propia->error = std::current_exception();
     }
     if (yo) {
         _renovacion.reset();
+        // That session cannot come back; but a request waiting for it goes out with it all the same.
+        if (propia->rechazada && !propia->paraUnaPeticion)
+            _fijarSesion(std::nullopt);
         Q_EMIT renovacionTerminada(!propia->error);
     }
     if (propia->error)
         std::rethrow_exception(propia->error);
 }
 
-QCoro::Task<> ClienteNube::_pedirRenovacion()
+QCoro::Task<> ClienteNube::_pedirRenovacion(std::shared_ptr<Renovacion> renovacion)
 {
     if (!_sesion)
         throw ErrorNube(QStringLiteral("no hay sesión que renovar"));
@@ -683,9 +894,7 @@ QCoro::Task<> ClienteNube::_pedirRenovacion()
         co_return;
     if (r.estado < 200 || r.estado > 299) {
         const ErrorHttp e = errorDeRespuesta(r.estado, r.cuerpo);
-        // The server refused the refresh token: that session cannot come back.
-        if (r.estado >= 400 && r.estado < 500 && r.estado != 408 && r.estado != 429)
-            _fijarSesion(std::nullopt);
+        renovacion->rechazada = r.estado >= 400 && r.estado < 500 && r.estado != 408 && r.estado != 429;
         throw ErrorAuth(e.estado, e.codigo, e.mensaje, e.detalles);
     }
     std::optional<SesionNube> s = sesionDe(objetoDe(r.cuerpo));

@@ -96,6 +96,23 @@ struct RespuestaDb {
     const JsonValor& operator[](rapidjson::SizeType i) const { return json()[i]; }
 };
 
+// A list reply read row by row. A body that parses as a whole gives its rows from that one parse; only
+// one that does not is split into its rows, each read on its own, so that a row that cannot be read
+// (nested too deep, a number beyond a double) does not take the other rows with it.
+struct FilasDb {
+    struct Fila {
+        const JsonValor* valor = nullptr; // null when the row could not be read
+        QString error;                    // why not
+        // Of a row that could not be read: its text columns in front of the first column that is not a
+        // text ("tipo" and "id" before "datos"), by which it can still be named.
+        QList<std::pair<QString, QString>> textos;
+        QString texto(QStringView columna) const;
+    };
+    std::vector<std::shared_ptr<const JsonDocumento>> docs; // where the values live
+    std::vector<Fila> filas;
+    std::optional<qint64> total;
+};
+
 class ClienteNube;
 
 // One request to a table, built step by step and sent by one of the last five calls. It is a value:
@@ -119,6 +136,8 @@ public:
 
     // The matching rows, as a list.
     QCoro::Task<RespuestaDb> filas() const;
+    // The same, read row by row (FilasDb).
+    QCoro::Task<FilasDb> filasSueltas() const;
     // Exactly one row. No row, or more than one, fails with ErrorHttp (code "PGRST116").
     QCoro::Task<RespuestaDb> unaFila() const;
     // At most one row: none when nothing matches; more than one fails with ErrorHttp ("PGRST116").
@@ -131,16 +150,23 @@ public:
     QCoro::Task<> upsert(QByteArray filasJson, QString enConflicto) const;
     // Deletes every matching row.
     QCoro::Task<> borrar() const;
+    // The same, and gives the rows it deleted (the columns of select()).
+    QCoro::Task<RespuestaDb> borrarYDevolver() const;
 
     // The address as it goes out (tests look at how the values were written).
     QUrl direccion() const;
 
 private:
     static QCoro::Task<RespuestaDb> _filas(ConsultaDb c, bool una);
+    static QCoro::Task<FilasDb> _sueltas(ConsultaDb c);
+    struct Cruda; // an answer as it came, before it is parsed
+    static QCoro::Task<Cruda> _leer(ConsultaDb c, bool una);
     static QCoro::Task<std::optional<RespuestaDb>> _quizas(ConsultaDb c);
     static QCoro::Task<RespuestaDb> _actualizar(ConsultaDb c, QByteArray cuerpo);
     static QCoro::Task<> _upsert(ConsultaDb c, QByteArray cuerpo, QString enConflicto);
-    static QCoro::Task<> _borrar(ConsultaDb c);
+    static QCoro::Task<Cruda> _borrar(ConsultaDb c, bool devolver);
+    static QCoro::Task<> _borrarSinRespuesta(ConsultaDb c);
+    static QCoro::Task<RespuestaDb> _borrarYDevolver(ConsultaDb c);
     QByteArray _consulta(bool conOrdenYRango) const;
 
     QPointer<ClienteNube> _cliente;
@@ -178,9 +204,11 @@ public:
     // reaches the caller, which may ignore it.
     QCoro::Task<> salir();
     // Renews the session with its refresh token. Only one renewal is on the wire at a time: a call made
-    // while one runs waits for it and shares its outcome. A refresh token that the server refuses ends
-    // the session; a failure to reach the server keeps it.
-    QCoro::Task<> renovarSesion();
+    // while one runs waits for it and shares its outcome. A failure to reach the server keeps the
+    // session. A refresh token that the server refuses ends it, unless the renewal was asked for by a
+    // request about to go out (`paraUnaPeticion`): that request goes on with the old session, and the
+    // server says what it thinks of it; a user is never signed out in the middle of a call.
+    QCoro::Task<> renovarSesion(bool paraUnaPeticion = false);
 
     std::optional<SesionNube> sesion() const { return _sesion; }
     // True when the access token expires within `margenVencimiento`.
@@ -242,7 +270,8 @@ Q_SIGNALS:
     void renovacionTerminada(bool ok);
 
 private:
-    QCoro::Task<> _pedirRenovacion();
+    struct Renovacion;
+    QCoro::Task<> _pedirRenovacion(std::shared_ptr<Renovacion> renovacion);
     QCoro::Task<> _renovarEnFondo();
     void _fijarSesion(std::optional<SesionNube> sesion);
     void _guardarSesion();
@@ -254,9 +283,6 @@ private:
     std::optional<SesionNube> _sesion;
     quint64 _generacion = 0; // changes with every sign-in, renewal and sign-out
 
-    struct Renovacion {
-        std::exception_ptr error;
-    };
     std::shared_ptr<Renovacion> _renovacion;
 };
 

@@ -132,7 +132,7 @@ QCoro::Task<QJsonObject> Nube::funcion(ClienteNube& cliente, QString nombre, QBy
     QPointer<ClienteNube> c = &cliente;
     if (c->sesion() && c->sesionVencida()) {
         try {
-            co_await c->renovarSesion();
+            co_await c->renovarSesion(true);
         } catch (const std::exception& e) {
             qWarning().noquote() << QStringLiteral("Nube.funcion: no se pudo renovar la sesión: ")
                                         + QString::fromUtf8(e.what());

@@ -12,6 +12,7 @@
 
 #include <QCoro/QCoroTimer>
 
+#include <algorithm>
 #include <coroutine>
 #include <deque>
 
@@ -137,6 +138,8 @@ void Sincronizador::detener()
     _porAvisar.clear();
     _fotos.clear();
     _movimientosAlSubir.reset();
+    _falloSubida.clear();
+    _ilegibles.clear();
     _remoto.reset();
 }
 
@@ -211,6 +214,28 @@ void Sincronizador::_fijarEstado(const QString& estado)
 {
     _estado = estado;
     Q_EMIT estadoCambiado();
+}
+
+QString Sincronizador::_estadoTrasTrabajo() const
+{
+    QStringList problemas;
+    if (!_falloSubida.isEmpty())
+        problemas << _falloSubida;
+    qsizetype ilegibles = 0;
+    QString primera;
+    for (auto it = _ilegibles.constBegin(); it != _ilegibles.constEnd(); ++it) {
+        if (it->isEmpty())
+            continue;
+        if (primera.isEmpty())
+            primera = (it.key().isEmpty() ? QStringLiteral("sin tipo") : it.key()) + u' '
+                + *std::min_element(it->constBegin(), it->constEnd());
+        ilegibles += it->size();
+    }
+    if (ilegibles == 1)
+        problemas << QStringLiteral("1 fila de la nube no se pudo leer (%1)").arg(primera);
+    else if (ilegibles > 1)
+        problemas << QStringLiteral("%1 filas de la nube no se pudieron leer (%2, …)").arg(ilegibles).arg(primera);
+    return problemas.isEmpty() ? QStringLiteral("ok") : QStringLiteral("error: ") + problemas.join(QStringLiteral("; "));
 }
 
 QList<const TipoSync*> Sincronizador::_misTipos() const

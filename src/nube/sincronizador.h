@@ -19,6 +19,7 @@
 #include "nube/sync_tipos.h"
 
 #include <QElapsedTimer>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -127,6 +128,10 @@ private:
     bool _enSuEspacio() const { return _enSuEspacio(_corrida); }
     void _alCambiar();
     void _fijarEstado(const QString& estado);
+    // The status after a job that went through itself: "ok", unless the last upload left rows behind
+    // (a row the backend refused, or the whole upload failed) or the backend holds rows this
+    // installation cannot read; those are not hidden by a later job's success.
+    QString _estadoTrasTrabajo() const;
     void _exportar(EscritorJson& w) const;
     void _soltarGancho();
     QList<const TipoSync*> _misTipos() const;
@@ -161,6 +166,7 @@ private:
     // Upload and sale notices (sync_subida.cpp).
     QCoro::Task<> _subir(bool segundaVuelta = false);
     QCoro::Task<> _subirTipo(const TipoSync& tipo, QString negocio, PasoSubida& paso);
+    QCoro::Task<> _borrarSinCambios(const TipoSync& tipo, QString negocio, QStringList ids, PasoSubida& paso);
     QCoro::Task<> _avisarVentas();
 
     Store& _store;
@@ -171,6 +177,11 @@ private:
     QStringList _porAvisar;
     bool _aplicando = false;
     QString _estado;
+    // Why the last upload did not send everything ("" when it did), until an upload sends it all.
+    QString _falloSubida;
+    // Rows of the backend that the last download could not read (kind → ids), less those an upload
+    // has replaced since.
+    QMap<QString, QSet<QString>> _ilegibles;
     // Grows with every start and stop: a job of an earlier run ends at its next check.
     quint64 _corrida = 0;
     std::shared_ptr<Cadena> _cola;

@@ -28,6 +28,11 @@ std::shared_ptr<QHash<QString, LeidosTipo>> leerFilas(const FilasRemotas& filas)
         for (const auto& f : remotas) {
             LeidosTipo::Fila fila;
             fila.id = f.id;
+            if (f.datos == nullptr) {
+                fila.error = f.error;
+                l.filas.push_back(std::move(fila));
+                continue;
+            }
             try {
                 fila.registro = tipo->leer(*f.datos);
                 w.reiniciar();
@@ -82,11 +87,11 @@ QCoro::Task<> Sincronizador::_bajar()
             }
             const QString espacio = _store.espacio;
             co_await aplicar(std::move(filas));
-            if (_enSuEspacio(corrida) && _store.espacio == espacio)
+            if (_enSuEspacio(corrida) && _store.espacio == espacio && estado->completo)
                 _remoto = std::move(estado);
         }
         if (_enSuEspacio(corrida))
-            _fijarEstado(QStringLiteral("ok"));
+            _fijarEstado(_estadoTrasTrabajo());
     } catch (const std::exception& e) {
         const QString texto = QString::fromUtf8(e.what());
         qWarning().noquote() << QStringLiteral("Sincronizador.bajar: ") + texto;
@@ -102,13 +107,15 @@ QCoro::Task<FilasRemotas> Sincronizador::_leerTodo(QString negocio, std::shared_
     std::optional<qint64> total;
     for (qint64 desde = 0;; desde += filasPorPagina) {
         ConsultaDb consulta = _clienteConSesion().desde(QStringLiteral("registros"));
-        consulta.select(QStringLiteral("tipo, id, datos, cambio"))
+        // The stamp as text, in front of `datos`: a row that cannot be read is still named by it.
+        consulta.select(QStringLiteral("tipo, id, cambio::text, datos"))
             .eq(QStringLiteral("negocio_id"), negocio)
             .orden(QStringLiteral("tipo"), false)
             .orden(QStringLiteral("id"), false)
             .rango(desde, desde + filasPorPagina - 1)
             .contar();
-        const RespuestaDb pagina = co_await consulta.filas();
+        // Read row by row: one row that cannot be read is left out of the merge, not the whole page.
+        const FilasDb pagina = co_await consulta.filasSueltas();
         // Paging that stops at a short page cannot tell a complete table from rows that moved under it,
         // nor an empty answer from a missing login: the backend's count settles it.
         if (!pagina.total)
@@ -116,10 +123,14 @@ QCoro::Task<FilasRemotas> Sincronizador::_leerTodo(QString negocio, std::shared_
         if (total && *total != *pagina.total)
             throw ErrorNube(QStringLiteral("las filas del negocio cambiaron durante la descarga"));
         total = pagina.total;
-        const JsonValor& lista = pagina.json();
-        if (!lista.IsArray())
-            throw ErrorNube(QStringLiteral("la base de datos no respondió una lista de filas"));
-        for (const JsonValor& fila : lista.GetArray()) {
+        filas.conservar(pagina.docs);
+        for (const FilasDb::Fila& leida : pagina.filas) {
+            if (leida.valor == nullptr) {
+                filas.agregarIlegible(leida.texto(u"tipo"), leida.texto(u"id"), leida.error);
+                estado->agregar(leida.texto(u"tipo"), leida.texto(u"id"), selloDeTexto(leida.texto(u"cambio")));
+                continue;
+            }
+            const JsonValor& fila = *leida.valor;
             if (!fila.IsObject())
                 throw ErrorNube(QStringLiteral("una fila no es un objeto"));
             const auto tipo = fila.FindMember("tipo");
@@ -132,16 +143,11 @@ QCoro::Task<FilasRemotas> Sincronizador::_leerTodo(QString negocio, std::shared_
             if (datos == fila.MemberEnd() || !datos->value.IsObject())
                 throw ErrorNube(QStringLiteral("los datos de %1 %2 no son un objeto")
                                     .arg(textoJson(tipo->value), idTexto));
-            filas.agregar(textoJson(tipo->value), idTexto, datos->value, pagina.doc);
-            // The change stamps, for the next download to ask only for what changed since.
-            const auto cambio = fila.FindMember("cambio");
-            if (cambio == fila.MemberEnd() || !cambio->value.IsInt64())
-                throw ErrorNube(QStringLiteral("una fila no tiene su sello de cambio"));
-            estado->tipos[textoJson(tipo->value)].agregar(idTexto, cambio->value.GetInt64());
-            estado->hasta = std::max<qint64>(estado->hasta, cambio->value.GetInt64());
+            filas.agregar(textoJson(tipo->value), idTexto, datos->value, nullptr);
+            estado->agregar(textoJson(tipo->value), idTexto, selloDe(fila));
         }
-        Q_EMIT peticion(QStringLiteral("pagina"), QString(), int(pagina.cantidad()));
-        if (qint64(pagina.cantidad()) < filasPorPagina)
+        Q_EMIT peticion(QStringLiteral("pagina"), QString(), int(pagina.filas.size()));
+        if (qint64(pagina.filas.size()) < filasPorPagina)
             break;
     }
     if (filas.cantidad() != *total)
@@ -156,8 +162,8 @@ QCoro::Task<> Sincronizador::aplicar(FilasRemotas filas)
     const QString espacio = _store.espacio;
     // The reading is started in a statement of its own: GCC 12 destroys a temporary that holds a
     // shared pointer twice when it sits inside a co_await expression.
-    QCoro::Task<std::shared_ptr<QHash<QString, LeidosTipo>>> lectura
-        = enSegundoPlano(LeerFilas{std::make_shared<const FilasRemotas>(std::move(filas))});
+    const auto remotas = std::make_shared<const FilasRemotas>(std::move(filas));
+    QCoro::Task<std::shared_ptr<QHash<QString, LeidosTipo>>> lectura = enSegundoPlano(LeerFilas{remotas});
     const std::shared_ptr<QHash<QString, LeidosTipo>> leidos = co_await std::move(lectura);
     if (corrida != _corrida || _store.espacio != espacio)
         co_return;
@@ -187,6 +193,12 @@ QCoro::Task<> Sincronizador::aplicar(FilasRemotas filas)
 
     // From here on nothing awaits: the Store cannot change under the merge.
     _aplicando = true;
+    // Rows that cannot be read are counted afresh by every download (the merge adds its own).
+    _ilegibles.clear();
+    for (const auto& [tipo, id, error] : remotas->ilegiblesDeOtrosTipos()) {
+        qWarning().noquote() << QStringLiteral("Sincronizador: %1 %2 ilegible: %3").arg(tipo, id, error);
+        _ilegibles[tipo].insert(id);
+    }
     TiposRegistro cambiados;
     const MapaHuellas movimientos = _movimientosAlSubir ? *_movimientosAlSubir
                                                         : _huellas.value(QStringLiteral("movimiento"));
@@ -230,6 +242,7 @@ bool Sincronizador::_mezclar(
         const bool hayLocal = l != locales.constEnd();
         if (!fila.registro) {
             qWarning().noquote() << QStringLiteral("Sincronizador: %1 %2 ilegible: %3").arg(tipo.tipo, fila.id, fila.error);
+            _ilegibles[tipo.tipo].insert(fila.id);
             if (hayLocal)
                 resultado.push_back(foto.registros[*l]);
             continue;

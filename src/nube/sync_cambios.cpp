@@ -69,13 +69,42 @@ void RemotoTipo::quitar(const QString& id)
         orden.erase(p);
 }
 
+void EstadoRemoto::agregar(const QString& tipo, const QString& id, qint64 cambio)
+{
+    if (cambio < 0) {
+        completo = false;
+        return;
+    }
+    tipos[tipo].agregar(id, cambio);
+    hasta = std::max(hasta, cambio);
+}
+
+qint64 selloDeTexto(const QString& texto)
+{
+    bool ok = false;
+    const qint64 n = texto.toLongLong(&ok);
+    return ok && n >= 0 ? n : -1;
+}
+
+qint64 selloDe(const JsonValor& fila)
+{
+    const auto it = fila.FindMember("cambio");
+    if (it == fila.MemberEnd())
+        return -1;
+    if (it->value.IsString())
+        return selloDeTexto(textoJson(it->value));
+    return it->value.IsInt64() && it->value.GetInt64() >= 0 ? qint64(it->value.GetInt64()) : -1;
+}
+
 namespace {
 
-// One row or deletion read since the last stamp; `datos` is null for a deletion.
+// One row or deletion read since the last stamp.
 struct Cambio {
     QString id;
     qint64 cambio = 0;
-    const JsonValor* datos = nullptr;
+    const JsonValor* datos = nullptr; // null for a deletion, and for a row that could not be read
+    bool existe = true;               // false for a deletion
+    QString error;                    // why the row could not be read
 };
 
 } // namespace
@@ -107,10 +136,10 @@ QString texto(const JsonValor& fila, const char* clave)
 
 qint64 sello(const JsonValor& fila)
 {
-    const auto it = fila.FindMember("cambio");
-    if (it == fila.MemberEnd() || !it->value.IsInt64())
+    const qint64 n = selloDe(fila);
+    if (n < 0)
         throw ErrorNube(QStringLiteral("una fila no tiene su sello de cambio"));
-    return qint64(it->value.GetInt64());
+    return n;
 }
 
 const JsonValor& lista(const RespuestaDb& r)
@@ -134,7 +163,7 @@ std::pair<qint64, quint64> conCambios(const RemotoTipo* r, const QHash<QString, 
                 --filas;
             }
         }
-        if (c.datos != nullptr) {
+        if (c.existe) {
             h ^= huellaFila(c.id, c.cambio);
             ++filas;
         }
@@ -227,31 +256,55 @@ QCoro::Task<bool> Sincronizador::_bajarCambios(QString negocio)
             for (qint64 desde = remoto->hasta;;) {
                 ConsultaDb consulta = _clienteConSesion().desde(
                     borrados ? QStringLiteral("registros_borrados") : QStringLiteral("registros"));
-                consulta.select(borrados ? QStringLiteral("tipo, id, cambio") : QStringLiteral("tipo, id, datos, cambio"))
+                consulta.select(borrados ? QStringLiteral("tipo, id, cambio") : QStringLiteral("tipo, id, cambio::text, datos"))
                     .eq(QStringLiteral("negocio_id"), negocio)
                     .gt(QStringLiteral("cambio"), desde)
                     .orden(QStringLiteral("cambio"))
                     .rango(0, filasPorPagina - 1);
-                const RespuestaDb pagina = co_await consulta.filas();
-                Q_EMIT peticion(borrados ? QStringLiteral("borrados") : QStringLiteral("cambios"), QString(),
-                    int(pagina.cantidad()));
+                // Rows are read one by one: one that cannot be read is merged as such, not the page.
+                FilasDb pagina;
+                RespuestaDb borradas;
+                if (borrados)
+                    borradas = co_await consulta.filas();
+                else
+                    pagina = co_await consulta.filasSueltas();
+                const qint64 cantidad = borrados ? qint64(borradas.cantidad()) : qint64(pagina.filas.size());
+                Q_EMIT peticion(borrados ? QStringLiteral("borrados") : QStringLiteral("cambios"), QString(), int(cantidad));
                 if (!_enSuEspacio(corrida) || _remoto != remoto)
                     co_return true;
-                cambios.docs.push_back(pagina.doc);
-                for (const JsonValor& fila : lista(pagina).GetArray()) {
-                    if (!fila.IsObject())
-                        throw ErrorNube(QStringLiteral("una fila no es un objeto"));
-                    Cambio c{texto(fila, "id"), sello(fila), nullptr};
-                    if (!borrados) {
+                if (borrados) {
+                    cambios.docs.push_back(borradas.doc);
+                    for (const JsonValor& fila : lista(borradas).GetArray()) {
+                        if (!fila.IsObject())
+                            throw ErrorNube(QStringLiteral("una fila no es un objeto"));
+                        Cambio c{texto(fila, "id"), sello(fila), nullptr, false, {}};
+                        desde = std::max(desde, c.cambio);
+                        cambios.poner(texto(fila, "tipo"), std::move(c));
+                    }
+                } else {
+                    cambios.docs.insert(cambios.docs.end(), pagina.docs.begin(), pagina.docs.end());
+                    for (const FilasDb::Fila& leida : pagina.filas) {
+                        if (leida.valor == nullptr) {
+                            const qint64 n = selloDeTexto(leida.texto(u"cambio"));
+                            if (n < 0)
+                                throw ErrorNube(QStringLiteral("una fila ilegible no tiene su sello de cambio"));
+                            desde = std::max(desde, n);
+                            cambios.poner(leida.texto(u"tipo"), Cambio{leida.texto(u"id"), n, nullptr, true, leida.error});
+                            continue;
+                        }
+                        const JsonValor& fila = *leida.valor;
+                        if (!fila.IsObject())
+                            throw ErrorNube(QStringLiteral("una fila no es un objeto"));
+                        Cambio c{texto(fila, "id"), sello(fila), nullptr, true, {}};
                         const auto datos = fila.FindMember("datos");
                         if (datos == fila.MemberEnd() || !datos->value.IsObject())
                             throw ErrorNube(QStringLiteral("los datos de %1 no son un objeto").arg(c.id));
                         c.datos = &datos->value;
+                        desde = std::max(desde, c.cambio);
+                        cambios.poner(texto(fila, "tipo"), std::move(c));
                     }
-                    desde = std::max(desde, c.cambio);
-                    cambios.poner(texto(fila, "tipo"), std::move(c));
                 }
-                if (qint64(pagina.cantidad()) < filasPorPagina)
+                if (cantidad < filasPorPagina)
                     break;
             }
         }
@@ -281,22 +334,23 @@ QCoro::Task<bool> Sincronizador::_bajarCambios(QString negocio)
             for (qsizetype desde = 0; desde < f->size(); desde += idsPorLectura) {
                 const QStringList trozo = f->mid(desde, idsPorLectura);
                 ConsultaDb consulta = _clienteConSesion().desde(QStringLiteral("registros"));
-                consulta.select(QStringLiteral("tipo, id, datos, cambio"))
+                consulta.select(QStringLiteral("tipo, id, cambio::text, datos"))
                     .eq(QStringLiteral("negocio_id"), negocio)
                     .eq(QStringLiteral("tipo"), f.key())
                     .in(QStringLiteral("id"), trozo);
-                const RespuestaDb r = co_await consulta.filas();
+                const FilasDb r = co_await consulta.filasSueltas();
                 Q_EMIT peticion(QStringLiteral("faltantes"), f.key(), int(trozo.size()));
                 if (!_enSuEspacio(corrida) || _remoto != remoto)
                     co_return true;
-                cambios.docs.push_back(r.doc);
-                for (const JsonValor& fila : lista(r).GetArray()) {
-                    if (!fila.IsObject())
-                        throw ErrorNube(QStringLiteral("una fila no es un objeto"));
+                cambios.docs.insert(cambios.docs.end(), r.docs.begin(), r.docs.end());
+                for (const FilasDb::Fila& leida : r.filas) {
+                    if (leida.valor == nullptr || !leida.valor->IsObject())
+                        continue; // could not be read before either: the local record stays as it is
+                    const JsonValor& fila = *leida.valor;
                     const auto datos = fila.FindMember("datos");
                     if (datos == fila.MemberEnd() || !datos->value.IsObject())
                         throw ErrorNube(QStringLiteral("los datos de una fila no son un objeto"));
-                    Cambio c{texto(fila, "id"), sello(fila), &datos->value};
+                    Cambio c{texto(fila, "id"), sello(fila), &datos->value, true, {}};
                     // A row that changed after the stamps read above: the next download reads it.
                     if (c.cambio <= cambios.hasta)
                         cambios.poner(f.key(), std::move(c));
@@ -327,6 +381,8 @@ QCoro::Task<bool> Sincronizador::_aplicarCambios(std::shared_ptr<CambiosLeidos> 
         for (const Cambio* c : orden) {
             if (c->datos != nullptr)
                 filas->agregar(t.key(), c->id, *c->datos, nullptr);
+            else if (c->existe)
+                filas->agregarIlegible(t.key(), c->id, c->error);
             else
                 borradas[t.key()].insert(c->id);
         }
@@ -385,12 +441,20 @@ QCoro::Task<bool> Sincronizador::_aplicarCambios(std::shared_ptr<CambiosLeidos> 
     try {
         for (auto t = cambios->porTipo.constBegin(); t != cambios->porTipo.constEnd(); ++t) {
             RemotoTipo& r = remoto->tipos[t.key()];
+            const auto ilegibles = _ilegibles.find(t.key());
             for (const Cambio& c : *t) {
-                if (c.datos != nullptr)
+                if (c.existe)
                     r.poner(c.id, c.cambio);
                 else
                     r.quitar(c.id);
+                // Counted again by the merge below when it still cannot be read.
+                if (ilegibles != _ilegibles.end())
+                    ilegibles->remove(c.id);
             }
+        }
+        for (const auto& [tipo, id, error] : filas->ilegiblesDeOtrosTipos()) {
+            qWarning().noquote() << QStringLiteral("Sincronizador: %1 %2 ilegible: %3").arg(tipo, id, error);
+            _ilegibles[tipo].insert(id);
         }
         for (std::size_t i = 0; i < tocados.size(); ++i) {
             const TipoSync& tipo = *tocados[i];
@@ -428,6 +492,7 @@ bool Sincronizador::_mezclarCambios(const TipoSync& tipo, const FotoTipo& foto,
         const bool hayLocal = l != locales.constEnd();
         if (!fila.registro) {
             qWarning().noquote() << QStringLiteral("Sincronizador: %1 %2 ilegible: %3").arg(tipo.tipo, fila.id, fila.error);
+            _ilegibles[tipo.tipo].insert(fila.id);
             elegidos.insert(fila.id, hayLocal ? foto.registros[*l] : RegistroSync());
             nuevas.emplace_back(fila.id, std::nullopt);
             continue;

@@ -5,6 +5,8 @@
 // all. The backend keeps the same digest per kind (backend/esquema.sql, `registros_resumen`), so that a
 // download first asks for the digests and reads only what changed since the highest stamp it saw.
 
+#include "data/json.h"
+
 #include <QByteArrayView>
 #include <QHash>
 #include <QString>
@@ -34,7 +36,17 @@ struct RemotoTipo {
 struct EstadoRemoto {
     QHash<QString, RemotoTipo> tipos;
     qint64 hasta = 0; // the highest stamp seen, of a row or of a deletion
+    // False when a row came without a stamp that could be read: the next download then reads everything.
+    bool completo = true;
+
+    // A row read by a full download (a stamp below 0: none could be read).
+    void agregar(const QString& tipo, const QString& id, qint64 cambio);
 };
+
+// The stamp of a row, sent as text ("cambio::text") so that a row whose `datos` cannot be read still
+// carries it; -1 when there is none.
+qint64 selloDeTexto(const QString& texto);
+qint64 selloDe(const JsonValor& fila);
 
 // What the backend says of one kind.
 struct ResumenTipo {

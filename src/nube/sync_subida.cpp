@@ -15,6 +15,9 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <optional>
+#include <vector>
+
 struct Sincronizador::PasoSubida {
     bool conflicto = false;
     bool cambiado = false;
@@ -32,6 +35,43 @@ bool esRechazoDeFila(const std::exception& e)
     const auto* http = dynamic_cast<const ErrorHttp*>(&e);
     return http != nullptr && dynamic_cast<const ErrorAuth*>(&e) == nullptr && http->estado != 401
            && http->estado < 500;
+}
+
+// A row read again before it is overwritten or deleted: its fingerprint as this installation's own
+// writer makes it, or none when it cannot be read (someone wrote it since this installation last saw
+// it), and the server's stamp of its last write.
+struct Releida {
+    QString id;
+    std::optional<QString> huella;
+    QString sello;
+};
+
+std::vector<Releida> releidas(const TipoSync& tipo, const FilasDb& r)
+{
+    std::vector<Releida> filas;
+    filas.reserve(r.filas.size());
+    for (const FilasDb::Fila& leida : r.filas) {
+        Releida f;
+        if (leida.valor == nullptr) {
+            f.id = leida.texto(u"id");
+            if (f.id.isEmpty())
+                throw ErrorNube(QStringLiteral("una fila releída no tiene id o datos"));
+            filas.push_back(std::move(f));
+            continue;
+        }
+        const JsonValor& fila = *leida.valor;
+        if (!fila.IsObject() || !fila.HasMember("id") || !fila["id"].IsString() || !fila.HasMember("datos"))
+            throw ErrorNube(QStringLiteral("una fila releída no tiene id o datos"));
+        f.id = textoJson(fila["id"]);
+        if (const auto s = fila.FindMember("updated_at"); s != fila.MemberEnd() && s->value.IsString())
+            f.sello = textoJson(s->value);
+        try {
+            f.huella = huella(tipo.texto(tipo.leer(fila["datos"])));
+        } catch (const ErrorLectura&) {
+        }
+        filas.push_back(std::move(f));
+    }
+    return filas;
 }
 
 } // namespace
@@ -59,7 +99,8 @@ QCoro::Task<> Sincronizador::_subir(bool segundaVuelta)
         }
         if (!_enSuEspacio(corrida))
             co_return;
-        _fijarEstado(paso.rechazo.isEmpty() ? QStringLiteral("ok") : QStringLiteral("error: ") + paso.rechazo);
+        _falloSubida = paso.rechazo;
+        _fijarEstado(_estadoTrasTrabajo());
         if (paso.cambiado)
             _store.guardar();
         if (paso.conflicto && !segundaVuelta) {
@@ -72,8 +113,10 @@ QCoro::Task<> Sincronizador::_subir(bool segundaVuelta)
     } catch (const std::exception& e) {
         const QString texto = QString::fromUtf8(e.what());
         qWarning().noquote() << QStringLiteral("Sincronizador.subir: ") + texto;
-        if (corrida == _corrida)
+        if (corrida == _corrida) {
+            _falloSubida = texto;
             _fijarEstado(QStringLiteral("error: ") + texto);
+        }
     }
     if (!segundaVuelta)
         _movimientosAlSubir.reset();
@@ -139,31 +182,21 @@ QCoro::Task<> Sincronizador::_subirTipo(const TipoSync& tipo, QString negocio, P
             .eq(QStringLiteral("negocio_id"), negocio)
             .eq(QStringLiteral("tipo"), tipo.tipo)
             .in(QStringLiteral("id"), trozo);
-        const RespuestaDb r = co_await consulta.filas();
+        const FilasDb r = co_await consulta.filasSueltas();
         Q_EMIT peticion(QStringLiteral("releer"), tipo.tipo, int(trozo.size()));
         if (!_enSuEspacio(corrida))
             co_return;
         const MapaHuellas& F = _huellas[tipo.tipo];
-        const JsonValor& lista = r.json();
-        if (!lista.IsArray())
-            throw ErrorNube(QStringLiteral("la base de datos no respondió una lista de filas"));
         QSet<QString> vistos;
-        for (const JsonValor& fila : lista.GetArray()) {
-            if (!fila.IsObject() || !fila.HasMember("id") || !fila["id"].IsString() || !fila.HasMember("datos"))
-                throw ErrorNube(QStringLiteral("una fila releída no tiene id o datos"));
-            const QString id = textoJson(fila["id"]);
+        for (const Releida& fila : releidas(tipo, r)) {
+            const QString& id = fila.id;
             vistos.insert(id);
-            RegistroSync remoto;
-            try {
-                remoto = tipo.leer(fila["datos"]);
-            } catch (const ErrorLectura& e) {
-                throw ErrorNube(QStringLiteral("%1 %2 ilegible en la nube: %3").arg(tipo.tipo, id, e.texto()));
-            }
-            const QString h = huella(tipo.texto(remoto));
-            if (h == F.value(id))
+            if (fila.huella == F.value(id))
                 continue; // unchanged there since this installation saw it
             apartados.insert(id);
-            if (h != N.value(id)) {
+            // A row that cannot be read was written by someone else since: the download that follows
+            // merges it like any other change (and keeps the local record).
+            if (!fila.huella || *fila.huella != N.value(id)) {
                 N.remove(id);
                 paso.conflicto = true;
             }
@@ -230,8 +263,12 @@ QCoro::Task<> Sincronizador::_subirTipo(const TipoSync& tipo, QString negocio, P
     }
 
     MapaHuellas& F = _huellas[tipo.tipo];
-    for (auto it = N.constBegin(); it != N.constEnd(); ++it)
+    const auto ilegibles = _ilegibles.find(tipo.tipo);
+    for (auto it = N.constBegin(); it != N.constEnd(); ++it) {
         F.insert(it.key(), it.value());
+        if (ilegibles != _ilegibles.end())
+            ilegibles->remove(it.key()); // the row that could not be read is this record now
+    }
     if (!N.isEmpty())
         paso.cambiado = true;
 
@@ -242,18 +279,80 @@ QCoro::Task<> Sincronizador::_subirTipo(const TipoSync& tipo, QString negocio, P
         if (!locales.contains(it.key()))
             quitados.push_back(it.key());
     for (qsizetype desde = 0; desde < quitados.size(); desde += idsPorBorrado) {
-        const QStringList trozo = quitados.mid(desde, idsPorBorrado);
-        Q_EMIT peticion(QStringLiteral("borrar"), tipo.tipo, int(trozo.size()));
-        ConsultaDb consulta = _clienteConSesion().desde(QStringLiteral("registros"));
-        consulta.eq(QStringLiteral("negocio_id"), negocio)
-            .eq(QStringLiteral("tipo"), tipo.tipo)
-            .in(QStringLiteral("id"), trozo);
-        co_await consulta.borrar();
+        co_await _borrarSinCambios(tipo, negocio, quitados.mid(desde, idsPorBorrado), paso);
         if (!_enSuEspacio(corrida))
             co_return;
-        MapaHuellas& G = _huellas[tipo.tipo];
-        for (const QString& id : trozo)
-            G.remove(id);
+    }
+}
+
+// Another installation may have edited a record that was removed here, and an edit beats a deletion:
+// only rows unchanged since this installation's fingerprint are deleted. The rows are read again first,
+// and the delete names the stamp each had then, so that an edit landing between the two is not deleted
+// either. A row changed there keeps its fingerprint and makes a conflict: the download that follows
+// brings the record back.
+QCoro::Task<> Sincronizador::_borrarSinCambios(const TipoSync& tipo, QString negocio, QStringList ids, PasoSubida& paso)
+{
+    const quint64 corrida = _corrida;
+    ConsultaDb lectura = _clienteConSesion().desde(QStringLiteral("registros"));
+    lectura.select(QStringLiteral("id, datos, updated_at"))
+        .eq(QStringLiteral("negocio_id"), negocio)
+        .eq(QStringLiteral("tipo"), tipo.tipo)
+        .in(QStringLiteral("id"), ids);
+    const FilasDb r = co_await lectura.filasSueltas();
+    Q_EMIT peticion(QStringLiteral("releer"), tipo.tipo, int(ids.size()));
+    if (!_enSuEspacio(corrida))
+        co_return;
+
+    MapaHuellas& F = _huellas[tipo.tipo];
+    QSet<QString> vistos;
+    QStringList borrables;
+    QStringList sellos;
+    for (const Releida& fila : releidas(tipo, r)) {
+        vistos.insert(fila.id);
+        if (fila.huella && *fila.huella == F.value(fila.id) && !fila.sello.isEmpty()) {
+            borrables.push_back(fila.id);
+            if (!sellos.contains(fila.sello))
+                sellos.push_back(fila.sello);
+        } else {
+            paso.conflicto = true;
+        }
+    }
+    // Already gone there.
+    for (const QString& id : std::as_const(ids)) {
+        if (!vistos.contains(id)) {
+            F.remove(id);
+            paso.cambiado = true;
+        }
+    }
+    if (borrables.isEmpty())
+        co_return;
+
+    Q_EMIT peticion(QStringLiteral("borrar"), tipo.tipo, int(borrables.size()));
+    ConsultaDb borrado = _clienteConSesion().desde(QStringLiteral("registros"));
+    borrado.select(QStringLiteral("id"))
+        .eq(QStringLiteral("negocio_id"), negocio)
+        .eq(QStringLiteral("tipo"), tipo.tipo)
+        .in(QStringLiteral("id"), borrables)
+        .in(QStringLiteral("updated_at"), sellos);
+    const RespuestaDb borradas = co_await borrado.borrarYDevolver();
+    if (!_enSuEspacio(corrida))
+        co_return;
+    if (!borradas.json().IsArray())
+        throw ErrorNube(QStringLiteral("la base de datos no respondió una lista de filas"));
+    QSet<QString> hechas;
+    for (const JsonValor& fila : borradas.json().GetArray())
+        if (fila.IsObject() && fila.HasMember("id") && fila["id"].IsString())
+            hechas.insert(textoJson(fila["id"]));
+    MapaHuellas& G = _huellas[tipo.tipo];
+    const auto ilegibles = _ilegibles.find(tipo.tipo);
+    for (const QString& id : std::as_const(borrables)) {
+        if (!hechas.contains(id)) {
+            paso.conflicto = true; // written there between the two requests
+            continue;
+        }
+        G.remove(id);
+        if (ilegibles != _ilegibles.end())
+            ilegibles->remove(id);
         paso.cambiado = true;
     }
 }

@@ -19,7 +19,7 @@ void FilasRemotas::agregar(
 {
     if (dueno && (_docs.empty() || _docs.back() != dueno))
         _docs.push_back(std::move(dueno));
-    _porTipo[tipo].push_back(Fila{std::move(id), &datos});
+    _porTipo[tipo].push_back(Fila{std::move(id), &datos, {}});
     ++_cantidad;
 }
 
@@ -29,6 +29,20 @@ void FilasRemotas::agregar(const QString& tipo, QString id, const QByteArray& da
     parsearJson(*doc, datosJson);
     const JsonValor& v = *doc;
     agregar(tipo, std::move(id), v, std::move(doc));
+}
+
+void FilasRemotas::agregarIlegible(const QString& tipo, QString id, QString error)
+{
+    ++_cantidad;
+    if (tipoSync(tipo) == nullptr)
+        _otras.emplace_back(tipo, std::move(id), std::move(error));
+    else
+        _porTipo[tipo].push_back(Fila{std::move(id), nullptr, std::move(error)});
+}
+
+void FilasRemotas::conservar(const std::vector<std::shared_ptr<const JsonDocumento>>& docs)
+{
+    _docs.insert(_docs.end(), docs.begin(), docs.end());
 }
 
 const std::vector<FilasRemotas::Fila>& FilasRemotas::de(const QString& tipo) const

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 class Store;
@@ -29,17 +30,27 @@ class FilasRemotas {
 public:
     struct Fila {
         QString id;
-        const JsonValor* datos = nullptr;
+        const JsonValor* datos = nullptr; // null for a row whose text could not be read
+        QString error;                    // why not
     };
+    // `dueno` (when given) is kept alive with the rows.
     void agregar(const QString& tipo, QString id, const JsonValor& datos, std::shared_ptr<const JsonDocumento> dueno);
     // Parses `datosJson` (tests); throws ErrorLectura when it is not JSON.
     void agregar(const QString& tipo, QString id, const QByteArray& datosJson);
+    // A row whose text could not be read. One of a kind that is not among the fourteen goes to
+    // ilegiblesDeOtrosTipos().
+    void agregarIlegible(const QString& tipo, QString id, QString error);
+    // Keeps the documents that rows added with no `dueno` live in.
+    void conservar(const std::vector<std::shared_ptr<const JsonDocumento>>& docs);
     const std::vector<Fila>& de(const QString& tipo) const;
+    // Unreadable rows of no known kind: kind, id, error.
+    const std::vector<std::tuple<QString, QString, QString>>& ilegiblesDeOtrosTipos() const { return _otras; }
     qsizetype cantidad() const { return _cantidad; }
 
 private:
     QHash<QString, std::vector<Fila>> _porTipo;
     std::vector<std::shared_ptr<const JsonDocumento>> _docs;
+    std::vector<std::tuple<QString, QString, QString>> _otras;
     qsizetype _cantidad = 0;
 };
 

@@ -348,6 +348,11 @@ private Q_SLOTS:
         fila("id null", "Categoria", R"({"id":null})", "ERROR");
         fila("id numero", "Categoria", R"({"id":5})", "ERROR");
         fila("clave con otra caja", "Categoria", R"({"ID":"c1"})", "ERROR");
+        // U+0000 never reaches a record's texts (the backend's database refuses them)
+        fila("U+0000 en id y textos", "Cliente", R"({"id":"k\u00001","nombre":"A\u0000na","notas":"\u0000"})",
+             R"({"id":"k1","nombre":"Ana","telefono":"","direccion":"","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})");
+        fila("U+0000 en una talla", "Producto", R"({"id":"p1","tallas":{"S\u0000":2.0}})",
+             R"({"id":"p1","sku":"","nombre":"","cat":"","prov":"","costo":0.0,"precio":0.0,"oferta":null,"stock":0.0,"min":0.0,"unidad":"und","activo":true,"tallas":{"S":2.0}})");
         fila("texto null es vacio", "Categoria", R"({"id":"c1","nombre":null})",
              R"({"id":"c1","nombre":"","margen":0.0,"color":4278949801})");
         fila("texto numero", "Categoria", R"({"id":"c1","nombre":5})", "ERROR");

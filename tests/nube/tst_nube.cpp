@@ -639,22 +639,55 @@ private Q_SLOTS:
         QVERIFY(c.sesion()->tokenRenovacion != s.tokenRenovacion);
     }
 
+    // A refresh refused in the middle of a call (4xx) is logged, and the call goes on with the old
+    // session: with its access token, which the server may still take; the user stays signed in.
+    void renovacionRechazada_data()
+    {
+        QTest::addColumn<bool>("tokenVigente"); // the server still takes the access token
+        QTest::addColumn<bool>("funcion");      // a backend function, else a database read
+        QTest::newRow("función, token vigente") << true << true;
+        QTest::newRow("función, token vencido") << false << true;
+        QTest::newRow("consulta, token vigente") << true << false;
+    }
     void renovacionRechazada()
     {
+        QFETCH(bool, tokenVigente);
+        QFETCH(bool, funcion);
         iniciarNube();
         const SesionNube buena = esperar(Nube::db().entrarConClave(_a.correo, claveBuena));
         SesionNube mala = buena;
-        mala.tokenAcceso = tokenVencido(buena.tokenAcceso);
-        mala.venceEn = QDateTime::currentSecsSinceEpoch() - 60;
+        if (!tokenVigente)
+            mala.tokenAcceso = tokenVencido(buena.tokenAcceso);
+        mala.venceEn = QDateTime::currentSecsSinceEpoch() - 60; // this device takes it for expired
         mala.tokenRenovacion = QStringLiteral("no-existe");
-        rutas::preferencias()->setValue(QStringLiteral("sb-127-auth-token"), cadenaSesion(mala));
+        const QString guardada = cadenaSesion(mala);
+        rutas::preferencias()->setValue(QStringLiteral("sb-127-auth-token"), guardada);
         iniciarNube();
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Nube.funcion: no se pudo renovar la sesión: HTTP 400 refresh_token_not_found")));
-        // The call goes on with the old session; the function turns it away.
-        QVERIFY_THROWS_EXCEPTION(NubeError, esperar(Nube::funcion(QStringLiteral("reportar"), "{}")));
-        // A refresh token the server does not know ends the session, here and in the preferences.
-        QVERIFY(!Nube::sesion());
-        QVERIFY(!rutas::preferencias()->contains(QStringLiteral("sb-127-auth-token")));
+        // The renewal started with the client would be a background one; this test is about the call.
+        Nube::db().renovacionAutomatica.stop();
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("^%1: no se pudo renovar la sesión: HTTP 400 refresh_token_not_found")
+                                   .arg(funcion ? QStringLiteral("Nube.funcion") : QStringLiteral("Nube"))));
+        if (funcion && tokenVigente) {
+            QCOMPARE(esperar(Nube::funcion(QStringLiteral("reportar"), R"({"mensaje":"sigue","plataforma":"l","version":"1"})")),
+                QJsonObject());
+        } else if (funcion) {
+            // Sent with the old token, which the server turns away ("Invalid JWT", no "error" text), not
+            // without one ("Inicia sesión para continuar.").
+            try {
+                esperar(Nube::funcion(QStringLiteral("reportar"), R"({"mensaje":"sigue","plataforma":"l","version":"1"})"));
+                QFAIL("no falló");
+            } catch (const NubeError& e) {
+                QCOMPARE(e.mensaje, QStringLiteral("No se pudo completar (reportar)."));
+            }
+        } else {
+            const RespuestaDb r = esperar(Nube::db().desde(QStringLiteral("negocios")).select(QStringLiteral("id")).filas());
+            QCOMPARE(r.cantidad(), rapidjson::SizeType(1));
+        }
+        // Still signed in, here and in the preferences.
+        QVERIFY(Nube::sesion());
+        QCOMPARE(Nube::sesion()->tokenAcceso, mala.tokenAcceso);
+        QCOMPARE(rutas::preferencias()->value(QStringLiteral("sb-127-auth-token")).toString(), guardada);
     }
 
     void salidaSinServidor()

@@ -12,7 +12,9 @@
 #include "nube/sincronizador.h"
 #include "nucleo/rutas.h"
 
+#include <QFile>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
@@ -606,6 +608,152 @@ private Q_SLOTS:
         esperar(s.sync->sincronizar());
         QCOMPARE(s.store->productos.size(), std::size_t(0));
         QCOMPARE(s.store->pedidos.size(), std::size_t(1));
+    }
+
+    // Rows that PostgreSQL keeps but this app cannot read, written raw through the REST server by any
+    // member: the rest of the page is merged, the local records stay, the status counts what was left
+    // out, and the local records replace those rows when they go up.
+    void filaIlegible_data()
+    {
+        QTest::addColumn<QByteArray>("veneno");
+        QTest::newRow("3000 niveles") << QByteArray(3000, '[') + QByteArray(3000, ']');
+        QTest::newRow("1e400") << QByteArray("1e400"); // kept as 400 digits
+    }
+    void filaIlegible()
+    {
+        QFETCH(QByteArray, veneno);
+        Instalacion d(QString{});
+        const QString negocio = duenoNuevo(d);
+        d.store->espacio = negocio;
+        d.store->clientes = {cliente("c1", "Ana"), cliente("c2", "Beto")};
+        esperar(d.sync->iniciar(true, negocio));
+        esperar(d.sync->subir());
+        QCOMPARE(d.sync->estado(), QStringLiteral("ok"));
+        const auto escribir = [&](const QList<std::pair<QByteArray, QByteArray>>& filas) {
+            QByteArrayList partes;
+            for (const auto& [id, datos] : filas)
+                partes << "{\"negocio_id\":\"" + negocio.toUtf8() + "\",\"tipo\":\"cliente\",\"id\":\"" + id
+                        + "\",\"datos\":" + datos + ",\"vendedor_id\":null}";
+            esperar(d.cliente->desde(QStringLiteral("registros"))
+                        .upsert("[" + partes.join(',') + "]", QStringLiteral("negocio_id,tipo,id")));
+        };
+        const auto malo = [&](const QByteArray& id) { return "{\"id\":\"" + id + "\",\"nombre\":\"X\",\"x\":" + veneno + "}"; };
+        escribir({{"c1", malo("c1")}, {"c9", malo("c9")}, {"c3", R"({"id":"c3","nombre":"Carla"})"}});
+
+        const auto ilegible = [](const char* id) {
+            QTest::ignoreMessage(QtWarningMsg,
+                QRegularExpression(QStringLiteral("^Sincronizador: cliente %1 ilegible: JSON no válido en la posición \\d+: [^{\\[]*$").arg(QLatin1String(id))));
+        };
+        ilegible("c1");
+        ilegible("c9");
+        esperar(d.sync->bajar());
+        QCOMPARE(d.sync->estado(), QStringLiteral("error: 2 filas de la nube no se pudieron leer (cliente c1, …)"));
+        QCOMPARE(nombres(d.store->clientes), QStringList({"c3=Carla", "c2=Beto", "c1=Ana"}));
+        QVERIFY(!d.sync->huellas().value(QStringLiteral("cliente")).contains(QStringLiteral("c1")));
+
+        // c2 turns unreadable too, and both c1 and c2 are edited here: the upload reads c2 again, finds
+        // it unreadable, merges, and sends both local records in the same job.
+        escribir({{"c2", malo("c2")}});
+        d.store->cliente(u"c1")->nombre = QStringLiteral("Ana editada");
+        d.store->cliente(u"c2")->nombre = QStringLiteral("Beto editado");
+        ilegible("c2");
+        ilegible("c9");
+        ilegible("c9");
+        esperar(d.sync->sincronizar());
+        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c1")), QStringLiteral("Ana editada"));
+        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c2")), QStringLiteral("Beto editado"));
+        QCOMPARE(nombres(d.store->clientes), QStringList({"c3=Carla", "c2=Beto editado", "c1=Ana editada"}));
+        QCOMPARE(d.sync->estado(), QStringLiteral("error: 1 fila de la nube no se pudo leer (cliente c9)"));
+    }
+
+    // Two owner devices: B removes records it last synced while A edits them and uploads first. B's
+    // upload deletes only the row nobody changed, and takes the edited ones back.
+    void borrarNoPisaUnaEdicion()
+    {
+        Instalacion a(QString{});
+        QString correo;
+        const QString negocio = duenoNuevo(a, &correo);
+        a.store->espacio = negocio;
+        for (int i = 0; i < 11; ++i)
+            a.store->clientes.push_back(cliente(QStringLiteral("c%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Original")));
+        esperar(a.sync->iniciar(true, negocio));
+        esperar(a.sync->subir());
+        Instalacion b(negocio);
+        esperar(b.cliente->entrarConClave(correo, claveBuena));
+        esperar(b.sync->iniciar(true, negocio));
+        QCOMPARE(b.store->clientes.size(), std::size_t(11));
+
+        b.store->clientes.clear();
+        for (int i = 0; i < 10; ++i)
+            a.store->cliente(QStringLiteral("c%1").arg(i, 2, 10, QLatin1Char('0')))->nombre = QStringLiteral("Editado en A");
+        esperar(a.sync->subir());
+        esperar(b.sync->subir());
+        QCOMPARE(b.sync->estado(), QStringLiteral("ok"));
+        QStringList editados;
+        for (int i = 9; i >= 0; --i)
+            editados << QStringLiteral("c%1=Editado en A").arg(i, 2, 10, QLatin1Char('0'));
+        QCOMPARE(nombres(b.store->clientes), editados);
+        QCOMPARE(nombreRemoto(*a.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c10")), QStringLiteral("<ninguna>"));
+        esperar(a.sync->bajar());
+        QCOMPARE(nombres(a.store->clientes).size(), 10);
+        QCOMPARE(QStringList(nombres(a.store->clientes)).filter(QStringLiteral("=Editado en A")).size(), 10);
+        // Nothing is left for B to delete.
+        b.peticiones.clear();
+        esperar(b.sync->sincronizar());
+        QCOMPARE(b.filasDe(QStringLiteral("borrar cliente")), QList<int>());
+        QCOMPARE(nombreRemoto(*a.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c00")), QStringLiteral("Editado en A"));
+    }
+
+    // A text holding U+0000 is refused by the database on every upload (22P05): the status says so
+    // after the periodic pass too, until the record goes through.
+    void rechazoQuedaEnElEstado()
+    {
+        Instalacion d(QString{});
+        const QString negocio = duenoNuevo(d);
+        d.store->espacio = negocio;
+        try {
+            esperar(d.cliente->desde(QStringLiteral("registros"))
+                        .upsert("[{\"negocio_id\":\"" + negocio.toUtf8()
+                                + "\",\"tipo\":\"cliente\",\"id\":\"c1\",\"datos\":{\"id\":\"c1\",\"nombre\":\"A\\u0000B\"},\"vendedor_id\":null}]",
+                            QStringLiteral("negocio_id,tipo,id")));
+            QFAIL("la base de datos aceptó U+0000");
+        } catch (const ErrorHttp& e) {
+            QCOMPARE(e.codigo, QStringLiteral("22P05"));
+        }
+        d.store->clientes = {cliente("c1", QStringLiteral("A") + QChar(0) + QStringLiteral("B")), cliente("c2", "Beto")};
+        esperar(d.sync->iniciar(true, negocio));
+        for (int vuelta = 0; vuelta < 2; ++vuelta) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Sincronizador.subir: cliente c1 rechazado: HTTP 400 22P05")));
+            esperar(d.sync->sincronizar());
+            QVERIFY2(d.sync->estado().startsWith(u"error: cliente c1 rechazado: HTTP 400 22P05"), qPrintable(d.sync->estado()));
+        }
+        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c2")), QStringLiteral("Beto"));
+        d.store->cliente(u"c1")->nombre = QStringLiteral("AB");
+        esperar(d.sync->sincronizar());
+        QCOMPARE(d.sync->estado(), QStringLiteral("ok"));
+        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c1")), QStringLiteral("AB"));
+    }
+
+    // The workspace file may hold an escaped U+0000 (written by hand or by another tool): the records read
+    // leave it out, so they sync.
+    void archivoConNulo()
+    {
+        Instalacion d(QString{});
+        const QString negocio = duenoNuevo(d);
+        QFile f(Store::archivoDe(negocio));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(R"({"clientes":[{"id":"c1","nombre":"A\u0000na","notas":"\u0000"}],"productos":[{"id":"p1","nombre":"Franela","tallas":{"S\u0000":2.0}}]})");
+        f.close();
+        d.store->_vaciar();
+        QVERIFY(d.store->abrirEspacio(negocio));
+        QCOMPARE(nombres(d.store->clientes), QStringList({"c1=Ana"}));
+        esperar(d.sync->iniciar(true, negocio));
+        esperar(d.sync->subir());
+        QCOMPARE(d.sync->estado(), QStringLiteral("ok"));
+        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c1")), QStringLiteral("Ana"));
+        QCOMPARE(d.store->productos.front()->tallas.suma(), 2.0);
+        QVERIFY(d.store->productos.front()->tallas.buscar(QStringLiteral("S")) != nullptr);
+        d.sync->detener();
     }
 
     // --- Downloads after the first: only what changed -------------------------------------------------
