@@ -203,9 +203,18 @@ QCoro::Task<bool> Sincronizador::_bajarCambios(QString negocio)
     QElapsedTimer reloj;
     reloj.start();
 
-    // A seller's installation takes back what it removed (the owner's keeps it removed): the rows it
-    // no longer has are read again by id.
+    // Rows read again by id although their stamps did not move: those a seller's installation removed
+    // (it takes them back, where the owner's keeps them removed), and those that could not be read,
+    // which every download reports again.
     QHash<QString, QStringList> faltantes;
+    for (auto it = _ilegibles.constBegin(); it != _ilegibles.constEnd(); ++it) {
+        const auto r = remoto->tipos.constFind(it.key());
+        if (r == remoto->tipos.constEnd())
+            continue;
+        for (const QString& id : *it)
+            if (r->cambios.contains(id))
+                faltantes[it.key()].push_back(id);
+    }
     if (!_esDueno) {
         for (const TipoSync* tipo : tiposSync()) {
             const auto r = remoto->tipos.constFind(tipo->tipo);
@@ -344,9 +353,15 @@ QCoro::Task<bool> Sincronizador::_bajarCambios(QString negocio)
                     co_return true;
                 cambios.docs.insert(cambios.docs.end(), r.docs.begin(), r.docs.end());
                 for (const FilasDb::Fila& leida : r.filas) {
-                    if (leida.valor == nullptr || !leida.valor->IsObject())
-                        continue; // could not be read before either: the local record stays as it is
+                    if (leida.valor == nullptr) {
+                        const qint64 n = selloDeTexto(leida.texto(u"cambio"));
+                        if (n >= 0 && n <= cambios.hasta)
+                            cambios.poner(f.key(), Cambio{leida.texto(u"id"), n, nullptr, true, leida.error});
+                        continue;
+                    }
                     const JsonValor& fila = *leida.valor;
+                    if (!fila.IsObject())
+                        throw ErrorNube(QStringLiteral("una fila no es un objeto"));
                     const auto datos = fila.FindMember("datos");
                     if (datos == fila.MemberEnd() || !datos->value.IsObject())
                         throw ErrorNube(QStringLiteral("los datos de una fila no son un objeto"));
