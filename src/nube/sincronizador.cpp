@@ -274,11 +274,21 @@ QCoro::Task<> Sincronizador::_ceder(QElapsedTimer& reloj)
     reloj.restart();
 }
 
+void Sincronizador::_soltarFotos()
+{
+    // Pictures of a large business hold hundreds of thousands of texts: they are freed on a pool thread,
+    // not in one go on this one. The records they share with the Store are plain data.
+    if (_fotos.isEmpty())
+        return;
+    QThreadPool::globalInstance()->start([fotos = _fotos]() mutable { fotos.clear(); });
+    _fotos.clear();
+}
+
 QCoro::Task<std::shared_ptr<const FotoTipo>> Sincronizador::_foto(const TipoSync& tipo, bool conTextos)
 {
     const std::uint64_t generacion = _store.generacion();
     if (generacion != _generacionFotos) {
-        _fotos.clear();
+        _soltarFotos();
         _generacionFotos = generacion;
     }
     if (auto it = _fotos.constFind(tipo.tipo); it != _fotos.constEnd() && (!conTextos || !(*it)->textos.empty()

@@ -147,6 +147,7 @@ private:
     // time. What an upload took is reused by the download right after it while the Store's generation
     // has not moved.
     QCoro::Task<std::shared_ptr<const FotoTipo>> _foto(const TipoSync& tipo, bool conTextos);
+    void _soltarFotos();
 
     // Download (sync_bajada.cpp).
     QCoro::Task<> _bajar();

@@ -212,7 +212,7 @@ QCoro::Task<> Sincronizador::aplicar(FilasRemotas filas)
         _aplicando = false;
         throw;
     }
-    _fotos.clear();
+    _soltarFotos();
     // A merge that changed nothing sends no notice, so a quiet periodic sync does not rewrite the file.
     if (cambiados)
         _store.notifyListeners(cambiados);

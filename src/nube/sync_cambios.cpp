@@ -484,7 +484,7 @@ QCoro::Task<bool> Sincronizador::_aplicarCambios(std::shared_ptr<CambiosLeidos> 
         _remoto.reset(); // the next download reads everything
         throw;
     }
-    _fotos.clear();
+    _soltarFotos();
     if (cambiados)
         _store.notifyListeners(cambiados);
     _aplicando = false;
