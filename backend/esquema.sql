@@ -274,10 +274,12 @@ create policy miembros_leer on public.miembros for select to authenticated
 
 -- An original row is read by the owner, and by a seller unless it is another member's staff row, of which
 -- the seller reads the copy without the password hash instead.
+-- The caller's business and role are asked once per query ("select"), not once per row: a page of a
+-- large business would otherwise run them for every row it sorts and counts.
 create policy registros_leer on public.registros for select to authenticated
-  using (negocio_id = privado.mi_negocio()
+  using (negocio_id = (select privado.mi_negocio())
          and (tableoid = 'public.registros'::regclass)
-             = (privado.soy_dueno() or tipo <> 'empleado' or privado.es_mi_fila(id, datos)));
+             = ((select privado.soy_dueno()) or tipo <> 'empleado' or privado.es_mi_fila(id, datos)));
 -- A seller writes only clients and orders, and only those whose seller is himself, as his own installation
 -- does: another seller's order or client is neither rewritten nor made in someone else's name.
 create policy registros_crear on public.registros for insert to authenticated
