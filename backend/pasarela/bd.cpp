@@ -55,7 +55,20 @@ ResultadoBd Bd::q(const char* sql, const QList<ParamBd>& parametros)
     for (const ParamBd& p : parametros) {
         valores.push_back(p ? p->constData() : nullptr);
     }
-    PGresult* res = PQexecParams(conexion_, sql, int(valores.size()), nullptr, valores.data(), nullptr, nullptr, 0);
+    auto ejecutar = [&]() {
+        return PQexecParams(conexion_, sql, int(valores.size()), nullptr, valores.data(), nullptr, nullptr, 0);
+    };
+    // A connection that Postgres dropped (a restart) shows only when the next statement fails. Outside a
+    // transaction that statement is sent once more on a new connection; inside one the transaction is
+    // gone with the connection, so the failure is reported and the next statement reconnects.
+    const bool suelta = PQtransactionStatus(conexion_) == PQTRANS_IDLE;
+    PGresult* res = ejecutar();
+    if (PQresultStatus(res) != PGRES_COMMAND_OK && PQresultStatus(res) != PGRES_TUPLES_OK
+        && PQstatus(conexion_) == CONNECTION_BAD && suelta) {
+        PQclear(res);
+        PQreset(conexion_);
+        res = ejecutar();
+    }
     const ExecStatusType estado = PQresultStatus(res);
     if (estado == PGRES_COMMAND_OK || estado == PGRES_TUPLES_OK) {
         r.ok = true;

@@ -204,28 +204,39 @@ bool Pasarela::handleRequest(const QHttpServerRequest& request, QTcpSocket* sock
     p.consulta = url.query(QUrl::FullyEncoded).toUtf8();
     p.cabeceras = request.headers();
     p.cuerpo = request.body();
-    auto r = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
+    auto r = std::make_shared<Salida>(makeResponder(request, socket), socket);
     atender(p, r, false);
     return true;
 }
 
+Pasarela::Salida::Salida(QHttpServerResponder&& r, QTcpSocket* s)
+    : responder(std::move(r))
+    , socket(s)
+{
+}
+
+bool Pasarela::Salida::conectada() const
+{
+    return socket && socket->state() == QAbstractSocket::ConnectedState;
+}
+
 void Pasarela::responder(const Responder& r, const Respuesta& x)
 {
-    // The client may have given up (a delay past its time limit): its socket is gone then.
-    QPointer<QTcpSocket> s = r->socket();
-    if (!s || s->state() != QAbstractSocket::ConnectedState) {
+    // The client may have given up (a delay past its time limit, a cancelled request): nothing is written.
+    if (!r->conectada()) {
         return;
     }
-    r->writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(x.estado));
+    QHttpServerResponder& w = r->responder;
+    w.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(x.estado));
     if (!x.tipo.isEmpty() && x.estado != 204) {
-        r->writeHeader("Content-Type", x.tipo);
+        w.writeHeader("Content-Type", x.tipo);
     }
     for (const auto& [k, v] : x.cabeceras) {
-        r->writeHeader(k, v);
+        w.writeHeader(k, v);
     }
-    r->writeHeader("Content-Length", QByteArray::number(x.estado == 204 ? 0 : x.cuerpo.size()));
+    w.writeHeader("Content-Length", QByteArray::number(x.estado == 204 ? 0 : x.cuerpo.size()));
     // The responder ends the header block only when the body is written, so an empty body is written too.
-    r->writeBody(x.estado == 204 ? QByteArray() : x.cuerpo);
+    w.writeBody(x.estado == 204 ? QByteArray() : x.cuerpo);
 }
 
 void Pasarela::atender(const Peticion& p, const Responder& r, bool sinRetraso)
@@ -244,10 +255,9 @@ void Pasarela::atender(const Peticion& p, const Responder& r, bool sinRetraso)
         const Falla f = fallas_.value(mejor);
         if (f.retrasoMs > 0 && !sinRetraso) {
             QPointer<Pasarela> yo(this);
-            // Watched from now: a client that gives up meanwhile takes its socket with it.
-            QPointer<QTcpSocket> s = r->socket();
-            QTimer::singleShot(f.retrasoMs, this, [yo, s, p, r]() {
-                if (yo && s) {
+            // A client that gives up meanwhile is not served at all.
+            QTimer::singleShot(f.retrasoMs, this, [yo, p, r]() {
+                if (yo && r->conectada()) {
                     yo->atender(p, r, true);
                 }
             });
@@ -1023,8 +1033,15 @@ void Pasarela::rest(const Peticion& p, const Responder& r)
     // itself verifies it and answers a bad or expired one in its own words.
     req.setRawHeader("Authorization", "Bearer " + (id.tipo == Identidad::Anonimo ? tokenAnonimo() : id.token));
     QNetworkReply* respuesta = red_.sendCustomRequest(req, p.metodo, p.cuerpo);
+    // A client that hangs up ends its request to PostgREST too; the answer then goes nowhere.
+    if (r->socket) {
+        connect(r->socket.data(), &QAbstractSocket::disconnected, respuesta, &QNetworkReply::abort);
+    }
     connect(respuesta, &QNetworkReply::finished, this, [this, respuesta, r]() {
         respuesta->deleteLater();
+        if (!r->conectada()) {
+            return;
+        }
         const QVariant estado = respuesta->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!estado.isValid()) {
             responder(r, jsonR(502, { { "message", "PostgREST no respondió" } }));

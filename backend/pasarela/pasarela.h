@@ -8,17 +8,19 @@
 #include <QAbstractHttpServer>
 #include <QByteArray>
 #include <QHash>
+#include <QHttpServerResponder>
 #include <QJsonObject>
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
 #include <memory>
 #include <optional>
 
-class QHttpServerResponder;
+class QTcpSocket;
 
 struct AjustesPasarela {
     QByteArray clave; // publishable key
@@ -59,7 +61,16 @@ protected:
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
 
 private:
-    using Responder = std::shared_ptr<QHttpServerResponder>;
+    // The responder of one request and its client's socket, watched from the moment the request came
+    // in: the server deletes the socket of a client that hangs up, and a reply that arrives later must
+    // find out without touching it.
+    struct Salida {
+        Salida(QHttpServerResponder&& r, QTcpSocket* s);
+        QHttpServerResponder responder;
+        QPointer<QTcpSocket> socket;
+        bool conectada() const;
+    };
+    using Responder = std::shared_ptr<Salida>;
 
     struct Identidad {
         enum Tipo { Anonimo, Usuario, Servicio, Invalido } tipo = Anonimo;

@@ -13,12 +13,15 @@
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QSet>
 #include <QSettings>
 #include <QTcpSocket>
 #include <QTest>
 #include <QUrl>
 #include <QUuid>
+
+#include <unistd.h>
 
 namespace {
 
@@ -76,6 +79,9 @@ class TstBackendLocal : public QObject {
     QByteArray _servicio;
     QNetworkAccessManager _red;
     int _serie = 0;
+    QString _pgHost;
+    QString _pgPuerto;
+    QString _carpeta;
 
     Http llamar(const QByteArray& metodo, const QString& ruta, const QByteArray& cuerpo = {},
         QList<QPair<QByteArray, QByteArray>> cabeceras = {}, int limiteMs = 20000)
@@ -217,6 +223,39 @@ class TstBackendLocal : public QObject {
         return llamar("POST", "/rest/v1/registros?on_conflict=negocio_id,tipo,id", jsLista(filas),
             { portador(token), { "Prefer", "resolution=merge-duplicates,return=minimal" } });
     }
+    QStringList argumentosPsql() const
+    {
+        return { "-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", _pgHost, "-p", _pgPuerto, "-U", "postgres", "-d",
+            "postgres" };
+    }
+    // One statement as the database's superuser, past every policy; gives its output.
+    QString sql(const QString& sentencia)
+    {
+        QProcess p;
+        p.start("psql", argumentosPsql() << "-tAc" << sentencia);
+        if (!p.waitForFinished(20000) || p.exitCode() != 0)
+            qWarning("psql: %s", p.readAllStandardError().constData());
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+    // The database's own control program, as the user the starter ran the server as.
+    bool pgCtl(const QStringList& argumentos)
+    {
+        QStringList todo { "/usr/lib/postgresql/15/bin/pg_ctl", "-D", _carpeta + "/pg/data" };
+        todo << argumentos;
+        QProcess p;
+        if (geteuid() == 0)
+            p.start("runuser", QStringList { "-u", "nobody", "--" } + todo);
+        else
+            p.start(todo.takeFirst(), todo);
+        return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+    // An upsert answers 201 when it made a row and 200 when it only rewrote existing ones.
+    static bool escrito(const Http& h)
+    {
+        if (h.estado != 200 && h.estado != 201)
+            qWarning("HTTP %d: %s", h.estado, h.cuerpo.constData());
+        return h.estado == 200 || h.estado == 201;
+    }
     // Counts as the service sees them, whatever the row-level security lets a member see.
     int filasDe(const QString& negocio, const QString& filtro = {})
     {
@@ -235,6 +274,9 @@ private Q_SLOTS:
         _clave = s.value("clave").toString().toUtf8();
         _control = s.value("control").toString().toUtf8();
         _secreto = s.value("jwt_secret").toString().toUtf8();
+        _pgHost = s.value("pg_host").toString();
+        _pgPuerto = s.value("pg_port").toString();
+        _carpeta = s.value("carpeta").toString();
         QVERIFY(_url.startsWith("http://127.0.0.1:"));
         QCOMPARE(_clave.size(), 46);
         QVERIFY(_clave.startsWith("sb_publishable_"));
@@ -369,6 +411,192 @@ private Q_SLOTS:
         QCOMPARE(h.lista().at(0).toObject().value("rol").toString(), QStringLiteral("vendedor"));
         h = comoServicio("GET", "/rest/v1/negocios?select=nombre&id=eq." + cod(d.negocio));
         QCOMPARE(h.lista().at(0).toObject().value("nombre").toString(), QStringLiteral("Bodega de prueba"));
+    }
+
+    // A seller's installation writes his own orders and the clients assigned to him, always with his own id
+    // as the seller: nothing else of his token's rights is needed, and nothing else is let through.
+    void unVendedorSoloEscribeLoSuyo()
+    {
+        const Cuenta d = dueno();
+        const Cuenta v = vendedor(d, QStringLiteral("Vero"));
+        const Cuenta otro = vendedor(d, QStringLiteral("Otro"));
+        QVERIFY(!v.token.isEmpty() && !otro.token.isEmpty());
+        QCOMPARE(subir(v.token,
+                     { fila(d.negocio, "pedido", "o1", { { "id", "o1" }, { "total", 10 } }, v.uid),
+                         fila(d.negocio, "cliente", "c1", { { "id", "c1" }, { "vendedor", v.uid } }, v.uid) })
+                     .estado,
+            201);
+        QCOMPARE(subir(d.token, { fila(d.negocio, "cliente", "c-libre", { { "id", "c-libre" } }) }).estado, 201);
+
+        // Another seller's order or client, rewritten with or without taking it over.
+        for (const QJsonValue& como : { QJsonValue(otro.uid), QJsonValue(v.uid) }) {
+            QCOMPARE(subir(otro.token, { fila(d.negocio, "pedido", "o1", { { "id", "o1" }, { "total", 0 } }, como) })
+                         .estado,
+                403);
+            QCOMPARE(subir(otro.token, { fila(d.negocio, "cliente", "c1", { { "id", "c1" } }, como) }).estado, 403);
+        }
+        Http h = llamar("PATCH", "/rest/v1/registros?tipo=eq.pedido&id=eq.o1", js({ { "vendedor_id", otro.uid } }),
+            { portador(otro.token), { "Prefer", "return=representation" } });
+        QVERIFY2(h.estado >= 400 || h.lista().isEmpty(), h.cuerpo.constData());
+        // New rows in another seller's name, in nobody's name, and the owner's unassigned client.
+        QCOMPARE(subir(otro.token, { fila(d.negocio, "pedido", "o2", { { "id", "o2" } }, v.uid) }).estado, 403);
+        QCOMPARE(subir(otro.token, { fila(d.negocio, "pedido", "o3", { { "id", "o3" } }) }).estado, 403);
+        QCOMPARE(subir(otro.token, { fila(d.negocio, "cliente", "c2", { { "id", "c2" } }) }).estado, 403);
+        QCOMPARE(subir(otro.token, { fila(d.negocio, "cliente", "c-libre", { { "id", "c-libre" } }, otro.uid) }).estado,
+            403);
+
+        h = comoServicio("GET",
+            "/rest/v1/registros?select=tipo,id,datos,vendedor_id&order=tipo,id&negocio_id=eq." + cod(d.negocio));
+        QCOMPARE(h.lista().size(), 3);
+        for (const QJsonValue& f : h.lista()) {
+            const QJsonObject o = f.toObject();
+            if (o.value("id") == QLatin1String("c-libre")) {
+                QVERIFY(o.value("vendedor_id").isNull());
+                continue;
+            }
+            QCOMPARE(o.value("vendedor_id").toString(), v.uid);
+            if (o.value("id") == QLatin1String("o1"))
+                QCOMPARE(o.value("datos").toObject().value("total").toInt(), 10);
+        }
+
+        // His own rows he keeps rewriting; the owner writes any seller's rows.
+        QVERIFY(escrito(subir(v.token, { fila(d.negocio, "pedido", "o1", { { "id", "o1" }, { "total", 12 } }, v.uid) })));
+        QCOMPARE(subir(otro.token, { fila(d.negocio, "pedido", "o4", { { "id", "o4" } }, otro.uid) }).estado, 201);
+        QVERIFY(escrito(subir(d.token,
+            { fila(d.negocio, "pedido", "o1", { { "id", "o1" }, { "total", 15 } }, otro.uid),
+                fila(d.negocio, "pedido", "o5", { { "id", "o5" } }, v.uid) })));
+        QCOMPARE(filasDe(d.negocio, "&tipo=eq.pedido&vendedor_id=eq." + otro.uid), 2);
+    }
+
+    // The staff rows a seller downloads carry no other member's password hash ("clave"); every other field,
+    // and his own row whole, stay as the owner wrote them.
+    void unVendedorNoLeeClavesAjenas()
+    {
+        const Cuenta d = dueno();
+        const Cuenta v = vendedor(d, QStringLiteral("Vero"));
+        QVERIFY(!v.token.isEmpty());
+        auto empleado = [](const QString& id, const QString& nombre, const QString& email, const QString& clave) {
+            return QJsonObject { { "id", id }, { "nombre", nombre }, { "rol", "Vendedor" }, { "email", email },
+                { "clave", clave }, { "comision", 5 } };
+        };
+        const QString hashPropio = QString(64, QLatin1Char('a'));
+        const QString hashAjeno = QString(64, QLatin1Char('b'));
+        QCOMPARE(subir(d.token,
+                     { fila(d.negocio, "empleado", v.uid, empleado(v.uid, "Vero", v.email, hashPropio)),
+                         fila(d.negocio, "empleado", "e-local", empleado("e-local", "Luis", "luis@tienda.test", hashAjeno)),
+                         fila(d.negocio, "empleado", "e-cajera", empleado("e-cajera", "Yoli", "", "")),
+                         fila(d.negocio, "producto", "p1", { { "id", "p1" } }) })
+                     .estado,
+            201);
+
+        // The reads the app makes: a counted page of everything, and a re-read of some ids.
+        QByteArray rango;
+        auto leer = [&](const Cuenta& quien) {
+            const Http h = llamar("GET",
+                "/rest/v1/registros?select=tipo,id,datos&negocio_id=eq." + cod(d.negocio)
+                    + "&order=tipo.asc,id.asc&offset=0&limit=1000",
+                {}, { portador(quien.token), { "Prefer", "count=exact" } });
+            rango = h.cabecera("Content-Range");
+            QHash<QString, QJsonObject> empleados;
+            for (const QJsonValue& f : h.lista())
+                if (f.toObject().value("tipo") == QLatin1String("empleado"))
+                    empleados.insert(f.toObject().value("id").toString(), f.toObject().value("datos").toObject());
+            return empleados;
+        };
+        QHash<QString, QJsonObject> visto = leer(v);
+        QCOMPARE(rango, QByteArray("0-3/4"));
+        QCOMPARE(visto.size(), 3);
+        QCOMPARE(visto.value(v.uid).value("clave").toString(), hashPropio);
+        QVERIFY(!visto.value("e-local").contains("clave"));
+        QCOMPARE(visto.value("e-local").value("nombre").toString(), QStringLiteral("Luis"));
+        QCOMPARE(visto.value("e-local").value("email").toString(), QStringLiteral("luis@tienda.test"));
+        QCOMPARE(visto.value("e-local").value("comision").toInt(), 5);
+        QVERIFY(!visto.value("e-cajera").contains("clave"));
+        Http h = llamar("GET",
+            "/rest/v1/registros?select=id,datos&tipo=eq.empleado&id=" + enLista({ "e-local", v.uid }), {},
+            { portador(v.token) });
+        QCOMPARE(h.lista().size(), 2);
+        QVERIFY(!h.cuerpo.contains(hashAjeno.toUtf8()));
+        h = llamar("GET", "/rest/v1/registros?select=id&datos->>clave=eq." + hashAjeno, {}, { portador(v.token) });
+        QCOMPARE(h.lista().size(), 0);
+
+        // The owner reads every row whole, once.
+        visto = leer(d);
+        QCOMPARE(rango, QByteArray("0-3/4"));
+        QCOMPARE(visto.value("e-local").value("clave").toString(), hashAjeno);
+        QCOMPARE(visto.value(v.uid).value("clave").toString(), hashPropio);
+
+        // What the owner changes or deletes later reaches the seller the same way.
+        QVERIFY(escrito(subir(d.token,
+            { fila(d.negocio, "empleado", "e-local",
+                empleado("e-local", "Luis Pérez", "luis@tienda.test", QString(64, QLatin1Char('c')))) })));
+        h = llamar("GET", "/rest/v1/registros?select=datos&tipo=eq.empleado&id=eq.e-local", {}, { portador(v.token) });
+        QCOMPARE(h.lista().size(), 1);
+        QCOMPARE(h.lista().at(0).toObject().value("datos").toObject().value("nombre").toString(),
+            QStringLiteral("Luis Pérez"));
+        QVERIFY(!h.lista().at(0).toObject().value("datos").toObject().contains("clave"));
+        h = llamar("DELETE", "/rest/v1/registros?tipo=eq.empleado&id=eq.e-local&negocio_id=eq." + cod(d.negocio), {},
+            { portador(d.token) });
+        QVERIFY2(h.estado < 300, h.cuerpo.constData());
+        h = llamar("GET", "/rest/v1/registros?select=id&tipo=eq.empleado", {}, { portador(v.token) });
+        QCOMPARE(h.lista().size(), 2);
+        // A seller cannot write staff rows, and his own stays out of reach for changes too.
+        QCOMPARE(subir(v.token, { fila(d.negocio, "empleado", v.uid, empleado(v.uid, "Vero", v.email, ""), v.uid) })
+                     .estado,
+            403);
+    }
+
+    // An order number outside the range the numbering counts in is refused when the row is written, so no
+    // row can stop the numbering of later sales.
+    void numeroDePedidoFueraDeRango_data()
+    {
+        QTest::addColumn<QByteArray>("numero");
+        QTest::newRow("2^63-1") << QByteArray("9223372036854775807");
+        QTest::newRow("2^63") << QByteArray("9223372036854775808");
+        QTest::newRow("1e400") << QByteArray("1e400");
+        QTest::newRow("un billón") << QByteArray("1000000000000");
+        QTest::newRow("negativo") << QByteArray("-5");
+    }
+    void numeroDePedidoFueraDeRango()
+    {
+        QFETCH(QByteArray, numero);
+        const Cuenta d = dueno();
+        const Cuenta v = vendedor(d);
+        QVERIFY(!v.token.isEmpty());
+        // Written as raw text: a JSON number of the client library would round it first.
+        const QByteArray fila = "[{\"negocio_id\":\"" + d.negocio.toUtf8()
+            + "\",\"tipo\":\"pedido\",\"id\":\"o-malo\",\"datos\":{\"id\":\"o-malo\",\"numero\":" + numero
+            + "},\"vendedor_id\":\"" + v.uid.toUtf8() + "\"}]";
+        for (const QByteArray& token : { v.token, d.token }) {
+            const Http h = llamar("POST", "/rest/v1/registros?on_conflict=negocio_id,tipo,id", fila,
+                { portador(token), { "Prefer", "resolution=merge-duplicates,return=minimal" } });
+            QCOMPARE(h.estado, 400);
+        }
+        QCOMPARE(filasDe(d.negocio), 0);
+
+        QCOMPARE(subir(v.token, { this->fila(d.negocio, "pedido", "o1", { { "id", "o1" }, { "numero", 0 } }, v.uid) })
+                     .estado,
+            201);
+        const Http h = llamar("POST", "/functions/v1/avisar-venta", js({ { "pedido_id", "o1" } }), { portador(v.token) });
+        QCOMPARE(h.estado, 200);
+        QCOMPARE(h.objeto().value("numero").toInt(), 1001);
+    }
+
+    // The last number of the range is taken; the next sale is then refused in words, not with an overflow.
+    void numeracionLlenaNoDesborda()
+    {
+        const Cuenta d = dueno();
+        const Cuenta v = vendedor(d);
+        QVERIFY(!v.token.isEmpty());
+        QCOMPARE(subir(d.token,
+                     { fila(d.negocio, "pedido", "o-ultimo", { { "id", "o-ultimo" }, { "numero", 999999999999.0 } }) })
+                     .estado,
+            201);
+        QCOMPARE(subir(v.token, { fila(d.negocio, "pedido", "o1", { { "id", "o1" } }, v.uid) }).estado, 201);
+        const Http h = llamar("POST", "/functions/v1/avisar-venta", js({ { "pedido_id", "o1" } }), { portador(v.token) });
+        QCOMPARE(h.estado, 400);
+        QCOMPARE(h.objeto().value("error").toString(), QStringLiteral("La numeración de órdenes llegó a su límite."));
+        QCOMPARE(filasDe(d.negocio), 2);
     }
 
     void elDuenoCambiaSuNegocio()
@@ -920,6 +1148,71 @@ private Q_SLOTS:
                 QJsonObject { { "prefijo", "/x" }, { "estado", 42 } }, QJsonObject { { "prefijo", "/x" } } })
             QCOMPARE(control("POST", "falla", malo).estado, 400);
         QCOMPARE(control("POST", "nada").estado, 404);
+    }
+
+    // Clients that give up while PostgREST is still busy with their requests (held here by a lock that
+    // another session keeps on the table): their answers arrive after their sockets are gone, and the
+    // gateway drops them and goes on serving.
+    void unClienteQueCuelgaNoTumbaLaPasarela()
+    {
+        const Cuenta d = dueno();
+        QCOMPARE(subir(d.token, { fila(d.negocio, "producto", "p1", { { "id", "p1" } }) }).estado, 201);
+        QProcess cerrojo;
+        cerrojo.start("psql", argumentosPsql());
+        QVERIFY(cerrojo.waitForStarted());
+        cerrojo.write("begin;\nlock table public.registros in access exclusive mode;\nselect 'cerrado';\n");
+        QByteArray salida;
+        while (!salida.contains("cerrado") && cerrojo.waitForReadyRead(20000))
+            salida += cerrojo.readAllStandardOutput();
+        QVERIFY(salida.contains("cerrado"));
+
+        QList<QNetworkReply*> colgadas;
+        for (int i = 0; i < 9; ++i) {
+            QNetworkRequest req(QUrl(_url + "/rest/v1/registros?select=id"));
+            req.setRawHeader("apikey", _clave);
+            req.setRawHeader("Authorization", "Bearer " + d.token);
+            colgadas.append(_red.get(req));
+        }
+        // They are through the gateway once PostgREST waits on the lock for them.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            sql("select count(*) from pg_stat_activity where wait_event_type = 'Lock'").toInt() > 0, 20000);
+        for (QNetworkReply* r : colgadas) {
+            r->abort();
+            r->deleteLater();
+        }
+        // Two round trips through the gateway: it has seen the hang-ups before PostgREST answers.
+        QCOMPARE(llamar("GET", "/nada").estado, 404);
+        QCOMPARE(llamar("GET", "/nada").estado, 404);
+        cerrojo.write("commit;\n\\q\n");
+        QVERIFY(cerrojo.waitForFinished(20000));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            sql("select count(*) from pg_stat_activity where wait_event_type = 'Lock'").toInt(), 0, 20000);
+
+        for (int i = 0; i < 3; ++i) {
+            const Http h = llamar("GET", "/rest/v1/registros?select=id", {}, { portador(d.token) });
+            QCOMPARE(h.estado, 200);
+            QCOMPARE(h.lista().size(), 1);
+        }
+        QCOMPARE(entrar(d.email, d.clave).uid, d.uid);
+    }
+
+    // Postgres restarts under a running gateway: the gateway's next database work reconnects, as PostgREST
+    // does, instead of failing until the gateway itself is restarted.
+    void laPasarelaReconectaTrasReiniciarPostgres()
+    {
+        const Cuenta d = dueno();
+        QVERIFY(!d.token.isEmpty());
+        QVERIFY(pgCtl({ "restart", "-m", "fast", "-w", "-t", "60", "-l", _carpeta + "/pg/log" }));
+
+        const Cuenta otra = entrar(d.email, d.clave);
+        QCOMPARE(otra.uid, d.uid);
+        QCOMPARE(llamar("GET", "/auth/v1/user", {}, { portador(otra.token) }).estado, 200);
+        QCOMPARE(llamar("POST", "/auth/v1/token?grant_type=refresh_token", js({ { "refresh_token", otra.refresh } }))
+                     .estado,
+            200);
+        // PostgREST reconnects on its own; the tests after this one need it back.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            llamar("GET", "/rest/v1/registros?select=id", {}, { portador(d.token) }).estado, 200, 30000);
     }
 };
 
