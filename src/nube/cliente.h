@@ -115,7 +115,7 @@ struct FilasDb {
 
 class ClienteNube;
 
-// One request to a table, built step by step and sent by one of the last five calls. It is a value:
+// One request to a table, built step by step and sent by one of the calls after contar(). It is a value:
 // the sending calls copy it, so a query may be sent, changed and sent again.
 class ConsultaDb {
 public:

@@ -226,9 +226,12 @@ QString Sincronizador::_estadoTrasTrabajo() const
     for (auto it = _ilegibles.constBegin(); it != _ilegibles.constEnd(); ++it) {
         if (it->isEmpty())
             continue;
-        if (primera.isEmpty())
-            primera = (it.key().isEmpty() ? QStringLiteral("sin tipo") : it.key()) + u' '
-                + *std::min_element(it->constBegin(), it->constEnd());
+        if (primera.isEmpty()) {
+            const QString id = *std::min_element(it->constBegin(), it->constEnd());
+            primera = it.key().isEmpty() ? QStringLiteral("sin tipo") : it.key();
+            if (!id.isEmpty())
+                primera += u' ' + id;
+        }
         ilegibles += it->size();
     }
     if (ilegibles == 1)
