@@ -48,10 +48,11 @@ create index on public.miembros (negocio_id);
 create table public.registros (
   negocio_id   text not null references public.negocios (id) on delete cascade,
   tipo         text not null,
-  id           text not null,
+  id           text collate "C" not null,
   datos        jsonb not null check (jsonb_typeof(datos) = 'object'),
   vendedor_id  text,
   updated_at   timestamptz not null default now(),
+  cambio       bigint not null default 0,
   primary key (negocio_id, tipo, id),
   -- An order's number stays in the range the business's numbering counts in, so that the next number
   -- always fits: one absurd number would otherwise stop the numbering of every later sale.
@@ -91,8 +92,8 @@ begin
       where c.negocio_id = old.negocio_id and c.tipo = old.tipo and c.id = old.id;
   end if;
   if tg_op in ('INSERT', 'UPDATE') and new.tipo = 'empleado' then
-    insert into privado.registros_copias (negocio_id, tipo, id, datos, vendedor_id, updated_at)
-      values (new.negocio_id, new.tipo, new.id, new.datos - 'clave', new.vendedor_id, new.updated_at);
+    insert into privado.registros_copias (negocio_id, tipo, id, datos, vendedor_id, updated_at, cambio)
+      values (new.negocio_id, new.tipo, new.id, new.datos - 'clave', new.vendedor_id, new.updated_at, new.cambio);
   end if;
   return null;
 end
@@ -100,6 +101,91 @@ $$;
 
 create trigger registros_copias after insert or update or delete on public.registros
   for each row execute function privado.copiar_empleado();
+
+-- Change stamps: what a device asks for first, so that a quiet sync reads a few bytes instead of every row.
+-- Every write of a row gives it the next stamp of one sequence (`cambio`); a deleted row leaves its key
+-- with a stamp of its own in `registros_borrados`; `registros_resumen` holds, per business and kind, the
+-- number of rows, the exclusive-or of a 64-bit digest of each row's id and stamp, and the highest stamp.
+-- A device that remembers the stamps it saw asks for the summary, then only for what is newer, and checks
+-- the summary against its own: any row it missed (a write committed late, a download taken while rows
+-- moved) shows as a difference, and it reads the whole business again.
+
+-- The ids of `registros` are ordered as bytes (collate "C"), as the app orders them when it places a new
+-- row among those it already has.
+
+create sequence privado.cambios as bigint;
+create index registros_por_cambio on public.registros (negocio_id, cambio);
+
+create table public.registros_borrados (
+  negocio_id  text not null references public.negocios (id) on delete cascade,
+  tipo        text not null,
+  id          text collate "C" not null,
+  cambio      bigint not null,
+  primary key (negocio_id, tipo, id)
+);
+create index registros_borrados_por_cambio on public.registros_borrados (negocio_id, cambio);
+
+create table public.registros_resumen (
+  negocio_id  text not null references public.negocios (id) on delete cascade,
+  tipo        text not null,
+  filas       bigint not null default 0,
+  huella      bigint not null default 0,
+  cambio      bigint not null default 0,
+  primary key (negocio_id, tipo)
+);
+
+-- The digest of one row: the first 16 hexadecimal digits of md5(id || '/' || stamp), as a signed bigint.
+create or replace function privado.huella_fila(p_id text, p_cambio bigint) returns bigint
+language sql immutable
+as $$
+  select ('x' || left(md5(p_id || '/' || p_cambio::text), 16))::bit(64)::bigint
+$$;
+
+create or replace function privado.sellar_registro() returns trigger
+language plpgsql security definer set search_path = ''
+as $$
+begin
+  new.cambio := nextval('privado.cambios');
+  return new;
+end
+$$;
+
+create trigger registros_sellar before insert or update on public.registros
+  for each row execute function privado.sellar_registro();
+
+create or replace function privado.resumir_registro() returns trigger
+language plpgsql security definer set search_path = ''
+as $$
+declare
+  v_cambio bigint;
+begin
+  if tg_op in ('UPDATE', 'DELETE') then
+    -- Rows removed with their business leave nothing behind.
+    if exists (select 1 from public.negocios n where n.id = old.negocio_id) then
+      if tg_op = 'DELETE' or (old.negocio_id, old.tipo, old.id) is distinct from (new.negocio_id, new.tipo, new.id) then
+        v_cambio := nextval('privado.cambios');
+        insert into public.registros_borrados (negocio_id, tipo, id, cambio)
+          values (old.negocio_id, old.tipo, old.id, v_cambio)
+          on conflict (negocio_id, tipo, id) do update set cambio = excluded.cambio;
+      end if;
+      update public.registros_resumen r
+        set filas = r.filas - 1, huella = r.huella # privado.huella_fila(old.id, old.cambio),
+            cambio = greatest(r.cambio, coalesce(v_cambio, 0))
+        where r.negocio_id = old.negocio_id and r.tipo = old.tipo;
+    end if;
+  end if;
+  if tg_op in ('INSERT', 'UPDATE') then
+    insert into public.registros_resumen as r (negocio_id, tipo, filas, huella, cambio)
+      values (new.negocio_id, new.tipo, 1, privado.huella_fila(new.id, new.cambio), new.cambio)
+      on conflict (negocio_id, tipo) do update
+        set filas = r.filas + 1, huella = r.huella # excluded.huella, cambio = greatest(r.cambio, excluded.cambio);
+  end if;
+  return null;
+end
+$$;
+
+create trigger registros_resumir after insert or update or delete on public.registros
+  for each row execute function privado.resumir_registro();
 
 -- Problem reports, written by the function "reportar" ----------------------------------------------------
 
@@ -160,9 +246,14 @@ alter table public.negocios enable row level security;
 alter table public.miembros enable row level security;
 alter table public.registros enable row level security;
 alter table public.reportes enable row level security;
+alter table public.registros_borrados enable row level security;
+alter table public.registros_resumen enable row level security;
 
 revoke all on public.negocios, public.miembros, public.registros, public.reportes from public, anon, authenticated;
 grant all on public.negocios, public.miembros, public.registros, public.reportes to service_role;
+revoke all on public.registros_borrados, public.registros_resumen from public, anon, authenticated;
+grant all on public.registros_borrados, public.registros_resumen to service_role;
+grant select on public.registros_borrados, public.registros_resumen to authenticated;
 revoke all on privado.avisos, privado.registros_copias from public;
 grant all on privado.avisos, privado.registros_copias to service_role;
 
@@ -183,10 +274,12 @@ create policy miembros_leer on public.miembros for select to authenticated
 
 -- An original row is read by the owner, and by a seller unless it is another member's staff row, of which
 -- the seller reads the copy without the password hash instead.
+-- The caller's business and role are asked once per query ("select"), not once per row: a page of a
+-- large business would otherwise run them for every row it sorts and counts.
 create policy registros_leer on public.registros for select to authenticated
-  using (negocio_id = privado.mi_negocio()
+  using (negocio_id = (select privado.mi_negocio())
          and (tableoid = 'public.registros'::regclass)
-             = (privado.soy_dueno() or tipo <> 'empleado' or privado.es_mi_fila(id, datos)));
+             = ((select privado.soy_dueno()) or tipo <> 'empleado' or privado.es_mi_fila(id, datos)));
 -- A seller writes only clients and orders, and only those whose seller is himself, as his own installation
 -- does: another seller's order or client is neither rewritten nor made in someone else's name.
 create policy registros_crear on public.registros for insert to authenticated
@@ -201,6 +294,11 @@ create policy registros_cambiar on public.registros for update to authenticated
                    or (tipo in ('cliente', 'pedido') and vendedor_id = auth.uid()::text)));
 create policy registros_borrar on public.registros for delete to authenticated
   using (tableoid = 'public.registros'::regclass and negocio_id = privado.mi_negocio() and privado.soy_dueno());
+-- The change stamps are written by the triggers only, and read like the rows they stand for.
+create policy registros_borrados_leer on public.registros_borrados for select to authenticated
+  using (negocio_id = privado.mi_negocio());
+create policy registros_resumen_leer on public.registros_resumen for select to authenticated
+  using (negocio_id = privado.mi_negocio());
 
 -- Remote procedures the app calls -------------------------------------------------------------------------
 
@@ -431,6 +529,7 @@ grant execute on function public.avisar_venta(uuid, text), public.eliminar_negoc
   public.guardar_vendedor(uuid, uuid, text, text, text, numeric, boolean),
   public.guardar_reporte(uuid, text, text, text, text, text) to service_role;
 revoke all on function privado.fmt_dolares(numeric), privado.tocar_registro(), privado.copiar_empleado() from public;
+revoke all on function privado.sellar_registro(), privado.resumir_registro() from public;
 
 -- Hosted project only: the public bucket "imagenes", where a member writes and removes objects under their
 -- own business's folder ("<negocio id>/…") and nowhere else. The local gateway enforces the same itself.

@@ -1,9 +1,13 @@
-// Cloud sync of a 10 000-order business (the demo grown in its proportions) against the local backend:
-// the first full upload and the first full download and merge, each beside the floor of the REST server
-// alone answering the same requests (same pages, same bodies, through the same client, nothing parsed),
-// and the longest stretch the event loop stays blocked during one quiet 30 s cycle (upload, then download
-// and merge of every row, with nothing changed), against the 16 ms of one frame.
+// Cloud sync of a business of 10 000 and of 100 000 orders (the demo grown in its proportions) against
+// the local backend, each size beside floors measured in the same run:
+// - the first full upload and the first full download and merge, beside the REST server alone answering
+//   the same requests (same pages, same bodies, through the same client, nothing parsed);
+// - one periodic sync (upload, then download) with nothing changed on either side, one after another
+//   device changed 10 orders, and one after this device changed 10 orders, each beside one REST request
+//   for one page of 1000 rows, with the longest stretch the event loop stayed blocked during it, against
+//   the 16 ms of one frame.
 //
+// Sizes may be given as arguments (tendalia_bench_sync 10000).
 //   cmake -S . -B build-bench -G Ninja -DTENDALIA_BENCH=ON -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build-bench --target tendalia_bench_sync && build-bench/tendalia_bench_sync
 //
@@ -28,6 +32,7 @@
 #include <QCoro/QCoroTask>
 
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -68,6 +73,45 @@ private:
 
 double ms(qint64 ns) { return double(ns) / 1e6; }
 
+// One periodic sync of `sync`, timed, with the longest block of the event loop during it.
+struct Ciclo {
+    qint64 ns = 0;
+    qint64 bloqueo = 0;
+    int avisos = 0;
+};
+
+Ciclo ciclo(Sincronizador& sync, Store& store)
+{
+    Vigia vigia;
+    Ciclo c;
+    const auto conexion = QObject::connect(&store, &Store::cambio, [&c] { ++c.avisos; });
+    QElapsedTimer reloj;
+    vigia.empezar();
+    reloj.start();
+    esperar(sync.sincronizar());
+    c.ns = reloj.nsecsElapsed();
+    vigia.parar();
+    c.bloqueo = vigia.maximo;
+    QObject::disconnect(conexion);
+    return c;
+}
+
+// Ten orders changed on `store`, as the user would (with the Store's notice).
+void cambiarPedidos(Store& store, const QString& marca)
+{
+    for (std::size_t i = 0; i < 10 && i < store.pedidos.size(); ++i)
+        store.pedidos[i * (store.pedidos.size() / 10)]->nota = marca + QString::number(i);
+    store.notifyListeners(TipoRegistro::pedidos);
+}
+
+bool tieneNota(const Store& store, const QString& marca)
+{
+    int n = 0;
+    for (const auto& p : store.pedidos)
+        n += p->nota.startsWith(marca) ? 1 : 0;
+    return n == 10;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -75,6 +119,11 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir datos;
     rutas::fijarCarpetaDatos(datos.path());
+    QList<int> tamanos;
+    for (int i = 1; i < argc; ++i)
+        tamanos << QByteArray(argv[i]).toInt();
+    if (tamanos.isEmpty())
+        tamanos = {10000, 100000};
 
     QString ini = qEnvironmentVariable("TENDALIA_NUBE_INI");
     QTemporaryDir carpetaNube;
@@ -93,131 +142,166 @@ int main(int argc, char** argv)
     QSettings s(ini, QSettings::IniFormat);
     const QUrl url(s.value(QStringLiteral("nube/url")).toString());
     const QString clave = s.value(QStringLiteral("nube/clave")).toString();
+    int fallo = 0;
 
-    ClienteNube cliente(url, clave);
-    const QString correo = QStringLiteral("bench-%1@prueba.test").arg(QRandomGenerator::global()->generate(), 0, 16);
-    esperar(cliente.registrarse(correo, QStringLiteral("clave-segura-9"), R"({"nombre":"Bench"})"));
-    const RespuestaDb idNegocio = esperar(
-        cliente.rpc(QStringLiteral("crear_negocio"), R"({"p_negocio":"Bench","p_nombre":"B","p_telefono":""})"));
-    const QString negocio = textoJson(idNegocio.json());
+    for (const int tamano : tamanos) {
+        ClienteNube cliente(url, clave);
+        const QString correo = QStringLiteral("bench-%1@prueba.test").arg(QRandomGenerator::global()->generate(), 0, 16);
+        esperar(cliente.registrarse(correo, QStringLiteral("clave-segura-9"), R"({"nombre":"Bench"})"));
+        const RespuestaDb idNegocio = esperar(
+            cliente.rpc(QStringLiteral("crear_negocio"), R"({"p_negocio":"Bench","p_nombre":"B","p_telefono":""})"));
+        const QString negocio = textoJson(idNegocio.json());
 
-    // The owner's installation with the whole business.
-    Store store;
-    escalarEspacio(store, 10000);
-    store.espacio = negocio;
-    store.esDemo = false;
-    qsizetype registros = 0;
-    for (const TipoSync* t : tiposSync())
-        registros += qsizetype(t->lista(store).size());
-    Sincronizador sync(store, [&cliente] { return &cliente; });
-    esperar(sync.iniciar(true, negocio));
-    sync._reloj.stop();
+        // The owner's installation with the whole business.
+        Store store;
+        escalarEspacio(store, tamano);
+        store.espacio = negocio;
+        store.esDemo = false;
+        qsizetype registros = 0;
+        for (const TipoSync* t : tiposSync())
+            registros += qsizetype(t->lista(store).size());
+        Sincronizador sync(store, [&cliente] { return &cliente; });
+        sync._espera.setInterval(std::chrono::hours(1));
+        esperar(sync.iniciar(true, negocio));
+        sync._reloj.stop();
 
-    // Upload floor: the same bodies the upload sends, 200 rows each, built beforehand.
-    std::vector<QByteArray> cuerpos;
-    {
-        for (const TipoSync* t : tiposSync()) {
-            const auto lista = t->lista(store);
-            for (std::size_t i = 0; i < lista.size(); i += 200) {
-                EscritorJson w;
-                w.inicioLista();
-                for (std::size_t k = i; k < std::min(lista.size(), i + 200); ++k) {
-                    const QByteArray texto = t->texto(lista[k]);
-                    w.inicioObjeto();
-                    w.par("negocio_id", negocio);
-                    w.par("tipo", t->tipo);
-                    w.par("id", t->id(lista[k]));
-                    w.clave("datos");
-                    w.escritor().RawValue(texto.constData(), std::size_t(texto.size()), rapidjson::kObjectType);
-                    w.clave("vendedor_id");
-                    w.nulo();
-                    w.finObjeto();
+        // Upload floor: the same bodies the upload sends, 200 rows each, built beforehand.
+        std::vector<QByteArray> cuerpos;
+        {
+            for (const TipoSync* t : tiposSync()) {
+                const auto lista = t->lista(store);
+                for (std::size_t i = 0; i < lista.size(); i += 200) {
+                    EscritorJson w;
+                    w.inicioLista();
+                    for (std::size_t k = i; k < std::min(lista.size(), i + 200); ++k) {
+                        const QByteArray texto = t->texto(lista[k]);
+                        w.inicioObjeto();
+                        w.par("negocio_id", negocio);
+                        w.par("tipo", t->tipo);
+                        w.par("id", t->id(lista[k]));
+                        w.clave("datos");
+                        w.escritor().RawValue(texto.constData(), std::size_t(texto.size()), rapidjson::kObjectType);
+                        w.clave("vendedor_id");
+                        w.nulo();
+                        w.finObjeto();
+                    }
+                    w.finLista();
+                    cuerpos.push_back(w.resultado());
                 }
-                w.finLista();
-                cuerpos.push_back(w.resultado());
             }
         }
+
+        QElapsedTimer reloj;
+        reloj.start();
+        esperar(sync.subir());
+        const qint64 subida = reloj.nsecsElapsed();
+        if (sync.estado() != u"ok") {
+            std::fprintf(stderr, "subida: %s\n", qPrintable(sync.estado()));
+            return 1;
+        }
+
+        QUrl urlUpsert = cliente.url(QStringLiteral("/rest/v1/registros"));
+        urlUpsert.setQuery(QStringLiteral("on_conflict=negocio_id,tipo,id"));
+        reloj.restart();
+        for (const QByteArray& c : cuerpos) {
+            ClienteNube::Peticion p;
+            p.metodo = "POST";
+            p.url = urlUpsert;
+            p.cabeceras << std::pair<QByteArray, QByteArray>("Content-Profile", "public")
+                        << std::pair<QByteArray, QByteArray>("Content-Type", "application/json")
+                        << std::pair<QByteArray, QByteArray>("Prefer", "resolution=merge-duplicates,return=minimal");
+            p.cuerpo = c;
+            esperar(cliente.enviar(std::move(p)));
+        }
+        const qint64 pisoSubida = reloj.nsecsElapsed();
+        // The floor rewrote every row: this installation reads them back once, so that the cycles below
+        // start from a quiet backend.
+        esperar(sync.bajar());
+
+        // A second installation downloads and merges the whole business for the first time.
+        Store otra(Store::Semilla::ninguna);
+        otra.espacio = negocio;
+        otra.esDemo = false;
+        Sincronizador sync2(otra, [&cliente] { return &cliente; });
+        sync2._espera.setInterval(std::chrono::hours(1));
+        reloj.restart();
+        esperar(sync2.iniciar(true, negocio));
+        const qint64 bajada = reloj.nsecsElapsed();
+        sync2._reloj.stop();
+        if (sync2.estado() != u"ok" || otra.pedidos.size() != store.pedidos.size()) {
+            std::fprintf(stderr, "bajada: %s\n", qPrintable(sync2.estado()));
+            return 1;
+        }
+
+        const auto pagina = [&](qint64 desde) {
+            ConsultaDb c = cliente.desde(QStringLiteral("registros"));
+            c.select(QStringLiteral("tipo, id, datos"))
+                .eq(QStringLiteral("negocio_id"), negocio)
+                .orden(QStringLiteral("tipo"), false)
+                .orden(QStringLiteral("id"), false)
+                .rango(desde, desde + 999)
+                .contar();
+            ClienteNube::Peticion p;
+            p.url = c.direccion();
+            p.cabeceras << std::pair<QByteArray, QByteArray>("Accept-Profile", "public")
+                        << std::pair<QByteArray, QByteArray>("Accept", "application/json")
+                        << std::pair<QByteArray, QByteArray>("Prefer", "count=exact");
+            return esperar(cliente.enviar(std::move(p)));
+        };
+        reloj.restart();
+        for (qint64 desde = 0;; desde += 1000) {
+            const ClienteNube::RespuestaHttp r = pagina(desde);
+            if (r.estado == 416 || desde + 1000 > registros)
+                break;
+        }
+        const qint64 pisoBajada = reloj.nsecsElapsed();
+
+        // Floor of a periodic sync: one REST request for one page of 1000 rows (the best of five).
+        qint64 pisoPagina = std::numeric_limits<qint64>::max();
+        for (int i = 0; i < 5; ++i) {
+            reloj.restart();
+            pagina(0);
+            pisoPagina = std::min(pisoPagina, reloj.nsecsElapsed());
+        }
+
+        // Periodic syncs of the second installation: nothing changed; 10 orders changed by the first
+        // installation; 10 orders changed here.
+        const Ciclo quieto = ciclo(sync2, otra);
+        cambiarPedidos(store, QStringLiteral("allá "));
+        esperar(sync.subir());
+        const Ciclo remotos = ciclo(sync2, otra);
+        const bool vistos = tieneNota(otra, QStringLiteral("allá "));
+        cambiarPedidos(otra, QStringLiteral("aquí "));
+        const Ciclo locales = ciclo(sync2, otra);
+        esperar(sync.bajar());
+        const bool llegaron = tieneNota(store, QStringLiteral("aquí "));
+        const Ciclo quieto2 = ciclo(sync2, otra);
+        if (!vistos || !llegaron || sync2.estado() != u"ok") {
+            std::fprintf(stderr, "ciclos: cambios %s / %s, %s\n", vistos ? "vistos" : "NO vistos",
+                llegaron ? "subidos" : "NO subidos", qPrintable(sync2.estado()));
+            fallo = 1;
+        }
+
+        std::printf("\n%d pedidos, %lld registros\n", tamano, (long long)registros);
+        std::printf("subida completa:            %9.1f ms   piso REST %9.1f ms   razón %.2f\n", ms(subida),
+            ms(pisoSubida), double(subida) / double(pisoSubida));
+        std::printf("bajada y mezcla completas:  %9.1f ms   piso REST %9.1f ms   razón %.2f\n", ms(bajada),
+            ms(pisoBajada), double(bajada) / double(pisoBajada));
+        std::printf("piso de un ciclo: una petición REST de una página de 1000 filas: %.1f ms\n", ms(pisoPagina));
+        const auto linea = [&](const char* nombre, const Ciclo& c) {
+            std::printf("%-27s %9.1f ms   razón al piso %6.2f   bloqueo más largo %5.1f ms (razón a 16 ms %.2f)%s\n",
+                nombre, ms(c.ns), double(c.ns) / double(pisoPagina), ms(c.bloqueo), ms(c.bloqueo) / 16.0,
+                c.avisos && &c != &remotos && &c != &locales ? "  ¡avisó cambios!" : "");
+        };
+        linea("ciclo sin cambios:", quieto);
+        linea("ciclo, 10 cambios allá:", remotos);
+        linea("ciclo, 10 cambios aquí:", locales);
+        linea("ciclo sin cambios, otra vez:", quieto2);
+
+        sync.detener();
+        sync2.detener();
     }
-
-    QElapsedTimer reloj;
-    reloj.start();
-    esperar(sync.subir());
-    const qint64 subida = reloj.nsecsElapsed();
-    if (sync.estado() != u"ok") {
-        std::fprintf(stderr, "subida: %s\n", qPrintable(sync.estado()));
-        return 1;
-    }
-
-    QUrl urlUpsert = cliente.url(QStringLiteral("/rest/v1/registros"));
-    urlUpsert.setQuery(QStringLiteral("on_conflict=negocio_id,tipo,id"));
-    reloj.restart();
-    for (const QByteArray& c : cuerpos) {
-        ClienteNube::Peticion p;
-        p.metodo = "POST";
-        p.url = urlUpsert;
-        p.cabeceras << std::pair<QByteArray, QByteArray>("Content-Profile", "public")
-                    << std::pair<QByteArray, QByteArray>("Content-Type", "application/json")
-                    << std::pair<QByteArray, QByteArray>("Prefer", "resolution=merge-duplicates,return=minimal");
-        p.cuerpo = c;
-        esperar(cliente.enviar(std::move(p)));
-    }
-    const qint64 pisoSubida = reloj.nsecsElapsed();
-
-    // A second installation downloads and merges the whole business for the first time.
-    Store otra(Store::Semilla::ninguna);
-    otra.espacio = negocio;
-    otra.esDemo = false;
-    Sincronizador sync2(otra, [&cliente] { return &cliente; });
-    reloj.restart();
-    esperar(sync2.iniciar(true, negocio));
-    const qint64 bajada = reloj.nsecsElapsed();
-    sync2._reloj.stop();
-    if (sync2.estado() != u"ok" || otra.pedidos.size() != store.pedidos.size()) {
-        std::fprintf(stderr, "bajada: %s\n", qPrintable(sync2.estado()));
-        return 1;
-    }
-
-    reloj.restart();
-    for (qint64 desde = 0;; desde += 1000) {
-        ConsultaDb c = cliente.desde(QStringLiteral("registros"));
-        c.select(QStringLiteral("tipo, id, datos"))
-            .eq(QStringLiteral("negocio_id"), negocio)
-            .orden(QStringLiteral("tipo"), false)
-            .orden(QStringLiteral("id"), false)
-            .rango(desde, desde + 999)
-            .contar();
-        ClienteNube::Peticion p;
-        p.url = c.direccion();
-        p.cabeceras << std::pair<QByteArray, QByteArray>("Accept-Profile", "public")
-                    << std::pair<QByteArray, QByteArray>("Accept", "application/json")
-                    << std::pair<QByteArray, QByteArray>("Prefer", "count=exact");
-        const ClienteNube::RespuestaHttp r = esperar(cliente.enviar(std::move(p)));
-        if (r.estado == 416 || desde + 1000 > registros)
-            break;
-    }
-    const qint64 pisoBajada = reloj.nsecsElapsed();
-
-    // One quiet cycle of the periodic sync on the second installation.
-    Vigia vigia;
-    int cambios = 0;
-    QObject::connect(&otra, &Store::cambio, [&cambios] { ++cambios; });
-    vigia.empezar();
-    reloj.restart();
-    esperar(sync2.sincronizar());
-    const qint64 ciclo = reloj.nsecsElapsed();
-    vigia.parar();
-
-    std::printf("registros: %lld (pedidos %zu)\n", (long long)registros, store.pedidos.size());
-    std::printf("subida completa:            %8.1f ms   piso REST %8.1f ms   razón %.2f\n", ms(subida),
-        ms(pisoSubida), double(subida) / double(pisoSubida));
-    std::printf("bajada y mezcla completas:  %8.1f ms   piso REST %8.1f ms   razón %.2f\n", ms(bajada),
-        ms(pisoBajada), double(bajada) / double(pisoBajada));
-    std::printf("ciclo sin cambios:          %8.1f ms   bloqueo más largo del hilo %.1f ms (límite 16 ms, razón %.2f)%s\n",
-        ms(ciclo), ms(vigia.maximo), ms(vigia.maximo) / 16.0, cambios ? "  ¡avisó cambios!" : "");
-
-    sync.detener();
-    sync2.detener();
     if (propio)
         QProcess::execute(script, {QStringLiteral("--parar"), carpetaNube.path()});
-    return 0;
+    return fallo;
 }

@@ -396,6 +396,12 @@ ConsultaDb& ConsultaDb::in(const QString& columna, const QStringList& valores)
     return *this;
 }
 
+ConsultaDb& ConsultaDb::gt(const QString& columna, qint64 valor)
+{
+    _filtros.append({columna, QStringLiteral("gt.") + QString::number(valor)});
+    return *this;
+}
+
 ConsultaDb& ConsultaDb::orden(const QString& columna, bool ascendente)
 {
     _orden << columna + (ascendente ? QStringLiteral(".asc") : QStringLiteral(".desc"));

@@ -125,6 +125,8 @@ public:
     ConsultaDb& select(const QString& columnas);
     ConsultaDb& eq(const QString& columna, const QString& valor);
     ConsultaDb& in(const QString& columna, const QStringList& valores);
+    // Rows whose number in `columna` is greater than `valor`.
+    ConsultaDb& gt(const QString& columna, qint64 valor);
     // Adds one more sort key after the ones given before.
     ConsultaDb& orden(const QString& columna, bool ascendente = true);
     // Rows `desde` to `hasta`, both counted from 0 and included.

@@ -7,6 +7,7 @@
 #include "data/store.h"
 #include "nube/cliente.h"
 #include "nube/nube.h"
+#include "nube/sync_cambios.h"
 #include "nube/sync_interno.h"
 
 #include <QCoro/QCoroTimer>
@@ -139,6 +140,7 @@ void Sincronizador::detener()
     _movimientosAlSubir.reset();
     _falloSubida.clear();
     _ilegibles.clear();
+    _remoto.reset();
 }
 
 void Sincronizador::_soltarGancho()
@@ -275,11 +277,21 @@ QCoro::Task<> Sincronizador::_ceder(QElapsedTimer& reloj)
     reloj.restart();
 }
 
+void Sincronizador::_soltarFotos()
+{
+    // Pictures of a large business hold hundreds of thousands of texts: they are freed on a pool thread,
+    // not in one go on this one. The records they share with the Store are plain data.
+    if (_fotos.isEmpty())
+        return;
+    QThreadPool::globalInstance()->start([fotos = _fotos]() mutable { fotos.clear(); });
+    _fotos.clear();
+}
+
 QCoro::Task<std::shared_ptr<const FotoTipo>> Sincronizador::_foto(const TipoSync& tipo, bool conTextos)
 {
     const std::uint64_t generacion = _store.generacion();
     if (generacion != _generacionFotos) {
-        _fotos.clear();
+        _soltarFotos();
         _generacionFotos = generacion;
     }
     if (auto it = _fotos.constFind(tipo.tipo); it != _fotos.constEnd() && (!conTextos || !(*it)->textos.empty()

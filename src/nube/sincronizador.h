@@ -39,8 +39,11 @@
 class ClienteNube;
 class EscritorJson;
 class Store;
+struct EstadoRemoto;
 struct FotoTipo;
 struct LeidosTipo;
+struct RemotoTipo;
+struct ResumenTipo;
 
 class Sincronizador : public QObject {
     Q_OBJECT
@@ -109,12 +112,15 @@ Q_SIGNALS:
     void trabajoTerminado(const QString& trabajo);
     // A request to `registros` went out: "pagina" (a download page), "releer", "upsert" or "borrar", the
     // kind ("" for a page) and the number of rows or ids it carried (for a page, the rows it brought).
+    // The download by change stamps adds "resumen" (the digests), "cambios" and "borrados" (a page of
+    // rows or deletions newer than the last stamp seen) and "faltantes" (rows a seller removed, by id).
     void peticion(const QString& operacion, const QString& tipo, int filas);
 
 private:
     struct Cadena;
     struct PasoSubida;
     struct Despedida;
+    struct CambiosLeidos;
 
     QCoro::Task<> _enCola(std::function<QCoro::Task<>()> trabajo, QString nombre);
     // True while this run (`corrida`) goes on and the Store still has its business open.
@@ -141,11 +147,21 @@ private:
     // time. What an upload took is reused by the download right after it while the Store's generation
     // has not moved.
     QCoro::Task<std::shared_ptr<const FotoTipo>> _foto(const TipoSync& tipo, bool conTextos);
+    void _soltarFotos();
 
     // Download (sync_bajada.cpp).
     QCoro::Task<> _bajar();
-    QCoro::Task<FilasRemotas> _leerTodo(QString negocio);
+    QCoro::Task<FilasRemotas> _leerTodo(QString negocio, std::shared_ptr<EstadoRemoto> estado);
     bool _mezclar(const TipoSync& tipo, const FotoTipo& foto, const LeidosTipo& remotos,
+        const MapaHuellas& subidos);
+
+    // Download by change stamps (sync_cambios.cpp). False when it could not settle the download on its
+    // own (nothing known yet, or the backend's digests tell of a row it missed): the full download follows.
+    QCoro::Task<bool> _bajarCambios(QString negocio);
+    QCoro::Task<QHash<QString, ResumenTipo>> _leerResumen(QString negocio);
+    QCoro::Task<bool> _aplicarCambios(std::shared_ptr<CambiosLeidos> cambios);
+    bool _mezclarCambios(const TipoSync& tipo, const FotoTipo& foto, const QHash<QString, std::size_t>& locales,
+        const LeidosTipo& cambiadas, const QSet<QString>& borradas, const RemotoTipo& remoto,
         const MapaHuellas& subidos);
 
     // Upload and sale notices (sync_subida.cpp).
@@ -180,4 +196,7 @@ private:
     // Pictures of the local lists taken by the last upload, valid for one Store generation.
     QHash<QString, std::shared_ptr<const FotoTipo>> _fotos;
     std::uint64_t _generacionFotos = 0;
+    // The backend's rows as the last download left them (ids, change stamps, digests); none until a full
+    // download of this run completed, and again after a failure in the middle of a merge.
+    std::shared_ptr<EstadoRemoto> _remoto;
 };

@@ -1,5 +1,6 @@
 // The download: every row of the business, page by page, checked complete against the backend's own
-// count, then merged three-way into the Store against the fingerprints of the last sync.
+// count, then merged three-way into the Store against the fingerprints of the last sync. Once one has
+// completed, the next downloads of the run read only what changed (sync_cambios.cpp).
 //
 // Reading the rows into records and writing them again for their fingerprints is pure work and runs on
 // a pool thread; the Store is only read and written on this thread, a slice at a time, so that a large
@@ -9,16 +10,13 @@
 #include "data/store.h"
 #include "nube/cliente.h"
 #include "nube/sincronizador.h"
+#include "nube/sync_cambios.h"
 #include "nube/sync_interno.h"
 
 #include <QDebug>
 
 #include <algorithm>
 
-namespace {
-
-// Reads every downloaded row of every kind into a record and fingerprints what this installation's
-// own writer makes of it.
 std::shared_ptr<QHash<QString, LeidosTipo>> leerFilas(const FilasRemotas& filas)
 {
     auto leidos = std::make_shared<QHash<QString, LeidosTipo>>();
@@ -51,6 +49,8 @@ std::shared_ptr<QHash<QString, LeidosTipo>> leerFilas(const FilasRemotas& filas)
     return leidos;
 }
 
+namespace {
+
 struct LeerFilas {
     std::shared_ptr<const FilasRemotas> filas;
     std::shared_ptr<QHash<QString, LeidosTipo>> operator()() const { return leerFilas(*filas); }
@@ -66,12 +66,30 @@ QCoro::Task<> Sincronizador::_bajar()
     const QString negocio = *_negocio;
     try {
         co_await _comprobarAcceso(negocio);
-        FilasRemotas filas = co_await _leerTodo(negocio);
-        if (!_enSuEspacio(corrida)) {
-            _aplicando = false;
-            co_return;
+        // What changed since the last download, when this run has one; else, or when the backend's
+        // digests tell of something the changes do not explain, every row.
+        bool hecho = false;
+        if (_remoto) {
+            try {
+                hecho = co_await _bajarCambios(negocio);
+            } catch (const std::exception& e) {
+                qWarning().noquote() << QStringLiteral("Sincronizador.bajar: por cambios: ") + QString::fromUtf8(e.what());
+                _remoto.reset();
+            }
         }
-        co_await aplicar(std::move(filas));
+        if (!hecho) {
+            _remoto.reset();
+            auto estado = std::make_shared<EstadoRemoto>();
+            FilasRemotas filas = co_await _leerTodo(negocio, estado);
+            if (!_enSuEspacio(corrida)) {
+                _aplicando = false;
+                co_return;
+            }
+            const QString espacio = _store.espacio;
+            co_await aplicar(std::move(filas));
+            if (_enSuEspacio(corrida) && _store.espacio == espacio && estado->completo)
+                _remoto = std::move(estado);
+        }
         if (_enSuEspacio(corrida))
             _fijarEstado(_estadoTrasTrabajo());
     } catch (const std::exception& e) {
@@ -83,13 +101,14 @@ QCoro::Task<> Sincronizador::_bajar()
     _aplicando = false;
 }
 
-QCoro::Task<FilasRemotas> Sincronizador::_leerTodo(QString negocio)
+QCoro::Task<FilasRemotas> Sincronizador::_leerTodo(QString negocio, std::shared_ptr<EstadoRemoto> estado)
 {
     FilasRemotas filas;
     std::optional<qint64> total;
     for (qint64 desde = 0;; desde += filasPorPagina) {
         ConsultaDb consulta = _clienteConSesion().desde(QStringLiteral("registros"));
-        consulta.select(QStringLiteral("tipo, id, datos"))
+        // The stamp as text, in front of `datos`: a row that cannot be read is still named by it.
+        consulta.select(QStringLiteral("tipo, id, cambio::text, datos"))
             .eq(QStringLiteral("negocio_id"), negocio)
             .orden(QStringLiteral("tipo"), false)
             .orden(QStringLiteral("id"), false)
@@ -108,6 +127,7 @@ QCoro::Task<FilasRemotas> Sincronizador::_leerTodo(QString negocio)
         for (const FilasDb::Fila& leida : pagina.filas) {
             if (leida.valor == nullptr) {
                 filas.agregarIlegible(leida.texto(u"tipo"), leida.texto(u"id"), leida.error);
+                estado->agregar(leida.texto(u"tipo"), leida.texto(u"id"), selloDeTexto(leida.texto(u"cambio")));
                 continue;
             }
             const JsonValor& fila = *leida.valor;
@@ -124,6 +144,7 @@ QCoro::Task<FilasRemotas> Sincronizador::_leerTodo(QString negocio)
                 throw ErrorNube(QStringLiteral("los datos de %1 %2 no son un objeto")
                                     .arg(textoJson(tipo->value), idTexto));
             filas.agregar(textoJson(tipo->value), idTexto, datos->value, nullptr);
+            estado->agregar(textoJson(tipo->value), idTexto, selloDe(fila));
         }
         Q_EMIT peticion(QStringLiteral("pagina"), QString(), int(pagina.filas.size()));
         if (qint64(pagina.filas.size()) < filasPorPagina)
@@ -191,7 +212,7 @@ QCoro::Task<> Sincronizador::aplicar(FilasRemotas filas)
         _aplicando = false;
         throw;
     }
-    _fotos.clear();
+    _soltarFotos();
     // A merge that changed nothing sends no notice, so a quiet periodic sync does not rewrite the file.
     if (cambiados)
         _store.notifyListeners(cambiados);

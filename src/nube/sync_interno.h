@@ -51,3 +51,7 @@ struct LeidosTipo {
     };
     std::vector<Fila> filas;
 };
+
+// Reads every downloaded row of every kind into a record and fingerprints what this installation's own
+// writer makes of it. Pure: runs on a pool thread.
+std::shared_ptr<QHash<QString, LeidosTipo>> leerFilas(const FilasRemotas& filas);

@@ -84,7 +84,7 @@ QCoro::Task<> Sincronizador::_subir(bool segundaVuelta)
     const QString negocio = *_negocio;
     PasoSubida paso;
     // Every upload looks at the records afresh; the download that follows it may reuse what it saw.
-    _fotos.clear();
+    _soltarFotos();
     if (!segundaVuelta)
         _movimientosAlSubir = _huellas.value(QStringLiteral("movimiento"));
     try {
@@ -138,7 +138,15 @@ QCoro::Task<> Sincronizador::_subirTipo(const TipoSync& tipo, QString negocio, P
         const MapaHuellas& F = _huellas[tipo.tipo];
         locales.reserve(qsizetype(foto->ids.size()));
         EscritorJson w;
+        QElapsedTimer reloj;
+        reloj.start();
         for (std::size_t i = 0; i < foto->ids.size(); ++i) {
+            // A large list is gone through a slice at a time; only this job changes the fingerprints.
+            if ((i & 255) == 255 && reloj.hasExpired(tramo.count())) {
+                co_await _ceder(reloj);
+                if (!_enSuEspacio(corrida))
+                    co_return;
+            }
             const QString& id = foto->ids[i];
             locales.insert(id);
             const QString& h = foto->huellas[i];
@@ -275,9 +283,18 @@ QCoro::Task<> Sincronizador::_subirTipo(const TipoSync& tipo, QString negocio, P
     if (!_esDueno)
         co_return;
     QStringList quitados;
-    for (auto it = F.constBegin(); it != F.constEnd(); ++it)
+    QElapsedTimer reloj;
+    reloj.start();
+    std::size_t vistos = 0;
+    for (auto it = F.constBegin(); it != F.constEnd(); ++it) {
+        if ((++vistos & 1023) == 0 && reloj.hasExpired(tramo.count())) {
+            co_await _ceder(reloj);
+            if (!_enSuEspacio(corrida))
+                co_return;
+        }
         if (!locales.contains(it.key()))
             quitados.push_back(it.key());
+    }
     for (qsizetype desde = 0; desde < quitados.size(); desde += idsPorBorrado) {
         co_await _borrarSinCambios(tipo, negocio, quitados.mid(desde, idsPorBorrado), paso);
         if (!_enSuEspacio(corrida))

@@ -121,6 +121,31 @@ void sembrarClientes(ClienteNube& c, const QString& negocio, int n)
     }
 }
 
+// A second device of the owner of `a`'s business, signed in with the same login, after its first download.
+std::unique_ptr<Instalacion> otroDispositivo(const QString& negocio, const QString& correo)
+{
+    auto b = std::make_unique<Instalacion>(negocio);
+    esperar(b->cliente->entrarConClave(correo, claveBuena));
+    prueba::olvidarSesionGuardada(*b->cliente);
+    esperar(b->sync->iniciar(true, negocio));
+    return b;
+}
+
+std::shared_ptr<Pedido> pedido(const QString& id, const char* fecha)
+{
+    JsonDocumento d;
+    parsearJson(d, QStringLiteral(R"({"id":"%1","numero":1,"fecha":"%2"})").arg(id, QLatin1StringView(fecha)).toUtf8());
+    return pedidoDe(d);
+}
+
+QStringList ids(const Lista<Pedido>& l)
+{
+    QStringList r;
+    for (const auto& p : l)
+        r << p->id;
+    return r;
+}
+
 QString nombreRemoto(ClienteNube& c, const QString& negocio, const QString& tipo, const QString& id)
 {
     const auto r = esperar(c.desde(QStringLiteral("registros"))
@@ -729,6 +754,133 @@ private Q_SLOTS:
         QCOMPARE(d.store->productos.front()->tallas.suma(), 2.0);
         QVERIFY(d.store->productos.front()->tallas.buscar(QStringLiteral("S")) != nullptr);
         d.sync->detener();
+    }
+
+    // --- Downloads after the first: only what changed -------------------------------------------------
+
+    void soloLoQueCambio_data()
+    {
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<QStringList>("queda");
+        QTest::addColumn<int>("filas");
+        QTest::addColumn<int>("borradas");
+        QTest::newRow("edición") << "edición" << QStringList({"c3=Caro", "c2=Beto editado", "c1=Ana"}) << 1 << 0;
+        QTest::newRow("borrado") << "borrado" << QStringList({"c3=Caro", "c1=Ana"}) << 0 << 1;
+        QTest::newRow("alta") << "alta" << QStringList({"c4=Dora", "c3=Caro", "c2=Beto", "c1=Ana"}) << 1 << 0;
+    }
+    void soloLoQueCambio()
+    {
+        QFETCH(QString, cambio);
+        QFETCH(QStringList, queda);
+        QFETCH(int, filas);
+        QFETCH(int, borradas);
+        Instalacion a(QString{});
+        QString correo;
+        const QString negocio = duenoNuevo(a, &correo);
+        a.store->espacio = negocio;
+        a.store->clientes = {cliente("c1", "Ana"), cliente("c2", "Beto"), cliente("c3", "Caro")};
+        esperar(a.sync->iniciar(true, negocio));
+        esperar(a.sync->subir());
+        const auto b = otroDispositivo(negocio, correo);
+        QCOMPARE(nombres(b->store->clientes), QStringList({"c3=Caro", "c2=Beto", "c1=Ana"}));
+
+        if (cambio == u"edición")
+            a.store->cliente(u"c2")->nombre = QStringLiteral("Beto editado");
+        else if (cambio == u"borrado")
+            a.store->clientes.erase(a.store->clientes.begin() + 1);
+        else
+            a.store->clientes.push_back(cliente("c4", "Dora"));
+        esperar(a.sync->subir());
+        QCOMPARE(a.sync->estado(), QStringLiteral("ok"));
+
+        b->peticiones.clear();
+        esperar(b->sync->bajar());
+        QCOMPARE(b->sync->estado(), QStringLiteral("ok"));
+        QCOMPARE(nombres(b->store->clientes), queda);
+        QCOMPARE(b->filasDe(QStringLiteral("pagina ")), QList<int>());
+        QCOMPARE(b->filasDe(QStringLiteral("cambios ")), QList<int>({filas}));
+        QCOMPARE(b->filasDe(QStringLiteral("borrados ")), QList<int>({borradas}));
+        QCOMPARE(b->sync->huellas().value(QStringLiteral("cliente")).size(), queda.size());
+
+        // Nothing changed since: the digests alone, and no Store notice.
+        b->peticiones.clear();
+        QSignalSpy avisos(b->store.get(), &Store::cambio);
+        esperar(b->sync->sincronizar());
+        QCOMPARE(b->sync->estado(), QStringLiteral("ok"));
+        QCOMPARE(b->peticiones.size(), 1);
+        QCOMPARE(b->peticiones.front().first, QStringLiteral("resumen "));
+        QCOMPARE(avisos.count(), 0);
+    }
+
+    // The other device changes, removes and adds records while this one cannot reach the backend, and this
+    // one edits a record meanwhile: once back, each side has everything, without a full download.
+    void cambiosMientrasSinConexion()
+    {
+        Instalacion a(QString{});
+        QString correo;
+        const QString negocio = duenoNuevo(a, &correo);
+        a.store->espacio = negocio;
+        a.store->clientes = {cliente("c1", "Ana"), cliente("c2", "Beto"), cliente("c3", "Caro")};
+        a.store->pedidos = {pedido("pc", "2025-03-01T10:00:00"), pedido("pa", "2025-01-01T10:00:00")};
+        esperar(a.sync->iniciar(true, negocio));
+        esperar(a.sync->subir());
+        const auto b = otroDispositivo(negocio, correo);
+        QCOMPARE(ids(b->store->pedidos), QStringList({"pc", "pa"}));
+
+        QVERIFY(prueba::falla(QStringLiteral("/rest/v1/"), 503, R"({"message":"sin servicio"})"));
+        esperar(b->sync->sincronizar());
+        QVERIFY2(b->sync->estado().startsWith(u"error: "), qPrintable(b->sync->estado()));
+        QVERIFY(control("DELETE", QStringLiteral("falla")));
+
+        a.store->cliente(u"c1")->nombre = QStringLiteral("Ana editada");
+        a.store->clientes.erase(a.store->clientes.begin() + 1); // c2
+        a.store->clientes.push_back(cliente("c4", "Dora"));
+        a.store->pedidos.push_back(pedido("pb", "2025-02-01T10:00:00"));
+        esperar(a.sync->subir());
+        QCOMPARE(a.sync->estado(), QStringLiteral("ok"));
+
+        QVERIFY(prueba::falla(QStringLiteral("/rest/v1/"), 503, R"({"message":"sin servicio"})"));
+        b->store->cliente(u"c3")->nombre = QStringLiteral("Caro sin conexión");
+        esperar(b->sync->sincronizar());
+        QVERIFY2(b->sync->estado().startsWith(u"error: "), qPrintable(b->sync->estado()));
+        QVERIFY(control("DELETE", QStringLiteral("falla")));
+
+        b->peticiones.clear();
+        esperar(b->sync->sincronizar());
+        QCOMPARE(b->sync->estado(), QStringLiteral("ok"));
+        QCOMPARE(nombres(b->store->clientes), QStringList({"c4=Dora", "c3=Caro sin conexión", "c1=Ana editada"}));
+        QCOMPARE(ids(b->store->pedidos), QStringList({"pc", "pb", "pa"}));
+        QCOMPARE(b->filasDe(QStringLiteral("pagina ")), QList<int>());
+        esperar(a.sync->bajar());
+        QCOMPARE(nombres(a.store->clientes), QStringList({"c4=Dora", "c3=Caro sin conexión", "c1=Ana editada"}));
+        QCOMPARE(a.filasDe(QStringLiteral("pagina ")), QList<int>({0})); // its first download only, of an empty table
+    }
+
+    // A row written behind the stamps (as a write that commits after a later one would be): the digests
+    // differ, and the download reads everything again.
+    void filaPerdidaLoLeeTodo()
+    {
+        Instalacion a(QString{});
+        QString correo;
+        const QString negocio = duenoNuevo(a, &correo);
+        a.store->espacio = negocio;
+        a.store->clientes = {cliente("c1", "Ana"), cliente("c2", "Beto")};
+        esperar(a.sync->iniciar(true, negocio));
+        esperar(a.sync->subir());
+        const auto b = otroDispositivo(negocio, correo);
+        QVERIFY(prueba::sql(QStringLiteral(
+            "alter table public.registros disable trigger registros_sellar; "
+            "update public.registros set datos = jsonb_set(datos, '{nombre}', '\"Tarde\"'), cambio = 1 "
+            "where negocio_id = '%1' and tipo = 'cliente' and id = 'c1'; "
+            "alter table public.registros enable trigger registros_sellar;").arg(negocio)));
+        b->peticiones.clear();
+        esperar(b->sync->bajar());
+        QCOMPARE(b->sync->estado(), QStringLiteral("ok"));
+        QCOMPARE(nombres(b->store->clientes), QStringList({"c2=Beto", "c1=Tarde"}));
+        QCOMPARE(b->filasDe(QStringLiteral("pagina ")), QList<int>({2}));
+        b->peticiones.clear();
+        esperar(b->sync->bajar());
+        QCOMPARE(b->peticiones.size(), 1);
     }
 
     void salirYEntrarNoPierdeNada()
