@@ -154,6 +154,17 @@ private:
     QCoro::Task<FilasRemotas> _leerTodo(QString negocio, std::shared_ptr<EstadoRemoto> estado);
     bool _mezclar(const TipoSync& tipo, const FotoTipo& foto, const LeidosTipo& remotos,
         const MapaHuellas& subidos);
+    // The three-way rule for one readable backend row, the same for the full and the incremental
+    // download: the record kept (the local one, the backend's, or the two joined for a product), or none
+    // when the owner removed it here and the row is unchanged since its fingerprint.
+    struct Eleccion {
+        bool sigueBorrado = false;
+        bool deLaNube = false; // the record kept is not the local one as it was
+        RegistroSync registro;
+    };
+    Eleccion _elegir(const TipoSync& tipo, const FotoTipo& foto, const std::size_t* local,
+        const QString* conocida, const RegistroSync& remoto, const QString& huellaRemota,
+        const MapaHuellas& subidos);
 
     // Download by change stamps (sync_cambios.cpp). False when it could not settle the download on its
     // own (nothing known yet, or the backend's digests tell of a row it missed): the full download follows.

@@ -248,32 +248,14 @@ bool Sincronizador::_mezclar(
             continue;
         }
         const auto f = F.constFind(fila.id);
-        const bool conocida = f != F.constEnd();
-        const QString* hLocal = hayLocal ? &foto.huellas[*l] : nullptr;
-        const bool cambioLocal = hayLocal && conocida && *hLocal != *f;
-        const bool cambioRemoto = conocida && fila.huella != *f;
-
-        // The owner removed it here and nobody changed it there since: it stays removed, and keeps its
-        // fingerprint so that the next upload deletes the row.
-        if (!hayLocal && conocida && !cambioRemoto && _esDueno) {
-            N.insert(fila.id, *f);
+        const QString* conocida = f != F.constEnd() ? &*f : nullptr;
+        Eleccion elegido = _elegir(tipo, foto, hayLocal ? &*l : nullptr, conocida, fila.registro, fila.huella, subidos);
+        if (elegido.sigueBorrado) {
+            N.insert(fila.id, *conocida);
             continue;
         }
-        RegistroSync elegido;
-        if (cambioLocal && cambioRemoto && *hLocal != fila.huella) {
-            elegido = fila.registro;
-            if (tipo.tipo == u"producto")
-                elegido = juntarProducto(std::static_pointer_cast<Producto>(foto.registros[*l]),
-                    *std::static_pointer_cast<Producto>(fila.registro), _store.movimientos, subidos);
-            cambio = true;
-        } else if (cambioLocal || (hayLocal && *hLocal == fila.huella)) {
-            // Kept as it is; the same text from the backend does not replace the record.
-            elegido = foto.registros[*l];
-        } else {
-            elegido = fila.registro;
-            cambio = true;
-        }
-        resultado.push_back(std::move(elegido));
+        cambio = cambio || elegido.deLaNube;
+        resultado.push_back(std::move(elegido.registro));
         N.insert(fila.id, fila.huella);
     }
     for (std::size_t i = 0; i < foto.registros.size(); ++i) {
@@ -298,4 +280,27 @@ bool Sincronizador::_mezclar(
     const bool huellasCambiaron = N != F;
     F = std::move(N);
     return cambio || huellasCambiaron;
+}
+
+Sincronizador::Eleccion Sincronizador::_elegir(const TipoSync& tipo, const FotoTipo& foto, const std::size_t* local,
+    const QString* conocida, const RegistroSync& remoto, const QString& huellaRemota, const MapaHuellas& subidos)
+{
+    const QString* hLocal = local ? &foto.huellas[*local] : nullptr;
+    const bool cambioLocal = local && conocida && *hLocal != *conocida;
+    const bool cambioRemoto = conocida && huellaRemota != *conocida;
+
+    // The owner removed it here and nobody changed it there since: it stays removed, and keeps its
+    // fingerprint so that the next upload deletes the row.
+    if (!local && conocida && !cambioRemoto && _esDueno)
+        return {true, false, {}};
+    if (cambioLocal && cambioRemoto && *hLocal != huellaRemota) {
+        if (tipo.tipo == u"producto")
+            return {false, true, juntarProducto(std::static_pointer_cast<Producto>(foto.registros[*local]),
+                *std::static_pointer_cast<Producto>(remoto), _store.movimientos, subidos)};
+        return {false, true, remoto};
+    }
+    // Kept as it is; the same text from the backend does not replace the record.
+    if (cambioLocal || (local && *hLocal == huellaRemota))
+        return {false, false, foto.registros[*local]};
+    return {false, true, remoto};
 }

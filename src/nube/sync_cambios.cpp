@@ -513,26 +513,13 @@ bool Sincronizador::_mezclarCambios(const TipoSync& tipo, const FotoTipo& foto,
             continue;
         }
         const auto f = F.constFind(fila.id);
-        const bool conocida = f != F.constEnd();
-        const QString* hLocal = hayLocal ? &foto.huellas[*l] : nullptr;
-        const bool cambioLocal = hayLocal && conocida && *hLocal != *f;
-        const bool cambioRemoto = conocida && fila.huella != *f;
-        if (!hayLocal && conocida && !cambioRemoto && _esDueno) {
+        const QString* conocida = f != F.constEnd() ? &*f : nullptr;
+        Eleccion elegido = _elegir(tipo, foto, hayLocal ? &*l : nullptr, conocida, fila.registro, fila.huella, subidos);
+        if (elegido.sigueBorrado) {
             elegidos.insert(fila.id, RegistroSync()); // removed here: stays removed, keeps its fingerprint
             continue;
         }
-        RegistroSync elegido;
-        if (cambioLocal && cambioRemoto && *hLocal != fila.huella) {
-            elegido = fila.registro;
-            if (tipo.tipo == u"producto")
-                elegido = juntarProducto(std::static_pointer_cast<Producto>(foto.registros[*l]),
-                    *std::static_pointer_cast<Producto>(fila.registro), _store.movimientos, subidos);
-        } else if (cambioLocal || (hayLocal && *hLocal == fila.huella)) {
-            elegido = foto.registros[*l];
-        } else {
-            elegido = fila.registro;
-        }
-        elegidos.insert(fila.id, std::move(elegido));
+        elegidos.insert(fila.id, std::move(elegido.registro));
         nuevas.emplace_back(fila.id, fila.huella);
     }
     for (const QString& id : borradas)
