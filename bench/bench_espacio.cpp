@@ -42,25 +42,6 @@ QByteArray leer(const QString& ruta)
     return f.readAll();
 }
 
-// The same durability steps guardar takes, so the floor differs from it only in the encoding.
-void escribirComoGuardar(const std::string& ruta, const char* datos, std::size_t n)
-{
-    const std::string tmp = ruta + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0)
-        std::abort();
-    std::size_t hecho = 0;
-    while (hecho < n) {
-        const ssize_t w = ::write(fd, datos + hecho, n - hecho);
-        if (w <= 0)
-            std::abort();
-        hecho += std::size_t(w);
-    }
-    ::fsync(fd);
-    ::close(fd);
-    std::filesystem::rename(tmp, ruta);
-}
-
 long vmHwmKb()
 {
     QFile f(QStringLiteral("/proc/self/status"));

@@ -39,25 +39,6 @@ const int tamanos[] = {10000, 100000};
 
 QString espacioDe(int n) { return QStringLiteral("guardado%1").arg(n); }
 
-// The durability steps of a save, on bytes already encoded.
-void escribirComoGuardar(const std::string& ruta, const char* datos, std::size_t n)
-{
-    const std::string tmp = ruta + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0)
-        std::abort();
-    std::size_t hecho = 0;
-    while (hecho < n) {
-        const ssize_t w = ::write(fd, datos + hecho, n - hecho);
-        if (w <= 0)
-            std::abort();
-        hecho += std::size_t(w);
-    }
-    ::fsync(fd);
-    ::close(fd);
-    std::filesystem::rename(tmp, ruta);
-}
-
 // Runs the event loop for `ms` and gives the longest time it spent away from its turns (in ms): a
 // zero-interval timer notes every turn.
 double bloqueMasLargo(int ms)

@@ -1,5 +1,11 @@
 #include "generador.h"
 
+#include <cstdlib>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "data/store.h"
 
 #include <algorithm>
@@ -101,4 +107,22 @@ void escalarEspacio(Store& s, int n)
         for (ItemCompra& it : c.items)
             it.productoId = s.productos[azar(nProd)]->id;
     });
+}
+
+void escribirComoGuardar(const std::string& ruta, const char* datos, std::size_t n)
+{
+    const std::string tmp = ruta + ".tmp";
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        std::abort();
+    std::size_t hecho = 0;
+    while (hecho < n) {
+        const ssize_t w = ::write(fd, datos + hecho, n - hecho);
+        if (w <= 0)
+            std::abort();
+        hecho += std::size_t(w);
+    }
+    ::fsync(fd);
+    ::close(fd);
+    std::filesystem::rename(tmp, ruta);
 }

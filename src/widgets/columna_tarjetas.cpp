@@ -1,6 +1,7 @@
 #include "widgets/columna_tarjetas.h"
 
 #include "widgets/ui_insignias.h"
+#include "widgets/ui_tarjeta.h"
 
 #include <QEasingCurve>
 #include <QKeyEvent>
@@ -274,10 +275,8 @@ void ColumnaTarjetas::paintEvent(QPaintEvent* e)
         estado.foco = conFoco && _foco.fila == i && _foco.boton < 0;
         estado.botonFoco = conFoco && _foco.fila == i ? _foco.boton : -1;
         if (_filaOnda == i && _opacidadOnda > 0) {
-            const double lejos = std::hypot(std::max(_origenOnda.x(), r.width() - _origenOnda.x()),
-                                            std::max(_origenOnda.y(), r.height() - _origenOnda.y()));
             estado.origenOnda = _origenOnda;
-            estado.radioOnda = lejos * QEasingCurve(QEasingCurve::OutCubic).valueForProgress(_progresoOnda);
+            estado.radioOnda = onda::radio(_origenOnda, r.size(), _progresoOnda);
             estado.opacidadOnda = _opacidadOnda;
         }
         p.save();
@@ -307,18 +306,17 @@ void ColumnaTarjetas::mousePressEvent(QMouseEvent* e)
     actualizarFila(_pulsado.fila);
 }
 
-// The same ripple as a tappable card's: it spreads from the press, holds while the button is down and
-// fades over the last part of its run.
+// The same ripple as a tappable card's (onda::).
 void ColumnaTarjetas::empezarOnda(int fila, const QPointF& origen)
 {
     if (!_onda) {
         _onda = new QVariantAnimation(this);
         _onda->setStartValue(0.0);
         _onda->setEndValue(1.0);
-        _onda->setDuration(450);
+        _onda->setDuration(onda::duracion);
         connect(_onda, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
             _progresoOnda = v.toDouble();
-            _opacidadOnda = _pulsado.fila == _filaOnda ? 1.0 : std::clamp((1.0 - _progresoOnda) / 0.4, 0.0, 1.0);
+            _opacidadOnda = onda::opacidad(_pulsado.fila == _filaOnda, _progresoOnda);
             actualizarFila(_filaOnda);
         });
         connect(_onda, &QVariantAnimation::finished, this, [this] {

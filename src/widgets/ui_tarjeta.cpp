@@ -31,6 +31,18 @@ void TDivider::paintEvent(QPaintEvent*)
 
 // ---- TIcono ----------------------------------------------------------------------------------------------
 
+double onda::radio(QPointF origen, QSizeF tamano, double progreso)
+{
+    const double lejos = std::hypot(std::max(origen.x(), tamano.width() - origen.x()),
+                                    std::max(origen.y(), tamano.height() - origen.y()));
+    return lejos * QEasingCurve(QEasingCurve::OutCubic).valueForProgress(progreso);
+}
+
+double onda::opacidad(bool pulsado, double progreso)
+{
+    return pulsado ? 1.0 : std::clamp((1.0 - progreso) / 0.4, 0.0, 1.0);
+}
+
 TIcono::TIcono(const QString& nombre, double px, TColor color, TColor fondo, double lado, double radio,
                QWidget* parent)
     : QWidget(parent), _nombre(nombre), _px(px), _color(color), _fondo(fondo), _lado(lado), _radio(radio)
@@ -128,9 +140,7 @@ void TCard::paintEvent(QPaintEvent*)
         if (_opacidadOnda > 0.0) {
             QColor onda = p.texto;
             onda.setAlphaF(float(0.08 * _opacidadOnda));
-            const double lejos = std::hypot(std::max(_origenOnda.x(), width() - _origenOnda.x()),
-                                            std::max(_origenOnda.y(), height() - _origenOnda.y()));
-            const double radio = lejos * QEasingCurve(QEasingCurve::OutCubic).valueForProgress(_progresoOnda);
+            const double radio = onda::radio(_origenOnda, size(), _progresoOnda);
             g.setPen(Qt::NoPen);
             g.setBrush(onda);
             g.drawEllipse(_origenOnda, radio, radio);
@@ -155,11 +165,10 @@ void TCard::mousePressEvent(QMouseEvent* e)
         _onda = new QVariantAnimation(this);
         _onda->setStartValue(0.0);
         _onda->setEndValue(1.0);
-        _onda->setDuration(450);
+        _onda->setDuration(onda::duracion);
         connect(_onda, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
             _progresoOnda = v.toDouble();
-            // Holds while the button is down, then fades over the last part of its run.
-            _opacidadOnda = _pulsado ? 1.0 : std::clamp((1.0 - _progresoOnda) / 0.4, 0.0, 1.0);
+            _opacidadOnda = onda::opacidad(_pulsado, _progresoOnda);
             update();
         });
         connect(_onda, &QVariantAnimation::finished, this, [this] {
