@@ -6,7 +6,7 @@
 #include "generador.h"
 
 #include "data/store.h"
-#include "screens/dashboard_logica.h"
+#include "screens/dashboard/dashboard_logica.h"
 #include "nucleo/rutas.h"
 
 #include <QCoreApplication>

@@ -8,9 +8,9 @@
 #include "data/store.h"
 #include "generador.h"
 #include "informe.h"
-#include "screens/alertas_screen.h"
-#include "screens/compras_logica.h"
-#include "screens/compras_screen.h"
+#include "screens/alertas/alertas_screen.h"
+#include "screens/compras/compras_logica.h"
+#include "screens/compras/compras_screen.h"
 #include "theme/t_theme.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "data/store.h"
 #include "nube/imagenes.h"
 #include "nucleo/rutas.h"
-#include "screens/productos_screen.h"
+#include "screens/productos/productos_screen.h"
 #include "theme/t_theme.h"
 #include "widgets/imagen_guardada.h"
 #include "widgets/ui_busqueda.h"

@@ -10,7 +10,7 @@
 #include "nube/sincronizador.h"
 #include "nucleo/recursos.h"
 #include "nucleo/reloj_app.h"
-#include "screens/login_screen.h"
+#include "screens/login/login_screen.h"
 #include "shell/admin_shell.h"
 #include "soporte/actualizacion.h"
 #include "theme/t_theme.h"

@@ -1,0 +1,189 @@
+#include "screens/categorias/categorias_formulario.h"
+
+#include "data/store.h"
+#include "screens/categorias/categorias_metricas.h"
+#include "widgets/campo.h"
+#include "widgets/dialogos.h"
+#include "widgets/ui.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace mc = metrica::categorias;
+
+namespace {
+
+QColor colorDe(std::int64_t argb) { return QColor::fromRgba(QRgb(std::uint32_t(argb))); }
+
+// The danger colour on a text button, following the theme's switch.
+void enPeligro(QPushButton* b)
+{
+    auto aplicar = [b] { b->setStyleSheet(QStringLiteral("color: %1;").arg(temaOscuro().destino().peligro.name())); };
+    aplicar();
+    QObject::connect(&temaOscuro(), &TemaOscuro::cambio, b, aplicar);
+}
+
+} // namespace
+
+MuestraColor::MuestraColor(std::int64_t color, QWidget* parent) : QAbstractButton(parent), _color(color)
+{
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    repintarConTema(this);
+}
+
+QSize MuestraColor::sizeHint() const { return {int(mc::muestra), int(mc::muestra)}; }
+
+void MuestraColor::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(0, 0, mc::muestra, mc::muestra);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colorDe(_color));
+    p.drawEllipse(r);
+    if (isChecked()) {
+        // The ring lies inside the circle, as a border does.
+        const double m = mc::anilloMuestra / 2;
+        p.setPen(QPen(t(this).texto, mc::anilloMuestra));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(r.adjusted(m, m, -m, -m));
+    }
+    if (hasFocus()) {
+        p.setPen(QPen(t(this).acento, metrica::grosorFoco, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(r.adjusted(1, 1, -1, -1));
+    }
+}
+
+FormularioCategoria::FormularioCategoria(Store& store, std::shared_ptr<Categoria> categoria, QWidget* parent)
+    : QWidget(parent), _store(store), _categoria(std::move(categoria))
+{
+    setObjectName(QStringLiteral("formularioCategoria"));
+    const categorias::Datos d = categorias::datosIniciales(_store, _categoria.get());
+    _color = d.color;
+
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(metrica::entreCampos);
+
+    _nombre = new QLineEdit(d.nombre, this);
+    _nombre->setObjectName(QStringLiteral("nombre"));
+    col->addWidget(new CampoEtiquetado(QStringLiteral("Nombre"), _nombre, this));
+
+    auto* conSufijo = new QWidget(this);
+    auto* filaObjetivo = new QHBoxLayout(conSufijo);
+    filaObjetivo->setContentsMargins(0, 0, 0, 0);
+    filaObjetivo->setSpacing(mc::sufijoCampo);
+    _objetivo = new QLineEdit(d.objetivo, conSufijo);
+    _objetivo->setObjectName(QStringLiteral("objetivo"));
+    _objetivo->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    filaObjetivo->addWidget(_objetivo, 1);
+    auto* sufijo = new TEtiqueta(QStringLiteral("%"), rampa::tituloInterruptor, &TPalette::textoSuave, conSufijo);
+    sufijo->setObjectName(QStringLiteral("sufijo"));
+    filaObjetivo->addWidget(sufijo);
+    col->addWidget(new CampoEtiquetado(QStringLiteral("Margen objetivo"), conSufijo, this));
+
+    auto* bloqueColor = new QVBoxLayout;
+    bloqueColor->setSpacing(mc::bajoEtiquetaColor);
+    bloqueColor->addWidget(new TEtiqueta(QStringLiteral("Color"), rampa::categorias::etiquetaColor, &TPalette::texto, this));
+    auto* filaColores = new QHBoxLayout;
+    filaColores->setSpacing(mc::entreMuestras);
+    for (std::size_t i = 0; i < categorias::kColores.size(); ++i) {
+        auto* m = new MuestraColor(categorias::kColores[i], this);
+        m->setObjectName(QStringLiteral("color%1").arg(i));
+        connect(m, &QAbstractButton::clicked, this, [this, c = categorias::kColores[i]] { elegirColor(c); });
+        filaColores->addWidget(m);
+        _muestras.append(m);
+    }
+    filaColores->addStretch(1);
+    bloqueColor->addLayout(filaColores);
+    col->addLayout(bloqueColor);
+
+    auto* pie = new QHBoxLayout;
+    pie->setContentsMargins(0, 0, 0, 0);
+    if (_categoria) {
+        _eliminar = botonTexto(QStringLiteral("Eliminar"), this);
+        _eliminar->setObjectName(QStringLiteral("eliminarCategoria"));
+        enPeligro(_eliminar);
+        connect(_eliminar, &QPushButton::clicked, this, &FormularioCategoria::eliminar);
+        pie->addWidget(_eliminar, 0, Qt::AlignBottom);
+    }
+    _acciones = new FormActions(QStringLiteral("Guardar"), [this] { guardar(); }, this);
+    pie->addWidget(_acciones, 1);
+    col->addLayout(pie);
+
+    connect(_nombre, &QLineEdit::returnPressed, this, &FormularioCategoria::guardar);
+    connect(_objetivo, &QLineEdit::returnPressed, this, &FormularioCategoria::guardar);
+    elegirColor(_color);
+    QMetaObject::invokeMethod(_nombre, [c = QPointer<QLineEdit>(_nombre)] { if (c) c->setFocus(); },
+                              Qt::QueuedConnection);
+}
+
+int FormularioCategoria::marcada() const
+{
+    for (int i = 0; i < _muestras.size(); ++i)
+        if (_muestras[i]->isChecked())
+            return i;
+    return -1;
+}
+
+categorias::Datos FormularioCategoria::datos() const { return {_nombre->text(), _objetivo->text(), _color}; }
+
+void FormularioCategoria::elegirColor(std::int64_t color)
+{
+    _color = color;
+    for (MuestraColor* m : std::as_const(_muestras))
+        m->setChecked(m->color() == color);
+}
+
+void FormularioCategoria::guardar()
+{
+    const categorias::Datos d = datos();
+    if (d.nombre.trimmed().isEmpty())
+        return;
+    std::shared_ptr<Categoria> destino;
+    if (_categoria) {
+        // Sync may have removed the category while the form was open: the edit would be lost unseen.
+        destino = _store.categoria(_categoria->id);
+        if (!destino) {
+            toast(this, QStringLiteral("Esta categoría ya no está en la lista."));
+            return;
+        }
+    }
+    if (auto guardada = categorias::guardar(_store, destino, d))
+        Q_EMIT this->guardada(guardada);
+}
+
+void FormularioCategoria::eliminar()
+{
+    if (!_categoria)
+        return;
+    if (!categorias::eliminar(_store, _categoria)) {
+        toast(this, categorias::mensajeNoSeBorra());
+        return;
+    }
+    Q_EMIT eliminada();
+}
+
+QCoro::Task<std::shared_ptr<Categoria>> editarCategoria(QWidget* contexto, Store& store,
+                                                        std::shared_ptr<Categoria> categoria)
+{
+    const bool nueva = !categoria;
+    auto constructor = [&store, categoria](Formulario* f) -> QWidget* {
+        auto* form = new FormularioCategoria(store, categoria);
+        QObject::connect(form, &FormularioCategoria::guardada, f,
+                         [f](const std::shared_ptr<Categoria>& c) { f->cerrar(c->id); });
+        QObject::connect(form, &FormularioCategoria::eliminada, f, [f] { f->cerrar(); });
+        return form;
+    };
+    Store* s = &store;
+    // The form closes with the saved record's id: the record is looked up again after the wait.
+    const auto id = co_await abrirFormulario<QString>(
+        contexto, std::move(constructor), nueva ? QStringLiteral("Nueva categoría") : QStringLiteral("Editar categoría"));
+    co_return id ? s->categoria(*id) : nullptr;
+}

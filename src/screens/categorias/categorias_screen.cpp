@@ -1,0 +1,139 @@
+#include "screens/categorias/categorias_screen.h"
+
+#include "data/store.h"
+#include "screens/categorias/categorias_formulario.h"
+#include "screens/categorias/categorias_metricas.h"
+#include "widgets/refresco.h"
+#include "widgets/ui.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace mc = metrica::categorias;
+namespace rc = rampa::categorias;
+
+namespace {
+
+QColor colorDe(std::int64_t argb) { return QColor::fromRgba(QRgb(std::uint32_t(argb))); }
+
+QColor tenue(const QColor& c)
+{
+    QColor r = c;
+    r.setAlphaF(float(c.alphaF() * mc::opacidadCajaIcono));
+    return r;
+}
+
+} // namespace
+
+CategoriaCard::CategoriaCard(std::function<void(const std::shared_ptr<Categoria>&)> alTocar, QWidget* parent)
+    : TCard(nullptr, metrica::rellenoTarjeta, parent)
+{
+    setObjectName(QStringLiteral("categoriaCard"));
+    setOnTap([this, f = std::move(alTocar)] {
+        if (f && _datos.categoria)
+            f(_datos.categoria);
+    });
+    auto* c = cuerpo();
+    c->setSpacing(0);
+
+    auto* cabecera = new QHBoxLayout;
+    cabecera->setSpacing(mc::cajaTexto);
+    _icono = new TIcono(QStringLiteral("label"), mc::iconoEtiqueta, {}, {}, mc::cajaIcono, mc::radioCajaIcono, this);
+    cabecera->addWidget(_icono, 0, Qt::AlignVCenter);
+    auto* textos = new QVBoxLayout;
+    textos->setSpacing(mc::nombreLinea);
+    _nombre = new TEtiqueta(QString(), rc::nombre, &TPalette::texto, this);
+    _nombre->setObjectName(QStringLiteral("nombre"));
+    _nombre->setModo(TEtiqueta::Modo::elidir);
+    textos->addWidget(_nombre);
+    _linea = new TEtiqueta(QString(), rc::linea, &TPalette::textoSuave, this);
+    _linea->setObjectName(QStringLiteral("linea"));
+    _linea->setModo(TEtiqueta::Modo::elidir);
+    textos->addWidget(_linea);
+    cabecera->addLayout(textos, 1);
+    c->addLayout(cabecera);
+    c->addSpacing(mc::bajoCabecera);
+
+    auto* filaMargen = new QHBoxLayout;
+    filaMargen->setSpacing(0);
+    filaMargen->addWidget(new TEtiqueta(QStringLiteral("Margen real "), rc::margen, &TPalette::textoSuave, this), 0,
+                          Qt::AlignVCenter);
+    _margen = new TEtiqueta(QString(), rc::margenValor, &TPalette::exito, this);
+    _margen->setObjectName(QStringLiteral("margenReal"));
+    filaMargen->addWidget(_margen, 0, Qt::AlignVCenter);
+    filaMargen->addStretch(1);
+    _objetivo = new TEtiqueta(QString(), rc::margen, &TPalette::textoSuave, this);
+    _objetivo->setObjectName(QStringLiteral("objetivo"));
+    filaMargen->addWidget(_objetivo, 0, Qt::AlignVCenter);
+    c->addLayout(filaMargen);
+    c->addSpacing(mc::margenBarra);
+
+    _barra = new TProgress(0, {}, mc::altoBarra, this);
+    _barra->setObjectName(QStringLiteral("barra"));
+    c->addWidget(_barra);
+}
+
+void CategoriaCard::mostrar(const categorias::Tarjeta& t)
+{
+    _datos = t;
+    _nombre->setTexto(t.nombre);
+    _linea->setTexto(t.linea);
+    _margen->setTexto(t.margenReal);
+    _margen->setColor(t.alcanza ? TColor(&TPalette::exito) : TColor(&TPalette::aviso));
+    _objetivo->setTexto(t.objetivo);
+    const QColor color = colorDe(t.color);
+    _icono->setColores(color, tenue(color));
+    _barra->setColor(color);
+    _barra->setValor(t.barra);
+}
+
+CategoriasScreen::CategoriasScreen(Store& store, QWidget* parent) : QWidget(parent), _store(store)
+{
+    setObjectName(QStringLiteral("categoriasScreen"));
+    const PaginaDesplazable pagina = paginaDesplazable(this, {0, metrica::panelArriba, 0, metrica::panelAbajo});
+    QWidget* contenido = pagina.cuerpo;
+    QVBoxLayout* col = pagina.columna;
+
+    auto* nueva = botonLleno(QStringLiteral("Nueva categoría"), contenido, QStringLiteral("add"));
+    nueva->setObjectName(QStringLiteral("nuevaCategoria"));
+    connect(nueva, &QPushButton::clicked, this, [this] { _editar(); });
+    _encabezado = new PageHeader(QStringLiteral("Categorías"),
+                                 QStringLiteral("Agrupa tus productos y define el margen que buscas en cada una"), {nueva},
+                                 contenido);
+    col->addWidget(_encabezado);
+
+    _rejilla = new ResponsiveGrid({}, mc::anchoTarjeta, mc::espacioRejilla, contenido);
+    _rejilla->setObjectName(QStringLiteral("rejillaCategorias"));
+    col->addWidget(_rejilla);
+    col->addStretch(1);
+
+    _refresco = new Refresco(this, [this] { recalcular(); });
+    // Products carry the figures; a rate change moves the costs of bolívar products only through a
+    // notice, as everywhere else.
+    _refresco->seguir(_store, TipoRegistro::categorias | TipoRegistro::productos);
+    recalcular();
+}
+
+QList<CategoriaCard*> CategoriasScreen::tarjetas() const
+{
+    QList<CategoriaCard*> r;
+    for (CategoriaCard* c : _cartas)
+        if (!c->isHidden())
+            r << c;
+    return r;
+}
+
+void CategoriasScreen::recalcular()
+{
+    const QList<categorias::Tarjeta> datos = categorias::tarjetas(_store);
+    llenarRejilla(_rejilla, _cartas, datos, [this](QWidget* padre) {
+        return new CategoriaCard([this](const std::shared_ptr<Categoria>& c) { _editar(c); }, padre);
+    });
+}
+
+QCoro::Task<> CategoriasScreen::_editar(std::shared_ptr<Categoria> categoria)
+{
+    co_await editarCategoria(this, _store, std::move(categoria));
+}

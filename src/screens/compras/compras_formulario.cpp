@@ -1,0 +1,399 @@
+#include "screens/compras/compras_formulario.h"
+#include "widgets/desplegable.h"
+#include "widgets/numero.h"
+
+#include "data/formato.h"
+#include "data/store.h"
+#include "screens/compras/compras_metricas.h"
+#include "screens/productos/producto_editor.h"
+#include "screens/proveedores/proveedores_logica.h"
+#include "vendedor/elegir_presentacion.h"
+#include "vendedor/elegir_producto.h"
+#include "widgets/campo.h"
+#include "widgets/dialogos.h"
+#include "widgets/ui.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextCharFormat>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace m = metrica::compras;
+namespace r = rampa::compras;
+
+namespace {
+
+// A read-only field that opens something when tapped (or on Enter / Space while focused).
+class CampoToque : public QLineEdit {
+public:
+    CampoToque(std::function<void()> alTocar, QWidget* parent) : QLineEdit(parent), _alTocar(std::move(alTocar))
+    {
+        setReadOnly(true);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        QLineEdit::mouseReleaseEvent(e);
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _alTocar)
+            _alTocar();
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) && _alTocar) {
+            _alTocar();
+            return;
+        }
+        QLineEdit::keyPressEvent(e);
+    }
+
+private:
+    std::function<void()> _alTocar;
+};
+
+// An icon that follows the theme's blend, as the stock buttons' icons do.
+void iconoConTema(QObject* dueno, std::function<void(const QIcon&)> poner, const QString& nombre, TRol color, double px)
+{
+    auto pintar = [poner, nombre, color, px] { poner(icono(nombre, TemaOscuro::i().paleta().*color, px)); };
+    pintar();
+    QObject::connect(&TemaOscuro::i(), &TemaOscuro::paletaCambio, dueno, pintar);
+}
+
+} // namespace
+
+// ---- The date picker -----------------------------------------------------------------------------------
+
+SelectorFecha::SelectorFecha(QDate inicial, QDate primero, QDate ultimo, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("selectorFecha"));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    _calendario = new QCalendarWidget(this);
+    _calendario->setObjectName(QStringLiteral("calendario"));
+    _calendario->setLocale(QLocale(QLocale::Spanish));
+    _calendario->setFirstDayOfWeek(Qt::Monday);
+    _calendario->setGridVisible(false);
+    _calendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    _calendario->setDateRange(primero, ultimo);
+    _calendario->setSelectedDate(std::clamp(inicial, primero, ultimo));
+    col->addWidget(_calendario);
+    pintarCalendario();
+    connect(&TemaOscuro::i(), &TemaOscuro::paletaCambio, this, &SelectorFecha::pintarCalendario);
+    connect(_calendario, &QCalendarWidget::activated, this, [this](QDate d) { Q_EMIT elegida(d); });
+    auto* acciones = new FormActions(QStringLiteral("Aceptar"), [this] { Q_EMIT elegida(_calendario->selectedDate()); }, this);
+    col->addWidget(acciones);
+}
+
+// The stock calendar paints its month bar and selection in the highlight colours, weekends in red and
+// its arrows as stock pictures: all of them taken from the theme instead.
+void SelectorFecha::pintarCalendario()
+{
+    const TPalette& pal = TemaOscuro::i().paleta();
+    QPalette qp = _calendario->palette();
+    for (auto grupo : {QPalette::Active, QPalette::Inactive}) {
+        qp.setColor(grupo, QPalette::Highlight, pal.acentoSuave);
+        qp.setColor(grupo, QPalette::HighlightedText, pal.acento);
+        qp.setColor(grupo, QPalette::Base, pal.superficie);
+        qp.setColor(grupo, QPalette::AlternateBase, pal.superficie);
+        qp.setColor(grupo, QPalette::Text, pal.texto);
+        qp.setColor(grupo, QPalette::WindowText, pal.texto);
+        qp.setColor(grupo, QPalette::ButtonText, pal.texto);
+    }
+    qp.setColor(QPalette::Disabled, QPalette::Text, pal.textoSuave);
+    // Under the app's stylesheet each inner part is polished with the app's palette, so each gets it.
+    _calendario->setPalette(qp);
+    for (QWidget* w : _calendario->findChildren<QWidget*>())
+        if (!qobject_cast<QAbstractSpinBox*>(w) && !qobject_cast<QLineEdit*>(w))
+            w->setPalette(qp);
+    QTextCharFormat dia;
+    dia.setForeground(pal.texto);
+    for (auto d : {Qt::Saturday, Qt::Sunday})
+        _calendario->setWeekdayTextFormat(d, dia);
+    QTextCharFormat cabecera;
+    cabecera.setForeground(pal.textoSuave);
+    cabecera.setFont(fuente(rampa::etiquetaCampo));
+    _calendario->setHeaderTextFormat(cabecera);
+    const struct {
+        const char* boton;
+        const char* icono;
+    } flechas[] = {{"qt_calendar_prevmonth", "chevron_left"}, {"qt_calendar_nextmonth", "chevron_right"}};
+    for (const auto& f : flechas)
+        if (auto* b = _calendario->findChild<QToolButton*>(QString::fromLatin1(f.boton)))
+            b->setIcon(icono(QString::fromLatin1(f.icono), pal.acento, metrica::iconoBuscador));
+}
+
+void SelectorFecha::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    pintarCalendario();
+}
+
+QCoro::Task<std::optional<QDate>> elegirFecha(QWidget* contexto, QDate inicial, QDate primero, QDate ultimo)
+{
+    auto constructor = [inicial, primero, ultimo](Formulario* f) -> QWidget* {
+        auto* s = new SelectorFecha(inicial, primero, ultimo);
+        QObject::connect(s, &SelectorFecha::elegida, f, [f](const QDate& d) { f->cerrar(d); });
+        return s;
+    };
+    co_return co_await abrirFormulario<QDate>(contexto, std::move(constructor), QStringLiteral("Seleccionar fecha"));
+}
+
+// ---- The order form ------------------------------------------------------------------------------------
+
+FormularioCompra::FormularioCompra(Store& store, compras::Formulario estado, QWidget* parent)
+    : QWidget(parent), _store(store), _estado(std::move(estado))
+{
+    setObjectName(QStringLiteral("formularioCompra"));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(metrica::entreCampos);
+
+    _proveedor = new Desplegable(this);
+    _proveedor->setObjectName(QStringLiteral("proveedor"));
+    int actual = -1;
+    for (const auto& p : proveedores::proveedoresActivos(_store)) {
+        if (p->id == _estado.prov)
+            actual = _proveedor->count();
+        _proveedor->addItem(p->nombre, p->id);
+    }
+    // An inactive preset supplier is not offered: the drop-down shows no choice and the order still
+    // goes to it until another one is chosen.
+    _proveedor->setCurrentIndex(actual);
+    connect(_proveedor, &QComboBox::activated, this, &FormularioCompra::elegirProveedor);
+    col->addWidget(new CampoEtiquetado(QStringLiteral("Proveedor"), _proveedor, this));
+
+    _fecha = new CampoToque([this] { elegirFechaFactura(); }, this);
+    _fecha->setObjectName(QStringLiteral("fechaFactura"));
+    auto* calendario = _fecha->addAction(QIcon(), QLineEdit::TrailingPosition);
+    iconoConTema(calendario, [calendario](const QIcon& i) { calendario->setIcon(i); }, QStringLiteral("calendar_today"),
+                 &TPalette::textoSuave, metrica::iconoBuscador);
+    connect(calendario, &QAction::triggered, this, [this] { elegirFechaFactura(); });
+    col->addWidget(new CampoEtiquetado(QStringLiteral("Fecha de la factura"), _fecha, this));
+
+    if (_estado.sugerida) {
+        _pista = new TEtiqueta(QStringLiteral("Incluye lo que está bajo el mínimo, para llegar a 3× el mínimo."),
+                               r::pista, &TPalette::textoSuave, this);
+        _pista->setObjectName(QStringLiteral("pistaSugerida"));
+        _pista->setModo(TEtiqueta::Modo::ajustar);
+        col->addWidget(_pista);
+    }
+
+    _vacio = new TCard(nullptr, m::rellenoVacio, this);
+    _vacio->setObjectName(QStringLiteral("lineasVacias"));
+    _vacio->setColor(&TPalette::fondo);
+    auto* textoVacio = new TEtiqueta(QStringLiteral("Agrega productos a la orden."), rampa::cuerpo, &TPalette::textoSuave, _vacio);
+    textoVacio->setAlineacion(Qt::AlignCenter);
+    _vacio->cuerpo()->addWidget(textoVacio);
+    col->addWidget(_vacio);
+
+    _lineas = new QWidget(this);
+    _lineas->setObjectName(QStringLiteral("lineasOrden"));
+    _columnaLineas = new QVBoxLayout(_lineas);
+    _columnaLineas->setContentsMargins(0, 0, 0, 0);
+    _columnaLineas->setSpacing(m::entreLineas);
+    col->addWidget(_lineas);
+
+    auto* botones = new QHBoxLayout;
+    botones->setSpacing(metrica::entreBotones);
+    _agregar = botonContorno(QStringLiteral("Agregar producto"), this, QStringLiteral("add"));
+    _agregar->setObjectName(QStringLiteral("agregarProducto"));
+    connect(_agregar, &QPushButton::clicked, this, [this] { agregarProducto(); });
+    botones->addWidget(_agregar);
+    _nuevo = botonTexto(QStringLiteral("Producto nuevo"), this, QStringLiteral("add_box"));
+    _nuevo->setObjectName(QStringLiteral("productoNuevo"));
+    connect(_nuevo, &QPushButton::clicked, this, [this] { productoNuevo(); });
+    botones->addWidget(_nuevo);
+    botones->addStretch(1);
+    col->addLayout(botones);
+
+    col->addWidget(new TDivider(this));
+    auto* filaTotal = new QHBoxLayout;
+    filaTotal->setContentsMargins(0, m::sobreTotal, 0, 0);
+    filaTotal->addWidget(new TEtiqueta(QStringLiteral("Total"), r::etiquetaTotal, &TPalette::texto, this));
+    filaTotal->addStretch(1);
+    _total = new TEtiqueta(QString(), r::total, &TPalette::texto, this);
+    _total->setObjectName(QStringLiteral("totalOrden"));
+    filaTotal->addWidget(_total);
+    col->addLayout(filaTotal);
+
+    col->addWidget(new FormActions(QStringLiteral("Crear orden"), [this] { crearOrden(); }, this));
+
+    rehacerLineas();
+}
+
+void FormularioCompra::rehacerLineas()
+{
+    while (QLayoutItem* item = _columnaLineas->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    _cantidades.clear();
+    _importes.clear();
+    for (std::size_t i = 0; i < _estado.lineas.size(); ++i) {
+        const ItemCompra& l = _estado.lineas[i];
+        auto* fila = new QWidget(_lineas);
+        fila->setObjectName(QStringLiteral("lineaCompra"));
+        auto* h = new QHBoxLayout(fila);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(m::entreColumnas);
+        auto* nombre = new TEtiqueta(compras::nombreLinea(_store, l), r::nombreLinea, &TPalette::texto, fila);
+        nombre->setModo(TEtiqueta::Modo::elidir);
+        h->addWidget(nombre, 1);
+        auto* cantidad = new QLineEdit(compras::textoCantidad(l.cantidad), fila);
+        cantidad->setObjectName(QStringLiteral("cantidad"));
+        cantidad->setFixedWidth(m::anchoCantidad);
+        cantidad->setAlignment(Qt::AlignCenter);
+        campoNumerico(cantidad);
+        connect(cantidad, &QLineEdit::textChanged, this, [this, i](const QString& texto) {
+            if (i >= _estado.lineas.size())
+                return;
+            _estado.lineas[i].cantidad = compras::leerCantidad(texto);
+            refrescar();
+        });
+        h->addWidget(cantidad);
+        auto* importe = new TEtiqueta(QString(), r::importeLinea, &TPalette::texto, fila);
+        importe->setFixedWidth(m::anchoImporte);
+        importe->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
+        importe->setModo(TEtiqueta::Modo::encoger);
+        h->addWidget(importe);
+        auto* quitar = new QToolButton(fila);
+        quitar->setObjectName(QStringLiteral("quitarLinea"));
+        quitar->setCursor(Qt::PointingHandCursor);
+        quitar->setToolTip(QStringLiteral("Quitar"));
+        quitar->setIconSize(QSize(int(m::iconoQuitar), int(m::iconoQuitar)));
+        iconoConTema(quitar, [quitar](const QIcon& ic) { quitar->setIcon(ic); }, QStringLiteral("close"),
+                     &TPalette::textoSuave, m::iconoQuitar);
+        connect(quitar, &QToolButton::clicked, this, [this, i] { quitarLinea(int(i)); });
+        h->addWidget(quitar);
+        _columnaLineas->addWidget(fila);
+        _cantidades << cantidad;
+        _importes << importe;
+    }
+    refrescar();
+}
+
+void FormularioCompra::refrescar()
+{
+    _fecha->setText(fmtFecha(_estado.fecha));
+    for (int i = 0; i < _importes.size() && std::size_t(i) < _estado.lineas.size(); ++i) {
+        const ItemCompra& l = _estado.lineas[std::size_t(i)];
+        _importes[i]->setTexto(fmtMoney(l.cantidad * l.costo));
+    }
+    _total->setTexto(fmtMoney(compras::totalLineas(_estado.lineas)));
+    _vacio->setVisible(_estado.lineas.empty());
+    _lineas->setVisible(!_estado.lineas.empty());
+    _agregar->setVisible(!compras::agregables(_store, _estado).empty());
+}
+
+QStringList FormularioCompra::filas() const
+{
+    QStringList r;
+    for (int i = 0; i < _cantidades.size(); ++i)
+        r << compras::nombreLinea(_store, _estado.lineas[std::size_t(i)]) + QStringLiteral(" | ") + _cantidades[i]->text()
+                + QStringLiteral(" | ") + _importes[i]->texto();
+    return r;
+}
+
+QString FormularioCompra::textoTotal() const { return _total->texto(); }
+bool FormularioCompra::muestraVacio() const { return !_vacio->isHidden(); }
+bool FormularioCompra::muestraPista() const { return _pista && !_pista->isHidden(); }
+
+void FormularioCompra::elegirProveedor(int indice)
+{
+    if (indice < 0 || indice >= _proveedor->count())
+        return;
+    _proveedor->setCurrentIndex(indice);
+    compras::cambiarProveedor(_store, _estado, _proveedor->itemData(indice).toString());
+    rehacerLineas();
+}
+
+QCoro::Task<> FormularioCompra::elegirFechaFactura()
+{
+    QPointer<FormularioCompra> yo(this);
+    const FechaHora ahora = FechaHora::ahora();
+    const auto dia = co_await elegirFecha(this, _estado.fecha.aLocal().fecha(), compras::primerDiaFactura(),
+                                          compras::ultimoDiaFactura(ahora));
+    if (!dia || !yo)
+        co_return;
+    _estado.fecha = compras::conDia(_estado.fecha, *dia);
+    refrescar();
+}
+
+QCoro::Task<> FormularioCompra::agregarProducto()
+{
+    const Lista<Producto> lista = compras::agregables(_store, _estado);
+    if (lista.empty())
+        co_return;
+    QPointer<FormularioCompra> yo(this);
+    OpcionesElegirProducto opciones;
+    opciones.paraCompra = true;
+    opciones.store = &_store;
+    const auto eleccion = co_await elegirProducto(this, lista, opciones);
+    if (!eleccion || !eleccion->producto || !yo)
+        co_return;
+    co_await agregar(eleccion->producto);
+}
+
+QCoro::Task<> FormularioCompra::productoNuevo()
+{
+    QPointer<FormularioCompra> yo(this);
+    const auto producto = co_await editarProducto(this, _store, nullptr, _estado.prov);
+    if (!producto || !yo)
+        co_return;
+    co_await agregar(producto);
+}
+
+QCoro::Task<> FormularioCompra::agregar(std::shared_ptr<Producto> producto)
+{
+    if (!producto)
+        co_return;
+    if (!producto->tieneTallas()) {
+        _estado.lineas.push_back(compras::lineaPara(*producto));
+        rehacerLineas();
+        co_return;
+    }
+    QPointer<FormularioCompra> yo(this);
+    const auto talla = co_await elegirTalla(this, producto);
+    if (!talla || !yo)
+        co_return;
+    _estado.lineas.push_back(compras::lineaPara(*producto, *talla));
+    rehacerLineas();
+}
+
+void FormularioCompra::quitarLinea(int indice)
+{
+    if (indice < 0 || std::size_t(indice) >= _estado.lineas.size())
+        return;
+    _estado.lineas.erase(_estado.lineas.begin() + indice);
+    rehacerLineas();
+}
+
+void FormularioCompra::crearOrden()
+{
+    if (const auto c = compras::crear(_store, _estado))
+        Q_EMIT creada(c->id);
+}
+
+QCoro::Task<> nuevaOrdenDeCompra(QWidget* contexto, Store& store, bool sugerida)
+{
+    auto estado = compras::formularioInicial(store, sugerida, FechaHora::ahora());
+    auto constructor = [&store, estado = std::move(estado)](Formulario* f) -> QWidget* {
+        auto* form = new FormularioCompra(store, estado);
+        QObject::connect(form, &FormularioCompra::creada, f, [f](const QString& id) { f->cerrar(id); });
+        return form;
+    };
+    co_await abrirFormulario(contexto, std::move(constructor), compras::tituloFormulario(sugerida));
+}

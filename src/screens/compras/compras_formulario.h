@@ -1,0 +1,99 @@
+#pragma once
+
+// The purchase-order form ("Nueva orden de compra", or "Reposición sugerida" filled with the restock of
+// the products under their minimum), and the calendar it picks the invoice date with.
+
+#include "screens/compras/compras_logica.h"
+
+#include <QDate>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class CampoEtiquetado;
+class QCalendarWidget;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class Store;
+class TCard;
+class TEtiqueta;
+
+// Opens the form; completes when it closes. A created order is already in the Store.
+QCoro::Task<> nuevaOrdenDeCompra(QWidget* contexto, Store& store, bool sugerida = false);
+
+// "Seleccionar fecha": a month calendar from `primero` to `ultimo` with `inicial` selected. None when it
+// is closed without "Aceptar".
+QCoro::Task<std::optional<QDate>> elegirFecha(QWidget* contexto, QDate inicial, QDate primero, QDate ultimo);
+
+class SelectorFecha : public QWidget {
+    Q_OBJECT
+public:
+    SelectorFecha(QDate inicial, QDate primero, QDate ultimo, QWidget* parent = nullptr);
+    QCalendarWidget* calendario() const { return _calendario; }
+
+Q_SIGNALS:
+    void elegida(const QDate& dia);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void pintarCalendario();
+
+    QCalendarWidget* _calendario;
+};
+
+class FormularioCompra : public QWidget {
+    Q_OBJECT
+public:
+    FormularioCompra(Store& store, compras::Formulario estado, QWidget* parent = nullptr);
+
+    const compras::Formulario& estado() const { return _estado; }
+    QComboBox* selectorProveedor() const { return _proveedor; }
+    QLineEdit* campoFecha() const { return _fecha; }
+    // The quantity fields of the lines, in order.
+    QList<QLineEdit*> camposCantidad() const { return _cantidades; }
+    // The line rows' texts: "Camisa · Talla M | 2 | $10,00".
+    QStringList filas() const;
+    QPushButton* botonAgregar() const { return _agregar; }
+    QPushButton* botonNuevo() const { return _nuevo; }
+    QString textoTotal() const;
+    bool muestraVacio() const;
+    bool muestraPista() const;
+
+    // The drop-down's choice, by its index.
+    void elegirProveedor(int indice);
+    QCoro::Task<> elegirFechaFactura();
+    QCoro::Task<> agregarProducto();
+    QCoro::Task<> productoNuevo();
+    QCoro::Task<> agregar(std::shared_ptr<Producto> producto);
+    void quitarLinea(int indice);
+    // "Crear orden": nothing without lines; else the order is made and `creada` emitted.
+    void crearOrden();
+
+Q_SIGNALS:
+    void creada(const QString& compraId);
+
+private:
+    void rehacerLineas();
+    void refrescar();
+
+    Store& _store;
+    compras::Formulario _estado;
+    QComboBox* _proveedor = nullptr;
+    QLineEdit* _fecha = nullptr;
+    TEtiqueta* _pista = nullptr;
+    TCard* _vacio = nullptr;
+    QWidget* _lineas = nullptr;
+    QVBoxLayout* _columnaLineas = nullptr;
+    QList<QLineEdit*> _cantidades;
+    QList<TEtiqueta*> _importes;
+    QPushButton* _agregar = nullptr;
+    QPushButton* _nuevo = nullptr;
+    TEtiqueta* _total = nullptr;
+};

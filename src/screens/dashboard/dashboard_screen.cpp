@@ -1,0 +1,680 @@
+#include "screens/dashboard/dashboard_screen.h"
+
+#include "data/store.h"
+#include "nucleo/reloj_app.h"
+#include "screens/dashboard/graficos.h"
+#include "widgets/flujo.h"
+#include "widgets/refresco.h"
+#include "widgets/ui.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+TPar colorEstadoPedido(EstadoPedido estado)
+{
+    switch (estado) {
+    case EstadoPedido::nuevo: return {&TPalette::info, &TPalette::infoSuave};
+    case EstadoPedido::preparando: return {&TPalette::aviso, &TPalette::avisoSuave};
+    case EstadoPedido::enCamino: return {&TPalette::acento, &TPalette::acentoSuave};
+    case EstadoPedido::entregado: return {&TPalette::exito, &TPalette::exitoSuave};
+    case EstadoPedido::cancelado: return {&TPalette::peligro, &TPalette::peligroSuave};
+    }
+    return {&TPalette::info, &TPalette::infoSuave};
+}
+
+namespace {
+
+QColor blanco(double opacidad)
+{
+    QColor c(Qt::white);
+    c.setAlphaF(opacidad);
+    return c;
+}
+
+QVBoxLayout* columnaSinMargen(QWidget* w)
+{
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    return l;
+}
+
+// A widget that runs an action when clicked, with the hand cursor.
+class Tocable : public QWidget {
+public:
+    explicit Tocable(std::function<void()> alTocar, QWidget* parent = nullptr)
+        : QWidget(parent), _alTocar(std::move(alTocar))
+    {
+        if (_alTocar)
+            setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (_alTocar && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+            _alTocar();
+    }
+    std::function<void()> _alTocar;
+};
+
+// The rank of a best seller on its small rounded box.
+class Puesto : public QWidget {
+public:
+    explicit Puesto(QWidget* parent) : QWidget(parent)
+    {
+        setFixedSize(int(metrica::insigniaPuesto), int(metrica::insigniaPuesto));
+        repintarConTema(this);
+    }
+    void setPuesto(int puesto)
+    {
+        if (puesto == _puesto)
+            return;
+        _puesto = puesto;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const TPalette& pal = t(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(_puesto == 1 ? pal.avisoSuave : pal.fondo);
+        p.drawRoundedRect(QRectF(rect()), metrica::radioPuesto, metrica::radioPuesto);
+        p.setPen(_puesto == 1 ? pal.aviso : pal.textoSuave);
+        p.setFont(fuente(rampa::puesto));
+        pintarLinea(p, QRectF(rect()), Qt::AlignCenter, QString::number(_puesto));
+    }
+
+private:
+    int _puesto = 0;
+};
+
+// Fills a card's rows from `datos` in order: the rows there are filled again, new ones made with `crear`
+// and put before `antes` in the card only when the list grew, and the ones beyond it removed, so a notice
+// that changes figures only rebuilds nothing and no hidden row is left behind.
+template<class Fila, class Datos, class Crear>
+void llenarFilas(QVBoxLayout* cuerpo, std::vector<Fila*>& filas, const std::vector<Datos>& datos, Crear crear)
+{
+    while (filas.size() > datos.size()) {
+        delete filas.back();
+        filas.pop_back();
+    }
+    for (std::size_t i = 0; i < datos.size(); ++i) {
+        if (i == filas.size()) {
+            Fila* f = crear();
+            cuerpo->addWidget(f);
+            filas.push_back(f);
+        }
+        filas[i]->mostrar(datos[i]);
+    }
+}
+
+} // namespace
+
+namespace dashboard_vista {
+
+// The greeting card: the brand gradient with a soft circle behind the top-right corner.
+class Hero : public QWidget {
+public:
+    using QWidget::QWidget;
+    int relleno = metrica::rellenoHero;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath forma;
+        forma.addRoundedRect(QRectF(rect()), metrica::radioHero, metrica::radioHero);
+        QLinearGradient g = TPalette::brand();
+        g.setStart(0, 0);
+        g.setFinalStop(width(), height());
+        g.setCoordinateMode(QGradient::LogicalMode);
+        p.fillPath(forma, g);
+        QColor c = t(this).resalte;
+        c.setAlphaF(metrica::opacidadCirculoHero);
+        const double d = metrica::circuloHero;
+        const QRectF circulo(width() - relleno + metrica::circuloHeroDerecha - d, relleno - metrica::circuloHeroArriba,
+                             d, d);
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawEllipse(circulo);
+    }
+};
+
+class ChipHero : public Tocable {
+public:
+    ChipHero(const dashboard::Chip& chip, std::function<void()> alTocar, QWidget* parent)
+        : Tocable(chip.tocable ? std::move(alTocar) : std::function<void()>{}, parent), _tocable(chip.tocable)
+    {
+        setObjectName(QStringLiteral("chipHero"));
+        auto* fila = new QHBoxLayout(this);
+        fila->setContentsMargins(metrica::rellenoChipHero);
+        fila->setSpacing(metrica::chipIconoTexto);
+        _icono = new TIcono(chip.icono, metrica::iconoChipHero, blanco(1), {}, 0, 0, this);
+        fila->addWidget(_icono);
+        auto* columna = new QVBoxLayout;
+        columna->setSpacing(0);
+        _valor = new TEtiqueta(chip.valor, rampa::valorChip, blanco(1), this);
+        _valor->setObjectName(QStringLiteral("valorChip"));
+        columna->addWidget(_valor);
+        _etiqueta = new TEtiqueta(chip.etiqueta, rampa::etiquetaChip, blanco(0.8), this);
+        columna->addWidget(_etiqueta);
+        fila->addLayout(columna);
+        if (chip.tocable) {
+            fila->addSpacing(metrica::chipTextoFlecha - metrica::chipIconoTexto);
+            fila->addWidget(new TIcono(QStringLiteral("chevron_right"), metrica::flechaChipHero, blanco(0.7), {}, 0, 0,
+                                       this));
+        }
+    }
+    bool tocable() const { return _tocable; }
+    void mostrar(const dashboard::Chip& chip)
+    {
+        _icono->setIcono(chip.icono);
+        _valor->setTexto(chip.valor);
+        _etiqueta->setTexto(chip.etiqueta);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(blanco(underMouse() && _alTocar ? 0.22 : 0.14));
+        p.drawRoundedRect(QRectF(rect()), metrica::radioChipHero, metrica::radioChipHero);
+    }
+    void enterEvent(QEnterEvent*) override { update(); }
+    void leaveEvent(QEvent*) override { update(); }
+
+private:
+    bool _tocable;
+    TIcono* _icono;
+    TEtiqueta* _valor;
+    TEtiqueta* _etiqueta;
+};
+
+// A legend row of the categories card: the colour square, the name and the share.
+class FilaLeyenda : public QWidget {
+public:
+    FilaLeyenda()
+    {
+        auto* r = new QHBoxLayout(this);
+        r->setContentsMargins(0, metrica::filaLeyenda, 0, metrica::filaLeyenda);
+        r->setSpacing(metrica::cuadroTexto);
+        _cuadro = new TIcono({}, 0, QColor(), QColor(), metrica::cuadroLeyenda, metrica::radioCuadroLeyenda, this);
+        r->addWidget(_cuadro);
+        _nombre = new TEtiqueta(QString(), rampa::leyenda, &TPalette::texto, this);
+        _nombre->setModo(TEtiqueta::Modo::elidir);
+        r->addWidget(_nombre, 1);
+        _parte = new TEtiqueta(QString(), rampa::leyendaParte, &TPalette::texto, this);
+        r->addWidget(_parte);
+    }
+    // Colour setters repaint whatever they are given: only a new colour is set.
+    void mostrar(const dashboard::EntradaCategoria& e)
+    {
+        if (e.color != _color) {
+            _color = e.color;
+            _cuadro->setColores(e.color, e.color);
+        }
+        _nombre->setTexto(e.nombre);
+        _parte->setTexto(e.porcentaje);
+    }
+
+private:
+    QColor _color;
+    TIcono* _cuadro;
+    TEtiqueta* _nombre;
+    TEtiqueta* _parte;
+};
+
+// One of the latest orders: an icon in its state's colours, number and client, items and age, total and
+// the state's pill. A tap opens the order the row shows now.
+class FilaPedidoVista : public Tocable {
+public:
+    explicit FilaPedidoVista(std::function<void(const QString& id)> abrir)
+        : Tocable(abrir ? std::function<void()>([this, abrir] { abrir(_id); }) : std::function<void()>{})
+    {
+        setObjectName(QStringLiteral("filaPedido"));
+        setMinimumHeight(metrica::altoFilaPedido);
+        auto* fila = new QHBoxLayout(this);
+        fila->setContentsMargins(0, 0, 0, 0);
+        fila->setSpacing(metrica::puestoTexto);
+        _icono = new TIcono(QStringLiteral("receipt_long"), metrica::iconoCifra * 0.9, &TPalette::info,
+                            &TPalette::infoSuave, metrica::cajaIconoCifra, metrica::radioCajaIcono, this);
+        fila->addWidget(_icono);
+        auto* columna = new QVBoxLayout;
+        columna->setSpacing(2);
+        _titulo = new TEtiqueta(QString(), rampa::nombreLista, &TPalette::texto, this);
+        _titulo->setModo(TEtiqueta::Modo::elidir);
+        columna->addWidget(_titulo);
+        _detalle = new TEtiqueta(QString(), rampa::pieLista, &TPalette::textoSuave, this);
+        _detalle->setModo(TEtiqueta::Modo::elidir);
+        columna->addWidget(_detalle);
+        fila->addLayout(columna, 1);
+        auto* derecha = new QVBoxLayout;
+        derecha->setSpacing(4);
+        _total = new TEtiqueta(QString(), rampa::montoLista, &TPalette::texto, this);
+        _total->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
+        derecha->addWidget(_total, 0, Qt::AlignRight);
+        _estado = new Pill(QString(), &TPalette::info, &TPalette::infoSuave, true, this);
+        derecha->addWidget(_estado, 0, Qt::AlignRight);
+        fila->addLayout(derecha);
+    }
+    void mostrar(const dashboard::FilaPedido& f)
+    {
+        _id = f.id;
+        const TPar par = colorEstadoPedido(f.estado);
+        const bool otroEstado = f.estado != _estadoActual;
+        _estadoActual = f.estado;
+        if (otroEstado)
+            _icono->setColores(par.fuerte, par.suave);
+        _titulo->setTexto(f.numero + QStringLiteral(" · ") + f.cliente);
+        _detalle->setTexto(f.detalle);
+        _total->setTexto(f.total);
+        _estado->setTexto(f.textoEstado);
+        if (otroEstado)
+            _estado->setColores(par.fuerte, par.suave);
+    }
+
+private:
+    QString _id;
+    // The colours the row was built with.
+    EstadoPedido _estadoActual = EstadoPedido::nuevo;
+    TIcono* _icono;
+    TEtiqueta* _titulo;
+    TEtiqueta* _detalle;
+    TEtiqueta* _total;
+    Pill* _estado;
+};
+
+// A product to restock: its name and "stock / min" over a bar, in the warning or the danger colour.
+class FilaStockVista : public QWidget {
+public:
+    FilaStockVista()
+    {
+        setObjectName(QStringLiteral("filaStock"));
+        auto* l = columnaSinMargen(this);
+        l->setContentsMargins(0, 0, 0, metrica::bajoFilaStock);
+        auto* r = new QHBoxLayout;
+        _nombre = new TEtiqueta(QString(), rampa::nombreLista, &TPalette::texto, this);
+        _nombre->setModo(TEtiqueta::Modo::elidir);
+        r->addWidget(_nombre, 1);
+        _cifras = new TEtiqueta(QString(), rampa::cifraLista, &TPalette::aviso, this);
+        r->addWidget(_cifras);
+        l->addLayout(r);
+        l->addSpacing(metrica::sobreBarra);
+        _barra = new TProgress(0, &TPalette::aviso, metrica::altoBarraLista, this);
+        l->addWidget(_barra);
+    }
+    void mostrar(const dashboard::FilaStock& f)
+    {
+        _nombre->setTexto(f.nombre);
+        _cifras->setTexto(f.cifras);
+        _barra->setValor(f.progreso);
+        if (f.agotado != _agotado) {
+            _agotado = f.agotado;
+            const TRol color = f.agotado ? &TPalette::peligro : &TPalette::aviso;
+            _cifras->setColor(color);
+            _barra->setColor(color);
+        }
+    }
+
+private:
+    // Built in the warning colour.
+    bool _agotado = false;
+    TEtiqueta* _nombre;
+    TEtiqueta* _cifras;
+    TProgress* _barra;
+};
+
+// A best seller: the rank, name and revenue over a bar in its category's colour, and the units sold.
+class FilaTopVista : public QWidget {
+public:
+    FilaTopVista()
+    {
+        setObjectName(QStringLiteral("filaTop"));
+        auto* fila = new QHBoxLayout(this);
+        fila->setContentsMargins(0, 0, 0, metrica::bajoFilaTop);
+        fila->setSpacing(metrica::puestoTexto);
+        _puesto = new Puesto(this);
+        fila->addWidget(_puesto, 0, Qt::AlignTop);
+        auto* col = new QVBoxLayout;
+        col->setSpacing(0);
+        auto* r = new QHBoxLayout;
+        _nombre = new TEtiqueta(QString(), rampa::nombreLista, &TPalette::texto, this);
+        _nombre->setModo(TEtiqueta::Modo::elidir);
+        r->addWidget(_nombre, 1);
+        _ingresos = new TEtiqueta(QString(), rampa::montoLista, &TPalette::texto, this);
+        r->addWidget(_ingresos);
+        col->addLayout(r);
+        col->addSpacing(metrica::sobreBarra);
+        _barra = new TProgress(0, QColor(), metrica::altoBarraLista, this);
+        col->addWidget(_barra);
+        col->addSpacing(metrica::bajoBarra);
+        _vendidos = new TEtiqueta(QString(), rampa::pieLista, &TPalette::textoSuave, this);
+        col->addWidget(_vendidos);
+        fila->addLayout(col, 1);
+    }
+    void mostrar(const dashboard::FilaTop& f)
+    {
+        _puesto->setPuesto(f.puesto);
+        _nombre->setTexto(f.nombre);
+        _ingresos->setTexto(f.ingresos);
+        _barra->setValor(f.progreso);
+        if (f.color != _color) {
+            _color = f.color;
+            _barra->setColor(f.color);
+        }
+        _vendidos->setTexto(f.vendidos);
+    }
+
+private:
+    QColor _color;
+    Puesto* _puesto;
+    TEtiqueta* _nombre;
+    TEtiqueta* _ingresos;
+    TProgress* _barra;
+    TEtiqueta* _vendidos;
+};
+
+} // namespace dashboard_vista
+
+using namespace dashboard_vista;
+
+DashboardScreen::DashboardScreen(Store& store, RelojApp& reloj, Acciones acciones, QWidget* parent)
+    : QWidget(parent), _store(store), _acciones(std::move(acciones))
+{
+    setObjectName(QStringLiteral("dashboard"));
+    auto* raiz = columnaSinMargen(this);
+    _scroll = new QScrollArea(this);
+    _scroll->setWidgetResizable(true);
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scroll->viewport()->setAutoFillBackground(false);
+    raiz->addWidget(_scroll);
+
+    _refresco = new Refresco(this, [this] { _recalcular(); });
+    _refresco->seguir(store, kTodosLosTipos);
+    _refresco->seguirMinuto(reloj);
+    _contenido = contenidoDashboard(_store, FechaHora::ahora(), _dias);
+    _construir();
+    // The greeting card's spacing and type follow the 900 line.
+    alCambiarCompacto(this, [this](bool c) { _aplicarCompacto(c); });
+    _llenar();
+}
+
+void DashboardScreen::setDias(int dias)
+{
+    if (dias == _dias)
+        return;
+    _dias = dias;
+    _recalcular();
+}
+
+void DashboardScreen::reiniciar()
+{
+    setDias(dashboard::kDiasIniciales);
+}
+
+void DashboardScreen::_recalcular()
+{
+    _contenido = contenidoDashboard(_store, FechaHora::ahora(), _dias);
+    _llenar();
+}
+
+void DashboardScreen::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    _disponer();
+}
+
+void DashboardScreen::_disponer()
+{
+    // The rule reads the whole window's width, not what the sidebar leaves.
+    const bool dos = window()->width() >= dashboard::kAnchoDosColumnas;
+    _dosColumnas = dos;
+    const auto direccion = dos ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    // Setting the stretches invalidates the page's layout even when they do not change.
+    if (_filas.isEmpty() || _filas.front()->direction() == direccion)
+        return;
+    for (QBoxLayout* fila : _filas) {
+        fila->setDirection(dos ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        fila->setStretch(0, dos ? 3 : 0);
+        fila->setStretch(1, dos ? 2 : 0);
+    }
+}
+
+void DashboardScreen::_construir()
+{
+    _pagina = new QWidget;
+    _pagina->setObjectName(QStringLiteral("paginaDashboard"));
+    auto* l = new QVBoxLayout(_pagina);
+    l->setContentsMargins(0, metrica::panelArriba, 0, metrica::panelAbajo);
+    l->setSpacing(metrica::entreBloques);
+    l->addWidget(_hero());
+
+    QList<QWidget*> tiles;
+    const TPar colores[] = {{&TPalette::acento, &TPalette::acentoSuave},
+                            {&TPalette::exito, &TPalette::exitoSuave},
+                            {&TPalette::info, &TPalette::infoSuave},
+                            {&TPalette::aviso, &TPalette::avisoSuave}};
+    const QString iconos[] = {QStringLiteral("payments"), QStringLiteral("savings"), QStringLiteral("receipt_long"),
+                              QStringLiteral("warehouse")};
+    for (int i = 0; i < int(_contenido.cifras.size()) && i < 4; ++i) {
+        const auto& c = _contenido.cifras[std::size_t(i)];
+        auto* tile = new StatTile(c.etiqueta, c.valor, iconos[i], colores[i].fuerte, colores[i].suave, c.hint, c.cambio);
+        tile->setObjectName(QStringLiteral("cifra%1").arg(i));
+        tiles.append(tile);
+        _cifras.push_back(tile);
+    }
+    l->addWidget(new ResponsiveGrid(tiles, metrica::anchoMinimoCifra, metrica::entreBloques));
+
+    auto fila = [&](QWidget* a, QWidget* b) {
+        auto* f = new QBoxLayout(QBoxLayout::LeftToRight);
+        f->setSpacing(metrica::entreBloques);
+        f->addWidget(a, 3, Qt::AlignTop);
+        f->addWidget(b, 2, Qt::AlignTop);
+        l->addLayout(f);
+        _filas.append(f);
+    };
+    fila(_tarjetaVentas(), _tarjetaCategorias());
+    fila(_tarjetaRecientes(), _tarjetaStock());
+    l->addWidget(_tarjetaTop());
+    l->addStretch(1);
+
+    _scroll->setWidget(_pagina);
+    _aplicarCompacto(compacto(this));
+    _disponer();
+}
+
+void DashboardScreen::_llenar()
+{
+    _saludo->setTexto(_contenido.saludo);
+    _ventasHoy->setTexto(_contenido.ventasHoy);
+    _lineaHoy->setTexto(_contenido.lineaHoy);
+    bool mismosChips = _chips.size() == _contenido.chips.size();
+    for (std::size_t i = 0; mismosChips && i < _chips.size(); ++i)
+        mismosChips = _chips[i]->tocable() == _contenido.chips[i].tocable;
+    if (!mismosChips) {
+        for (ChipHero* c : _chips)
+            delete c;
+        _chips.clear();
+        for (const auto& c : _contenido.chips) {
+            auto* chip = new ChipHero(c, _acciones.abrirPorCobrar, _cajaChips);
+            _cajaChips->layout()->addWidget(chip);
+            _chips.push_back(chip);
+        }
+    }
+    for (std::size_t i = 0; i < _chips.size(); ++i)
+        _chips[i]->mostrar(_contenido.chips[i]);
+
+    for (std::size_t i = 0; i < _cifras.size() && i < _contenido.cifras.size(); ++i) {
+        const auto& c = _contenido.cifras[i];
+        _cifras[i]->setValor(c.valor);
+        _cifras[i]->setHint(c.hint);
+        _cifras[i]->setCambio(c.cambio);
+    }
+
+    _tituloVentas->setSubtitulo(_contenido.ventas.subtitulo);
+    if (_segmentado->valor().toInt() != _dias)
+        _segmentado->setValor(_dias);
+    _grafico->setSerie(_contenido.ventas.valores, _contenido.ventas.fechas, _contenido.ventas.dias);
+
+    _llenarCategorias();
+    _llenarRecientes();
+    _llenarStock();
+    _llenarTop();
+}
+
+void DashboardScreen::_aplicarCompacto(bool estrecho)
+{
+    _tarjetaHero->relleno = estrecho ? metrica::rellenoHeroCompacto : metrica::rellenoHero;
+    const int r = _tarjetaHero->relleno;
+    _tarjetaHero->layout()->setContentsMargins(r, r, r, r);
+    _ventasHoy->setFuente(estrecho ? rampa::ventasHeroCompacto : rampa::ventasHero);
+    _tarjetaHero->update();
+}
+
+QWidget* DashboardScreen::_hero()
+{
+    auto* hero = new Hero;
+    _tarjetaHero = hero;
+    hero->setObjectName(QStringLiteral("hero"));
+    auto* l = new QVBoxLayout(hero);
+    l->setSpacing(0);
+    _saludo = new TEtiqueta(QString(), rampa::saludoHero, blanco(0.85), hero);
+    _saludo->setObjectName(QStringLiteral("saludo"));
+    l->addWidget(_saludo);
+    l->addSpacing(metrica::bajoSaludo);
+    _ventasHoy = new TEtiqueta(QString(), rampa::ventasHero, blanco(1), hero);
+    _ventasHoy->setModo(TEtiqueta::Modo::encoger);
+    _ventasHoy->setObjectName(QStringLiteral("ventasHoy"));
+    l->addWidget(_ventasHoy);
+    _lineaHoy = new TEtiqueta(QString(), rampa::lineaHero, blanco(0.8), hero);
+    l->addWidget(_lineaHoy);
+    l->addSpacing(metrica::sobreChips);
+    _cajaChips = new QWidget(hero);
+    new FlujoLayout(_cajaChips, metrica::entreChips, metrica::entreChips);
+    l->addWidget(_cajaChips);
+    return hero;
+}
+
+QWidget* DashboardScreen::_tarjetaVentas()
+{
+    auto* card = new TCard;
+    card->setObjectName(QStringLiteral("tarjetaVentas"));
+    _segmentado = new Segmented(_dias,
+                                {{7, QStringLiteral("7d")}, {30, QStringLiteral("30d")}, {90, QStringLiteral("90d")}},
+                                [this](const QVariant& v) { setDias(v.toInt()); });
+    _tituloVentas = new CardTitle(QStringLiteral("Ventas"), QString(), _segmentado);
+    card->cuerpo()->addWidget(_tituloVentas);
+    _grafico = new GraficoVentas;
+    _grafico->setObjectName(QStringLiteral("graficoVentas"));
+    card->cuerpo()->addWidget(_grafico);
+    return card;
+}
+
+QWidget* DashboardScreen::_tarjetaCategorias()
+{
+    auto* card = new TCard;
+    card->setObjectName(QStringLiteral("tarjetaCategorias"));
+    card->cuerpo()->addWidget(new CardTitle(QStringLiteral("Ventas por categoría"), QStringLiteral("Este mes")));
+    _sinCategorias = new EmptyState(QStringLiteral("pie_chart_outline"), QStringLiteral("Sin ventas este mes."));
+    card->cuerpo()->addWidget(_sinCategorias);
+    _conCategorias = new QWidget;
+    auto* fila = new QHBoxLayout(_conCategorias);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(metrica::donaLeyenda);
+    _dona = new GraficoDona;
+    fila->addWidget(_dona, 0, Qt::AlignTop);
+    auto* leyenda = new QWidget;
+    _leyenda = columnaSinMargen(leyenda);
+    auto* columna = new QVBoxLayout;
+    columna->setSpacing(0);
+    columna->addWidget(leyenda);
+    columna->addStretch(1);
+    fila->addLayout(columna, 1);
+    card->cuerpo()->addWidget(_conCategorias);
+    return card;
+}
+
+void DashboardScreen::_llenarCategorias()
+{
+    const bool vacio = _contenido.categorias.empty();
+    _sinCategorias->setVisible(vacio);
+    _conCategorias->setVisible(!vacio);
+    std::vector<double> montos;
+    std::vector<QColor> colores;
+    for (const auto& e : _contenido.categorias) {
+        montos.push_back(e.monto);
+        colores.push_back(e.color);
+    }
+    _dona->setEntradas(std::move(montos), std::move(colores), _contenido.totalCategorias);
+    llenarFilas(_leyenda, _filasLeyenda, _contenido.categorias, [] { return new FilaLeyenda; });
+}
+
+QWidget* DashboardScreen::_tarjetaRecientes()
+{
+    _recientes = new TCard(nullptr, QMargins(20, 20, 20, metrica::rellenoPieRecientes));
+    _recientes->setObjectName(QStringLiteral("tarjetaRecientes"));
+    auto* ver = botonTexto(QStringLiteral("Ver todas"));
+    connect(ver, &QPushButton::clicked, this, [this] {
+        if (_acciones.irA)
+            _acciones.irA(QStringLiteral("Órdenes"));
+    });
+    _recientes->cuerpo()->addWidget(new CardTitle(QStringLiteral("Órdenes recientes"), {}, ver));
+    return _recientes;
+}
+
+void DashboardScreen::_llenarRecientes()
+{
+    llenarFilas(_recientes->cuerpo(), _filasPedido, _contenido.recientes,
+                [this] { return new FilaPedidoVista(_acciones.abrirPedido); });
+}
+
+QWidget* DashboardScreen::_tarjetaStock()
+{
+    _stock = new TCard;
+    _stock->setObjectName(QStringLiteral("tarjetaStock"));
+    auto* comprar = botonTexto(QStringLiteral("Comprar"));
+    connect(comprar, &QPushButton::clicked, this, [this] {
+        if (_acciones.irA)
+            _acciones.irA(QStringLiteral("Compras"));
+    });
+    _tituloStock = new CardTitle(QStringLiteral("Reponer pronto"), QString(), comprar);
+    _stock->cuerpo()->addWidget(_tituloStock);
+    _sinStock = new EmptyState(QStringLiteral("check"), QStringLiteral("Todo el inventario está sobre el mínimo."));
+    _stock->cuerpo()->addWidget(_sinStock);
+    return _stock;
+}
+
+void DashboardScreen::_llenarStock()
+{
+    _tituloStock->setSubtitulo(_contenido.subtituloStock);
+    _sinStock->setVisible(_contenido.stock.empty());
+    llenarFilas(_stock->cuerpo(), _filasStock, _contenido.stock, [] { return new FilaStockVista; });
+}
+
+QWidget* DashboardScreen::_tarjetaTop()
+{
+    _top = new TCard;
+    _top->setObjectName(QStringLiteral("tarjetaTop"));
+    _top->cuerpo()->addWidget(new CardTitle(QStringLiteral("Lo más vendido"), QStringLiteral("Por ingresos este mes")));
+    _sinTop = new EmptyState(QStringLiteral("star_outline"), QStringLiteral("Aún no hay ventas este mes."));
+    _top->cuerpo()->addWidget(_sinTop);
+    return _top;
+}
+
+void DashboardScreen::_llenarTop()
+{
+    _sinTop->setVisible(_contenido.top.empty());
+    llenarFilas(_top->cuerpo(), _filasTop, _contenido.top, [] { return new FilaTopVista; });
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+// The owner's home screen, "Inicio": the greeting card with today's sales and five quick figures, four
+// key-figure tiles, the sales chart over 7, 30 or 90 days, this month's sales by category, the latest
+// orders, the products to restock and the month's best sellers. It only reads the Store; its taps move
+// to another section or open a view of another screen through the actions it is given.
+
+#include "data/models.h"
+#include "screens/dashboard/dashboard_logica.h"
+#include "theme/t_theme.h"
+#include "widgets/refresco.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class CardTitle;
+class EmptyState;
+class GraficoDona;
+class GraficoVentas;
+class QBoxLayout;
+class QScrollArea;
+class QVBoxLayout;
+class Refresco;
+class RelojApp;
+class Segmented;
+class StatTile;
+class Store;
+class TCard;
+class TEtiqueta;
+
+namespace dashboard_vista {
+class Hero;
+class ChipHero;
+class FilaLeyenda;
+class FilaPedidoVista;
+class FilaStockVista;
+class FilaTopVista;
+} // namespace dashboard_vista
+
+// The (strong, soft) colour pair of an order state, shared by every order view.
+TPar colorEstadoPedido(EstadoPedido estado);
+
+// The page is built once; every refresh fills the same widgets again from the view data, and only a
+// list whose length changed gains or loses rows.
+class DashboardScreen : public QWidget, public PantallaReiniciable {
+    Q_OBJECT
+public:
+    struct Acciones {
+        // Selects a section of the shell by its name ("Órdenes", "Compras").
+        std::function<void(const QString& seccion)> irA;
+        // The receivables view and an order's detail, when the shell offers them.
+        std::function<void()> abrirPorCobrar;
+        std::function<void(const QString& pedidoId)> abrirPedido;
+    };
+
+    DashboardScreen(Store& store, RelojApp& reloj, Acciones acciones, QWidget* parent = nullptr);
+
+    // What is on screen now, and the chart's day choice (7, 30 or 90; 30 on every opening).
+    const dashboard::Contenido& contenido() const { return _contenido; }
+    int dias() const { return _dias; }
+    void setDias(int dias);
+    // Back to 30 days.
+    void reiniciar() override;
+    bool dosColumnas() const { return _dosColumnas; }
+    Refresco& refresco() const { return *_refresco; }
+    GraficoVentas* grafico() const { return _grafico; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void _recalcular();
+    void _construir();
+    void _llenar();
+    void _aplicarCompacto(bool compacto);
+    void _disponer();
+    QWidget* _hero();
+    QWidget* _tarjetaVentas();
+    QWidget* _tarjetaCategorias();
+    QWidget* _tarjetaRecientes();
+    QWidget* _tarjetaStock();
+    QWidget* _tarjetaTop();
+    void _llenarCategorias();
+    void _llenarRecientes();
+    void _llenarStock();
+    void _llenarTop();
+
+    Store& _store;
+    Acciones _acciones;
+    Refresco* _refresco;
+    dashboard::Contenido _contenido;
+    int _dias = dashboard::kDiasIniciales;
+    bool _dosColumnas = false;
+    QScrollArea* _scroll;
+    QWidget* _pagina = nullptr;
+    QList<QBoxLayout*> _filas;
+
+    dashboard_vista::Hero* _tarjetaHero = nullptr;
+    TEtiqueta* _saludo = nullptr;
+    TEtiqueta* _ventasHoy = nullptr;
+    TEtiqueta* _lineaHoy = nullptr;
+    QWidget* _cajaChips = nullptr;
+    std::vector<dashboard_vista::ChipHero*> _chips;
+    std::vector<StatTile*> _cifras;
+
+    CardTitle* _tituloVentas = nullptr;
+    GraficoVentas* _grafico = nullptr;
+    Segmented* _segmentado = nullptr;
+
+    EmptyState* _sinCategorias = nullptr;
+    QWidget* _conCategorias = nullptr;
+    GraficoDona* _dona = nullptr;
+    QVBoxLayout* _leyenda = nullptr;
+    std::vector<dashboard_vista::FilaLeyenda*> _filasLeyenda;
+
+    TCard* _recientes = nullptr;
+    std::vector<dashboard_vista::FilaPedidoVista*> _filasPedido;
+
+    TCard* _stock = nullptr;
+    CardTitle* _tituloStock = nullptr;
+    EmptyState* _sinStock = nullptr;
+    std::vector<dashboard_vista::FilaStockVista*> _filasStock;
+
+    TCard* _top = nullptr;
+    EmptyState* _sinTop = nullptr;
+    std::vector<dashboard_vista::FilaTopVista*> _filasTop;
+};

@@ -1,0 +1,153 @@
+#include "screens/dashboard/graficos_logica.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace graficos {
+
+namespace {
+double finito(double v) { return std::isfinite(v) ? v : 0.0; }
+} // namespace
+
+double tope(const std::vector<double>& valores)
+{
+    double mayor = 0;
+    for (double v : valores)
+        mayor = std::max(mayor, finito(v));
+    return mayor * 1.2 + 1;
+}
+
+std::vector<double> marcasVerticales(double tope)
+{
+    std::vector<double> r;
+    for (int i = 0; i <= 4; ++i)
+        r.push_back(tope * i / 4);
+    return r;
+}
+
+QString etiquetaVertical(double valor, double paso)
+{
+    valor = finito(valor);
+    if (valor >= 1000)
+        return QStringLiteral("$") + QString::number(valor / 1000, 'f', 1) + QStringLiteral("k");
+    return QStringLiteral("$") + QString::number(std::max(0.0, valor), 'f', paso < 1 ? 2 : 0);
+}
+
+std::vector<QPointF> puntos(const std::vector<double>& valores, double tope, const QRectF& area)
+{
+    std::vector<QPointF> r;
+    const int n = int(valores.size());
+    r.reserve(n);
+    const double t = tope > 0 ? tope : 1;
+    for (int i = 0; i < n; ++i) {
+        const double x = n == 1 ? area.center().x() : area.left() + area.width() * i / (n - 1);
+        const double y = area.bottom() - area.height() * std::clamp(finito(valores[i]) / t, 0.0, 1.0);
+        r.emplace_back(x, y);
+    }
+    return r;
+}
+
+std::vector<Tramo> curva(const std::vector<QPointF>& p, double suavidad)
+{
+    std::vector<Tramo> r;
+    const int n = int(p.size());
+    if (n < 2)
+        return r;
+    auto tangente = [&](int i) {
+        const QPointF& antes = p[std::max(0, i - 1)];
+        const QPointF& despues = p[std::min(n - 1, i + 1)];
+        return (despues - antes) * suavidad;
+    };
+    r.reserve(n - 1);
+    for (int i = 0; i + 1 < n; ++i) {
+        QPointF c1 = p[i] + tangente(i);
+        QPointF c2 = p[i + 1] - tangente(i + 1);
+        const double bajo = std::min(p[i].y(), p[i + 1].y());
+        const double alto = std::max(p[i].y(), p[i + 1].y());
+        // Inside the piece's own vertical span the cubic stays between its ends (convex hull).
+        c1.setY(std::clamp(c1.y(), bajo, alto));
+        c2.setY(std::clamp(c2.y(), bajo, alto));
+        c1.setX(std::clamp(c1.x(), p[i].x(), p[i + 1].x()));
+        c2.setX(std::clamp(c2.x(), p[i].x(), p[i + 1].x()));
+        r.push_back({c1, c2, p[i + 1]});
+    }
+    return r;
+}
+
+double inicioEtiqueta(double x, double ancho, double izquierda, double derecha)
+{
+    return std::max(izquierda, std::min(x - ancho / 2, derecha - ancho));
+}
+
+std::vector<int> etiquetasHorizontales(const std::vector<QPointF>& p, int dias, double ancho, double separacion,
+                                       double izquierda, double derecha)
+{
+    const int n = int(p.size());
+    const int base = std::max(1, int(std::ceil(dias / 6.0)));
+    for (int factor = 1; factor <= std::max(1, n); ++factor) {
+        std::vector<int> r;
+        const int paso = base * factor;
+        double finPrevio = -1e300;
+        bool cabe = true;
+        for (int i = 0; i < n; i += paso) {
+            const double desde = inicioEtiqueta(p[i].x(), ancho, izquierda, derecha);
+            const double hasta = desde + ancho;
+            if (desde < finPrevio + separacion) {
+                cabe = false;
+                break;
+            }
+            finPrevio = hasta;
+            r.push_back(i);
+        }
+        if (cabe)
+            return r;
+    }
+    return {};
+}
+
+int puntoBajo(const std::vector<QPointF>& p, double x, const QRectF& area)
+{
+    const int n = int(p.size());
+    if (n == 0)
+        return -1;
+    if (x < area.left() || x > area.right())
+        return -1;
+    int mejor = 0;
+    for (int i = 1; i < n; ++i)
+        if (std::abs(p[i].x() - x) < std::abs(p[mejor].x() - x))
+            mejor = i;
+    return mejor;
+}
+
+std::vector<Seccion> secciones(const std::vector<double>& montos, double separacion)
+{
+    std::vector<Seccion> r;
+    double total = 0;
+    int conMonto = 0;
+    for (double m : montos)
+        if (finito(m) > 0) {
+            total += m;
+            ++conMonto;
+        }
+    if (conMonto == 0)
+        return r;
+    if (conMonto == 1) {
+        for (int i = 0; i < int(montos.size()); ++i)
+            if (finito(montos[i]) > 0)
+                r.push_back({i, 0, 360});
+        return r;
+    }
+    const double disponible = std::max(0.0, 360.0 - separacion * conMonto);
+    double inicio = 0;
+    for (int i = 0; i < int(montos.size()); ++i) {
+        const double m = finito(montos[i]);
+        if (m <= 0)
+            continue;
+        const double barrido = disponible * m / total;
+        r.push_back({i, inicio + separacion / 2, barrido});
+        inicio += barrido + separacion;
+    }
+    return r;
+}
+
+} // namespace graficos

@@ -1,0 +1,297 @@
+#include "screens/login/login_screen.h"
+
+#include "screens/login/login_campo.h"
+#include "screens/login/login_vistas.h"
+#include "theme/t_theme.h"
+#include "theme/t_theme_acceso.h"
+#include "widgets/dialogos.h"
+#include "widgets/etiqueta.h"
+#include "widgets/marca.h"
+#include "widgets/ui_botones.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+const QString kTituloRegistro = QStringLiteral("Crea tu cuenta");
+const QString kTituloEntrar = QStringLiteral("Bienvenido de vuelta 👋");
+const QString kSubtituloEntrar = QStringLiteral("Entra para administrar tu negocio.");
+const QString kBotonRegistro = QStringLiteral("Crear mi cuenta");
+const QString kBotonEntrar = QStringLiteral("Entrar");
+
+using Peticion = std::function<QCoro::Task<std::optional<QString>>()>;
+
+} // namespace
+
+LoginScreen::LoginScreen(std::function<void()> onEntrar, std::optional<bool> registro, CuentaLogin cuenta,
+                         QWidget* parent)
+    : QWidget(parent), _onEntrar(std::move(onEntrar)), _cuenta(std::move(cuenta))
+{
+    setObjectName(QStringLiteral("loginScreen"));
+    setAutoFillBackground(true);
+    const std::optional<CuentaGuardada> guardada = _cuenta.cuenta ? _cuenta.cuenta() : std::nullopt;
+    _registro = login::modoInicial(registro, guardada.has_value());
+
+    auto* fila = new QHBoxLayout(this);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(0);
+    _panel = new PanelLogin(this);
+    fila->addWidget(_panel, 1);
+
+    auto* desplazable = new QScrollArea(this);
+    desplazable->setWidgetResizable(true);
+    desplazable->setFrameShape(QFrame::NoFrame);
+    desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fila->addWidget(desplazable, 1);
+
+    auto* contenido = new QWidget;
+    contenido->setObjectName(QStringLiteral("contenidoDesplazable"));
+    auto* centro = new QHBoxLayout(contenido);
+    const int m = metrica::margenFormulario;
+    centro->setContentsMargins(m, m, m, m);
+    auto* formulario = new QWidget(contenido);
+    formulario->setObjectName(QStringLiteral("formularioLogin"));
+    formulario->setMaximumWidth(metrica::anchoFormularioLogin);
+    formulario->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    centro->addStretch(0);
+    centro->addWidget(formulario, 1, Qt::AlignVCenter);
+    centro->addStretch(0);
+    desplazable->setWidget(contenido);
+
+    auto* col = new QVBoxLayout(formulario);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+
+    _logo = new TendaliaLogo(false, formulario);
+    col->addWidget(_logo, 0, Qt::AlignLeft);
+    _hueco = new QWidget(formulario);
+    _hueco->setFixedHeight(metrica::logoSobreTitulo);
+    col->addWidget(_hueco);
+
+    _titulo = new TEtiqueta({}, rampa::tituloLogin, &TPalette::texto, formulario);
+    _titulo->setObjectName(QStringLiteral("tituloLogin"));
+    col->addWidget(_titulo);
+    _subtitulo = new TEtiqueta(kSubtituloEntrar, rampa::subtituloLogin, &TPalette::textoSuave, formulario);
+    _subtitulo->setObjectName(QStringLiteral("subtituloLogin"));
+    _subtitulo->setContentsMargins(0, metrica::tituloSubtitulo, 0, 0);
+    col->addWidget(_subtitulo);
+    col->addSpacing(metrica::sobreCampos - metrica::entreCamposLogin);
+
+    auto campo = [&](CampoLogin*& destino, const char* nombre, const char* etiqueta, const char* icono,
+                     bool clave = false) {
+        destino = new CampoLogin(QString::fromUtf8(etiqueta), QString::fromLatin1(icono), clave, formulario);
+        destino->setObjectName(QString::fromLatin1(nombre));
+        col->addSpacing(metrica::entreCamposLogin);
+        col->addWidget(destino);
+    };
+    // The order of the fields is the order of the form and of the Tab key.
+    campo(_negocio, "campoNegocio", "Nombre del negocio", "storefront");
+    campo(_nombre, "campoNombre", "Tu nombre", "person_outline");
+    campo(_telefono, "campoTelefono", "Teléfono / WhatsApp", "phone");
+    campo(_email, "campoEmail", "Correo", "alternate_email");
+    campo(_clave, "campoClave", "Contraseña", "lock_outline", true);
+    campo(_clave2, "campoClave2", "Repite la contraseña", "lock_outline", true);
+    _telefono->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    _email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+    if (guardada)
+        _email->setText(guardada->email);
+
+    for (CampoLogin* c : {_clave, _clave2}) {
+        connect(c, &CampoLogin::ojoPulsado, this, [this] {
+            _verClave = !_verClave;
+            _clave->setVerClave(_verClave);
+            _clave2->setVerClave(_verClave);
+        });
+    }
+    // Enter acts only in the last field of each mode; in the others it does nothing.
+    connect(_clave, &QLineEdit::returnPressed, this, [this] {
+        if (!_registro)
+            _entrar();
+    });
+    connect(_clave2, &QLineEdit::returnPressed, this, [this] {
+        if (_registro)
+            _crearCuenta();
+    });
+
+    _mensaje = new TEtiqueta({}, rampa::mensajeLogin, &TPalette::peligro, formulario);
+    _mensaje->setObjectName(QStringLiteral("mensajeLogin"));
+    _mensaje->setContentsMargins(0, metrica::sobreMensaje, 0, 0);
+    col->addWidget(_mensaje);
+
+    col->addSpacing(metrica::sobreBotonLogin);
+    _principal = new BotonLogin(formulario);
+    col->addWidget(_principal);
+    connect(_principal, &QAbstractButton::clicked, this, &LoginScreen::accionPrincipal);
+
+    col->addSpacing(metrica::sobrePregunta);
+    auto* pie = new QHBoxLayout;
+    pie->setSpacing(0);
+    pie->addStretch(1);
+    _pregunta = new TEtiqueta({}, rampa::preguntaLogin, &TPalette::textoSuave, formulario);
+    _pregunta->setModo(TEtiqueta::Modo::elidir);
+    pie->addWidget(_pregunta);
+    _cambiar = botonTexto({}, formulario);
+    _cambiar->setObjectName(QStringLiteral("cambiarModo"));
+    pie->addWidget(_cambiar);
+    pie->addStretch(1);
+    col->addLayout(pie);
+    connect(_cambiar, &QPushButton::clicked, this, &LoginScreen::_cambiarModo);
+
+    QWidget::setTabOrder(_negocio, _nombre);
+    QWidget::setTabOrder(_nombre, _telefono);
+    QWidget::setTabOrder(_telefono, _email);
+    QWidget::setTabOrder(_email, _clave);
+    QWidget::setTabOrder(_clave, _clave2);
+    QWidget::setTabOrder(_clave2, _principal);
+    QWidget::setTabOrder(_principal, _cambiar);
+
+    _ponerError(std::nullopt);
+    _aplicarModo();
+    _aplicarDisposicion(true);
+    alCambiarCompacto(this, [this](bool c) { _aplicarDisposicion(c); });
+    repintarConTema(this);
+}
+
+LoginScreen::~LoginScreen() = default;
+
+QWidget* LoginScreen::botonPrincipal() const
+{
+    return _principal;
+}
+
+void LoginScreen::_aplicarDisposicion(bool compacto)
+{
+    _panel->setVisible(!compacto);
+    _logo->setVisible(compacto);
+    _hueco->setVisible(compacto);
+}
+
+void LoginScreen::_aplicarModo()
+{
+    _titulo->setTexto(_registro ? kTituloRegistro : kTituloEntrar);
+    _subtitulo->setVisible(!_registro);
+    for (CampoLogin* c : {_negocio, _nombre, _telefono, _clave2})
+        c->setVisible(_registro);
+    _principal->setText(_registro ? kBotonRegistro : kBotonEntrar);
+    _pregunta->setTexto(_registro ? QStringLiteral("¿Ya tienes cuenta?") : QStringLiteral("¿Nuevo en Tendalia?"));
+    _cambiar->setText(_registro ? QStringLiteral("Entrar") : QStringLiteral("Crear cuenta gratis"));
+    // A hidden field must not keep the keyboard.
+    if (QWidget* foco = focusWidget(); foco && !foco->isVisibleTo(this))
+        _email->setFocus();
+}
+
+void LoginScreen::_ponerError(std::optional<QString> error)
+{
+    _error = std::move(error);
+    _mensaje->setTexto(_error.value_or(QString()));
+    _mensaje->setVisible(_error.has_value());
+}
+
+void LoginScreen::_ponerOcupado(bool ocupado)
+{
+    _ocupado = ocupado;
+    _principal->setOcupado(ocupado);
+}
+
+void LoginScreen::_cambiarModo()
+{
+    _registro = !_registro;
+    _ponerError(std::nullopt);
+    _aplicarModo();
+}
+
+void LoginScreen::accionPrincipal()
+{
+    if (_registro)
+        _crearCuenta();
+    else
+        _entrar();
+}
+
+void LoginScreen::_terminar(const std::optional<std::optional<QString>>& respuesta)
+{
+    _ponerOcupado(false);
+    if (!respuesta) {
+        _ponerError(login::kFalloInesperado);
+        return;
+    }
+    if (*respuesta) {
+        _ponerError(**respuesta);
+        return;
+    }
+    if (_onEntrar)
+        _onEntrar();
+}
+
+namespace {
+
+// The request, with a failure turned into "no answer" and logged; the message line then says so.
+
+QCoro::Task<std::optional<std::optional<QString>>> pedir(Peticion peticion, const char* contexto)
+{
+    try {
+        auto tarea = peticion();
+        co_return co_await std::move(tarea);
+    } catch (const std::exception& e) {
+        qWarning("%s: %s", contexto, e.what());
+    } catch (...) {
+        qWarning("%s: error desconocido", contexto);
+    }
+    co_return std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<> LoginScreen::_crearCuenta()
+{
+    if (_ocupado)
+        co_return;
+    const DatosRegistro escritos{_clave->text(), _email->text(), _negocio->text(), _nombre->text(),
+                                 _telefono->text()};
+    if (auto fallo = login::validarRegistro(escritos, _clave2->text())) {
+        _ponerError(*fallo);
+        co_return;
+    }
+    QPointer<LoginScreen> guarda(this);
+    const std::optional<CuentaGuardada> guardada = _cuenta.cuenta ? _cuenta.cuenta() : std::nullopt;
+    if (login::preguntarReemplazo(_cuenta.nubeLista, guardada.has_value())) {
+        // Every argument of an awaited call is named: GCC 12 may destroy temporaries of a co_await
+        // expression twice.
+        const QString texto = login::textoReemplazo(guardada->negocio);
+        auto pregunta = confirmar(this, login::kTituloReemplazo, texto, login::kAccionReemplazo);
+        const bool si = co_await std::move(pregunta);
+        if (!guarda || !si || _ocupado)
+            co_return;
+    }
+    _ponerOcupado(true);
+    _ponerError(std::nullopt);
+    const DatosRegistro datos = login::datosParaEnviar(escritos);
+    Peticion peticion = [f = _cuenta.registrar, datos] { return f(datos); };
+    auto tarea = pedir(std::move(peticion), "LoginScreen._crearCuenta");
+    const auto respuesta = co_await std::move(tarea);
+    if (!guarda)
+        co_return;
+    _terminar(respuesta);
+}
+
+QCoro::Task<> LoginScreen::_entrar()
+{
+    if (_ocupado)
+        co_return;
+    QPointer<LoginScreen> guarda(this);
+    _ponerOcupado(true);
+    _ponerError(std::nullopt);
+    Peticion peticion = [f = _cuenta.entrar, email = _email->text(), clave = _clave->text()] {
+        return f(email, clave);
+    };
+    auto tarea = pedir(std::move(peticion), "LoginScreen._entrar");
+    const auto respuesta = co_await std::move(tarea);
+    if (!guarda)
+        co_return;
+    _terminar(respuesta);
+}

@@ -1,0 +1,323 @@
+#include "screens/movimientos/movimientos_formulario.h"
+#include "widgets/desplegable.h"
+#include "widgets/numero.h"
+
+#include "data/formato.h"
+#include "data/store.h"
+#include "screens/movimientos/movimientos_logica.h"
+#include "screens/productos/productos_logica.h"
+#include "widgets/campo.h"
+#include "widgets/dialogos.h"
+#include "widgets/flujo.h"
+#include "widgets/ui.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A field with the unit code at its right.
+QWidget* conSufijo(QLineEdit* campo, TEtiqueta*& sufijo, QWidget* parent)
+{
+    auto* w = new QWidget(parent);
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(8);
+    campo->setParent(w);
+    l->addWidget(campo, 1);
+    sufijo = new TEtiqueta(QString(), rampa::tituloInterruptor, &TPalette::textoSuave, w);
+    sufijo->setObjectName(QStringLiteral("sufijo"));
+    l->addWidget(sufijo);
+    return w;
+}
+
+// The box on `fondo` with "Stock: 3 → 7 und".
+TCard* cajaPrevia(TEtiqueta*& etiqueta, TEtiqueta*& actual, TEtiqueta*& resultado, TEtiqueta* derecha, QWidget* parent)
+{
+    auto* caja = new TCard(nullptr, QMargins(14, 12, 14, 12), parent);
+    caja->setObjectName(QStringLiteral("vistaPrevia"));
+    caja->setColor(&TPalette::fondo);
+    auto* fila = new QHBoxLayout;
+    fila->setSpacing(6);
+    etiqueta = new TEtiqueta(QString(), rampa::cuerpo, &TPalette::textoSuave, caja);
+    actual = new TEtiqueta(QString(), rampa::tituloInterruptor, &TPalette::texto, caja);
+    resultado = new TEtiqueta(QString(), rampa::resultadoPrevia, &TPalette::acento, caja);
+    fila->addWidget(etiqueta);
+    fila->addWidget(actual);
+    fila->addWidget(new TIcono(QStringLiteral("arrow_forward"), 16, &TPalette::textoSuave, {}, 0, 0, caja));
+    fila->addWidget(resultado);
+    fila->addStretch(1);
+    if (derecha) {
+        derecha->setParent(caja);
+        fila->addWidget(derecha);
+    }
+    caja->cuerpo()->addLayout(fila);
+    return caja;
+}
+
+} // namespace
+
+// ---- Movement form ---------------------------------------------------------------------------------------
+
+FormularioMovimiento::FormularioMovimiento(Store& store, std::shared_ptr<Producto> producto, QWidget* parent)
+    : QWidget(parent), _store(store), _producto(std::move(producto))
+{
+    setObjectName(QStringLiteral("formularioMovimiento"));
+    _talla = _producto ? movimientos::primeraTalla(*_producto) : QString();
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(metrica::entreCampos);
+
+    _selector = new Desplegable(this);
+    _selector->setObjectName(QStringLiteral("producto"));
+    for (const auto& p : _store.productos)
+        _selector->addItem(p->nombre, p->id);
+    for (std::size_t i = 0; i < _store.productos.size(); ++i)
+        if (_store.productos[i] == _producto)
+            _selector->setCurrentIndex(int(i));
+    connect(_selector, &QComboBox::activated, this, &FormularioMovimiento::elegirProducto);
+    col->addWidget(new CampoEtiquetado(QStringLiteral("Producto"), _selector, this));
+
+    _filaChips = new QWidget(this);
+    _flujoChips = new FlujoLayout(_filaChips, 8, 8);
+    _flujoChips->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(_filaChips);
+
+    Segmented::Opciones opciones;
+    for (const auto& [tipo, etiqueta] : movimientos::tipos())
+        opciones.append({int(tipo), etiqueta});
+    _tipos = new Segmented(int(_tipo), opciones, [this](const QVariant& v) { elegirTipo(TipoMovimiento(v.toInt())); }, this);
+    _tipos->setObjectName(QStringLiteral("tipo"));
+    col->addWidget(_tipos, 0, Qt::AlignLeft);
+
+    _cantidad = new QLineEdit(this);
+    _cantidad->setObjectName(QStringLiteral("cantidad"));
+    campoNumerico(_cantidad);
+    TEtiqueta* sufijo = nullptr;
+    _campoCantidad = new CampoEtiquetado(QStringLiteral("Cantidad"), conSufijo(_cantidad, sufijo, this), this);
+    col->addWidget(_campoCantidad);
+    connect(_cantidad, &QLineEdit::textChanged, this, &FormularioMovimiento::refrescar);
+    _motivo = new QLineEdit(this);
+    _motivo->setObjectName(QStringLiteral("motivo"));
+    col->addWidget(new CampoEtiquetado(QStringLiteral("Motivo (merma, conteo, devolución…)"), _motivo, this));
+    connect(_motivo, &QLineEdit::returnPressed, this, &FormularioMovimiento::guardar);
+    connect(_cantidad, &QLineEdit::returnPressed, this, &FormularioMovimiento::guardar);
+
+    col->addWidget(cajaPrevia(_previaEtiqueta, _previaActual, _previaResultado, nullptr, this));
+    col->addWidget(new FormActions(QStringLiteral("Guardar"), [this] { guardar(); }, this));
+
+    rehacerChips();
+    refrescar();
+    QMetaObject::invokeMethod(_cantidad, [c = QPointer<QLineEdit>(_cantidad)] { if (c) c->setFocus(); },
+                              Qt::QueuedConnection);
+}
+
+void FormularioMovimiento::rehacerChips()
+{
+    for (QPushButton* c : std::as_const(_chips)) {
+        c->setObjectName(QString());
+        c->hide();
+        c->deleteLater();
+    }
+    _chips.clear();
+    while (QLayoutItem* item = _flujoChips->takeAt(0))
+        delete item;
+    const bool conTallas = _producto && _producto->tieneTallas();
+    _filaChips->setVisible(conTallas);
+    if (!conTallas)
+        return;
+    for (const auto& [talla, stock] : _producto->tallas) {
+        auto* chip = botonChip(movimientos::chipTalla(talla, stock), talla == _talla, _filaChips);
+        chip->setObjectName(QStringLiteral("talla_") + talla);
+        connect(chip, &QPushButton::clicked, this, [this, t = talla] { elegirTalla(t); });
+        _flujoChips->addWidget(chip);
+        _chips.append(chip);
+    }
+}
+
+QString FormularioMovimiento::vistaPrevia() const
+{
+    return _previaEtiqueta->texto() + _previaActual->texto() + QStringLiteral(" → ") + _previaResultado->texto();
+}
+
+void FormularioMovimiento::refrescar()
+{
+    _tipos->setValor(int(_tipo));
+    _campoCantidad->setEtiqueta(movimientos::etiquetaCantidad(_tipo));
+    const QString unidad = _producto ? _producto->unidad : QString();
+    if (auto* s = findChild<TEtiqueta*>(QStringLiteral("sufijo")))
+        s->setTexto(unidad);
+    const double q = movimientos::cantidad(_cantidad->text());
+    const double a = _producto ? movimientos::actual(*_producto, _talla) : 0.0;
+    _previaEtiqueta->setTexto(movimientos::etiquetaVistaPrevia(_talla));
+    _previaActual->setTexto(fmtNum(a));
+    _previaResultado->setTexto(fmtNum(movimientos::resultado(_tipo, a, q)) + u' ' + unidad);
+    for (QPushButton* c : std::as_const(_chips))
+        c->setChecked(c->objectName() == QStringLiteral("talla_") + _talla);
+}
+
+void FormularioMovimiento::elegirProducto(int indice)
+{
+    if (indice < 0 || std::size_t(indice) >= _store.productos.size())
+        return;
+    _producto = _store.productos[std::size_t(indice)];
+    _talla = movimientos::primeraTalla(*_producto);
+    rehacerChips();
+    refrescar();
+}
+
+void FormularioMovimiento::elegirTalla(const QString& talla)
+{
+    _talla = talla;
+    refrescar();
+}
+
+void FormularioMovimiento::elegirTipo(TipoMovimiento tipo)
+{
+    _tipo = tipo;
+    refrescar();
+}
+
+bool FormularioMovimiento::guardar()
+{
+    const double q = movimientos::cantidad(_cantidad->text());
+    switch (movimientos::alGuardar(_tipo, q)) {
+    case movimientos::Guardar::nada:
+        return false;
+    case movimientos::Guardar::rechazado:
+        toast(this, movimientos::mensajeNegativo());
+        return false;
+    case movimientos::Guardar::registrar:
+        break;
+    }
+    // Sync may have taken the product away while the form was open.
+    if (!_producto || !_store.producto(_producto->id)) {
+        toast(this, QStringLiteral("Este producto ya no está en la lista."));
+        return false;
+    }
+    _store.registrarMovimiento(*_producto, _tipo, movimientos::motivo(_motivo->text()), _talla, q);
+    Q_EMIT registrado();
+    return true;
+}
+
+QCoro::Task<> ajustarStock(QWidget* contexto, Store& store, std::shared_ptr<Producto> producto)
+{
+    if (!producto) {
+        if (store.productos.empty()) {
+            toast(contexto, QStringLiteral("Primero agrega un producto en Productos."));
+            co_return;
+        }
+        producto = store.productos.front();
+    }
+    auto constructor = [&store, producto](Formulario* f) -> QWidget* {
+        auto* form = new FormularioMovimiento(store, producto);
+        QObject::connect(form, &FormularioMovimiento::registrado, f, [f] { f->cerrar(true); });
+        return form;
+    };
+    co_await abrirFormulario(contexto, std::move(constructor), QStringLiteral("Movimiento de inventario"));
+}
+
+// ---- Receipt of goods in transit ---------------------------------------------------------------------------
+
+FormularioRecibir::FormularioRecibir(Store& store, std::shared_ptr<Producto> producto, QWidget* parent)
+    : QWidget(parent), _store(store), _producto(std::move(producto))
+{
+    setObjectName(QStringLiteral("formularioRecibir"));
+    _talla = movimientos::primeraTalla(*_producto);
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(metrica::entreCampos);
+    col->addWidget(new TEtiqueta(_producto->nombre, rampa::tituloTarjeta, &TPalette::texto, this));
+    auto* texto = new TEtiqueta(productos::textoEnTransito(*_producto), rampa::ayuda, &TPalette::textoSuave, this);
+    texto->setModo(TEtiqueta::Modo::ajustar);
+    col->addWidget(texto);
+    if (_producto->tieneTallas()) {
+        auto* fila = new QWidget(this);
+        auto* flujo = new FlujoLayout(fila, 8, 8);
+        flujo->setContentsMargins(0, 0, 0, 0);
+        for (const auto& [talla, _] : _producto->tallas) {
+            auto* chip = botonChip(QStringLiteral("Talla ") + talla, talla == _talla, fila);
+            chip->setObjectName(QStringLiteral("talla_") + talla);
+            connect(chip, &QPushButton::clicked, this, [this, t = talla] { elegirTalla(t); });
+            flujo->addWidget(chip);
+            _chips.append(chip);
+        }
+        col->addWidget(fila);
+    }
+    _cantidad = new QLineEdit(fmtNum(_producto->transito), this);
+    _cantidad->setObjectName(QStringLiteral("cantidad"));
+    campoNumerico(_cantidad);
+    TEtiqueta* sufijo = nullptr;
+    QWidget* conUnidad = conSufijo(_cantidad, sufijo, this);
+    sufijo->setTexto(_producto->unidad);
+    col->addWidget(new CampoEtiquetado(QStringLiteral("Cantidad que llegó"), conUnidad, this));
+    connect(_cantidad, &QLineEdit::textChanged, this, &FormularioRecibir::refrescar);
+    connect(_cantidad, &QLineEdit::returnPressed, this, &FormularioRecibir::guardar);
+    TEtiqueta* etiqueta = nullptr;
+    _valor = new TEtiqueta(QString(), rampa::tituloInterruptor, &TPalette::exito);
+    col->addWidget(cajaPrevia(etiqueta, _actual, _despues, _valor, this));
+    etiqueta->setTexto(QStringLiteral("Stock: "));
+    col->addWidget(new FormActions(QStringLiteral("Guardar"), [this] { guardar(); }, this));
+    refrescar();
+    QMetaObject::invokeMethod(_cantidad, [c = QPointer<QLineEdit>(_cantidad)] { if (c) c->setFocus(); },
+                              Qt::QueuedConnection);
+}
+
+QString FormularioRecibir::resumen() const
+{
+    return QStringLiteral("Stock: ") + _actual->texto() + QStringLiteral(" → ") + _despues->texto() + u' '
+        + _valor->texto();
+}
+
+void FormularioRecibir::refrescar()
+{
+    const double q = productos::cantidadRecibida(_cantidad->text(), _producto->transito);
+    _actual->setTexto(fmtNum(_producto->stock));
+    _despues->setTexto(fmtNum(_producto->stock + q) + u' ' + _producto->unidad);
+    _valor->setTexto(u'+' + fmtMoney(q * _producto->costo()));
+    for (QPushButton* c : std::as_const(_chips))
+        c->setChecked(c->objectName() == QStringLiteral("talla_") + _talla);
+}
+
+void FormularioRecibir::elegirTalla(const QString& talla)
+{
+    _talla = talla;
+    refrescar();
+}
+
+bool FormularioRecibir::guardar()
+{
+    const double q = productos::cantidadRecibida(_cantidad->text(), _producto->transito);
+    if (!(q > 0))
+        return false;
+    if (!_store.producto(_producto->id)) {
+        toast(this, QStringLiteral("Este producto ya no está en la lista."));
+        return false;
+    }
+    _store.recibirTransito(*_producto, _talla, q);
+    Q_EMIT recibido(productos::toastRecibido(q, *_producto));
+    return true;
+}
+
+QCoro::Task<> recibirTransito(QWidget* contexto, Store& store, std::shared_ptr<Producto> producto)
+{
+    if (!producto)
+        co_return;
+    QPointer<QWidget> llamador(contexto);
+    auto mensaje = std::make_shared<QString>();
+    auto constructor = [&store, producto, mensaje](Formulario* f) -> QWidget* {
+        auto* form = new FormularioRecibir(store, producto);
+        QObject::connect(form, &FormularioRecibir::recibido, f, [f, mensaje](const QString& m) {
+            *mensaje = m;
+            f->cerrar(true);
+        });
+        return form;
+    };
+    const auto r = co_await abrirFormulario(contexto, std::move(constructor), QStringLiteral("Recibir mercancía"));
+    if (r && llamador)
+        toast(llamador, *mensaje);
+}

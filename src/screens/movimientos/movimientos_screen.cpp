@@ -1,0 +1,152 @@
+#include "screens/movimientos/movimientos_screen.h"
+
+#include "data/store.h"
+#include "nucleo/reloj_app.h"
+#include "screens/movimientos/movimientos_formulario.h"
+#include "screens/movimientos/movimientos_modelo.h"
+#include "widgets/fila_delegate.h"
+#include "widgets/refresco.h"
+#include "widgets/ui.h"
+
+#include <QListView>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// A movement: the kind's square icon, the product over the detail line, the signed quantity.
+class MovimientoDelegate : public FilaDelegate {
+public:
+    explicit MovimientoDelegate(QObject* parent) : FilaDelegate(parent) { altoFila = metrica::altoFilaMovimiento; }
+
+protected:
+    void pintarFila(QPainter& p, const Fila& fila, const QModelIndex& i) const override
+    {
+        const TPalette& pal = fila.paleta;
+        p.setRenderHint(QPainter::Antialiasing);
+        const auto tipo = TipoMovimiento(i.data(MovimientosModel::rolTipo).toInt());
+        QColor fuerte = pal.info, suave = pal.infoSuave;
+        QString nombre = QStringLiteral("tune");
+        if (tipo == TipoMovimiento::entrada) {
+            fuerte = pal.exito;
+            suave = pal.exitoSuave;
+            nombre = QStringLiteral("south_west");
+        } else if (tipo == TipoMovimiento::salida) {
+            fuerte = pal.peligro;
+            suave = pal.peligroSuave;
+            nombre = QStringLiteral("north_east");
+        }
+        const QRectF c = fila.contenido;
+        const double l = metrica::cajaIconoMovimiento;
+        const QRectF caja(c.left(), c.center().y() - l / 2, l, l);
+        p.setPen(Qt::NoPen);
+        p.setBrush(suave);
+        p.drawRoundedRect(caja, metrica::radioIconoMovimiento, metrica::radioIconoMovimiento);
+        pintarIcono(p, caja, nombre, fuerte, metrica::iconoMovimiento);
+
+        const QString cantidad = i.data(MovimientosModel::rolCantidad).toString();
+        const QFont fC = fuente(rampa::cantidadMovimiento);
+        const double wC = anchoAjustado(fC, cantidad);
+        p.setFont(fC);
+        p.setPen(fuerte);
+        pintarLinea(p, QRectF(c.right() - wC, c.top(), wC, c.height()), Qt::AlignRight | Qt::AlignVCenter, cantidad);
+
+        const double x = caja.right() + 12;
+        const double w = std::max(0.0, c.right() - wC - 16 - x);
+        const QFont fN = fuente(rampa::nombreMovimiento);
+        const QFont fD = fuente(rampa::detalleMovimiento);
+        const double hN = altoLinea(fN), hD = altoLinea(fD);
+        const double y = c.center().y() - (hN + 2 + hD) / 2;
+        p.setFont(fN);
+        p.setPen(pal.texto);
+        pintarLinea(p, QRectF(x, y, w, hN), Qt::AlignLeft | Qt::AlignVCenter,
+                    QFontMetricsF(fN).elidedText(i.data(Qt::DisplayRole).toString(), Qt::ElideRight, w));
+        p.setFont(fD);
+        p.setPen(pal.textoSuave);
+        pintarLinea(p, QRectF(x, y + hN + 2, w, hD), Qt::AlignLeft | Qt::AlignVCenter,
+                    QFontMetricsF(fD).elidedText(i.data(MovimientosModel::rolDetalle).toString(), Qt::ElideRight, w));
+    }
+};
+
+} // namespace
+
+MovimientosScreen::MovimientosScreen(Store& store, QWidget* parent) : MovimientosScreen(store, RelojApp::i(), parent) {}
+
+MovimientosScreen::MovimientosScreen(Store& store, RelojApp& reloj, QWidget* parent) : QWidget(parent), _store(store)
+{
+    setObjectName(QStringLiteral("movimientosScreen"));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(14);
+    auto* registrar = botonLleno(QStringLiteral("Registrar movimiento"), this, QStringLiteral("add"));
+    registrar->setObjectName(QStringLiteral("registrarMovimiento"));
+    connect(registrar, &QPushButton::clicked, this, [this] { this->registrar(); });
+    col->addWidget(new PageHeader(QStringLiteral("Movimientos"), QStringLiteral("Entradas, salidas y ajustes de inventario"),
+                                  {registrar}, this));
+
+    _modelo = new MovimientosModel(_store, this);
+    Segmented::Opciones opciones;
+    for (const auto& [tipo, etiqueta] : movimientos::filtros())
+        opciones.append({tipo ? QVariant(int(*tipo)) : QVariant(), etiqueta});
+    _segmentos = new Segmented(QVariant(), opciones, [this](const QVariant& v) {
+        setFiltro(v.isValid() ? std::optional<TipoMovimiento>(TipoMovimiento(v.toInt())) : std::nullopt);
+    }, this);
+    _segmentos->setObjectName(QStringLiteral("filtroTipo"));
+    col->addWidget(_segmentos, 0, Qt::AlignLeft);
+
+    auto* tarjeta = new TCard(nullptr, QMargins(1, 8, 1, 8), this);
+    _pila = new QStackedWidget(tarjeta);
+    auto* vacio = new QWidget(_pila);
+    auto* colVacio = new QVBoxLayout(vacio);
+    colVacio->setContentsMargins(metrica::rellenoTarjeta);
+    colVacio->addWidget(new EmptyState(QStringLiteral("swap_horiz"), QStringLiteral("Sin movimientos registrados."), vacio));
+    colVacio->addStretch(1);
+    _pila->addWidget(vacio);
+    _lista = new QListView(_pila);
+    _lista->setObjectName(QStringLiteral("listaMovimientos"));
+    _lista->setModel(_modelo);
+    _lista->setItemDelegate(new MovimientoDelegate(_lista));
+    _lista->setFrameShape(QFrame::NoFrame);
+    _lista->setUniformItemSizes(true);
+    _lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _lista->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    _lista->verticalScrollBar()->setSingleStep(24);
+    _lista->setSelectionMode(QAbstractItemView::NoSelection);
+    _lista->setAutoFillBackground(false);
+    _lista->viewport()->setAutoFillBackground(false);
+    repintarConTema(_lista->viewport());
+    _pila->addWidget(_lista);
+    tarjeta->cuerpo()->addWidget(_pila, 1);
+    col->addWidget(tarjeta, 1);
+
+    auto* refresco = new Refresco(this, [this] { recalcular(); });
+    refresco->seguir(_store, TipoRegistro::movimientos | TipoRegistro::productos);
+    refresco->seguirMinuto(reloj);
+    _pila->setCurrentIndex(muestraVacio() ? 0 : 1);
+}
+
+bool MovimientosScreen::muestraVacio() const { return _modelo->rowCount() == 0; }
+
+void MovimientosScreen::setFiltro(std::optional<TipoMovimiento> filtro)
+{
+    _segmentos->setValor(filtro ? QVariant(int(*filtro)) : QVariant());
+    _modelo->setFiltro(filtro);
+    _pila->setCurrentIndex(muestraVacio() ? 0 : 1);
+}
+
+void MovimientosScreen::reiniciar()
+{
+    if (_segmentos->valor().isValid())
+        setFiltro(std::nullopt);
+}
+
+void MovimientosScreen::recalcular()
+{
+    _modelo->recalcular();
+    _pila->setCurrentIndex(muestraVacio() ? 0 : 1);
+}
+
+QCoro::Task<> MovimientosScreen::registrar() { co_await ajustarStock(this, _store, nullptr); }

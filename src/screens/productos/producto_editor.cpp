@@ -1,0 +1,582 @@
+#include "screens/productos/producto_editor.h"
+#include "widgets/desplegable.h"
+#include "widgets/numero.h"
+
+#include "data/store.h"
+#include "moneda/tasa.h"
+#include "nucleo/monto_logica.h"
+#include "widgets/campo.h"
+#include "widgets/dialogos.h"
+#include "widgets/foto.h"
+#include "widgets/imagen_origen.h"
+#include "widgets/interruptor.h"
+#include "widgets/monto.h"
+#include "widgets/ui.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+double tasaDelDia()
+{
+    const auto v = Tasa::i().valor();
+    return v && *v > 0 ? *v : 0.0;
+}
+
+QHBoxLayout* par(QWidget* a, QWidget* b)
+{
+    auto* l = new QHBoxLayout;
+    l->setSpacing(metrica::entreCampos);
+    // Top-aligned: a field with a hint line under it stays level with its neighbour.
+    l->addWidget(a, 1, Qt::AlignTop);
+    l->addWidget(b, 1, Qt::AlignTop);
+    return l;
+}
+
+// A field with its label and a muted line under it.
+QWidget* conPista(const QString& etiqueta, QWidget* campo, TEtiqueta* pista, QWidget* parent)
+{
+    auto* w = new QWidget(parent);
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(4);
+    l->addWidget(new CampoEtiquetado(etiqueta, campo, w));
+    pista->setParent(w);
+    pista->setModo(TEtiqueta::Modo::ajustar);
+    l->addWidget(pista);
+    return w;
+}
+
+Producto vistaPrevia(const editor::Estado& e)
+{
+    Producto p;
+    p.id = e.id;
+    p.nombre = e.nombre;
+    p.cat = e.cat;
+    p.imagen = e.foto;
+    return p;
+}
+
+} // namespace
+
+EditorProducto::EditorProducto(Store& store, std::shared_ptr<editor::Estado> estado, QWidget* parent)
+    : QWidget(parent), _store(store), _estado(std::move(estado))
+{
+    setObjectName(QStringLiteral("editorProducto"));
+    editor::Estado& e = *_estado;
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(metrica::entreCampos);
+
+    // 1. Photo.
+    auto* filaFoto = new QHBoxLayout;
+    filaFoto->setSpacing(metrica::entreCampos);
+    // The preview, or while a picture is being stored a box with a small spinner.
+    _pilaFoto = new QStackedWidget(this);
+    _pilaFoto->setFixedSize(84, 84);
+    _vistaFoto = new FotoProducto(vistaPrevia(e), FotoProducto::coloresDe(_store), 14, 30, 250, _pilaFoto);
+    _pilaFoto->addWidget(_vistaFoto);
+    auto* ocupada = new TCard(nullptr, QMargins(22, 22, 22, 22), _pilaFoto);
+    ocupada->setObjectName(QStringLiteral("fotoOcupada"));
+    ocupada->setColor(&TPalette::fondo);
+    auto* giro = new QProgressBar(ocupada);
+    giro->setRange(0, 0);
+    giro->setTextVisible(false);
+    giro->setFixedHeight(4);
+    ocupada->cuerpo()->addWidget(giro, 0, Qt::AlignVCenter);
+    _pilaFoto->addWidget(ocupada);
+    filaFoto->addWidget(_pilaFoto, 0, Qt::AlignTop);
+    auto* textosFoto = new QVBoxLayout;
+    textosFoto->setSpacing(4);
+    textosFoto->addWidget(new TEtiqueta(QStringLiteral("Foto del producto"), rampa::tituloInterruptor, &TPalette::texto, this));
+    textosFoto->addWidget(new TEtiqueta(QStringLiteral("Sale en el catálogo y en el PDF."), rampa::ayuda, &TPalette::textoSuave, this));
+    auto* botonesFoto = new QHBoxLayout;
+    botonesFoto->setSpacing(metrica::entreBotones);
+    _botonFoto = botonContorno(QStringLiteral("Agregar foto"), this, QStringLiteral("photo_camera"));
+    _botonFoto->setObjectName(QStringLiteral("botonFoto"));
+    _quitarFoto = botonTexto(QStringLiteral("Quitar"), this);
+    _quitarFoto->setObjectName(QStringLiteral("quitarFoto"));
+    botonesFoto->addWidget(_botonFoto);
+    botonesFoto->addWidget(_quitarFoto);
+    botonesFoto->addStretch(1);
+    textosFoto->addLayout(botonesFoto);
+    filaFoto->addLayout(textosFoto, 1);
+    col->addLayout(filaFoto);
+    connect(_botonFoto, &QPushButton::clicked, this, [this] { elegirFoto(); });
+    connect(_quitarFoto, &QPushButton::clicked, this, &EditorProducto::quitarFoto);
+
+    // 2–4. Name, SKU, unit, category, supplier.
+    _nombre = lineaDeCampo(QStringLiteral("nombre"), e.nombre, this);
+    col->addWidget(new CampoEtiquetado(QStringLiteral("Nombre del producto"), _nombre, this));
+    _sku = lineaDeCampo(QStringLiteral("sku"), e.sku, this);
+    _unidad = new Desplegable(this);
+    _unidad->setObjectName(QStringLiteral("unidad"));
+    for (const editor::Unidad& u : editor::unidades())
+        _unidad->addItem(u.etiqueta, u.codigo);
+    _unidad->setCurrentIndex(_unidad->findData(e.unidad));
+    col->addLayout(par(new CampoEtiquetado(QStringLiteral("SKU / código"), _sku, this),
+                       new CampoEtiquetado(QStringLiteral("Se vende por"), _unidad, this)));
+    _categoria = new Desplegable(this);
+    _categoria->setObjectName(QStringLiteral("categoria"));
+    for (const auto& c : _store.categorias)
+        _categoria->addItem(c->nombre, c->id);
+    _categoria->setCurrentIndex(_categoria->findData(e.cat));
+    _proveedor = new Desplegable(this);
+    _proveedor->setObjectName(QStringLiteral("proveedor"));
+    for (const auto& p : _store.proveedores)
+        _proveedor->addItem(p->nombre, p->id);
+    _proveedor->setCurrentIndex(_proveedor->findData(e.prov));
+    col->addLayout(par(new CampoEtiquetado(QStringLiteral("Categoría"), _categoria, this),
+                       new CampoEtiquetado(QStringLiteral("Proveedor"), _proveedor, this)));
+    connect(_unidad, &QComboBox::activated, this, [this](int i) {
+        editor::elegirUnidad(*_estado, _unidad->itemData(i).toString());
+        refrescar();
+    });
+    connect(_categoria, &QComboBox::activated, this, [this](int i) {
+        const QString id = _categoria->itemData(i).toString();
+        if (!id.isEmpty())
+            _estado->cat = id;
+        refrescar();
+    });
+    connect(_proveedor, &QComboBox::activated, this, [this](int i) {
+        const QString id = _proveedor->itemData(i).toString();
+        if (!id.isEmpty())
+            _estado->prov = id;
+    });
+
+    // 5–6. Currency.
+    auto* filaMoneda = new QHBoxLayout;
+    filaMoneda->addWidget(new TEtiqueta(QStringLiteral("Precios en"), rampa::tituloInterruptor, &TPalette::texto, this));
+    filaMoneda->addStretch(1);
+    _moneda = new Segmented(e.moneda, {{QStringLiteral("USD"), QStringLiteral("Dólares")},
+                                       {QStringLiteral("VES"), QStringLiteral("Bolívares")}},
+                            [this](const QVariant& v) { elegirMoneda(v.toString()); }, this);
+    _moneda->setObjectName(QStringLiteral("moneda"));
+    filaMoneda->addWidget(_moneda);
+    col->addLayout(filaMoneda);
+    _notaMoneda = new TEtiqueta(QString(), rampa::ayuda, &TPalette::textoSuave, this);
+    _notaMoneda->setObjectName(QStringLiteral("notaMoneda"));
+    _notaMoneda->setModo(TEtiqueta::Modo::ajustar);
+    col->addWidget(_notaMoneda);
+
+    // 7–9. Money fields.
+    auto dinero = [&](const char* nombre, const QString& etiqueta, QString editor::Estado::*texto) {
+        auto* c = new CampoMonto(0, QStringLiteral("$ "), this);
+        c->setObjectName(QString::fromLatin1(nombre));
+        c->setText(e.*texto);
+        auto* pista = new TEtiqueta(QString(), rampa::ayuda, &TPalette::textoSuave, this);
+        pista->setObjectName(QStringLiteral("pista_") + QString::fromLatin1(nombre));
+        _dineros.append({c, pista, texto});
+        connect(c, &QLineEdit::textChanged, this, [this] {
+            leerCampos();
+            refrescar();
+        });
+        return conPista(etiqueta, c, pista, this);
+    };
+    col->addLayout(par(dinero("costo", QStringLiteral("Costo"), &editor::Estado::costo),
+                       dinero("precio", QStringLiteral("Precio unidad"), &editor::Estado::precio)));
+    col->addLayout(par(dinero("oferta", QStringLiteral("Oferta (0 = sin oferta)"), &editor::Estado::oferta),
+                       dinero("mayor", QStringLiteral("Precio mayor"), &editor::Estado::mayor)));
+    auto* notaMayor = new TEtiqueta(QStringLiteral("El precio mayor se aplica a los clientes marcados como mayoristas."),
+                                    rampa::ayuda, &TPalette::textoSuave, this);
+    notaMayor->setModo(TEtiqueta::Modo::ajustar);
+    col->addWidget(notaMayor);
+    _unidadesBulto = lineaDeCampo(QStringLiteral("unidadesBulto"), e.unidadesBulto, this, true);
+    campoNumerico(_unidadesBulto, numero::kEntero);
+    auto* pistaBulto = new TEtiqueta(QStringLiteral("Vacío = no se vende por bulto"), rampa::ayuda, &TPalette::textoSuave, this);
+    col->addLayout(par(conPista(QStringLiteral("Unidades por bulto"), _unidadesBulto, pistaBulto, this),
+                       dinero("bulto", QStringLiteral("Precio del bulto"), &editor::Estado::bulto)));
+    connect(_unidadesBulto, &QLineEdit::textChanged, this, [this] {
+        leerCampos();
+        refrescar();
+    });
+
+    // 10. Margin box.
+    auto* caja = new TCard(nullptr, QMargins(16, 14, 16, 14), this);
+    caja->setObjectName(QStringLiteral("cajaMargen"));
+    caja->setColor(&TPalette::acentoSuave);
+    auto* filaCaja = new QHBoxLayout;
+    filaCaja->setSpacing(12);
+    filaCaja->addWidget(new TIcono(QStringLiteral("insights"), 22, &TPalette::acento, {}, 0, 0, caja), 0, Qt::AlignTop);
+    auto* textosCaja = new QVBoxLayout;
+    textosCaja->setSpacing(4);
+    _margen = new TEtiqueta(QString(), rampa::tituloInterruptor, &TPalette::acento, caja);
+    _margen->setObjectName(QStringLiteral("margen"));
+    _margenDetalle = new TEtiqueta(QString(), rampa::ayuda, &TPalette::texto, caja);
+    _margenDetalle->setObjectName(QStringLiteral("margenDetalle"));
+    _margenDetalle->setModo(TEtiqueta::Modo::ajustar);
+    textosCaja->addWidget(_margen);
+    textosCaja->addWidget(_margenDetalle);
+    filaCaja->addLayout(textosCaja, 1);
+    _usar = botonTexto(QStringLiteral("Usar"), caja);
+    _usar->setObjectName(QStringLiteral("usar"));
+    connect(_usar, &QPushButton::clicked, this, &EditorProducto::usarPrecio);
+    filaCaja->addWidget(_usar, 0, Qt::AlignVCenter);
+    caja->cuerpo()->addLayout(filaCaja);
+    col->addWidget(caja);
+
+    // 11–12. Sizes.
+    auto* filaTallas = new QHBoxLayout;
+    auto* textosTallas = new QVBoxLayout;
+    textosTallas->setSpacing(2);
+    textosTallas->addWidget(new TEtiqueta(QStringLiteral("Tiene tallas"), rampa::tituloInterruptor, &TPalette::texto, this));
+    textosTallas->addWidget(new TEtiqueta(QStringLiteral("Ropa, calzado… cada talla con su propio stock"), rampa::ayuda,
+                                          &TPalette::textoSuave, this));
+    filaTallas->addLayout(textosTallas, 1);
+    _conTallas = new TInterruptor(this);
+    _conTallas->setObjectName(QStringLiteral("conTallas"));
+    _conTallas->setChecked(e.conTallas);
+    filaTallas->addWidget(_conTallas, 0, Qt::AlignVCenter);
+    col->addLayout(filaTallas);
+    connect(_conTallas, &QAbstractButton::toggled, this, [this](bool v) {
+        if (!_cargando && v != _estado->conTallas)
+            ponerConTallas(v);
+    });
+
+    _seccionTallas = new QWidget(this);
+    auto* colTallas = new QVBoxLayout(_seccionTallas);
+    colTallas->setContentsMargins(0, 0, 0, 0);
+    colTallas->setSpacing(10);
+    auto* presets = new QHBoxLayout;
+    presets->setSpacing(metrica::entreBotones);
+    for (int i = 0; i < editor::presets().size(); ++i) {
+        auto* chip = botonChip(editor::presets()[i].etiqueta, false, _seccionTallas);
+        chip->setCheckable(false);
+        chip->setIcon(icono(QStringLiteral("add"), t(this).textoSuave, 16));
+        chip->setObjectName(QStringLiteral("preset_") + editor::presets()[i].etiqueta);
+        connect(chip, &QPushButton::clicked, this, [this, i] { agregarPreset(i); });
+        presets->addWidget(chip);
+    }
+    presets->addStretch(1);
+    colTallas->addLayout(presets);
+    auto* filaOtra = new QHBoxLayout;
+    filaOtra->setSpacing(metrica::entreBotones);
+    _otraTalla = lineaDeCampo(QStringLiteral("otraTalla"), QString(), _seccionTallas);
+    _otraTalla->setInputMethodHints(Qt::ImhUppercaseOnly);
+    auto* pistaOtra = new TEtiqueta(QStringLiteral("Puedes poner varias separadas por coma"), rampa::ayuda,
+                                    &TPalette::textoSuave, _seccionTallas);
+    filaOtra->addWidget(conPista(QStringLiteral("Otra talla"), _otraTalla, pistaOtra, _seccionTallas), 1);
+    auto* agregar = botonContorno(QString(), _seccionTallas, QStringLiteral("add"));
+    agregar->setObjectName(QStringLiteral("agregarTalla"));
+    agregar->setToolTip(QStringLiteral("Agregar"));
+    filaOtra->addWidget(agregar, 0, Qt::AlignVCenter);
+    colTallas->addLayout(filaOtra);
+    connect(agregar, &QPushButton::clicked, this, &EditorProducto::agregarOtraTalla);
+    connect(_otraTalla, &QLineEdit::returnPressed, this, &EditorProducto::agregarOtraTalla);
+    _camposTallas = new QWidget(_seccionTallas);
+    _rejillaTallas = new QGridLayout(_camposTallas);
+    _rejillaTallas->setContentsMargins(0, 0, 0, 0);
+    _rejillaTallas->setSpacing(10);
+    colTallas->addWidget(_camposTallas);
+    col->addWidget(_seccionTallas);
+
+    // 13. Stock and minimum.
+    _pilaStock = new QStackedWidget(this);
+    auto* total = new TCard(nullptr, QMargins(14, 12, 14, 12), _pilaStock);
+    total->setColor(&TPalette::fondo);
+    _stockTotal = new TEtiqueta(QString(), rampa::tituloInterruptor, &TPalette::texto, total);
+    _stockTotal->setObjectName(QStringLiteral("stockTotal"));
+    total->cuerpo()->addWidget(_stockTotal);
+    _pilaStock->addWidget(new CampoEtiquetado(QStringLiteral("Stock total"), total, _pilaStock));
+    _stockInicial = lineaDeCampo(QStringLiteral("stockInicial"), e.stock, _pilaStock, true);
+    _pilaStock->addWidget(new CampoEtiquetado(QStringLiteral("Stock inicial"), _stockInicial, _pilaStock));
+    _stockFijo = lineaDeCampo(QStringLiteral("stockFijo"), e.stock, _pilaStock);
+    _stockFijo->setEnabled(false);
+    _pilaStock->addWidget(new CampoEtiquetado(QStringLiteral("Stock (usa Ajustar)"), _stockFijo, _pilaStock));
+    _min = lineaDeCampo(QStringLiteral("min"), e.min, this, true);
+    col->addLayout(par(_pilaStock, new CampoEtiquetado(QStringLiteral("Stock mínimo"), _min, this)));
+
+    // 14. In transit.
+    _transito = lineaDeCampo(QStringLiteral("transito"), e.transito, this, true);
+    _transito->addAction(icono(QStringLiteral("local_shipping"), t(this).textoSuave, 18), QLineEdit::LeadingPosition);
+    auto* pistaTransito = new TEtiqueta(QStringLiteral("Lo que ya compraste y viene en camino. Suma al stock cuando lo recibas."),
+                                        rampa::ayuda, &TPalette::textoSuave, this);
+    col->addWidget(conPista(QStringLiteral("Mercancía en tránsito (opcional)"), _transito, pistaTransito, this));
+
+    for (QLineEdit* l : {_stockInicial, _min, _transito})
+        campoNumerico(l);
+    for (QLineEdit* l : {_nombre, _sku, _stockInicial, _min, _transito})
+        connect(l, &QLineEdit::textChanged, this, [this] { leerCampos(); });
+
+    // 15.
+    _acciones = new FormActions(QStringLiteral("Guardar"), [this] { guardar(); }, this);
+    col->addWidget(_acciones);
+
+    rehacerTallas();
+    _cargando = false;
+    refrescar();
+    connect(&temaOscuro(), &TemaOscuro::cambio, this, &EditorProducto::refrescar);
+}
+
+void EditorProducto::leerCampos()
+{
+    if (_cargando)
+        return;
+    editor::Estado& e = *_estado;
+    e.nombre = _nombre->text();
+    e.sku = _sku->text();
+    for (const Dinero& d : _dineros)
+        e.*(d.texto) = d.campo->text();
+    e.unidadesBulto = _unidadesBulto->text();
+    e.stock = _stockInicial->text();
+    e.min = _min->text();
+    e.transito = _transito->text();
+    for (const auto& [talla, campo] : _lineasTallas)
+        for (auto& [t, texto] : e.tallas)
+            if (t == talla)
+                texto = campo->text();
+}
+
+void EditorProducto::refrescar()
+{
+    if (_cargando)
+        return;
+    const editor::Estado& e = *_estado;
+    const double tasa = tasaDelDia();
+    const QString prefijo = e.moneda == u"VES" ? QStringLiteral("Bs ") : QStringLiteral("$ ");
+    for (const Dinero& d : _dineros) {
+        d.campo->setPrefijo(prefijo);
+        const auto pista = editor::pistaMonto(d.campo->monto(), e.moneda, tasa);
+        d.pista->setTexto(pista.value_or(QString()));
+        d.pista->setVisible(pista.has_value());
+    }
+    _moneda->setValor(e.moneda);
+    const auto nota = editor::notaMoneda(e.moneda, tasa);
+    _notaMoneda->setVisible(nota.has_value());
+    if (nota) {
+        _notaMoneda->setTexto(nota->first);
+        _notaMoneda->setColor(nota->second ? TColor(&TPalette::peligro) : TColor(&TPalette::textoSuave));
+    }
+    const editor::CajaMargen caja = editor::cajaMargen(_store, e);
+    _margen->setTexto(caja.margen);
+    _margenDetalle->setTexto(caja.detalle);
+    _usar->setVisible(caja.usar);
+
+    static_cast<FotoProducto*>(_vistaFoto)->setProducto(vistaPrevia(e));
+    _pilaFoto->setCurrentIndex(_fotoOcupada ? 1 : 0);
+    _botonFoto->setText(e.foto.isEmpty() ? QStringLiteral("Agregar foto") : QStringLiteral("Cambiar"));
+    _botonFoto->setEnabled(!_fotoOcupada);
+    _quitarFoto->setVisible(!e.foto.isEmpty() && !_fotoOcupada);
+    _quitarFoto->setStyleSheet(QStringLiteral("color: %1;").arg(t(this).peligro.name()));
+
+    _seccionTallas->setVisible(e.conTallas);
+    _conTallas->setChecked(e.conTallas);
+    _pilaStock->setCurrentIndex(e.conTallas ? 0 : e.nuevo ? 1 : 2);
+    _stockTotal->setTexto(editor::stockTotal(e));
+}
+
+void EditorProducto::rehacerTallas()
+{
+    while (QLayoutItem* item = _rejillaTallas->takeAt(0)) {
+        if (item->widget())
+            item->widget()->deleteLater();
+        delete item;
+    }
+    _lineasTallas.clear();
+    int n = 0;
+    for (const auto& [talla, texto] : _estado->tallas) {
+        auto* celda = new QWidget(_camposTallas);
+        auto* fila = new QHBoxLayout(celda);
+        fila->setContentsMargins(0, 0, 0, 0);
+        fila->setSpacing(2);
+        auto* campo = lineaDeCampo(QStringLiteral("talla_") + talla, texto, celda, true);
+        campoNumerico(campo);
+        campo->setEnabled(editor::tallaEditable(*_estado, talla));
+        fila->addWidget(new CampoEtiquetado(QStringLiteral("Talla ") + talla, campo, celda), 1);
+        if (editor::tallaQuitable(*_estado, talla)) {
+            auto* cerrar = botonTexto(QString(), celda, QStringLiteral("close"));
+            cerrar->setObjectName(QStringLiteral("quitar_") + talla);
+            cerrar->setToolTip(QStringLiteral("Quitar"));
+            connect(cerrar, &QPushButton::clicked, this, [this, t = talla] { quitarTalla(t); });
+            fila->addWidget(cerrar, 0, Qt::AlignBottom);
+        }
+        connect(campo, &QLineEdit::textChanged, this, [this] {
+            leerCampos();
+            refrescar();
+        });
+        _lineasTallas.append({talla, campo});
+        _rejillaTallas->addWidget(celda, n / 3, n % 3);
+        ++n;
+    }
+}
+
+void EditorProducto::elegirMoneda(const QString& moneda)
+{
+    leerCampos();
+    if (moneda == _estado->moneda)
+        return;
+    editor::cambiarMoneda(*_estado, moneda, tasaDelDia());
+    _cargando = true;
+    for (const Dinero& d : _dineros)
+        d.campo->setText((*_estado).*(d.texto));
+    _cargando = false;
+    refrescar();
+}
+
+void EditorProducto::usarPrecio()
+{
+    leerCampos();
+    editor::usarPrecioObjetivo(*_estado, _store);
+    _cargando = true;
+    for (const Dinero& d : _dineros)
+        if (d.texto == &editor::Estado::precio)
+            d.campo->setText(_estado->precio);
+    _cargando = false;
+    refrescar();
+}
+
+void EditorProducto::agregarOtraTalla()
+{
+    leerCampos();
+    if (const auto error = editor::agregarTallas(*_estado, _otraTalla->text())) {
+        toast(this, *error);
+        return;
+    }
+    _otraTalla->clear();
+    rehacerTallas();
+    refrescar();
+}
+
+void EditorProducto::agregarPreset(int indice)
+{
+    leerCampos();
+    editor::agregarPreset(*_estado, editor::presets()[indice]);
+    rehacerTallas();
+    refrescar();
+}
+
+void EditorProducto::quitarTalla(const QString& talla)
+{
+    leerCampos();
+    editor::quitarTalla(*_estado, talla);
+    rehacerTallas();
+    refrescar();
+}
+
+void EditorProducto::ponerConTallas(bool activo)
+{
+    leerCampos();
+    editor::ponerConTallas(*_estado, activo);
+    rehacerTallas();
+    refrescar();
+}
+
+namespace {
+
+// Free, so that it owns what it needs: the form may close while the picture is being stored.
+QCoro::Task<> elegirFotoPara(QPointer<EditorProducto> vista, std::shared_ptr<editor::Estado> estado,
+                             std::function<void(bool)> ocupada, std::function<void(const QString&)> lista)
+{
+    std::unique_ptr<SelectorImagen> selector = selectorPara(vista);
+    std::optional<QString> ruta;
+    try {
+        ruta = co_await Imagenes::elegir(*selector, QStringLiteral("productos"), estado->id);
+    } catch (const ImagenError& e) {
+        if (vista) {
+            toast(vista, e.mensaje);
+            ocupada(false);
+        }
+        co_return;
+    }
+    if (!vista) {
+        // The form closed meanwhile: nothing holds the picture.
+        if (ruta)
+            Imagenes::borrar(*ruta);
+        co_return;
+    }
+    if (ruta)
+        lista(*ruta);
+    ocupada(false);
+}
+
+} // namespace
+
+QCoro::Task<> EditorProducto::elegirFoto()
+{
+    if (_fotoOcupada)
+        return []() -> QCoro::Task<> { co_return; }();
+    _fotoOcupada = true;
+    refrescar();
+    QPointer<EditorProducto> yo(this);
+    return elegirFotoPara(
+        yo, _estado,
+        [yo](bool v) {
+            if (yo) {
+                yo->_fotoOcupada = v;
+                yo->refrescar();
+            }
+        },
+        [yo](const QString& ruta) {
+            if (yo)
+                yo->fotoLista(ruta);
+        });
+}
+
+void EditorProducto::fotoLista(const QString& ruta)
+{
+    const QString borrar = editor::alElegirFoto(*_estado, ruta);
+    if (!borrar.isEmpty())
+        Imagenes::borrar(borrar);
+}
+
+void EditorProducto::quitarFoto()
+{
+    const QString borrar = editor::alQuitarFoto(*_estado);
+    if (!borrar.isEmpty())
+        Imagenes::borrar(borrar);
+    refrescar();
+}
+
+void EditorProducto::guardar()
+{
+    leerCampos();
+    if (const auto error = editor::revisar(*_estado)) {
+        toast(this, *error);
+        return;
+    }
+    if (!_estado->nuevo && !_store.producto(_estado->id)) {
+        toast(this, QStringLiteral("Este producto ya no está en la lista."));
+        return;
+    }
+    auto p = editor::guardar(_store, *_estado);
+    if (!p)
+        return;
+    const QString anterior = editor::trasGuardar(*_estado);
+    // From here on the photo at opening is the one kept: closing must not delete it.
+    _estado->fotoInicial = _estado->foto;
+    if (!anterior.isEmpty())
+        Imagenes::borrar(anterior);
+    Q_EMIT guardado(p);
+}
+
+QCoro::Task<std::shared_ptr<Producto>> editarProducto(QWidget* contexto, Store& store, std::shared_ptr<Producto> producto,
+                                                      QString proveedorId)
+{
+    auto estado = std::make_shared<editor::Estado>(editor::estadoInicial(store, producto.get(), proveedorId));
+    const bool nuevo = estado->nuevo;
+    QPointer<QWidget> llamador(contexto);
+    auto constructor = [&store, estado](Formulario* f) -> QWidget* {
+        auto* form = new EditorProducto(store, estado);
+        QObject::connect(form, &EditorProducto::guardado, f,
+                         [f](const std::shared_ptr<Producto>& p) { f->cerrar(QVariant::fromValue(p)); });
+        return form;
+    };
+    const auto r = co_await abrirFormulario<std::shared_ptr<Producto>>(
+        contexto, std::move(constructor), nuevo ? QStringLiteral("Nuevo producto") : QStringLiteral("Editar producto"));
+    if (!r) {
+        const QString abandonada = editor::alCerrarSinGuardar(*estado);
+        if (!abandonada.isEmpty())
+            Imagenes::borrar(abandonada);
+        co_return std::shared_ptr<Producto>();
+    }
+    if (llamador)
+        toast(llamador, nuevo ? QStringLiteral("Producto creado") : QStringLiteral("Cambios guardados"));
+    co_return store.producto(estado->id);
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+// The product form: creates or edits one product, with its prices, sizes, stock and photo.
+
+#include "screens/productos/producto_editor_logica.h"
+
+#include <QMetaType>
+#include <QPointer>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+
+class CampoMonto;
+class FormActions;
+class QComboBox;
+class QGridLayout;
+class QLineEdit;
+class QPushButton;
+class Segmented;
+class Store;
+class TCard;
+class TEtiqueta;
+class TInterruptor;
+class QStackedWidget;
+class CampoEtiquetado;
+
+Q_DECLARE_METATYPE(std::shared_ptr<Producto>)
+
+// Opens "Nuevo producto" (no `producto`) or "Editar producto". `proveedorId` preselects a new
+// product's supplier. Completes with the saved product, or null when the form closed without saving;
+// a photo picked and not kept is deleted then.
+QCoro::Task<std::shared_ptr<Producto>> editarProducto(QWidget* contexto, Store& store,
+                                                      std::shared_ptr<Producto> producto,
+                                                      QString proveedorId = {});
+
+// The form's body. It shares its working state with editarProducto, which looks at it after the form
+// closed.
+class EditorProducto : public QWidget {
+    Q_OBJECT
+public:
+    EditorProducto(Store& store, std::shared_ptr<editor::Estado> estado, QWidget* parent = nullptr);
+
+    const editor::Estado& estado() const { return *_estado; }
+    bool fotoOcupada() const { return _fotoOcupada; }
+    FormActions* acciones() const { return _acciones; }
+
+    // "Guardar": a failed check shows its toast; else saves and emits `guardado`.
+    void guardar();
+    // "Agregar foto" / "Cambiar" and "Quitar".
+    QCoro::Task<> elegirFoto();
+    void quitarFoto();
+    // The currency choice, the size controls and "Usar", as their buttons do.
+    void elegirMoneda(const QString& moneda);
+    void agregarOtraTalla();
+    void agregarPreset(int indice);
+    void quitarTalla(const QString& talla);
+    void ponerConTallas(bool activo);
+    void usarPrecio();
+
+Q_SIGNALS:
+    void guardado(const std::shared_ptr<Producto>& producto);
+
+private:
+    void refrescar();
+    void rehacerTallas();
+    void leerCampos();
+    void fotoLista(const QString& ruta);
+
+    Store& _store;
+    std::shared_ptr<editor::Estado> _estado;
+    bool _fotoOcupada = false;
+    bool _cargando = true;
+
+    QWidget* _vistaFoto = nullptr;
+    QStackedWidget* _pilaFoto = nullptr;
+    QPushButton* _botonFoto = nullptr;
+    QPushButton* _quitarFoto = nullptr;
+    QLineEdit* _nombre = nullptr;
+    QLineEdit* _sku = nullptr;
+    QComboBox* _unidad = nullptr;
+    QComboBox* _categoria = nullptr;
+    QComboBox* _proveedor = nullptr;
+    Segmented* _moneda = nullptr;
+    TEtiqueta* _notaMoneda = nullptr;
+    struct Dinero {
+        CampoMonto* campo;
+        TEtiqueta* pista;
+        QString editor::Estado::*texto;
+    };
+    QList<Dinero> _dineros;
+    QLineEdit* _unidadesBulto = nullptr;
+    TEtiqueta* _margen = nullptr;
+    TEtiqueta* _margenDetalle = nullptr;
+    QPushButton* _usar = nullptr;
+    TInterruptor* _conTallas = nullptr;
+    QWidget* _seccionTallas = nullptr;
+    QLineEdit* _otraTalla = nullptr;
+    QWidget* _camposTallas = nullptr;
+    QGridLayout* _rejillaTallas = nullptr;
+    QList<QPair<QString, QLineEdit*>> _lineasTallas;
+    QStackedWidget* _pilaStock = nullptr;
+    TEtiqueta* _stockTotal = nullptr;
+    QLineEdit* _stockInicial = nullptr;
+    QLineEdit* _stockFijo = nullptr;
+    QLineEdit* _min = nullptr;
+    QLineEdit* _transito = nullptr;
+    FormActions* _acciones = nullptr;
+};

@@ -1,0 +1,298 @@
+#include "screens/productos/productos_delegate.h"
+
+#include "data/formato.h"
+#include "data/store.h"
+#include "moneda/tasa.h"
+#include "screens/productos/productos_logica.h"
+#include "screens/productos/productos_modelo.h"
+#include "theme/t_theme.h"
+#include "widgets/imagen_guardada.h"
+#include "widgets/ui_insignias.h"
+
+#include <QAbstractItemView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+const Producto* productoDe(const QModelIndex& indice)
+{
+    const auto* filtro = qobject_cast<const FiltroProductosPantalla*>(indice.model());
+    if (!filtro)
+        return nullptr;
+    return filtro->producto(indice).get();
+}
+
+QColor colorStock(const TPalette& pal, const Producto& p)
+{
+    switch (productos::estadoStock(p)) {
+    case productos::EstadoStock::agotado:
+        return pal.peligro;
+    case productos::EstadoStock::bajo:
+        return pal.aviso;
+    case productos::EstadoStock::bien:
+        return pal.exito;
+    }
+    return pal.exito;
+}
+
+void linea(QPainter& p, const QRectF& caja, const TipoTexto& tipo, const QColor& color, const QString& texto,
+           Qt::Alignment al = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    const QFont f = fuente(tipo);
+    p.setFont(f);
+    p.setPen(color);
+    const QString visible = QFontMetricsF(f).elidedText(texto, Qt::ElideRight, caja.width());
+    pintarLinea(p, caja, al, visible);
+}
+
+} // namespace
+
+ProductosDelegate::ProductosDelegate(Store& store, QObject* parent)
+    : FilaDelegate(parent), _store(store), _colores(FotoProducto::coloresDe(store))
+{
+    altoFila = metrica::altoFilaTabla;
+}
+
+void ProductosDelegate::setCompacto(bool compacto)
+{
+    _compacto = compacto;
+    margenLateral = compacto ? 0 : 16;
+    altoFila = compacto ? metrica::altoTarjetaProducto : metrica::altoFilaTabla;
+}
+
+QSize ProductosDelegate::sizeHint(const QStyleOptionViewItem& opcion, const QModelIndex& indice) const
+{
+    return FilaDelegate::sizeHint(opcion, indice);
+}
+
+QList<QRectF> ProductosDelegate::columnas(const QRectF& c)
+{
+    const double resto = std::max(0.0, c.width() - metrica::anchoMenuFila);
+    const double partes[] = {4, 2, 2, 2, 2, 3};
+    QList<QRectF> r;
+    double x = c.left();
+    for (double parte : partes) {
+        const double w = resto * parte / 15.0;
+        r.append(QRectF(x, c.top(), w, c.height()));
+        x += w;
+    }
+    r.append(QRectF(x, c.top(), metrica::anchoMenuFila, c.height()));
+    return r;
+}
+
+QRectF ProductosDelegate::rectMenu(const QRect& fila) const
+{
+    const QRectF c = QRectF(fila).adjusted(margenLateral, 0, -margenLateral, 0);
+    if (!_compacto)
+        return columnas(c).last();
+    return QRectF(c.right() - 14 - metrica::anchoMenuFila, c.top() + 8, metrica::anchoMenuFila, metrica::miniatura + 8);
+}
+
+void ProductosDelegate::pintarFila(QPainter& p, const Fila& fila, const QModelIndex& indice) const
+{
+    const Producto* producto = productoDe(indice);
+    if (!producto)
+        return;
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    if (_compacto)
+        pintarTarjeta(p, fila, *producto);
+    else
+        pintarTabla(p, fila, *producto);
+}
+
+void ProductosDelegate::pintarMiniatura(QPainter& p, const QRectF& area, const Producto& producto) const
+{
+    const QImage imagen = CargaImagenes::i().pedir(producto.imagen, metrica::anchoFotoMiniatura);
+    if (!imagen.isNull()) {
+        p.save();
+        QPainterPath forma;
+        forma.addRoundedRect(area, metrica::radioMiniatura, metrica::radioMiniatura);
+        p.setClipPath(forma);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const double escala = std::max(area.width() / imagen.width(), area.height() / imagen.height());
+        const QSizeF visible(area.width() / escala, area.height() / escala);
+        p.drawImage(area, imagen,
+                    QRectF((imagen.width() - visible.width()) / 2, (imagen.height() - visible.height()) / 2,
+                           visible.width(), visible.height()));
+        p.restore();
+        return;
+    }
+    // The initial while the photo loads (or when there is none): never a decode here.
+    Producto letra;
+    letra.nombre = producto.nombre;
+    letra.cat = producto.cat;
+    FotoProducto::pintar(p, area, letra, _colores, metrica::radioMiniatura, metrica::letraMiniatura,
+                         metrica::anchoFotoMiniatura);
+}
+
+void ProductosDelegate::pintarPill(QPainter& p, const QRectF& area, const TPalette& pal, double margen,
+                                   Qt::Alignment al) const
+{
+    const TPar par = colorMargen(margen);
+    const QString texto = textoPorcentaje(margen);
+    const QFont f = fuente(rampa::insignia);
+    const double w = anchoAjustado(f, texto) + 2 * metrica::rellenoPillH;
+    const double h = altoLinea(f) + 2 * metrica::rellenoPillV;
+    double x = area.left();
+    if (al & Qt::AlignHCenter)
+        x = area.center().x() - w / 2;
+    const QRectF caja(x, area.center().y() - h / 2, w, h);
+    p.setPen(Qt::NoPen);
+    p.setBrush(pal.*(par.suave));
+    p.drawRoundedRect(caja, metrica::radioInsignia, metrica::radioInsignia);
+    p.setFont(f);
+    p.setPen(pal.*(par.fuerte));
+    pintarLinea(p, caja, Qt::AlignCenter, texto);
+}
+
+void ProductosDelegate::pintarStock(QPainter& p, const QRectF& area, const TPalette& pal, const Producto& producto) const
+{
+    const QColor color = colorStock(pal, producto);
+    const QString transito = productos::textoTransito(producto);
+    const double hTexto = altoLinea(fuente(rampa::stockCelda));
+    const double hTransito = transito.isEmpty() ? 0 : altoLinea(fuente(rampa::transitoCelda)) + 4;
+    const double total = hTexto + 5 + metrica::altoBarraStock + hTransito;
+    double y = area.center().y() - total / 2;
+    const double ancho = std::min(area.width() - 12, 150.0);
+    linea(p, QRectF(area.left(), y, ancho, hTexto), rampa::stockCelda, color, productos::textoStock(producto));
+    y += hTexto + 5;
+    const QRectF pista(area.left(), y, ancho, metrica::altoBarraStock);
+    p.setPen(Qt::NoPen);
+    p.setBrush(pal.borde);
+    p.drawRoundedRect(pista, metrica::altoBarraStock / 2, metrica::altoBarraStock / 2);
+    const double relleno = productos::rellenoStock(producto);
+    if (relleno > 0) {
+        p.setBrush(color);
+        p.drawRoundedRect(QRectF(pista.left(), pista.top(), pista.width() * relleno, pista.height()),
+                          metrica::altoBarraStock / 2, metrica::altoBarraStock / 2);
+    }
+    y += metrica::altoBarraStock + 4;
+    if (!transito.isEmpty()) {
+        const double hh = hTransito - 4;
+        pintarIcono(p, QRectF(area.left(), y, 14, hh), QStringLiteral("local_shipping"), pal.info, 13);
+        linea(p, QRectF(area.left() + 17, y, ancho - 17, hh), rampa::transitoCelda, pal.info, transito);
+    }
+}
+
+void ProductosDelegate::pintarTabla(QPainter& p, const Fila& fila, const Producto& producto) const
+{
+    const TPalette& pal = fila.paleta;
+    const QList<QRectF> col = columnas(fila.contenido);
+    const double m = metrica::miniatura;
+
+    // 1. Photo, name and SKU.
+    const QRectF c0 = col[0];
+    pintarMiniatura(p, QRectF(c0.left(), c0.center().y() - m / 2, m, m), producto);
+    const double xTexto = c0.left() + m + 12;
+    const double wTexto = c0.right() - xTexto - 10;
+    const double hNombre = altoLinea(fuente(rampa::nombreTabla));
+    const double hSku = altoLinea(fuente(rampa::lineaTabla));
+    double y = c0.center().y() - (hNombre + 2 + hSku) / 2;
+    linea(p, QRectF(xTexto, y, wTexto, hNombre), rampa::nombreTabla, pal.texto, producto.nombre);
+    linea(p, QRectF(xTexto, y + hNombre + 2, wTexto, hSku), rampa::lineaTabla, pal.textoSuave, producto.sku);
+
+    // 2. Category.
+    linea(p, col[1].adjusted(0, 0, -10, 0), rampa::cuerpo, pal.texto,
+          productos::nombreCategoria(_store, producto, QStringLiteral("—")));
+
+    // 3. Cost.
+    const Qt::Alignment derecha = Qt::AlignRight | Qt::AlignVCenter;
+    linea(p, col[2].adjusted(0, 0, -14, 0), rampa::cuerpo, pal.textoSuave, fmtMoney(producto.costo()), derecha);
+
+    // 4. Price, and the struck-through price under an offer.
+    const QRectF c3 = col[3].adjusted(0, 0, -14, 0);
+    const QString precio = fmtMoney(productos::precioMostrado(producto));
+    if (producto.precioOferta()) {
+        const double hP = altoLinea(fuente(rampa::nombreTabla));
+        const QFont fT = fuente(rampa::precioTachado);
+        const double hT = altoLinea(fT);
+        const double y0 = c3.center().y() - (hP + hT) / 2;
+        linea(p, QRectF(c3.left(), y0, c3.width(), hP), rampa::nombreTabla, pal.texto, precio, derecha);
+        QFont tachada = fT;
+        tachada.setStrikeOut(true);
+        p.setFont(tachada);
+        p.setPen(pal.textoSuave);
+        pintarLinea(p, QRectF(c3.left(), y0 + hP, c3.width(), hT), derecha, fmtMoney(producto.precio()));
+    } else {
+        linea(p, c3, rampa::nombreTabla, pal.texto, precio, derecha);
+    }
+
+    // 5. Margin.
+    pintarPill(p, col[4], pal, producto.margen(), Qt::AlignHCenter);
+
+    // 6. Stock, with three blanks' worth of room before it as in the header.
+    pintarStock(p, col[5].adjusted(12, 0, 0, 0), pal, producto);
+
+    // 7. Menu.
+    pintarIcono(p, col[6], QStringLiteral("more_horiz"), pal.textoSuave, 22);
+}
+
+void ProductosDelegate::pintarTarjeta(QPainter& p, const Fila& fila, const Producto& producto) const
+{
+    const TPalette& pal = fila.paleta;
+    // Cards stand on the page, one under the other: the row's own band and divider are covered.
+    p.fillRect(fila.contenido.adjusted(0, 0, 0, 1), pal.fondo);
+    const QRectF c = fila.contenido.adjusted(0, 6, -6, -6);
+    p.setPen(QPen(pal.borde, metrica::grosorBorde));
+    p.setBrush(fondoDe(pal, false, fila.encima));
+    p.drawRoundedRect(c.adjusted(0.5, 0.5, -0.5, -0.5), metrica::radioTarjeta * 0.8, metrica::radioTarjeta * 0.8);
+    const QRectF in = c.adjusted(14, 12, -8, -12);
+    const double m = metrica::miniatura;
+
+    // 1. Photo, name over "sku · category", menu.
+    pintarMiniatura(p, QRectF(in.left(), in.top(), m, m), producto);
+    const double xTexto = in.left() + m + 12;
+    const double wTexto = in.right() - metrica::anchoMenuFila - xTexto;
+    const double hNombre = altoLinea(fuente(rampa::nombreTabla));
+    const double hLinea = altoLinea(fuente(rampa::lineaTabla));
+    const double y0 = in.top() + (m - hNombre - 2 - hLinea) / 2;
+    linea(p, QRectF(xTexto, y0, wTexto, hNombre), rampa::nombreTabla, pal.texto, producto.nombre);
+    linea(p, QRectF(xTexto, y0 + hNombre + 2, wTexto, hLinea), rampa::lineaTabla, pal.textoSuave,
+          producto.sku + QStringLiteral(" · ") + productos::nombreCategoria(_store, producto, QString()));
+    pintarIcono(p, QRectF(in.right() - metrica::anchoMenuFila, in.top(), metrica::anchoMenuFila, m),
+                QStringLiteral("more_horiz"), pal.textoSuave, 22);
+
+    // 2. Price over its bolívares, margin pill, stock cell.
+    const QRectF abajo(in.left(), in.top() + m + 10, in.width(), in.bottom() - (in.top() + m + 10));
+    const double precio = productos::precioMostrado(producto);
+    const QString texto = fmtMoney(precio);
+    const QFont fPrecio = fuente(rampa::precioTarjeta);
+    const double wPrecio = std::max(anchoAjustado(fPrecio, texto), 90.0);
+    const std::optional<QString> bs = enBs(precio);
+    const double hPrecio = altoLinea(fPrecio);
+    const double hBs = bs ? altoLinea(fuente(rampa::lineaTabla)) : 0;
+    const double yP = abajo.center().y() - (hPrecio + hBs) / 2;
+    linea(p, QRectF(abajo.left(), yP, wPrecio + 4, hPrecio), rampa::precioTarjeta, pal.texto, texto);
+    if (bs)
+        linea(p, QRectF(abajo.left(), yP + hPrecio, wPrecio + 40, hBs),
+              TipoTexto{rampa::lineaTabla.px, rampa::pesoBolivares}, pal.textoSuave, *bs);
+    const double xPill = abajo.left() + wPrecio + 16;
+    pintarPill(p, QRectF(xPill, abajo.top(), 60, abajo.height()), pal, producto.margen(), Qt::AlignLeft);
+    const double xStock = xPill + 70;
+    pintarStock(p, QRectF(xStock, abajo.top(), std::max(0.0, abajo.right() - xStock), abajo.height()), pal, producto);
+}
+
+bool ProductosDelegate::editorEvent(QEvent* evento, QAbstractItemModel* modelo, const QStyleOptionViewItem& opcion,
+                                    const QModelIndex& indice)
+{
+    if (evento->type() == QEvent::MouseButtonRelease) {
+        auto* raton = static_cast<QMouseEvent*>(evento);
+        if (raton->button() == Qt::LeftButton && rectMenu(opcion.rect).contains(raton->position())) {
+            const auto* vista = qobject_cast<const QAbstractItemView*>(opcion.widget);
+            const QPoint local = rectMenu(opcion.rect).bottomLeft().toPoint();
+            Q_EMIT menuPedido(indice, vista ? vista->viewport()->mapToGlobal(local) : local);
+            return true;
+        }
+        if (raton->button() == Qt::LeftButton && opcion.rect.contains(raton->position().toPoint()))
+            Q_EMIT tocado(indice);
+    }
+    if (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonDblClick) {
+        auto* raton = static_cast<QMouseEvent*>(evento);
+        if (rectMenu(opcion.rect).contains(raton->position()))
+            return true;
+    }
+    return FilaDelegate::editorEvent(evento, modelo, opcion, indice);
+}

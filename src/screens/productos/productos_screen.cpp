@@ -1,0 +1,418 @@
+#include "screens/productos/productos_screen.h"
+
+#include "data/store.h"
+#include "moneda/tasa.h"
+#include "nube/imagenes.h"
+#include "screens/movimientos/movimientos_formulario.h"
+#include "screens/productos/producto_editor.h"
+#include "screens/productos/productos_delegate.h"
+#include "screens/productos/productos_modelo.h"
+#include "widgets/dialogos.h"
+#include "widgets/imagen_guardada.h"
+#include "widgets/refresco.h"
+#include "widgets/ui.h"
+
+#include <QActionGroup>
+#include <QHBoxLayout>
+#include <QListView>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The band of column titles over the table.
+class CabeceraTabla : public QWidget {
+public:
+    CabeceraTabla(int margen, QWidget* parent) : QWidget(parent), _margen(margen)
+    {
+        setFixedHeight(40);
+        repintarConTema(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const TPalette& pal = t(this);
+        // The band follows the card's rounded top corners.
+        p.setRenderHint(QPainter::Antialiasing);
+        const double r = metrica::radioTarjeta - 1;
+        QPainterPath banda;
+        banda.moveTo(0, height());
+        banda.lineTo(0, r);
+        banda.arcTo(QRectF(0, 0, 2 * r, 2 * r), 180, -90);
+        banda.lineTo(width() - r, 0);
+        banda.arcTo(QRectF(width() - 2 * r, 0, 2 * r, 2 * r), 90, -90);
+        banda.lineTo(width(), height());
+        banda.closeSubpath();
+        p.fillPath(banda, pal.fondo);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(pal.borde);
+        p.drawLine(0, height() - 1, width(), height() - 1);
+        const QRectF c = QRectF(rect()).adjusted(_margen, 0, -_margen, 0);
+        const QList<QRectF> col = ProductosDelegate::columnas(c);
+        const QStringList titulos{QStringLiteral("PRODUCTO"), QStringLiteral("CATEGORÍA"), QStringLiteral("COSTO"),
+                                  QStringLiteral("PRECIO"),   QStringLiteral("MARGEN"),    QStringLiteral("   STOCK"),
+                                  QString()};
+        p.setFont(fuente(rampa::encabezadoTabla));
+        p.setPen(pal.textoSuave);
+        for (int i = 0; i < titulos.size(); ++i) {
+            Qt::Alignment al = Qt::AlignLeft | Qt::AlignVCenter;
+            QRectF caja = col[i];
+            if (i == 2 || i == 3) {
+                al = Qt::AlignRight | Qt::AlignVCenter;
+                caja.adjust(0, 0, -14, 0);
+            } else if (i == 4) {
+                al = Qt::AlignCenter;
+            }
+            pintarLinea(p, caja, al, titulos[i]);
+        }
+    }
+
+private:
+    int _margen;
+};
+
+// The card round the table on a wide window; nothing round the cards on a narrow one.
+class MarcoLista : public QWidget {
+public:
+    explicit MarcoLista(QWidget* parent) : QWidget(parent) { repintarConTema(this); }
+    bool conMarco = true;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!conMarco)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const TPalette& pal = t(this);
+        p.setPen(QPen(pal.borde, metrica::grosorBorde));
+        p.setBrush(pal.superficie);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), metrica::radioTarjeta, metrica::radioTarjeta);
+    }
+};
+
+QPixmap punto(const QColor& color)
+{
+    QPixmap px(20, 20);
+    px.fill(Qt::transparent);
+    QPainter p(&px);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawEllipse(QRectF(5, 5, 10, 10));
+    return px;
+}
+
+} // namespace
+
+ProductosScreen::ProductosScreen(Store& store, QWidget* parent) : ProductosScreen(store, Tasa::i(), parent) {}
+
+ProductosScreen::ProductosScreen(Store& store, Tasa& tasa, QWidget* parent) : QWidget(parent), _store(store)
+{
+    setObjectName(QStringLiteral("productosScreen"));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(14);
+
+    auto* nuevo = botonLleno(QStringLiteral("Nuevo producto"), this, QStringLiteral("add"));
+    nuevo->setObjectName(QStringLiteral("nuevoProducto"));
+    connect(nuevo, &QPushButton::clicked, this, [this] { this->nuevo(); });
+    _encabezado = new PageHeader(QStringLiteral("Productos"), productos::subtitulo(_store), {nuevo}, this);
+    col->addWidget(_encabezado);
+
+    // Search and sort.
+    auto* filaBusqueda = new QHBoxLayout;
+    filaBusqueda->setSpacing(metrica::buscadorHueco);
+    _buscador = new SearchBox(QStringLiteral("Nombre o SKU…"), {}, this);
+    filaBusqueda->addWidget(_buscador, 1);
+    _botonOrden = botonContorno(QStringLiteral("Ordenar"), this, QStringLiteral("sort"));
+    _botonOrden->setObjectName(QStringLiteral("ordenar"));
+    _botonOrden->setToolTip(QStringLiteral("Ordenar"));
+    _botonOrden->setFixedHeight(int(metrica::altoControl));
+    _menuOrden = new QMenu(this);
+    auto* grupo = new QActionGroup(_menuOrden);
+    for (const auto& [orden, etiqueta] : productos::ordenes()) {
+        QAction* a = _menuOrden->addAction(etiqueta);
+        a->setCheckable(true);
+        a->setChecked(orden == productos::Orden::nombre);
+        a->setData(int(orden));
+        grupo->addAction(a);
+        connect(a, &QAction::triggered, this, [this, o = orden] { _filtro->setOrden(o); });
+    }
+    connect(_botonOrden, &QPushButton::clicked, this,
+            [this] { _menuOrden->popup(_botonOrden->mapToGlobal(QPoint(0, _botonOrden->height()))); });
+    filaBusqueda->addWidget(_botonOrden);
+    col->addLayout(filaBusqueda);
+
+    // Chips, sideways.
+    auto* scrollChips = new QScrollArea(this);
+    scrollChips->setObjectName(QStringLiteral("chipsFiltro"));
+    scrollChips->setFrameShape(QFrame::NoFrame);
+    scrollChips->setWidgetResizable(true);
+    scrollChips->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollChips->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollChips->setFixedHeight(metrica::altoChipFiltro);
+    scrollChips->viewport()->setAutoFillBackground(false);
+    _filaChips = new QWidget(scrollChips);
+    _filaChips->setAutoFillBackground(false);
+    _chipsLayout = new QHBoxLayout(_filaChips);
+    _chipsLayout->setContentsMargins(0, 0, 0, 0);
+    _chipsLayout->setSpacing(8);
+    scrollChips->setWidget(_filaChips);
+    col->addWidget(scrollChips);
+
+    // The list.
+    _modelo = new ProductosModel(_store, this);
+    _filtro = new FiltroProductosPantalla(this);
+    _filtro->setSourceModel(_modelo);
+    _delegate = new ProductosDelegate(_store, this);
+    _pila = new QStackedWidget(this);
+    auto* vacio = new TCard(new EmptyState(QStringLiteral("inventory_2"), QStringLiteral("No hay productos con esos filtros.")),
+                            metrica::rellenoTarjeta, _pila);
+    vacio->setObjectName(QStringLiteral("vacio"));
+    auto* envoltura = new QWidget(_pila);
+    auto* colVacio = new QVBoxLayout(envoltura);
+    colVacio->setContentsMargins(0, 0, 0, 0);
+    colVacio->addWidget(vacio);
+    colVacio->addStretch(1);
+    _pila->addWidget(envoltura);
+    auto* marco = new MarcoLista(_pila);
+    _marco = marco;
+    auto* colMarco = new QVBoxLayout(marco);
+    colMarco->setContentsMargins(1, 1, 1, 8);
+    colMarco->setSpacing(0);
+    _cabeceraTabla = new CabeceraTabla(_delegate->margenLateral, marco);
+    colMarco->addWidget(_cabeceraTabla);
+    _lista = new QListView(marco);
+    _lista->setObjectName(QStringLiteral("listaProductos"));
+    _lista->setModel(_filtro);
+    _lista->setItemDelegate(_delegate);
+    _lista->setFrameShape(QFrame::NoFrame);
+    _lista->setUniformItemSizes(true);
+    _lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _lista->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    _lista->verticalScrollBar()->setSingleStep(24);
+    _lista->setSelectionMode(QAbstractItemView::NoSelection);
+    _lista->setMouseTracking(true);
+    _lista->viewport()->setAttribute(Qt::WA_Hover);
+    _lista->setAutoFillBackground(false);
+    _lista->viewport()->setAutoFillBackground(false);
+    repintarConTema(_lista->viewport());
+    colMarco->addWidget(_lista, 1);
+    _pila->addWidget(marco);
+    col->addWidget(_pila, 1);
+
+    connect(_delegate, &ProductosDelegate::menuPedido, this, [this](const QModelIndex& i, const QPoint& donde) {
+        if (auto p = _filtro->producto(i))
+            menuDe(p)->popup(donde);
+    });
+    connect(_delegate, &ProductosDelegate::tocado, this, [this](const QModelIndex& i) {
+        if (auto p = _filtro->producto(i))
+            editar(p);
+    });
+    connect(_buscador, &QLineEdit::textChanged, this, [this](const QString& texto) {
+        _filtro->setBusqueda(texto);
+        _pila->setCurrentIndex(muestraVacio() ? 0 : 1);
+    });
+    // A photo that arrives repaints the rows; so does a new rate (the cards' bolívares).
+    connect(&CargaImagenes::i(), &CargaImagenes::lista, _lista->viewport(), [v = _lista->viewport()] { v->update(); });
+    connect(&tasa, &Tasa::cambio, _lista->viewport(), [v = _lista->viewport()] { v->update(); });
+
+    auto* refresco = new Refresco(this, [this] { recalcular(); });
+    refresco->seguir(_store, TipoRegistro::productos | TipoRegistro::categorias);
+
+    alCambiarCompacto(this, [this](bool c) { ponerCompacto(c); });
+    ponerCompacto(compacto(this));
+    recalcular();
+}
+
+bool ProductosScreen::muestraVacio() const { return _filtro->rowCount() == 0; }
+
+void ProductosScreen::ponerCompacto(bool c)
+{
+    _delegate->setCompacto(c);
+    static_cast<MarcoLista*>(_marco)->conMarco = !c;
+    _marco->layout()->setContentsMargins(c ? QMargins() : QMargins(1, 1, 1, 8));
+    _cabeceraTabla->setVisible(!c);
+    _botonOrden->setText(c ? QString() : QStringLiteral("Ordenar"));
+    _marco->update();
+    _lista->doItemsLayout();
+}
+
+void ProductosScreen::recalcular()
+{
+    _encabezado->setSubtitulo(productos::subtitulo(_store));
+    rehacerChips();
+    _pila->setCurrentIndex(muestraVacio() ? 0 : 1);
+}
+
+void ProductosScreen::reiniciar()
+{
+    const productos::Filtros inicial;
+    const productos::Filtros& f = _filtro->filtros();
+    // Each setter re-sorts or re-filters the list: only what differs is set.
+    if (!_buscador->text().isEmpty())
+        _buscador->clear();
+    if (f.categoria != inicial.categoria)
+        _filtro->setCategoria(inicial.categoria);
+    if (f.stockBajo != inicial.stockBajo)
+        _filtro->setStockBajo(inicial.stockBajo);
+    if (f.transito != inicial.transito)
+        _filtro->setTransito(inicial.transito);
+    if (f.orden != inicial.orden)
+        _filtro->setOrden(inicial.orden);
+    // The menu's group unchecks the others.
+    for (QAction* a : _menuOrden->actions())
+        if (productos::Orden(a->data().toInt()) == inicial.orden)
+            a->setChecked(true);
+    recalcular();
+}
+
+void ProductosScreen::rehacerChips()
+{
+    struct Chip {
+        QString nombre;
+        QString texto;
+        bool marcado;
+        // The icon's colour (none: no icon); the icon is drawn only when it changes.
+        QColor color;
+        std::function<void()> alTocar;
+    };
+    const productos::Filtros& f = _filtro->filtros();
+    const TPalette& pal = t(this);
+    std::vector<Chip> chips;
+    chips.push_back({QStringLiteral("chipStockBajo"), productos::chipStockBajo(_store), f.stockBajo,
+                     pal.aviso, [this] { _filtro->setStockBajo(!_filtro->filtros().stockBajo); }});
+    if (const auto transito = productos::chipTransito(_store))
+        chips.push_back({QStringLiteral("chipTransito"), *transito, f.transito,
+                         pal.info, [this] { _filtro->setTransito(!_filtro->filtros().transito); }});
+    chips.push_back({QStringLiteral("chipTodas"), QStringLiteral("Todas"), !f.categoria, QColor(),
+                     [this] { _filtro->setCategoria(std::nullopt); }});
+    for (const auto& c : _store.categorias) {
+        const QString id = c->id;
+        chips.push_back({QStringLiteral("chip_") + id, c->nombre, f.categoria && *f.categoria == id,
+                         QColor::fromRgba(QRgb(std::uint32_t(c->color))),
+                         [this, id] { _filtro->setCategoria(productos::tocarCategoria(_filtro->filtros().categoria, id)); }});
+    }
+
+    auto ponerIcono = [](QPushButton* b, const Chip& c) {
+        if (!c.color.isValid() || b->property("colorIcono").value<QColor>() == c.color)
+            return;
+        b->setProperty("colorIcono", c.color);
+        if (c.nombre == u"chipStockBajo")
+            b->setIcon(icono(QStringLiteral("warning_amber"), c.color, 16));
+        else if (c.nombre == u"chipTransito")
+            b->setIcon(icono(QStringLiteral("local_shipping"), c.color, 16));
+        else
+            b->setIcon(QIcon(punto(c.color)));
+    };
+    // The same chips as before (the usual case: a notice, a tap): refilled where they stand, since a new
+    // button costs its style's polish.
+    bool mismos = int(chips.size()) == _chips.size();
+    for (std::size_t i = 0; mismos && i < chips.size(); ++i)
+        mismos = _chips[qsizetype(i)]->objectName() == chips[i].nombre;
+    if (mismos) {
+        for (std::size_t i = 0; i < chips.size(); ++i) {
+            QPushButton* b = _chips[qsizetype(i)];
+            b->setText(chips[i].texto);
+            b->setChecked(chips[i].marcado);
+            ponerIcono(b, chips[i]);
+        }
+        return;
+    }
+
+    // The chip tapped may be among these: they go on the next turn, nameless and hidden until then.
+    for (QPushButton* c : std::as_const(_chips)) {
+        c->setObjectName(QString());
+        c->hide();
+        c->deleteLater();
+    }
+    _chips.clear();
+    while (QLayoutItem* item = _chipsLayout->takeAt(0))
+        delete item;
+    for (Chip& c : chips) {
+        auto* chip = botonChip(c.texto, c.marcado, _filaChips);
+        chip->setObjectName(c.nombre);
+        ponerIcono(chip, c);
+        // A chip is matched by its name on a refill, and its name fixes what it does.
+        connect(chip, &QPushButton::clicked, this, [this, alTocar = std::move(c.alTocar)] {
+            alTocar();
+            recalcular();
+        });
+        _chipsLayout->addWidget(chip);
+        _chips.append(chip);
+    }
+    _chipsLayout->addStretch(1);
+}
+
+QMenu* ProductosScreen::menuDe(const std::shared_ptr<Producto>& producto)
+{
+    if (_menuFila)
+        _menuFila->deleteLater();
+    _menuFila = new QMenu(this);
+    _menuFila->setObjectName(QStringLiteral("menuProducto"));
+    for (const auto& [accion, etiqueta] : productos::menu(*producto)) {
+        QAction* a = _menuFila->addAction(etiqueta);
+        connect(a, &QAction::triggered, this, [this, accion = accion, producto] {
+            switch (accion) {
+            case productos::AccionMenu::editar:
+                editar(producto);
+                break;
+            case productos::AccionMenu::ajustar:
+                ajustar(producto);
+                break;
+            case productos::AccionMenu::recibir:
+                recibir(producto);
+                break;
+            case productos::AccionMenu::eliminar:
+                eliminar(producto);
+                break;
+            }
+        });
+    }
+    return _menuFila;
+}
+
+QCoro::Task<> ProductosScreen::nuevo() { co_await editarProducto(this, _store, nullptr); }
+
+QCoro::Task<> ProductosScreen::editar(std::shared_ptr<Producto> producto)
+{
+    co_await editarProducto(this, _store, std::move(producto));
+}
+
+QCoro::Task<> ProductosScreen::ajustar(std::shared_ptr<Producto> producto)
+{
+    co_await ajustarStock(this, _store, std::move(producto));
+}
+
+QCoro::Task<> ProductosScreen::recibir(std::shared_ptr<Producto> producto)
+{
+    co_await recibirTransito(this, _store, std::move(producto));
+}
+
+QCoro::Task<> ProductosScreen::eliminar(std::shared_ptr<Producto> producto)
+{
+    QPointer<ProductosScreen> yo(this);
+    Store* store = &_store;
+    const bool si = co_await confirmar(this, QStringLiteral("Eliminar producto"), productos::textoEliminar(*producto),
+                                       QStringLiteral("Eliminar"));
+    if (!si || !yo)
+        co_return;
+    auto& lista = store->productos;
+    const auto antes = lista.size();
+    std::erase(lista, producto);
+    if (lista.size() == antes)
+        co_return;
+    if (!producto->imagen.isEmpty())
+        Imagenes::borrar(producto->imagen);
+    store->notifyListeners(TipoRegistro::productos);
+}

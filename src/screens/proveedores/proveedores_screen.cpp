@@ -1,0 +1,197 @@
+#include "screens/proveedores/proveedores_screen.h"
+
+#include "data/store.h"
+#include "screens/proveedores/proveedores_formulario.h"
+#include "screens/proveedores/proveedores_metricas.h"
+#include "widgets/refresco.h"
+#include "widgets/ui.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace mp = metrica::proveedores;
+namespace rp = rampa::proveedores;
+
+namespace {
+
+// The inner box on `fondo`, without a border; clicks fall through to the card.
+class CajaFondo : public QWidget {
+public:
+    CajaFondo(double radio, QWidget* parent) : QWidget(parent), _radio(radio) { repintarConTema(this); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(t(this).fondo);
+        p.drawRoundedRect(QRectF(rect()), _radio, _radio);
+    }
+
+private:
+    double _radio;
+};
+
+// One of the three figures of the box: the label over the value.
+TEtiqueta* columnaCifra(QHBoxLayout* fila, const QString& etiqueta, const char* nombre, QWidget* parent)
+{
+    auto* col = new QVBoxLayout;
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(mp::etiquetaValor);
+    auto* e = new TEtiqueta(etiqueta, rp::etiquetaCifra, &TPalette::textoSuave, parent);
+    e->setModo(TEtiqueta::Modo::elidir);
+    col->addWidget(e);
+    auto* v = new TEtiqueta(QString(), rp::valorCifra, &TPalette::texto, parent);
+    v->setObjectName(QString::fromLatin1(nombre));
+    v->setModo(TEtiqueta::Modo::encoger);
+    col->addWidget(v);
+    fila->addLayout(col, 1);
+    return v;
+}
+
+} // namespace
+
+ProveedorCard::ProveedorCard(std::function<void(const std::shared_ptr<Proveedor>&)> alTocar, QWidget* parent)
+    : TCard(nullptr, metrica::rellenoTarjeta, parent)
+{
+    setObjectName(QStringLiteral("proveedorCard"));
+    setOnTap([this, f = std::move(alTocar)] {
+        if (f && _datos.proveedor)
+            f(_datos.proveedor);
+    });
+    auto* cuerpo = this->cuerpo();
+    cuerpo->setSpacing(0);
+
+    auto* cabecera = new QHBoxLayout;
+    cabecera->setSpacing(mp::inicialesTexto);
+    _iniciales = new Initials(QString(), mp::iniciales, this);
+    cabecera->addWidget(_iniciales, 0, Qt::AlignVCenter);
+    auto* textos = new QVBoxLayout;
+    textos->setSpacing(mp::nombreRif);
+    _nombre = new TEtiqueta(QString(), rp::nombre, &TPalette::texto, this);
+    _nombre->setObjectName(QStringLiteral("nombre"));
+    _nombre->setModo(TEtiqueta::Modo::elidir);
+    textos->addWidget(_nombre);
+    _rif = new TEtiqueta(QString(), rp::rif, &TPalette::textoSuave, this);
+    _rif->setObjectName(QStringLiteral("rif"));
+    _rif->setModo(TEtiqueta::Modo::elidir);
+    textos->addWidget(_rif);
+    cabecera->addLayout(textos, 1);
+    _inactivo = new Pill(QStringLiteral("Inactivo"), &TPalette::textoSuave, &TPalette::fondo, true, this);
+    _inactivo->setObjectName(QStringLiteral("inactivo"));
+    cabecera->addWidget(_inactivo, 0, Qt::AlignVCenter);
+    cuerpo->addLayout(cabecera);
+
+    _filaContacto = new QWidget(this);
+    auto* filaContacto = new QHBoxLayout(_filaContacto);
+    filaContacto->setContentsMargins(0, mp::bajoCabecera, 0, 0);
+    filaContacto->setSpacing(mp::iconoContactoTexto);
+    filaContacto->addWidget(new TIcono(QStringLiteral("person_outline"), mp::iconoContacto, &TPalette::textoSuave, {},
+                                       0, 0, _filaContacto),
+                            0, Qt::AlignVCenter);
+    _contacto = new TEtiqueta(QString(), rp::contacto, &TPalette::texto, _filaContacto);
+    _contacto->setObjectName(QStringLiteral("contacto"));
+    _contacto->setModo(TEtiqueta::Modo::elidir);
+    filaContacto->addWidget(_contacto, 1);
+    cuerpo->addWidget(_filaContacto);
+
+    cuerpo->addSpacing(mp::sobreCaja);
+    auto* caja = new CajaFondo(mp::radioCaja, this);
+    caja->setObjectName(QStringLiteral("cifras"));
+    auto* cifras = new QHBoxLayout(caja);
+    cifras->setContentsMargins(mp::rellenoCaja);
+    cifras->setSpacing(mp::entreColumnas);
+    _productos = columnaCifra(cifras, QStringLiteral("Productos"), "productos", caja);
+    _credito = columnaCifra(cifras, QStringLiteral("Crédito"), "credito", caja);
+    _debe = columnaCifra(cifras, QStringLiteral("Le debes"), "debe", caja);
+    cuerpo->addWidget(caja);
+}
+
+void ProveedorCard::mostrar(const proveedores::Tarjeta& t)
+{
+    _datos = t;
+    _iniciales->setNombre(t.nombre);
+    _nombre->setTexto(t.nombre);
+    _rif->setTexto(t.rif);
+    _inactivo->setVisible(t.inactivo);
+    _filaContacto->setVisible(t.contacto.has_value());
+    _contacto->setTexto(t.contacto.value_or(QString()));
+    _productos->setTexto(t.productos);
+    _credito->setTexto(t.credito);
+    _debe->setTexto(t.debe);
+    _debe->setColor(t.debePeligro ? TColor(&TPalette::peligro) : TColor(&TPalette::texto));
+}
+
+bool ProveedorCard::muestraContacto() const { return !_filaContacto->isHidden(); }
+bool ProveedorCard::muestraInactivo() const { return !_inactivo->isHidden(); }
+
+ProveedoresScreen::ProveedoresScreen(Store& store, QWidget* parent) : QWidget(parent), _store(store)
+{
+    setObjectName(QStringLiteral("proveedoresScreen"));
+    const PaginaDesplazable pagina = paginaDesplazable(this, {0, metrica::panelArriba, 0, metrica::panelAbajo});
+    QWidget* contenido = pagina.cuerpo;
+    QVBoxLayout* col = pagina.columna;
+
+    auto* nuevo = botonLleno(QStringLiteral("Nuevo proveedor"), contenido, QStringLiteral("add"));
+    nuevo->setObjectName(QStringLiteral("nuevoProveedor"));
+    connect(nuevo, &QPushButton::clicked, this, [this] { _editar(); });
+    _encabezado = new PageHeader(QStringLiteral("Proveedores"), proveedores::subtitulo(_store), {nuevo}, contenido);
+    col->addWidget(_encabezado);
+
+    _buscador = new SearchBox(QStringLiteral("Buscar proveedor…"), [this](const QString& t) { setBusqueda(t); },
+                              contenido);
+    _buscador->setObjectName(QStringLiteral("buscarProveedor"));
+    col->addWidget(_buscador);
+    col->addSpacing(mp::bajoBuscador);
+
+    _rejilla = new ResponsiveGrid({}, mp::anchoTarjeta, mp::espacioRejilla, contenido);
+    _rejilla->setObjectName(QStringLiteral("rejillaProveedores"));
+    col->addWidget(_rejilla);
+    col->addStretch(1);
+
+    _refresco = new Refresco(this, [this] { recalcular(); });
+    _refresco->seguir(_store, TipoRegistro::proveedores | TipoRegistro::productos | TipoRegistro::compras);
+    recalcular();
+}
+
+QList<ProveedorCard*> ProveedoresScreen::tarjetas() const
+{
+    QList<ProveedorCard*> r;
+    for (ProveedorCard* c : _cartas)
+        if (!c->isHidden())
+            r << c;
+    return r;
+}
+
+void ProveedoresScreen::setBusqueda(const QString& texto)
+{
+    if (texto == _busqueda)
+        return;
+    _busqueda = texto;
+    recalcular();
+}
+
+void ProveedoresScreen::reiniciar()
+{
+    _buscador->clear();
+    setBusqueda(QString());
+}
+
+void ProveedoresScreen::recalcular()
+{
+    _encabezado->setSubtitulo(proveedores::subtitulo(_store));
+    const QList<proveedores::Tarjeta> datos = proveedores::tarjetas(_store, _busqueda);
+    llenarRejilla(_rejilla, _cartas, datos, [this](QWidget* padre) {
+        return new ProveedorCard([this](const std::shared_ptr<Proveedor>& p) { _editar(p); }, padre);
+    });
+}
+
+QCoro::Task<> ProveedoresScreen::_editar(std::shared_ptr<Proveedor> proveedor)
+{
+    co_await editarProveedor(this, _store, std::move(proveedor));
+}

@@ -1,0 +1,299 @@
+// Stock movements: the signs and numbers of the rows, the kind filter and the list, and the movement
+// form's three kinds (entry, exit beyond the stock, count), sizes, the empty catalogue, unreadable and
+// negative quantities; pictures of the screen and the form in both themes at two widths.
+
+#include "data/store.h"
+#include "entorno_prueba.h"
+#include "vistas_prueba.h"
+#include "nucleo/reloj_app.h"
+#include "screens/movimientos/movimientos_formulario.h"
+#include "screens/movimientos/movimientos_logica.h"
+#include "screens/movimientos/movimientos_modelo.h"
+#include "screens/movimientos/movimientos_screen.h"
+#include "volcado.h"
+#include "widgets/campo.h"
+#include "widgets/dialogos.h"
+#include "widgets/ui.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+struct Tienda {
+    EntornoPrueba entorno;
+    Store store{Store::Semilla::ninguna};
+    RelojApp reloj;
+
+    Tienda()
+    {
+        EntornoPrueba::reiniciarGlobales(FechaHora::local(2026, 3, 10, 12));
+        auto a = std::make_shared<Producto>();
+        a->id = QStringLiteral("p1");
+        a->nombre = QStringLiteral("Arroz");
+        a->stock = 3;
+        auto c = std::make_shared<Producto>();
+        c->id = QStringLiteral("p2");
+        c->nombre = QStringLiteral("Camisa");
+        c->tallas = Tallas{{QStringLiteral("S"), 2}, {QStringLiteral("M"), 3}};
+        c->stock = 5;
+        store.productos = {a, c};
+        store.usuario = QStringLiteral("Ana");
+        Store::instalar(&store);
+    }
+    std::shared_ptr<Producto> p(const char* id) { return store.producto(QString::fromUtf8(id)); }
+};
+
+const QList<int> kRoles{Qt::DisplayRole, MovimientosModel::rolDetalle, MovimientosModel::rolCantidad};
+
+} // namespace
+
+class TstMovimientos : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        prepararVistas();
+    }
+
+    void cleanup()
+    {
+        limpiarVistas();
+    }
+
+    void signos_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<double>("cantidad");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("entrada entera") << int(TipoMovimiento::entrada) << 5.0 << "+5";
+        QTest::newRow("entrada con fraccion") << int(TipoMovimiento::entrada) << 2.5 << "+2.50";
+        QTest::newRow("salida") << int(TipoMovimiento::salida) << 5.0 << QString(QChar(0x2212)) + "5";
+        QTest::newRow("ajuste a cero") << int(TipoMovimiento::ajuste) << 0.0 << "= 0";
+        QTest::newRow("ajuste") << int(TipoMovimiento::ajuste) << 12.75 << "= 12.75";
+    }
+    void signos()
+    {
+        QFETCH(int, tipo);
+        QFETCH(double, cantidad);
+        QTEST(movimientos::textoCantidad(TipoMovimiento(tipo), cantidad), "texto");
+    }
+
+    void guardar_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("resultado");
+        const int nada = int(movimientos::Guardar::nada), rechazado = int(movimientos::Guardar::rechazado),
+                  registrar = int(movimientos::Guardar::registrar);
+        for (int tipo : {int(TipoMovimiento::entrada), int(TipoMovimiento::salida)}) {
+            const QString k = tipo == int(TipoMovimiento::entrada) ? QStringLiteral("entrada ") : QStringLiteral("salida ");
+            QTest::newRow(qPrintable(k + "vacia")) << tipo << "" << nada;
+            QTest::newRow(qPrintable(k + "cero")) << tipo << "0" << nada;
+            QTest::newRow(qPrintable(k + "negativa")) << tipo << "-2" << nada;
+            QTest::newRow(qPrintable(k + "inf")) << tipo << "inf" << nada;
+            QTest::newRow(qPrintable(k + "coma")) << tipo << "2,5" << registrar;
+        }
+        QTest::newRow("conteo vacio") << int(TipoMovimiento::ajuste) << "" << registrar;
+        QTest::newRow("conteo nan") << int(TipoMovimiento::ajuste) << "nan" << registrar;
+        QTest::newRow("conteo negativo") << int(TipoMovimiento::ajuste) << "-1" << rechazado;
+    }
+    void guardar()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QString, texto);
+        QTEST(int(movimientos::alGuardar(TipoMovimiento(tipo), movimientos::cantidad(texto))), "resultado");
+    }
+
+    void sinProductosNoAbre()
+    {
+        EntornoPrueba entorno;
+        Store store(Store::Semilla::ninguna);
+        RelojApp reloj;
+        auto v = ventanaDePrueba(1280);
+        auto* s = new MovimientosScreen(store, reloj, v.get());
+        v->layout()->addWidget(s);
+        s->show();
+        QVERIFY(s->muestraVacio());
+        auto tarea = s->registrar();
+        QVERIFY(tarea.isReady());
+        QVERIFY(!v->findChild<Formulario*>());
+        QCOMPARE(toastVisible(v.get()), QStringLiteral("Primero agrega un producto en Productos."));
+    }
+
+    void tresTiposYLista()
+    {
+        Tienda t;
+        auto v = ventanaDePrueba(1280);
+        auto* s = new MovimientosScreen(t.store, t.reloj, v.get());
+        v->layout()->addWidget(s);
+        s->show();
+        QAbstractItemModelTester probador(s->modelo(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+        // An exit beyond the stock: preview 0, stock 0, the movement keeps 5.
+        {
+            auto tarea = s->registrar();
+            auto* f = v->findChild<FormularioMovimiento*>();
+            QCOMPARE(v->findChild<Formulario*>()->titulo(), QStringLiteral("Movimiento de inventario"));
+            QCOMPARE(f->producto(), t.p("p1"));
+            f->elegirTipo(TipoMovimiento::salida);
+            QTest::keyClicks(f->campoCantidad(), QStringLiteral("5"));
+            QCOMPARE(f->vistaPrevia(), QStringLiteral("Stock: 3 → 0 und"));
+            QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
+            QVERIFY(tarea.isReady());
+        }
+        QCOMPARE(t.p("p1")->stock, 0.0);
+        // An entry on a size: M 3 + 4 = 7, stock 9; 2,5 reads 2.5.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        {
+            auto tarea = ajustarStock(v.get(), t.store, t.p("p2"));
+            auto* f = v->findChild<FormularioMovimiento*>();
+            QCOMPARE(f->talla(), QStringLiteral("S"));
+            QStringList chips;
+            for (QPushButton* c : f->chipsTallas())
+                chips << c->text() + (c->isChecked() ? QStringLiteral("*") : QString());
+            QCOMPARE(chips, (QStringList{"S  ·  2*", "M  ·  3"}));
+            QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("talla_M")), Qt::LeftButton);
+            QTest::keyClicks(f->campoCantidad(), QStringLiteral("4"));
+            QCOMPARE(f->vistaPrevia(), QStringLiteral("Talla M: 3 → 7 und"));
+            f->campoMotivo()->insert(QStringLiteral("  devolución  "));
+            QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
+            QVERIFY(tarea.isReady());
+        }
+        QCOMPARE(t.p("p2")->tallas.valor(u"M"), 7.0);
+        QCOMPARE(t.p("p2")->stock, 9.0);
+        // A count with an empty field sets 0; a negative count is refused with a message and stays open.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        {
+            auto tarea = ajustarStock(v.get(), t.store, t.p("p2"));
+            auto* f = v->findChild<FormularioMovimiento*>();
+            f->elegirProducto(0);
+            QCOMPARE(f->producto(), t.p("p1"));
+            QCOMPARE(f->talla(), QString());
+            f->elegirProducto(1);
+            QCOMPARE(f->talla(), QStringLiteral("S")); // back to the first size
+            f->elegirProducto(0);
+            f->elegirTipo(TipoMovimiento::ajuste);
+            QStringList etiquetas;
+            for (CampoEtiquetado* c : f->findChildren<CampoEtiquetado*>())
+                etiquetas << c->etiqueta()->texto();
+            QVERIFY(etiquetas.contains(QStringLiteral("Stock real contado")));
+            f->campoCantidad()->setText(QStringLiteral("-1"));
+            QVERIFY(!f->guardar());
+            QCOMPARE(toastVisible(v.get()), QStringLiteral("El stock contado no puede ser negativo."));
+            QVERIFY(!tarea.isReady());
+            f->elegirTipo(TipoMovimiento::entrada);
+            f->campoCantidad()->setText(QStringLiteral("0"));
+            QVERIFY(!f->guardar());
+            f->elegirTipo(TipoMovimiento::ajuste);
+            f->campoCantidad()->clear();
+            QVERIFY(f->guardar());
+            QVERIFY(tarea.isReady());
+        }
+        QCOMPARE(t.p("p1")->stock, 0.0);
+        s->recalcular();
+        const QString menos = QString(QChar(0x2212));
+        QCOMPARE(volcarModelo(*s->modelo(), kRoles),
+                 (QStringList{"Arroz | Ajuste manual · Ana · ahora | = 0",
+                              "Camisa | Talla M · devolución · Ana · ahora | +4",
+                              "Arroz | Ajuste manual · Ana · ahora | " + menos + "5"}));
+        s->setFiltro(TipoMovimiento::entrada);
+        QCOMPARE(volcarModelo(*s->modelo(), kRoles), (QStringList{"Camisa | Talla M · devolución · Ana · ahora | +4"}));
+        // A product that went: the movement stays under "Producto eliminado".
+        t.store.productos.erase(t.store.productos.begin() + 1);
+        t.store.notifyListeners(TipoRegistro::productos);
+        s->recalcular();
+        QCOMPARE(volcarModelo(*s->modelo(), {Qt::DisplayRole}), QStringList{"Producto eliminado"});
+        s->setFiltro(std::nullopt);
+        QCOMPARE(s->modelo()->rowCount(), 3);
+    }
+
+    // "-5" typed as an entry: the sign is refused with its reason under the field, and the preview and the
+    // movement use the 5 the field shows.
+    void cantidadNegativaTecleada()
+    {
+        Tienda t;
+        auto v = ventanaDePrueba(1280);
+        auto tarea = ajustarStock(v.get(), t.store, t.p("p1"));
+        auto* f = v->findChild<FormularioMovimiento*>();
+        QVERIFY(f);
+        QTest::keyClick(f->campoCantidad(), Qt::Key_Minus);
+        CampoEtiquetado* etiquetado = nullptr;
+        for (CampoEtiquetado* c : f->findChildren<CampoEtiquetado*>())
+            if (c->campo()->isAncestorOf(f->campoCantidad()))
+                etiquetado = c;
+        QVERIFY(etiquetado);
+        QCOMPARE(etiquetado->error(), QStringLiteral("No puede ser negativo"));
+        QTest::keyClicks(f->campoCantidad(), QStringLiteral("5"));
+        QCOMPARE(f->campoCantidad()->text(), QStringLiteral("5"));
+        QCOMPARE(etiquetado->error(), QString());
+        QCOMPARE(f->vistaPrevia(), QStringLiteral("Stock: 3 → 8 und"));
+        QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
+        QVERIFY(tarea.isReady());
+        QCOMPARE(t.p("p1")->stock, 8.0);
+    }
+
+    void salidasSinSalidas()
+    {
+        Tienda t;
+        t.store.registrarMovimiento(*t.p("p1"), TipoMovimiento::entrada, QStringLiteral("Compra 1"), QString(), 2);
+        auto v = ventanaDePrueba(1280);
+        auto* s = new MovimientosScreen(t.store, t.reloj, v.get());
+        v->layout()->addWidget(s);
+        s->show();
+        QVERIFY(!s->muestraVacio());
+        s->setFiltro(TipoMovimiento::salida);
+        QVERIFY(s->muestraVacio());
+    }
+
+    void galeria_data()
+    {
+        QTest::addColumn<bool>("oscuro");
+        QTest::addColumn<int>("ancho");
+        for (bool oscuro : {false, true})
+            for (int ancho : {1280, 800})
+                QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(oscuro ? "oscuro" : "claro").arg(ancho)))
+                    << oscuro << ancho;
+    }
+    void galeria()
+    {
+        QFETCH(bool, oscuro);
+        QFETCH(int, ancho);
+        Tienda t;
+        t.store.registrarMovimiento(*t.p("p1"), TipoMovimiento::entrada, QStringLiteral("Compra 12"), QString(), 10);
+        t.store.registrarMovimiento(*t.p("p2"), TipoMovimiento::salida, QStringLiteral("Orden #1004"), QStringLiteral("M"), 1);
+        t.store.registrarMovimiento(*t.p("p1"), TipoMovimiento::ajuste, QStringLiteral("Conteo"), QString(), 12.5);
+        auto borrado = std::make_shared<Movimiento>();
+        borrado->productoId = QStringLiteral("x");
+        borrado->motivo = QStringLiteral("Merma");
+        borrado->usuario = QStringLiteral("Ana");
+        borrado->cantidad = 2;
+        borrado->tipo = TipoMovimiento::salida;
+        borrado->fecha = FechaHora::local(2026, 3, 8, 9);
+        t.store.movimientos.push_back(borrado);
+        temaOscuro().fijar(oscuro);
+        auto v = ventanaDePrueba(ancho, 700);
+        auto* s = new MovimientosScreen(t.store, t.reloj, v.get());
+        v->layout()->addWidget(s);
+        s->show();
+        const QString sufijo = QStringLiteral("%1-%2").arg(oscuro ? "oscuro" : "claro").arg(ancho);
+        QVERIFY(QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS)));
+        QCoreApplication::processEvents();
+        QVERIFY(v->grab().toImage().save(QStringLiteral(TENDALIA_SALIDA_PRUEBAS "/movimientos-") + sufijo + ".png"));
+        auto tarea = ajustarStock(v.get(), t.store, t.p("p2"));
+        v->findChild<FormularioMovimiento*>()->campoCantidad()->setText(QStringLiteral("4"));
+        QCoreApplication::processEvents();
+        QVERIFY(v->grab().toImage().save(QStringLiteral(TENDALIA_SALIDA_PRUEBAS "/movimiento-formulario-") + sufijo + ".png"));
+        cerrarDialogos(v.get());
+    }
+};
+
+QTEST_MAIN(TstMovimientos)
+#include "tst_movimientos.moc"
