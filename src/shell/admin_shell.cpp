@@ -2,6 +2,8 @@
 
 #include "cuenta/cuenta_service.h"
 #include "data/store.h"
+#include "moneda/tasa.h"
+#include "nucleo/reloj_app.h"
 #include "nube/nube.h"
 #include "nube/sincronizador.h"
 #include "shell/admin_shell_partes.h"
@@ -60,7 +62,7 @@ void prepararPrimerCuadro(const std::function<bool()>& seguir)
 AdminShell::AdminShell(Store& store, CuentaService& cuenta, Sincronizador& sincronizador, AccionesShell acciones,
                        QWidget* parent)
     : QWidget(parent), _store(store), _cuenta(cuenta), _sincronizador(sincronizador), _acciones(std::move(acciones)),
-      _servicios{store, cuenta, sincronizador}, _fabricas(pantallasDeSecciones(_servicios))
+      _servicios{store, cuenta, sincronizador, Tasa::i(), RelojApp::i()}, _fabricas(pantallasDeSecciones(_servicios))
 {
     setObjectName(QStringLiteral("AdminShell"));
     seccionActual().instalarEsVendedor(this, [this] { return _esVendedor(); });

@@ -30,6 +30,8 @@
 class CuentaService;
 class QStackedWidget;
 class Sincronizador;
+class Tasa;
+class RelojApp;
 class Store;
 class ShellSidebar;
 class ShellBarra;
@@ -43,6 +45,8 @@ struct ServiciosShell {
     Store& store;
     CuentaService& cuenta;
     Sincronizador& sincronizador;
+    Tasa& tasa;
+    RelojApp& reloj;
 };
 
 // What the shell asks of its surroundings. Every member may be left empty.

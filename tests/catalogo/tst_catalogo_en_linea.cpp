@@ -11,6 +11,7 @@
 #include "data/store.h"
 #include "entorno_prueba.h"
 #include "moneda/tasa.h"
+#include "nucleo/reloj_app.h"
 #include "nube/nube.h"
 #include "nube/sincronizador.h"
 #include "screens/catalogo_en_linea/catalogo_en_linea_logica.h"
@@ -476,7 +477,7 @@ private Q_SLOTS:
             _cuenta->cuenta = Cuenta{};
             _cuenta->sesionAbierta = true;
         }
-        const auto fabricas = pantallasDeSecciones(ServiciosShell{*_store, *_cuenta, *_sync});
+        const auto fabricas = pantallasDeSecciones(ServiciosShell{*_store, *_cuenta, *_sync, Tasa::i(), RelojApp::i()});
         _ventana = ventana(1000, 1400);
         QWidget* ajustesVista = fabricas.at(QStringLiteral("Ajustes"))(_ventana.get());
         _ventana->layout()->addWidget(ajustesVista);
@@ -530,7 +531,7 @@ private Q_SLOTS:
         QVERIFY(sinFallas());
 
         // The same card in its section of the settings.
-        const auto fabricas = pantallasDeSecciones(ServiciosShell{*_store, *_cuenta, *_sync});
+        const auto fabricas = pantallasDeSecciones(ServiciosShell{*_store, *_cuenta, *_sync, Tasa::i(), RelojApp::i()});
         _ventana = std::make_unique<QWidget>();
         _ventana->resize(ancho, 1500);
         auto* l = new QVBoxLayout(_ventana.get());
