@@ -3,12 +3,15 @@
 #include "moneda/tasa.h"
 #include "nube/nube.h"
 #include "nucleo/reloj_app.h"
+#include "screens/agenda/agenda_screen.h"
 #include "screens/ajustes/ajustes_screen.h"
 #include "screens/alertas/alertas_screen.h"
 #include "screens/catalogo_en_linea/catalogo_en_linea_screen.h"
 #include "screens/categorias/categorias_screen.h"
 #include "screens/compras/compras_screen.h"
 #include "screens/dashboard/dashboard_screen.h"
+#include "screens/equipo/equipo_screen.h"
+#include "screens/metas/metas_screen.h"
 #include "screens/movimientos/movimientos_screen.h"
 #include "screens/productos/productos_screen.h"
 #include "screens/proveedores/proveedores_screen.h"
@@ -39,6 +42,14 @@ std::map<QString, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell
         {QStringLiteral("Proveedores"), [&store = s.store](QWidget* p) { return new ProveedoresScreen(store, p); }},
         {QStringLiteral("Categorías"), [&store = s.store](QWidget* p) { return new CategoriasScreen(store, p); }},
         {QStringLiteral("Compras"), [&store = s.store](QWidget* p) { return new ComprasScreen(store, p); }},
+        {QStringLiteral("Metas"),
+         [&store = s.store, &reloj = s.reloj](QWidget* p) { return new MetasScreen(store, reloj, p); }},
+        {QStringLiteral("Equipo"),
+         [&store = s.store, &cuenta = s.cuenta, &reloj = s.reloj](QWidget* p) {
+             return new EquipoScreen(store, cuenta, reloj, p);
+         }},
+        {QStringLiteral("Agenda"),
+         [&store = s.store, &reloj = s.reloj](QWidget* p) { return new AgendaScreen(store, reloj, p); }},
         {QStringLiteral("Ajustes"),
          [&store = s.store, &cuenta = s.cuenta](QWidget* p) {
              // The settings hold the same card, under the same test as the sidebar's row.

@@ -1,0 +1,38 @@
+#pragma once
+
+// The team screen's own measures and type, named beside the theme's.
+
+#include "theme/t_theme_metricas.h"
+
+#include <QMargins>
+
+namespace metrica::equipo {
+
+inline constexpr double anchoTile = 160;
+inline constexpr double anchoTarjeta = 300;
+inline constexpr double espacioRejilla = 16;
+inline constexpr double iniciales = 46;
+inline constexpr int inicialesTexto = 12;
+inline constexpr int entreFilas = 12;
+inline constexpr double icono = 16;
+inline constexpr double estrella = 16;
+inline constexpr double radioCaja = 14;
+inline constexpr QMargins rellenoCaja{12, 12, 12, 12};
+inline constexpr QMargins rellenoBloque{14, 14, 14, 14};
+inline constexpr double radioBloque = 14;
+inline constexpr double opacidadInactivo = 0.55;
+
+} // namespace metrica::equipo
+
+namespace rampa::equipo {
+
+inline constexpr TipoTexto nombre{15, pesoNegrita};
+inline constexpr TipoTexto telefono{13};
+inline constexpr TipoTexto correo{13};
+inline constexpr TipoTexto etiquetaCifra{11.5};
+inline constexpr TipoTexto valorCifra{14, pesoExtra};
+inline constexpr TipoTexto tituloBloque{14, pesoNegrita};
+inline constexpr TipoTexto textoBloque{12.5};
+inline constexpr TipoTexto subtitulo{12};
+
+} // namespace rampa::equipo

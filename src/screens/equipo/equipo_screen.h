@@ -1,0 +1,78 @@
+#pragma once
+
+// The owner's section "Equipo": three figures over the active members, one card per member (active or
+// not) with role, access to the app, salary, commission and the month's figures, and the member form.
+
+#include "screens/equipo/equipo_logica.h"
+#include "widgets/ui_tarjeta.h"
+
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <vector>
+
+class CuentaService;
+class Initials;
+class PageHeader;
+class Pill;
+class Refresco;
+class RelojApp;
+class ResponsiveGrid;
+class StatTile;
+class Store;
+class TEtiqueta;
+class TIcono;
+
+class EmpleadoCard;
+
+class EquipoScreen : public QWidget {
+    Q_OBJECT
+public:
+    EquipoScreen(Store& store, CuentaService& cuenta, RelojApp& reloj, QWidget* parent = nullptr);
+
+    PageHeader* encabezado() const { return _encabezado; }
+    Refresco* refresco() const { return _refresco; }
+    QList<StatTile*> cifras() const { return {_activas, _nomina, _calificacion}; }
+    QList<EmpleadoCard*> tarjetas() const;
+
+    QCoro::Task<> _editar(std::shared_ptr<Empleado> empleado = nullptr);
+    void recalcular();
+
+private:
+    Store& _store;
+    CuentaService& _cuenta;
+    PageHeader* _encabezado = nullptr;
+    StatTile* _activas = nullptr;
+    StatTile* _nomina = nullptr;
+    StatTile* _calificacion = nullptr;
+    ResponsiveGrid* _rejilla = nullptr;
+    Refresco* _refresco = nullptr;
+    std::vector<EmpleadoCard*> _cartas;
+};
+
+class EmpleadoCard : public TCard {
+    Q_OBJECT
+public:
+    EmpleadoCard(std::function<void(const std::shared_ptr<Empleado>&)> alTocar, QWidget* parent = nullptr);
+    void mostrar(const equipo::Tarjeta& tarjeta);
+    const equipo::Tarjeta& datos() const { return _datos; }
+    bool muestraAcceso() const;
+
+private:
+    equipo::Tarjeta _datos;
+    Initials* _iniciales;
+    TEtiqueta* _nombre;
+    Pill* _rol;
+    Pill* _inactivo;
+    TEtiqueta* _telefono;
+    QList<TIcono*> _estrellas;
+    QWidget* _filaAcceso;
+    TIcono* _iconoAcceso;
+    TEtiqueta* _correo;
+    Pill* _comision;
+    TEtiqueta* _sueldo;
+    TEtiqueta* _etiquetaSegunda;
+    TEtiqueta* _valorSegundo;
+};

@@ -1,0 +1,129 @@
+#include "screens/metas/metas_logica.h"
+
+#include "data/store.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace metas {
+
+QString valor(const Meta& meta, double x)
+{
+    if (meta.unidad == u"$")
+        return fmtMoney(x, false);
+    return fmtNum(x) + u' ' + meta.unidad;
+}
+
+std::int64_t diasRestantes(const FechaHora& ahora, const FechaHora& vence)
+{
+    // Integer division truncates toward zero: a part of a day, before or after, counts as none.
+    return vence.diferencia(ahora) / FechaHora::microsPorDia;
+}
+
+void fijarVentasDelMes(Store& store)
+{
+    if (!store.metas.empty())
+        store.metas.front()->actual = store.ventasMes();
+}
+
+QString subtitulo(const Store& store)
+{
+    const auto cumplidas = std::count_if(store.metas.begin(), store.metas.end(),
+                                         [](const auto& m) { return m->progreso() >= 1; });
+    return QStringLiteral("%1 de %2 cumplidas").arg(cumplidas).arg(store.metas.size());
+}
+
+std::vector<Tarjeta> tarjetas(const Store& store, const FechaHora& ahora)
+{
+    std::vector<Tarjeta> r;
+    r.reserve(store.metas.size());
+    for (const auto& m : store.metas) {
+        Tarjeta t;
+        t.meta = m;
+        t.titulo = m->titulo;
+        t.progreso = m->progreso();
+        t.cumplida = t.progreso >= 1;
+        t.avance = valor(*m, m->actual) + QStringLiteral(" de ") + valor(*m, m->objetivo);
+        t.tonoAnillo = t.cumplida ? Tono::exito : t.progreso > 0.6 ? Tono::acento : Tono::aviso;
+        if (!t.cumplida)
+            t.centro = QString::number(std::lround(t.progreso * 100)) + u'%';
+        const std::int64_t dias = diasRestantes(ahora, m->vence);
+        if (t.cumplida) {
+            t.estado = QStringLiteral("¡Cumplida! 🎉");
+            t.tonoEstado = Tono::exito;
+        } else if (dias < 0) {
+            t.estado = QStringLiteral("Venció");
+        } else {
+            t.estado = QStringLiteral("Faltan ") + valor(*m, m->objetivo - m->actual) + QStringLiteral(" · ")
+                       + QString::number(dias) + QStringLiteral(" días");
+        }
+        r.push_back(std::move(t));
+    }
+    return r;
+}
+
+double leerNumero(const QString& texto)
+{
+    static const QRegularExpression forma(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
+    const QString s = texto.trimmed();
+    if (!forma.match(s).hasMatch())
+        return 0;
+    bool ok = false;
+    const double x = s.toDouble(&ok);
+    return ok && std::isfinite(x) ? x : 0;
+}
+
+FechaHora venceInicial(const FechaHora& ahora)
+{
+    const FechaHora local = ahora.aLocal();
+    // Day 0 of the next month is the last day of this one.
+    return FechaHora::local(local.anio(), local.mes() + 1, 0);
+}
+
+Datos datosIniciales(const Meta* meta, const FechaHora& ahora)
+{
+    Datos d;
+    if (!meta) {
+        d.actual = QStringLiteral("0");
+        d.unidad = QStringLiteral("$");
+        d.vence = venceInicial(ahora);
+        return d;
+    }
+    d.titulo = meta->titulo;
+    d.objetivo = fmtNum(meta->objetivo);
+    d.actual = fmtNum(meta->actual);
+    d.unidad = meta->unidad;
+    d.vence = meta->vence;
+    return d;
+}
+
+std::shared_ptr<Meta> guardar(Store& store, const std::shared_ptr<Meta>& destino, const Datos& datos)
+{
+    const double objetivo = leerNumero(datos.objetivo);
+    const QString titulo = datos.titulo.trimmed();
+    if (titulo.isEmpty() || objetivo <= 0)
+        return nullptr;
+    std::shared_ptr<Meta> m = destino;
+    if (!m) {
+        m = std::make_shared<Meta>();
+        m->id = store.nuevoId();
+        store.metas.push_back(m);
+    }
+    m->titulo = titulo;
+    m->objetivo = objetivo;
+    m->actual = leerNumero(datos.actual);
+    m->unidad = datos.unidad.trimmed();
+    m->vence = datos.vence;
+    store.notifyListeners(TipoRegistro::metas);
+    return m;
+}
+
+void eliminar(Store& store, const QString& id)
+{
+    std::erase_if(store.metas, [&id](const auto& m) { return m->id == id; });
+    store.notifyListeners(TipoRegistro::metas);
+}
+
+} // namespace metas

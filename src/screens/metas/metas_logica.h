@@ -1,0 +1,63 @@
+#pragma once
+
+// What the goals screen shows and what its form saves, without a window. The first goal of the list is
+// the month's sales goal: its current value is always the month's sales in dollars.
+
+#include "data/fecha.h"
+#include "data/models.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class Store;
+
+namespace metas {
+
+// The ring's colour and the status line's colour, as roles the screen turns into palette colours.
+enum class Tono { exito, acento, aviso, suave };
+
+struct Tarjeta {
+    std::shared_ptr<Meta> meta;
+    QString titulo;
+    QString avance; // "$9.000 de $9.000"
+    QString estado; // "¡Cumplida! 🎉", "Venció" or "Faltan … · N días"
+    Tono tonoEstado = Tono::suave;
+    Tono tonoAnillo = Tono::aviso;
+    double progreso = 0;
+    bool cumplida = false;
+    QString centro; // "64%", empty when reached (the trophy shows)
+};
+
+// `x` as a goal's amount: dollars without decimals for the unit "$", else the number, a blank and the unit.
+QString valor(const Meta& meta, double x);
+// Whole 24-hour days from `ahora` to `vence`, truncated toward zero.
+std::int64_t diasRestantes(const FechaHora& ahora, const FechaHora& vence);
+// Sets the first goal's current value to the month's sales, in memory and without a notice.
+void fijarVentasDelMes(Store& store);
+// "m de n cumplidas".
+QString subtitulo(const Store& store);
+std::vector<Tarjeta> tarjetas(const Store& store, const FechaHora& ahora);
+
+// A goal's number as typed: a decimal with a point ("9.000" is nine), blanks around it allowed; anything
+// else, a decimal comma or a value that is not finite included, reads as 0.
+double leerNumero(const QString& texto);
+// The last day of the month of `ahora`, at midnight.
+FechaHora venceInicial(const FechaHora& ahora);
+
+struct Datos {
+    QString titulo;
+    QString objetivo;
+    QString actual;
+    QString unidad;
+    FechaHora vence;
+};
+Datos datosIniciales(const Meta* meta, const FechaHora& ahora);
+// Null (and nothing changed) for an empty title or a target of 0 or less. `destino` null: a new goal at
+// the end of the list. Notifies.
+std::shared_ptr<Meta> guardar(Store& store, const std::shared_ptr<Meta>& destino, const Datos& datos);
+// Removes the goal with that id, without a question; notifies.
+void eliminar(Store& store, const QString& id);
+
+} // namespace metas
