@@ -3,6 +3,7 @@
 
 #include "nube/sincronizador.h"
 
+#include "data/guardado.h"
 #include "data/json.h"
 #include "data/store.h"
 #include "nube/cliente.h"
@@ -94,7 +95,12 @@ QCoro::Task<> Sincronizador::iniciar(bool esDueno, QString negocio)
     _huellas = std::move(guardado.huellas);
     _porAvisar = std::move(guardado.porAvisar);
     _soltarGancho();
-    _store.exportarNube = [this](EscritorJson& w) { _exportar(w); };
+    // The autosave writes the fingerprints on its worker, from copies that share them with the engine.
+    _store.exportarNube = guardado::NubeTomable{[this](EscritorJson& w) { _exportar(w); },
+        [this]() -> std::function<void(EscritorJson&)> {
+            return [negocio = _negocio.value_or(QString()), huellas = _huellas, porAvisar = _porAvisar](
+                       EscritorJson& w) { escribirNube(w, negocio, huellas, porAvisar); };
+        }};
     _ganchoPuesto = true;
     _escucha = connect(&_store, &Store::cambio, this, &Sincronizador::_alCambiar, Qt::DirectConnection);
     co_await bajar();
