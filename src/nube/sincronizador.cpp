@@ -72,6 +72,7 @@ Sincronizador::Sincronizador(Store& store, std::function<ClienteNube*()> cliente
     _espera.setSingleShot(true);
     _espera.setInterval(900ms);
     _reloj.setInterval(30s);
+    _tramoDesde.start();
     connect(&_espera, &QTimer::timeout, this, [this] { subir(); });
     connect(&_reloj, &QTimer::timeout, this, [this] { sincronizar(); });
 }
@@ -186,6 +187,7 @@ QCoro::Task<> Sincronizador::_enCola(std::function<QCoro::Task<>()> trabajo, QSt
     const std::shared_ptr<Cadena> cadena = _cola;
     co_await Turno{&cadena->ocupada, &cadena->esperando};
     std::exception_ptr error;
+    _tramoDesde.start();
     try {
         co_await trabajo();
     } catch (...) {
@@ -311,8 +313,7 @@ QCoro::Task<std::shared_ptr<const FotoTipo>> Sincronizador::_foto(const TipoSync
     foto->huellas.reserve(n);
     if (conTextos)
         foto->textos.reserve(n);
-    QElapsedTimer reloj;
-    reloj.start();
+    QElapsedTimer& reloj = _tramoDesde; // the slice under way, shared by every step of the job
     EscritorJson w;
     for (std::size_t i = 0; i < n; ++i) {
         if ((i & 31) == 31 && reloj.hasExpired(tramo.count()))

@@ -144,6 +144,11 @@ private:
     QCoro::Task<> _comprobarAcceso(QString negocio);
     // Gives the event loop a turn once this job has held it for `tramo`.
     QCoro::Task<> _ceder(QElapsedTimer& reloj);
+    // When the job's current slice began: restarted at the start of a job and by every turn _ceder
+    // gives. One clock for every step of a job, so that steps that follow one another without a turn
+    // between them (a picture, then the upload's pass, then the next kind's picture) share one slice
+    // instead of each taking a whole one.
+    QElapsedTimer _tramoDesde;
     // The kind's local records with ids and fingerprints (and texts when asked), taken a slice at a
     // time. What an upload took is reused by the download right after it while the Store's generation
     // has not moved.

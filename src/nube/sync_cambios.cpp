@@ -200,8 +200,7 @@ QCoro::Task<bool> Sincronizador::_bajarCambios(QString negocio)
     const std::shared_ptr<EstadoRemoto> remoto = _remoto;
     if (!remoto)
         co_return false;
-    QElapsedTimer reloj;
-    reloj.start();
+    QElapsedTimer& reloj = _tramoDesde; // the slice under way, shared by every step of the job
 
     // Rows read again by id although their stamps did not move: those a seller's installation removed
     // (it takes them back, where the owner's keeps them removed), and those that could not be read,
@@ -463,8 +462,7 @@ QCoro::Task<bool> Sincronizador::_aplicarCambios(std::shared_ptr<CambiosLeidos> 
         indices.clear();
         mezclas.clear();
         const std::uint64_t generacion = _store.generacion();
-        QElapsedTimer reloj;
-        reloj.start();
+        QElapsedTimer& reloj = _tramoDesde; // the slice under way, shared by every step of the job
         for (const TipoSync* tipo : tocados) {
             std::shared_ptr<const FotoTipo> foto = co_await _foto(*tipo, false);
             QHash<QString, std::size_t> indice;

@@ -140,8 +140,7 @@ QCoro::Task<> Sincronizador::_subirTipo(const TipoSync& tipo, QString negocio, P
         const MapaHuellas& conocidas = _huellas[tipo.tipo];
         locales.reserve(qsizetype(foto->ids.size()));
         EscritorJson w;
-        QElapsedTimer reloj;
-        reloj.start();
+        QElapsedTimer& reloj = _tramoDesde; // the slice under way, shared by every step of the job
         for (std::size_t i = 0; i < foto->ids.size(); ++i) {
             // A large list is gone through a slice at a time; only this job changes the fingerprints.
             if ((i & 255) == 255 && reloj.hasExpired(tramo.count())) {
@@ -285,8 +284,7 @@ QCoro::Task<> Sincronizador::_subirTipo(const TipoSync& tipo, QString negocio, P
     if (!_esDueno)
         co_return;
     QStringList quitados;
-    QElapsedTimer reloj;
-    reloj.start();
+    QElapsedTimer& reloj = _tramoDesde; // the slice under way, shared by every step of the job
     std::size_t vistos = 0;
     for (auto it = conocidas.constBegin(); it != conocidas.constEnd(); ++it) {
         if ((++vistos & 1023) == 0 && reloj.hasExpired(tramo.count())) {
