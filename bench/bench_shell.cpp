@@ -12,6 +12,8 @@
 
 #include "cuenta/cuenta_service.h"
 #include "data/store.h"
+#include "moneda/tasa.h"
+#include "nucleo/reloj_app.h"
 #include "generador.h"
 #include "nube/sincronizador.h"
 #include "shell/admin_shell.h"
@@ -174,7 +176,7 @@ void medirTamano(int pedidos)
     Entorno e(pedidos);
     const int veces = pedidos > 20000 ? 3 : 7;
     const QString otra = QStringLiteral("Órdenes"); // a section with a stand-in page: the shell alone
-    const auto fabricas = pantallasDeSecciones({e.store, e.cuenta, e.sync});
+    const auto fabricas = pantallasDeSecciones(ServiciosShell{e.store, e.cuenta, e.sync, Tasa::i(), RelojApp::i()});
 
     AdminShell shell(e.store, e.cuenta, e.sync);
     shell.duracionCambioMs = 0;

@@ -5,7 +5,8 @@
 // - one periodic sync (upload, then download) with nothing changed on either side, one after another
 //   device changed 10 orders, and one after this device changed 10 orders, each beside one REST request
 //   for one page of 1000 rows, with the longest stretch the event loop stayed blocked during it, against
-//   the 16 ms of one frame.
+//   the 16 ms of one frame: by the clock, and in the UI thread's own CPU time (on a loaded machine the
+//   clock also counts the time other programs took the thread's core; the ratio is the CPU time's).
 //
 // Sizes may be given as arguments (tendalia_bench_sync 10000).
 //   cmake -S . -B build-bench -G Ninja -DTENDALIA_BENCH=ON -DCMAKE_BUILD_TYPE=Release
@@ -34,6 +35,8 @@
 #include <cstdio>
 #include <limits>
 
+#include <time.h>
+
 namespace {
 
 template<class T>
@@ -43,7 +46,16 @@ T esperar(QCoro::Task<T>&& t)
 }
 void esperar(QCoro::Task<>&& t) { QCoro::waitFor(std::move(t)); }
 
-// The longest gap between two turns of the event loop while it runs.
+// This thread's CPU time, in ns: what it spent itself, not what other programs of a loaded machine took.
+qint64 cpuDelHilo()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// The longest gap between two turns of the event loop while it runs, by the clock and in this thread's
+// CPU time (the work that held the loop, without the waits a loaded machine adds to it).
 class Vigia {
 public:
     Vigia()
@@ -51,24 +63,31 @@ public:
         _t.setInterval(0);
         QObject::connect(&_t, &QTimer::timeout, [this] {
             const qint64 ahora = _reloj.nsecsElapsed();
+            const qint64 cpu = cpuDelHilo();
             maximo = std::max(maximo, ahora - _ultimo);
+            maximoCpu = std::max(maximoCpu, cpu - _ultimoCpu);
             _ultimo = ahora;
+            _ultimoCpu = cpu;
         });
     }
     void empezar()
     {
         maximo = 0;
+        maximoCpu = 0;
         _reloj.start();
         _ultimo = 0;
+        _ultimoCpu = cpuDelHilo();
         _t.start();
     }
     void parar() { _t.stop(); }
     qint64 maximo = 0;
+    qint64 maximoCpu = 0;
 
 private:
     QTimer _t;
     QElapsedTimer _reloj;
     qint64 _ultimo = 0;
+    qint64 _ultimoCpu = 0;
 };
 
 double ms(qint64 ns) { return double(ns) / 1e6; }
@@ -77,6 +96,7 @@ double ms(qint64 ns) { return double(ns) / 1e6; }
 struct Ciclo {
     qint64 ns = 0;
     qint64 bloqueo = 0;
+    qint64 bloqueoCpu = 0;
     int avisos = 0;
 };
 
@@ -92,6 +112,7 @@ Ciclo ciclo(Sincronizador& sync, Store& store)
     c.ns = reloj.nsecsElapsed();
     vigia.parar();
     c.bloqueo = vigia.maximo;
+    c.bloqueoCpu = vigia.maximoCpu;
     QObject::disconnect(conexion);
     return c;
 }
@@ -289,8 +310,9 @@ int main(int argc, char** argv)
             ms(pisoBajada), double(bajada) / double(pisoBajada));
         std::printf("piso de un ciclo: una petición REST de una página de 1000 filas: %.1f ms\n", ms(pisoPagina));
         const auto linea = [&](const char* nombre, const Ciclo& c) {
-            std::printf("%-27s %9.1f ms   razón al piso %6.2f   bloqueo más largo %5.1f ms (razón a 16 ms %.2f)%s\n",
-                nombre, ms(c.ns), double(c.ns) / double(pisoPagina), ms(c.bloqueo), ms(c.bloqueo) / 16.0,
+            std::printf("%-27s %9.1f ms   razón al piso %6.2f   bloqueo más largo %5.1f ms, CPU %5.1f ms (razón a 16 ms %.2f)%s\n",
+                nombre, ms(c.ns), double(c.ns) / double(pisoPagina), ms(c.bloqueo), ms(c.bloqueoCpu),
+                ms(c.bloqueoCpu) / 16.0,
                 c.avisos && &c != &remotos && &c != &locales ? "  ¡avisó cambios!" : "");
         };
         linea("ciclo sin cambios:", quieto);

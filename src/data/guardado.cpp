@@ -5,6 +5,8 @@
 #include "data/store.h"
 #include "data/tabla_tipos.h"
 
+#include <QElapsedTimer>
+
 #include <bit>
 #include <cstring>
 #include <unordered_map>
@@ -210,6 +212,29 @@ namespace {
 
 constexpr std::size_t ninguna = std::size_t(-1);
 
+// The comparison of a large workspace waits on memory far more than it computes: each record, its copy
+// and their item lists sit in blocks of their own. Asking for the blocks of a record some places ahead
+// lets those waits overlap instead of following one another.
+template<class T>
+void traer(const T* p)
+{
+    const char* c = reinterpret_cast<const char*>(p);
+    for (std::size_t b = 0; b < sizeof(T); b += 64)
+        __builtin_prefetch(c + b);
+}
+template<class T>
+void traerHijos(const T&)
+{
+}
+template<class I>
+void traerLista(const std::vector<I>& v)
+{
+    if (!v.empty())
+        traer(v.data()); // the first block; the comparison of the rest is rarely reached
+}
+void traerHijos(const Pedido& p) { traerLista(p.items); }
+void traerHijos(const Compra& c) { traerLista(c.items); }
+
 // Where the record `r` (at `i` of the list) sat in the last snapshot, or ninguna for a new record. Lists
 // mostly keep their order between saves, with records added at the head or the end and a few removed:
 // the next place of the old list and a few after it are looked at first; only a list that was reordered
@@ -242,6 +267,9 @@ public:
         return it == _indice.end() ? ninguna : _siguiente(it->second);
     }
 
+    // Where the next record's copy is looked for first.
+    std::size_t siguiente() const { return _j; }
+
 private:
     std::size_t _siguiente(std::size_t k)
     {
@@ -258,10 +286,52 @@ private:
 
 } // namespace
 
-std::shared_ptr<Instantanea> TextosGuardados::tomar(const Store& store, const QString& ruta)
+struct TextosGuardados::Toma {
+    std::shared_ptr<Instantanea> nueva;
+    // The last snapshot, whose pieces are reused: moved out of it when nothing else holds it and the
+    // snapshot is taken in one go, shared otherwise (a snapshot given up leaves it whole).
+    std::shared_ptr<Instantanea> antes;
+    bool propia = false;
+    std::uint64_t generacion = 0;
+    int tipo = 0;           // the kind being compared
+    std::size_t i = 0;      // its next record
+    std::shared_ptr<void> busqueda; // its Busqueda
+};
+
+TextosGuardados::TextosGuardados() = default;
+TextosGuardados::~TextosGuardados() = default;
+
+std::uint64_t TextosGuardados::generacionDeLaToma() const { return _toma ? _toma->generacion : 0; }
+
+const QString& TextosGuardados::rutaDeLaToma() const
 {
-    auto nueva = std::make_shared<Instantanea>();
-    nueva->ruta = ruta;
+    static const QString ninguna;
+    return _toma ? _toma->nueva->ruta : ninguna;
+}
+
+void TextosGuardados::abandonar()
+{
+    if (!_toma)
+        return;
+    if (!_ultima)
+        _ultima = std::move(_toma->antes);
+    _toma.reset();
+}
+
+void TextosGuardados::olvidar()
+{
+    _toma.reset();
+    _ultima.reset();
+}
+
+void TextosGuardados::empezar(const Store& store, const QString& ruta)
+{
+    abandonar();
+    auto toma = std::make_unique<Toma>();
+    toma->generacion = store.generacion();
+    toma->nueva = std::make_shared<Instantanea>();
+    Instantanea& nueva = *toma->nueva;
+    nueva.ruta = ruta;
     {
         EscritorJson w;
         w.inicioObjeto();
@@ -269,47 +339,125 @@ std::shared_ptr<Instantanea> TextosGuardados::tomar(const Store& store, const QS
         w.parEntero("seq", store.seq);
         w.par("usuario", store.usuario);
         w.par("negocio", store.negocio);
-        nueva->cabecera = w.resultado();
+        nueva.cabecera = w.resultado();
     }
-    // Nothing else holds the last snapshot once its save has ended: its pieces are moved, not copied.
-    const bool propia = _ultima && _ultima.use_count() == 1;
-    std::size_t t = 0;
+    // Nothing else holds the last snapshot once its save has ended: its pieces may be moved, not copied.
+    toma->propia = _ultima && _ultima.use_count() == 1;
+    toma->antes = std::move(_ultima);
+    if (const NubeTomable* tomable = store.exportarNube.target<NubeTomable>()) {
+        nueva.escribirNube = tomable->tomar();
+        nueva.conNube = true;
+    } else if (store.exportarNube) {
+        EscritorJson w;
+        store.exportarNube(w);
+        nueva.nube = w.resultado();
+        nueva.conNube = true;
+    }
+    _toma = std::move(toma);
+}
+
+std::shared_ptr<Instantanea> TextosGuardados::tomar(const Store& store, const QString& ruta)
+{
+    if (!_toma || _toma->nueva->ruta != ruta || _toma->generacion != store.generacion())
+        empezar(store, ruta);
+    return seguir(store, std::chrono::nanoseconds::max());
+}
+
+std::shared_ptr<Instantanea> TextosGuardados::seguir(const Store& store, std::chrono::nanoseconds tramo)
+{
+    if (!_toma)
+        return nullptr;
+    Toma& toma = *_toma;
+    const bool sinLimite = tramo == std::chrono::nanoseconds::max();
+    // Taken in one go, the pieces of the last snapshot move; across turns they are shared, so that a
+    // snapshot given up leaves the last one whole.
+    const bool mover = toma.propia && sinLimite && toma.tipo == 0 && toma.i == 0;
+    if (!sinLimite)
+        toma.propia = false;
+    QElapsedTimer reloj;
+    reloj.start();
+    const qint64 limite = sinLimite ? 0 : qint64(tramo.count());
+    bool agotado = false;
+    std::size_t hechos = 0;
+    int t = 0;
     paraCadaTipo([&](const auto& k) {
         using T = typename std::decay_t<decltype(k)>::Registro;
+        const int este = t++;
+        if (agotado || este < toma.tipo)
+            return;
         const Lista<T>& lista = store.*k.lista;
-        Instantanea::Tipo& tipo = nueva->tipos[t];
-        tipo.clave = k.clave;
-        tipo.celdas.reserve(lista.size());
+        Instantanea::Tipo& tipo = toma.nueva->tipos[std::size_t(este)];
         std::vector<Instantanea::Celda> ninguno;
-        std::vector<Instantanea::Celda>& antes = _ultima ? _ultima->tipos[t].celdas : ninguno;
-        Busqueda<T> busqueda(antes, lista);
-        for (std::size_t i = 0; i < lista.size(); ++i) {
+        std::vector<Instantanea::Celda>& antes = toma.antes ? toma.antes->tipos[std::size_t(este)].celdas : ninguno;
+        if (toma.i == 0) {
+            tipo.clave = k.clave;
+            tipo.celdas.reserve(lista.size());
+            toma.busqueda = std::make_shared<Busqueda<T>>(antes, lista);
+        }
+        Busqueda<T>& busqueda = *std::static_pointer_cast<Busqueda<T>>(toma.busqueda);
+        // Records are asked for `lejos` places ahead; the item lists they point to, read from the
+        // blocks that have arrived by then, `cerca` places ahead. A list that mostly kept its order finds
+        // a record's copy at the same offset from where the last one was found.
+        constexpr std::size_t lejos = 16;
+        constexpr std::size_t cerca = 8;
+        const auto copiaEn = [&](std::size_t k) -> const PiezaDe<T>* {
+            return k < antes.size() ? static_cast<const PiezaDe<T>*>(antes[k].pieza.get()) : nullptr;
+        };
+        for (std::size_t& i = toma.i; i < lista.size(); ++i) {
+            // Every slice goes at least 64 records further than the last.
+            if (!sinLimite && (++hechos & 63) == 0 && reloj.nsecsElapsed() >= limite) {
+                agotado = true;
+                return;
+            }
+            if (!antes.empty()) {
+                const std::size_t j = busqueda.siguiente();
+                if (i + lejos < lista.size()) {
+                    traer(lista[i + lejos].get());
+                    if (const PiezaDe<T>* c = copiaEn(j + lejos))
+                        traer(c);
+                }
+                if (i + cerca < lista.size()) {
+                    traerHijos(*lista[i + cerca]);
+                    if (const PiezaDe<T>* c = copiaEn(j + cerca))
+                        traerHijos(c->copia);
+                }
+            }
             const T& r = *lista[i];
             std::shared_ptr<Pieza> pieza;
             const std::size_t k2 = antes.empty() ? ninguna : busqueda.buscar(i);
             if (k2 != ninguna && antes[k2].pieza
                 && mismoContenido(static_cast<const PiezaDe<T>&>(*antes[k2].pieza).copia, r))
-                pieza = propia ? std::move(antes[k2].pieza) : antes[k2].pieza;
+                pieza = mover ? std::move(antes[k2].pieza) : antes[k2].pieza;
             if (!pieza) {
                 pieza = std::make_shared<PiezaDe<T>>(r);
-                ++nueva->copiados;
+                ++toma.nueva->copiados;
             }
             tipo.celdas.push_back({reinterpret_cast<std::uintptr_t>(&r), std::move(pieza)});
         }
-        ++t;
+        toma.busqueda.reset();
+        toma.i = 0;
+        toma.tipo = este + 1;
     });
-    if (store.exportarNube) {
-        EscritorJson w;
-        store.exportarNube(w);
-        nueva->nube = w.resultado();
-        nueva->conNube = true;
-    }
+    if (agotado)
+        return nullptr;
+    std::shared_ptr<Instantanea> nueva = std::move(toma.nueva);
+    // One taken across turns shares every piece with the last: that one is let go of by the worker.
+    if (!mover && toma.antes)
+        nueva->anterior = std::move(toma.antes);
+    _toma.reset();
     _ultima = nueva;
     return nueva;
 }
 
 std::string Instantanea::componer() const
 {
+    anterior.reset();
+    if (escribirNube) {
+        EscritorJson w;
+        escribirNube(w);
+        nube = w.resultado();
+        escribirNube = nullptr;
+    }
     std::size_t largo = std::size_t(cabecera.size()) + 1;
     for (const Tipo& t : tipos) {
         largo += std::strlen(t.clave) + 6 + t.celdas.size();

@@ -90,7 +90,9 @@ Store::Store(Semilla semilla, QObject* parent)
 
 Store::~Store()
 {
-    // The worker reads nothing of the Store, but reports back to it.
+    // The worker reads nothing of the Store, but reports back to it. A snapshot still being taken is
+    // given up, as a pending autosave is.
+    _textos->abandonar();
     esperarGuardado();
     if (instalado == this)
         instalado = nullptr;

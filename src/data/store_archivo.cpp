@@ -13,10 +13,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QTimer>
 
 #include <QDateTime>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <future>
@@ -193,6 +195,25 @@ Resultado escribirInstantanea(const guardado::Instantanea& instantanea)
 
 } // namespace
 
+namespace {
+
+// Below this many records the comparison of a save takes a few milliseconds and is made in one go; above
+// it the autosave compares a slice of about `tramoGuardado` per turn of the event loop.
+constexpr std::size_t registrosEnUnaVez = 50000;
+constexpr std::chrono::milliseconds tramoGuardado{4};
+
+// Set while esperarGuardado() ends a snapshot being taken a slice at a time.
+thread_local bool terminarDeUnaVez = false;
+
+std::size_t registrosDe(const Store& s)
+{
+    std::size_t n = 0;
+    paraCadaTipo([&](const auto& k) { n += (s.*k.lista).size(); });
+    return n;
+}
+
+} // namespace
+
 struct Store::GuardadoEnCurso {
     std::uint64_t serie;
     std::future<Resultado> fin;
@@ -280,6 +301,8 @@ void Store::_guardarApartados()
 bool Store::guardar()
 {
     temporizadorGuardado.stop();
+    // A snapshot being taken a slice at a time is older than this save.
+    _textos->abandonar();
     // What the save under way holds is older than what this one writes; one asked for after it is
     // this one.
     esperarGuardado();
@@ -313,18 +336,44 @@ void Store::guardarEnSegundoPlano()
         _guardarDespues = true;
         return;
     }
-    _guardarDespues = false;
-    _guardarApartados();
-    if (!cargado)
-        return;
-    const QString ruta = _archivo();
-    if (ruta.isEmpty()) {
-        qWarning("Store.guardar: el espacio de trabajo no tiene un nombre de archivo válido");
-        return;
+    // A snapshot being taken a slice at a time goes on where it stopped, unless the Store changed since.
+    if (_textos->tomando()
+        && (_textos->generacionDeLaToma() != generacion() || _textos->rutaDeLaToma() != _archivo()))
+        _textos->abandonar();
+    std::shared_ptr<const guardado::Instantanea> instantanea;
+    if (!_textos->tomando()) {
+        _guardarDespues = false;
+        _guardarApartados();
+        if (!cargado)
+            return;
+        const QString ruta = _archivo();
+        if (ruta.isEmpty()) {
+            qWarning("Store.guardar: el espacio de trabajo no tiene un nombre de archivo válido");
+            return;
+        }
+        if (_bloqueados.contains(ruta))
+            return;
+        if (registrosDe(*this) <= registrosEnUnaVez)
+            instantanea = _textos->tomar(*this, ruta);
+        else
+            _textos->empezar(*this, ruta);
     }
-    if (_bloqueados.contains(ruta))
-        return;
-    std::shared_ptr<const guardado::Instantanea> instantanea = _textos->tomar(*this, ruta);
+    if (!instantanea) {
+        instantanea = _textos->seguir(*this, terminarDeUnaVez ? std::chrono::nanoseconds::max()
+                                                              : std::chrono::nanoseconds(tramoGuardado));
+        if (!instantanea) {
+            // The rest on the next turns. A notice meanwhile gives it up: its own autosave comes later.
+            QTimer::singleShot(0, this, [this] {
+                if (!_textos->tomando())
+                    return;
+                if (_textos->generacionDeLaToma() != generacion())
+                    _textos->abandonar();
+                else
+                    guardarEnSegundoPlano();
+            });
+            return;
+        }
+    }
     // Set again by the next notice, or by a failure of this save.
     _sinGuardar = false;
     const std::uint64_t serie = ++_serieGuardado;
@@ -354,6 +403,16 @@ void Store::_alTerminarGuardado(std::uint64_t serie)
 
 void Store::esperarGuardado()
 {
+    // A snapshot being taken a slice at a time is ended now and written, unless the Store changed since.
+    if (_textos->tomando() && !_enCurso) {
+        if (_textos->generacionDeLaToma() == generacion()) {
+            terminarDeUnaVez = true;
+            guardarEnSegundoPlano();
+            terminarDeUnaVez = false;
+        } else {
+            _textos->abandonar();
+        }
+    }
     if (!_enCurso)
         return;
     const Resultado r = _enCurso->fin.get();
@@ -369,6 +428,7 @@ bool Store::cargarGuardado()
     // What memory held before the load is replaced, not saved back over the file just read; a save
     // of it still under way ends before the file is read.
     temporizadorGuardado.stop();
+    _textos->abandonar();
     esperarGuardado();
     _guardarDespues = false;
     _sinGuardar = false;

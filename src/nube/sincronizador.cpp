@@ -3,6 +3,7 @@
 
 #include "nube/sincronizador.h"
 
+#include "data/guardado.h"
 #include "data/json.h"
 #include "data/store.h"
 #include "nube/cliente.h"
@@ -71,6 +72,7 @@ Sincronizador::Sincronizador(Store& store, std::function<ClienteNube*()> cliente
     _espera.setSingleShot(true);
     _espera.setInterval(900ms);
     _reloj.setInterval(30s);
+    _tramoDesde.start();
     connect(&_espera, &QTimer::timeout, this, [this] { subir(); });
     connect(&_reloj, &QTimer::timeout, this, [this] { sincronizar(); });
 }
@@ -94,7 +96,12 @@ QCoro::Task<> Sincronizador::iniciar(bool esDueno, QString negocio)
     _huellas = std::move(guardado.huellas);
     _porAvisar = std::move(guardado.porAvisar);
     _soltarGancho();
-    _store.exportarNube = [this](EscritorJson& w) { _exportar(w); };
+    // The autosave writes the fingerprints on its worker, from copies that share them with the engine.
+    _store.exportarNube = guardado::NubeTomable{[this](EscritorJson& w) { _exportar(w); },
+        [this]() -> std::function<void(EscritorJson&)> {
+            return [negocio = _negocio.value_or(QString()), huellas = _huellas, porAvisar = _porAvisar](
+                       EscritorJson& w) { escribirNube(w, negocio, huellas, porAvisar); };
+        }};
     _ganchoPuesto = true;
     _escucha = connect(&_store, &Store::cambio, this, &Sincronizador::_alCambiar, Qt::DirectConnection);
     co_await bajar();
@@ -180,6 +187,7 @@ QCoro::Task<> Sincronizador::_enCola(std::function<QCoro::Task<>()> trabajo, QSt
     const std::shared_ptr<Cadena> cadena = _cola;
     co_await Turno{&cadena->ocupada, &cadena->esperando};
     std::exception_ptr error;
+    _tramoDesde.start();
     try {
         co_await trabajo();
     } catch (...) {
@@ -305,8 +313,7 @@ QCoro::Task<std::shared_ptr<const FotoTipo>> Sincronizador::_foto(const TipoSync
     foto->huellas.reserve(n);
     if (conTextos)
         foto->textos.reserve(n);
-    QElapsedTimer reloj;
-    reloj.start();
+    QElapsedTimer& reloj = _tramoDesde; // the slice under way, shared by every step of the job
     EscritorJson w;
     for (std::size_t i = 0; i < n; ++i) {
         if ((i & 31) == 31 && reloj.hasExpired(tramo.count()))

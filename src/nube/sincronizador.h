@@ -121,6 +121,7 @@ private:
     struct PasoSubida;
     struct Despedida;
     struct CambiosLeidos;
+    struct MezclaTipo;
 
     QCoro::Task<> _enCola(std::function<QCoro::Task<>()> trabajo, QString nombre);
     // True while this run (`corrida`) goes on and the Store still has its business open.
@@ -143,6 +144,11 @@ private:
     QCoro::Task<> _comprobarAcceso(QString negocio);
     // Gives the event loop a turn once this job has held it for `tramo`.
     QCoro::Task<> _ceder(QElapsedTimer& reloj);
+    // When the job's current slice began: restarted at the start of a job and by every turn _ceder
+    // gives. One clock for every step of a job, so that steps that follow one another without a turn
+    // between them (a picture, then the upload's pass, then the next kind's picture) share one slice
+    // instead of each taking a whole one.
+    QElapsedTimer _tramoDesde;
     // The kind's local records with ids and fingerprints (and texts when asked), taken a slice at a
     // time. What an upload took is reused by the download right after it while the Store's generation
     // has not moved.
@@ -162,18 +168,24 @@ private:
         bool deLaNube = false; // the record kept is not the local one as it was
         RegistroSync registro;
     };
+    // With `juntas`, a product changed on both sides is not joined yet: the pair is added there, to be
+    // joined when the merge writes (the record kept is the local one either way).
     Eleccion _elegir(const TipoSync& tipo, const FotoTipo& foto, const std::size_t* local,
         const QString* conocida, const RegistroSync& remoto, const QString& huellaRemota,
-        const MapaHuellas& subidos);
+        const MapaHuellas& subidos,
+        std::vector<std::pair<std::shared_ptr<Producto>, RegistroSync>>* juntas = nullptr);
 
     // Download by change stamps (sync_cambios.cpp). False when it could not settle the download on its
     // own (nothing known yet, or the backend's digests tell of a row it missed): the full download follows.
     QCoro::Task<bool> _bajarCambios(QString negocio);
     QCoro::Task<QHash<QString, ResumenTipo>> _leerResumen(QString negocio);
     QCoro::Task<bool> _aplicarCambios(std::shared_ptr<CambiosLeidos> cambios);
-    bool _mezclarCambios(const TipoSync& tipo, const FotoTipo& foto, const QHash<QString, std::size_t>& locales,
-        const LeidosTipo& cambiadas, const QSet<QString>& borradas, const RemotoTipo& remoto,
-        const MapaHuellas& subidos);
+    // The merge of one kind's changes in two steps: what to write, worked out a slice at a time without
+    // touching anything, then written in one go (true when the list or the fingerprints changed).
+    QCoro::Task<> _prepararCambios(const TipoSync& tipo, const FotoTipo& foto,
+        const QHash<QString, std::size_t>& locales, const LeidosTipo& cambiadas, const QSet<QString>& borradas,
+        const RemotoTipo& remoto, const MapaHuellas& subidos, MezclaTipo& mezcla, QElapsedTimer& reloj);
+    bool _escribirCambios(const TipoSync& tipo, MezclaTipo& mezcla, const MapaHuellas& subidos);
 
     // Upload and sale notices (sync_subida.cpp).
     QCoro::Task<> _subir(bool segundaVuelta = false);

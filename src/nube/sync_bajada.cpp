@@ -222,7 +222,7 @@ QCoro::Task<> Sincronizador::aplicar(FilasRemotas filas)
 bool Sincronizador::_mezclar(
     const TipoSync& tipo, const FotoTipo& foto, const LeidosTipo& remotos, const MapaHuellas& subidos)
 {
-    MapaHuellas& F = _huellas[tipo.tipo];
+    MapaHuellas& conocidas = _huellas[tipo.tipo];
     QHash<QString, std::size_t> locales;
     locales.reserve(qsizetype(foto.ids.size()));
     for (std::size_t i = 0; i < foto.ids.size(); ++i)
@@ -230,8 +230,8 @@ bool Sincronizador::_mezclar(
 
     std::vector<RegistroSync> resultado;
     resultado.reserve(std::max(foto.registros.size(), remotos.filas.size()));
-    MapaHuellas N;
-    N.reserve(qsizetype(remotos.filas.size()));
+    MapaHuellas huellasNuevas;
+    huellasNuevas.reserve(qsizetype(remotos.filas.size()));
     QSet<QString> remotas;
     remotas.reserve(qsizetype(remotos.filas.size()));
     bool cambio = false;
@@ -247,21 +247,21 @@ bool Sincronizador::_mezclar(
                 resultado.push_back(foto.registros[*l]);
             continue;
         }
-        const auto f = F.constFind(fila.id);
-        const QString* conocida = f != F.constEnd() ? &*f : nullptr;
+        const auto f = conocidas.constFind(fila.id);
+        const QString* conocida = f != conocidas.constEnd() ? &*f : nullptr;
         Eleccion elegido = _elegir(tipo, foto, hayLocal ? &*l : nullptr, conocida, fila.registro, fila.huella, subidos);
         if (elegido.sigueBorrado) {
-            N.insert(fila.id, *conocida);
+            huellasNuevas.insert(fila.id, *conocida);
             continue;
         }
         cambio = cambio || elegido.deLaNube;
         resultado.push_back(std::move(elegido.registro));
-        N.insert(fila.id, fila.huella);
+        huellasNuevas.insert(fila.id, fila.huella);
     }
     for (std::size_t i = 0; i < foto.registros.size(); ++i) {
         if (remotas.contains(foto.ids[i]))
             continue;
-        if (F.contains(foto.ids[i]))
+        if (conocidas.contains(foto.ids[i]))
             cambio = true; // deleted on the backend
         else
             resultado.push_back(foto.registros[i]);
@@ -277,13 +277,14 @@ bool Sincronizador::_mezclar(
     }
     if (cambio)
         tipo.reemplazar(_store, resultado);
-    const bool huellasCambiaron = N != F;
-    F = std::move(N);
+    const bool huellasCambiaron = huellasNuevas != conocidas;
+    conocidas = std::move(huellasNuevas);
     return cambio || huellasCambiaron;
 }
 
 Sincronizador::Eleccion Sincronizador::_elegir(const TipoSync& tipo, const FotoTipo& foto, const std::size_t* local,
-    const QString* conocida, const RegistroSync& remoto, const QString& huellaRemota, const MapaHuellas& subidos)
+    const QString* conocida, const RegistroSync& remoto, const QString& huellaRemota, const MapaHuellas& subidos,
+    std::vector<std::pair<std::shared_ptr<Producto>, RegistroSync>>* juntas)
 {
     const QString* hLocal = local ? &foto.huellas[*local] : nullptr;
     const bool cambioLocal = local && conocida && *hLocal != *conocida;
@@ -294,6 +295,10 @@ Sincronizador::Eleccion Sincronizador::_elegir(const TipoSync& tipo, const FotoT
     if (!local && conocida && !cambioRemoto && _esDueno)
         return {true, false, {}};
     if (cambioLocal && cambioRemoto && *hLocal != huellaRemota) {
+        if (tipo.tipo == u"producto" && juntas != nullptr) {
+            juntas->emplace_back(std::static_pointer_cast<Producto>(foto.registros[*local]), remoto);
+            return {false, true, foto.registros[*local]};
+        }
         if (tipo.tipo == u"producto")
             return {false, true, juntarProducto(std::static_pointer_cast<Producto>(foto.registros[*local]),
                 *std::static_pointer_cast<Producto>(remoto), _store.movimientos, subidos)};

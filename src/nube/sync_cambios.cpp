@@ -200,8 +200,7 @@ QCoro::Task<bool> Sincronizador::_bajarCambios(QString negocio)
     const std::shared_ptr<EstadoRemoto> remoto = _remoto;
     if (!remoto)
         co_return false;
-    QElapsedTimer reloj;
-    reloj.start();
+    QElapsedTimer& reloj = _tramoDesde; // the slice under way, shared by every step of the job
 
     // Rows read again by id although their stamps did not move: those a seller's installation removed
     // (it takes them back, where the owner's keeps them removed), and those that could not be read,
@@ -377,6 +376,18 @@ QCoro::Task<bool> Sincronizador::_bajarCambios(QString negocio)
     co_return false;
 }
 
+struct Sincronizador::MezclaTipo {
+    // The list a full download would make, and whether it differs from the current one.
+    std::vector<RegistroSync> resultado;
+    bool cambio = false;
+    // The fingerprints to set (none: to drop) once the list is written.
+    std::vector<std::pair<QString, std::optional<QString>>> nuevas;
+    // Rows that could not be read, reported when the merge writes.
+    std::vector<const LeidosTipo::Fila*> ilegibles;
+    // Products changed on both sides, joined when the merge writes.
+    std::vector<std::pair<std::shared_ptr<Producto>, RegistroSync>> juntas;
+};
+
 QCoro::Task<bool> Sincronizador::_aplicarCambios(std::shared_ptr<CambiosLeidos> cambios)
 {
     const quint64 corrida = _corrida;
@@ -413,19 +424,45 @@ QCoro::Task<bool> Sincronizador::_aplicarCambios(std::shared_ptr<CambiosLeidos> 
         if (cambios->porTipo.contains(tipo->tipo))
             tocados.push_back(tipo);
 
-    // The lists as they are when the merge writes them, with an index of their ids; taken again when
-    // the Store changed meanwhile, and in one go on the last try.
+    // What the backend holds now. Known before the merge works out the lists, which follow its order; a
+    // merge given up half way leaves it to the next download to read everything.
+    for (auto t = cambios->porTipo.constBegin(); t != cambios->porTipo.constEnd(); ++t) {
+        RemotoTipo& r = remoto->tipos[t.key()];
+        const auto ilegibles = _ilegibles.find(t.key());
+        for (const Cambio& c : *t) {
+            if (c.existe)
+                r.poner(c.id, c.cambio);
+            else
+                r.quitar(c.id);
+            // Counted again by the merge below when it still cannot be read.
+            if (ilegibles != _ilegibles.end())
+                ilegibles->remove(c.id);
+        }
+    }
+    const auto abandonar = [this, remoto] {
+        if (_remoto == remoto)
+            _remoto.reset();
+    };
+
+    // The lists as they are when the merge writes them, with an index of their ids, and what the merge
+    // makes of them, worked out across turns of the event loop: all of it again when the Store changed
+    // meanwhile, and in one go on the last try.
     std::vector<std::shared_ptr<const FotoTipo>> fotos;
     std::vector<QHash<QString, std::size_t>> indices;
+    std::vector<MezclaTipo> mezclas;
+    const MapaHuellas movimientos = _movimientosAlSubir ? *_movimientosAlSubir
+                                                        : _huellas.value(QStringLiteral("movimiento"));
     const std::chrono::milliseconds tramoNormal = tramo;
+    static const QSet<QString> ningunaBorrada;
+    static const LeidosTipo ningunaLeida;
     for (int intento = 0;; ++intento) {
         if (intento == 3)
             tramo = std::chrono::milliseconds::max();
         fotos.clear();
         indices.clear();
+        mezclas.clear();
         const std::uint64_t generacion = _store.generacion();
-        QElapsedTimer reloj;
-        reloj.start();
+        QElapsedTimer& reloj = _tramoDesde; // the slice under way, shared by every step of the job
         for (const TipoSync* tipo : tocados) {
             std::shared_ptr<const FotoTipo> foto = co_await _foto(*tipo, false);
             QHash<QString, std::size_t> indice;
@@ -438,8 +475,23 @@ QCoro::Task<bool> Sincronizador::_aplicarCambios(std::shared_ptr<CambiosLeidos> 
             fotos.push_back(std::move(foto));
             indices.push_back(std::move(indice));
         }
+        mezclas.resize(tocados.size());
+        for (std::size_t i = 0; i < tocados.size() && _store.generacion() == generacion; ++i) {
+            const TipoSync& tipo = *tocados[i];
+            const auto b = borradas.constFind(tipo.tipo);
+            const QSet<QString>& deTipo = b == borradas.constEnd() ? ningunaBorrada : *b;
+            const auto l = leidos->constFind(tipo.tipo);
+            const LeidosTipo& cambiadas = l == leidos->constEnd() ? ningunaLeida : *l;
+            const RemotoTipo& remotoTipo = remoto->tipos[tipo.tipo];
+            // Its arguments are all named: GCC 12 may destroy the temporaries of a co_await expression twice.
+            co_await _prepararCambios(tipo, *fotos[i], indices[i], cambiadas, deTipo, remotoTipo, movimientos,
+                mezclas[i], reloj);
+            if (corrida != _corrida || _store.espacio != espacio || _remoto != remoto)
+                break;
+        }
         if (corrida != _corrida || _store.espacio != espacio || _remoto != remoto) {
             tramo = tramoNormal;
+            abandonar();
             co_return true;
         }
         if (_store.generacion() == generacion)
@@ -447,37 +499,17 @@ QCoro::Task<bool> Sincronizador::_aplicarCambios(std::shared_ptr<CambiosLeidos> 
     }
     tramo = tramoNormal;
 
-    // From here on nothing awaits: the Store cannot change under the merge.
+    // From here on nothing awaits: the Store cannot change while the merge writes.
     _aplicando = true;
     TiposRegistro cambiados;
-    const MapaHuellas movimientos = _movimientosAlSubir ? *_movimientosAlSubir
-                                                        : _huellas.value(QStringLiteral("movimiento"));
-    static const QSet<QString> ningunaBorrada;
     try {
-        for (auto t = cambios->porTipo.constBegin(); t != cambios->porTipo.constEnd(); ++t) {
-            RemotoTipo& r = remoto->tipos[t.key()];
-            const auto ilegibles = _ilegibles.find(t.key());
-            for (const Cambio& c : *t) {
-                if (c.existe)
-                    r.poner(c.id, c.cambio);
-                else
-                    r.quitar(c.id);
-                // Counted again by the merge below when it still cannot be read.
-                if (ilegibles != _ilegibles.end())
-                    ilegibles->remove(c.id);
-            }
-        }
         for (const auto& [tipo, id, error] : filas->ilegiblesDeOtrosTipos()) {
             qWarning().noquote() << QStringLiteral("Sincronizador: %1 %2 ilegible: %3").arg(tipo, id, error);
             _ilegibles[tipo].insert(id);
         }
-        for (std::size_t i = 0; i < tocados.size(); ++i) {
-            const TipoSync& tipo = *tocados[i];
-            const auto b = borradas.constFind(tipo.tipo);
-            if (_mezclarCambios(tipo, *fotos[i], indices[i], leidos->value(tipo.tipo),
-                    b == borradas.constEnd() ? ningunaBorrada : *b, remoto->tipos[tipo.tipo], movimientos))
-                cambiados |= tipo.bandera;
-        }
+        for (std::size_t i = 0; i < tocados.size(); ++i)
+            if (_escribirCambios(*tocados[i], mezclas[i], movimientos))
+                cambiados |= tocados[i]->bandera;
         remoto->hasta = std::max(remoto->hasta, cambios->hasta);
     } catch (...) {
         _aplicando = false;
@@ -485,19 +517,29 @@ QCoro::Task<bool> Sincronizador::_aplicarCambios(std::shared_ptr<CambiosLeidos> 
         throw;
     }
     _soltarFotos();
+    // The pictures and the lists worked out hold as many records as the business: let go of on a pool
+    // thread.
+    QThreadPool::globalInstance()->start(
+        [fotos = std::move(fotos), indices = std::move(indices), mezclas = std::move(mezclas)]() mutable {
+            mezclas.clear();
+            indices.clear();
+            fotos.clear();
+        });
     if (cambiados)
         _store.notifyListeners(cambiados);
     _aplicando = false;
     co_return true;
 }
 
-bool Sincronizador::_mezclarCambios(const TipoSync& tipo, const FotoTipo& foto,
+
+QCoro::Task<> Sincronizador::_prepararCambios(const TipoSync& tipo, const FotoTipo& foto,
     const QHash<QString, std::size_t>& locales, const LeidosTipo& cambiadas, const QSet<QString>& borradas,
-    const RemotoTipo& remoto, const MapaHuellas& subidos)
+    const RemotoTipo& remoto, const MapaHuellas& subidos, MezclaTipo& mezcla, QElapsedTimer& reloj)
 {
-    MapaHuellas& F = _huellas[tipo.tipo];
-    // The fingerprints change after the list is made: every rule reads them as they were.
-    std::vector<std::pair<QString, std::optional<QString>>> nuevas;
+    // The fingerprints change only when the merge writes: every rule reads them as they were (a copy
+    // that shares them, safe from whatever the engine's map goes through while this waits).
+    const MapaHuellas conocidas = _huellas.value(tipo.tipo);
+    std::vector<std::pair<QString, std::optional<QString>>>& nuevas = mezcla.nuevas;
     // id → the record kept for a changed row (null: none).
     QHash<QString, RegistroSync> elegidos;
     elegidos.reserve(qsizetype(cambiadas.filas.size()));
@@ -506,15 +548,15 @@ bool Sincronizador::_mezclarCambios(const TipoSync& tipo, const FotoTipo& foto,
         const auto l = locales.constFind(fila.id);
         const bool hayLocal = l != locales.constEnd();
         if (!fila.registro) {
-            qWarning().noquote() << QStringLiteral("Sincronizador: %1 %2 ilegible: %3").arg(tipo.tipo, fila.id, fila.error);
-            _ilegibles[tipo.tipo].insert(fila.id);
+            mezcla.ilegibles.push_back(&fila);
             elegidos.insert(fila.id, hayLocal ? foto.registros[*l] : RegistroSync());
             nuevas.emplace_back(fila.id, std::nullopt);
             continue;
         }
-        const auto f = F.constFind(fila.id);
-        const QString* conocida = f != F.constEnd() ? &*f : nullptr;
-        Eleccion elegido = _elegir(tipo, foto, hayLocal ? &*l : nullptr, conocida, fila.registro, fila.huella, subidos);
+        const auto f = conocidas.constFind(fila.id);
+        const QString* conocida = f != conocidas.constEnd() ? &*f : nullptr;
+        Eleccion elegido = _elegir(tipo, foto, hayLocal ? &*l : nullptr, conocida, fila.registro, fila.huella, subidos,
+            &mezcla.juntas);
         if (elegido.sigueBorrado) {
             elegidos.insert(fila.id, RegistroSync()); // removed here: stays removed, keeps its fingerprint
             continue;
@@ -527,10 +569,13 @@ bool Sincronizador::_mezclarCambios(const TipoSync& tipo, const FotoTipo& foto,
 
     // The list a full download would make: the backend's rows in its order, then the records never
     // uploaded; orders and notices newest first.
-    std::vector<RegistroSync> resultado;
+    std::vector<RegistroSync>& resultado = mezcla.resultado;
     resultado.reserve(foto.registros.size() + std::size_t(elegidos.size()));
     if (!tipo.porFecha) {
-        for (const QString& id : remoto.orden) {
+        for (std::size_t k = 0; k < remoto.orden.size(); ++k) {
+            if ((k & 255) == 255)
+                co_await _ceder(reloj);
+            const QString& id = remoto.orden[k];
             if (const auto e = elegidos.constFind(id); e != elegidos.constEnd()) {
                 if (*e)
                     resultado.push_back(*e);
@@ -539,26 +584,32 @@ bool Sincronizador::_mezclarCambios(const TipoSync& tipo, const FotoTipo& foto,
             }
         }
         for (std::size_t i = 0; i < foto.registros.size(); ++i) {
+            if ((i & 255) == 255)
+                co_await _ceder(reloj);
             const QString& id = foto.ids[i];
-            if (!remoto.cambios.contains(id) && !F.contains(id))
+            if (!remoto.cambios.contains(id) && !conocidas.contains(id))
                 resultado.push_back(foto.registros[i]);
         }
     } else {
         // Records of equal dates may come in any order: the current list is the base, and the rows that
         // changed find their place in it.
         for (std::size_t i = 0; i < foto.registros.size(); ++i) {
+            if ((i & 255) == 255)
+                co_await _ceder(reloj);
             const QString& id = foto.ids[i];
             if (elegidos.contains(id))
                 continue;
             if (remoto.cambios.contains(id)) {
                 if (locales.value(id) == i)
                     resultado.push_back(foto.registros[i]);
-            } else if (!F.contains(id)) {
+            } else if (!conocidas.contains(id)) {
                 resultado.push_back(foto.registros[i]);
             }
         }
+        co_await _ceder(reloj);
         const auto masNuevo = [&tipo](const RegistroSync& a, const RegistroSync& b) { return tipo.fecha(a) > tipo.fecha(b); };
         const bool ordenada = std::is_sorted(resultado.begin(), resultado.end(), masNuevo);
+        co_await _ceder(reloj);
         for (const RegistroSync& e : elegidos) {
             if (!e)
                 continue;
@@ -570,22 +621,33 @@ bool Sincronizador::_mezclarCambios(const TipoSync& tipo, const FotoTipo& foto,
         if (!ordenada)
             std::stable_sort(resultado.begin(), resultado.end(), masNuevo);
     }
+    co_await _ceder(reloj);
+    mezcla.cambio = resultado != foto.registros;
+}
 
-    const bool cambio = resultado != foto.registros;
-    if (cambio)
-        tipo.reemplazar(_store, resultado);
+bool Sincronizador::_escribirCambios(const TipoSync& tipo, MezclaTipo& mezcla, const MapaHuellas& subidos)
+{
+    for (const LeidosTipo::Fila* fila : mezcla.ilegibles) {
+        qWarning().noquote() << QStringLiteral("Sincronizador: %1 %2 ilegible: %3").arg(tipo.tipo, fila->id, fila->error);
+        _ilegibles[tipo.tipo].insert(fila->id);
+    }
+    for (const auto& [local, remoto] : mezcla.juntas)
+        juntarProducto(local, *std::static_pointer_cast<Producto>(remoto), _store.movimientos, subidos);
+    if (mezcla.cambio)
+        tipo.reemplazar(_store, mezcla.resultado);
+    MapaHuellas& conocidas = _huellas[tipo.tipo];
     bool huellasCambiaron = false;
-    for (auto& [id, h] : nuevas) {
-        const auto f = F.find(id);
+    for (auto& [id, h] : mezcla.nuevas) {
+        const auto f = conocidas.find(id);
         if (h) {
-            if (f == F.end() || *f != *h) {
-                F.insert(id, *h);
+            if (f == conocidas.end() || *f != *h) {
+                conocidas.insert(id, *h);
                 huellasCambiaron = true;
             }
-        } else if (f != F.end()) {
-            F.erase(f);
+        } else if (f != conocidas.end()) {
+            conocidas.erase(f);
             huellasCambiaron = true;
         }
     }
-    return cambio || huellasCambiaron;
+    return mezcla.cambio || huellasCambiaron;
 }

@@ -101,8 +101,10 @@ QCoro::Task<> Sincronizador::_subir(bool segundaVuelta)
             co_return;
         _falloSubida = paso.rechazo;
         _fijarEstado(_estadoTrasTrabajo());
+        // The new fingerprints go to the file on the autosave's worker: written here, a large business's
+        // file would hold the window for as long as the write takes.
         if (paso.cambiado)
-            _store.guardar();
+            _store.guardarEnSegundoPlano();
         if (paso.conflicto && !segundaVuelta) {
             co_await _bajar();
             co_await _subir(true);
@@ -132,14 +134,13 @@ QCoro::Task<> Sincronizador::_subirTipo(const TipoSync& tipo, QString negocio, P
 
     std::vector<QString> ids;     // the send list, in list order
     std::vector<QByteArray> filas; // each row as sent
-    MapaHuellas N;
+    MapaHuellas enviadas;
     QSet<QString> locales;
     {
-        const MapaHuellas& F = _huellas[tipo.tipo];
+        const MapaHuellas& conocidas = _huellas[tipo.tipo];
         locales.reserve(qsizetype(foto->ids.size()));
         EscritorJson w;
-        QElapsedTimer reloj;
-        reloj.start();
+        QElapsedTimer& reloj = _tramoDesde; // the slice under way, shared by every step of the job
         for (std::size_t i = 0; i < foto->ids.size(); ++i) {
             // A large list is gone through a slice at a time; only this job changes the fingerprints.
             if ((i & 255) == 255 && reloj.hasExpired(tramo.count())) {
@@ -150,10 +151,10 @@ QCoro::Task<> Sincronizador::_subirTipo(const TipoSync& tipo, QString negocio, P
             const QString& id = foto->ids[i];
             locales.insert(id);
             const QString& h = foto->huellas[i];
-            const auto f = F.constFind(id);
-            if (f != F.constEnd() && *f == h)
+            const auto f = conocidas.constFind(id);
+            if (f != conocidas.constEnd() && *f == h)
                 continue;
-            if (esPedido && f == F.constEnd() && !_esDueno && !_porAvisar.contains(id))
+            if (esPedido && f == conocidas.constEnd() && !_esDueno && !_porAvisar.contains(id))
                 _porAvisar.push_back(id);
             w.reiniciar();
             w.inicioObjeto();
@@ -172,7 +173,7 @@ QCoro::Task<> Sincronizador::_subirTipo(const TipoSync& tipo, QString negocio, P
             w.finObjeto();
             ids.push_back(id);
             filas.push_back(w.resultado());
-            N.insert(id, h);
+            enviadas.insert(id, h);
         }
     }
 
@@ -194,18 +195,18 @@ QCoro::Task<> Sincronizador::_subirTipo(const TipoSync& tipo, QString negocio, P
         Q_EMIT peticion(QStringLiteral("releer"), tipo.tipo, int(trozo.size()));
         if (!_enSuEspacio(corrida))
             co_return;
-        const MapaHuellas& F = _huellas[tipo.tipo];
+        const MapaHuellas& conocidas = _huellas[tipo.tipo];
         QSet<QString> vistos;
         for (const Releida& fila : releidas(tipo, r)) {
             const QString& id = fila.id;
             vistos.insert(id);
-            if (fila.huella == F.value(id))
+            if (fila.huella == conocidas.value(id))
                 continue; // unchanged there since this installation saw it
             apartados.insert(id);
             // A row that cannot be read was written by someone else since: the download that follows
             // merges it like any other change (and keeps the local record).
-            if (!fila.huella || *fila.huella != N.value(id)) {
-                N.remove(id);
+            if (!fila.huella || *fila.huella != enviadas.value(id)) {
+                enviadas.remove(id);
                 paso.conflicto = true;
             }
             // Otherwise the backend already holds exactly this text: nothing to send, and no conflict.
@@ -213,7 +214,7 @@ QCoro::Task<> Sincronizador::_subirTipo(const TipoSync& tipo, QString negocio, P
         for (const QString& id : trozo) {
             if (!vistos.contains(id)) { // deleted on the backend
                 apartados.insert(id);
-                N.remove(id);
+                enviadas.remove(id);
                 paso.conflicto = true;
             }
         }
@@ -263,30 +264,29 @@ QCoro::Task<> Sincronizador::_subirTipo(const TipoSync& tipo, QString negocio, P
                 qWarning().noquote() << QStringLiteral("Sincronizador.subir: ") + texto;
                 if (paso.rechazo.isEmpty())
                     paso.rechazo = texto;
-                N.remove(id);
+                enviadas.remove(id);
             }
             if (!_enSuEspacio(corrida))
                 co_return;
         }
     }
 
-    MapaHuellas& F = _huellas[tipo.tipo];
+    MapaHuellas& conocidas = _huellas[tipo.tipo];
     const auto ilegibles = _ilegibles.find(tipo.tipo);
-    for (auto it = N.constBegin(); it != N.constEnd(); ++it) {
-        F.insert(it.key(), it.value());
+    for (auto it = enviadas.constBegin(); it != enviadas.constEnd(); ++it) {
+        conocidas.insert(it.key(), it.value());
         if (ilegibles != _ilegibles.end())
             ilegibles->remove(it.key()); // the row that could not be read is this record now
     }
-    if (!N.isEmpty())
+    if (!enviadas.isEmpty())
         paso.cambiado = true;
 
     if (!_esDueno)
         co_return;
     QStringList quitados;
-    QElapsedTimer reloj;
-    reloj.start();
+    QElapsedTimer& reloj = _tramoDesde; // the slice under way, shared by every step of the job
     std::size_t vistos = 0;
-    for (auto it = F.constBegin(); it != F.constEnd(); ++it) {
+    for (auto it = conocidas.constBegin(); it != conocidas.constEnd(); ++it) {
         if ((++vistos & 1023) == 0 && reloj.hasExpired(tramo.count())) {
             co_await _ceder(reloj);
             if (!_enSuEspacio(corrida))
@@ -320,13 +320,13 @@ QCoro::Task<> Sincronizador::_borrarSinCambios(const TipoSync& tipo, QString neg
     if (!_enSuEspacio(corrida))
         co_return;
 
-    MapaHuellas& F = _huellas[tipo.tipo];
+    MapaHuellas& conocidas = _huellas[tipo.tipo];
     QSet<QString> vistos;
     QStringList borrables;
     QStringList sellos;
     for (const Releida& fila : releidas(tipo, r)) {
         vistos.insert(fila.id);
-        if (fila.huella && *fila.huella == F.value(fila.id) && !fila.sello.isEmpty()) {
+        if (fila.huella && *fila.huella == conocidas.value(fila.id) && !fila.sello.isEmpty()) {
             borrables.push_back(fila.id);
             if (!sellos.contains(fila.sello))
                 sellos.push_back(fila.sello);
@@ -337,7 +337,7 @@ QCoro::Task<> Sincronizador::_borrarSinCambios(const TipoSync& tipo, QString neg
     // Already gone there.
     for (const QString& id : std::as_const(ids)) {
         if (!vistos.contains(id)) {
-            F.remove(id);
+            conocidas.remove(id);
             paso.cambiado = true;
         }
     }
@@ -360,14 +360,15 @@ QCoro::Task<> Sincronizador::_borrarSinCambios(const TipoSync& tipo, QString neg
     for (const JsonValor& fila : borradas.json().GetArray())
         if (fila.IsObject() && fila.HasMember("id") && fila["id"].IsString())
             hechas.insert(textoJson(fila["id"]));
-    MapaHuellas& G = _huellas[tipo.tipo];
+    // Looked up again: the map may have been copied or cleared while the request was out.
+    MapaHuellas& conocidasAhora = _huellas[tipo.tipo];
     const auto ilegibles = _ilegibles.find(tipo.tipo);
     for (const QString& id : std::as_const(borrables)) {
         if (!hechas.contains(id)) {
             paso.conflicto = true; // written there between the two requests
             continue;
         }
-        G.remove(id);
+        conocidasAhora.remove(id);
         if (ilegibles != _ilegibles.end())
             ilegibles->remove(id);
         paso.cambiado = true;
@@ -397,7 +398,7 @@ QCoro::Task<> Sincronizador::_avisarVentas()
         const std::shared_ptr<Pedido> pedido = _store.pedido(id);
         const QJsonValue numero = respuesta.value(u"numero");
         if (!pedido || !numero.isDouble() || numero.toDouble() < 1) {
-            _store.guardar(); // the notice is no longer pending
+            _store.guardarEnSegundoPlano(); // the notice is no longer pending
             continue;
         }
         _aplicando = true;

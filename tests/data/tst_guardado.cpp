@@ -1,6 +1,7 @@
 // The saves that keep each record's text: the file they write is the one the whole encoding writes, after
 // any edit in place, with or without a notice; the autosave runs on a worker, one at a time, and the
 // latest state is the one that lands, at quit too; its failures are told and tried again.
+#include "data/guardado.h"
 #include "data/json.h"
 #include "data/store.h"
 #include "data/tabla_tipos.h"
@@ -249,6 +250,44 @@ private Q_SLOTS:
         s.desdeJson(d);
         guardarYComparar();
         QCOMPARE(leer(b.archivo()), texto);
+    }
+
+    // A large workspace's autosave compares a slice per turn of the event loop: a snapshot taken in the
+    // smallest slices writes what the whole encoding writes, one given up half way leaves the next one
+    // whole, and one begun in slices may be ended in one go.
+    void aTramosLosMismosBytes()
+    {
+        Banco b(true);
+        Store& s = b.store;
+        escalarEspacio(s, 2000);
+        guardado::TextosGuardados textos;
+        const auto aTramos = [&](bool terminarDeUnaVez) {
+            textos.empezar(s, b.archivo());
+            std::shared_ptr<guardado::Instantanea> instantanea;
+            int tramos = 0;
+            while (!instantanea && !(terminarDeUnaVez && tramos == 10)) {
+                instantanea = textos.seguir(s, std::chrono::nanoseconds(1));
+                ++tramos;
+            }
+            QVERIFY(tramos >= 10);
+            if (!instantanea)
+                instantanea = textos.tomar(s, b.archivo());
+            QVERIFY(!textos.tomando());
+            QCOMPARE(QByteArray::fromStdString(instantanea->componer()), s.aJson());
+        };
+        aTramos(false);
+        s.pedidos[5]->nota = QStringLiteral("cambiada en su sitio");
+        s.clientes.erase(s.clientes.begin());
+        aTramos(false);
+        textos.empezar(s, b.archivo());
+        for (int k = 0; k < 20; ++k)
+            QVERIFY(!textos.seguir(s, std::chrono::nanoseconds(1)));
+        textos.abandonar();
+        s.pedidos[7]->items.front().cantidad = 9;
+        s.productos.push_back(std::make_shared<Producto>(*s.productos.front()));
+        aTramos(false);
+        s.pedidos[9]->nota = QStringLiteral("otra");
+        aTramos(true);
     }
 
     // Every key each writer writes comes from a field the change check compares: changing any one of
