@@ -13,6 +13,7 @@ inline constexpr int espacioRejilla = 16;
 inline constexpr int bajoBuscador = 12;
 inline constexpr int entreChips = 8;
 inline constexpr int bajoChips = 16;
+inline constexpr int barraChips = 12; // the stylesheet's horizontal scroll bar
 inline constexpr int relleno = 20;
 inline constexpr double iniciales = 44;
 inline constexpr int inicialesTexto = 12;

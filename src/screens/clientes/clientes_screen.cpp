@@ -79,7 +79,7 @@ ClientesScreen::ClientesScreen(const ServiciosShell& servicios, QWidget* parent)
     filaChips->addStretch(1);
     _franjaChips->setWidget(_cajaChips);
     col->addWidget(_franjaChips);
-    col->addSpacing(m::bajoChips);
+    col->addSpacing(m::bajoChips - m::barraChips);
 
     _rejilla = new RejillaClientes(_servicios.store, m::anchoTarjeta, m::espacioRejilla, contenido);
     connect(_rejilla, &RejillaClientes::tocado, this, &ClientesScreen::abrir);
@@ -195,11 +195,10 @@ void ClientesScreen::ponerChips(const std::vector<clientes::ChipVendedor>& chips
         _chips[i]->setChecked(chips[i].valor == _filtro.vendedor);
         _valoresChips.push_back(chips[i].valor);
     }
+    // Room for the scroll bar under the chips is kept whether it shows or not, so the grid below never
+    // jumps when the window narrows.
     if (!chips.empty())
-        _franjaChips->setFixedHeight(_cajaChips->sizeHint().height()
-                                     + (_franjaChips->horizontalScrollBar()->isVisible()
-                                            ? _franjaChips->horizontalScrollBar()->sizeHint().height()
-                                            : 0));
+        _franjaChips->setFixedHeight(_cajaChips->sizeHint().height() + m::barraChips);
 }
 
 void ClientesScreen::abrir(const std::shared_ptr<Cliente>& cliente)

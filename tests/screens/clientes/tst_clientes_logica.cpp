@@ -233,8 +233,8 @@ private Q_SLOTS:
         c = cajaSaldo(n.store, *credito);
         QCOMPARE(int(c.tipo), int(CajaSaldo::Tipo::favor));
         QCOMPARE(c.titulo, QStringLiteral("Tiene $8,00 a favor: se usa en lo próximo que deba."));
-        QVERIFY(!std::count(acciones(n.store, c.debe, true).begin(), acciones(n.store, c.debe, true).end(),
-                            Accion::registrarAbono));
+        const std::vector<Accion> a = acciones(n.store, c.debe, true);
+        QVERIFY(std::find(a.begin(), a.end(), Accion::registrarAbono) == a.end());
 
         auto limpio = n.cliente("c3", "Limpio");
         QCOMPARE(int(cajaSaldo(n.store, *limpio).tipo), int(CajaSaldo::Tipo::ninguna));

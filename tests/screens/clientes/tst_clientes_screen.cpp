@@ -339,7 +339,9 @@ private Q_SLOTS:
         f->campoMonto()->setMonto(20);
         QCOMPARE(f->textoPrevia()->texto(), QStringLiteral("Después del abono debe $12,00"));
 
-        QTest::mouseDClick(guardar, Qt::LeftButton);
+        // A double click: two clicks before the event loop turns.
+        QTest::mouseClick(guardar, Qt::LeftButton);
+        QTest::mouseClick(guardar, Qt::LeftButton);
         asentar();
         QCOMPARE(n.store.abonos.size(), std::size_t(1));
         QCOMPARE(n.store.abonos.front()->monto, 20.0);
@@ -371,7 +373,8 @@ private Q_SLOTS:
         QCOMPARE(f->botonFecha()->text(), QStringLiteral("Vence el 17 mar 2026"));
         f->conVencimiento()->setChecked(false);
         QTest::keyClicks(f->motivo(), QStringLiteral("Saldo viejo"));
-        QTest::mouseDClick(f->acciones()->botonAccion(), Qt::LeftButton);
+        QTest::mouseClick(f->acciones()->botonAccion(), Qt::LeftButton);
+        QTest::mouseClick(f->acciones()->botonAccion(), Qt::LeftButton);
         asentar();
         QCOMPARE(n.store.deudas.size(), antes + 1);
         QVERIFY(!n.store.deudas.front()->vence);
