@@ -10,8 +10,10 @@
 #include "screens/compras/compras_screen.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "screens/movimientos/movimientos_screen.h"
+#include "screens/pedidos/pedidos_screen.h"
 #include "screens/productos/productos_screen.h"
 #include "screens/proveedores/proveedores_screen.h"
+#include "screens/tablero/tablero_screen.h"
 #include "shell/shell_logica.h"
 #include "theme/t_theme.h"
 #include "widgets/ui.h"
@@ -26,11 +28,14 @@ std::map<QString, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell
 {
     return {
         {QStringLiteral("Inicio"),
-         [&store = s.store](QWidget* p) {
+         [s](QWidget* p) {
              DashboardScreen::Acciones acciones;
              acciones.irA = [](const QString& titulo) { irA(titulo); };
-             return new DashboardScreen(store, RelojApp::i(), std::move(acciones), p);
+             acciones.servicios.emplace(s);
+             return new DashboardScreen(s.store, s.reloj, std::move(acciones), p);
          }},
+        {QStringLiteral("Órdenes"), [s](QWidget* p) { return new PedidosScreen(s, p); }},
+        {QStringLiteral("Tablero"), [s](QWidget* p) { return new TableroScreen(s, p); }},
         {QStringLiteral("Alertas"), [&store = s.store](QWidget* p) { return new AlertasScreen(store, p); }},
         {QStringLiteral("Productos"), [&store = s.store](QWidget* p) { return new ProductosScreen(store, p); }},
         {QStringLiteral("Movimientos"), [&store = s.store](QWidget* p) { return new MovimientosScreen(store, p); }},

@@ -225,20 +225,4 @@ QString textoYaNoEsta(const Pedido& p)
     return QStringLiteral("La orden #") + QString::number(p.numero) + QStringLiteral(" ya no está en la lista.");
 }
 
-std::array<Lista<Pedido>, 3> columnasTablero(const Store& store)
-{
-    std::array<Lista<Pedido>, 3> r;
-    for (const auto& p : store.pedidos)
-        for (std::size_t i = 0; i < kEstadosTablero.size(); ++i)
-            if (p->estado == kEstadosTablero[i])
-                r[i].push_back(p);
-    return r;
-}
-
-QString subtituloTablero(const Store& store)
-{
-    return QString::number(store.pedidosPendientes())
-        + QStringLiteral(" órdenes en curso · toca una para verla o avanzarla");
-}
-
 } // namespace pedidos

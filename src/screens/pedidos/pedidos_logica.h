@@ -134,13 +134,4 @@ QString tituloEliminar(const Pedido& p);
 // What a sheet or a form says when its order was removed meanwhile.
 QString textoYaNoEsta(const Pedido& p);
 
-// ---- The board ------------------------------------------------------------------------------------------
-
-inline constexpr std::array<EstadoPedido, 3> kEstadosTablero{EstadoPedido::nuevo, EstadoPedido::preparando,
-                                                             EstadoPedido::enCamino};
-// Every order of each open state, in the Store's order, without limit.
-std::array<Lista<Pedido>, 3> columnasTablero(const Store& store);
-// "4 órdenes en curso · toca una para verla o avanzarla".
-QString subtituloTablero(const Store& store);
-
 } // namespace pedidos
