@@ -11,9 +11,11 @@
 #include "screens/compras/compras_screen.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "screens/movimientos/movimientos_screen.h"
+#include "screens/pedidos/pedidos_screen.h"
 #include "screens/por_cobrar/por_cobrar_hoja.h"
 #include "screens/productos/productos_screen.h"
 #include "screens/proveedores/proveedores_screen.h"
+#include "screens/tablero/tablero_screen.h"
 #include "shell/shell_logica.h"
 #include "theme/t_theme.h"
 #include "widgets/ui.h"
@@ -34,16 +36,19 @@ std::map<QString, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell
          [s](QWidget* p) {
              DashboardScreen::Acciones acciones;
              acciones.irA = [](const QString& titulo) { irA(titulo); };
+             acciones.servicios.emplace(s);
              // The sheet opens on the dashboard, which exists only once the factory returns.
              auto pantalla = std::make_shared<QPointer<QWidget>>();
              acciones.abrirPorCobrar = [s, pantalla] {
                  if (*pantalla)
                      abrirPorCobrar(*pantalla, s);
              };
-             auto* d = new DashboardScreen(s.store, RelojApp::i(), std::move(acciones), p);
+             auto* d = new DashboardScreen(s.store, s.reloj, std::move(acciones), p);
              *pantalla = d;
              return d;
          }},
+        {QStringLiteral("Órdenes"), [s](QWidget* p) { return new PedidosScreen(s, p); }},
+        {QStringLiteral("Tablero"), [s](QWidget* p) { return new TableroScreen(s, p); }},
         {QStringLiteral("Alertas"), [&store = s.store](QWidget* p) { return new AlertasScreen(store, p); }},
         {QStringLiteral("Productos"), [&store = s.store](QWidget* p) { return new ProductosScreen(store, p); }},
         {QStringLiteral("Movimientos"), [&store = s.store](QWidget* p) { return new MovimientosScreen(store, p); }},
