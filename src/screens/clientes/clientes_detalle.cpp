@@ -109,6 +109,8 @@ QWidget* filaDeuda(const Deuda& deuda, bool dueno, DetalleCliente* detalle, QWid
         menu->setCursor(Qt::PointingHandCursor);
         menu->setIcon(icono(QStringLiteral("more_vert"), t(parent).textoSuave, 20));
         menu->setPopupMode(QToolButton::InstantPopup);
+        // The dots say there is a menu; the style's arrow beside them would say it twice.
+        menu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
         auto* lista = new QMenu(menu);
         const QString id = deuda.id;
         QPointer<DetalleCliente> yo(detalle);
