@@ -346,8 +346,15 @@ void DetalleCliente::recalcular()
         descargar->setObjectName(QStringLiteral("descargarEstado"));
         descargar->setToolTip(QStringLiteral("Descargar estado de cuenta"));
         descargar->setCursor(Qt::PointingHandCursor);
-        descargar->setProperty(kPropTipoBoton, QStringLiteral("contorno"));
-        descargar->setIcon(icono(QStringLiteral("download"), t(this).acento, m::iconoDescarga));
+        // A tonal button: the accent on its soft partner, following the theme.
+        auto pintar = [descargar] {
+            const TPalette& pal = TemaOscuro::i().paleta();
+            descargar->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 10px; padding: 6px; }")
+                                         .arg(pal.acentoSuave.name(QColor::HexArgb)));
+            descargar->setIcon(icono(QStringLiteral("download"), pal.acento, m::iconoDescarga));
+        };
+        pintar();
+        connect(&TemaOscuro::i(), &TemaOscuro::paletaCambio, descargar, pintar);
         connect(descargar, &QToolButton::clicked, this, &DetalleCliente::estadoDeCuenta);
         bloque->addWidget(encabezado(clientes::tituloHistorial(lineas.size()), descargar, cuerpo, "tituloHistorial"));
         for (const auto& mov : clientes::ultimosMovimientos(lineas))

@@ -15,6 +15,7 @@
 #include "screens/clientes/clientes_screen.h"
 #include "screens/por_cobrar/por_cobrar_hoja.h"
 #include "shell/admin_shell.h"
+#include "shell/secciones.h"
 #include "shell/shell_logica.h"
 #include "vendedor/carrito_logica.h"
 #include "vistas_prueba.h"
@@ -479,6 +480,30 @@ private Q_SLOTS:
         QCOMPARE(capasAbiertas(v.get()).size(), 1);
     }
 
+    // The owner's "Clientes" and the seller's "Mis clientes" show the screen; the dashboard's "por cobrar"
+    // chip opens the sheet.
+    void secciones()
+    {
+        Negocio n;
+        auto v = ventana(1280);
+        const auto fabricas = pantallasDeSecciones(n.servicios);
+        for (const QString t : {QStringLiteral("Clientes"), QStringLiteral("Mis clientes")}) {
+            QVERIFY2(fabricas.count(t), qPrintable(t));
+            std::unique_ptr<QWidget> w(fabricas.at(t)(v.get()));
+            QVERIFY(qobject_cast<ClientesScreen*>(w.get()));
+        }
+        QWidget* inicio = fabricas.at(QStringLiteral("Inicio"))(v.get());
+        v->layout()->addWidget(inicio);
+        asentar();
+        bool abierta = false;
+        for (auto* chip : inicio->findChildren<QWidget*>(QStringLiteral("chipHero"))) {
+            QTest::mouseClick(chip, Qt::LeftButton);
+            asentar();
+            abierta = abierta || arriba<HojaPorCobrar>(v.get());
+        }
+        QVERIFY(abierta);
+    }
+
     void galeria_data() { filasDeGaleria(); }
 
     void galeria()
@@ -490,6 +515,9 @@ private Q_SLOTS:
         const QString sufijo = QStringLiteral("-%1-%2").arg(ancho).arg(oscuro ? "oscuro" : "claro");
         Negocio n;
         n.tasa.setValor(36.5);
+        // A client whose credit covers all he owes.
+        n.cliente("c5", QStringLiteral("Ferretería El Tornillo"), "", 15, QStringLiteral("0241-8889900"));
+        n.pedido("c5", 10, true, 2);
         {
             auto v = ventanaDePrueba(ancho, alto);
             auto* s = new ClientesScreen(n.servicios, v.get());
@@ -505,8 +533,8 @@ private Q_SLOTS:
             guardarImagen(v.get(), QStringLiteral("cliente-detalle-vendedor") + sufijo);
             n.cuenta.vendedor.reset();
         }
-        const std::pair<const char*, const char*> detalles[] = {{"c1", "deudor"}, {"c2", "favor"}, {"c4", "al-dia"},
-                                                                {"c3", "largo"}};
+        const std::pair<const char*, const char*> detalles[] = {{"c1", "deudor"}, {"c2", "deudor-con-favor"}, {"c5", "favor"},
+                                                                {"c4", "al-dia"}, {"c3", "largo"}};
         for (const auto& [id, nombre] : detalles) {
             auto v = ventana(ancho, alto);
             abrirCliente(v.get(), n.servicios, n.store.cliente(QString::fromLatin1(id)));
