@@ -6,6 +6,7 @@
 
 #include "cuenta/cuenta_service.h"
 #include "data/store.h"
+#include "documentos/movimientos_cuenta.h"
 #include "moneda/tasa.h"
 #include "nube/sincronizador.h"
 #include "nucleo/reloj_app.h"
@@ -255,6 +256,13 @@ void aperturaDetalle(benchmark::State& e)
     abrir(e, [] { return new DetalleCliente(g->servicios, g->grande, nullptr); });
 }
 
+// The ledger alone, as the detail asks for it: what of the detail's opening is the ledger's.
+void libroDetalle(benchmark::State& estado)
+{
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(movimientosCuenta(g->store, *g->grande, FechaHora::ahora().aQDateTime()));
+}
+
 void aperturaDetallePiso(benchmark::State& e)
 {
     abrir(e, [] {
@@ -284,6 +292,7 @@ int main(int argc, char** argv)
         {"tecla_clientes", teclaClientes},       {"tecla_piso", teclaPiso},
         {"aviso_clientes", avisoClientes},       {"aviso_piso", avisoPiso},
         {"apertura_detalle", aperturaDetalle},   {"apertura_detalle_piso", aperturaDetallePiso},
+        {"libro_2000_lineas", libroDetalle},
     };
     for (const auto& [nombre, f] : todos)
         benchmark::RegisterBenchmark(nombre, f)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -301,5 +310,6 @@ int main(int argc, char** argv)
         const double b = informe.ms[piso];
         std::printf("%-18s %10.2f %10.2f %8.2f\n", medida, a, b, b > 0 ? a / b : 0.0);
     }
+    std::printf("%-18s %10.2f   (of apertura_detalle)\n", "libro_2000_lineas", informe.ms["libro_2000_lineas"]);
     return 0;
 }

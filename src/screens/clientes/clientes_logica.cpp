@@ -13,10 +13,8 @@ QHash<QString, Resumen> resumenes(const Store& store, const Lista<Cliente>& list
     r.reserve(qsizetype(lista.size()));
     for (const auto& c : lista)
         r.insert(c->id, Resumen{});
-    // What the orders and debts ask before the credit is taken off; kept apart so that the floor at 0
-    // is applied once, to the whole, as debeCliente does.
-    QHash<QString, double> pendiente;
-    pendiente.reserve(qsizetype(lista.size()));
+    // `debe` gathers what the orders and debts ask first; the credit comes off once, from the whole, and
+    // the floor at 0 is applied then, as debeCliente does.
     for (const auto& p : store.pedidos) {
         if (!p->valido())
             continue;
@@ -28,15 +26,14 @@ QHash<QString, Resumen> resumenes(const Store& store, const Lista<Cliente>& list
         x.comprado += p->total();
         if (!x.ultima || *x.ultima < p->fecha)
             x.ultima = p->fecha;
-        pendiente[p->clienteId] += p->pendiente();
+        x.debe += p->pendiente();
     }
     for (const auto& d : store.deudas)
-        if (r.contains(d->cliente))
-            pendiente[d->cliente] += d->pendiente();
-    for (const auto& c : lista) {
-        Resumen& x = r[c->id];
-        x.debe = std::max(0.0, pendiente.value(c->id) - c->favor);
-    }
+        if (const auto it = r.find(d->cliente); it != r.end())
+            it->debe += d->pendiente();
+    for (const auto& c : lista)
+        if (const auto it = r.find(c->id); it != r.end())
+            it->debe = std::max(0.0, it->debe - c->favor);
     return r;
 }
 

@@ -22,7 +22,7 @@ namespace m = metrica::clientes;
 namespace r = rampa::clientes;
 
 RejillaClientes::RejillaClientes(const Store& store, double anchoMinimo, int espacio, QWidget* parent)
-    : QWidget(parent), _store(store), _anchoMinimo(anchoMinimo), _espacio(espacio)
+    : QWidget(parent), _store(store), _anchoMinimo(anchoMinimo), _espacio(espacio), _alto(altoTarjeta())
 {
     setObjectName(QStringLiteral("rejillaClientes"));
     QSizePolicy pol(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -87,7 +87,7 @@ int RejillaClientes::heightForWidth(int ancho) const
         return 0;
     const int c = columnasPara(ancho);
     const int filas = (n + c - 1) / c;
-    return filas * altoTarjeta() + (filas - 1) * _espacio;
+    return filas * _alto + (filas - 1) * _espacio;
 }
 
 QSize RejillaClientes::sizeHint() const { return {int(_anchoMinimo), heightForWidth(width())}; }
@@ -102,13 +102,13 @@ QRect RejillaClientes::rectTarjeta(int i) const
     const int col = i % c;
     const int x0 = int(std::round(col * (ancho + _espacio)));
     const int x1 = int(std::round(col * (ancho + _espacio) + ancho));
-    return QRect(x0, fila * (altoTarjeta() + _espacio), x1 - x0, altoTarjeta());
+    return QRect(x0, fila * (_alto + _espacio), x1 - x0, _alto);
 }
 
 int RejillaClientes::indiceEn(const QPoint& p) const
 {
     const int c = columnas();
-    const int paso = altoTarjeta() + _espacio;
+    const int paso = _alto + _espacio;
     if (p.y() < 0 || paso <= 0)
         return -1;
     const int fila = p.y() / paso;
@@ -135,7 +135,7 @@ void RejillaClientes::paintEvent(QPaintEvent* e)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     const int c = columnas();
-    const int paso = altoTarjeta() + _espacio;
+    const int paso = _alto + _espacio;
     const int primera = std::max(0, e->rect().top() / paso);
     const int ultima = e->rect().bottom() / paso;
     for (int fila = primera; fila <= ultima; ++fila)

@@ -58,6 +58,8 @@ private:
     const Store& _store;
     double _anchoMinimo;
     int _espacio;
+    // The card's height, measured once: the type ramp does not change while the app runs.
+    int _alto;
     Lista<Cliente> _clientes;
     const QHash<QString, clientes::Resumen>* _figuras = nullptr;
     bool _dueno = true;
