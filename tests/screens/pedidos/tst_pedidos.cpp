@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -102,6 +103,17 @@ DetallePedido* hoja(QWidget* v) { return v->window()->findChild<DetallePedido*>(
 FormularioPedido* formulario(QWidget* v) { return v->window()->findChild<FormularioPedido*>(); }
 QPushButton* accionConfirmar(QWidget* v) { return v->window()->findChild<QPushButton*>(QStringLiteral("confirmarAccion")); }
 
+// The rest of a user's double click after its first click: Qt reports the second press as a double click,
+// then the release.
+void restoDelDobleClic(QWidget* w)
+{
+    QVERIFY(w);
+    const QPointF c = QRectF(w->rect()).center();
+    QMouseEvent doble(QEvent::MouseButtonDblClick, c, w->mapToGlobal(c), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(w, &doble);
+    QTest::mouseRelease(w, Qt::LeftButton);
+}
+
 QStringList botones(DetallePedido* d)
 {
     QStringList r;
@@ -176,7 +188,10 @@ private Q_SLOTS:
         alDia();
         QCOMPARE(hoja(v.get()), d);
         QCOMPARE(d->botonPaso()->text(), QStringLiteral("Despachar"));
-        QTest::mouseDClick(d->botonPaso(), Qt::LeftButton);
+        // A double click: the sheet has rebuilt before the second press, which lands on the next step's button.
+        QTest::mouseClick(d->botonPaso(), Qt::LeftButton);
+        alDia();
+        restoDelDobleClic(d->botonPaso());
         alDia();
         QCOMPARE(p->estado, EstadoPedido::enCamino);
         QCOMPARE(n.store.producto(QStringLiteral("a"))->stock, 7.0);
@@ -196,7 +211,8 @@ private Q_SLOTS:
         DetallePedido* d = hoja(v.get());
         QVERIFY(d->textos().contains(QStringLiteral("Abonado $10,00 · resta $20,00")));
         QCOMPARE(d->findChild<Pill*>(QStringLiteral("pillPago"))->texto(), QStringLiteral("Por cobrar"));
-        QTest::mouseDClick(d->botonCobrar(), Qt::LeftButton);
+        QTest::mouseClick(d->botonCobrar(), Qt::LeftButton);
+        restoDelDobleClic(d->botonCobrar());
         QVERIFY(p->pagada);
         QCOMPARE(toastVisible(v.get()), QStringLiteral("Orden #1001 cobrada"));
         alDia();
@@ -394,7 +410,7 @@ private Q_SLOTS:
         QVERIFY(!s->filtro().porCobrar);
         QCOMPARE(numeros(), QStringList{"1002"});
         QTest::mouseClick(s->chips()[0], Qt::LeftButton);
-        QTest::keyClicks(s->buscador(), QStringLiteral("marí"));
+        s->buscador()->setText(QStringLiteral("marí"));
         QCOMPARE(numeros(), QStringList{"1002"});
         QTest::keyClicks(s->buscador(), QStringLiteral("zz"));
         QVERIFY(s->muestraVacio());

@@ -17,6 +17,8 @@
 
 namespace pf = pedido_formulario;
 
+Q_DECLARE_METATYPE(pedidos::Acciones)
+
 namespace {
 
 const FechaHora kAhora = FechaHora::local(2026, 3, 10, 12);
@@ -101,6 +103,10 @@ private Q_SLOTS:
         const auto filas = pf::filas(t.store, e);
         QCOMPARE(filas.size(), std::size_t(1));
         QCOMPARE(filas[0].maximo, maximo);
+        // A simple product already among the lines is not offered again; once its line is gone, the units the
+        // dispatched order holds make it pickable although its stock is 0.
+        QVERIFY(!pf::elegible(e, *a));
+        pf::fijarCantidad(e, clave("a"), 0);
         QCOMPARE(pf::elegible(e, *a), elegible);
         pf::fijarCantidad(e, clave("a"), 4);
         QCOMPARE(pf::revisar(t.store, e), std::optional<QString>(QStringLiteral("A: solo hay ") + QString::number(maximo)
@@ -499,7 +505,6 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(pedidos::Acciones)
 
 QTEST_GUILESS_MAIN(TstPedidosLogica)
 #include "tst_pedidos_logica.moc"
