@@ -185,6 +185,8 @@ FormularioPedido::FormularioPedido(ServiciosShell servicios, pf::Estado estado, 
     _cobrada->setObjectName(QStringLiteral("cobrada"));
     _cobrada->setChecked(_estado.pagada);
     connect(_cobrada, &TInterruptor::toggled, this, [this](bool activo) {
+        if (activo == _estado.pagada)
+            return;
         _estado.pagada = activo;
         refrescar();
     });
@@ -307,10 +309,8 @@ void FormularioPedido::refrescar()
     _lineas->setVisible(!_estado.lineas.empty());
     _agregar->setVisible(!pf::elegibles(_s.store, _estado).empty());
     _notaMayorista->setVisible(_estado.cliente && _estado.cliente->mayorista);
-    {
-        const QSignalBlocker b(_cobrada);
-        _cobrada->setChecked(_estado.pagada);
-    }
+    // Not with the signals blocked: the switch moves its thumb on its own toggled signal.
+    _cobrada->setChecked(_estado.pagada);
     {
         const QSignalBlocker b(_pago);
         _pago->setCurrentIndex(int(_estado.pagos.indexOf(_estado.pago)));

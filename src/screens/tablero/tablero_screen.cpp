@@ -128,7 +128,8 @@ ColumnaTablero::ColumnaTablero(EstadoPedido estado, const Tasa& tasa, QWidget* p
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->viewport()->setAutoFillBackground(false);
     auto* cuerpo = new QWidget;
-    cuerpo->setAutoFillBackground(false);
+    // Transparent through the stylesheet, as a screen's scrolling page: the column's tint shows through.
+    cuerpo->setObjectName(QStringLiteral("contenidoDesplazable"));
     auto* colCuerpo = new QVBoxLayout(cuerpo);
     colCuerpo->setContentsMargins(0, 0, 0, 0);
     _pintor = std::make_unique<TarjetasTablero>(_pedidos, tasa);
@@ -218,7 +219,7 @@ TableroScreen::TableroScreen(ServiciosShell servicios, QWidget* parent) : QWidge
     _desplazamiento->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _desplazamiento->viewport()->setAutoFillBackground(false);
     _fila = new QWidget;
-    _fila->setAutoFillBackground(false);
+    _fila->setObjectName(QStringLiteral("contenidoDesplazable"));
     _filaLayout = new QHBoxLayout(_fila);
     _filaLayout->setContentsMargins(0, 0, 0, 0);
     _filaLayout->setSpacing(m::entreColumnas);

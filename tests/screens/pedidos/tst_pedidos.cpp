@@ -318,6 +318,27 @@ private Q_SLOTS:
         QVERIFY(p.vendedor.isEmpty());
     }
 
+    // Picking a wholesale client turns the switch off as it shows, with the note under the dropdown.
+    void clienteMayorista()
+    {
+        Negocio n;
+        n.cli("c1", "Ana")->mayorista = true;
+        auto v = ventana(1280);
+        auto tarea = nuevaOrden(v.get(), n.s);
+        FormularioPedido* f = formulario(v.get());
+        QVERIFY(f->interruptorCobrada()->isChecked());
+        QVERIFY(!f->muestraNotaMayorista());
+        QCOMPARE(f->selectorCliente()->itemText(0), QStringLiteral("Ana · mayorista"));
+        f->elegirCliente(0);
+        QVERIFY(!f->interruptorCobrada()->isChecked());
+        QCOMPARE(f->selectorPago()->currentText(), QStringLiteral("Crédito"));
+        QVERIFY(f->muestraNotaMayorista());
+        const QImage antes = f->interruptorCobrada()->grab().toImage();
+        QTest::mouseClick(f->interruptorCobrada(), Qt::LeftButton);
+        QVERIFY(f->estado().pagada);
+        QVERIFY(f->interruptorCobrada()->grab().toImage() != antes);
+    }
+
     // The minus at 1 is a trash can and removes the line.
     void menosQuitaLaLinea()
     {
