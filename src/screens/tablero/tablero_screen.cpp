@@ -21,6 +21,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace m = metrica::pedidos;
 namespace r = rampa::pedidos;
 
@@ -42,7 +44,8 @@ int TarjetasTablero::alto(int fila, int) const
     static const double lBs = altoLinea(fuente(r::bolivares));
     double h = m::rellenoTarjeta.top() + lNumero + m::entreRenglones + lCliente + m::entreRenglones + lMonto
         + m::rellenoTarjeta.bottom();
-    if (tablero::tarjeta(p, _tasa).bolivares)
+    // Whether the bolívar line shows, without writing it: measuring thousands of cards formats nothing.
+    if (_tasa.verBolivares && ((std::isfinite(p.tasa) && p.tasa > 0) || _tasa.valor()))
         h += m::entreRenglones + lBs;
     return enPixeles(h);
 }

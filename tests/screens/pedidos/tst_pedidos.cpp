@@ -15,6 +15,8 @@
 #include "screens/pedidos/pedido_formulario.h"
 #include "screens/pedidos/pedidos_screen.h"
 #include "screens/tablero/tablero_screen.h"
+#include "shell/admin_shell.h"
+#include "shell/notificaciones_hoja.h"
 #include "vistas_prueba.h"
 #include "widgets/columna_tarjetas.h"
 #include "widgets/desplegable.h"
@@ -515,6 +517,33 @@ private Q_SLOTS:
         QCOMPARE(f->textos().estadoBajo.value_or(QString()), QStringLiteral("Entregada"));
         QTest::mouseClick(f, Qt::LeftButton);
         QVERIFY(hoja(v.get()));
+    }
+
+    // A seller's sale notice in the shell's notifications opens the order's sheet.
+    void avisoDeVentaAbreLaHoja()
+    {
+        Negocio n;
+        auto c = n.cli("c1", "Ana");
+        auto p = n.orden(*c, {}, EstadoPedido::nuevo);
+        auto aviso = std::make_shared<Notificacion>();
+        aviso->id = QStringLiteral("n1");
+        aviso->titulo = QStringLiteral("Luis registró una venta");
+        aviso->fecha = kAhora;
+        aviso->pedido = p->id;
+        n.store.notificaciones.push_back(aviso);
+        AdminShell shell(n.store, n.cuenta, n.sync);
+        shell.resize(1280, 800);
+        shell.show();
+        shell.abrirNotificaciones();
+        auto* lista = shell.findChild<NotificacionesLista*>();
+        QVERIFY(lista);
+        QCOMPARE(lista->filas().size(), 1);
+        QTest::mouseClick(lista->filas().front(), Qt::LeftButton);
+        alDia();
+        DetallePedido* d = hoja(&shell);
+        QVERIFY(d);
+        QCOMPARE(d->pedidoId(), p->id);
+        cerrarDialogos(&shell);
     }
 
     void galeria_data() { filasDeGaleria(); }
