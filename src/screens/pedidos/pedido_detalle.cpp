@@ -161,6 +161,8 @@ void DetallePedido::construir(const Pedido& p)
         _botonMenu->setIcon(icono(QStringLiteral("more_vert"), t(this).textoSuave, 22));
         _botonMenu->setIconSize(QSize(22, 22));
         _botonMenu->setPopupMode(QToolButton::InstantPopup);
+        // The three dots say it is a menu: no arrow beside them.
+        _botonMenu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
         _menu = new QMenu(_botonMenu);
         const QColor peligro = t(this).peligro;
         _menu->setStyleSheet(QStringLiteral("QMenu::item { color: %1; }").arg(peligro.name()));

@@ -185,6 +185,8 @@ FormularioPedido::FormularioPedido(ServiciosShell servicios, pf::Estado estado, 
     _cobrada->setObjectName(QStringLiteral("cobrada"));
     _cobrada->setChecked(_estado.pagada);
     connect(_cobrada, &TInterruptor::toggled, this, [this](bool activo) {
+        if (activo == _estado.pagada)
+            return;
         _estado.pagada = activo;
         refrescar();
     });
@@ -299,18 +301,19 @@ void FormularioPedido::refrescar()
         f.etiqueta->setTexto(d.etiqueta);
         f.etiqueta->setVisible(!d.etiqueta.isEmpty());
         f.detalle->setTexto(d.detalle);
-        f.detalle->setColor(d.excede ? &TPalette::peligro : &TPalette::textoSuave);
+        if (d.excede != f.excede) {
+            f.excede = d.excede;
+            f.detalle->setColor(d.excede ? &TPalette::peligro : &TPalette::textoSuave);
+        }
         f.cantidad->mostrar(d.cantidad, d.maximo, d.textoMaximo);
         f.importe->setTexto(d.importe);
     }
     _vacio->setVisible(_estado.lineas.empty());
     _lineas->setVisible(!_estado.lineas.empty());
-    _agregar->setVisible(!pf::elegibles(_s.store, _estado).empty());
+    _agregar->setVisible(pf::hayElegibles(_s.store, _estado));
     _notaMayorista->setVisible(_estado.cliente && _estado.cliente->mayorista);
-    {
-        const QSignalBlocker b(_cobrada);
-        _cobrada->setChecked(_estado.pagada);
-    }
+    // Not with the signals blocked: the switch moves its thumb on its own toggled signal.
+    _cobrada->setChecked(_estado.pagada);
     {
         const QSignalBlocker b(_pago);
         _pago->setCurrentIndex(int(_estado.pagos.indexOf(_estado.pago)));

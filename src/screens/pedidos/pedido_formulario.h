@@ -114,6 +114,7 @@ private:
         TEtiqueta* detalle;
         CantidadPedido* cantidad;
         TEtiqueta* importe;
+        bool excede = false;
     };
     std::vector<Fila> _filas;
     QPushButton* _agregar = nullptr;

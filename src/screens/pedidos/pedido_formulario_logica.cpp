@@ -192,18 +192,53 @@ void elegirPago(Estado& e, const QString& metodo)
     e.pagada = metodo != kCredito;
 }
 
+bool hayElegibles(const Store& store, const Estado& e)
+{
+    for (const auto& p : store.productos)
+        if (elegible(e, *p))
+            return true;
+    return false;
+}
+
+namespace {
+
+// maximoLinea's room, with what the other lines of the same product and size take counted once for the
+// whole form rather than once per line: a step in a form of many lines stays linear in its lines.
+double maximoCon(const Producto& producto, const Presentacion& p, double otras, double disponibles)
+{
+    const double finitos = std::isfinite(disponibles) ? disponibles : 0.0;
+    double hueco = (finitos - otras) / p.unidadesPor(producto);
+    if (!(producto.fraccionable() && !p.bulto))
+        hueco = std::floor(hueco + kToleranciaStock);
+    return hueco >= 0 ? hueco : 0.0;
+}
+
+} // namespace
+
 std::vector<FilaLinea> filas(const Store& store, const Estado& e)
 {
     std::vector<FilaLinea> r;
     r.reserve(e.lineas.size());
+    // The units every product and size takes, over all lines.
+    QHash<QString, double> tomadas;
+    std::vector<std::pair<Presentacion, std::shared_ptr<Producto>>> partes;
+    partes.reserve(e.lineas.size());
     for (const auto& [clave, cantidad] : e.lineas) {
+        Presentacion p = Presentacion::de(clave);
+        auto producto = store.producto(p.productoId);
+        if (producto)
+            tomadas[p.productoId + u'|' + p.talla]
+                += (std::isfinite(cantidad) ? cantidad : 0.0) * p.unidadesPor(*producto);
+        partes.emplace_back(std::move(p), std::move(producto));
+    }
+    std::size_t i = 0;
+    for (const auto& [clave, cantidad] : e.lineas) {
+        const auto& [p, producto] = partes[i++];
         FilaLinea f;
         f.clave = clave;
         f.cantidad = cantidad;
-        const Presentacion p = Presentacion::de(clave);
         const double unitario = precio(store, e, clave);
         f.importe = fmtMoney(unitario * cantidad);
-        const auto producto = store.producto(p.productoId);
         if (!producto) {
             // Dropped by the save; shown so that the user sees what goes.
             f.nombre = QStringLiteral("Producto eliminado");
@@ -219,7 +254,8 @@ std::vector<FilaLinea> filas(const Store& store, const Estado& e)
         else
             f.etiqueta = etiqueta;
         const double disp = disponibles(e, *producto, p.talla);
-        f.maximo = maximoLinea(*producto, clave, e.lineas, disp);
+        const double propias = (std::isfinite(cantidad) ? cantidad : 0.0) * p.unidadesPor(*producto);
+        f.maximo = maximoCon(*producto, p, tomadas.value(p.productoId + u'|' + p.talla) - propias, disp);
         f.textoMaximo = textoMaximo(*producto, clave, f.maximo);
         f.excede = !std::isfinite(cantidad) || cantidad > f.maximo + kToleranciaStock;
         if (f.excede) {

@@ -66,6 +66,8 @@ double disponibles(const Estado& e, const Producto& producto, const QString& tal
 double reservaParaElegir(const Store& store, const Estado& e, const Producto& producto, const QString& talla);
 // Whether "Agregar producto" offers the product.
 bool elegible(const Estado& e, const Producto& producto);
+// Whether it offers any.
+bool hayElegibles(const Store& store, const Estado& e);
 // The products it offers, sorted by name (plain text order).
 Lista<Producto> elegibles(const Store& store, const Estado& e);
 

@@ -21,6 +21,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace m = metrica::pedidos;
 namespace r = rampa::pedidos;
 
@@ -42,7 +44,8 @@ int TarjetasTablero::alto(int fila, int) const
     static const double lBs = altoLinea(fuente(r::bolivares));
     double h = m::rellenoTarjeta.top() + lNumero + m::entreRenglones + lCliente + m::entreRenglones + lMonto
         + m::rellenoTarjeta.bottom();
-    if (tablero::tarjeta(p, _tasa).bolivares)
+    // Whether the bolívar line shows, without writing it: measuring thousands of cards formats nothing.
+    if (_tasa.verBolivares && ((std::isfinite(p.tasa) && p.tasa > 0) || _tasa.valor()))
         h += m::entreRenglones + lBs;
     return enPixeles(h);
 }
@@ -128,7 +131,8 @@ ColumnaTablero::ColumnaTablero(EstadoPedido estado, const Tasa& tasa, QWidget* p
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->viewport()->setAutoFillBackground(false);
     auto* cuerpo = new QWidget;
-    cuerpo->setAutoFillBackground(false);
+    // Transparent through the stylesheet, as a screen's scrolling page: the column's tint shows through.
+    cuerpo->setObjectName(QStringLiteral("contenidoDesplazable"));
     auto* colCuerpo = new QVBoxLayout(cuerpo);
     colCuerpo->setContentsMargins(0, 0, 0, 0);
     _pintor = std::make_unique<TarjetasTablero>(_pedidos, tasa);
@@ -218,7 +222,7 @@ TableroScreen::TableroScreen(ServiciosShell servicios, QWidget* parent) : QWidge
     _desplazamiento->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _desplazamiento->viewport()->setAutoFillBackground(false);
     _fila = new QWidget;
-    _fila->setAutoFillBackground(false);
+    _fila->setObjectName(QStringLiteral("contenidoDesplazable"));
     _filaLayout = new QHBoxLayout(_fila);
     _filaLayout->setContentsMargins(0, 0, 0, 0);
     _filaLayout->setSpacing(m::entreColumnas);
