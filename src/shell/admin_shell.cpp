@@ -6,6 +6,7 @@
 #include "nucleo/reloj_app.h"
 #include "nube/nube.h"
 #include "nube/sincronizador.h"
+#include "screens/pedidos/pedido_detalle.h"
 #include "shell/admin_shell_partes.h"
 #include "shell/notificaciones_hoja.h"
 #include "shell/secciones.h"
@@ -239,7 +240,10 @@ Insignias AdminShell::insignias() const
 
 void AdminShell::abrirNotificaciones()
 {
-    ::abrirNotificaciones(this, _store, _acciones.abrirPedido);
+    AbrirPedido abrir = _acciones.abrirPedido;
+    if (!abrir)
+        abrir = [this](QWidget* contexto, const Pedido& pedido) { ::abrirPedido(contexto, _servicios, pedido); };
+    ::abrirNotificaciones(this, _store, std::move(abrir));
 }
 
 void AdminShell::resizeEvent(QResizeEvent* evento)

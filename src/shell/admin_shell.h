@@ -58,7 +58,7 @@ struct AccionesShell {
     std::function<void(QWidget* contexto)> reportarProblema{};
     // Whether the online catalogue is offered (none: worked out from the account and the backend client).
     std::function<bool()> mostrarCatalogoEnLinea{};
-    // Opens an order's detail (none: a form titled "Orden #" and the number).
+    // Opens an order's detail (none: the order's sheet).
     std::function<void(QWidget* contexto, const Pedido& pedido)> abrirPedido{};
 };
 

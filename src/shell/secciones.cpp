@@ -8,18 +8,25 @@
 #include "screens/alertas/alertas_screen.h"
 #include "screens/catalogo_en_linea/catalogo_en_linea_screen.h"
 #include "screens/categorias/categorias_screen.h"
+#include "screens/clientes/clientes_screen.h"
 #include "screens/compras/compras_screen.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "screens/equipo/equipo_screen.h"
 #include "screens/metas/metas_screen.h"
 #include "screens/movimientos/movimientos_screen.h"
+#include "screens/pedidos/pedidos_screen.h"
+#include "screens/por_cobrar/por_cobrar_hoja.h"
 #include "screens/productos/productos_screen.h"
 #include "screens/proveedores/proveedores_screen.h"
+#include "screens/tablero/tablero_screen.h"
 #include "shell/shell_logica.h"
 #include "theme/t_theme.h"
 #include "widgets/ui.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 // One line per section whose screen exists; a title missing here shows `pantallaPendiente`. The
 // factories capture the services by reference: the shell that calls them holds them for its lifetime.
@@ -29,11 +36,22 @@ std::map<QString, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell
 {
     return {
         {QStringLiteral("Inicio"),
-         [&store = s.store](QWidget* p) {
+         [s](QWidget* p) {
              DashboardScreen::Acciones acciones;
              acciones.irA = [](const QString& titulo) { irA(titulo); };
-             return new DashboardScreen(store, RelojApp::i(), std::move(acciones), p);
+             acciones.servicios.emplace(s);
+             // The sheet opens on the dashboard, which exists only once the factory returns.
+             auto pantalla = std::make_shared<QPointer<QWidget>>();
+             acciones.abrirPorCobrar = [s, pantalla] {
+                 if (*pantalla)
+                     abrirPorCobrar(*pantalla, s);
+             };
+             auto* d = new DashboardScreen(s.store, s.reloj, std::move(acciones), p);
+             *pantalla = d;
+             return d;
          }},
+        {QStringLiteral("Órdenes"), [s](QWidget* p) { return new PedidosScreen(s, p); }},
+        {QStringLiteral("Tablero"), [s](QWidget* p) { return new TableroScreen(s, p); }},
         {QStringLiteral("Alertas"), [&store = s.store](QWidget* p) { return new AlertasScreen(store, p); }},
         {QStringLiteral("Productos"), [&store = s.store](QWidget* p) { return new ProductosScreen(store, p); }},
         {QStringLiteral("Movimientos"), [&store = s.store](QWidget* p) { return new MovimientosScreen(store, p); }},
@@ -50,6 +68,8 @@ std::map<QString, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell
          }},
         {QStringLiteral("Agenda"),
          [&store = s.store, &reloj = s.reloj](QWidget* p) { return new AgendaScreen(store, reloj, p); }},
+        {QStringLiteral("Clientes"), [s](QWidget* p) { return new ClientesScreen(s, p); }},
+        {QStringLiteral("Mis clientes"), [s](QWidget* p) { return new ClientesScreen(s, p); }},
         {QStringLiteral("Ajustes"),
          [&store = s.store, &cuenta = s.cuenta](QWidget* p) {
              // The settings hold the same card, under the same test as the sidebar's row.

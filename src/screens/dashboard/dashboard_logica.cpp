@@ -42,14 +42,7 @@ QString cifrasStock(double stock, double minimo)
 
 QString textoEstado(EstadoPedido estado)
 {
-    switch (estado) {
-    case EstadoPedido::nuevo: return QStringLiteral("Nuevo");
-    case EstadoPedido::preparando: return QStringLiteral("Preparando");
-    case EstadoPedido::enCamino: return QStringLiteral("En camino");
-    case EstadoPedido::entregado: return QStringLiteral("Entregado");
-    case EstadoPedido::cancelado: return QStringLiteral("Cancelado");
-    }
-    return {};
+    return etiqueta(estado);
 }
 
 Serie serieVentas(const Store& store, const FechaHora& ahora, int dias)

@@ -1,5 +1,7 @@
 #include "screens/dashboard/dashboard_screen.h"
 
+#include "screens/pedidos/pedido_fila.h"
+
 #include "data/store.h"
 #include "nucleo/reloj_app.h"
 #include "screens/dashboard/graficos.h"
@@ -233,66 +235,6 @@ private:
     TIcono* _cuadro;
     TEtiqueta* _nombre;
     TEtiqueta* _parte;
-};
-
-// One of the latest orders: an icon in its state's colours, number and client, items and age, total and
-// the state's pill. A tap opens the order the row shows now.
-class FilaPedidoVista : public Tocable {
-public:
-    explicit FilaPedidoVista(std::function<void(const QString& id)> abrir)
-        : Tocable(abrir ? std::function<void()>([this, abrir] { abrir(_id); }) : std::function<void()>{})
-    {
-        setObjectName(QStringLiteral("filaPedido"));
-        setMinimumHeight(metrica::altoFilaPedido);
-        auto* fila = new QHBoxLayout(this);
-        fila->setContentsMargins(0, 0, 0, 0);
-        fila->setSpacing(metrica::puestoTexto);
-        _icono = new TIcono(QStringLiteral("receipt_long"), metrica::iconoCifra * 0.9, &TPalette::info,
-                            &TPalette::infoSuave, metrica::cajaIconoCifra, metrica::radioCajaIcono, this);
-        fila->addWidget(_icono);
-        auto* columna = new QVBoxLayout;
-        columna->setSpacing(2);
-        _titulo = new TEtiqueta(QString(), rampa::nombreLista, &TPalette::texto, this);
-        _titulo->setModo(TEtiqueta::Modo::elidir);
-        columna->addWidget(_titulo);
-        _detalle = new TEtiqueta(QString(), rampa::pieLista, &TPalette::textoSuave, this);
-        _detalle->setModo(TEtiqueta::Modo::elidir);
-        columna->addWidget(_detalle);
-        fila->addLayout(columna, 1);
-        auto* derecha = new QVBoxLayout;
-        derecha->setSpacing(4);
-        _total = new TEtiqueta(QString(), rampa::montoLista, &TPalette::texto, this);
-        _total->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
-        derecha->addWidget(_total, 0, Qt::AlignRight);
-        _estado = new Pill(QString(), &TPalette::info, &TPalette::infoSuave, true, this);
-        derecha->addWidget(_estado, 0, Qt::AlignRight);
-        fila->addLayout(derecha);
-    }
-    void mostrar(const dashboard::FilaPedido& f)
-    {
-        _id = f.id;
-        const TPar par = colorEstadoPedido(f.estado);
-        const bool otroEstado = f.estado != _estadoActual;
-        _estadoActual = f.estado;
-        if (otroEstado)
-            _icono->setColores(par.fuerte, par.suave);
-        _titulo->setTexto(f.numero + QStringLiteral(" · ") + f.cliente);
-        _detalle->setTexto(f.detalle);
-        _total->setTexto(f.total);
-        _estado->setTexto(f.textoEstado);
-        if (otroEstado)
-            _estado->setColores(par.fuerte, par.suave);
-    }
-
-private:
-    QString _id;
-    // The colours the row was built with.
-    EstadoPedido _estadoActual = EstadoPedido::nuevo;
-    TIcono* _icono;
-    TEtiqueta* _titulo;
-    TEtiqueta* _detalle;
-    TEtiqueta* _total;
-    Pill* _estado;
 };
 
 // A product to restock: its name and "stock / min" over a bar, in the warning or the danger colour.
@@ -636,8 +578,26 @@ QWidget* DashboardScreen::_tarjetaRecientes()
 
 void DashboardScreen::_llenarRecientes()
 {
-    llenarFilas(_recientes->cuerpo(), _filasPedido, _contenido.recientes,
-                [this] { return new FilaPedidoVista(_acciones.abrirPedido); });
+    // The rows need the services their sheet opens with; without them the card lists none.
+    if (!_acciones.servicios)
+        return;
+    std::vector<std::shared_ptr<Pedido>> pedidos;
+    for (const auto& f : _contenido.recientes)
+        if (auto p = _store.pedido(f.id))
+            pedidos.push_back(std::move(p));
+    while (_filasPedido.size() > pedidos.size()) {
+        delete _filasPedido.back();
+        _filasPedido.pop_back();
+    }
+    for (std::size_t i = 0; i < pedidos.size(); ++i) {
+        if (i == _filasPedido.size()) {
+            auto* fila = new PedidoFila(*_acciones.servicios, *pedidos[i], true);
+            _recientes->cuerpo()->addWidget(fila);
+            _filasPedido.push_back(fila);
+        } else {
+            _filasPedido[i]->setPedido(*pedidos[i]);
+        }
+    }
 }
 
 QWidget* DashboardScreen::_tarjetaStock()

@@ -6,6 +6,7 @@
 // to another section or open a view of another screen through the actions it is given.
 
 #include "data/models.h"
+#include "shell/admin_shell.h"
 #include "screens/dashboard/dashboard_logica.h"
 #include "theme/t_theme.h"
 #include "widgets/refresco.h"
@@ -13,8 +14,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class CardTitle;
+class PedidoFila;
 class EmptyState;
 class GraficoDona;
 class GraficoVentas;
@@ -33,7 +36,6 @@ namespace dashboard_vista {
 class Hero;
 class ChipHero;
 class FilaLeyenda;
-class FilaPedidoVista;
 class FilaStockVista;
 class FilaTopVista;
 } // namespace dashboard_vista
@@ -49,9 +51,10 @@ public:
     struct Acciones {
         // Selects a section of the shell by its name ("Órdenes", "Compras").
         std::function<void(const QString& seccion)> irA;
-        // The receivables view and an order's detail, when the shell offers them.
+        // The receivables view, when the shell offers it.
         std::function<void()> abrirPorCobrar;
-        std::function<void(const QString& pedidoId)> abrirPedido;
+        // What the latest orders' rows open their sheet with.
+        std::optional<ServiciosShell> servicios;
     };
 
     DashboardScreen(Store& store, RelojApp& reloj, Acciones acciones, QWidget* parent = nullptr);
@@ -115,7 +118,7 @@ private:
     std::vector<dashboard_vista::FilaLeyenda*> _filasLeyenda;
 
     TCard* _recientes = nullptr;
-    std::vector<dashboard_vista::FilaPedidoVista*> _filasPedido;
+    std::vector<PedidoFila*> _filasPedido;
 
     TCard* _stock = nullptr;
     CardTitle* _tituloStock = nullptr;

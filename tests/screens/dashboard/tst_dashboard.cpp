@@ -3,13 +3,20 @@
 // large values, hover), the screen's two-column rule, its navigation and refresh, and pictures of it
 // on the demo workspace.
 
+#include "cuenta/cuenta_service.h"
 #include "data/store.h"
 #include "entorno_prueba.h"
+#include "moneda/tasa.h"
+#include "nube/sincronizador.h"
 #include "nucleo/reloj_app.h"
 #include "screens/dashboard/dashboard_logica.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "screens/dashboard/graficos.h"
 #include "screens/dashboard/graficos_logica.h"
+#include "screens/pedidos/pedido_detalle.h"
+#include "screens/pedidos/pedido_fila.h"
+#include "screens/pedidos/pedidos_logica.h"
+#include "widgets/dialogos.h"
 #include "widgets/refresco.h"
 #include "widgets/ui.h"
 
@@ -246,7 +253,7 @@ private Q_SLOTS:
 
         QCOMPARE(c.recientes.size(), size_t(6));
         QCOMPARE(c.recientes.front().numero, QStringLiteral("#1007"));
-        QCOMPARE(c.recientes.front().textoEstado, QStringLiteral("Cancelado"));
+        QCOMPARE(c.recientes.front().textoEstado, QStringLiteral("Cancelada"));
         QCOMPARE(c.recientes.front().estado, EstadoPedido::cancelado);
 
         QCOMPARE(c.subtituloStock, QStringLiteral("9 productos en o bajo el mínimo"));
@@ -477,11 +484,13 @@ private Q_SLOTS:
         Store::instalar(&s);
         RelojApp reloj;
         QStringList secciones;
-        QStringList abiertos;
         int porCobrar = 0;
-        DashboardScreen d(s, reloj,
-                          {[&](const QString& x) { secciones << x; }, [&] { ++porCobrar; },
-                           [&](const QString& id) { abiertos << id; }});
+        CuentaService cuenta;
+        Sincronizador sync(s, [] { return nullptr; });
+        Tasa tasa;
+        DashboardScreen::Acciones acciones{[&](const QString& x) { secciones << x; }, [&] { ++porCobrar; }, {}};
+        acciones.servicios.emplace(ServiciosShell{s, cuenta, sync, tasa, reloj});
+        DashboardScreen d(s, reloj, std::move(acciones));
         d.resize(1280, 900);
         d.show();
         for (QPushButton* b : d.findChildren<QPushButton*>())
@@ -489,17 +498,23 @@ private Q_SLOTS:
                 b->click();
         QCOMPARE(secciones, QStringList({"Órdenes", "Compras"}));
         QCOMPARE(d.dias(), 30);
-        QCOMPARE(d.findChildren<QWidget*>(QStringLiteral("filaPedido")).size(), 0);
+        QCOMPARE(d.findChildren<PedidoFila*>().size(), 0);
 
         producto(s, QStringLiteral("arroz"), 2);
         pedido(s, el(3, 2, 9), QStringLiteral("arroz"), 1, 2);
         s.notifyListeners(TipoRegistro::pedidos);
         QVERIFY(d.refresco().pendiente());
         QMetaObject::invokeMethod(&d.refresco().turno, "timeout");
-        const auto filas = d.findChildren<QWidget*>(QStringLiteral("filaPedido"));
+        const auto filas = d.findChildren<PedidoFila*>();
         QCOMPARE(filas.size(), 1);
+        QVERIFY(filas.front()->resumida());
+        QCOMPARE(filas.front()->textos().estadoBajo.value_or(QString()), QStringLiteral("Entregada"));
+        // The row opens the order's sheet.
         QTest::mouseClick(filas.front(), Qt::LeftButton);
-        QCOMPARE(abiertos, QStringList({"o1"}));
+        const DetallePedido* hoja = d.window()->findChild<DetallePedido*>();
+        QVERIFY(hoja);
+        QCOMPARE(hoja->pedidoId(), QStringLiteral("o1"));
+        cerrarDialogos(&d);
         const auto chips = d.findChildren<QWidget*>(QStringLiteral("chipHero"));
         QCOMPARE(chips.size(), 5);
         QTest::mouseClick(chips[2], Qt::LeftButton);
@@ -568,7 +583,12 @@ private Q_SLOTS:
         ventana.setPalette(pal);
         auto* l = new QVBoxLayout(&ventana);
         l->setContentsMargins(24, 16, 24, 0);
-        auto* d = new DashboardScreen(s, reloj, {}, &ventana);
+        CuentaService cuenta;
+        Sincronizador sync(s, [] { return nullptr; });
+        Tasa tasa;
+        DashboardScreen::Acciones acciones;
+        acciones.servicios.emplace(ServiciosShell{s, cuenta, sync, tasa, reloj});
+        auto* d = new DashboardScreen(s, reloj, std::move(acciones), &ventana);
         l->addWidget(d);
         ventana.resize(ancho, 2400);
         ventana.show();

@@ -1,0 +1,474 @@
+#include "screens/clientes/clientes_pagos.h"
+
+#include "data/store.h"
+#include "moneda/tasa.h"
+#include "screens/clientes/clientes_metricas.h"
+#include "screens/clientes/clientes_pagos_logica.h"
+#include "screens/clientes/clientes_piezas.h"
+#include "screens/compras/compras_formulario.h"
+#include "shell/admin_shell.h"
+#include "widgets/campo.h"
+#include "widgets/desplegable.h"
+#include "widgets/dialogos.h"
+#include "widgets/monto.h"
+#include "widgets/ui.h"
+
+#include <QCheckBox>
+#include <QEnterEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace m = metrica::clientes;
+namespace r = rampa::clientes;
+
+namespace {
+
+Segmented* selectorMoneda(std::function<void(const QString&)> alCambiar, QWidget* parent)
+{
+    auto* s = new Segmented(QStringLiteral("USD"),
+                            {{QStringLiteral("USD"), QStringLiteral("$")}, {QStringLiteral("VES"), QStringLiteral("Bs")}},
+                            [f = std::move(alCambiar)](const QVariant& v) { f(v.toString()); }, parent);
+    s->setObjectName(QStringLiteral("moneda"));
+    return s;
+}
+
+QString prefijo(const QString& moneda) { return moneda == u"VES" ? QStringLiteral("Bs ") : QStringLiteral("$ "); }
+
+CampoMonto* campoGrande(QWidget* parent)
+{
+    auto* c = new CampoMonto(0, QStringLiteral("$ "), parent);
+    c->setObjectName(QStringLiteral("monto"));
+    c->setFont(fuente(r::montoGrande));
+    return c;
+}
+
+// The amount field and the currency choice beside it, bottom-aligned with the field.
+QHBoxLayout* filaMonto(CampoEtiquetado* campo, Segmented* moneda)
+{
+    auto* fila = new QHBoxLayout;
+    fila->setSpacing(metrica::entreCampos);
+    fila->addWidget(campo, 1);
+    fila->addWidget(moneda, 0, Qt::AlignBottom);
+    return fila;
+}
+
+TEtiqueta* lineaError(QWidget* parent)
+{
+    auto* e = new TEtiqueta(QString(), rampa::errorCampo, &TPalette::peligro, parent);
+    e->setObjectName(QStringLiteral("error"));
+    e->hide();
+    return e;
+}
+
+void ponerError(TEtiqueta* e, const QString& texto)
+{
+    e->setTexto(texto);
+    e->setVisible(!texto.isEmpty());
+}
+
+} // namespace
+
+// ---- Payment -----------------------------------------------------------------------------------------------
+
+FormularioAbono::FormularioAbono(const ServiciosShell& servicios, const Cliente& cliente, QWidget* parent)
+    : QWidget(parent), _servicios(servicios), _id(cliente.id)
+{
+    setObjectName(QStringLiteral("formularioAbono"));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(metrica::entreCampos);
+
+    _debe = new TEtiqueta(QString(), rampa::cuerpo, &TPalette::textoSuave, this);
+    _debe->setObjectName(QStringLiteral("debe"));
+    col->addWidget(_debe);
+
+    _monto = campoGrande(this);
+    _campo = new CampoEtiquetado(QStringLiteral("Monto que abona"), _monto, this);
+    _moneda = selectorMoneda([this](const QString& v) { setMoneda(v); }, this);
+    col->addLayout(filaMonto(_campo, _moneda));
+    _equivalente = new TEtiqueta(QString(), rampa::ayuda, &TPalette::textoSuave, this);
+    _equivalente->setObjectName(QStringLiteral("equivalente"));
+    col->addWidget(_equivalente);
+    connect(_monto, &QLineEdit::textChanged, this, [this] {
+        ponerError(_error, QString());
+        actualizar();
+    });
+    connect(_monto, &QLineEdit::returnPressed, this, &FormularioAbono::guardar);
+
+    _metodo = new Desplegable(this);
+    _metodo->setObjectName(QStringLiteral("metodo"));
+    _metodo->addItems(clientes::metodosDeAbono());
+    col->addWidget(new CampoEtiquetado(QStringLiteral("Cómo pagó"), _metodo, this));
+
+    _nota = lineaDeCampo(QStringLiteral("nota"), QString(), this);
+    _nota->setPlaceholderText(QStringLiteral("Ej.: referencia del pago móvil"));
+    col->addWidget(new CampoEtiquetado(QStringLiteral("Nota (opcional)"), _nota, this));
+
+    auto* previa = new CajaTono(&TPalette::exitoSuave, m::radioPrevia, this);
+    previa->setObjectName(QStringLiteral("previa"));
+    auto* filaPrevia = new QHBoxLayout(previa);
+    filaPrevia->setContentsMargins(m::rellenoPrevia);
+    _textoPrevia = new TEtiqueta(QString(), r::previa, &TPalette::exito, previa);
+    _textoPrevia->setObjectName(QStringLiteral("textoPrevia"));
+    filaPrevia->addWidget(_textoPrevia, 1);
+    _previa = previa;
+    col->addWidget(_previa);
+
+    _error = lineaError(this);
+    col->addWidget(_error);
+    _acciones = new FormActions(QStringLiteral("Registrar abono"), [this] { guardar(); }, this);
+    col->addWidget(_acciones);
+
+    cerrarSiFalta(this, _servicios.store, _id, nullptr);
+    connect(&_servicios.store, &Store::cambio, this, [this] { actualizar(); });
+    connect(&_servicios.tasa, &Tasa::cambio, this, [this] { actualizar(); });
+    actualizar();
+}
+
+double FormularioAbono::tasa() const { return _servicios.tasa.valor().value_or(0.0); }
+
+void FormularioAbono::setMoneda(const QString& moneda)
+{
+    // The digits stay; they are read in the other currency. The error stays too.
+    _monedaElegida = moneda;
+    _moneda->setValor(moneda);
+    _monto->setPrefijo(prefijo(moneda));
+    actualizar();
+}
+
+void FormularioAbono::actualizar()
+{
+    const auto c = _servicios.store.cliente(_id);
+    if (!c)
+        return;
+    const double t = tasa();
+    const double monto = _monto->monto();
+    const double debe = _servicios.store.debeCliente(*c);
+    _debe->setTexto(c->nombre + QStringLiteral(" debe ") + fmtMoney(debe));
+    const QString eq = clientes::equivalenteAbono(monto, _monedaElegida, t);
+    _equivalente->setTexto(eq);
+    _equivalente->setVisible(!eq.isEmpty());
+    const clientes::PreviaAbono p = clientes::previaAbono(debe, clientes::enDolares(monto, _monedaElegida, t));
+    _previa->setVisible(p.visible);
+    static_cast<CajaTono*>(_previa)->setFondo(p.alDia ? &TPalette::exitoSuave : &TPalette::avisoSuave);
+    _textoPrevia->setColor(p.alDia ? &TPalette::exito : &TPalette::aviso);
+    _textoPrevia->setTexto(p.texto);
+}
+
+void FormularioAbono::guardar()
+{
+    // A second press while the form closes must not pay twice.
+    if (_hecho)
+        return;
+    const auto c = _servicios.store.cliente(_id);
+    if (!c) {
+        toast(this, clienteYaNoEsta());
+        cerrarFormulario(this);
+        return;
+    }
+    const auto r = clientes::registrarAbono(_servicios.store, *c, _monto->monto(), _monedaElegida, tasa(),
+                                            _metodo->currentText(), _nota->text());
+    if (!r.abono) {
+        ponerError(_error, r.error);
+        return;
+    }
+    _hecho = true;
+    Q_EMIT guardado(clientes::avisoAbono(*r.abono));
+}
+
+QCoro::Task<> abrirAbono(QWidget* contexto, ServiciosShell servicios, std::shared_ptr<Cliente> cliente)
+{
+    if (!cliente)
+        co_return;
+    QPointer<QWidget> donde(contexto);
+    auto constructor = [servicios, cliente](Formulario* f) -> QWidget* {
+        auto* form = new FormularioAbono(servicios, *cliente);
+        QObject::connect(form, &FormularioAbono::guardado, f, [f](const QString& aviso) { f->cerrar(aviso); });
+        QMetaObject::invokeMethod(
+            form, [c = QPointer<QLineEdit>(form->campoMonto())] { if (c) c->setFocus(); }, Qt::QueuedConnection);
+        return form;
+    };
+    const auto aviso = co_await abrirFormulario<QString>(contexto, std::move(constructor), QStringLiteral("Registrar abono"));
+    if (aviso && donde)
+        toast(donde, *aviso);
+}
+
+// ---- Debt --------------------------------------------------------------------------------------------------
+
+FormularioDeuda::FormularioDeuda(const ServiciosShell& servicios, const Cliente& cliente, QWidget* parent)
+    : QWidget(parent), _servicios(servicios), _id(cliente.id), _vence(FechaHora::ahora().mas(604'800LL * FechaHora::microsPorSegundo))
+{
+    setObjectName(QStringLiteral("formularioDeuda"));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(metrica::entreCampos);
+
+    auto* nombre = new TEtiqueta(cliente.nombre, rampa::cuerpo, &TPalette::textoSuave, this);
+    nombre->setObjectName(QStringLiteral("nombre"));
+    col->addWidget(nombre);
+
+    _monto = campoGrande(this);
+    _campo = new CampoEtiquetado(QStringLiteral("Monto"), _monto, this);
+    _moneda = selectorMoneda([this](const QString& v) { setMoneda(v); }, this);
+    col->addLayout(filaMonto(_campo, _moneda));
+    _equivalente = new TEtiqueta(QString(), rampa::ayuda, &TPalette::textoSuave, this);
+    _equivalente->setObjectName(QStringLiteral("equivalente"));
+    col->addWidget(_equivalente);
+    connect(_monto, &QLineEdit::textChanged, this, [this] {
+        ponerError(_error, QString());
+        actualizar();
+    });
+
+    _motivo = lineaDeCampo(QStringLiteral("motivo"), QString(), this);
+    _motivo->setPlaceholderText(QStringLiteral("Ej.: préstamo, saldo pendiente, cheque devuelto…"));
+    connect(_motivo, &QLineEdit::textChanged, this, [this] { ponerError(_error, QString()); });
+    connect(_motivo, &QLineEdit::returnPressed, this, &FormularioDeuda::guardar);
+    col->addWidget(new CampoEtiquetado(QStringLiteral("Motivo"), _motivo, this));
+
+    auto* filaVence = new QHBoxLayout;
+    filaVence->setSpacing(metrica::entreCampos);
+    _conVence = new QCheckBox(this);
+    _conVence->setObjectName(QStringLiteral("conVencimiento"));
+    filaVence->addWidget(_conVence, 0, Qt::AlignTop);
+    auto* textos = new QVBoxLayout;
+    textos->setSpacing(2);
+    textos->addWidget(new TEtiqueta(QStringLiteral("Tiene fecha de vencimiento"), rampa::tituloInterruptor,
+                                    &TPalette::texto, this));
+    auto* sub = new TEtiqueta(clientes::subtituloVencimiento(_servicios.store, cliente), rampa::ayuda,
+                              &TPalette::textoSuave, this);
+    sub->setObjectName(QStringLiteral("subtituloVencimiento"));
+    textos->addWidget(sub);
+    filaVence->addLayout(textos, 1);
+    col->addLayout(filaVence);
+    _fecha = botonContorno(QString(), this, QStringLiteral("calendar_today"));
+    _fecha->setObjectName(QStringLiteral("fechaVencimiento"));
+    connect(_fecha, &QPushButton::clicked, this, [this] { elegirVencimiento(); });
+    col->addWidget(_fecha, 0, Qt::AlignLeft);
+    connect(_conVence, &QCheckBox::toggled, this, [this] { actualizar(); });
+
+    _error = lineaError(this);
+    col->addWidget(_error);
+    _acciones = new FormActions(QStringLiteral("Anotar deuda"), [this] { guardar(); }, this);
+    col->addWidget(_acciones);
+
+    cerrarSiFalta(this, _servicios.store, _id, nullptr);
+    connect(&_servicios.tasa, &Tasa::cambio, this, [this] { actualizar(); });
+    actualizar();
+}
+
+void FormularioDeuda::setMoneda(const QString& moneda)
+{
+    _monedaElegida = moneda;
+    _moneda->setValor(moneda);
+    _monto->setPrefijo(prefijo(moneda));
+    actualizar();
+}
+
+void FormularioDeuda::setVence(const FechaHora& vence)
+{
+    _vence = vence;
+    actualizar();
+}
+
+void FormularioDeuda::actualizar()
+{
+    const QString eq = clientes::equivalenteDeuda(_monto->monto(), _monedaElegida, _servicios.tasa.valor().value_or(0.0));
+    _equivalente->setTexto(eq);
+    _equivalente->setVisible(!eq.isEmpty());
+    _fecha->setText(QStringLiteral("Vence el ") + fmtFecha(_vence));
+    _fecha->setVisible(_conVence->isChecked());
+}
+
+QCoro::Task<> FormularioDeuda::elegirVencimiento()
+{
+    QPointer<FormularioDeuda> yo(this);
+    const QDate hoy = FechaHora::ahora().aLocal().fecha();
+    const auto dia = co_await elegirFecha(this, _vence.aLocal().fecha(), hoy,
+                                          FechaHora::ahora().mas(63'072'000LL * FechaHora::microsPorSegundo).aLocal().fecha());
+    if (!yo || !dia)
+        co_return;
+    // A picked day is its midnight.
+    setVence(FechaHora::local(dia->year(), dia->month(), dia->day()));
+}
+
+void FormularioDeuda::guardar()
+{
+    if (_hecho)
+        return;
+    const auto c = _servicios.store.cliente(_id);
+    if (!c) {
+        toast(this, clienteYaNoEsta());
+        cerrarFormulario(this);
+        return;
+    }
+    const std::optional<FechaHora> vence = _conVence->isChecked() ? std::optional<FechaHora>(_vence) : std::nullopt;
+    const auto r = clientes::anotarDeuda(_servicios.store, *c, _monto->monto(), _monedaElegida, _motivo->text(), vence);
+    if (!r.deuda) {
+        ponerError(_error, r.error);
+        return;
+    }
+    _hecho = true;
+    Q_EMIT guardado(QStringLiteral("Deuda anotada a ") + c->nombre);
+}
+
+QCoro::Task<> nuevaDeuda(QWidget* contexto, ServiciosShell servicios, std::shared_ptr<Cliente> cliente)
+{
+    if (!cliente)
+        co_return;
+    QPointer<QWidget> donde(contexto);
+    auto constructor = [servicios, cliente](Formulario* f) -> QWidget* {
+        auto* form = new FormularioDeuda(servicios, *cliente);
+        QObject::connect(form, &FormularioDeuda::guardado, f, [f](const QString& aviso) { f->cerrar(aviso); });
+        QMetaObject::invokeMethod(
+            form, [c = QPointer<QLineEdit>(form->campoMonto())] { if (c) c->setFocus(); }, Qt::QueuedConnection);
+        return form;
+    };
+    const auto aviso = co_await abrirFormulario<QString>(contexto, std::move(constructor), QStringLiteral("Deuda por cobrar"));
+    if (aviso && donde)
+        toast(donde, *aviso);
+}
+
+// ---- The open debt's menu ----------------------------------------------------------------------------------
+
+QCoro::Task<> accionDeuda(QWidget* contexto, Store& store, QString deudaId, QString valor)
+{
+    QPointer<QWidget> donde(contexto);
+    auto buscar = [&store, deudaId]() -> std::shared_ptr<Deuda> {
+        for (const auto& d : store.deudas)
+            if (d->id == deudaId)
+                return d;
+        return nullptr;
+    };
+    auto deuda = buscar();
+    if (!deuda)
+        co_return;
+    if (valor == u"cobrar") {
+        store.cobrarDeuda(*deuda);
+        if (donde)
+            toast(donde, QStringLiteral("Deuda cobrada"));
+        co_return;
+    }
+    if (valor != u"eliminar")
+        co_return;
+    const bool si = co_await confirmar(contexto, QStringLiteral("Eliminar deuda"), clientes::preguntaEliminarDeuda(*deuda),
+                                       QStringLiteral("Eliminar"));
+    // Looked up again: sync may have taken it meanwhile.
+    if (si)
+        if (const auto d = buscar())
+            store.eliminarDeuda(*d);
+}
+
+// ---- Reassignment ------------------------------------------------------------------------------------------
+
+namespace {
+
+// One choice of the sheet: the radio mark, the name in bold and the subtitle; the whole row is tapped.
+class OpcionVendedor : public QWidget {
+public:
+    OpcionVendedor(const clientes::OpcionReasignar& o, std::function<void()> alTocar, QWidget* parent)
+        : QWidget(parent), _marcada(o.marcada), _alTocar(std::move(alTocar))
+    {
+        setObjectName(QStringLiteral("opcionVendedor"));
+        setProperty("valor", o.valor);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        auto* fila = new QHBoxLayout(this);
+        fila->setContentsMargins(12, 10, 12, 10);
+        fila->setSpacing(12);
+        fila->addWidget(new TIcono(_marcada ? QStringLiteral("radio_button_checked") : QStringLiteral("radio_button_unchecked"),
+                                   22, _marcada ? TColor(&TPalette::acento) : TColor(&TPalette::textoSuave), {}, 0, 0, this));
+        auto* textos = new QVBoxLayout;
+        textos->setSpacing(2);
+        auto* titulo = new TEtiqueta(o.titulo, rampa::tituloInterruptor, &TPalette::texto, this);
+        titulo->setModo(TEtiqueta::Modo::elidir);
+        textos->addWidget(titulo);
+        auto* sub = new TEtiqueta(o.subtitulo, rampa::ayuda, &TPalette::textoSuave, this);
+        sub->setModo(TEtiqueta::Modo::elidir);
+        textos->addWidget(sub);
+        fila->addLayout(textos, 1);
+        repintarConTema(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!underMouse() && !hasFocus())
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor c = t(this).texto;
+        c.setAlphaF(0.05f);
+        p.setPen(hasFocus() ? QPen(t(this).acento, metrica::grosorFoco) : Qt::NoPen);
+        p.setBrush(c);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
+    }
+    void enterEvent(QEnterEvent*) override { update(); }
+    void leaveEvent(QEvent*) override { update(); }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _alTocar)
+            _alTocar();
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) && _alTocar)
+            _alTocar();
+        else
+            QWidget::keyPressEvent(e);
+    }
+
+private:
+    bool _marcada;
+    std::function<void()> _alTocar;
+};
+
+} // namespace
+
+HojaReasignar::HojaReasignar(const Store& store, const Cliente& cliente, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("hojaReasignar"));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(4);
+    auto* hoy = new TEtiqueta(clientes::textoHoyLoAtiende(store, cliente), rampa::cuerpo, &TPalette::textoSuave, this);
+    hoy->setObjectName(QStringLiteral("hoyLoAtiende"));
+    col->addWidget(hoy);
+    col->addSpacing(8);
+    for (const auto& o : clientes::opcionesReasignar(store, cliente)) {
+        auto* w = new OpcionVendedor(o, [this, v = o.valor] { Q_EMIT elegido(v); }, this);
+        col->addWidget(w);
+        _opciones << w;
+    }
+}
+
+QCoro::Task<> cambiarVendedor(QWidget* contexto, ServiciosShell servicios, std::shared_ptr<Cliente> cliente)
+{
+    if (!cliente)
+        co_return;
+    QPointer<QWidget> donde(contexto);
+    Store& store = servicios.store;
+    const QString id = cliente->id;
+    auto constructor = [&store, cliente](Formulario* f) -> QWidget* {
+        auto* hoja = new HojaReasignar(store, *cliente);
+        QObject::connect(hoja, &HojaReasignar::elegido, f, [f](const QString& v) { f->cerrar(v); });
+        return hoja;
+    };
+    const auto valor = co_await abrirFormulario<QString>(contexto, std::move(constructor), clientes::tituloReasignar(*cliente));
+    auto c = store.cliente(id);
+    if (!valor || !donde || !c || *valor == c->vendedor)
+        co_return;
+    const bool si = co_await confirmar(donde, QStringLiteral("Cambiar vendedor"),
+                                       clientes::preguntaCambioVendedor(store, *c, *valor), QStringLiteral("Cambiar"));
+    c = store.cliente(id);
+    if (!si || !c)
+        co_return;
+    clientes::cambiarVendedor(store, *c, *valor);
+    if (donde)
+        toast(donde, clientes::avisoCambioVendedor(store, *c, *valor));
+}

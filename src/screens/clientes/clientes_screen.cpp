@@ -1,0 +1,208 @@
+#include "screens/clientes/clientes_screen.h"
+
+#include "cuenta/cuenta_service.h"
+#include "data/store.h"
+#include "nucleo/reloj_app.h"
+#include "screens/clientes/clientes_detalle.h"
+#include "screens/clientes/clientes_formulario.h"
+#include "screens/clientes/clientes_formulario_logica.h"
+#include "screens/clientes/clientes_metricas.h"
+#include "screens/clientes/clientes_rejilla.h"
+#include "shell/admin_shell.h"
+#include "widgets/ui.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace m = metrica::clientes;
+
+namespace {
+
+// A chip with a leading icon in a palette colour, following the theme as the stock buttons' icons do.
+void ponerIcono(QPushButton* b, const QString& nombre, TRol color)
+{
+    const int lado = int(metrica::iconoBoton);
+    b->setIconSize(QSize(lado, lado));
+    auto pintar = [b, nombre, color] { b->setIcon(icono(nombre, TemaOscuro::i().paleta().*color, metrica::iconoBoton)); };
+    pintar();
+    QObject::connect(&TemaOscuro::i(), &TemaOscuro::paletaCambio, b, pintar);
+}
+
+} // namespace
+
+ClientesScreen::ClientesScreen(const ServiciosShell& servicios, QWidget* parent) : QWidget(parent), _servicios(servicios)
+{
+    setObjectName(QStringLiteral("clientesScreen"));
+    const PaginaDesplazable pagina = paginaDesplazable(this, {0, metrica::panelArriba, 0, metrica::panelAbajo});
+    QWidget* contenido = pagina.cuerpo;
+    QVBoxLayout* col = pagina.columna;
+
+    auto* nuevo = botonLleno(QStringLiteral("Nuevo cliente"), contenido, QStringLiteral("person_add"));
+    nuevo->setObjectName(QStringLiteral("nuevoCliente"));
+    connect(nuevo, &QPushButton::clicked, this, [this] {
+        const Empleado* s = sesion();
+        editarCliente(this, nullptr, s ? std::optional<Empleado>(*s) : std::nullopt, &_servicios.store);
+    });
+    _encabezado = new PageHeader(QStringLiteral("Clientes"), QString(), {nuevo}, contenido);
+    col->addWidget(_encabezado);
+
+    auto* fila = new QHBoxLayout;
+    fila->setSpacing(m::entreChips);
+    _buscador = new SearchBox(QStringLiteral("Nombre o teléfono…"), [this](const QString& t) { setBusqueda(t); },
+                              contenido);
+    _buscador->setObjectName(QStringLiteral("buscarCliente"));
+    fila->addWidget(_buscador, 1);
+    _deben = botonChip(QStringLiteral("Deben  0"), false, contenido);
+    _deben->setObjectName(QStringLiteral("chipDeben"));
+    ponerIcono(_deben, QStringLiteral("receipt_long"), &TPalette::aviso);
+    connect(_deben, &QPushButton::clicked, this, [this] { setSoloDeudores(!_filtro.soloDeudores); });
+    fila->addWidget(_deben, 0, Qt::AlignVCenter);
+    col->addLayout(fila);
+    col->addSpacing(m::bajoBuscador);
+
+    _franjaChips = new QScrollArea(contenido);
+    _franjaChips->setObjectName(QStringLiteral("chipsVendedor"));
+    _franjaChips->setFrameShape(QFrame::NoFrame);
+    _franjaChips->setWidgetResizable(true);
+    _franjaChips->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _franjaChips->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    _franjaChips->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    _franjaChips->viewport()->setAutoFillBackground(false);
+    _cajaChips = new QWidget(_franjaChips);
+    _cajaChips->setAutoFillBackground(false);
+    auto* filaChips = new QHBoxLayout(_cajaChips);
+    filaChips->setContentsMargins(0, 0, 0, 0);
+    filaChips->setSpacing(m::entreChips);
+    filaChips->addStretch(1);
+    _franjaChips->setWidget(_cajaChips);
+    col->addWidget(_franjaChips);
+    col->addSpacing(m::bajoChips - m::barraChips);
+
+    _rejilla = new RejillaClientes(_servicios.store, m::anchoTarjeta, m::espacioRejilla, contenido);
+    connect(_rejilla, &RejillaClientes::tocado, this, &ClientesScreen::abrir);
+    col->addWidget(_rejilla);
+    _vacio = new TCard(new EmptyState(QStringLiteral("people"), QStringLiteral("No hay clientes con ese filtro.")),
+                       metrica::rellenoTarjeta, contenido);
+    _vacio->setObjectName(QStringLiteral("sinClientes"));
+    col->addWidget(_vacio);
+    col->addStretch(1);
+
+    _refresco = new Refresco(this, [this] { recalcular(); });
+    _refresco->seguir(_servicios.store, TipoRegistro::clientes | TipoRegistro::pedidos | TipoRegistro::deudas
+                                            | TipoRegistro::equipo);
+    // "Última orden hace …" moves with the clock.
+    _refresco->seguirMinuto(_servicios.reloj);
+    recalcular();
+}
+
+const Empleado* ClientesScreen::sesion() const { return _servicios.cuenta.vendedor.get(); }
+
+QList<QPushButton*> ClientesScreen::chipsVendedor() const
+{
+    QList<QPushButton*> r;
+    if (_franjaChips->isHidden())
+        return r;
+    for (QPushButton* b : _chips)
+        r << b;
+    return r;
+}
+
+void ClientesScreen::setBusqueda(const QString& texto)
+{
+    if (texto == _filtro.busqueda)
+        return;
+    _filtro.busqueda = texto;
+    aplicar();
+}
+
+void ClientesScreen::setSoloDeudores(bool si)
+{
+    _filtro.soloDeudores = si;
+    aplicar();
+}
+
+void ClientesScreen::setVendedor(std::optional<QString> vendedor)
+{
+    _filtro.vendedor = std::move(vendedor);
+    aplicar();
+}
+
+void ClientesScreen::reiniciar()
+{
+    _buscador->clear();
+    _filtro = {};
+    aplicar();
+}
+
+void ClientesScreen::recalcular()
+{
+    const Empleado* s = sesion();
+    const QString quien = s ? s->id : QStringLiteral("\x1f");
+    if (_generacion != _servicios.store.generacion() || _sesionCalculada != quien) {
+        _figuras = clientes::resumenes(_servicios.store, clientesVisibles(_servicios.store, s));
+        _generacion = _servicios.store.generacion();
+        _sesionCalculada = quien;
+        ++_calculos;
+    }
+    aplicar();
+}
+
+void ClientesScreen::aplicar()
+{
+    const Empleado* s = sesion();
+    // A seller's view never filters by seller, whatever a chip left behind.
+    clientes::Filtro f = _filtro;
+    if (s)
+        f.vendedor.reset();
+    clientes::Contenido c = clientes::contenido(_servicios.store, s, f, _figuras);
+    _encabezado->etiquetaTitulo()->setTexto(c.titulo);
+    _encabezado->setSubtitulo(c.subtitulo);
+    _deben->setText(c.deben);
+    _deben->setChecked(_filtro.soloDeudores);
+    ponerChips(c.chips);
+    const bool vacio = c.listados.empty();
+    _rejilla->mostrar(std::move(c.listados), &_figuras, s == nullptr);
+    _rejilla->setVisible(!vacio);
+    _vacio->setVisible(vacio);
+}
+
+void ClientesScreen::ponerChips(const std::vector<clientes::ChipVendedor>& chips)
+{
+    _franjaChips->setVisible(!chips.empty());
+    auto* fila = static_cast<QHBoxLayout*>(_cajaChips->layout());
+    while (_chips.size() < chips.size()) {
+        auto* b = botonChip(QString(), false, _cajaChips);
+        b->setObjectName(QStringLiteral("chipVendedor"));
+        const std::size_t i = _chips.size();
+        connect(b, &QPushButton::clicked, this, [this, i] {
+            // Tapping the chosen chip keeps it chosen.
+            if (i < _valoresChips.size())
+                setVendedor(_valoresChips[i]);
+        });
+        fila->insertWidget(int(i), b);
+        _chips.push_back(b);
+    }
+    _valoresChips.clear();
+    for (std::size_t i = 0; i < _chips.size(); ++i) {
+        const bool usado = i < chips.size();
+        _chips[i]->setVisible(usado);
+        if (!usado)
+            continue;
+        _chips[i]->setText(chips[i].etiqueta);
+        _chips[i]->setChecked(chips[i].valor == _filtro.vendedor);
+        _valoresChips.push_back(chips[i].valor);
+    }
+    // Room for the scroll bar under the chips is kept whether it shows or not, so the grid below never
+    // jumps when the window narrows.
+    if (!chips.empty())
+        _franjaChips->setFixedHeight(_cajaChips->sizeHint().height() + m::barraChips);
+}
+
+void ClientesScreen::abrir(const std::shared_ptr<Cliente>& cliente)
+{
+    if (cliente)
+        abrirCliente(this, _servicios, cliente);
+}

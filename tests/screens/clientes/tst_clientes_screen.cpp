@@ -1,0 +1,599 @@
+// The clients screen, the client detail, the money forms, the reassignment and the receivables sheet
+// through their widgets: what the owner and a seller see, the filters, a payment stored once however
+// often it is pressed, refusals that store nothing, a client removed by sync while his sheet or form is
+// open, "Nueva venta", and pictures of every screen and sheet in both themes at three widths.
+
+#include "cuenta/cuenta_service.h"
+#include "data/store.h"
+#include "entorno_prueba.h"
+#include "moneda/tasa.h"
+#include "nube/sincronizador.h"
+#include "nucleo/reloj_app.h"
+#include "screens/clientes/clientes_detalle.h"
+#include "screens/clientes/clientes_pagos.h"
+#include "screens/clientes/clientes_rejilla.h"
+#include "screens/clientes/clientes_screen.h"
+#include "screens/por_cobrar/por_cobrar_hoja.h"
+#include "shell/admin_shell.h"
+#include "shell/secciones.h"
+#include "shell/shell_logica.h"
+#include "vendedor/carrito_logica.h"
+#include "vistas_prueba.h"
+#include "widgets/monto.h"
+#include "widgets/ui.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+
+namespace {
+
+const FechaHora kAhora = FechaHora::local(2026, 3, 10, 12, 0);
+// A name of 100 characters.
+const QString kLargo = QStringLiteral("Inversiones y Distribuciones Comerciales del Centro Occidente Hermanos Rodríguez ")
+                           .repeated(2)
+                           .left(100);
+
+std::shared_ptr<Empleado> empleado(const char* id, const QString& nombre, const char* rol = "Vendedor")
+{
+    auto e = std::make_shared<Empleado>();
+    e->id = QString::fromLatin1(id);
+    e->nombre = nombre;
+    e->rol = QString::fromUtf8(rol);
+    return e;
+}
+
+struct Negocio {
+    EntornoPrueba entorno;
+    Store store{Store::Semilla::ninguna};
+    CuentaService cuenta;
+    Sincronizador sync{store, [] { return nullptr; }};
+    Tasa tasa;
+    RelojApp reloj;
+    Carrito carrito{&store};
+    ServiciosShell servicios{store, cuenta, sync, tasa, reloj};
+
+    explicit Negocio(bool conDatos = true)
+    {
+        EntornoPrueba::reiniciarGlobales(kAhora);
+        Store::instalar(&store);
+        CuentaService::instalar(&cuenta);
+        Tasa::instalar(&tasa);
+        RelojApp::instalar(&reloj);
+        Carrito::instalar(&carrito);
+        if (!conDatos)
+            return;
+        store.equipo = {empleado("v1", QStringLiteral("Luis Pérez")), empleado("v2", QStringLiteral("Carla Gómez")),
+                        empleado("a1", QStringLiteral("Ana Díaz"), "Almacén")};
+        cliente("c1", QStringLiteral("Bodega Rosa"), "v1", 0, QStringLiteral("0414-1234567"));
+        cliente("c2", QStringLiteral("Kiosco Sol"), "", 8, QStringLiteral("0212-5550000"))->mayorista = true;
+        cliente("c3", kLargo, "v2", 0, QStringLiteral("0424-7654321"));
+        cliente("c4", QStringLiteral("Abasto Luna"), "", 0, QString());
+        pedido("c1", 120, false, 3, 20);
+        pedido("c1", 35.5, true, 1);
+        pedido("c2", 40, false, 6);
+        pedido("c3", 12345.67, false, 10);
+        deuda("c1", 25, QStringLiteral("Préstamo para mercancía"), -1);
+        deuda("c3", 3650, QStringLiteral("Cheque devuelto"), 12, "VES");
+    }
+    ~Negocio() { Carrito::instalar(nullptr); }
+
+    std::shared_ptr<Cliente> cliente(const char* id, const QString& nombre, const char* vendedor, double favor,
+                                     const QString& telefono)
+    {
+        auto c = std::make_shared<Cliente>();
+        c->id = QString::fromLatin1(id);
+        c->nombre = nombre;
+        c->vendedor = QString::fromLatin1(vendedor);
+        c->favor = favor;
+        c->telefono = telefono;
+        c->direccion = QStringLiteral("Av. Bolívar, local 4, Valencia");
+        store.clientes.push_back(c);
+        return c;
+    }
+    std::shared_ptr<Pedido> pedido(const char* cliente, double total, bool pagada, int dias, double abonado = 0)
+    {
+        const auto c = store.cliente(QString::fromLatin1(cliente));
+        auto p = std::make_shared<Pedido>();
+        p->id = QStringLiteral("pe") + QString::number(store.pedidos.size());
+        p->numero = 1001 + std::int64_t(store.pedidos.size());
+        p->clienteId = c->id;
+        p->cliente = c->nombre;
+        p->fecha = kAhora.masDias(-dias);
+        p->items = {ItemPedido{.productoId = QStringLiteral("x"), .cantidad = 1, .precio = total, .talla = {}, .unidadesBulto = 0}};
+        p->pagada = pagada;
+        p->abonado = abonado;
+        p->pago = pagada ? QStringLiteral("Efectivo") : QStringLiteral("Crédito");
+        store.pedidos.insert(store.pedidos.begin(), p);
+        return p;
+    }
+    std::shared_ptr<Deuda> deuda(const char* cliente, double monto, const QString& motivo, int venceEnDias,
+                                 const char* moneda = "USD")
+    {
+        auto d = std::make_shared<Deuda>();
+        d->id = QStringLiteral("de") + QString::number(store.deudas.size());
+        d->cliente = QString::fromLatin1(cliente);
+        d->motivo = motivo;
+        d->moneda = QString::fromLatin1(moneda);
+        d->montoBase = monto;
+        d->fecha = kAhora.masDias(-4);
+        d->vence = kAhora.inicioDelDia().masDias(venceEnDias);
+        store.deudas.insert(store.deudas.begin(), d);
+        return d;
+    }
+    void comoVendedor(const char* id) { cuenta.vendedor = store.empleado(QString::fromLatin1(id)); }
+};
+
+QStringList nombres(const RejillaClientes* r)
+{
+    QStringList l;
+    for (int i = 0; i < r->cantidad(); ++i)
+        l << r->cliente(i)->nombre;
+    return l;
+}
+
+QStringList textos(const QList<QPushButton*>& bs)
+{
+    QStringList l;
+    for (auto* b : bs)
+        l << b->text() + (b->isChecked() ? QStringLiteral(" *") : QString());
+    return l;
+}
+
+// The body of the form or sheet on top, of type T.
+template<class T>
+T* arriba(QWidget* v)
+{
+    const auto capas = capasAbiertas(v);
+    return capas.isEmpty() ? nullptr : capas.last()->findChild<T*>();
+}
+
+void pulsarConfirmar(QWidget* v)
+{
+    const auto capas = capasAbiertas(v);
+    auto* b = capas.isEmpty() ? nullptr : capas.last()->findChild<QPushButton*>(QStringLiteral("confirmarAccion"));
+    QVERIFY(b);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void asentar()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+QStringList botonesDe(QWidget* w)
+{
+    QStringList l;
+    for (auto* b : w->findChild<QWidget*>(QStringLiteral("acciones"))->findChildren<QPushButton*>())
+        l << b->text();
+    return l;
+}
+
+} // namespace
+
+class TstClientesScreen : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { prepararVistas(); }
+    void cleanup() { limpiarVistas(); }
+
+    void duenoFiltraYBusca()
+    {
+        Negocio n;
+        auto v = ventanaDePrueba(1280);
+        auto* s = new ClientesScreen(n.servicios, v.get());
+        v->layout()->addWidget(s);
+        asentar();
+        QCOMPARE(s->encabezado()->etiquetaTitulo()->texto(), QStringLiteral("Clientes"));
+        QCOMPARE(s->encabezado()->etiquetaSubtitulo()->texto(), QStringLiteral("4 clientes · $12.502,67 por cobrar"));
+        QCOMPARE(nombres(s->rejilla()), QStringList({kLargo, "Bodega Rosa", "Kiosco Sol", "Abasto Luna"}));
+        QCOMPARE(s->chipDeben()->text(), QStringLiteral("Deben  3"));
+        QCOMPARE(textos(s->chipsVendedor()),
+                 QStringList({"Todos  4 *", "Sin vendedor  2", "Luis  1", "Carla  1"}));
+
+        QTest::mouseClick(s->chipsVendedor()[1], Qt::LeftButton);
+        QCOMPARE(nombres(s->rejilla()), QStringList({"Kiosco Sol", "Abasto Luna"}));
+        QTest::mouseClick(s->chipsVendedor()[1], Qt::LeftButton); // tapped again: stays chosen
+        QCOMPARE(textos(s->chipsVendedor())[1], QStringLiteral("Sin vendedor  2 *"));
+        QTest::mouseClick(s->chipDeben(), Qt::LeftButton);
+        QCOMPARE(nombres(s->rejilla()), QStringList({"Kiosco Sol"}));
+        QVERIFY(s->vacio()->isHidden());
+        QTest::mouseClick(s->chipsVendedor()[0], Qt::LeftButton);
+        QCOMPARE(nombres(s->rejilla()), QStringList({kLargo, "Bodega Rosa", "Kiosco Sol"}));
+        QTest::mouseClick(s->chipDeben(), Qt::LeftButton);
+        QTest::keyClicks(s->buscador(), QStringLiteral("zzz"));
+        QVERIFY(!s->vacio()->isHidden());
+        QVERIFY(s->rejilla()->isHidden());
+        s->buscador()->clear();
+
+        const int calculos = s->calculosDeFiguras();
+        QTest::keyClicks(s->buscador(), QStringLiteral("0414"));
+        QCOMPARE(nombres(s->rejilla()), QStringList({"Bodega Rosa"}));
+        // Keystrokes filter; they do not compute the figures again.
+        QCOMPARE(s->calculosDeFiguras(), calculos);
+        n.store.notifyListeners(TipoRegistro::pedidos);
+        n.store.notifyListeners(TipoRegistro::deudas);
+        QMetaObject::invokeMethod(&s->refresco()->turno, "timeout");
+        QCOMPARE(s->calculosDeFiguras(), calculos + 1);
+
+        s->reiniciar();
+        QCOMPARE(s->filtro().busqueda, QString());
+        QCOMPARE(s->rejilla()->cantidad(), 4);
+    }
+
+    void vendedorVeSoloLosSuyos()
+    {
+        Negocio n;
+        n.comoVendedor("v1");
+        auto v = ventanaDePrueba(1280);
+        auto* s = new ClientesScreen(n.servicios, v.get());
+        v->layout()->addWidget(s);
+        asentar();
+        QCOMPARE(s->encabezado()->etiquetaTitulo()->texto(), QStringLiteral("Mis clientes"));
+        QCOMPARE(s->encabezado()->etiquetaSubtitulo()->texto(), QStringLiteral("1 clientes · $125,00 por cobrar"));
+        QCOMPARE(nombres(s->rejilla()), QStringList({"Bodega Rosa"}));
+        QVERIFY(s->chipsVendedor().isEmpty());
+        QCOMPARE(s->rejilla()->tarjeta(0).linea, QStringLiteral("Última orden ayer"));
+    }
+
+    // The card opens the detail; the detail shows a debtor's box and "Cobrar todo" records once.
+    void cobrarTodoUnaVez()
+    {
+        Negocio n;
+        auto v = ventana(1280);
+        auto* s = new ClientesScreen(n.servicios, v.get());
+        v->layout()->addWidget(s);
+        asentar();
+        QTest::mouseClick(s->rejilla(), Qt::LeftButton, {}, s->rejilla()->rectTarjeta(1).center());
+        asentar();
+        auto* d = arriba<DetalleCliente>(v.get());
+        QVERIFY(d);
+        QCOMPARE(d->clienteId(), QStringLiteral("c1"));
+        QCOMPARE(d->findChild<TEtiqueta*>(QStringLiteral("debe"))->texto(), QStringLiteral("Debe $125,00"));
+        QCOMPARE(d->findChild<TEtiqueta*>(QStringLiteral("partes"))->texto(), QStringLiteral("1 orden · 1 deuda"));
+        QCOMPARE(d->findChild<TEtiqueta*>(QStringLiteral("vence"))->texto(), QStringLiteral("Venció hace 1 día"));
+        QCOMPARE(botonesDe(d), QStringList({"Registrar abono", "Deuda por cobrar", "Nueva orden", "Editar",
+                                            "Cambiar vendedor", "Eliminar"}));
+        auto* cobrar = d->findChild<QPushButton*>(QStringLiteral("cobrarTodo"));
+        QTest::mouseClick(cobrar, Qt::LeftButton);
+        QTest::mouseClick(cobrar, Qt::LeftButton);
+        asentar();
+        QCOMPARE(capasAbiertas(v.get()).size(), 2); // the sheet and one question
+        pulsarConfirmar(v.get());
+        asentar();
+        QCOMPARE(n.store.abonos.size(), std::size_t(1));
+        QCOMPARE(n.store.abonos.front()->metodo, QStringLiteral("Cobro total"));
+        QCOMPARE(n.store.abonos.front()->monto, 125.0);
+        QCOMPARE(n.store.debeCliente(*n.store.cliente(u"c1")), 0.0);
+        QMetaObject::invokeMethod(&d->refresco()->turno, "timeout");
+        asentar();
+        QVERIFY(!d->findChild<QWidget*>(QStringLiteral("cajaDebe")));
+        d->cobrarTodo();
+        asentar();
+        QCOMPARE(capasAbiertas(v.get()).size(), 1);
+    }
+
+    void vendedorVeLaVistaReducida()
+    {
+        Negocio n;
+        n.comoVendedor("v1");
+        n.carrito.poner(QStringLiteral("x||u"), 2);
+        auto v = ventana(1280);
+        abrirCliente(v.get(), n.servicios, n.store.cliente(u"c1"));
+        asentar();
+        auto* d = arriba<DetalleCliente>(v.get());
+        QCOMPARE(botonesDe(d), QStringList({"Nueva venta", "Editar"}));
+        QVERIFY(!d->findChild<QWidget*>(QStringLiteral("cobrarTodo")));
+        QVERIFY(!d->findChild<QWidget*>(QStringLiteral("opcionesDeuda")));
+        for (auto* e : d->findChildren<TEtiqueta*>(QStringLiteral("contacto")))
+            QVERIFY(!e->texto().startsWith(QStringLiteral("Lo atiende")));
+
+        seccionActual().instalarEsVendedor(&n, [] { return true; });
+        seccionActual().fijar(2);
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("nuevaVenta")), Qt::LeftButton);
+        asentar();
+        QCOMPARE(n.carrito.cliente, n.store.cliente(u"c1"));
+        QCOMPARE(n.carrito.lineas().size(), std::size_t(1));
+        QVERIFY(capasAbiertas(v.get()).isEmpty());
+        QCOMPARE(std::optional<int>(seccionActual().valor()), indiceDe(seccionesVendedor(), QStringLiteral("Catálogo")));
+        seccionActual().soltarEsVendedor(&n);
+        seccionActual().fijar(0);
+    }
+
+    void abonoUnaVezYRechazos()
+    {
+        Negocio n;
+        auto v = ventana(1280);
+        const auto c = n.store.cliente(u"c2");
+        abrirAbono(v.get(), n.servicios, c);
+        asentar();
+        auto* f = arriba<FormularioAbono>(v.get());
+        QVERIFY(f);
+        QVERIFY(f->previa()->isHidden());
+        auto* guardar = f->acciones()->botonAccion();
+        QTest::mouseClick(guardar, Qt::LeftButton);
+        QCOMPARE(f->error()->texto(), QStringLiteral("Escribe el monto."));
+        QVERIFY(n.store.abonos.empty());
+
+        // Bolívares with no rate known: refused, nothing stored.
+        f->setMoneda(QStringLiteral("VES"));
+        QTest::keyClicks(f->campoMonto(), QStringLiteral("36500"));
+        QCOMPARE(f->error()->isHidden(), true); // typing cleared it
+        QTest::mouseClick(guardar, Qt::LeftButton);
+        QCOMPARE(f->error()->texto(), QStringLiteral("Falta la tasa del día."));
+        QVERIFY(n.store.abonos.empty());
+
+        // With a rate, the same digits are read again and previewed at once.
+        n.tasa.setValor(36.5);
+        f->actualizar();
+        QCOMPARE(f->equivalente()->texto(), QStringLiteral("≈ $10,00 a la tasa de hoy"));
+        QCOMPARE(f->textoPrevia()->texto(), QStringLiteral("Después del abono debe $22,00")); // owes 40 − 8
+        f->setMoneda(QStringLiteral("USD"));
+        QCOMPARE(f->campoMonto()->text(), QStringLiteral("365,00"));
+        QCOMPARE(f->textoPrevia()->texto(), QStringLiteral("Queda al día y con $333,00 a favor"));
+        f->campoMonto()->setMonto(20);
+        QCOMPARE(f->textoPrevia()->texto(), QStringLiteral("Después del abono debe $12,00"));
+
+        // A double click: two clicks before the event loop turns.
+        QTest::mouseClick(guardar, Qt::LeftButton);
+        QTest::mouseClick(guardar, Qt::LeftButton);
+        asentar();
+        QCOMPARE(n.store.abonos.size(), std::size_t(1));
+        QCOMPARE(n.store.abonos.front()->monto, 20.0);
+        QCOMPARE(toastVisible(v.get()), QStringLiteral("Abono de $20,00 registrado"));
+        QVERIFY(capasAbiertas(v.get()).isEmpty());
+    }
+
+    void deudaSinFechaYRechazos()
+    {
+        Negocio n;
+        auto v = ventana(1280);
+        const auto c = n.store.cliente(u"c1");
+        nuevaDeuda(v.get(), n.servicios, c);
+        asentar();
+        auto* f = arriba<FormularioDeuda>(v.get());
+        QVERIFY(f->botonFecha()->isHidden());
+        QCOMPARE(f->findChild<TEtiqueta*>(QStringLiteral("subtituloVencimiento"))->texto(),
+                 QStringLiteral("Ese día les llega un aviso a ti y a Luis"));
+        const std::size_t antes = n.store.deudas.size();
+        QTest::mouseClick(f->acciones()->botonAccion(), Qt::LeftButton);
+        QCOMPARE(f->error()->texto(), QStringLiteral("Escribe el monto."));
+        f->campoMonto()->setMonto(15);
+        QTest::mouseClick(f->acciones()->botonAccion(), Qt::LeftButton);
+        QCOMPARE(f->error()->texto(), QStringLiteral("Escribe el motivo."));
+        QCOMPARE(n.store.deudas.size(), antes);
+        // The date button showed a date, but the box is off: no due date.
+        f->conVencimiento()->setChecked(true);
+        QVERIFY(!f->botonFecha()->isHidden());
+        QCOMPARE(f->botonFecha()->text(), QStringLiteral("Vence el 17 mar 2026"));
+        f->conVencimiento()->setChecked(false);
+        QTest::keyClicks(f->motivo(), QStringLiteral("Saldo viejo"));
+        QTest::mouseClick(f->acciones()->botonAccion(), Qt::LeftButton);
+        QTest::mouseClick(f->acciones()->botonAccion(), Qt::LeftButton);
+        asentar();
+        QCOMPARE(n.store.deudas.size(), antes + 1);
+        QVERIFY(!n.store.deudas.front()->vence);
+        QCOMPARE(toastVisible(v.get()), QStringLiteral("Deuda anotada a Bodega Rosa"));
+    }
+
+    // Sync removes the client while his sheet and a form on him are open: both close saying so, and the
+    // form writes nothing.
+    void clienteBorradoPorSync()
+    {
+        Negocio n;
+        auto v = ventana(1280);
+        abrirCliente(v.get(), n.servicios, n.store.cliente(u"c1"));
+        asentar();
+        auto* d = arriba<DetalleCliente>(v.get());
+        d->registrarAbono();
+        asentar();
+        auto* f = arriba<FormularioAbono>(v.get());
+        QVERIFY(f);
+        f->campoMonto()->setMonto(10);
+        std::erase_if(n.store.clientes, [](const auto& c) { return c->id == u"c1"; });
+        n.store.notifyListeners(TipoRegistro::clientes);
+        asentar();
+        asentar();
+        QVERIFY(capasAbiertas(v.get()).isEmpty());
+        QCOMPARE(toastVisible(v.get()), QStringLiteral("Este cliente ya no está en la lista."));
+        QVERIFY(n.store.abonos.empty());
+    }
+
+    void eliminarCliente()
+    {
+        Negocio n;
+        auto v = ventana(1280);
+        abrirCliente(v.get(), n.servicios, n.store.cliente(u"c4"));
+        asentar();
+        auto* d = arriba<DetalleCliente>(v.get());
+        QVERIFY(d->findChild<TEtiqueta*>(QStringLiteral("sinOrdenes")));
+        d->eliminar();
+        asentar();
+        pulsarConfirmar(v.get());
+        asentar();
+        QVERIFY(!n.store.cliente(u"c4"));
+        QVERIFY(capasAbiertas(v.get()).isEmpty());
+        QCOMPARE(toastVisible(v.get()), QString());
+    }
+
+    void reasignar()
+    {
+        Negocio n;
+        auto v = ventana(1280);
+        auto c = n.store.cliente(u"c1");
+        auto cobrada = n.deuda("c1", 5, QStringLiteral("vieja"), 1);
+        cobrada->cobrada = true;
+        cobrada->vendedor = QStringLiteral("v1");
+        cambiarVendedor(v.get(), n.servicios, c);
+        asentar();
+        auto* h = arriba<HojaReasignar>(v.get());
+        QVERIFY(h);
+        QCOMPARE(h->opciones().size(), 3);
+        // The present seller: closes and changes nothing.
+        QTest::mouseClick(h->opciones()[0], Qt::LeftButton);
+        asentar();
+        QVERIFY(capasAbiertas(v.get()).isEmpty());
+
+        cambiarVendedor(v.get(), n.servicios, c);
+        asentar();
+        QTest::mouseClick(arriba<HojaReasignar>(v.get())->opciones()[1], Qt::LeftButton);
+        asentar();
+        pulsarConfirmar(v.get());
+        asentar();
+        QCOMPARE(c->vendedor, QStringLiteral("v2"));
+        QCOMPARE(n.store.deudasDe(QStringLiteral("c1")).front()->vendedor, QStringLiteral("v2"));
+        QCOMPARE(cobrada->vendedor, QStringLiteral("v1"));
+        QCOMPARE(toastVisible(v.get()), QStringLiteral("Bodega Rosa ahora lo atiende Carla Gómez"));
+    }
+
+    void porCobrarLlevaAlDetalle()
+    {
+        Negocio n;
+        auto v = ventana(1280);
+        auto ida = n.cliente("c9", QStringLiteral("Se fue"), "", 0, QString());
+        n.deuda("c9", 4, QStringLiteral("Huérfana"), 30);
+        std::erase(n.store.clientes, ida);
+        abrirPorCobrar(v.get(), n.servicios);
+        asentar();
+        auto* h = arriba<HojaPorCobrar>(v.get());
+        QVERIFY(h);
+        QStringList titulos;
+        for (auto* f : h->filas())
+            titulos << f->property("titulo").toString();
+        QCOMPARE(titulos, QStringList({"#1004 · " + kLargo, "#1003 · Kiosco Sol", "#1001 · Bodega Rosa",
+                                       "Bodega Rosa · Préstamo para mercancía", "Cliente · Huérfana"}));
+        // A debt of a client who is gone leads nowhere.
+        QTest::mouseClick(h->filas().last(), Qt::LeftButton);
+        asentar();
+        QCOMPARE(capasAbiertas(v.get()).size(), 1);
+        QTest::mouseClick(h->filas()[3], Qt::LeftButton);
+        asentar();
+        auto* d = arriba<DetalleCliente>(v.get());
+        QVERIFY(d);
+        QCOMPARE(d->clienteId(), QStringLiteral("c1"));
+        QCOMPARE(capasAbiertas(v.get()).size(), 1);
+    }
+
+    // The owner's "Clientes" and the seller's "Mis clientes" show the screen; the dashboard's "por cobrar"
+    // chip opens the sheet.
+    void secciones()
+    {
+        Negocio n;
+        auto v = ventana(1280);
+        const auto fabricas = pantallasDeSecciones(n.servicios);
+        for (const QString t : {QStringLiteral("Clientes"), QStringLiteral("Mis clientes")}) {
+            QVERIFY2(fabricas.count(t), qPrintable(t));
+            std::unique_ptr<QWidget> w(fabricas.at(t)(v.get()));
+            QVERIFY(qobject_cast<ClientesScreen*>(w.get()));
+        }
+        QWidget* inicio = fabricas.at(QStringLiteral("Inicio"))(v.get());
+        v->layout()->addWidget(inicio);
+        asentar();
+        bool abierta = false;
+        for (auto* chip : inicio->findChildren<QWidget*>(QStringLiteral("chipHero"))) {
+            QTest::mouseClick(chip, Qt::LeftButton);
+            asentar();
+            abierta = abierta || arriba<HojaPorCobrar>(v.get());
+        }
+        QVERIFY(abierta);
+    }
+
+    void galeria_data() { filasDeGaleria(); }
+
+    void galeria()
+    {
+        QFETCH(int, ancho);
+        QFETCH(int, alto);
+        QFETCH(bool, oscuro);
+        temaOscuro().fijar(oscuro);
+        const QString sufijo = QStringLiteral("-%1-%2").arg(ancho).arg(oscuro ? "oscuro" : "claro");
+        Negocio n;
+        n.tasa.setValor(36.5);
+        // A client whose credit covers all he owes.
+        n.cliente("c5", QStringLiteral("Ferretería El Tornillo"), "", 15, QStringLiteral("0241-8889900"));
+        n.pedido("c5", 10, true, 2);
+        {
+            auto v = ventanaDePrueba(ancho, alto);
+            auto* s = new ClientesScreen(n.servicios, v.get());
+            v->layout()->addWidget(s);
+            guardarImagen(v.get(), QStringLiteral("clientes-dueno") + sufijo);
+        }
+        {
+            n.comoVendedor("v1");
+            auto v = ventanaDePrueba(ancho, alto);
+            v->layout()->addWidget(new ClientesScreen(n.servicios, v.get()));
+            guardarImagen(v.get(), QStringLiteral("clientes-vendedor") + sufijo);
+            abrirCliente(v.get(), n.servicios, n.store.cliente(u"c1"));
+            guardarImagen(v.get(), QStringLiteral("cliente-detalle-vendedor") + sufijo);
+            n.cuenta.vendedor.reset();
+        }
+        const std::pair<const char*, const char*> detalles[] = {{"c1", "deudor"}, {"c2", "deudor-con-favor"}, {"c5", "favor"},
+                                                                {"c4", "al-dia"}, {"c3", "largo"}};
+        for (const auto& [id, nombre] : detalles) {
+            auto v = ventana(ancho, alto);
+            abrirCliente(v.get(), n.servicios, n.store.cliente(QString::fromLatin1(id)));
+            guardarImagen(v.get(), QStringLiteral("cliente-detalle-") + QString::fromLatin1(nombre) + sufijo);
+        }
+        {
+            auto v = ventana(ancho, alto);
+            abrirAbono(v.get(), n.servicios, n.store.cliente(u"c3"));
+            asentar();
+            auto* f = arriba<FormularioAbono>(v.get());
+            f->setMoneda(QStringLiteral("VES"));
+            f->campoMonto()->setMonto(18250);
+            guardarImagen(v.get(), QStringLiteral("abono") + sufijo);
+        }
+        {
+            auto v = ventana(ancho, alto);
+            nuevaDeuda(v.get(), n.servicios, n.store.cliente(u"c3"));
+            asentar();
+            auto* f = arriba<FormularioDeuda>(v.get());
+            f->campoMonto()->setMonto(50);
+            f->conVencimiento()->setChecked(true);
+            QTest::mouseClick(f->acciones()->botonAccion(), Qt::LeftButton);
+            guardarImagen(v.get(), QStringLiteral("deuda") + sufijo);
+        }
+        {
+            auto v = ventana(ancho, alto);
+            cambiarVendedor(v.get(), n.servicios, n.store.cliente(u"c3"));
+            guardarImagen(v.get(), QStringLiteral("reasignar") + sufijo);
+        }
+        {
+            auto v = ventana(ancho, alto);
+            abrirPorCobrar(v.get(), n.servicios);
+            guardarImagen(v.get(), QStringLiteral("por-cobrar") + sufijo);
+        }
+    }
+
+    // An empty business: the screen's empty card and the sheet with nothing owed.
+    void galeriaVacia_data() { filasDeGaleria(); }
+
+    void galeriaVacia()
+    {
+        QFETCH(int, ancho);
+        QFETCH(int, alto);
+        QFETCH(bool, oscuro);
+        temaOscuro().fijar(oscuro);
+        const QString sufijo = QStringLiteral("-%1-%2").arg(ancho).arg(oscuro ? "oscuro" : "claro");
+        Negocio vacio(false);
+        {
+            auto v = ventanaDePrueba(ancho, alto);
+            v->layout()->addWidget(new ClientesScreen(vacio.servicios, v.get()));
+            guardarImagen(v.get(), QStringLiteral("clientes-vacio") + sufijo);
+        }
+        auto v = ventana(ancho, alto);
+        abrirPorCobrar(v.get(), vacio.servicios);
+        asentar();
+        QVERIFY(arriba<HojaPorCobrar>(v.get())->findChild<TEtiqueta*>(QStringLiteral("nadaPorCobrar")));
+        guardarImagen(v.get(), QStringLiteral("por-cobrar-vacio") + sufijo);
+    }
+};
+
+TENDALIA_MAIN_FUENTES_PROPIAS(TstClientesScreen)
+#include "tst_clientes_screen.moc"
