@@ -188,11 +188,11 @@ private Q_SLOTS:
         QCOMPARE(botones(s, "OC-0043"), QStringList{});
 
         // The minute after the due instant turns the pill red.
-        QCOMPARE(carta(s, "OC-0042")->pago->tono, compras::Tono::aviso);
+        QCOMPARE(carta(s, "OC-0042")->pago->tono, Tono::aviso);
         reloj::fijar(FechaHora::local(2026, 3, 31, 9, 1));
         Q_EMIT t.reloj.minuto();
         alDia();
-        QCOMPARE(carta(s, "OC-0042")->pago->tono, compras::Tono::peligro);
+        QCOMPARE(carta(s, "OC-0042")->pago->tono, Tono::peligro);
     }
 
     // The lines text wraps to two lines at most, the second cut with an ellipsis.

@@ -8,6 +8,7 @@
 #include "nucleo/reloj_app.h"
 #include "screens/dashboard/dashboard_logica.h"
 #include "screens/dashboard/dashboard_screen.h"
+#include "widgets/tono.h"
 #include "screens/dashboard/graficos.h"
 #include "screens/dashboard/graficos_logica.h"
 #include "widgets/refresco.h"
