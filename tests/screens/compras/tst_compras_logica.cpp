@@ -36,16 +36,7 @@ std::shared_ptr<Producto> producto(Store& s, const char* id, const char* nombre,
 std::shared_ptr<Compra> orden(Store& s, const char* prov, FechaHora fecha, EstadoCompra estado, bool pagada,
                               std::vector<ItemCompra> items = {{QStringLiteral("a"), {}, 5, 2}})
 {
-    auto c = std::make_shared<Compra>();
-    c->id = s.nuevoId();
-    c->numero = siguienteNumero(s);
-    c->prov = QString::fromUtf8(prov);
-    c->fecha = fecha;
-    c->estado = estado;
-    c->pagada = pagada;
-    c->items = std::move(items);
-    s.compras.push_back(c);
-    return c;
+    return agregar(s.compras, Compra{s.nuevoId(), siguienteNumero(s), prov, fecha, std::move(items), estado, pagada});
 }
 
 // "S 6" per line, "Arroz 26" without a size.

@@ -67,16 +67,8 @@ struct Tienda {
     std::shared_ptr<Compra> orden(const char* prov, FechaHora fecha, EstadoCompra estado, bool pagada,
                                   std::vector<ItemCompra> items)
     {
-        auto c = std::make_shared<Compra>();
-        c->id = store.nuevoId();
-        c->numero = compras::siguienteNumero(store);
-        c->prov = QString::fromUtf8(prov);
-        c->fecha = fecha;
-        c->estado = estado;
-        c->pagada = pagada;
-        c->items = std::move(items);
-        store.compras.push_back(c);
-        return c;
+        return agregar(store.compras,
+                       Compra{store.nuevoId(), compras::siguienteNumero(store), prov, fecha, std::move(items), estado, pagada});
     }
 };
 
