@@ -297,7 +297,7 @@ void EditorProducto::seccionStock(QVBoxLayout* col)
     _min = lineaDeCampo(QStringLiteral("min"), e.min, this, true);
     col->addLayout(filaDeCampos(_pilaStock, new CampoEtiquetado(QStringLiteral("Stock mínimo"), _min, this)));
 
-    // 14. In transit.
+    // Goods in transit.
     _transito = lineaDeCampo(QStringLiteral("transito"), e.transito, this, true);
     _transito->addAction(icono(QStringLiteral("local_shipping"), t(this).textoSuave, 18), QLineEdit::LeadingPosition);
     auto* pistaTransito = new TEtiqueta(QStringLiteral("Lo que ya compraste y viene en camino. Suma al stock cuando lo recibas."),
