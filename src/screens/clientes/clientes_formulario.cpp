@@ -108,7 +108,7 @@ QCoro::Task<std::shared_ptr<Cliente>> editarCliente(QWidget* contexto, std::shar
         co_return std::shared_ptr<Cliente>();
     }
     const bool nuevo = !cliente;
-    auto constructor = [&s, cliente, sesion, nuevo](Formulario*) -> QWidget* {
+    ConstructorFormulario constructor = [&s, cliente, sesion, nuevo](Formulario*) -> QWidget* {
         auto* form = new FormularioCliente(s, cliente, sesion);
         if (nuevo)
             QMetaObject::invokeMethod(
@@ -116,7 +116,9 @@ QCoro::Task<std::shared_ptr<Cliente>> editarCliente(QWidget* contexto, std::shar
                 Qt::QueuedConnection);
         return form;
     };
-    co_return co_await editarRegistro(contexto, registrosCliente(s),
+    // Named, not temporaries of the awaited call: GCC 12 destroys such temporaries twice.
+    Registros<Cliente> clientes = registrosCliente(s);
+    co_return co_await editarRegistro(contexto, std::move(clientes),
                                       nuevo ? QStringLiteral("Nuevo cliente") : QStringLiteral("Editar cliente"),
                                       std::move(constructor));
 }

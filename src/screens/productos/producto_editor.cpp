@@ -576,9 +576,12 @@ QCoro::Task<std::shared_ptr<Producto>> editarProducto(QWidget* contexto, Store& 
     auto estado = std::make_shared<editor::Estado>(editor::estadoInicial(store, producto.get(), proveedorId));
     const bool nuevo = estado->nuevo;
     QPointer<QWidget> llamador(contexto);
-    auto guardado = co_await editarRegistro(
-        contexto, registrosProducto(store), nuevo ? QStringLiteral("Nuevo producto") : QStringLiteral("Editar producto"),
-        [&store, estado](Formulario*) -> QWidget* { return new EditorProducto(store, estado); });
+    // Named, not temporaries of the awaited call: GCC 12 destroys such temporaries twice.
+    Registros<Producto> productos = registrosProducto(store);
+    ConstructorFormulario constructor = [&store, estado](Formulario*) -> QWidget* { return new EditorProducto(store, estado); };
+    auto guardado = co_await editarRegistro(contexto, std::move(productos),
+                                            nuevo ? QStringLiteral("Nuevo producto") : QStringLiteral("Editar producto"),
+                                            std::move(constructor));
     if (!guardado) {
         const QString abandonada = editor::alCerrarSinGuardar(*estado);
         if (!abandonada.isEmpty())
