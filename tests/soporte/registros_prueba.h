@@ -10,6 +10,10 @@
 #include <utility>
 #include <vector>
 
+// Leaving fields out is what these fixtures are for; GCC's warning about designated initializers that
+// leave members out would flag every one of them.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 // `r` as a Store's list holds a record.
 template<class T>
 std::shared_ptr<T> registro(T r)
