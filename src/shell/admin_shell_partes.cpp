@@ -21,11 +21,6 @@ namespace rs = rampa::shell;
 
 namespace {
 
-bool esTeclaDePulsar(const QKeyEvent* e)
-{
-    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space;
-}
-
 QColor conOpacidad(QColor c, double f)
 {
     c.setAlphaF(c.alphaF() * f);
@@ -55,15 +50,12 @@ QRectF pintarInsignia(QPainter& p, const QPointF& centroDerecho, int cuenta, con
 
 // ---- Side row -------------------------------------------------------------------------------------------
 
-ShellFila::ShellFila(const FilaSidebar& fila, QWidget* parent) : QWidget(parent), _fila(fila)
+ShellFila::ShellFila(const FilaSidebar& fila, QWidget* parent) : FilaTocable(parent), _fila(fila)
 {
     setObjectName(QStringLiteral("filaSidebar"));
-    setFocusPolicy(Qt::TabFocus);
-    setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(fila.titulo);
-    repintarConTema(this);
 }
 
 void ShellFila::setFila(const FilaSidebar& fila)
@@ -92,7 +84,7 @@ void ShellFila::paintEvent(QPaintEvent*)
     forma.addRoundedRect(caja, ms::radioFila, ms::radioFila);
     if (_fila.seleccionada)
         p.fillPath(forma, pal.resalte);
-    else if (_encima)
+    else if (encima())
         p.fillPath(forma, conOpacidad(Qt::white, ms::opacidadEncima));
 
     const QRectF dentro = caja.marginsRemoved(QMarginsF(ms::rellenoFila));
@@ -113,32 +105,6 @@ void ShellFila::paintEvent(QPaintEvent*)
                        dentro.height());
     pintarLinea(p, texto, Qt::AlignLeft | Qt::AlignVCenter,
                 p.fontMetrics().elidedText(_fila.titulo, Qt::ElideRight, int(texto.width())));
-}
-
-void ShellFila::enterEvent(QEnterEvent*)
-{
-    _encima = true;
-    update();
-}
-
-void ShellFila::leaveEvent(QEvent*)
-{
-    _encima = false;
-    update();
-}
-
-void ShellFila::mouseReleaseEvent(QMouseEvent* e)
-{
-    if (rect().contains(e->position().toPoint()))
-        Q_EMIT tocada();
-}
-
-void ShellFila::keyPressEvent(QKeyEvent* e)
-{
-    if (esTeclaDePulsar(e))
-        Q_EMIT tocada();
-    else
-        QWidget::keyPressEvent(e);
 }
 
 // ---- Sidebar --------------------------------------------------------------------------------------------
@@ -306,14 +272,12 @@ ShellFila* ShellSidebar::fila(const QString& titulo) const
 // ---- Icon buttons ---------------------------------------------------------------------------------------
 
 BotonIcono::BotonIcono(const QString& icono, double px, TColor color, const QString& tooltip, QWidget* parent)
-    : QWidget(parent), _icono(icono), _px(px), _color(color)
+    : FilaTocable(parent), _icono(icono), _px(px), _color(color)
 {
     setToolTip(tooltip);
     setAccessibleName(tooltip);
-    setFocusPolicy(Qt::TabFocus);
-    setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());
-    repintarConTema(this);
+    connect(this, &FilaTocable::tocada, this, &BotonIcono::pulsado);
 }
 
 void BotonIcono::setIcono(const QString& icono, TColor color)
@@ -339,7 +303,7 @@ void BotonIcono::paintEvent(QPaintEvent*)
     const TPalette& pal = t(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (_encima || hasFocus()) {
+    if (encima() || hasFocus()) {
         QPainterPath forma;
         forma.addEllipse(QRectF(rect()));
         p.fillPath(forma, conOpacidad(pal.textoSuave, ms::opacidadEncima * 2));
@@ -350,32 +314,6 @@ void BotonIcono::paintEvent(QPaintEvent*)
         pintarInsignia(p, QPointF(width() - r - 1, r + 1), _insignia, rs::insigniaBoton, 4, 1, r, pal.peligro,
                        Qt::white, false);
     }
-}
-
-void BotonIcono::enterEvent(QEnterEvent*)
-{
-    _encima = true;
-    update();
-}
-
-void BotonIcono::leaveEvent(QEvent*)
-{
-    _encima = false;
-    update();
-}
-
-void BotonIcono::mouseReleaseEvent(QMouseEvent* e)
-{
-    if (rect().contains(e->position().toPoint()))
-        Q_EMIT pulsado();
-}
-
-void BotonIcono::keyPressEvent(QKeyEvent* e)
-{
-    if (esTeclaDePulsar(e))
-        Q_EMIT pulsado();
-    else
-        QWidget::keyPressEvent(e);
 }
 
 BotonesBarra crearBotonesBarra(QWidget* parent)

@@ -6,6 +6,7 @@
 
 #include "shell/shell_logica.h"
 #include "theme/t_theme.h"
+#include "widgets/fila_tocable.h"
 
 #include <QWidget>
 
@@ -16,7 +17,7 @@ class QVBoxLayout;
 class TEtiqueta;
 
 // One row of the sidebar: icon, title and, when its count is above 0, a badge.
-class ShellFila : public QWidget {
+class ShellFila : public FilaTocable {
     Q_OBJECT
 public:
     explicit ShellFila(const FilaSidebar& fila, QWidget* parent = nullptr);
@@ -24,19 +25,11 @@ public:
     void setFila(const FilaSidebar& fila);
     QSize sizeHint() const override;
 
-Q_SIGNALS:
-    void tocada();
-
 protected:
     void paintEvent(QPaintEvent*) override;
-    void enterEvent(QEnterEvent*) override;
-    void leaveEvent(QEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
-    void keyPressEvent(QKeyEvent*) override;
 
 private:
     FilaSidebar _fila;
-    bool _encima = false;
 };
 
 class ShellSidebar : public QWidget {
@@ -65,7 +58,7 @@ private:
 };
 
 // A round icon button in a palette role, with an optional count badge on `peligro`.
-class BotonIcono : public QWidget {
+class BotonIcono : public FilaTocable {
     Q_OBJECT
 public:
     BotonIcono(const QString& icono, double px, TColor color, const QString& tooltip, QWidget* parent = nullptr);
@@ -81,17 +74,12 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void enterEvent(QEnterEvent*) override;
-    void leaveEvent(QEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
-    void keyPressEvent(QKeyEvent*) override;
 
 private:
     QString _icono;
     double _px;
     TColor _color;
     int _insignia = 0;
-    bool _encima = false;
 };
 
 // The buttons both bars carry: notifications (owner only), the cloud notice and the theme switch.

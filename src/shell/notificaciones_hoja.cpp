@@ -58,11 +58,9 @@ void abrirNotificaciones(QWidget* contexto, Store& store, AbrirPedido abrirPedid
 // ---- Row ------------------------------------------------------------------------------------------------
 
 NotificacionFila::NotificacionFila(const FilaNotificacion& fila, QWidget* parent)
-    : QWidget(parent), _fila(fila), _leida(fila.notificacion->leida)
+    : FilaTocable(parent), _fila(fila), _leida(fila.notificacion->leida)
 {
     setObjectName(QStringLiteral("filaNotificacion"));
-    setFocusPolicy(Qt::TabFocus);
-    setCursor(Qt::PointingHandCursor);
     auto* h = new QHBoxLayout(this);
     h->setContentsMargins(kRelleno, kRelleno, kRelleno, kRelleno);
     h->setSpacing(0);
@@ -85,7 +83,6 @@ NotificacionFila::NotificacionFila(const FilaNotificacion& fila, QWidget* parent
     _derecha->addWidget(_hace, 0, Qt::AlignRight);
     _derecha->addStretch(1);
     h->addLayout(_derecha);
-    repintarConTema(this);
     mostrar(fila);
 }
 
@@ -121,20 +118,6 @@ void NotificacionFila::paintEvent(QPaintEvent*)
     QColor fondo = t(this).acentoSuave;
     fondo.setAlphaF(fondo.alphaF() * kOpacidadNoLeida);
     p.fillPath(forma, fondo);
-}
-
-void NotificacionFila::mouseReleaseEvent(QMouseEvent* e)
-{
-    if (rect().contains(e->position().toPoint()))
-        Q_EMIT tocada();
-}
-
-void NotificacionFila::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space)
-        Q_EMIT tocada();
-    else
-        QWidget::keyPressEvent(e);
 }
 
 // ---- List -----------------------------------------------------------------------------------------------

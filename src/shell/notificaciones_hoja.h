@@ -4,6 +4,7 @@
 // open the order behind one, or go to the business alerts.
 
 #include "shell/notificaciones_logica.h"
+#include "widgets/fila_tocable.h"
 
 #include <QWidget>
 
@@ -24,7 +25,7 @@ using AbrirPedido = std::function<void(QWidget* contexto, const Pedido& pedido)>
 void abrirNotificaciones(QWidget* contexto, Store& store, AbrirPedido abrirPedido = {});
 
 // One notice: the seller's initials, title and detail, the time since it came and, while unread, a dot.
-class NotificacionFila : public QWidget {
+class NotificacionFila : public FilaTocable {
     Q_OBJECT
 public:
     NotificacionFila(const FilaNotificacion& fila, QWidget* parent = nullptr);
@@ -33,13 +34,8 @@ public:
     const FilaNotificacion& fila() const { return _fila; }
     bool leida() const { return _leida; }
 
-Q_SIGNALS:
-    void tocada();
-
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
-    void keyPressEvent(QKeyEvent*) override;
 
 private:
     FilaNotificacion _fila;

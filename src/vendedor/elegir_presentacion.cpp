@@ -3,6 +3,7 @@
 #include "widgets/campo.h"
 #include "widgets/dialogos.h"
 #include "widgets/monto.h"
+#include "widgets/caja_redondeada.h"
 #include "widgets/ui.h"
 
 #include <QHBoxLayout>
@@ -13,26 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The price box: the soft accent behind the unit price and the total.
-class CajaPrecio : public QWidget {
-public:
-    explicit CajaPrecio(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("cajaPrecio"));
-        repintarConTema(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(t(this).acentoSuave);
-        p.drawRoundedRect(QRectF(rect()), metrica::radioCajaPrecio, metrica::radioCajaPrecio);
-    }
-};
 
 QPushButton* botonPaso(const QString& icono, const QString& nombre, QWidget* parent)
 {
@@ -168,7 +149,9 @@ SelectorPresentacion::SelectorPresentacion(std::shared_ptr<const Producto> produ
     connect(_cantidad, &QLineEdit::returnPressed, this, &SelectorPresentacion::agregar);
 
     col->addSpacing(metrica::entreSecciones);
-    auto* caja = new CajaPrecio(this);
+    // The price box: the soft accent behind the unit price and the total.
+    auto* caja = new CajaRedondeada(&TPalette::acentoSuave, metrica::radioCajaPrecio, this);
+    caja->setObjectName(QStringLiteral("cajaPrecio"));
     auto* fp = new QHBoxLayout(caja);
     fp->setContentsMargins(metrica::rellenoCajaPrecio);
     fp->setSpacing(metrica::entreTextoYPrecio);

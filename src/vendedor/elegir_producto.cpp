@@ -6,6 +6,7 @@
 #include "vendedor/elegir_producto_logica.h"
 #include "vendedor/elegir_producto_modelo.h"
 #include "widgets/dialogos.h"
+#include "widgets/lista_filas.h"
 #include "widgets/refresco.h"
 #include "widgets/ui.h"
 
@@ -96,33 +97,16 @@ SelectorProductos::SelectorProductos(Lista<Producto> productos, Store& store,
     _filtro->setSourceModel(_modelo);
     _delegate = new ProductoFilaDelegate(cliente, paraCompra, FotoProducto::coloresDe(store), this);
 
-    _pila = new QStackedWidget(this);
-    _lista = new QListView(_pila);
-    _lista->setObjectName(QStringLiteral("listaProductos"));
-    _lista->setModel(_filtro);
-    _lista->setItemDelegate(_delegate);
-    _lista->setFrameShape(QFrame::NoFrame);
-    _lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _lista->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    _lista->verticalScrollBar()->setSingleStep(24);
-    _lista->setSelectionMode(QAbstractItemView::NoSelection);
-    _lista->setMouseTracking(true);
-    _lista->setAttribute(Qt::WA_Hover);
-    _lista->viewport()->setAttribute(Qt::WA_Hover);
-    _lista->setAutoFillBackground(false);
-    _lista->viewport()->setAutoFillBackground(false);
-    repintarConTema(_lista->viewport());
-    _pila->addWidget(_lista);
-
-    auto* hueco = new QWidget(_pila);
-    auto* lh = new QVBoxLayout(hueco);
-    lh->setContentsMargins(0, metrica::vacioMargen, 0, metrica::vacioMargen);
-    _vacio = new TEtiqueta(QString(), rampa::mensajeVacio, &TPalette::textoSuave, hueco);
+    ListaConVacio::Opciones comoLista;
+    comoLista.tocable = true;
+    // A row with packs is taller than one without.
+    comoLista.filasIguales = false;
+    comoLista.margenVacio = QMargins(0, metrica::vacioMargen, 0, metrica::vacioMargen);
+    _vacio = new TEtiqueta(QString(), rampa::mensajeVacio, &TPalette::textoSuave);
     _vacio->setObjectName(QStringLiteral("sinProductos"));
     _vacio->setAlineacion(Qt::AlignHCenter | Qt::AlignTop);
-    lh->addWidget(_vacio);
-    lh->addStretch(1);
-    _pila->addWidget(hueco);
+    _pila = new ListaConVacio(QStringLiteral("listaProductos"), _filtro, _delegate, _vacio, comoLista, this);
+    _lista = _pila->lista();
     col->addWidget(_pila, 1);
 
     connect(_buscador, &QLineEdit::textChanged, this, [this](const QString& texto) {
@@ -162,13 +146,11 @@ void SelectorProductos::elegirCategoria(int chip)
 
 void SelectorProductos::actualizarVacio()
 {
-    const bool vacio = _filtro->rowCount() == 0;
-    if (vacio)
+    if (_pila->muestraVacio())
         _vacio->setTexto(elegir::textoSinProductos(_buscador->text()));
-    _pila->setCurrentIndex(vacio ? 1 : 0);
 }
 
-QString SelectorProductos::textoVacio() const { return _pila->currentIndex() == 1 ? _vacio->texto() : QString(); }
+QString SelectorProductos::textoVacio() const { return _pila->muestraVacio() ? _vacio->texto() : QString(); }
 
 QCoro::Task<std::optional<ProductoElegido>> elegirProducto(QWidget* contexto, Lista<Producto> productos,
                                                            OpcionesElegirProducto opciones)

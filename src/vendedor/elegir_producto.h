@@ -17,9 +17,9 @@
 class FiltroProductos;
 class ProductosElegiblesModel;
 class ProductoFilaDelegate;
+class ListaConVacio;
 class QListView;
 class QPushButton;
-class QStackedWidget;
 class SearchBox;
 class Store;
 class TEtiqueta;
@@ -75,5 +75,5 @@ private:
     ProductoFilaDelegate* _delegate = nullptr;
     QListView* _lista = nullptr;
     TEtiqueta* _vacio = nullptr;
-    QStackedWidget* _pila = nullptr;
+    ListaConVacio* _pila = nullptr;
 };

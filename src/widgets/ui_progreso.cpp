@@ -62,3 +62,26 @@ void TProgress::paintEvent(QPaintEvent*)
     }
 }
 
+
+// ---- CirculoProgreso ---------------------------------------------------------------------------------------
+
+CirculoProgreso::CirculoProgreso(double lado, QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(int(lado), int(lado));
+    _giro.setInterval(16);
+    connect(&_giro, &QTimer::timeout, this, [this] {
+        _angulo = (_angulo + 8) % 360;
+        update();
+    });
+    if (animarVistas)
+        _giro.start();
+    repintarConTema(this);
+}
+
+void CirculoProgreso::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(t(this).acento, metrica::grosorLinea, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(rect()).adjusted(3, 3, -3, -3), -_angulo * 16, 270 * 16);
+}

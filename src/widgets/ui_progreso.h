@@ -1,9 +1,10 @@
 #pragma once
 
-// The progress bar.
+// The progress bar, and the turning arc shown while something runs.
 
 #include "theme/t_theme.h"
 
+#include <QTimer>
 #include <QWidget>
 
 // The bar's fill: the value kept within 0…1 (a value that is not a number draws empty).
@@ -27,4 +28,18 @@ private:
     double _valor;
     TColor _color;
     double _alto;
+};
+
+// A `lado`-square arc in `acento` that turns while it is shown (still when views do not animate).
+class CirculoProgreso : public QWidget {
+    Q_OBJECT
+public:
+    explicit CirculoProgreso(double lado, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QTimer _giro;
+    int _angulo = 0;
 };

@@ -1,9 +1,10 @@
 #pragma once
 
-// The responsive grid of equal-width tiles.
+// The responsive grid of equal-width tiles, and how a grid or a card's column of rows is filled again.
 
 #include "widgets/flujo.h"
 
+#include <QBoxLayout>
 #include <QList>
 #include <QWidget>
 
@@ -38,5 +39,26 @@ void llenarRejilla(ResponsiveGrid* rejilla, std::vector<Carta*>& cartas, const Q
         if (i < n)
             cartas[i]->mostrar(datos[qsizetype(i)]);
         cartas[i]->setVisible(i < n);
+    }
+}
+
+// The column twin: fills the rows of a card's column from `datos` in order. The rows there are filled
+// again, new ones made with `crear` and added at the column's foot only when the list grew, and the ones
+// beyond it removed, so a notice that changes figures only rebuilds nothing and no hidden row is left
+// behind.
+template<class Fila, class Datos, class Crear>
+void llenarColumna(QBoxLayout* columna, std::vector<Fila*>& filas, const std::vector<Datos>& datos, Crear crear)
+{
+    while (filas.size() > datos.size()) {
+        delete filas.back();
+        filas.pop_back();
+    }
+    for (std::size_t i = 0; i < datos.size(); ++i) {
+        if (i == filas.size()) {
+            Fila* f = crear();
+            columna->addWidget(f);
+            filas.push_back(f);
+        }
+        filas[i]->mostrar(datos[i]);
     }
 }

@@ -7,6 +7,7 @@
 #include "cuenta/cuenta_service.h"
 #include "data/store.h"
 #include "entorno_prueba.h"
+#include "vistas_prueba.h"
 #include "moneda/tasa.h"
 #include "nube/imagenes.h"
 #include "nube/nube.h"
@@ -107,14 +108,6 @@ QPushButton* boton(QWidget* w, const char* nombre)
 {
     soltarBorrados();
     return w->findChild<QPushButton*>(QString::fromLatin1(nombre));
-}
-
-void guardarImagen(QWidget* w, const QString& nombre)
-{
-    QVERIFY(QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS)));
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    QVERIFY(w->grab().toImage().save(QStringLiteral(TENDALIA_SALIDA_PRUEBAS "/") + nombre + QStringLiteral(".png")));
 }
 
 } // namespace
@@ -476,15 +469,7 @@ private Q_SLOTS:
         }
     }
 
-    void galeria_data()
-    {
-        QTest::addColumn<int>("ancho");
-        QTest::addColumn<bool>("oscuro");
-        QTest::newRow("1280 claro") << 1280 << false;
-        QTest::newRow("1280 oscuro") << 1280 << true;
-        QTest::newRow("800 claro") << 800 << false;
-        QTest::newRow("800 oscuro") << 800 << true;
-    }
+    void galeria_data() { filasDeGaleria(); }
     void galeria()
     {
         QFETCH(int, ancho);

@@ -498,14 +498,7 @@ private Q_SLOTS:
         QVERIFY(esperarRespuesta(c));
     }
 
-    void galeria_data()
-    {
-        QTest::addColumn<int>("ancho");
-        QTest::addColumn<bool>("oscuro");
-        for (int ancho : {1280, 800})
-            for (bool oscuro : {false, true})
-                QTest::addRow("%d %s", ancho, oscuro ? "oscuro" : "claro") << ancho << oscuro;
-    }
+    void galeria_data() { filasDeGaleria(); }
     void galeria()
     {
         QFETCH(int, ancho);

@@ -3,6 +3,7 @@
 
 #include "data/store.h"
 #include "entorno_prueba.h"
+#include "registros_prueba.h"
 #include "moneda/tasa.h"
 
 #include <QtTest>
@@ -24,15 +25,9 @@ FechaHora el(int mes, int dia, int hora = 12, int minuto = 0, int anio = 2025)
 
 std::shared_ptr<Producto> producto(Store& s, const QString& id, double costo, double precio, const QString& cat = {})
 {
-    auto p = std::make_shared<Producto>();
-    p->id = id;
-    p->nombre = id;
-    p->cat = cat;
-    p->costoBase = costo;
-    p->precioBase = precio;
-    p->stock = 10; // well above the minimum, so it raises no stock alert
-    s.productos.push_back(p);
-    return p;
+    // Well above the minimum, so it raises no stock alert.
+    return agregar(s.productos, Producto{.id = id, .nombre = id, .cat = cat, .stock = 10, .costoBase = costo,
+                                         .precioBase = precio});
 }
 
 std::shared_ptr<Pedido> pedido(Store& s, const QString& id, FechaHora fecha, std::vector<ItemPedido> items,

@@ -81,7 +81,7 @@ inline void guardarImagen(QWidget* w, const QString& nombre)
 }
 
 // The gallery's rows (columns "ancho", "alto", "oscuro"): light and dark at 1280 and 800 wide, and at the
-// phone's 420.
+// phone's 420. Every gallery test runs on them; a test that needs a taller window keeps its own height.
 inline void filasDeGaleria()
 {
     QTest::addColumn<int>("ancho");
@@ -90,6 +90,12 @@ inline void filasDeGaleria()
     for (const auto& [ancho, alto] : {std::pair{1280, 800}, std::pair{800, 800}, std::pair{420, 860}})
         for (bool oscuro : {false, true})
             QTest::addRow("%d %s", ancho, oscuro ? "oscuro" : "claro") << ancho << alto << oscuro;
+}
+
+// A gallery row as the end of a picture's name: "claro-1280", "oscuro-420".
+inline QString sufijoGaleria(int ancho, bool oscuro)
+{
+    return QStringLiteral("%1-%2").arg(oscuro ? "oscuro" : "claro").arg(ancho);
 }
 
 // Pastes through the clipboard when the platform has one, else inserts the same text as a paste does.

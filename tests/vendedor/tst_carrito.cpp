@@ -5,6 +5,7 @@
 #include "data/store.h"
 #include "data/tasa_vigente.h"
 #include "entorno_prueba.h"
+#include "registros_prueba.h"
 #include "vendedor/carrito_logica.h"
 
 #include <QSignalSpy>
@@ -20,12 +21,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 std::shared_ptr<Producto> producto(const char* id, const char* nombre, const char* unidad, double stock)
 {
-    auto p = std::make_shared<Producto>();
-    p->id = QString::fromUtf8(id);
-    p->nombre = QString::fromUtf8(nombre);
-    p->unidad = QString::fromUtf8(unidad);
-    p->stock = stock;
-    return p;
+    return registro(Producto{.id = id, .nombre = nombre, .unidad = unidad, .stock = stock});
 }
 
 // Camisa: 25 und, packs of 12 at $20, $2 each, $1.50 wholesale. pr10 shares pr1's prefix and has no

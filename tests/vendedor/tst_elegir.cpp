@@ -4,6 +4,7 @@
 
 #include "data/store.h"
 #include "entorno_prueba.h"
+#include "registros_prueba.h"
 #include "moneda/tasa.h"
 #include "vendedor/elegir_presentacion.h"
 #include "vendedor/elegir_producto.h"
@@ -33,25 +34,13 @@ namespace {
 std::shared_ptr<Producto> producto(const char* id, const char* nombre, const char* sku, const char* cat,
                                    const char* unidad, double stock, double precio)
 {
-    auto p = std::make_shared<Producto>();
-    p->id = QString::fromUtf8(id);
-    p->nombre = QString::fromUtf8(nombre);
-    p->sku = QString::fromUtf8(sku);
-    p->cat = QString::fromUtf8(cat);
-    p->unidad = QString::fromUtf8(unidad);
-    p->stock = stock;
-    p->precioBase = precio;
-    p->costoBase = precio * 0.6;
-    return p;
+    return registro(Producto{.id = id, .sku = sku, .nombre = QString::fromUtf8(nombre), .cat = cat, .unidad = unidad,
+                             .stock = stock, .costoBase = precio * 0.6, .precioBase = precio});
 }
 
 std::shared_ptr<Categoria> categoria(const char* id, const char* nombre, std::int64_t color)
 {
-    auto c = std::make_shared<Categoria>();
-    c->id = QString::fromUtf8(id);
-    c->nombre = QString::fromUtf8(nombre);
-    c->color = color;
-    return c;
+    return registro(Categoria{.id = id, .nombre = QString::fromUtf8(nombre), .color = color});
 }
 
 // A small shop: clothes with sizes and packs, groceries by weight, one product priced in bolívars,
@@ -94,11 +83,7 @@ struct Tienda {
 
 std::shared_ptr<Cliente> cliente(bool mayorista)
 {
-    auto c = std::make_shared<Cliente>();
-    c->id = QStringLiteral("c1");
-    c->nombre = QStringLiteral("Bodega Rosa");
-    c->mayorista = mayorista;
-    return c;
+    return registro(Cliente{.id = "c1", .nombre = "Bodega Rosa", .mayorista = mayorista});
 }
 
 QStringList idsVisibles(const QAbstractItemModel& m) { return volcarModelo(m, {rolId}); }

@@ -1,6 +1,8 @@
 #include "data/formato.h"
 #include "theme/t_theme.h"
+#include "widgets/fila_delegate.h"
 #include "widgets/interruptor.h"
+#include "widgets/lista_filas.h"
 #include "widgets/dialogos.h"
 #include "widgets/ui.h"
 #include "vistas_prueba.h"
@@ -16,6 +18,9 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListView>
+#include <QSortFilterProxyModel>
+#include <QStringListModel>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
@@ -179,6 +184,12 @@ QImage retratar(QWidget* w, int ancho)
 
 } // namespace
 
+// A row painter that paints nothing: the list tests look at which page shows, not at the rows.
+class FilaVacia : public FilaDelegate {
+protected:
+    void pintarFila(QPainter&, const Fila&, const QModelIndex&) const override {}
+};
+
 class TstVistas : public QObject {
     Q_OBJECT
 
@@ -192,6 +203,52 @@ private Q_SLOTS:
     }
 
     void init() { temaOscuro().fijar(false); }
+
+    // The empty state takes the list's place whenever the rows run out, however they change: a refill,
+    // a search that matches nothing, rows removed; a list in a frame of its own shows again with it.
+    void listaConVacioSigueAlModelo_data()
+    {
+        QTest::addColumn<bool>("enMarco");
+        QTest::newRow("sola") << false;
+        QTest::newRow("en su marco") << true;
+    }
+    void listaConVacioSigueAlModelo()
+    {
+        QFETCH(bool, enMarco);
+        QStringListModel filas;
+        QSortFilterProxyModel filtro;
+        filtro.setSourceModel(&filas);
+        FilaVacia pintor;
+        QWidget ventana;
+        auto* col = new QVBoxLayout(&ventana);
+        auto* vacio = new QLabel(QStringLiteral("Nada por aquí"));
+        auto* lista = new ListaConVacio(QStringLiteral("lista"), &filtro, &pintor, vacio, {}, &ventana);
+        QWidget* pagina = lista->lista();
+        if (enMarco) {
+            pagina = new QWidget(lista);
+            (new QVBoxLayout(pagina))->addWidget(lista->lista());
+            lista->ponerMarco(pagina);
+        }
+        col->addWidget(lista);
+        ventana.resize(300, 300);
+        ventana.show();
+        auto muestra = [&] { return lista->muestraVacio() ? vacio->isVisible() : lista->lista()->isVisible(); };
+        QVERIFY(lista->muestraVacio());
+        QVERIFY(vacio->isVisible());
+        filas.setStringList({QStringLiteral("arroz"), QStringLiteral("harina")});
+        QVERIFY(!lista->muestraVacio());
+        QCOMPARE(lista->currentWidget(), pagina);
+        QVERIFY(muestra());
+        filtro.setFilterFixedString(QStringLiteral("zumo"));
+        QVERIFY(lista->muestraVacio());
+        QVERIFY(muestra());
+        filtro.setFilterFixedString(QString());
+        QVERIFY(muestra());
+        QVERIFY(lista->lista()->isVisible());
+        filas.removeRows(0, 2);
+        QVERIFY(lista->muestraVacio());
+        QVERIFY(vacio->isVisible());
+    }
 
     void insigniaDeCambio_data()
     {

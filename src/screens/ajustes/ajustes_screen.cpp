@@ -12,6 +12,7 @@
 #include "widgets/imagen_guardada.h"
 #include "widgets/imagen_origen.h"
 #include "widgets/interruptor.h"
+#include "widgets/caja_redondeada.h"
 #include "widgets/ui.h"
 
 #include <QCoreApplication>
@@ -30,61 +31,12 @@ using namespace ajustes_vista;
 
 namespace {
 
-// A turning arc while something runs.
-class CirculoProgreso : public QWidget {
-public:
-    explicit CirculoProgreso(QWidget* parent = nullptr) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("progresoCirculo"));
-        setFixedSize(28, 28);
-        _giro.setInterval(16);
-        connect(&_giro, &QTimer::timeout, this, [this] {
-            _angulo = (_angulo + 8) % 360;
-            update();
-        });
-        if (animarVistas)
-            _giro.start();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(t(this).acento, 3, Qt::SolidLine, Qt::RoundCap));
-        p.drawArc(QRectF(rect()).adjusted(3, 3, -3, -3), -_angulo * 16, 270 * 16);
-    }
-
-private:
-    QTimer _giro;
-    int _angulo = 0;
-};
-
-// A rounded box in a palette role, with an optional border.
-class Caja : public QWidget {
-public:
-    Caja(TRol fondo, double radio, bool borde, QWidget* parent = nullptr)
-        : QWidget(parent), _fondo(fondo), _radio(radio), _borde(borde)
-    {
-        repintarConTema(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const TPalette& pal = t(this);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(_borde ? QPen(pal.borde, metrica::grosorBorde) : Qt::NoPen);
-        p.setBrush(pal.*_fondo);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), _radio, _radio);
-    }
-
-private:
-    TRol _fondo;
-    double _radio;
-    bool _borde;
-};
+CirculoProgreso* girando(QWidget* parent)
+{
+    auto* c = new CirculoProgreso(28, parent);
+    c->setObjectName(QStringLiteral("progresoCirculo"));
+    return c;
+}
 
 // A theme choice: a miniature of that theme's palette over its label.
 class TemaOpcion : public QWidget {
@@ -319,14 +271,16 @@ void AjustesScreen::_redibujarLogo()
     auto* fila = static_cast<QHBoxLayout*>(_logo->layout());
     limpiar(fila);
     const QString ruta = _cuenta.cuenta ? _cuenta.cuenta->logo : QString();
-    auto* caja = new Caja(&TPalette::superficie, metrica::radioCajaLogo, true, _logo);
+    auto* caja = new CajaRedondeada(&TPalette::superficie, metrica::radioCajaLogo, _logo);
+    caja->setBorde(&TPalette::borde);
     caja->setFixedSize(int(metrica::cajaLogo), int(metrica::cajaLogo));
     auto* enCaja = new QVBoxLayout(caja);
     enCaja->setContentsMargins(1, 1, 1, 1);
     if (_subiendoLogo) {
-        enCaja->addWidget(new CirculoProgreso(caja), 0, Qt::AlignCenter);
+        enCaja->addWidget(girando(caja), 0, Qt::AlignCenter);
     } else {
-        auto* respaldo = new Caja(&TPalette::fondo, metrica::radioCajaLogo - 1, false);
+        auto* respaldo = new CajaRedondeada(&TPalette::fondo, metrica::radioCajaLogo - 1);
+        respaldo->setMargen(0.5);
         auto* r = new QVBoxLayout(respaldo);
         r->addWidget(new TIcono(QStringLiteral("add_photo_alternate"), 26, &TPalette::textoSuave), 0, Qt::AlignCenter);
         auto* imagen = new ImagenGuardada(ruta, respaldo, AjusteImagen::contener, metrica::logoDecodificado, caja);
@@ -367,7 +321,9 @@ void AjustesScreen::_monedaCard(QVBoxLayout* columna)
         QStringLiteral("Los precios se guardan en dólares. Los bolívares se calculan con la tasa oficial del BCV y "
                        "cada venta guarda la tasa de su día."),
         rampa::ayuda, &TPalette::textoSuave, card));
-    _bloqueTasa = new Caja(&TPalette::fondo, metrica::radioCajaTasa, false, card);
+    auto* bloque = new CajaRedondeada(&TPalette::fondo, metrica::radioCajaTasa, card);
+    bloque->setMargen(0.5);
+    _bloqueTasa = bloque;
     _bloqueTasa->setObjectName(QStringLiteral("bloqueTasa"));
     auto* fila = new QHBoxLayout(_bloqueTasa);
     fila->setContentsMargins(metrica::rellenoCajaTasa);
@@ -396,7 +352,7 @@ void AjustesScreen::_redibujarTasa()
     }
     fila->addLayout(col, 1);
     if (_tasa.cargando) {
-        fila->addWidget(new CirculoProgreso(_bloqueTasa), 0, Qt::AlignVCenter);
+        fila->addWidget(girando(_bloqueTasa), 0, Qt::AlignVCenter);
     } else {
         auto* b = botonTexto(QStringLiteral("Actualizar"), _bloqueTasa, QStringLiteral("refresh"));
         b->setObjectName(QStringLiteral("actualizarTasa"));

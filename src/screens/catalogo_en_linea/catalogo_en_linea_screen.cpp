@@ -6,6 +6,7 @@
 #include "widgets/dialogos.h"
 #include "widgets/espera_vista.h"
 #include "widgets/flujo.h"
+#include "widgets/caja_redondeada.h"
 #include "widgets/ui.h"
 
 #include <QClipboard>
@@ -22,57 +23,6 @@ using namespace catalogo_en_linea;
 namespace cm = catalogo_metricas;
 
 namespace {
-
-// The turning arc shown while the link is on its way.
-class Girando : public QWidget {
-public:
-    explicit Girando(QWidget* parent = nullptr) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("progresoEnlace"));
-        setFixedSize(cm::ladoProgreso, cm::ladoProgreso);
-        _giro.setInterval(16);
-        connect(&_giro, &QTimer::timeout, this, [this] {
-            _angulo = (_angulo + 8) % 360;
-            update();
-        });
-        if (animarVistas)
-            _giro.start();
-        repintarConTema(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(t(this).acento, metrica::grosorLinea, Qt::SolidLine, Qt::RoundCap));
-        p.drawArc(QRectF(rect()).adjusted(3, 3, -3, -3), -_angulo * 16, 270 * 16);
-    }
-
-private:
-    QTimer _giro;
-    int _angulo = 0;
-};
-
-// The box the link sits in: `acentoSuave` with rounded corners.
-class CajaEnlace : public QWidget {
-public:
-    explicit CajaEnlace(QWidget* parent = nullptr) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("cajaEnlace"));
-        repintarConTema(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(t(this).acentoSuave);
-        p.drawRoundedRect(QRectF(rect()), cm::radioCajaEnlace, cm::radioCajaEnlace);
-    }
-};
 
 // The link as text the owner can select and copy by hand, in `acento`; it follows the theme.
 QLabel* textoEnlace(const QString& enlace, QWidget* parent)
@@ -241,7 +191,10 @@ QWidget* CatalogoEnLinea::_vistaPendiente()
     w->setMinimumHeight(cm::altoPendiente);
     auto* l = new QVBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(new Girando(w), 0, Qt::AlignCenter);
+    // The turning arc shown while the link is on its way.
+    auto* girando = new CirculoProgreso(cm::ladoProgreso, w);
+    girando->setObjectName(QStringLiteral("progresoEnlace"));
+    l->addWidget(girando, 0, Qt::AlignCenter);
     return w;
 }
 
@@ -273,7 +226,9 @@ QWidget* CatalogoEnLinea::_vistaListo()
     col->addWidget(new TEtiqueta(kTextoExplicativo, cm::explicacion, &TPalette::textoSuave, w));
     col->addSpacing(cm::entrePartes);
 
-    auto* caja = new CajaEnlace(w);
+    // The box the link sits in.
+    auto* caja = new CajaRedondeada(&TPalette::acentoSuave, cm::radioCajaEnlace, w);
+    caja->setObjectName(QStringLiteral("cajaEnlace"));
     auto* filaEnlace = new QHBoxLayout(caja);
     filaEnlace->setContentsMargins(cm::rellenoCajaEnlace);
     filaEnlace->setSpacing(cm::entreIconoYEnlace);

@@ -4,6 +4,7 @@
 #include "screens/categorias/categorias_metricas.h"
 #include "widgets/campo.h"
 #include "widgets/dialogos.h"
+#include "widgets/formulario_registro.h"
 #include "widgets/ui.h"
 
 #include <QHBoxLayout>
@@ -16,6 +17,12 @@
 namespace mc = metrica::categorias;
 
 namespace {
+
+// The categories as their form finds them again.
+Registros<Categoria> registrosCategoria(Store& store)
+{
+    return {[&store](const QString& id) { return store.categoria(id); }, QStringLiteral("Esta categoría")};
+}
 
 QColor colorDe(std::int64_t argb) { return QColor::fromRgba(QRgb(std::uint32_t(argb))); }
 
@@ -67,9 +74,7 @@ FormularioCategoria::FormularioCategoria(Store& store, std::shared_ptr<Categoria
     const categorias::Datos d = categorias::datosIniciales(_store, _categoria.get());
     _color = d.color;
 
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(metrica::entreCampos);
+    auto* col = columnaFormulario(this);
 
     _nombre = new QLineEdit(d.nombre, this);
     _nombre->setObjectName(QStringLiteral("nombre"));
@@ -147,16 +152,10 @@ void FormularioCategoria::guardar()
     if (d.nombre.trimmed().isEmpty())
         return;
     std::shared_ptr<Categoria> destino;
-    if (_categoria) {
-        // Sync may have removed the category while the form was open: the edit would be lost unseen.
-        destino = _store.categoria(_categoria->id);
-        if (!destino) {
-            toast(this, QStringLiteral("Esta categoría ya no está en la lista."));
-            return;
-        }
-    }
+    if (_categoria && !(destino = registrosCategoria(_store).vigente(this, _categoria->id)))
+        return;
     if (auto guardada = categorias::guardar(_store, destino, d))
-        Q_EMIT this->guardada(guardada);
+        cerrarConRegistro(this, guardada);
 }
 
 void FormularioCategoria::eliminar()
@@ -167,23 +166,14 @@ void FormularioCategoria::eliminar()
         toast(this, categorias::mensajeNoSeBorra());
         return;
     }
-    Q_EMIT eliminada();
+    cerrarFormulario(this);
 }
 
 QCoro::Task<std::shared_ptr<Categoria>> editarCategoria(QWidget* contexto, Store& store,
                                                         std::shared_ptr<Categoria> categoria)
 {
-    const bool nueva = !categoria;
-    auto constructor = [&store, categoria](Formulario* f) -> QWidget* {
-        auto* form = new FormularioCategoria(store, categoria);
-        QObject::connect(form, &FormularioCategoria::guardada, f,
-                         [f](const std::shared_ptr<Categoria>& c) { f->cerrar(c->id); });
-        QObject::connect(form, &FormularioCategoria::eliminada, f, [f] { f->cerrar(); });
-        return form;
-    };
-    Store* s = &store;
-    // The form closes with the saved record's id: the record is looked up again after the wait.
-    const auto id = co_await abrirFormulario<QString>(
-        contexto, std::move(constructor), nueva ? QStringLiteral("Nueva categoría") : QStringLiteral("Editar categoría"));
-    co_return id ? s->categoria(*id) : nullptr;
+    const QString titulo = categoria ? QStringLiteral("Editar categoría") : QStringLiteral("Nueva categoría");
+    return editarRegistro(contexto, registrosCategoria(store), titulo, [&store, categoria](Formulario*) -> QWidget* {
+        return new FormularioCategoria(store, categoria);
+    });
 }

@@ -53,15 +53,11 @@ public:
     categorias::Datos datos() const;
 
     void elegirColor(std::int64_t color);
-    // "Guardar": nothing for a blank name; else saves and emits `guardada`.
+    // "Guardar": nothing for a blank name; else saves and closes the form with the category.
     void guardar();
-    // "Eliminar": refused with a toast while products use the category; else it goes and `eliminada` is
-    // emitted.
+    // "Eliminar": refused with a toast while products use the category; else it goes and the form closes
+    // without a result.
     void eliminar();
-
-Q_SIGNALS:
-    void guardada(const std::shared_ptr<Categoria>& categoria);
-    void eliminada();
 
 private:
     Store& _store;

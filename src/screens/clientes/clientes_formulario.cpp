@@ -4,15 +4,23 @@
 #include "data/store.h"
 #include "widgets/campo.h"
 #include "widgets/dialogos.h"
+#include "widgets/formulario_registro.h"
 #include "widgets/interruptor.h"
 #include "widgets/ui.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
-#include <QVBoxLayout>
+
+namespace {
+
+// The clients as their form finds them again.
+Registros<Cliente> registrosCliente(Store& store)
+{
+    return {[&store](const QString& id) { return store.cliente(id); }, QStringLiteral("Este cliente")};
+}
+
+} // namespace
 
 FormularioCliente::FormularioCliente(Store& store, std::shared_ptr<Cliente> cliente, std::optional<Empleado> sesion,
                                      QWidget* parent)
@@ -25,21 +33,16 @@ FormularioCliente::FormularioCliente(Store& store, std::shared_ptr<Cliente> clie
     const DatosCliente d = datosIniciales(_cliente.get(), quien);
     _vendedorElegido = d.vendedor;
 
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(metrica::entreCampos);
+    auto* col = columnaFormulario(this);
 
     _nombre = lineaDeCampo(QStringLiteral("nombre"), d.nombre, this);
     col->addWidget(new CampoEtiquetado(QStringLiteral("Nombre o razón social"), _nombre, this));
 
-    auto* par = new QHBoxLayout;
-    par->setSpacing(metrica::entreCampos);
     _telefono = lineaDeCampo(QStringLiteral("telefono"), d.telefono, this);
     _telefono->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     _rif = lineaDeCampo(QStringLiteral("rif"), d.rif, this);
-    par->addWidget(new CampoEtiquetado(QStringLiteral("Teléfono"), _telefono, this), 1);
-    par->addWidget(new CampoEtiquetado(QStringLiteral("Cédula / RIF"), _rif, this), 1);
-    col->addLayout(par);
+    col->addLayout(filaDeCampos(new CampoEtiquetado(QStringLiteral("Teléfono"), _telefono, this),
+                                new CampoEtiquetado(QStringLiteral("Cédula / RIF"), _rif, this)));
 
     _direccion = lineaDeCampo(QStringLiteral("direccion"), d.direccion, this);
     col->addWidget(new CampoEtiquetado(QStringLiteral("Dirección de entrega"), _direccion, this));
@@ -49,19 +52,9 @@ FormularioCliente::FormularioCliente(Store& store, std::shared_ptr<Cliente> clie
     _notas = lineaDeCampo(QStringLiteral("notas"), d.notas, this);
     col->addWidget(new CampoEtiquetado(QStringLiteral("Notas (opcional)"), _notas, this));
 
-    auto* fila = new QHBoxLayout;
-    fila->setSpacing(metrica::entreCampos);
-    auto* textos = new QVBoxLayout;
-    textos->setSpacing(2);
-    textos->addWidget(new TEtiqueta(QStringLiteral("Cliente mayorista"), rampa::tituloInterruptor, &TPalette::texto, this));
-    textos->addWidget(new TEtiqueta(QStringLiteral("Paga el precio mayor de cada producto y puede comprar a crédito"),
-                                    rampa::ayuda, &TPalette::textoSuave, this));
-    fila->addLayout(textos, 1);
-    _mayorista = new TInterruptor(this);
-    _mayorista->setObjectName(QStringLiteral("mayorista"));
-    _mayorista->setChecked(d.mayorista);
-    fila->addWidget(_mayorista, 0, Qt::AlignVCenter);
-    col->addLayout(fila);
+    _mayorista = filaInterruptor(col, QStringLiteral("mayorista"), QStringLiteral("Cliente mayorista"),
+                                 QStringLiteral("Paga el precio mayor de cada producto y puede comprar a crédito"),
+                                 d.mayorista, this);
 
     if (muestraVendedor(_store, quien)) {
         _vendedor = new Desplegable(this);
@@ -100,17 +93,10 @@ void FormularioCliente::guardar()
     if (d.nombre.trimmed().isEmpty())
         return;
     std::shared_ptr<Cliente> destino;
-    if (_cliente) {
-        // Sync may have removed the client while the form was open: an edit of a record nobody
-        // holds any more would be lost without a word.
-        destino = _store.cliente(_cliente->id);
-        if (!destino) {
-            toast(this, QStringLiteral("Este cliente ya no está en la lista."));
-            return;
-        }
-    }
+    if (_cliente && !(destino = registrosCliente(_store).vigente(this, _cliente->id)))
+        return;
     if (auto guardado = guardarCliente(_store, destino, d))
-        Q_EMIT this->guardado(guardado);
+        cerrarConRegistro(this, guardado);
 }
 
 QCoro::Task<std::shared_ptr<Cliente>> editarCliente(QWidget* contexto, std::shared_ptr<Cliente> cliente,
@@ -122,17 +108,17 @@ QCoro::Task<std::shared_ptr<Cliente>> editarCliente(QWidget* contexto, std::shar
         co_return std::shared_ptr<Cliente>();
     }
     const bool nuevo = !cliente;
-    auto constructor = [&s, cliente, sesion, nuevo](Formulario* f) -> QWidget* {
+    ConstructorFormulario constructor = [&s, cliente, sesion, nuevo](Formulario*) -> QWidget* {
         auto* form = new FormularioCliente(s, cliente, sesion);
-        QObject::connect(form, &FormularioCliente::guardado, f,
-                         [f](const std::shared_ptr<Cliente>& c) { f->cerrar(QVariant::fromValue(c)); });
         if (nuevo)
             QMetaObject::invokeMethod(
                 form->campoNombre(), [c = QPointer<QLineEdit>(form->campoNombre())] { if (c) c->setFocus(); },
                 Qt::QueuedConnection);
         return form;
     };
-    const auto r = co_await abrirFormulario<std::shared_ptr<Cliente>>(
-        contexto, std::move(constructor), nuevo ? QStringLiteral("Nuevo cliente") : QStringLiteral("Editar cliente"));
-    co_return r.value_or(std::shared_ptr<Cliente>());
+    // Named, not temporaries of the awaited call: GCC 12 destroys such temporaries twice.
+    Registros<Cliente> clientes = registrosCliente(s);
+    co_return co_await editarRegistro(contexto, std::move(clientes),
+                                      nuevo ? QStringLiteral("Nuevo cliente") : QStringLiteral("Editar cliente"),
+                                      std::move(constructor));
 }

@@ -42,11 +42,8 @@ public:
     // What the fields hold now.
     DatosCliente datos() const;
 
-    // "Guardar": nothing for a blank name; else saves and emits `guardado`.
+    // "Guardar": nothing for a blank name; else saves and closes the form with the client.
     void guardar();
-
-Q_SIGNALS:
-    void guardado(const std::shared_ptr<Cliente>& cliente);
 
 private:
     Store& _store;

@@ -11,6 +11,7 @@
 #include "vendedor/elegir_producto.h"
 #include "widgets/campo.h"
 #include "widgets/dialogos.h"
+#include "widgets/formulario_registro.h"
 #include "widgets/ui.h"
 
 #include <QAbstractSpinBox>
@@ -154,9 +155,7 @@ FormularioCompra::FormularioCompra(Store& store, compras::Formulario estado, QWi
     : QWidget(parent), _store(store), _estado(std::move(estado))
 {
     setObjectName(QStringLiteral("formularioCompra"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(metrica::entreCampos);
+    auto* col = columnaFormulario(this);
 
     _proveedor = new Desplegable(this);
     _proveedor->setObjectName(QStringLiteral("proveedor"));
@@ -384,16 +383,14 @@ void FormularioCompra::quitarLinea(int indice)
 void FormularioCompra::crearOrden()
 {
     if (const auto c = compras::crear(_store, _estado))
-        Q_EMIT creada(c->id);
+        cerrarConRegistro(this, c);
 }
 
 QCoro::Task<> nuevaOrdenDeCompra(QWidget* contexto, Store& store, bool sugerida)
 {
     auto estado = compras::formularioInicial(store, sugerida, FechaHora::ahora());
-    auto constructor = [&store, estado = std::move(estado)](Formulario* f) -> QWidget* {
-        auto* form = new FormularioCompra(store, estado);
-        QObject::connect(form, &FormularioCompra::creada, f, [f](const QString& id) { f->cerrar(id); });
-        return form;
+    auto constructor = [&store, estado = std::move(estado)](Formulario*) -> QWidget* {
+        return new FormularioCompra(store, estado);
     };
     co_await abrirFormulario(contexto, std::move(constructor), compras::tituloFormulario(sugerida));
 }

@@ -73,11 +73,8 @@ public:
     QCoro::Task<> productoNuevo();
     QCoro::Task<> agregar(std::shared_ptr<Producto> producto);
     void quitarLinea(int indice);
-    // "Crear orden": nothing without lines; else the order is made and `creada` emitted.
+    // "Crear orden": nothing without lines; else the order is made and the form closes with it.
     void crearOrden();
-
-Q_SIGNALS:
-    void creada(const QString& compraId);
 
 private:
     void rehacerLineas();

@@ -7,6 +7,7 @@
 #include "data/fecha.h"
 #include "data/listas.h"
 #include "data/models.h"
+#include "widgets/tono_logica.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,9 +38,6 @@ Cifras cifras(const Store& store, const FechaHora& ahora);
 
 // The invoice date plus the supplier's days of credit (0 when the supplier is gone).
 FechaHora vencimiento(const Store& store, const Compra& compra);
-
-// Which colour pair a pill takes; the view maps it to the palette.
-enum class Tono { neutro, info, exito, aviso, peligro };
 
 struct PillVista {
     QString texto;

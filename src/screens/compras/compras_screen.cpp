@@ -7,6 +7,7 @@
 #include "widgets/columna_tarjetas.h"
 #include "widgets/dialogos.h"
 #include "widgets/refresco.h"
+#include "widgets/tono.h"
 #include "widgets/ui.h"
 
 #include <QFontMetricsF>
@@ -28,23 +29,6 @@ namespace m = metrica::compras;
 namespace r = rampa::compras;
 
 namespace {
-
-TPar colores(compras::Tono tono)
-{
-    switch (tono) {
-    case compras::Tono::neutro:
-        return {&TPalette::textoSuave, &TPalette::fondo};
-    case compras::Tono::info:
-        return {&TPalette::info, &TPalette::infoSuave};
-    case compras::Tono::exito:
-        return {&TPalette::exito, &TPalette::exitoSuave};
-    case compras::Tono::aviso:
-        return {&TPalette::aviso, &TPalette::avisoSuave};
-    case compras::Tono::peligro:
-        break;
-    }
-    return {&TPalette::peligro, &TPalette::peligroSuave};
-}
 
 // The button looks of a card: the tonal one (acento on acentoSuave), the danger text button (peligro, no
 // fill until hovered) and the stock outlined one.
@@ -191,7 +175,7 @@ public:
 
         for (std::size_t i = 0; i < d.pills.size(); ++i) {
             const compras::PillVista& v = i == 0 ? t.estado : *t.pago;
-            const TPar par = colores(v.tono);
+            const TPar par = colorTono(v.tono);
             pintarPill(p, d.pills[i], v.texto, pal.*par.fuerte, pal.*par.suave, true);
         }
 

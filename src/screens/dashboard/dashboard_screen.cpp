@@ -7,6 +7,7 @@
 #include "screens/dashboard/graficos.h"
 #include "widgets/flujo.h"
 #include "widgets/refresco.h"
+#include "widgets/tono.h"
 #include "widgets/ui.h"
 
 #include <QHBoxLayout>
@@ -15,18 +16,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
-
-TPar colorEstadoPedido(EstadoPedido estado)
-{
-    switch (estado) {
-    case EstadoPedido::nuevo: return {&TPalette::info, &TPalette::infoSuave};
-    case EstadoPedido::preparando: return {&TPalette::aviso, &TPalette::avisoSuave};
-    case EstadoPedido::enCamino: return {&TPalette::acento, &TPalette::acentoSuave};
-    case EstadoPedido::entregado: return {&TPalette::exito, &TPalette::exitoSuave};
-    case EstadoPedido::cancelado: return {&TPalette::peligro, &TPalette::peligroSuave};
-    }
-    return {&TPalette::info, &TPalette::infoSuave};
-}
 
 namespace {
 
@@ -97,26 +86,6 @@ protected:
 private:
     int _puesto = 0;
 };
-
-// Fills a card's rows from `datos` in order: the rows there are filled again, new ones made with `crear`
-// and put before `antes` in the card only when the list grew, and the ones beyond it removed, so a notice
-// that changes figures only rebuilds nothing and no hidden row is left behind.
-template<class Fila, class Datos, class Crear>
-void llenarFilas(QVBoxLayout* cuerpo, std::vector<Fila*>& filas, const std::vector<Datos>& datos, Crear crear)
-{
-    while (filas.size() > datos.size()) {
-        delete filas.back();
-        filas.pop_back();
-    }
-    for (std::size_t i = 0; i < datos.size(); ++i) {
-        if (i == filas.size()) {
-            Fila* f = crear();
-            cuerpo->addWidget(f);
-            filas.push_back(f);
-        }
-        filas[i]->mostrar(datos[i]);
-    }
-}
 
 } // namespace
 
@@ -560,7 +529,7 @@ void DashboardScreen::_llenarCategorias()
         colores.push_back(e.color);
     }
     _dona->setEntradas(std::move(montos), std::move(colores), _contenido.totalCategorias);
-    llenarFilas(_leyenda, _filasLeyenda, _contenido.categorias, [] { return new FilaLeyenda; });
+    llenarColumna(_leyenda, _filasLeyenda, _contenido.categorias, [] { return new FilaLeyenda; });
 }
 
 QWidget* DashboardScreen::_tarjetaRecientes()
@@ -620,7 +589,7 @@ void DashboardScreen::_llenarStock()
 {
     _tituloStock->setSubtitulo(_contenido.subtituloStock);
     _sinStock->setVisible(_contenido.stock.empty());
-    llenarFilas(_stock->cuerpo(), _filasStock, _contenido.stock, [] { return new FilaStockVista; });
+    llenarColumna(_stock->cuerpo(), _filasStock, _contenido.stock, [] { return new FilaStockVista; });
 }
 
 QWidget* DashboardScreen::_tarjetaTop()
@@ -636,5 +605,5 @@ QWidget* DashboardScreen::_tarjetaTop()
 void DashboardScreen::_llenarTop()
 {
     _sinTop->setVisible(_contenido.top.empty());
-    llenarFilas(_top->cuerpo(), _filasTop, _contenido.top, [] { return new FilaTopVista; });
+    llenarColumna(_top->cuerpo(), _filasTop, _contenido.top, [] { return new FilaTopVista; });
 }

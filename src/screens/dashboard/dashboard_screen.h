@@ -40,9 +40,6 @@ class FilaStockVista;
 class FilaTopVista;
 } // namespace dashboard_vista
 
-// The (strong, soft) colour pair of an order state, shared by every order view.
-TPar colorEstadoPedido(EstadoPedido estado);
-
 // The page is built once; every refresh fills the same widgets again from the view data, and only a
 // list whose length changed gains or loses rows.
 class DashboardScreen : public QWidget, public PantallaReiniciable {

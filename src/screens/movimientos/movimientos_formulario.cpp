@@ -5,9 +5,11 @@
 #include "data/formato.h"
 #include "data/store.h"
 #include "screens/movimientos/movimientos_logica.h"
+#include "screens/productos/producto_editor.h"
 #include "screens/productos/productos_logica.h"
 #include "widgets/campo.h"
 #include "widgets/dialogos.h"
+#include "widgets/formulario_registro.h"
 #include "widgets/flujo.h"
 #include "widgets/ui.h"
 
@@ -68,9 +70,7 @@ FormularioMovimiento::FormularioMovimiento(Store& store, std::shared_ptr<Product
 {
     setObjectName(QStringLiteral("formularioMovimiento"));
     _talla = _producto ? movimientos::primeraTalla(*_producto) : QString();
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(metrica::entreCampos);
+    auto* col = columnaFormulario(this);
 
     _selector = new Desplegable(this);
     _selector->setObjectName(QStringLiteral("producto"));
@@ -194,13 +194,10 @@ bool FormularioMovimiento::guardar()
     case movimientos::Guardar::registrar:
         break;
     }
-    // Sync may have taken the product away while the form was open.
-    if (!_producto || !_store.producto(_producto->id)) {
-        toast(this, QStringLiteral("Este producto ya no está en la lista."));
+    if (!registrosProducto(_store).vigente(this, _producto ? _producto->id : QString()))
         return false;
-    }
     _store.registrarMovimiento(*_producto, _tipo, movimientos::motivo(_motivo->text()), _talla, q);
-    Q_EMIT registrado();
+    cerrarFormulario(this, true);
     return true;
 }
 
@@ -213,11 +210,7 @@ QCoro::Task<> ajustarStock(QWidget* contexto, Store& store, std::shared_ptr<Prod
         }
         producto = store.productos.front();
     }
-    auto constructor = [&store, producto](Formulario* f) -> QWidget* {
-        auto* form = new FormularioMovimiento(store, producto);
-        QObject::connect(form, &FormularioMovimiento::registrado, f, [f] { f->cerrar(true); });
-        return form;
-    };
+    auto constructor = [&store, producto](Formulario*) -> QWidget* { return new FormularioMovimiento(store, producto); };
     co_await abrirFormulario(contexto, std::move(constructor), QStringLiteral("Movimiento de inventario"));
 }
 
@@ -228,9 +221,7 @@ FormularioRecibir::FormularioRecibir(Store& store, std::shared_ptr<Producto> pro
 {
     setObjectName(QStringLiteral("formularioRecibir"));
     _talla = movimientos::primeraTalla(*_producto);
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(metrica::entreCampos);
+    auto* col = columnaFormulario(this);
     col->addWidget(new TEtiqueta(_producto->nombre, rampa::tituloTarjeta, &TPalette::texto, this));
     auto* texto = new TEtiqueta(productos::textoEnTransito(*_producto), rampa::ayuda, &TPalette::textoSuave, this);
     texto->setModo(TEtiqueta::Modo::ajustar);
@@ -294,12 +285,11 @@ bool FormularioRecibir::guardar()
     const double q = productos::cantidadRecibida(_cantidad->text(), _producto->transito);
     if (!(q > 0))
         return false;
-    if (!_store.producto(_producto->id)) {
-        toast(this, QStringLiteral("Este producto ya no está en la lista."));
+    if (!registrosProducto(_store).vigente(this, _producto->id))
         return false;
-    }
     _store.recibirTransito(*_producto, _talla, q);
-    Q_EMIT recibido(productos::toastRecibido(q, *_producto));
+    // The caller shows the toast once the form is gone.
+    cerrarFormulario(this, productos::toastRecibido(q, *_producto));
     return true;
 }
 
@@ -308,16 +298,8 @@ QCoro::Task<> recibirTransito(QWidget* contexto, Store& store, std::shared_ptr<P
     if (!producto)
         co_return;
     QPointer<QWidget> llamador(contexto);
-    auto mensaje = std::make_shared<QString>();
-    auto constructor = [&store, producto, mensaje](Formulario* f) -> QWidget* {
-        auto* form = new FormularioRecibir(store, producto);
-        QObject::connect(form, &FormularioRecibir::recibido, f, [f, mensaje](const QString& m) {
-            *mensaje = m;
-            f->cerrar(true);
-        });
-        return form;
-    };
-    const auto r = co_await abrirFormulario(contexto, std::move(constructor), QStringLiteral("Recibir mercancía"));
-    if (r && llamador)
+    auto constructor = [&store, producto](Formulario*) -> QWidget* { return new FormularioRecibir(store, producto); };
+    const auto mensaje = co_await abrirFormulario<QString>(contexto, std::move(constructor), QStringLiteral("Recibir mercancía"));
+    if (mensaje && llamador)
         toast(llamador, *mensaje);
 }

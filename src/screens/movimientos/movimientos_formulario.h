@@ -45,9 +45,6 @@ public:
     // "Guardar": true when the movement was recorded (the form then closes).
     bool guardar();
 
-Q_SIGNALS:
-    void registrado();
-
 private:
     void refrescar();
     void rehacerChips();
@@ -82,11 +79,8 @@ public:
     void elegirTalla(const QString& talla);
     QList<QPushButton*> chipsTallas() const { return _chips; }
     QString resumen() const;
-    // "Guardar": nothing for a quantity not above 0; else receives, emits `recibido` with the toast.
+    // "Guardar": nothing for a quantity not above 0; else receives and closes the form with the toast's text.
     bool guardar();
-
-Q_SIGNALS:
-    void recibido(const QString& mensaje);
 
 private:
     void refrescar();

@@ -5,14 +5,13 @@
 #include "screens/movimientos/movimientos_formulario.h"
 #include "screens/movimientos/movimientos_modelo.h"
 #include "widgets/fila_delegate.h"
+#include "widgets/lista_filas.h"
 #include "widgets/refresco.h"
 #include "widgets/ui.h"
 
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -98,43 +97,27 @@ MovimientosScreen::MovimientosScreen(Store& store, RelojApp& reloj, QWidget* par
     col->addWidget(_segmentos, 0, Qt::AlignLeft);
 
     auto* tarjeta = new TCard(nullptr, QMargins(1, 8, 1, 8), this);
-    _pila = new QStackedWidget(tarjeta);
-    auto* vacio = new QWidget(_pila);
-    auto* colVacio = new QVBoxLayout(vacio);
-    colVacio->setContentsMargins(metrica::rellenoTarjeta);
-    colVacio->addWidget(new EmptyState(QStringLiteral("swap_horiz"), QStringLiteral("Sin movimientos registrados."), vacio));
-    colVacio->addStretch(1);
-    _pila->addWidget(vacio);
-    _lista = new QListView(_pila);
-    _lista->setObjectName(QStringLiteral("listaMovimientos"));
-    _lista->setModel(_modelo);
-    _lista->setItemDelegate(new MovimientoDelegate(_lista));
-    _lista->setFrameShape(QFrame::NoFrame);
-    _lista->setUniformItemSizes(true);
-    _lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _lista->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    _lista->verticalScrollBar()->setSingleStep(24);
-    _lista->setSelectionMode(QAbstractItemView::NoSelection);
-    _lista->setAutoFillBackground(false);
-    _lista->viewport()->setAutoFillBackground(false);
-    repintarConTema(_lista->viewport());
-    _pila->addWidget(_lista);
-    tarjeta->cuerpo()->addWidget(_pila, 1);
+    ListaConVacio::Opciones comoLista;
+    comoLista.margenVacio = metrica::rellenoTarjeta;
+    _lista = new ListaConVacio(QStringLiteral("listaMovimientos"), _modelo, new MovimientoDelegate(this),
+                               new EmptyState(QStringLiteral("swap_horiz"), QStringLiteral("Sin movimientos registrados.")),
+                               comoLista, tarjeta);
+    tarjeta->cuerpo()->addWidget(_lista, 1);
     col->addWidget(tarjeta, 1);
 
     auto* refresco = new Refresco(this, [this] { recalcular(); });
     refresco->seguir(_store, TipoRegistro::movimientos | TipoRegistro::productos);
     refresco->seguirMinuto(reloj);
-    _pila->setCurrentIndex(muestraVacio() ? 0 : 1);
 }
 
-bool MovimientosScreen::muestraVacio() const { return _modelo->rowCount() == 0; }
+QListView* MovimientosScreen::lista() const { return _lista->lista(); }
+
+bool MovimientosScreen::muestraVacio() const { return _lista->muestraVacio(); }
 
 void MovimientosScreen::setFiltro(std::optional<TipoMovimiento> filtro)
 {
     _segmentos->setValor(filtro ? QVariant(int(*filtro)) : QVariant());
     _modelo->setFiltro(filtro);
-    _pila->setCurrentIndex(muestraVacio() ? 0 : 1);
 }
 
 void MovimientosScreen::reiniciar()
@@ -146,7 +129,6 @@ void MovimientosScreen::reiniciar()
 void MovimientosScreen::recalcular()
 {
     _modelo->recalcular();
-    _pila->setCurrentIndex(muestraVacio() ? 0 : 1);
 }
 
 QCoro::Task<> MovimientosScreen::registrar() { co_await ajustarStock(this, _store, nullptr); }

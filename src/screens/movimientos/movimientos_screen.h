@@ -12,11 +12,11 @@
 
 #include <optional>
 
+class ListaConVacio;
 class MovimientosModel;
 class PageHeader;
 class QListView;
 class RelojApp;
-class QStackedWidget;
 class Segmented;
 class Store;
 
@@ -30,7 +30,7 @@ public:
 
     MovimientosModel* modelo() const { return _modelo; }
     Segmented* segmentos() const { return _segmentos; }
-    QListView* lista() const { return _lista; }
+    QListView* lista() const;
     bool muestraVacio() const;
 
     void setFiltro(std::optional<TipoMovimiento> filtro);
@@ -44,6 +44,5 @@ private:
     Store& _store;
     MovimientosModel* _modelo = nullptr;
     Segmented* _segmentos = nullptr;
-    QStackedWidget* _pila = nullptr;
-    QListView* _lista = nullptr;
+    ListaConVacio* _lista = nullptr;
 };

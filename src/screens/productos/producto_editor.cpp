@@ -7,6 +7,7 @@
 #include "nucleo/monto_logica.h"
 #include "widgets/campo.h"
 #include "widgets/dialogos.h"
+#include "widgets/formulario_registro.h"
 #include "widgets/foto.h"
 #include "widgets/imagen_origen.h"
 #include "widgets/interruptor.h"
@@ -28,16 +29,6 @@ double tasaDelDia()
 {
     const auto v = Tasa::i().valor();
     return v && *v > 0 ? *v : 0.0;
-}
-
-QHBoxLayout* par(QWidget* a, QWidget* b)
-{
-    auto* l = new QHBoxLayout;
-    l->setSpacing(metrica::entreCampos);
-    // Top-aligned: a field with a hint line under it stays level with its neighbour.
-    l->addWidget(a, 1, Qt::AlignTop);
-    l->addWidget(b, 1, Qt::AlignTop);
-    return l;
 }
 
 // A field with its label and a muted line under it.
@@ -70,12 +61,27 @@ EditorProducto::EditorProducto(Store& store, std::shared_ptr<editor::Estado> est
     : QWidget(parent), _store(store), _estado(std::move(estado))
 {
     setObjectName(QStringLiteral("editorProducto"));
-    editor::Estado& e = *_estado;
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(metrica::entreCampos);
+    auto* col = columnaFormulario(this);
+    seccionFoto(col);
+    seccionDatos(col);
+    seccionMoneda(col);
+    seccionPrecios(col);
+    seccionMargen(col);
+    seccionTallas(col);
+    seccionStock(col);
+    _acciones = new FormActions(QStringLiteral("Guardar"), [this] { guardar(); }, this);
+    col->addWidget(_acciones);
 
-    // 1. Photo.
+    rehacerTallas();
+    _cargando = false;
+    refrescar();
+    connect(&temaOscuro(), &TemaOscuro::cambio, this, &EditorProducto::refrescar);
+}
+
+// The photo: its preview, "Agregar foto" / "Cambiar" and "Quitar".
+void EditorProducto::seccionFoto(QVBoxLayout* col)
+{
+    const editor::Estado& e = *_estado;
     auto* filaFoto = new QHBoxLayout;
     filaFoto->setSpacing(metrica::entreCampos);
     // The preview, or while a picture is being stored a box with a small spinner.
@@ -111,8 +117,12 @@ EditorProducto::EditorProducto(Store& store, std::shared_ptr<editor::Estado> est
     col->addLayout(filaFoto);
     connect(_botonFoto, &QPushButton::clicked, this, [this] { elegirFoto(); });
     connect(_quitarFoto, &QPushButton::clicked, this, &EditorProducto::quitarFoto);
+}
 
-    // 2–4. Name, SKU, unit, category, supplier.
+// Name, SKU, unit, category and supplier.
+void EditorProducto::seccionDatos(QVBoxLayout* col)
+{
+    const editor::Estado& e = *_estado;
     _nombre = lineaDeCampo(QStringLiteral("nombre"), e.nombre, this);
     col->addWidget(new CampoEtiquetado(QStringLiteral("Nombre del producto"), _nombre, this));
     _sku = lineaDeCampo(QStringLiteral("sku"), e.sku, this);
@@ -121,8 +131,8 @@ EditorProducto::EditorProducto(Store& store, std::shared_ptr<editor::Estado> est
     for (const editor::Unidad& u : editor::unidades())
         _unidad->addItem(u.etiqueta, u.codigo);
     _unidad->setCurrentIndex(_unidad->findData(e.unidad));
-    col->addLayout(par(new CampoEtiquetado(QStringLiteral("SKU / código"), _sku, this),
-                       new CampoEtiquetado(QStringLiteral("Se vende por"), _unidad, this)));
+    col->addLayout(filaDeCampos(new CampoEtiquetado(QStringLiteral("SKU / código"), _sku, this),
+                                new CampoEtiquetado(QStringLiteral("Se vende por"), _unidad, this)));
     _categoria = new Desplegable(this);
     _categoria->setObjectName(QStringLiteral("categoria"));
     for (const auto& c : _store.categorias)
@@ -133,8 +143,8 @@ EditorProducto::EditorProducto(Store& store, std::shared_ptr<editor::Estado> est
     for (const auto& p : _store.proveedores)
         _proveedor->addItem(p->nombre, p->id);
     _proveedor->setCurrentIndex(_proveedor->findData(e.prov));
-    col->addLayout(par(new CampoEtiquetado(QStringLiteral("Categoría"), _categoria, this),
-                       new CampoEtiquetado(QStringLiteral("Proveedor"), _proveedor, this)));
+    col->addLayout(filaDeCampos(new CampoEtiquetado(QStringLiteral("Categoría"), _categoria, this),
+                                new CampoEtiquetado(QStringLiteral("Proveedor"), _proveedor, this)));
     connect(_unidad, &QComboBox::activated, this, [this](int i) {
         editor::elegirUnidad(*_estado, _unidad->itemData(i).toString());
         refrescar();
@@ -150,8 +160,12 @@ EditorProducto::EditorProducto(Store& store, std::shared_ptr<editor::Estado> est
         if (!id.isEmpty())
             _estado->prov = id;
     });
+}
 
-    // 5–6. Currency.
+// The currency the prices are in, and the note about the rate.
+void EditorProducto::seccionMoneda(QVBoxLayout* col)
+{
+    const editor::Estado& e = *_estado;
     auto* filaMoneda = new QHBoxLayout;
     filaMoneda->addWidget(new TEtiqueta(QStringLiteral("Precios en"), rampa::tituloInterruptor, &TPalette::texto, this));
     filaMoneda->addStretch(1);
@@ -165,40 +179,33 @@ EditorProducto::EditorProducto(Store& store, std::shared_ptr<editor::Estado> est
     _notaMoneda->setObjectName(QStringLiteral("notaMoneda"));
     _notaMoneda->setModo(TEtiqueta::Modo::ajustar);
     col->addWidget(_notaMoneda);
+}
 
-    // 7–9. Money fields.
-    auto dinero = [&](const char* nombre, const QString& etiqueta, QString editor::Estado::*texto) {
-        auto* c = new CampoMonto(0, QStringLiteral("$ "), this);
-        c->setObjectName(QString::fromLatin1(nombre));
-        c->setText(e.*texto);
-        auto* pista = new TEtiqueta(QString(), rampa::ayuda, &TPalette::textoSuave, this);
-        pista->setObjectName(QStringLiteral("pista_") + QString::fromLatin1(nombre));
-        _dineros.append({c, pista, texto});
-        connect(c, &QLineEdit::textChanged, this, [this] {
-            leerCampos();
-            refrescar();
-        });
-        return conPista(etiqueta, c, pista, this);
-    };
-    col->addLayout(par(dinero("costo", QStringLiteral("Costo"), &editor::Estado::costo),
-                       dinero("precio", QStringLiteral("Precio unidad"), &editor::Estado::precio)));
-    col->addLayout(par(dinero("oferta", QStringLiteral("Oferta (0 = sin oferta)"), &editor::Estado::oferta),
-                       dinero("mayor", QStringLiteral("Precio mayor"), &editor::Estado::mayor)));
+// Cost, price, offer, wholesale and pack prices.
+void EditorProducto::seccionPrecios(QVBoxLayout* col)
+{
+    col->addLayout(filaDeCampos(campoDinero("costo", QStringLiteral("Costo"), &editor::Estado::costo),
+                                campoDinero("precio", QStringLiteral("Precio unidad"), &editor::Estado::precio)));
+    col->addLayout(filaDeCampos(campoDinero("oferta", QStringLiteral("Oferta (0 = sin oferta)"), &editor::Estado::oferta),
+                                campoDinero("mayor", QStringLiteral("Precio mayor"), &editor::Estado::mayor)));
     auto* notaMayor = new TEtiqueta(QStringLiteral("El precio mayor se aplica a los clientes marcados como mayoristas."),
                                     rampa::ayuda, &TPalette::textoSuave, this);
     notaMayor->setModo(TEtiqueta::Modo::ajustar);
     col->addWidget(notaMayor);
-    _unidadesBulto = lineaDeCampo(QStringLiteral("unidadesBulto"), e.unidadesBulto, this, true);
+    _unidadesBulto = lineaDeCampo(QStringLiteral("unidadesBulto"), _estado->unidadesBulto, this, true);
     campoNumerico(_unidadesBulto, numero::kEntero);
     auto* pistaBulto = new TEtiqueta(QStringLiteral("Vacío = no se vende por bulto"), rampa::ayuda, &TPalette::textoSuave, this);
-    col->addLayout(par(conPista(QStringLiteral("Unidades por bulto"), _unidadesBulto, pistaBulto, this),
-                       dinero("bulto", QStringLiteral("Precio del bulto"), &editor::Estado::bulto)));
+    col->addLayout(filaDeCampos(conPista(QStringLiteral("Unidades por bulto"), _unidadesBulto, pistaBulto, this),
+                                campoDinero("bulto", QStringLiteral("Precio del bulto"), &editor::Estado::bulto)));
     connect(_unidadesBulto, &QLineEdit::textChanged, this, [this] {
         leerCampos();
         refrescar();
     });
+}
 
-    // 10. Margin box.
+// The margin box, with "Usar" for the target price.
+void EditorProducto::seccionMargen(QVBoxLayout* col)
+{
     auto* caja = new TCard(nullptr, QMargins(16, 14, 16, 14), this);
     caja->setObjectName(QStringLiteral("cajaMargen"));
     caja->setColor(&TPalette::acentoSuave);
@@ -221,20 +228,13 @@ EditorProducto::EditorProducto(Store& store, std::shared_ptr<editor::Estado> est
     filaCaja->addWidget(_usar, 0, Qt::AlignVCenter);
     caja->cuerpo()->addLayout(filaCaja);
     col->addWidget(caja);
+}
 
-    // 11–12. Sizes.
-    auto* filaTallas = new QHBoxLayout;
-    auto* textosTallas = new QVBoxLayout;
-    textosTallas->setSpacing(2);
-    textosTallas->addWidget(new TEtiqueta(QStringLiteral("Tiene tallas"), rampa::tituloInterruptor, &TPalette::texto, this));
-    textosTallas->addWidget(new TEtiqueta(QStringLiteral("Ropa, calzado… cada talla con su propio stock"), rampa::ayuda,
-                                          &TPalette::textoSuave, this));
-    filaTallas->addLayout(textosTallas, 1);
-    _conTallas = new TInterruptor(this);
-    _conTallas->setObjectName(QStringLiteral("conTallas"));
-    _conTallas->setChecked(e.conTallas);
-    filaTallas->addWidget(_conTallas, 0, Qt::AlignVCenter);
-    col->addLayout(filaTallas);
+// The sizes switch, the size presets, "Otra talla" and the fields of each size.
+void EditorProducto::seccionTallas(QVBoxLayout* col)
+{
+    _conTallas = filaInterruptor(col, QStringLiteral("conTallas"), QStringLiteral("Tiene tallas"),
+                                 QStringLiteral("Ropa, calzado… cada talla con su propio stock"), _estado->conTallas, this);
     connect(_conTallas, &QAbstractButton::toggled, this, [this](bool v) {
         if (!_cargando && v != _estado->conTallas)
             ponerConTallas(v);
@@ -276,8 +276,12 @@ EditorProducto::EditorProducto(Store& store, std::shared_ptr<editor::Estado> est
     _rejillaTallas->setSpacing(10);
     colTallas->addWidget(_camposTallas);
     col->addWidget(_seccionTallas);
+}
 
-    // 13. Stock and minimum.
+// Stock, minimum and goods in transit.
+void EditorProducto::seccionStock(QVBoxLayout* col)
+{
+    const editor::Estado& e = *_estado;
     _pilaStock = new QStackedWidget(this);
     auto* total = new TCard(nullptr, QMargins(14, 12, 14, 12), _pilaStock);
     total->setColor(&TPalette::fondo);
@@ -291,9 +295,9 @@ EditorProducto::EditorProducto(Store& store, std::shared_ptr<editor::Estado> est
     _stockFijo->setEnabled(false);
     _pilaStock->addWidget(new CampoEtiquetado(QStringLiteral("Stock (usa Ajustar)"), _stockFijo, _pilaStock));
     _min = lineaDeCampo(QStringLiteral("min"), e.min, this, true);
-    col->addLayout(par(_pilaStock, new CampoEtiquetado(QStringLiteral("Stock mínimo"), _min, this)));
+    col->addLayout(filaDeCampos(_pilaStock, new CampoEtiquetado(QStringLiteral("Stock mínimo"), _min, this)));
 
-    // 14. In transit.
+    // Goods in transit.
     _transito = lineaDeCampo(QStringLiteral("transito"), e.transito, this, true);
     _transito->addAction(icono(QStringLiteral("local_shipping"), t(this).textoSuave, 18), QLineEdit::LeadingPosition);
     auto* pistaTransito = new TEtiqueta(QStringLiteral("Lo que ya compraste y viene en camino. Suma al stock cuando lo recibas."),
@@ -304,15 +308,22 @@ EditorProducto::EditorProducto(Store& store, std::shared_ptr<editor::Estado> est
         campoNumerico(l);
     for (QLineEdit* l : {_nombre, _sku, _stockInicial, _min, _transito})
         connect(l, &QLineEdit::textChanged, this, [this] { leerCampos(); });
+}
 
-    // 15.
-    _acciones = new FormActions(QStringLiteral("Guardar"), [this] { guardar(); }, this);
-    col->addWidget(_acciones);
-
-    rehacerTallas();
-    _cargando = false;
-    refrescar();
-    connect(&temaOscuro(), &TemaOscuro::cambio, this, &EditorProducto::refrescar);
+// A money field in the product's currency with its hint line under it (the other currency's amount).
+QWidget* EditorProducto::campoDinero(const char* nombre, const QString& etiqueta, QString editor::Estado::*texto)
+{
+    auto* c = new CampoMonto(0, QStringLiteral("$ "), this);
+    c->setObjectName(QString::fromLatin1(nombre));
+    c->setText((*_estado).*texto);
+    auto* pista = new TEtiqueta(QString(), rampa::ayuda, &TPalette::textoSuave, this);
+    pista->setObjectName(QStringLiteral("pista_") + QString::fromLatin1(nombre));
+    _dineros.append({c, pista, texto});
+    connect(c, &QLineEdit::textChanged, this, [this] {
+        leerCampos();
+        refrescar();
+    });
+    return conPista(etiqueta, c, pista, this);
 }
 
 void EditorProducto::leerCampos()
@@ -541,10 +552,8 @@ void EditorProducto::guardar()
         toast(this, *error);
         return;
     }
-    if (!_estado->nuevo && !_store.producto(_estado->id)) {
-        toast(this, QStringLiteral("Este producto ya no está en la lista."));
+    if (!_estado->nuevo && !registrosProducto(_store).vigente(this, _estado->id))
         return;
-    }
     auto p = editor::guardar(_store, *_estado);
     if (!p)
         return;
@@ -553,7 +562,12 @@ void EditorProducto::guardar()
     _estado->fotoInicial = _estado->foto;
     if (!anterior.isEmpty())
         Imagenes::borrar(anterior);
-    Q_EMIT guardado(p);
+    cerrarConRegistro(this, p);
+}
+
+Registros<Producto> registrosProducto(Store& store)
+{
+    return {[&store](const QString& id) { return store.producto(id); }, QStringLiteral("Este producto")};
 }
 
 QCoro::Task<std::shared_ptr<Producto>> editarProducto(QWidget* contexto, Store& store, std::shared_ptr<Producto> producto,
@@ -562,15 +576,13 @@ QCoro::Task<std::shared_ptr<Producto>> editarProducto(QWidget* contexto, Store& 
     auto estado = std::make_shared<editor::Estado>(editor::estadoInicial(store, producto.get(), proveedorId));
     const bool nuevo = estado->nuevo;
     QPointer<QWidget> llamador(contexto);
-    auto constructor = [&store, estado](Formulario* f) -> QWidget* {
-        auto* form = new EditorProducto(store, estado);
-        QObject::connect(form, &EditorProducto::guardado, f,
-                         [f](const std::shared_ptr<Producto>& p) { f->cerrar(QVariant::fromValue(p)); });
-        return form;
-    };
-    const auto r = co_await abrirFormulario<std::shared_ptr<Producto>>(
-        contexto, std::move(constructor), nuevo ? QStringLiteral("Nuevo producto") : QStringLiteral("Editar producto"));
-    if (!r) {
+    // Named, not temporaries of the awaited call: GCC 12 destroys such temporaries twice.
+    Registros<Producto> productos = registrosProducto(store);
+    ConstructorFormulario constructor = [&store, estado](Formulario*) -> QWidget* { return new EditorProducto(store, estado); };
+    auto guardado = co_await editarRegistro(contexto, std::move(productos),
+                                            nuevo ? QStringLiteral("Nuevo producto") : QStringLiteral("Editar producto"),
+                                            std::move(constructor));
+    if (!guardado) {
         const QString abandonada = editor::alCerrarSinGuardar(*estado);
         if (!abandonada.isEmpty())
             Imagenes::borrar(abandonada);
@@ -578,5 +590,5 @@ QCoro::Task<std::shared_ptr<Producto>> editarProducto(QWidget* contexto, Store& 
     }
     if (llamador)
         toast(llamador, nuevo ? QStringLiteral("Producto creado") : QStringLiteral("Cambios guardados"));
-    co_return store.producto(estado->id);
+    co_return guardado;
 }

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+template<class T>
+struct Registros;
 class CampoMonto;
 class FormActions;
 class QComboBox;
@@ -24,6 +26,7 @@ class TCard;
 class TEtiqueta;
 class TInterruptor;
 class QStackedWidget;
+class QVBoxLayout;
 class CampoEtiquetado;
 
 Q_DECLARE_METATYPE(std::shared_ptr<Producto>)
@@ -34,6 +37,9 @@ Q_DECLARE_METATYPE(std::shared_ptr<Producto>)
 QCoro::Task<std::shared_ptr<Producto>> editarProducto(QWidget* contexto, Store& store,
                                                       std::shared_ptr<Producto> producto,
                                                       QString proveedorId = {});
+
+// The products as their forms find them again ("Este producto ya no está en la lista.").
+Registros<Producto> registrosProducto(Store& store);
 
 // The form's body. It shares its working state with editarProducto, which looks at it after the form
 // closed.
@@ -46,7 +52,7 @@ public:
     bool fotoOcupada() const { return _fotoOcupada; }
     FormActions* acciones() const { return _acciones; }
 
-    // "Guardar": a failed check shows its toast; else saves and emits `guardado`.
+    // "Guardar": a failed check shows its toast; else saves and closes the form with the product.
     void guardar();
     // "Agregar foto" / "Cambiar" and "Quitar".
     QCoro::Task<> elegirFoto();
@@ -59,10 +65,17 @@ public:
     void ponerConTallas(bool activo);
     void usarPrecio();
 
-Q_SIGNALS:
-    void guardado(const std::shared_ptr<Producto>& producto);
-
 private:
+    // The form's sections, top to bottom.
+    void seccionFoto(QVBoxLayout* col);
+    void seccionDatos(QVBoxLayout* col);
+    void seccionMoneda(QVBoxLayout* col);
+    void seccionPrecios(QVBoxLayout* col);
+    void seccionMargen(QVBoxLayout* col);
+    void seccionTallas(QVBoxLayout* col);
+    void seccionStock(QVBoxLayout* col);
+    QWidget* campoDinero(const char* nombre, const QString& etiqueta, QString editor::Estado::*texto);
+
     void refrescar();
     void rehacerTallas();
     void leerCampos();

@@ -8,7 +8,9 @@
 #include "screens/productos/productos_delegate.h"
 #include "screens/productos/productos_modelo.h"
 #include "widgets/dialogos.h"
+#include "widgets/caja_redondeada.h"
 #include "widgets/imagen_guardada.h"
+#include "widgets/lista_filas.h"
 #include "widgets/refresco.h"
 #include "widgets/ui.h"
 
@@ -21,8 +23,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -78,26 +78,6 @@ protected:
 
 private:
     int _margen;
-};
-
-// The card round the table on a wide window; nothing round the cards on a narrow one.
-class MarcoLista : public QWidget {
-public:
-    explicit MarcoLista(QWidget* parent) : QWidget(parent) { repintarConTema(this); }
-    bool conMarco = true;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (!conMarco)
-            return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const TPalette& pal = t(this);
-        p.setPen(QPen(pal.borde, metrica::grosorBorde));
-        p.setBrush(pal.superficie);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), metrica::radioTarjeta, metrica::radioTarjeta);
-    }
 };
 
 QPixmap punto(const QColor& color)
@@ -175,41 +155,23 @@ ProductosScreen::ProductosScreen(Store& store, Tasa& tasa, QWidget* parent) : QW
     _filtro = new FiltroProductosPantalla(this);
     _filtro->setSourceModel(_modelo);
     _delegate = new ProductosDelegate(_store, this);
-    _pila = new QStackedWidget(this);
+    ListaConVacio::Opciones comoLista;
+    comoLista.tocable = true;
     auto* vacio = new TCard(new EmptyState(QStringLiteral("inventory_2"), QStringLiteral("No hay productos con esos filtros.")),
-                            metrica::rellenoTarjeta, _pila);
+                            metrica::rellenoTarjeta);
     vacio->setObjectName(QStringLiteral("vacio"));
-    auto* envoltura = new QWidget(_pila);
-    auto* colVacio = new QVBoxLayout(envoltura);
-    colVacio->setContentsMargins(0, 0, 0, 0);
-    colVacio->addWidget(vacio);
-    colVacio->addStretch(1);
-    _pila->addWidget(envoltura);
-    auto* marco = new MarcoLista(_pila);
-    _marco = marco;
-    auto* colMarco = new QVBoxLayout(marco);
+    _lista = new ListaConVacio(QStringLiteral("listaProductos"), _filtro, _delegate, vacio, comoLista, this);
+    // The card round the table on a wide window; nothing round the cards on a narrow one.
+    _marco = new CajaRedondeada(&TPalette::superficie, metrica::radioTarjeta, _lista);
+    _marco->setBorde(&TPalette::borde);
+    auto* colMarco = new QVBoxLayout(_marco);
     colMarco->setContentsMargins(1, 1, 1, 8);
     colMarco->setSpacing(0);
-    _cabeceraTabla = new CabeceraTabla(_delegate->margenLateral, marco);
+    _cabeceraTabla = new CabeceraTabla(_delegate->margenLateral, _marco);
     colMarco->addWidget(_cabeceraTabla);
-    _lista = new QListView(marco);
-    _lista->setObjectName(QStringLiteral("listaProductos"));
-    _lista->setModel(_filtro);
-    _lista->setItemDelegate(_delegate);
-    _lista->setFrameShape(QFrame::NoFrame);
-    _lista->setUniformItemSizes(true);
-    _lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _lista->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    _lista->verticalScrollBar()->setSingleStep(24);
-    _lista->setSelectionMode(QAbstractItemView::NoSelection);
-    _lista->setMouseTracking(true);
-    _lista->viewport()->setAttribute(Qt::WA_Hover);
-    _lista->setAutoFillBackground(false);
-    _lista->viewport()->setAutoFillBackground(false);
-    repintarConTema(_lista->viewport());
-    colMarco->addWidget(_lista, 1);
-    _pila->addWidget(marco);
-    col->addWidget(_pila, 1);
+    colMarco->addWidget(_lista->lista(), 1);
+    _lista->ponerMarco(_marco);
+    col->addWidget(_lista, 1);
 
     connect(_delegate, &ProductosDelegate::menuPedido, this, [this](const QModelIndex& i, const QPoint& donde) {
         if (auto p = _filtro->producto(i))
@@ -219,13 +181,11 @@ ProductosScreen::ProductosScreen(Store& store, Tasa& tasa, QWidget* parent) : QW
         if (auto p = _filtro->producto(i))
             editar(p);
     });
-    connect(_buscador, &QLineEdit::textChanged, this, [this](const QString& texto) {
-        _filtro->setBusqueda(texto);
-        _pila->setCurrentIndex(muestraVacio() ? 0 : 1);
-    });
+    connect(_buscador, &QLineEdit::textChanged, this, [this](const QString& texto) { _filtro->setBusqueda(texto); });
     // A photo that arrives repaints the rows; so does a new rate (the cards' bolívares).
-    connect(&CargaImagenes::i(), &CargaImagenes::lista, _lista->viewport(), [v = _lista->viewport()] { v->update(); });
-    connect(&tasa, &Tasa::cambio, _lista->viewport(), [v = _lista->viewport()] { v->update(); });
+    QWidget* filas = _lista->lista()->viewport();
+    connect(&CargaImagenes::i(), &CargaImagenes::lista, filas, [filas] { filas->update(); });
+    connect(&tasa, &Tasa::cambio, filas, [filas] { filas->update(); });
 
     auto* refresco = new Refresco(this, [this] { recalcular(); });
     refresco->seguir(_store, TipoRegistro::productos | TipoRegistro::categorias);
@@ -235,24 +195,25 @@ ProductosScreen::ProductosScreen(Store& store, Tasa& tasa, QWidget* parent) : QW
     recalcular();
 }
 
-bool ProductosScreen::muestraVacio() const { return _filtro->rowCount() == 0; }
+QListView* ProductosScreen::lista() const { return _lista->lista(); }
+
+bool ProductosScreen::muestraVacio() const { return _lista->muestraVacio(); }
 
 void ProductosScreen::ponerCompacto(bool c)
 {
     _delegate->setCompacto(c);
-    static_cast<MarcoLista*>(_marco)->conMarco = !c;
+    _marco->setPintada(!c);
     _marco->layout()->setContentsMargins(c ? QMargins() : QMargins(1, 1, 1, 8));
     _cabeceraTabla->setVisible(!c);
     _botonOrden->setText(c ? QString() : QStringLiteral("Ordenar"));
     _marco->update();
-    _lista->doItemsLayout();
+    _lista->lista()->doItemsLayout();
 }
 
 void ProductosScreen::recalcular()
 {
     _encabezado->setSubtitulo(productos::subtitulo(_store));
     rehacerChips();
-    _pila->setCurrentIndex(muestraVacio() ? 0 : 1);
 }
 
 void ProductosScreen::reiniciar()

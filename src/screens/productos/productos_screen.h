@@ -17,10 +17,11 @@ class FiltroProductosPantalla;
 class PageHeader;
 class ProductosDelegate;
 class QHBoxLayout;
+class CajaRedondeada;
+class ListaConVacio;
 class QListView;
 class QMenu;
 class QPushButton;
-class QStackedWidget;
 class SearchBox;
 class Store;
 class Tasa;
@@ -42,7 +43,7 @@ public:
     QMenu* menuOrden() const { return _menuOrden; }
     // The chips in order: "Stock bajo", "En tránsito" when shown, "Todas", one per category.
     QList<QPushButton*> chips() const { return _chips; }
-    QListView* lista() const { return _lista; }
+    QListView* lista() const;
     FiltroProductosPantalla* filtro() const { return _filtro; }
     ProductosDelegate* delegate() const { return _delegate; }
     bool muestraVacio() const;
@@ -77,9 +78,8 @@ private:
     QWidget* _filaChips = nullptr;
     QHBoxLayout* _chipsLayout = nullptr;
     QList<QPushButton*> _chips;
-    QStackedWidget* _pila = nullptr;
-    QWidget* _marco = nullptr;
+    CajaRedondeada* _marco = nullptr;
     QWidget* _cabeceraTabla = nullptr;
-    QListView* _lista = nullptr;
+    ListaConVacio* _lista = nullptr;
     QMenu* _menuFila = nullptr;
 };

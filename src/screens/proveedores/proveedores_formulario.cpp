@@ -4,13 +4,21 @@
 #include "data/store.h"
 #include "widgets/campo.h"
 #include "widgets/dialogos.h"
+#include "widgets/formulario_registro.h"
 #include "widgets/interruptor.h"
 #include "widgets/ui.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPointer>
-#include <QVBoxLayout>
+
+namespace {
+
+// The suppliers as their form finds them again.
+Registros<Proveedor> registrosProveedor(Store& store)
+{
+    return {[&store](const QString& id) { return store.proveedor(id); }, QStringLiteral("Este proveedor")};
+}
+
+} // namespace
 
 FormularioProveedor::FormularioProveedor(Store& store, std::shared_ptr<Proveedor> proveedor, QWidget* parent)
     : QWidget(parent), _store(store), _proveedor(std::move(proveedor))
@@ -18,21 +26,16 @@ FormularioProveedor::FormularioProveedor(Store& store, std::shared_ptr<Proveedor
     setObjectName(QStringLiteral("formularioProveedor"));
     const proveedores::Datos d = proveedores::datosIniciales(_proveedor.get());
 
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(metrica::entreCampos);
+    auto* col = columnaFormulario(this);
 
     _nombre = lineaDeCampo(QStringLiteral("nombre"), d.nombre, this);
     col->addWidget(new CampoEtiquetado(QStringLiteral("Razón social"), _nombre, this));
 
-    auto* par = new QHBoxLayout;
-    par->setSpacing(metrica::entreCampos);
     _rif = lineaDeCampo(QStringLiteral("rif"), d.rif, this);
     _credito = lineaDeCampo(QStringLiteral("credito"), d.credito, this);
     campoNumerico(_credito, numero::kEntero);
-    par->addWidget(new CampoEtiquetado(QStringLiteral("RIF / ID fiscal"), _rif, this), 1);
-    par->addWidget(new CampoEtiquetado(QStringLiteral("Días de crédito"), _credito, this), 1);
-    col->addLayout(par);
+    col->addLayout(filaDeCampos(new CampoEtiquetado(QStringLiteral("RIF / ID fiscal"), _rif, this),
+                                new CampoEtiquetado(QStringLiteral("Días de crédito"), _credito, this)));
 
     _contacto = lineaDeCampo(QStringLiteral("contacto"), d.contacto, this);
     col->addWidget(new CampoEtiquetado(QStringLiteral("Persona de contacto"), _contacto, this));
@@ -40,14 +43,7 @@ FormularioProveedor::FormularioProveedor(Store& store, std::shared_ptr<Proveedor
     _telefono->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     col->addWidget(new CampoEtiquetado(QStringLiteral("Teléfono"), _telefono, this));
 
-    auto* fila = new QHBoxLayout;
-    fila->setSpacing(metrica::entreCampos);
-    fila->addWidget(new TEtiqueta(QStringLiteral("Proveedor activo"), rampa::tituloInterruptor, &TPalette::texto, this), 1);
-    _activo = new TInterruptor(this);
-    _activo->setObjectName(QStringLiteral("activo"));
-    _activo->setChecked(d.activo);
-    fila->addWidget(_activo, 0, Qt::AlignVCenter);
-    col->addLayout(fila);
+    _activo = filaInterruptor(col, QStringLiteral("activo"), QStringLiteral("Proveedor activo"), QString(), d.activo, this);
 
     _acciones = new FormActions(QStringLiteral("Guardar"), [this] { guardar(); }, this);
     col->addWidget(_acciones);
@@ -73,32 +69,17 @@ void FormularioProveedor::guardar()
     if (d.nombre.trimmed().isEmpty())
         return;
     std::shared_ptr<Proveedor> destino;
-    if (_proveedor) {
-        // Sync may have removed the supplier while the form was open: writing into a record nobody holds
-        // any more would lose the edit without a word.
-        destino = _store.proveedor(_proveedor->id);
-        if (!destino) {
-            toast(this, QStringLiteral("Este proveedor ya no está en la lista."));
-            return;
-        }
-    }
+    if (_proveedor && !(destino = registrosProveedor(_store).vigente(this, _proveedor->id)))
+        return;
     if (auto guardado = proveedores::guardar(_store, destino, d))
-        Q_EMIT this->guardado(guardado);
+        cerrarConRegistro(this, guardado);
 }
 
 QCoro::Task<std::shared_ptr<Proveedor>> editarProveedor(QWidget* contexto, Store& store,
                                                         std::shared_ptr<Proveedor> proveedor)
 {
-    const bool nuevo = !proveedor;
-    auto constructor = [&store, proveedor](Formulario* f) -> QWidget* {
-        auto* form = new FormularioProveedor(store, proveedor);
-        QObject::connect(form, &FormularioProveedor::guardado, f,
-                         [f](const std::shared_ptr<Proveedor>& p) { f->cerrar(p->id); });
-        return form;
-    };
-    Store* s = &store;
-    // The form closes with the saved record's id: the record is looked up again after the wait.
-    const auto id = co_await abrirFormulario<QString>(
-        contexto, std::move(constructor), nuevo ? QStringLiteral("Nuevo proveedor") : QStringLiteral("Editar proveedor"));
-    co_return id ? s->proveedor(*id) : nullptr;
+    const QString titulo = proveedor ? QStringLiteral("Editar proveedor") : QStringLiteral("Nuevo proveedor");
+    return editarRegistro(contexto, registrosProveedor(store), titulo, [&store, proveedor](Formulario*) -> QWidget* {
+        return new FormularioProveedor(store, proveedor);
+    });
 }

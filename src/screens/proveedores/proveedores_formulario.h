@@ -35,11 +35,8 @@ public:
     FormActions* acciones() const { return _acciones; }
     proveedores::Datos datos() const;
 
-    // "Guardar": nothing for a blank name; else saves and emits `guardado`.
+    // "Guardar": nothing for a blank name; else saves and closes the form with the supplier.
     void guardar();
-
-Q_SIGNALS:
-    void guardado(const std::shared_ptr<Proveedor>& proveedor);
 
 private:
     Store& _store;

@@ -4,6 +4,7 @@
 #include "screens/proveedores/proveedores_formulario.h"
 #include "screens/proveedores/proveedores_metricas.h"
 #include "widgets/refresco.h"
+#include "widgets/caja_redondeada.h"
 #include "widgets/ui.h"
 
 #include <QHBoxLayout>
@@ -17,25 +18,6 @@ namespace mp = metrica::proveedores;
 namespace rp = rampa::proveedores;
 
 namespace {
-
-// The inner box on `fondo`, without a border; clicks fall through to the card.
-class CajaFondo : public QWidget {
-public:
-    CajaFondo(double radio, QWidget* parent) : QWidget(parent), _radio(radio) { repintarConTema(this); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(t(this).fondo);
-        p.drawRoundedRect(QRectF(rect()), _radio, _radio);
-    }
-
-private:
-    double _radio;
-};
 
 // One of the three figures of the box: the label over the value.
 TEtiqueta* columnaCifra(QHBoxLayout* fila, const QString& etiqueta, const char* nombre, QWidget* parent)
@@ -101,7 +83,8 @@ ProveedorCard::ProveedorCard(std::function<void(const std::shared_ptr<Proveedor>
     cuerpo->addWidget(_filaContacto);
 
     cuerpo->addSpacing(mp::sobreCaja);
-    auto* caja = new CajaFondo(mp::radioCaja, this);
+    // The inner box on `fondo`, without a border; clicks fall through to the card.
+    auto* caja = new CajaRedondeada(&TPalette::fondo, mp::radioCaja, this);
     caja->setObjectName(QStringLiteral("cifras"));
     auto* cifras = new QHBoxLayout(caja);
     cifras->setContentsMargins(mp::rellenoCaja);

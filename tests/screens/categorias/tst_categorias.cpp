@@ -5,6 +5,7 @@
 
 #include "data/store.h"
 #include "entorno_prueba.h"
+#include "registros_prueba.h"
 #include "screens/categorias/categorias_formulario.h"
 #include "screens/categorias/categorias_logica.h"
 #include "screens/categorias/categorias_screen.h"
@@ -23,26 +24,14 @@ namespace {
 
 std::shared_ptr<Categoria> categoria(const char* id, const char* nombre, double margen, std::int64_t color)
 {
-    auto c = std::make_shared<Categoria>();
-    c->id = QString::fromUtf8(id);
-    c->nombre = QString::fromUtf8(nombre);
-    c->margen = margen;
-    c->color = color;
-    return c;
+    return registro(Categoria{.id = id, .nombre = nombre, .margen = margen, .color = color});
 }
 
 std::shared_ptr<Producto> producto(const char* id, const char* cat, double costo, double precio, double stock,
                                    bool activo = true)
 {
-    auto p = std::make_shared<Producto>();
-    p->id = QString::fromUtf8(id);
-    p->nombre = QString::fromUtf8(id);
-    p->cat = QString::fromUtf8(cat);
-    p->costoBase = costo;
-    p->precioBase = precio;
-    p->stock = stock;
-    p->activo = activo;
-    return p;
+    return registro(Producto{.id = id, .nombre = id, .cat = cat, .stock = stock, .activo = activo, .costoBase = costo,
+                             .precioBase = precio});
 }
 
 struct Negocio {
@@ -377,19 +366,11 @@ private Q_SLOTS:
         cerrarDialogos(v.get());
     }
 
-    void galeria_data()
-    {
-        QTest::addColumn<bool>("oscuro");
-        QTest::addColumn<int>("ancho");
-        for (bool oscuro : {false, true})
-            for (int ancho : {1280, 800})
-                QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(oscuro ? "oscuro" : "claro").arg(ancho)))
-                    << oscuro << ancho;
-    }
+    void galeria_data() { filasDeGaleria(); }
     void galeria()
     {
-        QFETCH(bool, oscuro);
         QFETCH(int, ancho);
+        QFETCH(bool, oscuro);
         Negocio n;
         n.store.categorias.push_back(categoria("c4", "Electrodomésticos del hogar y cocina", 35, 0xFFE5486F));
         n.store.productos.push_back(producto("e", "c4", 120, 150, 3));
@@ -398,7 +379,7 @@ private Q_SLOTS:
         auto* s = new CategoriasScreen(n.store, v.get());
         v->layout()->addWidget(s);
         s->show();
-        const QString sufijo = QStringLiteral("%1-%2").arg(oscuro ? "oscuro" : "claro").arg(ancho);
+        const QString sufijo = sufijoGaleria(ancho, oscuro);
         guardarImagen(v.get(), QStringLiteral("categorias-") + sufijo);
         {
             auto tarea = editarCategoria(v.get(), n.store, n.c("c1"));

@@ -5,6 +5,7 @@
 #include "data/store.h"
 #include "data/tasa_vigente.h"
 #include "entorno_prueba.h"
+#include "registros_prueba.h"
 #include "screens/compras/compras_logica.h"
 #include "screens/proveedores/proveedores_logica.h"
 
@@ -22,42 +23,20 @@ const FechaHora kAhora = FechaHora::local(2026, 3, 10, 12);
 std::shared_ptr<Proveedor> proveedor(Store& s, const char* id, const char* nombre, std::int64_t credito = 0,
                                      bool activo = true)
 {
-    auto p = std::make_shared<Proveedor>();
-    p->id = QString::fromUtf8(id);
-    p->nombre = QString::fromUtf8(nombre);
-    p->credito = credito;
-    p->activo = activo;
-    s.proveedores.push_back(p);
-    return p;
+    return agregar(s.proveedores, Proveedor{.id = id, .nombre = nombre, .credito = credito, .activo = activo});
 }
 
 std::shared_ptr<Producto> producto(Store& s, const char* id, const char* nombre, const char* prov, double min,
                                    double stock, double costo = 2)
 {
-    auto p = std::make_shared<Producto>();
-    p->id = QString::fromUtf8(id);
-    p->nombre = QString::fromUtf8(nombre);
-    p->prov = QString::fromUtf8(prov);
-    p->min = min;
-    p->stock = stock;
-    p->costoBase = costo;
-    s.productos.push_back(p);
-    return p;
+    return agregar(s.productos, Producto{.id = id, .nombre = nombre, .prov = prov, .stock = stock, .min = min,
+                                         .costoBase = costo});
 }
 
 std::shared_ptr<Compra> orden(Store& s, const char* prov, FechaHora fecha, EstadoCompra estado, bool pagada,
                               std::vector<ItemCompra> items = {{QStringLiteral("a"), {}, 5, 2}})
 {
-    auto c = std::make_shared<Compra>();
-    c->id = s.nuevoId();
-    c->numero = siguienteNumero(s);
-    c->prov = QString::fromUtf8(prov);
-    c->fecha = fecha;
-    c->estado = estado;
-    c->pagada = pagada;
-    c->items = std::move(items);
-    s.compras.push_back(c);
-    return c;
+    return agregar(s.compras, Compra{s.nuevoId(), siguienteNumero(s), prov, fecha, std::move(items), estado, pagada});
 }
 
 // "S 6" per line, "Arroz 26" without a size.

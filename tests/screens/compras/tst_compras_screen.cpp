@@ -6,6 +6,7 @@
 #include "data/store.h"
 #include "data/tasa_vigente.h"
 #include "entorno_prueba.h"
+#include "registros_prueba.h"
 #include "nucleo/reloj_app.h"
 #include "screens/compras/compras_formulario.h"
 #include "screens/compras/compras_metricas.h"
@@ -54,42 +55,20 @@ struct Tienda {
     }
     std::shared_ptr<Proveedor> prov(const char* id, const char* nombre, std::int64_t credito, bool activo = true)
     {
-        auto p = std::make_shared<Proveedor>();
-        p->id = QString::fromUtf8(id);
-        p->nombre = QString::fromUtf8(nombre);
-        p->credito = credito;
-        p->activo = activo;
-        store.proveedores.push_back(p);
-        return p;
+        return agregar(store.proveedores, Proveedor{.id = id, .nombre = nombre, .credito = credito, .activo = activo});
     }
     std::shared_ptr<Producto> prod(const char* id, const char* nombre, const char* prov, double min, double stock,
                                    double costo)
     {
-        auto p = std::make_shared<Producto>();
-        p->id = QString::fromUtf8(id);
-        p->nombre = QString::fromUtf8(nombre);
-        p->prov = QString::fromUtf8(prov);
-        p->min = min;
-        p->stock = stock;
-        p->costoBase = costo;
-        p->precioBase = costo * 1.5;
-        store.productos.push_back(p);
-        return p;
+        return agregar(store.productos, Producto{.id = id, .nombre = nombre, .prov = prov, .stock = stock, .min = min,
+                                                 .costoBase = costo, .precioBase = costo * 1.5});
     }
     std::shared_ptr<Producto> p(const char* id) { return store.producto(QString::fromUtf8(id)); }
     std::shared_ptr<Compra> orden(const char* prov, FechaHora fecha, EstadoCompra estado, bool pagada,
                                   std::vector<ItemCompra> items)
     {
-        auto c = std::make_shared<Compra>();
-        c->id = store.nuevoId();
-        c->numero = compras::siguienteNumero(store);
-        c->prov = QString::fromUtf8(prov);
-        c->fecha = fecha;
-        c->estado = estado;
-        c->pagada = pagada;
-        c->items = std::move(items);
-        store.compras.push_back(c);
-        return c;
+        return agregar(store.compras,
+                       Compra{store.nuevoId(), compras::siguienteNumero(store), prov, fecha, std::move(items), estado, pagada});
     }
 };
 
@@ -188,11 +167,11 @@ private Q_SLOTS:
         QCOMPARE(botones(s, "OC-0043"), QStringList{});
 
         // The minute after the due instant turns the pill red.
-        QCOMPARE(carta(s, "OC-0042")->pago->tono, compras::Tono::aviso);
+        QCOMPARE(carta(s, "OC-0042")->pago->tono, Tono::aviso);
         reloj::fijar(FechaHora::local(2026, 3, 31, 9, 1));
         Q_EMIT t.reloj.minuto();
         alDia();
-        QCOMPARE(carta(s, "OC-0042")->pago->tono, compras::Tono::peligro);
+        QCOMPARE(carta(s, "OC-0042")->pago->tono, Tono::peligro);
     }
 
     // The lines text wraps to two lines at most, the second cut with an ellipsis.
@@ -643,19 +622,11 @@ private Q_SLOTS:
         cerrarDialogos(v.get());
     }
 
-    void galeria_data()
-    {
-        QTest::addColumn<bool>("oscuro");
-        QTest::addColumn<int>("ancho");
-        for (bool oscuro : {false, true})
-            for (int ancho : {1280, 800})
-                QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(oscuro ? "oscuro" : "claro").arg(ancho)))
-                    << oscuro << ancho;
-    }
+    void galeria_data() { filasDeGaleria(); }
     void galeria()
     {
-        QFETCH(bool, oscuro);
         QFETCH(int, ancho);
+        QFETCH(bool, oscuro);
         Tienda t;
         t.prod("f", "Aceite de girasol 1 L", "v1", 12, 3, 2.8);
         t.prod("g", "Pasta corta 500 g", "v1", 24, 30, 0.75);
@@ -673,7 +644,7 @@ private Q_SLOTS:
         temaOscuro().fijar(oscuro);
         auto v = ventanaDePrueba(ancho, 900);
         auto* s = pantalla(t, v.get());
-        const QString sufijo = QStringLiteral("%1-%2").arg(oscuro ? "oscuro" : "claro").arg(ancho);
+        const QString sufijo = sufijoGaleria(ancho, oscuro);
         guardarImagen(v.get(), QStringLiteral("compras-") + sufijo);
         auto* barra = s->findChild<QScrollArea*>()->verticalScrollBar();
         barra->setValue(barra->maximum());

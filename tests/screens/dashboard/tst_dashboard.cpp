@@ -8,9 +8,12 @@
 #include "entorno_prueba.h"
 #include "moneda/tasa.h"
 #include "nube/sincronizador.h"
+#include "vistas_prueba.h"
+#include "registros_prueba.h"
 #include "nucleo/reloj_app.h"
 #include "screens/dashboard/dashboard_logica.h"
 #include "screens/dashboard/dashboard_screen.h"
+#include "widgets/tono.h"
 #include "screens/dashboard/graficos.h"
 #include "screens/dashboard/graficos_logica.h"
 #include "screens/pedidos/pedido_detalle.h"
@@ -34,27 +37,14 @@ FechaHora el(int mes, int dia, int hora = 12, int anio = 2025) { return FechaHor
 
 std::shared_ptr<Categoria> categoria(Store& s, const QString& id, std::int64_t color)
 {
-    auto c = std::make_shared<Categoria>();
-    c->id = id;
-    c->nombre = id;
-    c->color = color;
-    s.categorias.push_back(c);
-    return c;
+    return agregar(s.categorias, Categoria{.id = id, .nombre = id, .color = color});
 }
 
 std::shared_ptr<Producto> producto(Store& s, const QString& id, double precio, const QString& cat = {},
                                    double stock = 50, double min = 0)
 {
-    auto p = std::make_shared<Producto>();
-    p->id = id;
-    p->nombre = id;
-    p->cat = cat;
-    p->precioBase = precio;
-    p->costoBase = precio / 2;
-    p->stock = stock;
-    p->min = min;
-    s.productos.push_back(p);
-    return p;
+    return agregar(s.productos, Producto{.id = id, .nombre = id, .cat = cat, .stock = stock, .min = min,
+                                         .costoBase = precio / 2, .precioBase = precio});
 }
 
 // Newest first, as the Store keeps them.
@@ -69,14 +59,6 @@ void pedido(Store& s, FechaHora fecha, const QString& producto, double cantidad,
     p->items = {ItemPedido{producto, cantidad, precio, QString(), 0}};
     p->estado = estado;
     s.pedidos.insert(s.pedidos.begin(), p);
-}
-
-void guardarImagen(QWidget* w, const QString& nombre)
-{
-    QVERIFY(QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS)));
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    QVERIFY(w->grab().toImage().save(QStringLiteral(TENDALIA_SALIDA_PRUEBAS "/") + nombre + QStringLiteral(".png")));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "data/store.h"
 #include "entorno_prueba.h"
+#include "registros_prueba.h"
 #include "vistas_prueba.h"
 #include "nucleo/reloj_app.h"
 #include "screens/movimientos/movimientos_formulario.h"
@@ -34,16 +35,11 @@ struct Tienda {
     Tienda()
     {
         EntornoPrueba::reiniciarGlobales(FechaHora::local(2026, 3, 10, 12));
-        auto a = std::make_shared<Producto>();
-        a->id = QStringLiteral("p1");
-        a->nombre = QStringLiteral("Arroz");
-        a->stock = 3;
-        auto c = std::make_shared<Producto>();
-        c->id = QStringLiteral("p2");
-        c->nombre = QStringLiteral("Camisa");
-        c->tallas = Tallas{{QStringLiteral("S"), 2}, {QStringLiteral("M"), 3}};
-        c->stock = 5;
-        store.productos = {a, c};
+        store.productos = {registro(Producto{.id = "p1", .nombre = "Arroz", .stock = 3}),
+                           registro(Producto{.id = "p2",
+                                             .nombre = "Camisa",
+                                             .stock = 5,
+                                             .tallas = Tallas{{QStringLiteral("S"), 2}, {QStringLiteral("M"), 3}}})};
         store.usuario = QStringLiteral("Ana");
         Store::instalar(&store);
     }
@@ -253,19 +249,11 @@ private Q_SLOTS:
         QVERIFY(s->muestraVacio());
     }
 
-    void galeria_data()
-    {
-        QTest::addColumn<bool>("oscuro");
-        QTest::addColumn<int>("ancho");
-        for (bool oscuro : {false, true})
-            for (int ancho : {1280, 800})
-                QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(oscuro ? "oscuro" : "claro").arg(ancho)))
-                    << oscuro << ancho;
-    }
+    void galeria_data() { filasDeGaleria(); }
     void galeria()
     {
-        QFETCH(bool, oscuro);
         QFETCH(int, ancho);
+        QFETCH(bool, oscuro);
         Tienda t;
         t.store.registrarMovimiento(*t.p("p1"), TipoMovimiento::entrada, QStringLiteral("Compra 12"), QString(), 10);
         t.store.registrarMovimiento(*t.p("p2"), TipoMovimiento::salida, QStringLiteral("Orden #1004"), QStringLiteral("M"), 1);
@@ -283,14 +271,11 @@ private Q_SLOTS:
         auto* s = new MovimientosScreen(t.store, t.reloj, v.get());
         v->layout()->addWidget(s);
         s->show();
-        const QString sufijo = QStringLiteral("%1-%2").arg(oscuro ? "oscuro" : "claro").arg(ancho);
-        QVERIFY(QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS)));
-        QCoreApplication::processEvents();
-        QVERIFY(v->grab().toImage().save(QStringLiteral(TENDALIA_SALIDA_PRUEBAS "/movimientos-") + sufijo + ".png"));
+        const QString sufijo = sufijoGaleria(ancho, oscuro);
+        guardarImagen(v.get(), QStringLiteral("movimientos-") + sufijo);
         auto tarea = ajustarStock(v.get(), t.store, t.p("p2"));
         v->findChild<FormularioMovimiento*>()->campoCantidad()->setText(QStringLiteral("4"));
-        QCoreApplication::processEvents();
-        QVERIFY(v->grab().toImage().save(QStringLiteral(TENDALIA_SALIDA_PRUEBAS "/movimiento-formulario-") + sufijo + ".png"));
+        guardarImagen(v.get(), QStringLiteral("movimiento-formulario-") + sufijo);
         cerrarDialogos(v.get());
     }
 };

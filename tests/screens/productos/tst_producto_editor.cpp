@@ -4,6 +4,7 @@
 
 #include "data/store.h"
 #include "entorno_prueba.h"
+#include "registros_prueba.h"
 #include "vistas_prueba.h"
 #include "moneda/tasa.h"
 #include "nube/imagenes.h"
@@ -44,28 +45,19 @@ struct Tienda {
 
     Tienda()
     {
-        auto c = std::make_shared<Categoria>();
-        c->id = QStringLiteral("c1");
-        c->nombre = QStringLiteral("Ropa");
-        c->margen = 25;
-        store.categorias = {c};
-        auto pr = std::make_shared<Proveedor>();
-        pr->id = QStringLiteral("v1");
-        pr->nombre = QStringLiteral("Textiles Caracas");
-        store.proveedores = {pr};
-        auto p = std::make_shared<Producto>();
-        p->id = QStringLiteral("p1");
-        p->nombre = QStringLiteral("Franela");
-        p->sku = QStringLiteral("FR-1");
-        p->cat = QStringLiteral("c1");
-        p->prov = QStringLiteral("v1");
-        p->unidad = QStringLiteral("raro");
-        p->costoBase = 4;
-        p->precioBase = 8;
-        p->tallas = Tallas{{QStringLiteral("M"), 4}, {QStringLiteral("S"), 0}};
-        p->stock = 4;
-        p->min = 2;
-        store.productos = {p};
+        store.categorias = {registro(Categoria{.id = "c1", .nombre = "Ropa", .margen = 25})};
+        store.proveedores = {registro(Proveedor{.id = "v1", .nombre = "Textiles Caracas"})};
+        store.productos = {registro(Producto{.id = "p1",
+                                             .sku = "FR-1",
+                                             .nombre = "Franela",
+                                             .cat = "c1",
+                                             .prov = "v1",
+                                             .unidad = "raro",
+                                             .stock = 4,
+                                             .min = 2,
+                                             .costoBase = 4,
+                                             .precioBase = 8,
+                                             .tallas = Tallas{{QStringLiteral("M"), 4}, {QStringLiteral("S"), 0}}})};
         Store::instalar(&store);
         Tasa::instalar(&tasa);
     }
@@ -631,19 +623,11 @@ private Q_SLOTS:
         instalarSelectorImagen([](QWidget*) { return std::make_unique<SelectorPrueba>(); });
     }
 
-    void galeria_data()
-    {
-        QTest::addColumn<bool>("oscuro");
-        QTest::addColumn<int>("ancho");
-        for (bool oscuro : {false, true})
-            for (int ancho : {1280, 800})
-                QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(oscuro ? "oscuro" : "claro").arg(ancho)))
-                    << oscuro << ancho;
-    }
+    void galeria_data() { filasDeGaleria(); }
     void galeria()
     {
-        QFETCH(bool, oscuro);
         QFETCH(int, ancho);
+        QFETCH(bool, oscuro);
         Tienda t;
         t.tasa.setValor(40);
         temaOscuro().fijar(oscuro);
@@ -651,18 +635,11 @@ private Q_SLOTS:
         auto v = ventanaDeFormulario(ancho, 1000);
         auto tarea = editarProducto(v.get(), t.store, t.store.productos.front());
         QTest::qWait(0);
-        QVERIFY(QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS)));
-        QCoreApplication::processEvents();
-        QVERIFY(v->grab().toImage().save(QStringLiteral(TENDALIA_SALIDA_PRUEBAS "/producto-editor-%1-%2.png")
-                                             .arg(oscuro ? "oscuro" : "claro")
-                                             .arg(ancho)));
+        guardarImagen(v.get(), QStringLiteral("producto-editor-") + sufijoGaleria(ancho, oscuro));
         // And the foot of the form: sizes, stock, in transit, the buttons.
         auto* scroll = v->findChild<Formulario*>()->findChild<QScrollArea*>();
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-        QCoreApplication::processEvents();
-        QVERIFY(v->grab().toImage().save(QStringLiteral(TENDALIA_SALIDA_PRUEBAS "/producto-editor-pie-%1-%2.png")
-                                             .arg(oscuro ? "oscuro" : "claro")
-                                             .arg(ancho)));
+        guardarImagen(v.get(), QStringLiteral("producto-editor-pie-") + sufijoGaleria(ancho, oscuro));
         cerrarDialogos(v.get());
     }
 };

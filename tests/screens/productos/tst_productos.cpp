@@ -4,6 +4,7 @@
 
 #include "data/store.h"
 #include "entorno_prueba.h"
+#include "registros_prueba.h"
 #include "vistas_prueba.h"
 #include "moneda/tasa.h"
 #include "nube/imagenes.h"
@@ -33,16 +34,8 @@ namespace {
 std::shared_ptr<Producto> producto(const char* id, const char* nombre, const char* sku, const char* cat, double stock,
                                    double min, double costo, double precio)
 {
-    auto p = std::make_shared<Producto>();
-    p->id = QString::fromUtf8(id);
-    p->nombre = QString::fromUtf8(nombre);
-    p->sku = QString::fromUtf8(sku);
-    p->cat = QString::fromUtf8(cat);
-    p->stock = stock;
-    p->min = min;
-    p->costoBase = costo;
-    p->precioBase = precio;
-    return p;
+    return registro(Producto{.id = id, .sku = sku, .nombre = nombre, .cat = cat, .stock = stock, .min = min,
+                             .costoBase = costo, .precioBase = precio});
 }
 
 struct Tienda {
@@ -51,17 +44,8 @@ struct Tienda {
 
     Tienda()
     {
-        auto c1 = std::make_shared<Categoria>();
-        c1->id = QStringLiteral("c1");
-        c1->nombre = QStringLiteral("Bebidas");
-        c1->margen = 25;
-        c1->color = 0xFF2E7D32;
-        auto c2 = std::make_shared<Categoria>();
-        c2->id = QStringLiteral("c2");
-        c2->nombre = QStringLiteral("Víveres");
-        c2->margen = 30;
-        c2->color = 0xFFEF6C00;
-        store.categorias = {c1, c2};
+        store.categorias = {registro(Categoria{.id = "c1", .nombre = "Bebidas", .margen = 25, .color = 0xFF2E7D32}),
+                            registro(Categoria{.id = "c2", .nombre = "Víveres", .margen = 30, .color = 0xFFEF6C00})};
         store.productos = {producto("p1", "agua mineral", "AG-01", "c1", 30, 10, 0.5, 1),
                            producto("p2", "Zumo", "ZU-02", "c1", 3, 10, 1, 1.1),
                            producto("p3", "Ñame", "NA-03", "c2", 0, 0, 1, 2),
@@ -417,19 +401,11 @@ private Q_SLOTS:
         QCOMPARE(productos::textoEliminar(p), QStringLiteral("¿Eliminar \"Zumo\"? Esta acción no se puede deshacer."));
     }
 
-    void galeria_data()
-    {
-        QTest::addColumn<bool>("oscuro");
-        QTest::addColumn<int>("ancho");
-        for (bool oscuro : {false, true})
-            for (int ancho : {1280, 800})
-                QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(oscuro ? "oscuro" : "claro").arg(ancho)))
-                    << oscuro << ancho;
-    }
+    void galeria_data() { filasDeGaleria(); }
     void galeria()
     {
-        QFETCH(bool, oscuro);
         QFETCH(int, ancho);
+        QFETCH(bool, oscuro);
         Tienda t;
         Tasa tasa;
         Tasa::instalar(&tasa);
@@ -440,9 +416,9 @@ private Q_SLOTS:
         v->layout()->addWidget(s);
         s->show();
         QTest::qWait(0);
-        guardarImagen(v.get(), QStringLiteral("productos-%1-%2").arg(oscuro ? "oscuro" : "claro").arg(ancho));
+        guardarImagen(v.get(), QStringLiteral("productos-") + sufijoGaleria(ancho, oscuro));
         auto tarea = recibirTransito(v.get(), t.store, t.p("p4"));
-        guardarImagen(v.get(), QStringLiteral("productos-recibir-%1-%2").arg(oscuro ? "oscuro" : "claro").arg(ancho));
+        guardarImagen(v.get(), QStringLiteral("productos-recibir-") + sufijoGaleria(ancho, oscuro));
         cerrarDialogos(v.get());
         tasa.setValor(std::nullopt);
     }

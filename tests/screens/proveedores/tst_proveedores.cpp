@@ -5,6 +5,7 @@
 
 #include "data/store.h"
 #include "entorno_prueba.h"
+#include "registros_prueba.h"
 #include "screens/proveedores/proveedores_formulario.h"
 #include "screens/proveedores/proveedores_logica.h"
 #include "screens/proveedores/proveedores_screen.h"
@@ -26,36 +27,21 @@ namespace {
 std::shared_ptr<Proveedor> proveedor(const char* id, const char* nombre, const char* rif = "", const char* contacto = "",
                                      const char* telefono = "", std::int64_t credito = 0, bool activo = true)
 {
-    auto p = std::make_shared<Proveedor>();
-    p->id = QString::fromUtf8(id);
-    p->nombre = QString::fromUtf8(nombre);
-    p->rif = QString::fromUtf8(rif);
-    p->contacto = QString::fromUtf8(contacto);
-    p->telefono = QString::fromUtf8(telefono);
-    p->credito = credito;
-    p->activo = activo;
-    return p;
+    return registro(Proveedor{id, nombre, rif, contacto, telefono, credito, activo});
 }
 
 std::shared_ptr<Compra> compra(const char* prov, EstadoCompra estado, bool pagada, double cantidad, double costo)
 {
-    auto c = std::make_shared<Compra>();
-    c->id = QStringLiteral("oc-") + QString::fromUtf8(prov) + QString::number(int(estado)) + (pagada ? u'p' : u'n');
-    c->prov = QString::fromUtf8(prov);
-    c->estado = estado;
-    c->pagada = pagada;
-    c->items.push_back({QStringLiteral("x1"), QString(), cantidad, costo});
-    return c;
+    return registro(Compra{.id = QStringLiteral("oc-") + QString::fromUtf8(prov) + QString::number(int(estado)) + (pagada ? u'p' : u'n'),
+                           .prov = prov,
+                           .items = {{QStringLiteral("x1"), QString(), cantidad, costo}},
+                           .estado = estado,
+                           .pagada = pagada});
 }
 
 std::shared_ptr<Producto> producto(const char* id, const char* prov, bool activo = true)
 {
-    auto p = std::make_shared<Producto>();
-    p->id = QString::fromUtf8(id);
-    p->nombre = QString::fromUtf8(id);
-    p->prov = QString::fromUtf8(prov);
-    p->activo = activo;
-    return p;
+    return registro(Producto{.id = id, .nombre = id, .prov = prov, .activo = activo});
 }
 
 struct Negocio {
@@ -420,19 +406,11 @@ private Q_SLOTS:
         cerrarDialogos(v.get());
     }
 
-    void galeria_data()
-    {
-        QTest::addColumn<bool>("oscuro");
-        QTest::addColumn<int>("ancho");
-        for (bool oscuro : {false, true})
-            for (int ancho : {1280, 800})
-                QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(oscuro ? "oscuro" : "claro").arg(ancho)))
-                    << oscuro << ancho;
-    }
+    void galeria_data() { filasDeGaleria(); }
     void galeria()
     {
-        QFETCH(bool, oscuro);
         QFETCH(int, ancho);
+        QFETCH(bool, oscuro);
         Negocio n;
         n.p("pv3")->activo = false;
         temaOscuro().fijar(oscuro);
@@ -440,7 +418,7 @@ private Q_SLOTS:
         auto* s = new ProveedoresScreen(n.store, v.get());
         v->layout()->addWidget(s);
         s->show();
-        const QString sufijo = QStringLiteral("%1-%2").arg(oscuro ? "oscuro" : "claro").arg(ancho);
+        const QString sufijo = sufijoGaleria(ancho, oscuro);
         guardarImagen(v.get(), QStringLiteral("proveedores-") + sufijo);
         auto tarea = editarProveedor(v.get(), n.store, n.p("pv1"));
         guardarImagen(v.get(), QStringLiteral("proveedor-formulario-") + sufijo);

@@ -1,0 +1,52 @@
+#include "widgets/formulario_registro.h"
+
+#include "widgets/etiqueta.h"
+#include "widgets/interruptor.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+void avisarQueYaNoEsta(QWidget* formulario, const QString& este)
+{
+    toast(formulario, este + QStringLiteral(" ya no está en la lista."));
+}
+
+QVBoxLayout* columnaFormulario(QWidget* cuerpo)
+{
+    auto* col = new QVBoxLayout(cuerpo);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(metrica::entreCampos);
+    return col;
+}
+
+QHBoxLayout* filaDeCampos(QWidget* a, QWidget* b)
+{
+    auto* l = new QHBoxLayout;
+    l->setSpacing(metrica::entreCampos);
+    l->addWidget(a, 1, Qt::AlignTop);
+    l->addWidget(b, 1, Qt::AlignTop);
+    return l;
+}
+
+TInterruptor* filaInterruptor(QBoxLayout* columna, const QString& nombre, const QString& titulo,
+                              const QString& explicacion, bool activo, QWidget* parent)
+{
+    auto* fila = new QHBoxLayout;
+    fila->setSpacing(metrica::entreCampos);
+    auto* etiqueta = new TEtiqueta(titulo, rampa::tituloInterruptor, &TPalette::texto, parent);
+    if (explicacion.isEmpty()) {
+        fila->addWidget(etiqueta, 1);
+    } else {
+        auto* textos = new QVBoxLayout;
+        textos->setSpacing(2);
+        textos->addWidget(etiqueta);
+        textos->addWidget(new TEtiqueta(explicacion, rampa::ayuda, &TPalette::textoSuave, parent));
+        fila->addLayout(textos, 1);
+    }
+    auto* interruptor = new TInterruptor(parent);
+    interruptor->setObjectName(nombre);
+    interruptor->setChecked(activo);
+    fila->addWidget(interruptor, 0, Qt::AlignVCenter);
+    columna->addLayout(fila);
+    return interruptor;
+}

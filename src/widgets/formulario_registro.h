@@ -1,0 +1,75 @@
+#pragma once
+
+// The scaffold of a record's form. The body saves into the Store and closes the form with the saved
+// record's id; editarRegistro then looks the record up again, since the list may have changed while the
+// form was open and nothing holds a reference into it across the wait. Before a save writes into the
+// record it edits, the body looks it up again the same way (`Registros::vigente`): sync may have
+// removed it meanwhile, and an edit of a record nobody holds any more would be lost without a word.
+// The rows a body is made of (its column, two fields side by side, a switch row) are here too.
+
+#include "widgets/dialogos.h"
+
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+class QBoxLayout;
+class QHBoxLayout;
+class QVBoxLayout;
+class TInterruptor;
+
+// "<este> ya no está en la lista." as a toast on `formulario`.
+void avisarQueYaNoEsta(QWidget* formulario, const QString& este);
+
+// A kind of record as its forms see it: how one is found again by id, and how "… ya no está en la
+// lista." names it ("Este proveedor", "Esta categoría").
+template<class T>
+struct Registros {
+    std::function<std::shared_ptr<T>(const QString& id)> buscar;
+    QString este;
+
+    // The record with `id` as the list holds it now; null when it is gone, after the toast on `formulario`.
+    std::shared_ptr<T> vigente(QWidget* formulario, const QString& id) const
+    {
+        std::shared_ptr<T> r = buscar(id);
+        if (!r)
+            avisarQueYaNoEsta(formulario, este);
+        return r;
+    }
+};
+
+// Closes the form that holds `cuerpo` with the id of the record it saved.
+template<class T>
+void cerrarConRegistro(QWidget* cuerpo, const std::shared_ptr<T>& registro)
+{
+    cerrarFormulario(cuerpo, registro->id);
+}
+
+// Opens the form titled `titulo` whose body `constructor` makes. Completes with the record whose id the
+// form closed with, as `registros` finds it now; null when the form closed without one (or the record
+// went in the meantime).
+template<class T>
+QCoro::Task<std::shared_ptr<T>> editarRegistro(QWidget* contexto, Registros<T> registros, QString titulo,
+                                               ConstructorFormulario constructor)
+{
+    const auto id = co_await abrirFormulario<QString>(contexto, std::move(constructor), std::move(titulo));
+    co_return id ? registros.buscar(*id) : std::shared_ptr<T>();
+}
+
+// ---- Rows ----------------------------------------------------------------------------------------------
+
+// The body's column: no margins, the form's spacing between its rows.
+QVBoxLayout* columnaFormulario(QWidget* cuerpo);
+
+// Two fields side by side, half the row each, top-aligned so that a field with a hint line under it stays
+// level with its neighbour.
+QHBoxLayout* filaDeCampos(QWidget* a, QWidget* b);
+
+// A switch row at the foot of `columna`: the title (and, when given, a muted explanation under it) at the
+// left, the switch named `nombre` at the right, set to `activo`.
+TInterruptor* filaInterruptor(QBoxLayout* columna, const QString& nombre, const QString& titulo,
+                              const QString& explicacion, bool activo, QWidget* parent);
