@@ -8,8 +8,8 @@
 #include "nucleo/reloj_app.h"
 #include "screens/dashboard/dashboard_logica.h"
 #include "screens/dashboard/dashboard_screen.h"
-#include "screens/dashboard/graficos.h"
-#include "screens/dashboard/graficos_logica.h"
+#include "widgets/grafico_vista.h"
+#include "graficos/graficos_geometria.h"
 #include "widgets/refresco.h"
 #include "widgets/ui.h"
 
