@@ -179,10 +179,18 @@ void pintar(QPainter& p, const QRectF& caja, const Dona& d, const Estilo& e)
 
 // ---- Bars ----------------------------------------------------------------------------------------------
 
-GeometriaBarrasVista geometria(const Barras& b, double ancho)
+GeometriaBarrasVista geometria(const Barras& b, double ancho, const QFont& eje)
 {
     GeometriaBarrasVista g;
-    const QRectF area(b.anchoEje, 0, std::max(1.0, ancho - b.anchoEje), b.alto);
+    // The column keeps its measure unless a label ("$2602.9k") would not fit in it: then it widens, so
+    // that no label is cut at the left edge.
+    g.anchoEje = b.anchoEje;
+    if (b.anchoEje > 0) {
+        const double tope = topeBarras(b.grupos, b.medidas);
+        for (double m : marcasVerticales(tope))
+            g.anchoEje = std::max(g.anchoEje, anchoTexto(eje, etiquetaVertical(m, tope / 4)) + 6);
+    }
+    const QRectF area(g.anchoEje, 0, std::max(1.0, ancho - g.anchoEje), b.alto);
     g.barras = geometriaBarras(b.grupos, area, b.medidas);
     for (const QString& s : b.etiquetas)
         g.anchoEtiqueta = std::max(g.anchoEtiqueta, anchoTexto(b.fuenteEtiquetas, s));
@@ -208,13 +216,13 @@ void pintar(QPainter& p, const Barras& b, const GeometriaBarrasVista& g, const E
             p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
         }
     }
-    if (b.anchoEje > 0) {
+    if (g.anchoEje > 0) {
         p.setFont(e.eje);
         p.setPen(e.textoSuave);
         const double alto = altoTexto(e, e.eje);
         for (double m : marcasVerticales(tope)) {
             const double y = area.bottom() - area.height() * (m / tope);
-            QRectF caja(0, y - alto / 2, b.anchoEje - 6, alto);
+            QRectF caja(0, y - alto / 2, g.anchoEje - 6, alto);
             if (caja.top() < 0)
                 caja.moveTop(0);
             escribir(p, e, caja, Qt::AlignRight | Qt::AlignVCenter, etiquetaVertical(m, tope / 4));

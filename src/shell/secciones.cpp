@@ -9,9 +9,11 @@
 #include "screens/categorias/categorias_screen.h"
 #include "screens/compras/compras_screen.h"
 #include "screens/dashboard/dashboard_screen.h"
+#include "screens/finanzas/finanzas_screen.h"
 #include "screens/movimientos/movimientos_screen.h"
 #include "screens/productos/productos_screen.h"
 #include "screens/proveedores/proveedores_screen.h"
+#include "screens/reportes/reportes_screen.h"
 #include "shell/shell_logica.h"
 #include "theme/t_theme.h"
 #include "widgets/ui.h"
@@ -39,6 +41,10 @@ std::map<QString, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell
         {QStringLiteral("Proveedores"), [&store = s.store](QWidget* p) { return new ProveedoresScreen(store, p); }},
         {QStringLiteral("Categorías"), [&store = s.store](QWidget* p) { return new CategoriasScreen(store, p); }},
         {QStringLiteral("Compras"), [&store = s.store](QWidget* p) { return new ComprasScreen(store, p); }},
+        {QStringLiteral("Finanzas"),
+         [&store = s.store, &reloj = s.reloj](QWidget* p) { return new FinanzasScreen(store, reloj, p); }},
+        {QStringLiteral("Reportes"),
+         [&store = s.store, &reloj = s.reloj](QWidget* p) { return new ReportesScreen(store, reloj, p); }},
         {QStringLiteral("Ajustes"),
          [&store = s.store, &cuenta = s.cuenta](QWidget* p) {
              // The settings hold the same card, under the same test as the sidebar's row.

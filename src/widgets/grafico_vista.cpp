@@ -254,15 +254,16 @@ std::vector<double> GraficoBarras::_valoresActuales() const
 
 graficos::GeometriaBarrasVista GraficoBarras::geometriaActual() const
 {
+    const QFont eje = fuente(rampa::ejeGrafico);
     if (progreso() >= 1)
-        return graficos::geometria(_barras, width());
+        return graficos::geometria(_barras, width(), eje);
     graficos::Barras b = _barras;
     const std::vector<double> v = _valoresActuales();
     size_t k = 0;
     for (auto& g : b.grupos)
         for (double& x : g)
             x = k < v.size() ? v[k++] : x;
-    return graficos::geometria(b, width());
+    return graficos::geometria(b, width(), eje);
 }
 
 QString GraficoBarras::textoGlobo() const

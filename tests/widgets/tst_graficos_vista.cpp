@@ -137,6 +137,27 @@ private Q_SLOTS:
         QCOMPARE(b.textoGlobo(), QString());
     }
 
+    // The left labels' column keeps its 44 unless a label needs more: "$2602.9k" is never cut.
+    void ejeQueCabe_data()
+    {
+        QTest::addColumn<double>("mayor");
+        QTest::addColumn<bool>("mas_ancho");
+        QTest::newRow("miles") << 4100.0 << false;
+        QTest::newRow("millones") << 2263374.46 << true;
+    }
+    void ejeQueCabe()
+    {
+        QFETCH(double, mayor);
+        QFETCH(bool, mas_ancho);
+        const auto b = mensuales({0, 0, 0, 0, 0, 200}, {0, 0, 0, 0, 0, mayor});
+        const QFont eje = fuente(rampa::ejeGrafico);
+        const auto g = graficos::geometria(b, 400, eje);
+        QCOMPARE(g.anchoEje > metrica::anchoEjeGrafico, mas_ancho);
+        QCOMPARE(g.barras.area.left(), g.anchoEje);
+        for (double m : graficos::marcasVerticales(g.barras.tope))
+            QVERIFY(graficos::anchoTexto(eje, graficos::etiquetaVertical(m, g.barras.tope / 4)) + 6 <= g.anchoEje);
+    }
+
     void galeria_data()
     {
         QTest::addColumn<int>("ancho");
@@ -197,11 +218,12 @@ private Q_SLOTS:
         {
             QPainter p(&imagen);
             const auto b = mensuales({1200, 3400, 0, 2800, 999.6, 4100}, {800, 1000, 300, 0, 1500, 2000});
-            graficos::pintar(p, b, graficos::geometria(b, ancho), estiloGrafico(t()), 3);
+            graficos::pintar(p, b, graficos::geometria(b, ancho, fuente(rampa::ejeGrafico)), estiloGrafico(t()), 3);
         }
         QVERIFY(imagen.save(QStringLiteral(TENDALIA_SALIDA_PRUEBAS "/graficos-imagen") + sufijo + ".png"));
         // The bars were painted: the best month's sales bar is in the accent colour.
-        const auto g = graficos::geometria(mensuales({1200, 3400, 0, 2800, 999.6, 4100}, {800, 1000, 300, 0, 1500, 2000}), ancho);
+        const auto g = graficos::geometria(mensuales({1200, 3400, 0, 2800, 999.6, 4100}, {800, 1000, 300, 0, 1500, 2000}),
+                                           ancho, fuente(rampa::ejeGrafico));
         const QPoint centro = g.barras.barras[10].caja.center().toPoint();
         QCOMPARE(imagen.pixelColor(centro).rgb(), t().acento.rgb());
     }
