@@ -13,12 +13,14 @@
 #include "screens/dashboard/dashboard_screen.h"
 #include "screens/equipo/equipo_screen.h"
 #include "screens/metas/metas_screen.h"
+#include "screens/finanzas/finanzas_screen.h"
 #include "screens/movimientos/movimientos_screen.h"
 #include "screens/pedidos/pedidos_screen.h"
 #include "screens/por_cobrar/por_cobrar_hoja.h"
 #include "screens/productos/productos_screen.h"
 #include "screens/proveedores/proveedores_screen.h"
 #include "screens/tablero/tablero_screen.h"
+#include "screens/reportes/reportes_screen.h"
 #include "shell/shell_logica.h"
 #include "theme/t_theme.h"
 #include "widgets/ui.h"
@@ -70,6 +72,10 @@ std::map<QString, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell
          [&store = s.store, &reloj = s.reloj](QWidget* p) { return new AgendaScreen(store, reloj, p); }},
         {QStringLiteral("Clientes"), [s](QWidget* p) { return new ClientesScreen(s, p); }},
         {QStringLiteral("Mis clientes"), [s](QWidget* p) { return new ClientesScreen(s, p); }},
+        {QStringLiteral("Finanzas"),
+         [&store = s.store, &reloj = s.reloj](QWidget* p) { return new FinanzasScreen(store, reloj, p); }},
+        {QStringLiteral("Reportes"),
+         [&store = s.store, &reloj = s.reloj](QWidget* p) { return new ReportesScreen(store, reloj, p); }},
         {QStringLiteral("Ajustes"),
          [&store = s.store, &cuenta = s.cuenta](QWidget* p) {
              // The settings hold the same card, under the same test as the sidebar's row.

@@ -4,7 +4,7 @@
 
 #include "data/store.h"
 #include "nucleo/reloj_app.h"
-#include "screens/dashboard/graficos.h"
+#include "widgets/grafico_vista.h"
 #include "widgets/flujo.h"
 #include "widgets/refresco.h"
 #include "widgets/tono.h"

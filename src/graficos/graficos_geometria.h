@@ -1,11 +1,13 @@
 #pragma once
 
-// The geometry of the dashboard's two charts, kept apart from painting so that it can be checked with
+// The geometry of the line and donut charts, kept apart from painting so that it can be checked with
 // numbers: the vertical range and its marks, where each day's point lies, the smooth line through the
-// points, which date labels fit side by side, which point the pointer is over, and the donut's sections.
+// points, which labels fit side by side, which point the pointer is over, the donut's sections, where a
+// figure's bubble sits, and the in-between values of a change of data.
 
 #include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 #include <vector>
@@ -43,6 +45,12 @@ std::vector<Tramo> curva(const std::vector<QPointF>& puntos, double suavidad = 0
 // that it stays within [izquierda, derecha].
 double inicioEtiqueta(double x, double ancho, double izquierda, double derecha);
 
+// Labels of width `ancho` centred at `centros` (left to right): every `paso`-th from the first, thinned
+// further (every 2×, 3× … paso) until no two, placed by inicioEtiqueta, come closer than `separacion`.
+// Returns the indices that carry a label; so labels never overlap, whatever the width.
+std::vector<int> etiquetasSinSolape(const std::vector<double>& centros, int paso, double ancho, double separacion,
+                                    double izquierda, double derecha);
+
 // The points that carry a date label: every `paso`-th from the first (paso = ceil(dias / 6)), thinned
 // further (every 2×, 3× … paso) until no two labels of width `anchoEtiqueta`, placed by inicioEtiqueta,
 // come closer than `separacion`.
@@ -61,5 +69,27 @@ struct Seccion {
     double barrido;
 };
 std::vector<Seccion> secciones(const std::vector<double>& montos, double separacion);
+
+// The line chart as drawn at a width: the area of the line (the chart without its label strips), the
+// range, each day's point and the days that carry a date label (`anchoEtiqueta` is the widest date).
+struct GeometriaLinea {
+    QRectF area;
+    double tope = 1;
+    std::vector<QPointF> puntos;
+    std::vector<int> etiquetas;
+    double anchoEtiqueta = 0;
+    double izquierdaEtiquetas = 0;
+    double ancho = 0;
+};
+GeometriaLinea geometriaLinea(const std::vector<double>& valores, int dias, double ancho, double alto,
+                              double anchoEtiqueta);
+
+// Where a figure's bubble of size `tam` sits for the point `punta`: centred above it, `distancia` away;
+// below it when there is no room above; pushed sideways to stay within 0…`anchoLienzo`.
+QRectF cajaGlobo(const QPointF& punta, const QSizeF& tam, double distancia, double anchoLienzo);
+
+// The values a chart shows a fraction `f` (0…1) of the way through a change from `desde` to `hasta`:
+// straight lines between the two; an entry one side lacks counts as 0 there.
+std::vector<double> interpolar(const std::vector<double>& desde, const std::vector<double>& hasta, double f);
 
 } // namespace graficos

@@ -1,4 +1,6 @@
-#include "screens/dashboard/graficos_logica.h"
+#include "graficos/graficos_geometria.h"
+
+#include "theme/t_theme_metricas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,30 +81,39 @@ double inicioEtiqueta(double x, double ancho, double izquierda, double derecha)
     return std::max(izquierda, std::min(x - ancho / 2, derecha - ancho));
 }
 
-std::vector<int> etiquetasHorizontales(const std::vector<QPointF>& p, int dias, double ancho, double separacion,
-                                       double izquierda, double derecha)
+std::vector<int> etiquetasSinSolape(const std::vector<double>& centros, int paso, double ancho, double separacion,
+                                    double izquierda, double derecha)
 {
-    const int n = int(p.size());
-    const int base = std::max(1, int(std::ceil(dias / 6.0)));
+    const int n = int(centros.size());
+    const int base = std::max(1, paso);
     for (int factor = 1; factor <= std::max(1, n); ++factor) {
         std::vector<int> r;
-        const int paso = base * factor;
+        const int salto = base * factor;
         double finPrevio = -1e300;
         bool cabe = true;
-        for (int i = 0; i < n; i += paso) {
-            const double desde = inicioEtiqueta(p[i].x(), ancho, izquierda, derecha);
-            const double hasta = desde + ancho;
+        for (int i = 0; i < n; i += salto) {
+            const double desde = inicioEtiqueta(centros[i], ancho, izquierda, derecha);
             if (desde < finPrevio + separacion) {
                 cabe = false;
                 break;
             }
-            finPrevio = hasta;
+            finPrevio = desde + ancho;
             r.push_back(i);
         }
         if (cabe)
             return r;
     }
     return {};
+}
+
+std::vector<int> etiquetasHorizontales(const std::vector<QPointF>& p, int dias, double ancho, double separacion,
+                                       double izquierda, double derecha)
+{
+    std::vector<double> centros;
+    centros.reserve(p.size());
+    for (const QPointF& q : p)
+        centros.push_back(q.x());
+    return etiquetasSinSolape(centros, int(std::ceil(dias / 6.0)), ancho, separacion, izquierda, derecha);
 }
 
 int puntoBajo(const std::vector<QPointF>& p, double x, const QRectF& area)
@@ -146,6 +157,48 @@ std::vector<Seccion> secciones(const std::vector<double>& montos, double separac
         const double barrido = disponible * m / total;
         r.push_back({i, inicio + separacion / 2, barrido});
         inicio += barrido + separacion;
+    }
+    return r;
+}
+
+GeometriaLinea geometriaLinea(const std::vector<double>& valores, int dias, double ancho, double alto,
+                              double anchoEtiqueta)
+{
+    GeometriaLinea g;
+    g.ancho = ancho;
+    // Half the line's width kept inside so that a peak at the top is not cut.
+    const double medio = metrica::grosorLinea / 2;
+    g.area = QRectF(metrica::anchoEjeGrafico, medio, std::max(1.0, ancho - metrica::anchoEjeGrafico - medio),
+                    alto - 2 * medio);
+    g.tope = tope(valores);
+    g.puntos = puntos(valores, g.tope, g.area);
+    g.anchoEtiqueta = anchoEtiqueta;
+    // The first date may reach into the half of the left label strip nearest the chart.
+    g.izquierdaEtiquetas = metrica::anchoEjeGrafico / 2;
+    g.etiquetas = etiquetasHorizontales(g.puntos, dias, anchoEtiqueta, metrica::separacionEtiquetas,
+                                        g.izquierdaEtiquetas, ancho);
+    return g;
+}
+
+QRectF cajaGlobo(const QPointF& punta, const QSizeF& tam, double distancia, double anchoLienzo)
+{
+    QRectF globo(punta.x() - tam.width() / 2, punta.y() - tam.height() - distancia, tam.width(), tam.height());
+    if (globo.top() < 0)
+        globo.moveTop(punta.y() + distancia);
+    globo.moveLeft(std::clamp(globo.left(), 0.0, std::max(0.0, anchoLienzo - globo.width())));
+    return globo;
+}
+
+std::vector<double> interpolar(const std::vector<double>& desde, const std::vector<double>& hasta, double f)
+{
+    f = std::clamp(finito(f), 0.0, 1.0);
+    // At the end only what the new data has is left.
+    const size_t n = f >= 1 ? hasta.size() : std::max(desde.size(), hasta.size());
+    std::vector<double> r(n);
+    for (size_t i = 0; i < n; ++i) {
+        const double a = i < desde.size() ? finito(desde[i]) : 0.0;
+        const double b = i < hasta.size() ? finito(hasta[i]) : 0.0;
+        r[i] = f >= 1 ? b : a + (b - a) * f;
     }
     return r;
 }

@@ -1,0 +1,463 @@
+#include "screens/finanzas/finanzas_screen.h"
+
+#include "data/store.h"
+#include "screens/finanzas/finanzas_formulario.h"
+#include "screens/finanzas/finanzas_metricas.h"
+#include "widgets/grafico_vista.h"
+#include "widgets/ui.h"
+
+#include <QBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+
+#include <array>
+
+namespace mf = metrica::finanzas;
+namespace rf = rampa::finanzas;
+
+namespace finanzas_vista {
+
+// The colours of the categories, in turn.
+const std::array<TRol, finanzas::kColoresCategoria> kCiclo{&TPalette::acento, &TPalette::aviso, &TPalette::exito,
+                                                           &TPalette::info,   &TPalette::peligro, &TPalette::textoSuave,
+                                                           &TPalette::texto};
+
+// A small square or dot of one colour: the legends' marks.
+class Marca : public QWidget {
+public:
+    Marca(TColor color, double lado, double radio, QWidget* parent = nullptr)
+        : QWidget(parent), _color(color), _lado(lado), _radio(radio)
+    {
+        setFixedSize(enPixeles(lado), enPixeles(lado));
+        repintarConTema(this);
+    }
+    void setColor(TColor c)
+    {
+        _color = c;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(_color.en(t(this)));
+        p.drawRoundedRect(QRectF(0, 0, _lado, _lado), _radio, _radio);
+    }
+
+private:
+    TColor _color;
+    double _lado;
+    double _radio;
+};
+
+// The net result: its box takes the success or the danger colours.
+class CajaNeta : public QWidget {
+public:
+    explicit CajaNeta(QWidget* parent = nullptr) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("cajaNeta"));
+        repintarConTema(this);
+        auto* fila = new QHBoxLayout(this);
+        fila->setContentsMargins(mf::rellenoNeto);
+        fila->setSpacing(mf::iconoNetoTexto);
+        _icono = new TIcono(QStringLiteral("trending_up"), mf::iconoNeto, &TPalette::exito, {}, 0, 0, this);
+        fila->addWidget(_icono, 0, Qt::AlignVCenter);
+        auto* col = new QVBoxLayout;
+        col->setSpacing(mf::etiquetaNetoValor);
+        _etiqueta = new TEtiqueta(QStringLiteral("Ganancia neta"), rf::etiquetaNeto, &TPalette::exito, this);
+        col->addWidget(_etiqueta);
+        _valor = new TEtiqueta(QString(), rf::valorNeto, &TPalette::exito, this);
+        _valor->setObjectName(QStringLiteral("neto"));
+        _valor->setModo(TEtiqueta::Modo::encoger);
+        col->addWidget(_valor);
+        fila->addLayout(col, 1);
+        _margen = new TEtiqueta(QString(), rf::margenNeto, &TPalette::textoSuave, this);
+        _margen->setObjectName(QStringLiteral("margenNeto"));
+        _margen->setModo(TEtiqueta::Modo::ajustar);
+        _margen->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
+        fila->addWidget(_margen, 0, Qt::AlignVCenter);
+    }
+
+    void mostrar(const finanzas::Resultado& r)
+    {
+        _positiva = r.positiva;
+        const TRol fuerte = r.positiva ? &TPalette::exito : &TPalette::peligro;
+        _icono->setIcono(r.positiva ? QStringLiteral("trending_up") : QStringLiteral("trending_down"));
+        _icono->setColores(fuerte);
+        _etiqueta->setColor(fuerte);
+        _valor->setColor(fuerte);
+        _valor->setTexto(r.neto);
+        _margen->setTexto(r.margen);
+        update();
+    }
+    bool positiva() const { return _positiva; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(_positiva ? t(this).exitoSuave : t(this).peligroSuave);
+        p.drawRoundedRect(QRectF(rect()), mf::radioNeto, mf::radioNeto);
+    }
+
+private:
+    bool _positiva = true;
+    TIcono* _icono;
+    TEtiqueta* _etiqueta;
+    TEtiqueta* _valor;
+    TEtiqueta* _margen;
+};
+
+// The month's expenses as one bar split by category.
+class BarraCategorias : public QWidget {
+public:
+    explicit BarraCategorias(QWidget* parent = nullptr) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("barraCategorias"));
+        setFixedHeight(enPixeles(mf::altoBarraCategorias));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        repintarConTema(this);
+    }
+    void setPesos(std::vector<double> pesos)
+    {
+        _pesos = std::move(pesos);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const TPalette& pal = t(this);
+        std::vector<QColor> colores;
+        for (TRol r : kCiclo)
+            colores.push_back(pal.*r);
+        graficos::pintarBarraApilada(p, QRectF(0, 0, width(), mf::altoBarraCategorias), _pesos, colores,
+                                     mf::radioBarraCategorias);
+    }
+
+private:
+    std::vector<double> _pesos;
+};
+
+class FilaCategoria : public QWidget {
+public:
+    explicit FilaCategoria(QWidget* parent = nullptr) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("filaCategoria"));
+        auto* fila = new QHBoxLayout(this);
+        fila->setContentsMargins(0, mf::filaCategoria, 0, mf::filaCategoria);
+        fila->setSpacing(mf::entreColumnasCategoria);
+        _punto = new Marca(&TPalette::acento, mf::puntoCategoria, mf::puntoCategoria / 2, this);
+        fila->addWidget(_punto, 0, Qt::AlignVCenter);
+        _nombre = new TEtiqueta(QString(), rf::categoria, &TPalette::texto, this);
+        _nombre->setObjectName(QStringLiteral("categoria"));
+        _nombre->setModo(TEtiqueta::Modo::elidir);
+        fila->addWidget(_nombre, 1);
+        _monto = new TEtiqueta(QString(), rf::montoCategoria, &TPalette::texto, this);
+        _monto->setObjectName(QStringLiteral("monto"));
+        fila->addWidget(_monto);
+        _porcentaje = new TEtiqueta(QString(), rf::porcentaje, &TPalette::textoSuave, this);
+        _porcentaje->setObjectName(QStringLiteral("porcentaje"));
+        _porcentaje->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
+        _porcentaje->setFixedWidth(mf::anchoPorcentaje);
+        fila->addWidget(_porcentaje);
+    }
+    void mostrar(const finanzas::CategoriaGasto& c)
+    {
+        _punto->setColor(kCiclo[std::size_t(c.color)]);
+        _nombre->setTexto(c.categoria);
+        _monto->setTexto(c.montoTexto);
+        _porcentaje->setTexto(c.porcentaje);
+    }
+
+private:
+    Marca* _punto;
+    TEtiqueta* _nombre;
+    TEtiqueta* _monto;
+    TEtiqueta* _porcentaje;
+};
+
+// One recent expense; a tap opens its form.
+class FilaGastoVista : public QWidget {
+public:
+    FilaGastoVista(std::function<void(const std::shared_ptr<Gasto>&)> alTocar, QWidget* parent = nullptr)
+        : QWidget(parent), _alTocar(std::move(alTocar))
+    {
+        setObjectName(QStringLiteral("filaGasto"));
+        setCursor(Qt::PointingHandCursor);
+        auto* fila = new QHBoxLayout(this);
+        fila->setContentsMargins(0, mf::filaGasto, 0, mf::filaGasto);
+        fila->setSpacing(mf::insigniaTexto);
+        _insignia = new TIcono(QStringLiteral("receipt_long"), mf::iconoGasto, &TPalette::aviso, &TPalette::avisoSuave,
+                               mf::insigniaGasto, mf::radioInsigniaGasto, this);
+        fila->addWidget(_insignia, 0, Qt::AlignVCenter);
+        auto* col = new QVBoxLayout;
+        col->setSpacing(mf::conceptoDetalle);
+        _concepto = new TEtiqueta(QString(), rf::concepto, &TPalette::texto, this);
+        _concepto->setObjectName(QStringLiteral("concepto"));
+        _concepto->setModo(TEtiqueta::Modo::elidir);
+        col->addWidget(_concepto);
+        _detalle = new TEtiqueta(QString(), rf::detalle, &TPalette::textoSuave, this);
+        _detalle->setObjectName(QStringLiteral("detalle"));
+        _detalle->setModo(TEtiqueta::Modo::elidir);
+        col->addWidget(_detalle);
+        fila->addLayout(col, 1);
+        _monto = new TEtiqueta(QString(), rf::montoGasto, &TPalette::peligro, this);
+        _monto->setObjectName(QStringLiteral("monto"));
+        fila->addWidget(_monto, 0, Qt::AlignVCenter);
+    }
+    void mostrar(const finanzas::FilaGasto& f)
+    {
+        _gasto = f.gasto;
+        _insignia->setIcono(f.fijo ? QStringLiteral("repeat") : QStringLiteral("receipt_long"));
+        _insignia->setColores(f.fijo ? &TPalette::acento : &TPalette::aviso,
+                              f.fijo ? &TPalette::acentoSuave : &TPalette::avisoSuave);
+        _concepto->setTexto(f.concepto);
+        _detalle->setTexto(f.detalle);
+        _monto->setTexto(f.monto);
+    }
+    QString icono() const { return _insignia->nombre(); }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _alTocar && _gasto)
+            _alTocar(_gasto);
+    }
+
+private:
+    std::function<void(const std::shared_ptr<Gasto>&)> _alTocar;
+    std::shared_ptr<Gasto> _gasto;
+    TIcono* _insignia;
+    TEtiqueta* _concepto;
+    TEtiqueta* _detalle;
+    TEtiqueta* _monto;
+};
+
+} // namespace finanzas_vista
+
+using namespace finanzas_vista;
+
+FinanzasScreen::FinanzasScreen(Store& store, RelojApp& reloj, QWidget* parent) : QWidget(parent), _store(store)
+{
+    setObjectName(QStringLiteral("finanzasScreen"));
+    const PaginaDesplazable pagina = paginaDesplazable(this, {0, metrica::panelArriba, 0, metrica::panelAbajo});
+    QWidget* contenido = pagina.cuerpo;
+    QVBoxLayout* col = pagina.columna;
+    col->setSpacing(mf::entreTarjetas);
+
+    auto* nuevo = botonLleno(QStringLiteral("Registrar gasto"), contenido, QStringLiteral("add"));
+    nuevo->setObjectName(QStringLiteral("registrarGasto"));
+    connect(nuevo, &QPushButton::clicked, this, [this] { _editar(); });
+    col->addWidget(new PageHeader(QStringLiteral("Finanzas"), QStringLiteral("Cuánto entra, cuánto sale y cuánto queda"),
+                                  {nuevo}, contenido));
+
+    _contenido = finanzas::contenido(_store, FechaHora::ahora());
+    _fila1 = new QBoxLayout(QBoxLayout::LeftToRight);
+    _fila1->setSpacing(mf::entreTarjetas);
+    _fila1->addWidget(_tarjetaResultado(), 2);
+    _fila1->addWidget(_tarjetaBarras(), 3);
+    col->addLayout(_fila1);
+    // Narrow, the category card comes before the list: the row runs bottom to top.
+    _fila2 = new QBoxLayout(QBoxLayout::LeftToRight);
+    _fila2->setSpacing(mf::entreTarjetas);
+    _fila2->addWidget(_tarjetaLista(), 3, Qt::AlignTop);
+    _fila2->addWidget(_tarjetaCategorias(), 2, Qt::AlignTop);
+    col->addLayout(_fila2);
+    col->addStretch(1);
+
+    _refresco = new Refresco(this, [this] { recalcular(); });
+    _refresco->seguir(store, TipoRegistro::pedidos | TipoRegistro::productos | TipoRegistro::gastos);
+    // "This month" moves at midnight of its last day, and the cost follows the rate.
+    _refresco->seguirMinuto(reloj);
+    _llenar();
+    _disponer();
+}
+
+void FinanzasScreen::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    _disponer();
+}
+
+void FinanzasScreen::_disponer()
+{
+    // The rule reads the whole window's width, not what the sidebar leaves.
+    const bool dos = window()->width() >= mf::anchoDosColumnas;
+    if (dos == _dosColumnas && _fila1->direction() == (dos ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom))
+        return;
+    _dosColumnas = dos;
+    _fila1->setDirection(dos ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    _fila2->setDirection(dos ? QBoxLayout::LeftToRight : QBoxLayout::BottomToTop);
+    _fila1->setStretch(0, dos ? 2 : 0);
+    _fila1->setStretch(1, dos ? 3 : 0);
+    _fila2->setStretch(0, dos ? 3 : 0);
+    _fila2->setStretch(1, dos ? 2 : 0);
+}
+
+void FinanzasScreen::recalcular()
+{
+    _contenido = finanzas::contenido(_store, FechaHora::ahora());
+    _llenar();
+}
+
+QWidget* FinanzasScreen::_tarjetaResultado()
+{
+    auto* card = new TCard;
+    card->setObjectName(QStringLiteral("tarjetaResultado"));
+    _tituloResultado = new CardTitle(QStringLiteral("Resultado del mes"), QString());
+    card->cuerpo()->addWidget(_tituloResultado);
+    auto* lineas = new QVBoxLayout;
+    lineas->setSpacing(mf::entreLineas);
+    for (const auto& l : _contenido.resultado.lineas) {
+        if (l.divisor) {
+            lineas->addWidget(new TDivider);
+            _lineas.emplace_back(nullptr, nullptr);
+            continue;
+        }
+        auto* fila = new QHBoxLayout;
+        auto* etiqueta = new TEtiqueta(l.etiqueta, l.fuerte ? rf::lineaFuerte : rf::lineaSuave,
+                                       l.fuerte ? &TPalette::texto : &TPalette::textoSuave);
+        etiqueta->setModo(TEtiqueta::Modo::elidir);
+        fila->addWidget(etiqueta, 1);
+        auto* monto = new TEtiqueta(QString(), l.fuerte ? rf::montoFuerte : rf::montoSuave,
+                                    l.resta ? &TPalette::peligro : &TPalette::texto);
+        monto->setObjectName(QStringLiteral("linea%1").arg(_lineas.size()));
+        fila->addWidget(monto);
+        lineas->addLayout(fila);
+        _lineas.emplace_back(etiqueta, monto);
+    }
+    card->cuerpo()->addLayout(lineas);
+    card->cuerpo()->addSpacing(mf::sobreNeto);
+    _neta = new CajaNeta;
+    card->cuerpo()->addWidget(_neta);
+    card->cuerpo()->addStretch(1);
+    return card;
+}
+
+QWidget* FinanzasScreen::_tarjetaBarras()
+{
+    auto* card = new TCard;
+    card->setObjectName(QStringLiteral("tarjetaVentasGastos"));
+    auto* leyenda = new QWidget;
+    auto* fila = new QHBoxLayout(leyenda);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(mf::cuadroTexto);
+    const std::pair<TRol, QString> entradas[] = {{&TPalette::acento, QStringLiteral("Ventas")},
+                                                 {&TPalette::aviso, QStringLiteral("Gastos")}};
+    for (const auto& [rol, texto] : entradas) {
+        if (fila->count() > 0)
+            fila->addSpacing(mf::entreLeyendas - mf::cuadroTexto);
+        fila->addWidget(new Marca(rol, mf::cuadroLeyenda, mf::radioCuadroLeyenda, leyenda), 0, Qt::AlignVCenter);
+        fila->addWidget(new TEtiqueta(texto, rf::leyenda, &TPalette::textoSuave, leyenda), 0, Qt::AlignVCenter);
+    }
+    card->cuerpo()->addWidget(new CardTitle(QStringLiteral("Ventas vs. gastos"), QStringLiteral("Últimos 6 meses"), leyenda));
+    _grafico = new GraficoBarras;
+    _grafico->setObjectName(QStringLiteral("graficoVentasGastos"));
+    _grafico->setRoles({&TPalette::acento, &TPalette::aviso});
+    card->cuerpo()->addWidget(_grafico);
+    card->cuerpo()->addStretch(1);
+    return card;
+}
+
+QWidget* FinanzasScreen::_tarjetaCategorias()
+{
+    auto* card = new TCard;
+    card->setObjectName(QStringLiteral("tarjetaCategorias"));
+    _tituloCategorias = new CardTitle(QStringLiteral("¿En qué se va el dinero?"), QString());
+    card->cuerpo()->addWidget(_tituloCategorias);
+    _sinCategorias = new EmptyState(QStringLiteral("receipt_long"), QStringLiteral("Sin gastos este mes."));
+    card->cuerpo()->addWidget(_sinCategorias);
+    _conCategorias = new QWidget;
+    auto* col = new QVBoxLayout(_conCategorias);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    _barraCategorias = new BarraCategorias(_conCategorias);
+    col->addWidget(_barraCategorias);
+    col->addSpacing(mf::sobreLeyendaCategorias - mf::filaCategoria);
+    _leyenda = new QVBoxLayout;
+    _leyenda->setSpacing(0);
+    col->addLayout(_leyenda);
+    card->cuerpo()->addWidget(_conCategorias);
+    return card;
+}
+
+QWidget* FinanzasScreen::_tarjetaLista()
+{
+    auto* card = new TCard;
+    card->setObjectName(QStringLiteral("tarjetaGastos"));
+    _tituloLista = new CardTitle(QStringLiteral("Gastos recientes"), QString());
+    card->cuerpo()->addWidget(_tituloLista);
+    _columnaLista = new QVBoxLayout;
+    _columnaLista->setSpacing(0);
+    card->cuerpo()->addLayout(_columnaLista);
+    return card;
+}
+
+void FinanzasScreen::_llenar()
+{
+    const finanzas::Contenido& c = _contenido;
+    _tituloResultado->setSubtitulo(c.resultado.subtitulo);
+    for (std::size_t i = 0; i < _lineas.size() && i < c.resultado.lineas.size(); ++i)
+        if (_lineas[i].second)
+            _lineas[i].second->setTexto(c.resultado.lineas[i].monto);
+    _neta->mostrar(c.resultado);
+
+    graficos::Barras b;
+    for (const auto& m : c.meses) {
+        b.grupos.push_back({m.ventas, m.gastos});
+        b.etiquetas.push_back(m.etiqueta);
+    }
+    b.medidas = {mf::anchoBarra, mf::entreBarras, mf::radioBarra, 1.15, false};
+    b.alto = mf::altoBarras;
+    b.anchoEje = metrica::anchoEjeGrafico;
+    b.rejilla = true;
+    b.sobreBanda = mf::sobreBanda;
+    b.altoBanda = mf::altoBanda;
+    b.fuenteEtiquetas = fuente(rf::ejeMes);
+    _grafico->setBarras(std::move(b));
+
+    _tituloCategorias->setSubtitulo(c.subtituloCategorias);
+    const bool vacio = c.categorias.empty();
+    _sinCategorias->setVisible(vacio);
+    _conCategorias->setVisible(!vacio);
+    std::vector<double> pesos;
+    for (const auto& e : c.categorias)
+        pesos.push_back(e.flex);
+    _barraCategorias->setPesos(std::move(pesos));
+    while (_filasCategoria.size() > c.categorias.size()) {
+        delete _filasCategoria.back();
+        _filasCategoria.pop_back();
+    }
+    while (_filasCategoria.size() < c.categorias.size()) {
+        _filasCategoria.push_back(new FilaCategoria(_conCategorias));
+        _leyenda->addWidget(_filasCategoria.back());
+    }
+    for (std::size_t i = 0; i < c.categorias.size(); ++i)
+        _filasCategoria[i]->mostrar(c.categorias[i]);
+
+    _tituloLista->setSubtitulo(c.subtituloRecientes);
+    while (_filasGasto.size() > c.recientes.size()) {
+        delete _filasGasto.back();
+        _filasGasto.pop_back();
+    }
+    while (_filasGasto.size() < c.recientes.size()) {
+        _filasGasto.push_back(new FilaGastoVista([this](const std::shared_ptr<Gasto>& g) { _editar(g); }));
+        _columnaLista->addWidget(_filasGasto.back());
+    }
+    for (std::size_t i = 0; i < c.recientes.size(); ++i)
+        _filasGasto[i]->mostrar(c.recientes[i]);
+}
+
+QCoro::Task<> FinanzasScreen::_editar(std::shared_ptr<Gasto> gasto)
+{
+    co_await editarGasto(this, _store, std::move(gasto));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+// The reports screen's own measures and type, named beside the theme's.
+
+#include "theme/t_theme_metricas.h"
+
+namespace metrica::reportes {
+
+inline constexpr double anchoDosColumnas = 1100;
+inline constexpr int entreBloques = 16;
+inline constexpr double anchoMinimoCifra = 160;
+inline constexpr double anchoMinimoInventario = 200;
+// The weekday chart.
+inline constexpr double altoBarras = 200;
+inline constexpr double anchoBarra = 26;
+inline constexpr double radioBarra = 8;
+inline constexpr double sobreBanda = 6;
+inline constexpr double altoBanda = 22;
+// Payment methods.
+inline constexpr int pagoMonto = 12;
+inline constexpr int montoPorcentaje = 8;
+inline constexpr int sobreBarraPago = 6;
+inline constexpr double altoBarraPago = 6;
+inline constexpr int bajoPago = 14;
+// Best clients.
+inline constexpr double iniciales = 38;
+inline constexpr int inicialesTexto = 12;
+inline constexpr int filaCliente = 8;
+inline constexpr int nombreDetalle = 2;
+
+} // namespace metrica::reportes
+
+namespace rampa::reportes {
+
+inline constexpr TipoTexto letraDia{11.5, pesoNegrita};
+inline constexpr TipoTexto pago{13.5, pesoSeminegrita};
+inline constexpr TipoTexto montoPago{13.5, pesoNegrita};
+inline constexpr TipoTexto porcentajePago{12};
+inline constexpr TipoTexto nombreCliente{13.5, pesoNegrita};
+inline constexpr TipoTexto detalleCliente{12};
+inline constexpr TipoTexto sumaCliente{14, pesoExtra};
+
+} // namespace rampa::reportes

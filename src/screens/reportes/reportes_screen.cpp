@@ -1,0 +1,283 @@
+#include "screens/reportes/reportes_screen.h"
+
+#include "data/store.h"
+#include "screens/reportes/reportes_metricas.h"
+#include "widgets/grafico_vista.h"
+#include "widgets/ui.h"
+
+#include <QBoxLayout>
+
+namespace mr = metrica::reportes;
+namespace rr = rampa::reportes;
+
+namespace reportes_vista {
+
+class FilaPago : public QWidget {
+public:
+    explicit FilaPago(QWidget* parent = nullptr) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("filaPago"));
+        auto* col = new QVBoxLayout(this);
+        col->setContentsMargins(0, 0, 0, mr::bajoPago);
+        col->setSpacing(mr::sobreBarraPago);
+        auto* fila = new QHBoxLayout;
+        fila->setSpacing(0);
+        _pago = new TEtiqueta(QString(), rr::pago, &TPalette::texto, this);
+        _pago->setObjectName(QStringLiteral("pago"));
+        _pago->setModo(TEtiqueta::Modo::elidir);
+        fila->addWidget(_pago, 1);
+        fila->addSpacing(mr::pagoMonto);
+        _monto = new TEtiqueta(QString(), rr::montoPago, &TPalette::texto, this);
+        _monto->setObjectName(QStringLiteral("monto"));
+        fila->addWidget(_monto);
+        fila->addSpacing(mr::montoPorcentaje);
+        _porcentaje = new TEtiqueta(QString(), rr::porcentajePago, &TPalette::textoSuave, this);
+        _porcentaje->setObjectName(QStringLiteral("porcentaje"));
+        fila->addWidget(_porcentaje);
+        col->addLayout(fila);
+        _barra = new TProgress(0, &TPalette::info, mr::altoBarraPago, this);
+        col->addWidget(_barra);
+    }
+    void mostrar(const reportes::Pago& p)
+    {
+        _pago->setTexto(p.pago);
+        _monto->setTexto(p.montoTexto);
+        _porcentaje->setTexto(p.porcentaje);
+        _barra->setValor(p.fraccion);
+    }
+
+private:
+    TEtiqueta* _pago;
+    TEtiqueta* _monto;
+    TEtiqueta* _porcentaje;
+    TProgress* _barra;
+};
+
+class FilaCliente : public QWidget {
+public:
+    explicit FilaCliente(QWidget* parent = nullptr) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("filaCliente"));
+        auto* fila = new QHBoxLayout(this);
+        fila->setContentsMargins(0, mr::filaCliente, 0, mr::filaCliente);
+        fila->setSpacing(mr::inicialesTexto);
+        _iniciales = new Initials(QString(), mr::iniciales, this);
+        fila->addWidget(_iniciales, 0, Qt::AlignVCenter);
+        auto* col = new QVBoxLayout;
+        col->setSpacing(mr::nombreDetalle);
+        _nombre = new TEtiqueta(QString(), rr::nombreCliente, &TPalette::texto, this);
+        _nombre->setObjectName(QStringLiteral("nombre"));
+        _nombre->setModo(TEtiqueta::Modo::elidir);
+        col->addWidget(_nombre);
+        _detalle = new TEtiqueta(QString(), rr::detalleCliente, &TPalette::textoSuave, this);
+        _detalle->setObjectName(QStringLiteral("detalle"));
+        _detalle->setModo(TEtiqueta::Modo::elidir);
+        col->addWidget(_detalle);
+        fila->addLayout(col, 1);
+        _suma = new TEtiqueta(QString(), rr::sumaCliente, &TPalette::texto, this);
+        _suma->setObjectName(QStringLiteral("suma"));
+        fila->addWidget(_suma, 0, Qt::AlignVCenter);
+    }
+    void mostrar(const reportes::Cliente& c)
+    {
+        _iniciales->setNombre(c.nombre);
+        _nombre->setTexto(c.nombre);
+        _detalle->setTexto(c.detalle);
+        _suma->setTexto(c.sumaTexto);
+    }
+
+private:
+    Initials* _iniciales;
+    TEtiqueta* _nombre;
+    TEtiqueta* _detalle;
+    TEtiqueta* _suma;
+};
+
+} // namespace reportes_vista
+
+using namespace reportes_vista;
+
+ReportesScreen::ReportesScreen(Store& store, RelojApp& reloj, QWidget* parent) : QWidget(parent), _store(store)
+{
+    setObjectName(QStringLiteral("reportesScreen"));
+    const PaginaDesplazable pagina = paginaDesplazable(this, {0, metrica::panelArriba, 0, metrica::panelAbajo});
+    QWidget* contenido = pagina.cuerpo;
+    QVBoxLayout* col = pagina.columna;
+    col->setSpacing(mr::entreBloques);
+
+    Segmented::Opciones opciones;
+    const QString nombres[] = {QStringLiteral("Semana"), QStringLiteral("Mes"), QStringLiteral("Trimestre"),
+                               QStringLiteral("Semestre")};
+    for (std::size_t i = 0; i < reportes::kPeriodos.size(); ++i)
+        opciones.append({reportes::kPeriodos[i], nombres[i]});
+    _periodo = new Segmented(_dias, opciones, [this](const QVariant& v) { setDias(v.toInt()); }, contenido);
+    _periodo->setObjectName(QStringLiteral("periodo"));
+    _encabezado = new PageHeader(QStringLiteral("Reportes"), QString(), {_periodo}, contenido);
+    col->addWidget(_encabezado);
+
+    struct Tile {
+        QString etiqueta;
+        QString icono;
+        TPar colores;
+    };
+    const Tile tiles[] = {
+        {QStringLiteral("Ventas"), QStringLiteral("payments"), {&TPalette::acento, &TPalette::acentoSuave}},
+        {QStringLiteral("Ganancia bruta"), QStringLiteral("savings"), {&TPalette::exito, &TPalette::exitoSuave}},
+        {QStringLiteral("Órdenes"), QStringLiteral("shopping_bag"), {&TPalette::info, &TPalette::infoSuave}},
+        {QStringLiteral("Clientes únicos"), QStringLiteral("people"), {&TPalette::aviso, &TPalette::avisoSuave}},
+    };
+    QList<QWidget*> cifras;
+    for (const Tile& t : tiles) {
+        auto* tile = new StatTile(t.etiqueta, QString(), t.icono, t.colores.fuerte, t.colores.suave);
+        tile->setObjectName(QStringLiteral("cifra%1").arg(_cifras.size()));
+        _cifras.push_back(tile);
+        cifras.append(tile);
+    }
+    col->addWidget(new ResponsiveGrid(cifras, mr::anchoMinimoCifra, mr::entreBloques, contenido));
+
+    _invCosto = new StatTile(QStringLiteral("Inventario a costo"), QString(), QStringLiteral("warehouse"),
+                             &TPalette::aviso, &TPalette::avisoSuave);
+    _invCosto->setObjectName(QStringLiteral("inventarioCosto"));
+    _invVenta = new StatTile(QStringLiteral("Inventario a precio de venta"), QString(), QStringLiteral("sell"),
+                             &TPalette::exito, &TPalette::exitoSuave);
+    _invVenta->setObjectName(QStringLiteral("inventarioVenta"));
+    _invTransito = new StatTile(QStringLiteral("Mercancía en tránsito"), QString(), QStringLiteral("local_shipping"),
+                                &TPalette::info, &TPalette::infoSuave);
+    _invTransito->setObjectName(QStringLiteral("inventarioTransito"));
+    _rejillaInventario = new ResponsiveGrid({_invCosto, _invVenta, _invTransito}, mr::anchoMinimoInventario,
+                                            mr::entreBloques, contenido);
+    col->addWidget(_rejillaInventario);
+
+    auto* semana = new TCard;
+    semana->setObjectName(QStringLiteral("tarjetaSemana"));
+    semana->cuerpo()->addWidget(
+        new CardTitle(QStringLiteral("Ventas por día de la semana"), QStringLiteral("¿Qué días se vende más?")));
+    _grafico = new GraficoBarras;
+    _grafico->setObjectName(QStringLiteral("graficoSemana"));
+    _grafico->setRoles({}, &TPalette::acento, &TPalette::peligro, &TPalette::acentoSuave);
+    semana->cuerpo()->addWidget(_grafico);
+
+    auto* pagos = new TCard;
+    pagos->setObjectName(QStringLiteral("tarjetaPagos"));
+    pagos->cuerpo()->addWidget(new CardTitle(QStringLiteral("Métodos de pago")));
+    _columnaPagos = new QVBoxLayout;
+    _columnaPagos->setSpacing(0);
+    pagos->cuerpo()->addLayout(_columnaPagos);
+
+    _fila = new QBoxLayout(QBoxLayout::LeftToRight);
+    _fila->setSpacing(mr::entreBloques);
+    _fila->addWidget(semana, 3, Qt::AlignTop);
+    _fila->addWidget(pagos, 2, Qt::AlignTop);
+    col->addLayout(_fila);
+
+    auto* clientes = new TCard;
+    clientes->setObjectName(QStringLiteral("tarjetaClientes"));
+    clientes->cuerpo()->addWidget(new CardTitle(QStringLiteral("Mejores clientes")));
+    _columnaClientes = new QVBoxLayout;
+    _columnaClientes->setSpacing(0);
+    clientes->cuerpo()->addLayout(_columnaClientes);
+    col->addWidget(clientes);
+    col->addStretch(1);
+
+    // Not a listener of the Store: the figures are taken when the screen is shown again, at each change of
+    // period and at the app clock's minute.
+    _refresco = new Refresco(this, [this] { recalcular(); });
+    _refresco->seguirMinuto(reloj);
+    recalcular();
+    _disponer();
+}
+
+void ReportesScreen::setDias(int dias)
+{
+    if (std::find(reportes::kPeriodos.begin(), reportes::kPeriodos.end(), dias) == reportes::kPeriodos.end())
+        return;
+    _dias = dias;
+    recalcular();
+}
+
+void ReportesScreen::reiniciar()
+{
+    _dias = 30;
+    // Called while hidden: the figures are taken again when the screen shows.
+    _refresco->marcar();
+}
+
+void ReportesScreen::recalcular()
+{
+    _contenido = reportes::contenido(_store, _dias, FechaHora::ahora());
+    _llenar();
+}
+
+void ReportesScreen::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    _disponer();
+}
+
+void ReportesScreen::_disponer()
+{
+    // The rule reads the whole window's width, not what the sidebar leaves.
+    const bool dos = window()->width() >= mr::anchoDosColumnas;
+    const auto direccion = dos ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    _dosColumnas = dos;
+    if (_fila->direction() == direccion)
+        return;
+    _fila->setDirection(direccion);
+    _fila->setStretch(0, dos ? 3 : 0);
+    _fila->setStretch(1, dos ? 2 : 0);
+}
+
+void ReportesScreen::_llenar()
+{
+    const reportes::Contenido& c = _contenido;
+    _encabezado->setSubtitulo(c.subtitulo);
+    if (_periodo->valor().toInt() != _dias)
+        _periodo->setValor(_dias);
+    const reportes::Cifra* cifras[] = {&c.tileVentas, &c.tileGanancia, &c.tileOrdenes, &c.tileClientes};
+    for (std::size_t i = 0; i < _cifras.size(); ++i) {
+        _cifras[i]->setValor(cifras[i]->valor);
+        _cifras[i]->setHint(cifras[i]->pista);
+    }
+    _invCosto->setValor(c.inventarioCosto.valor);
+    _invCosto->setHint(c.inventarioCosto.pista);
+    _invVenta->setValor(c.inventarioVenta.valor);
+    _invVenta->setHint(c.inventarioVenta.pista);
+    _invTransito->setVisible(c.conTransito);
+    _invTransito->setValor(c.transito.valor);
+    _invTransito->setHint(c.transito.pista);
+
+    graficos::Barras b;
+    for (std::size_t i = 0; i < c.semana.size(); ++i) {
+        b.grupos.push_back({c.semana[i]});
+        b.etiquetas.push_back(reportes::letrasSemana()[i]);
+    }
+    b.medidas = {mr::anchoBarra, 0, mr::radioBarra, 1.15, false};
+    b.alto = mr::altoBarras;
+    b.sobreBanda = mr::sobreBanda;
+    b.altoBanda = mr::altoBanda;
+    b.fuenteEtiquetas = fuente(rr::letraDia);
+    b.resaltarMejor = true;
+    _grafico->setBarras(std::move(b));
+
+    while (_filasPago.size() > c.pagos.size()) {
+        delete _filasPago.back();
+        _filasPago.pop_back();
+    }
+    while (_filasPago.size() < c.pagos.size()) {
+        _filasPago.push_back(new FilaPago);
+        _columnaPagos->addWidget(_filasPago.back());
+    }
+    for (std::size_t i = 0; i < c.pagos.size(); ++i)
+        _filasPago[i]->mostrar(c.pagos[i]);
+
+    while (_filasCliente.size() > c.clientes.size()) {
+        delete _filasCliente.back();
+        _filasCliente.pop_back();
+    }
+    while (_filasCliente.size() < c.clientes.size()) {
+        _filasCliente.push_back(new FilaCliente);
+        _columnaClientes->addWidget(_filasCliente.back());
+    }
+    for (std::size_t i = 0; i < c.clientes.size(); ++i)
+        _filasCliente[i]->mostrar(c.clientes[i]);
+}
