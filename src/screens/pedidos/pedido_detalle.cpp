@@ -4,7 +4,7 @@
 #include "data/models.h"
 #include "data/store.h"
 #include "moneda/tasa.h"
-#include "screens/dashboard/dashboard_screen.h"
+#include "widgets/tono.h"
 #include "screens/documentos/documentos_compartir.h"
 #include "screens/pedidos/pedido_formulario.h"
 #include "screens/pedidos/pedidos_logica.h"

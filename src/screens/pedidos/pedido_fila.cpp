@@ -2,7 +2,7 @@
 
 #include "data/store.h"
 #include "moneda/tasa.h"
-#include "screens/dashboard/dashboard_screen.h"
+#include "widgets/tono.h"
 #include "screens/pedidos/pedido_detalle.h"
 #include "screens/pedidos/pedidos_logica.h"
 #include "screens/pedidos/pedidos_metricas.h"
