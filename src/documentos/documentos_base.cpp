@@ -5,6 +5,8 @@
 #include "nube/imagenes.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QImage>
 #include <QPainter>
 #include <QPromise>
@@ -117,13 +119,17 @@ SondaImagenes& sondaImagenes()
 
 namespace {
 
+// Owned by the application object, so its threads are joined when the application ends rather than
+// left running past it.
 QThreadPool& poolImagenes()
 {
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
-        return p;
-    }();
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        if (!QCoreApplication::instance())
+            return *QThreadPool::globalInstance();
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
+    }
     return *pool;
 }
 

@@ -107,9 +107,13 @@ QWidget* hojaCatalogo(Formulario* form, const Store& store)
     };
     agregar(QStringLiteral("menu_book"), t(form).acento, QStringLiteral("Catálogo completo"),
             productosEnCatalogo(store, std::nullopt), QString());
-    auto* divisor = new QFrame;
-    divisor->setFrameShape(QFrame::HLine);
+    auto* divisor = new QWidget;
     divisor->setObjectName(QStringLiteral("divisorCatalogo"));
+    divisor->setFixedHeight(1);
+    divisor->setAutoFillBackground(true);
+    QPalette pal = divisor->palette();
+    pal.setColor(QPalette::Window, t(form).borde);
+    divisor->setPalette(pal);
     col->addWidget(divisor);
     for (const auto& c : store.categorias)
         agregar(QStringLiteral("label"), QColor::fromRgba(QRgb(std::uint32_t(c->color))), c->nombre,
