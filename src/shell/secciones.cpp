@@ -6,14 +6,18 @@
 #include "screens/ajustes/ajustes_screen.h"
 #include "screens/alertas/alertas_screen.h"
 #include "screens/catalogo_en_linea/catalogo_en_linea_screen.h"
+#include "screens/catalogo/catalogo_screen.h"
 #include "screens/categorias/categorias_screen.h"
+#include "screens/comisiones/comisiones_screen.h"
 #include "screens/compras/compras_screen.h"
 #include "screens/dashboard/dashboard_screen.h"
+#include "screens/mis_ventas/mis_ventas_screen.h"
 #include "screens/movimientos/movimientos_screen.h"
 #include "screens/productos/productos_screen.h"
 #include "screens/proveedores/proveedores_screen.h"
 #include "shell/shell_logica.h"
 #include "theme/t_theme.h"
+#include "vendedor/carrito_logica.h"
 #include "widgets/ui.h"
 
 #include <QVBoxLayout>
@@ -39,6 +43,12 @@ std::map<QString, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell
         {QStringLiteral("Proveedores"), [&store = s.store](QWidget* p) { return new ProveedoresScreen(store, p); }},
         {QStringLiteral("Categorías"), [&store = s.store](QWidget* p) { return new CategoriasScreen(store, p); }},
         {QStringLiteral("Compras"), [&store = s.store](QWidget* p) { return new ComprasScreen(store, p); }},
+        // The cart is the app's one, so that its lines outlive the screens that show it.
+        {QStringLiteral("Vender"), [s](QWidget* p) { return new CatalogoScreen(s, Carrito::i(), p); }},
+        {QStringLiteral("Catálogo"), [s](QWidget* p) { return new CatalogoScreen(s, Carrito::i(), p); }},
+        {QStringLiteral("Mis ventas"), [s](QWidget* p) { return new MisVentasScreen(s, p); }},
+        {QStringLiteral("Comisiones"),
+         [&store = s.store, &reloj = s.reloj](QWidget* p) { return new ComisionesScreen(store, reloj, p); }},
         {QStringLiteral("Ajustes"),
          [&store = s.store, &cuenta = s.cuenta](QWidget* p) {
              // The settings hold the same card, under the same test as the sidebar's row.
