@@ -83,14 +83,19 @@ void ListaCatalogo::resizeEvent(QResizeEvent* e)
     QListView::resizeEvent(e);
 }
 
+bool ListaCatalogo::viewportEvent(QEvent* e)
+{
+    // The scroll bar coming or going changes the viewport's width without resizing the view.
+    if (e->type() == QEvent::Resize)
+        ajustarRejilla();
+    return QListView::viewportEvent(e);
+}
+
 void ListaCatalogo::ajustarRejilla()
 {
-    const int ancho = viewport()->width();
-    if (_delegate->celda().width() * _delegate->columnas() == ancho - ancho % _delegate->columnas()
-        && _delegate->columnas() == CatalogoDelegate::columnasPara(ancho) && gridSize() == _delegate->celda())
-        return;
-    _delegate->setAncho(ancho);
-    setGridSize(_delegate->celda());
+    _delegate->setAncho(viewport()->width());
+    if (gridSize() != _delegate->celda())
+        setGridSize(_delegate->celda());
 }
 
 // ---- The cart bar ------------------------------------------------------------------------------------------

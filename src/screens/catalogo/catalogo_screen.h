@@ -41,6 +41,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
 
 private:
     void ajustarRejilla();

@@ -96,6 +96,11 @@ private Q_SLOTS:
         QCOMPARE(s->filas().size(), std::size_t(3));
         QCOMPARE(s->filas()[0], primera);
         QCOMPARE(s->filas()[0]->pedido().numero, 1006);
+        // The backend's sale notice renumbers a seller's order: its row follows.
+        _s->store.pedido(QStringLiteral("o1005"))->numero = 2040;
+        _s->store.notifyListeners(TipoRegistro::pedidos);
+        s->recalcular();
+        QCOMPARE(s->filas()[1]->pedido().numero, 2040);
 
         // January goes back to December of the year before.
         QTest::mouseClick(s->barraMes()->botonAnterior(), Qt::LeftButton);
