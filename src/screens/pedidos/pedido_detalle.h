@@ -1,8 +1,77 @@
 #pragma once
 // The order detail sheet: one order in full with every action on it. Returns at once.
+//
+// The sheet keeps the order's id, not the order: it reads the Store's record afresh at every notice, so
+// it shows an advance, a payment or an edit made anywhere, and when the order is gone (deleted here, on
+// another screen or by sync) it says so and closes.
 
-class QWidget;
+#include "shell/admin_shell.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+class QMenu;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+class Refresco;
 struct Pedido;
-struct ServiciosShell;
 
 void abrirPedido(QWidget* contexto, ServiciosShell& servicios, const Pedido& pedido);
+
+// The sheet's body.
+class DetallePedido : public QWidget {
+    Q_OBJECT
+public:
+    // `contexto` is where toasts go once the sheet has closed, and what the edit form opens on.
+    DetallePedido(ServiciosShell servicios, const QString& pedidoId, QWidget* contexto, QWidget* parent = nullptr);
+
+    QString pedidoId() const { return _id; }
+    // The buttons shown now; null when the order does not offer them to this viewer.
+    QPushButton* botonEditar() const { return _editar; }
+    QPushButton* botonNota() const { return _nota; }
+    QPushButton* botonCobrar() const { return _cobrar; }
+    QPushButton* botonPaso() const { return _paso; }
+    QToolButton* botonMenu() const { return _botonMenu; }
+    // "Más opciones", with the actions "cancelar" and "eliminar" (object names) as this order allows.
+    QMenu* menu() const { return _menu; }
+    // The texts shown, top to bottom (pills, date, info rows, lines, totals), for tests.
+    QStringList textos() const;
+    Refresco& refresco() const { return *_refresco; }
+
+    // Reads the order again; closes the sheet when it is gone.
+    void recalcular();
+
+    void avanzar();
+    void cobrar();
+    void editar();
+    void nota();
+    QCoro::Task<> cancelar();
+    QCoro::Task<> eliminar();
+
+private:
+    void construir(const Pedido& p);
+    void cerrarHoja();
+
+    ServiciosShell _s;
+    QString _id;
+    std::int64_t _numero = 0;
+    QPointer<QWidget> _contexto;
+    Refresco* _refresco = nullptr;
+    QVBoxLayout* _columna = nullptr;
+    QWidget* _contenido = nullptr;
+    QPushButton* _editar = nullptr;
+    QPushButton* _nota = nullptr;
+    QPushButton* _cobrar = nullptr;
+    QPushButton* _paso = nullptr;
+    QToolButton* _botonMenu = nullptr;
+    QMenu* _menu = nullptr;
+    // A confirmation is open: the menu opens no second one.
+    bool _preguntando = false;
+    bool _cerrada = false;
+};

@@ -1,5 +1,467 @@
 #include "screens/pedidos/pedido_formulario.h"
 
-#include "shell/admin_shell.h"
+#include "data/store.h"
+#include "screens/clientes/clientes_formulario.h"
+#include "screens/documentos/documentos_compartir.h"
+#include "screens/pedidos/pedidos_metricas.h"
+#include "vendedor/elegir_presentacion.h"
+#include "vendedor/elegir_producto.h"
+#include "widgets/campo.h"
+#include "widgets/desplegable.h"
+#include "widgets/dialogos.h"
+#include "widgets/interruptor.h"
+#include "widgets/monto.h"
+#include "widgets/ui.h"
 
-QCoro::Task<> nuevaOrden(QWidget*, ServiciosShell&, std::optional<Cliente>, std::optional<Pedido>) { co_return; }
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace m = metrica::pedidos;
+namespace r = rampa::pedidos;
+namespace pf = pedido_formulario;
+
+// ---- The stepper ---------------------------------------------------------------------------------------
+
+CantidadPedido::CantidadPedido(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("cantidadPedido"));
+    auto* h = new QHBoxLayout(this);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(2);
+    auto boton = [this](const char* nombre, const QString& ayuda) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(nombre));
+        b->setToolTip(ayuda);
+        b->setAutoRaise(true);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setFixedSize(int(m::botonPaso), int(m::botonPaso));
+        b->setIconSize(QSize(int(m::iconoPaso), int(m::iconoPaso)));
+        return b;
+    };
+    _menos = boton("menos", QStringLiteral("Quitar uno"));
+    _mas = boton("mas", QStringLiteral("Agregar uno"));
+    _valor = new TEtiqueta(QString(), r::cantidadPaso, &TPalette::texto, this);
+    _valor->setObjectName(QStringLiteral("valorCantidad"));
+    _valor->setAlineacion(Qt::AlignCenter);
+    _valor->setModo(TEtiqueta::Modo::encoger);
+    _valor->setFixedWidth(m::anchoCantidad);
+    h->addWidget(_menos);
+    h->addWidget(_valor);
+    h->addWidget(_mas);
+    connect(_menos, &QToolButton::clicked, this, [this] { Q_EMIT cambio(_cantidad - 1); });
+    connect(_mas, &QToolButton::clicked, this, [this] {
+        if (alTope()) {
+            toast(this, _textoMaximo);
+            return;
+        }
+        Q_EMIT cambio(_cantidad + 1);
+    });
+    connect(&TemaOscuro::i(), &TemaOscuro::paletaCambio, this, &CantidadPedido::pintarIconos);
+}
+
+void CantidadPedido::mostrar(double cantidad, double maximo, const QString& textoMaximo)
+{
+    _cantidad = cantidad;
+    _maximo = maximo;
+    _textoMaximo = textoMaximo;
+    _valor->setTexto(fmtNum(cantidad));
+    const QString menos = cantidad > 1 ? QStringLiteral("remove") : QStringLiteral("delete_outline");
+    const bool tope = pf::alTope(cantidad, maximo);
+    if (menos != _iconoMenos || tope != _tope || _menos->icon().isNull()) {
+        _iconoMenos = menos;
+        _tope = tope;
+        pintarIconos();
+    }
+}
+
+void CantidadPedido::pintarIconos()
+{
+    const TPalette& pal = t(this);
+    _menos->setIcon(icono(_iconoMenos, _iconoMenos == u"remove" ? pal.texto : pal.peligro, m::iconoPaso));
+    QColor mas = pal.texto;
+    if (_tope) {
+        mas = pal.textoSuave;
+        mas.setAlphaF(m::opacidadTope);
+    }
+    _mas->setIcon(icono(QStringLiteral("add"), mas, m::iconoPaso));
+}
+
+QString CantidadPedido::texto() const
+{
+    return _valor->texto();
+}
+
+bool CantidadPedido::alTope() const
+{
+    return pf::alTope(_cantidad, _maximo);
+}
+
+// ---- The form ------------------------------------------------------------------------------------------
+
+FormularioPedido::FormularioPedido(ServiciosShell servicios, pf::Estado estado, QWidget* parent)
+    : QWidget(parent), _s(servicios), _estado(std::move(estado))
+{
+    setObjectName(QStringLiteral("formularioPedido"));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(metrica::entreCampos);
+
+    // 1–2. The client.
+    auto* filaCliente = new QHBoxLayout;
+    filaCliente->setSpacing(metrica::entreBotones);
+    _cliente = new Desplegable(this);
+    _cliente->setObjectName(QStringLiteral("cliente"));
+    _cliente->setEnabled(!_estado.editando());
+    connect(_cliente, &QComboBox::activated, this, &FormularioPedido::elegirCliente);
+    filaCliente->addWidget(_cliente, 1);
+    _nuevoCliente = botonContorno(QStringLiteral("Nuevo cliente"), this, QStringLiteral("person_add"));
+    _nuevoCliente->setObjectName(QStringLiteral("nuevoCliente"));
+    connect(_nuevoCliente, &QPushButton::clicked, this, [this] { nuevoCliente(); });
+    filaCliente->addWidget(_nuevoCliente);
+    auto* cajaCliente = new QWidget(this);
+    cajaCliente->setLayout(filaCliente);
+    filaCliente->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(new CampoEtiquetado(QStringLiteral("Cliente"), cajaCliente, this));
+    _notaMayorista = new TEtiqueta(QStringLiteral("Cliente mayorista: se usa el precio mayor de cada producto."),
+                                   rampa::ayuda, &TPalette::acento, this);
+    _notaMayorista->setObjectName(QStringLiteral("notaMayorista"));
+    col->addWidget(_notaMayorista);
+    llenarClientes();
+
+    // 3–5. The lines.
+    col->addWidget(new TEtiqueta(QStringLiteral("Productos"), rampa::encabezadoSeccion, &TPalette::texto, this));
+    _vacio = new TCard(nullptr, QMargins(16, 20, 16, 20), this);
+    _vacio->setObjectName(QStringLiteral("lineasVacias"));
+    _vacio->setColor(&TPalette::fondo);
+    auto* textoVacio = new TEtiqueta(QStringLiteral("Agrega los productos de la orden."), rampa::cuerpo,
+                                     &TPalette::textoSuave, _vacio);
+    textoVacio->setAlineacion(Qt::AlignCenter);
+    _vacio->cuerpo()->addWidget(textoVacio);
+    col->addWidget(_vacio);
+    _lineas = new QWidget(this);
+    _lineas->setObjectName(QStringLiteral("lineasPedido"));
+    _columnaLineas = new QVBoxLayout(_lineas);
+    _columnaLineas->setContentsMargins(0, 0, 0, 0);
+    _columnaLineas->setSpacing(m::entreLineas);
+    col->addWidget(_lineas);
+    _agregar = botonTexto(QStringLiteral("Agregar producto"), this, QStringLiteral("add"));
+    _agregar->setObjectName(QStringLiteral("agregarProducto"));
+    connect(_agregar, &QPushButton::clicked, this, [this] { agregarProducto(); });
+    col->addWidget(_agregar, 0, Qt::AlignLeft);
+
+    // 6. Payment and shipping.
+    auto* par = new QHBoxLayout;
+    par->setSpacing(metrica::entreCampos);
+    _pago = new Desplegable(this);
+    _pago->setObjectName(QStringLiteral("formaPago"));
+    for (const QString& metodo : _estado.pagos)
+        _pago->addItem(metodo);
+    _pago->setCurrentIndex(int(_estado.pagos.indexOf(_estado.pago)));
+    connect(_pago, &QComboBox::activated, this, &FormularioPedido::elegirPago);
+    par->addWidget(new CampoEtiquetado(QStringLiteral("Forma de pago"), _pago, this), 1);
+    _envio = new CampoMonto(pf::envio(_estado), QStringLiteral("$ "), this);
+    _envio->setObjectName(QStringLiteral("envio"));
+    connect(_envio, &QLineEdit::textChanged, this, [this](const QString& texto) {
+        _estado.envioTexto = texto;
+        refrescar();
+    });
+    par->addWidget(new CampoEtiquetado(QStringLiteral("Envío"), _envio, this), 1);
+    col->addLayout(par);
+
+    // 7. Paid.
+    auto* filaCobrada = new QHBoxLayout;
+    filaCobrada->setSpacing(metrica::entreCampos);
+    auto* textos = new QVBoxLayout;
+    textos->setSpacing(2);
+    textos->addWidget(new TEtiqueta(QStringLiteral("Ya está cobrada"), rampa::tituloInterruptor, &TPalette::texto, this));
+    _subCobrada = new TEtiqueta(QString(), rampa::ayuda, &TPalette::textoSuave, this);
+    textos->addWidget(_subCobrada);
+    filaCobrada->addLayout(textos, 1);
+    _cobrada = new TInterruptor(this);
+    _cobrada->setObjectName(QStringLiteral("cobrada"));
+    _cobrada->setChecked(_estado.pagada);
+    connect(_cobrada, &TInterruptor::toggled, this, [this](bool activo) {
+        _estado.pagada = activo;
+        refrescar();
+    });
+    filaCobrada->addWidget(_cobrada, 0, Qt::AlignVCenter);
+    col->addLayout(filaCobrada);
+
+    // 8. The note.
+    _nota = lineaDeCampo(QStringLiteral("nota"), _estado.nota, this);
+    connect(_nota, &QLineEdit::textChanged, this, [this](const QString& texto) { _estado.nota = texto; });
+    col->addWidget(new CampoEtiquetado(QStringLiteral("Nota (opcional)"), _nota, this));
+
+    // 9. The total.
+    auto* cajaTotal = new TCard(nullptr, m::rellenoCaja, this);
+    cajaTotal->setObjectName(QStringLiteral("cajaTotal"));
+    cajaTotal->setColor(&TPalette::fondo);
+    auto* filaTotal = new QHBoxLayout;
+    filaTotal->addWidget(new TEtiqueta(QStringLiteral("Total"), r::totalCaja, &TPalette::texto, cajaTotal), 1, Qt::AlignTop);
+    auto* colTotal = new QVBoxLayout;
+    colTotal->setSpacing(2);
+    _total = new TEtiqueta(QString(), rampa::totalVenta, &TPalette::texto, cajaTotal);
+    _total->setObjectName(QStringLiteral("totalPedido"));
+    _total->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
+    colTotal->addWidget(_total, 0, Qt::AlignRight);
+    _bolivares = new Bolivares(0, std::nullopt, 12, Qt::AlignRight, cajaTotal);
+    colTotal->addWidget(_bolivares, 0, Qt::AlignRight);
+    filaTotal->addLayout(colTotal);
+    cajaTotal->cuerpo()->addLayout(filaTotal);
+    col->addWidget(cajaTotal);
+
+    // 10. The error.
+    _error = new TEtiqueta(QString(), rampa::errorCampo, &TPalette::peligro, this);
+    _error->setObjectName(QStringLiteral("errorPedido"));
+    col->addWidget(_error);
+
+    // 11. The buttons.
+    auto* acciones = new FormActions(_estado.editando() ? QStringLiteral("Guardar cambios") : QStringLiteral("Crear orden"),
+                                     [this] { guardar(); }, this);
+    _acciones = acciones;
+    col->addWidget(acciones);
+
+    rehacerFilas();
+}
+
+QPushButton* FormularioPedido::botonGuardar() const
+{
+    return static_cast<FormActions*>(_acciones)->botonAccion();
+}
+
+void FormularioPedido::llenarClientes()
+{
+    const QSignalBlocker bloqueo(_cliente);
+    _cliente->clear();
+    int actual = -1;
+    for (const auto& c : _s.store.clientes) {
+        if (_estado.cliente && c->id == _estado.cliente->id)
+            actual = _cliente->count();
+        _cliente->addItem(c->mayorista ? c->nombre + QStringLiteral(" · mayorista") : c->nombre, c->id);
+    }
+    _cliente->setCurrentIndex(actual);
+}
+
+void FormularioPedido::rehacerFilas()
+{
+    for (Fila& f : _filas) {
+        f.widget->hide();
+        f.widget->deleteLater();
+    }
+    _filas.clear();
+    for (const auto& [clave, cantidad] : _estado.lineas) {
+        Q_UNUSED(cantidad);
+        Fila f;
+        f.clave = clave;
+        f.widget = new QWidget(_lineas);
+        f.widget->setObjectName(QStringLiteral("lineaPedido"));
+        auto* h = new QHBoxLayout(f.widget);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(m::iconoTexto);
+        auto* textos = new QVBoxLayout;
+        textos->setSpacing(1);
+        f.nombre = new TEtiqueta(QString(), r::nombreLineaForm, &TPalette::texto, f.widget);
+        f.nombre->setModo(TEtiqueta::Modo::elidir);
+        textos->addWidget(f.nombre);
+        f.etiqueta = new TEtiqueta(QString(), r::etiquetaLinea, &TPalette::acento, f.widget);
+        f.etiqueta->setModo(TEtiqueta::Modo::elidir);
+        textos->addWidget(f.etiqueta);
+        f.detalle = new TEtiqueta(QString(), r::detalleLinea, &TPalette::textoSuave, f.widget);
+        f.detalle->setModo(TEtiqueta::Modo::elidir);
+        textos->addWidget(f.detalle);
+        h->addLayout(textos, 1);
+        f.cantidad = new CantidadPedido(f.widget);
+        connect(f.cantidad, &CantidadPedido::cambio, this,
+                [this, clave = f.clave](double q) { fijarCantidad(clave, q); });
+        h->addWidget(f.cantidad);
+        f.importe = new TEtiqueta(QString(), r::cantidad, &TPalette::texto, f.widget);
+        f.importe->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
+        f.importe->setModo(TEtiqueta::Modo::encoger);
+        f.importe->setFixedWidth(m::anchoMonto);
+        h->addWidget(f.importe);
+        _columnaLineas->addWidget(f.widget);
+        _filas.push_back(f);
+    }
+    refrescar();
+}
+
+void FormularioPedido::refrescar()
+{
+    const std::vector<pf::FilaLinea> filas = pf::filas(_s.store, _estado);
+    for (std::size_t i = 0; i < filas.size() && i < _filas.size(); ++i) {
+        const pf::FilaLinea& d = filas[i];
+        Fila& f = _filas[i];
+        f.nombre->setTexto(d.nombre);
+        f.etiqueta->setTexto(d.etiqueta);
+        f.etiqueta->setVisible(!d.etiqueta.isEmpty());
+        f.detalle->setTexto(d.detalle);
+        f.detalle->setColor(d.excede ? &TPalette::peligro : &TPalette::textoSuave);
+        f.cantidad->mostrar(d.cantidad, d.maximo, d.textoMaximo);
+        f.importe->setTexto(d.importe);
+    }
+    _vacio->setVisible(_estado.lineas.empty());
+    _lineas->setVisible(!_estado.lineas.empty());
+    _agregar->setVisible(!pf::elegibles(_s.store, _estado).empty());
+    _notaMayorista->setVisible(_estado.cliente && _estado.cliente->mayorista);
+    {
+        const QSignalBlocker b(_cobrada);
+        _cobrada->setChecked(_estado.pagada);
+    }
+    {
+        const QSignalBlocker b(_pago);
+        _pago->setCurrentIndex(int(_estado.pagos.indexOf(_estado.pago)));
+    }
+    _subCobrada->setTexto(_estado.pagada ? QStringLiteral("El cliente ya pagó")
+                                         : QStringLiteral("Queda en \"por cobrar\""));
+    const double total = pf::total(_s.store, _estado);
+    _total->setTexto(fmtMoney(total));
+    _bolivares->setAmountUsd(total);
+    _error->setTexto(_estado.error.value_or(QString()));
+    _error->setVisible(_estado.error.has_value());
+}
+
+QList<CantidadPedido*> FormularioPedido::cantidades() const
+{
+    QList<CantidadPedido*> r;
+    for (const Fila& f : _filas)
+        r << f.cantidad;
+    return r;
+}
+
+QStringList FormularioPedido::filas() const
+{
+    QStringList r;
+    for (const Fila& f : _filas)
+        r << QStringList{f.nombre->texto(), f.etiqueta->texto(), f.detalle->texto(), f.cantidad->texto(),
+                         f.importe->texto()}
+                 .join(QStringLiteral(" | "));
+    return r;
+}
+
+QString FormularioPedido::textoTotal() const { return _total->texto(); }
+QString FormularioPedido::textoError() const { return _error->isHidden() ? QString() : _error->texto(); }
+bool FormularioPedido::muestraNotaMayorista() const { return !_notaMayorista->isHidden(); }
+bool FormularioPedido::muestraVacio() const { return !_vacio->isHidden(); }
+QString FormularioPedido::subtituloCobrada() const { return _subCobrada->texto(); }
+
+void FormularioPedido::elegirCliente(int indice)
+{
+    if (_estado.editando() || indice < 0 || indice >= _cliente->count())
+        return;
+    _cliente->setCurrentIndex(indice);
+    pf::elegirCliente(_estado, _s.store.cliente(_cliente->itemData(indice).toString()));
+    refrescar();
+}
+
+void FormularioPedido::elegirPago(int indice)
+{
+    if (indice < 0 || indice >= _estado.pagos.size())
+        return;
+    pf::elegirPago(_estado, _estado.pagos[indice]);
+    refrescar();
+}
+
+void FormularioPedido::fijarCantidad(const QString& clave, double cantidad)
+{
+    const std::size_t antes = _estado.lineas.size();
+    pf::fijarCantidad(_estado, clave, cantidad);
+    if (_estado.lineas.size() != antes)
+        rehacerFilas();
+    else
+        refrescar();
+}
+
+QCoro::Task<> FormularioPedido::agregarProducto()
+{
+    Lista<Producto> lista = pf::elegibles(_s.store, _estado);
+    if (lista.empty())
+        co_return;
+    QPointer<FormularioPedido> yo(this);
+    OpcionesElegirProducto opciones;
+    opciones.cliente = _estado.cliente;
+    opciones.store = &_s.store;
+    const auto eleccion = co_await elegirProducto(this, std::move(lista), opciones);
+    if (!eleccion || !eleccion->producto || !yo)
+        co_return;
+    co_await yo->agregar(eleccion->producto, eleccion->bulto);
+}
+
+QCoro::Task<> FormularioPedido::agregar(std::shared_ptr<Producto> producto, bool bulto)
+{
+    if (!producto)
+        co_return;
+    switch (pf::agregar(_s.store, _estado, *producto)) {
+    case pf::Agregado::error:
+        refrescar();
+        co_return;
+    case pf::Agregado::agregado:
+        rehacerFilas();
+        co_return;
+    case pf::Agregado::presentacion:
+        break;
+    }
+    QPointer<FormularioPedido> yo(this);
+    Store& store = _s.store;
+    const pf::Estado foto = _estado;
+    Reservado reservado = [&store, foto, producto](const QString& talla) {
+        return pf::reservaParaElegir(store, foto, *producto, talla);
+    };
+    const auto elegida = co_await elegirPresentacion(this, producto, _estado.cliente, std::move(reservado), bulto);
+    if (!elegida || !yo)
+        co_return;
+    pf::sumarPresentacion(yo->_estado, elegida->presentacion, elegida->cantidad);
+    yo->rehacerFilas();
+}
+
+QCoro::Task<> FormularioPedido::nuevoCliente()
+{
+    QPointer<FormularioPedido> yo(this);
+    const auto cliente = co_await editarCliente(this, nullptr, std::nullopt, &_s.store);
+    if (!cliente || !yo)
+        co_return;
+    pf::clienteNuevo(yo->_estado, cliente);
+    yo->llenarClientes();
+    yo->refrescar();
+}
+
+void FormularioPedido::guardar()
+{
+    _estado.nota = _nota->text();
+    _estado.envioTexto = _envio->text();
+    const pf::Guardado g = pf::guardar(_s.store, _estado);
+    if (!g.ok) {
+        refrescar();
+        return;
+    }
+    Q_EMIT guardado(g.pedido->id);
+}
+
+QCoro::Task<> nuevaOrden(QWidget* contexto, ServiciosShell& servicios, std::optional<Cliente> cliente,
+                         std::optional<Pedido> editar)
+{
+    // Kept in the task's own frame: the caller's services may not outlive the form.
+    ServiciosShell s = servicios;
+    QPointer<QWidget> ctx(contexto);
+    pf::Estado estado = pf::inicial(s.store, cliente ? &*cliente : nullptr, editar ? &*editar : nullptr);
+    const bool editando = estado.editando();
+    const QString titulo = pf::titulo(estado);
+    const std::int64_t numero = estado.numero;
+    auto constructor = [s, estado = std::move(estado)](Formulario* f) -> QWidget* {
+        auto* form = new FormularioPedido(s, estado);
+        QObject::connect(form, &FormularioPedido::guardado, f, [f](const QString& id) { f->cerrar(id); });
+        return form;
+    };
+    const auto id = co_await abrirFormulario<QString>(contexto, std::move(constructor), titulo);
+    if (!id || !ctx)
+        co_return;
+    if (editando) {
+        toast(ctx, QStringLiteral("Orden #") + QString::number(numero) + QStringLiteral(" actualizada"));
+        co_return;
+    }
+    if (const auto p = s.store.pedido(*id))
+        ventaRegistrada(ctx, s, *p);
+}
