@@ -47,7 +47,6 @@ Stepper::Stepper(double valor, std::function<void(double)> alCambiar, double max
         b->setCursor(Qt::PointingHandCursor);
         b->setFixedSize(int(m::botonStepper), int(m::botonStepper));
         b->setIconSize(QSize(int(m::iconoStepper), int(m::iconoStepper)));
-        b->setStyleSheet(QStringLiteral("QToolButton { padding: 0; border-radius: 8px; }"));
         return b;
     };
     _menos = boton(QStringLiteral("stepperMenos"));
@@ -399,7 +398,7 @@ void FormularioCarrito::registrar()
                                               _vendedor ? _vendedor->id : QString());
     _hecha = true;
     _carrito.vaciar();
-    Q_EMIT registrada(pedido);
+    Q_EMIT registrada(pedido->id);
 }
 
 QCoro::Task<> FormularioCarrito::nuevoCliente()
@@ -425,7 +424,7 @@ QCoro::Task<> abrirCarrito(QWidget* contexto, ServiciosShell servicios, Carrito&
     auto constructor = [servicios, cart, vendedor](Formulario* f) -> QWidget* {
         auto* form = new FormularioCarrito(servicios, *cart, vendedor);
         QObject::connect(form, &FormularioCarrito::registrada, f,
-                         [f](const std::shared_ptr<Pedido>& p) { f->cerrar(p->id); });
+                         [f](const QString& id) { f->cerrar(id); });
         return form;
     };
     const auto id = co_await abrirFormulario<QString>(contexto, std::move(constructor), QStringLiteral("Carrito"));

@@ -91,7 +91,8 @@ public:
     QCoro::Task<> nuevoCliente();
 
 Q_SIGNALS:
-    void registrada(const std::shared_ptr<Pedido>& pedido);
+    // The id of the order just made.
+    void registrada(const QString& pedidoId);
 
 private:
     struct FilaLinea;

@@ -254,7 +254,7 @@ bool CatalogoDelegate::editorEvent(QEvent* evento, QAbstractItemModel*, const QS
         break;
     case catalogo::Control::elegir:
         if (d.habilitado)
-            Q_EMIT elegir(producto);
+            Q_EMIT elegir(producto->id);
         break;
     }
     return true;

@@ -36,7 +36,8 @@ public:
     QRectF rectControl(const QRect& celda, catalogo::Control control) const;
 
 Q_SIGNALS:
-    void elegir(const std::shared_ptr<Producto>& producto);
+    // "Elegir y agregar" of the product with that id.
+    void elegir(const QString& productoId);
     // Plus at the stepper's limit: the text to show.
     void limite(const QString& texto);
 

@@ -239,7 +239,10 @@ CatalogoScreen::CatalogoScreen(ServiciosShell servicios, Carrito& carrito, QWidg
         _filtro->setBusqueda(texto);
         recalcular();
     });
-    connect(_delegate, &CatalogoDelegate::elegir, this, [this](const std::shared_ptr<Producto>& p) { elegir(p); });
+    connect(_delegate, &CatalogoDelegate::elegir, this, [this](const QString& id) {
+        if (auto p = _servicios.store.producto(id))
+            elegir(p);
+    });
     connect(_delegate, &CatalogoDelegate::limite, this, [this](const QString& texto) { toast(this, texto); });
     connect(&_carrito, &Carrito::cambio, this, [this] { alCambiarCarrito(); });
     // A photo that arrives repaints the cards; so does a new rate (their bolívares, and "Sin tasa").

@@ -9,6 +9,9 @@
 #include "screens/catalogo/catalogo_modelo.h"
 #include "screens/catalogo/catalogo_screen.h"
 #include "screens/clientes/clientes_formulario.h"
+#include "screens/comisiones/comisiones_screen.h"
+#include "screens/mis_ventas/mis_ventas_screen.h"
+#include "shell/secciones.h"
 #include "vendedor/carrito_logica.h"
 #include "vendedor/elegir_presentacion.h"
 #include "vistas_prueba.h"
@@ -364,6 +367,26 @@ private Q_SLOTS:
         // An empty filter shows the empty card.
         otra->buscador()->setText(QStringLiteral("nada así"));
         QVERIFY(otra->muestraVacio());
+    }
+
+    // The shell's four selling sections show these screens; "Vender" and "Catálogo" share the app's cart.
+    void secciones()
+    {
+        const auto fabricas = pantallasDeSecciones(_s->servicios());
+        QWidget padre;
+        for (const char* titulo : {"Vender", "Catálogo", "Mis ventas", "Comisiones"})
+            QVERIFY2(fabricas.count(QString::fromUtf8(titulo)), titulo);
+        std::unique_ptr<QWidget> vender(fabricas.at(QStringLiteral("Vender"))(&padre));
+        std::unique_ptr<QWidget> catalogo(fabricas.at(QStringLiteral("Catálogo"))(&padre));
+        std::unique_ptr<QWidget> misVentas(fabricas.at(QStringLiteral("Mis ventas"))(&padre));
+        std::unique_ptr<QWidget> comisiones(fabricas.at(QStringLiteral("Comisiones"))(&padre));
+        QVERIFY(qobject_cast<CatalogoScreen*>(vender.get()));
+        QVERIFY(qobject_cast<CatalogoScreen*>(catalogo.get()));
+        QVERIFY(qobject_cast<MisVentasScreen*>(misVentas.get()));
+        QVERIFY(qobject_cast<ComisionesScreen*>(comisiones.get()));
+        Carrito::i().poner(clave("p1"), 1);
+        QVERIFY(!Carrito::i().vacio());
+        Carrito::i().vaciar();
     }
 
     void galeria_data()
