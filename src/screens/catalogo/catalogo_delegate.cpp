@@ -24,7 +24,34 @@ namespace r = rampa::catalogo;
 
 namespace {
 
-double linea(const TipoTexto& tipo) { return altoLinea(fuente(tipo)); }
+// The card's line heights and fonts, made once: a paint asks for them for every card.
+struct Medidas {
+    QFont nombre = fuente(r::nombreTarjeta);
+    QFont lineaF = fuente(r::lineaTarjeta);
+    QFont precio = fuente(r::precioTarjeta);
+    QFont bolivares = fuente(r::bolivaresTarjeta);
+    QFont tachado = [] {
+        QFont f = fuente(r::tachadoTarjeta);
+        f.setStrikeOut(true);
+        return f;
+    }();
+    QFont cifra = fuente(r::cifraStepper);
+    QFont insignia = fuente(r::insignia);
+    double lNombre = altoLinea(nombre);
+    double lLinea = altoLinea(lineaF);
+    double lPrecio = altoLinea(precio);
+    double lBolivares = altoLinea(bolivares);
+    double lTachado = altoLinea(tachado);
+    // The price column: price, bolívares, pack price and struck price, beside the control.
+    double columna = lPrecio + lBolivares + lLinea + lTachado;
+    double bloque = std::max(columna, m::botonAgregar);
+};
+
+const Medidas& medidas()
+{
+    static const Medidas unicas;
+    return unicas;
+}
 
 // The name on at most two lines, the second cut with an ellipsis.
 void pintarDosLineas(QPainter& p, const QRectF& caja, const QString& texto)
@@ -79,11 +106,9 @@ double CatalogoDelegate::altoTarjeta(double anchoTarjeta)
 {
     const double interior = anchoTarjeta - 2 * m::rellenoTarjeta;
     const double foto = interior / m::proporcionFoto;
-    const double columnaPrecio = linea(r::precioTarjeta) + linea(r::bolivaresTarjeta) + linea(r::lineaTarjeta)
-                                 + linea(r::tachadoTarjeta);
-    return std::ceil(m::rellenoTarjeta + foto + m::bajoFoto + 2 * linea(r::nombreTarjeta) + m::entreLineasTarjeta
-                     + linea(r::lineaTarjeta) + m::entreLineasTarjeta + std::max(columnaPrecio, m::botonAgregar)
-                     + m::rellenoTarjeta);
+    const Medidas& md = medidas();
+    return std::ceil(m::rellenoTarjeta + foto + m::bajoFoto + 2 * md.lNombre + m::entreLineasTarjeta + md.lLinea
+                     + m::entreLineasTarjeta + md.bloque + m::rellenoTarjeta);
 }
 
 void CatalogoDelegate::setAncho(int ancho)
@@ -110,9 +135,7 @@ QRectF CatalogoDelegate::rectControl(const QRect& celda, catalogo::Control contr
     const QRectF c = rectTarjeta(celda).adjusted(m::rellenoTarjeta, m::rellenoTarjeta, -m::rellenoTarjeta, -m::rellenoTarjeta);
     const double ancho = control == catalogo::Control::stepper ? m::anchoStepper : m::botonAgregar;
     const double alto = control == catalogo::Control::stepper ? m::altoStepper : m::botonAgregar;
-    const double columnaPrecio = linea(r::precioTarjeta) + linea(r::bolivaresTarjeta) + linea(r::lineaTarjeta)
-                                 + linea(r::tachadoTarjeta);
-    const double bloque = std::max(columnaPrecio, m::botonAgregar);
+    const double bloque = medidas().bloque;
     const double y = c.bottom() - bloque + (bloque - alto) / 2;
     return {c.right() - ancho, y, ancho, alto};
 }
@@ -138,48 +161,43 @@ void CatalogoDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opci
     const QRectF foto(c.x(), c.y(), c.width(), c.width() / m::proporcionFoto);
     FotoProducto::pintar(p, foto, pr, _colores, m::radioFoto, m::letraFoto, m::fotoDecodificada);
 
+    const Medidas& md = medidas();
     double y = foto.bottom() + m::bajoFoto;
-    p.setFont(fuente(r::nombreTarjeta));
+    p.setFont(md.nombre);
     p.setPen(pal.texto);
-    const double lNombre = linea(r::nombreTarjeta);
-    pintarDosLineas(p, QRectF(c.x(), y, c.width(), 2 * lNombre), pr.nombre);
-    y += 2 * lNombre + m::entreLineasTarjeta;
+    pintarDosLineas(p, QRectF(c.x(), y, c.width(), 2 * md.lNombre), pr.nombre);
+    y += 2 * md.lNombre + m::entreLineasTarjeta;
 
-    p.setFont(fuente(r::lineaTarjeta));
+    p.setFont(md.lineaF);
     p.setPen(d.agotado ? pal.peligro : pal.textoSuave);
-    pintarElidido(p, QRectF(c.x(), y, c.width(), linea(r::lineaTarjeta)), d.linea);
+    pintarElidido(p, QRectF(c.x(), y, c.width(), md.lLinea), d.linea);
 
     // The price column beside the control.
     const QRectF control = rectControl(opcion.rect, d.control);
     const double anchoColumna = std::max(0.0, control.left() - m::entrePrecioYControl - c.x());
-    const double columnaAlto = linea(r::precioTarjeta) + linea(r::bolivaresTarjeta) + linea(r::lineaTarjeta)
-                               + linea(r::tachadoTarjeta);
-    const double bloque = std::max(columnaAlto, m::botonAgregar);
-    double yc = c.bottom() - bloque;
-    p.setFont(fuente(r::precioTarjeta));
+    double yc = c.bottom() - md.bloque;
+    p.setFont(md.precio);
     p.setPen(pal.texto);
-    pintarElidido(p, QRectF(c.x(), yc, anchoColumna, linea(r::precioTarjeta)), d.precio);
-    yc += linea(r::precioTarjeta);
+    pintarElidido(p, QRectF(c.x(), yc, anchoColumna, md.lPrecio), d.precio);
+    yc += md.lPrecio;
     if (!d.sinTasa) {
         if (const auto bs = enBs(d.precioUsd)) {
-            p.setFont(fuente(r::bolivaresTarjeta));
+            p.setFont(md.bolivares);
             p.setPen(pal.textoSuave);
-            pintarElidido(p, QRectF(c.x(), yc, anchoColumna, linea(r::bolivaresTarjeta)), *bs);
+            pintarElidido(p, QRectF(c.x(), yc, anchoColumna, md.lBolivares), *bs);
         }
     }
-    yc += linea(r::bolivaresTarjeta);
+    yc += md.lBolivares;
     if (!d.bulto.isEmpty()) {
-        p.setFont(fuente(r::lineaTarjeta));
+        p.setFont(md.lineaF);
         p.setPen(pal.textoSuave);
-        pintarElidido(p, QRectF(c.x(), yc, anchoColumna, linea(r::lineaTarjeta)), d.bulto);
-        yc += linea(r::lineaTarjeta);
+        pintarElidido(p, QRectF(c.x(), yc, anchoColumna, md.lLinea), d.bulto);
+        yc += md.lLinea;
     }
     if (!d.tachado.isEmpty()) {
-        QFont f = fuente(r::tachadoTarjeta);
-        f.setStrikeOut(true);
-        p.setFont(f);
+        p.setFont(md.tachado);
         p.setPen(pal.textoSuave);
-        pintarElidido(p, QRectF(c.x(), yc, anchoColumna, linea(r::tachadoTarjeta)), d.tachado);
+        pintarElidido(p, QRectF(c.x(), yc, anchoColumna, md.lTachado), d.tachado);
     }
 
     // The control.
@@ -191,7 +209,7 @@ void CatalogoDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opci
         const QRectF cifra(menos.right(), control.y(), m::cifraStepper, control.height());
         const QRectF mas(cifra.right(), menos.y(), m::botonStepper, m::botonStepper);
         pintarIcono(p, menos, catalogo::iconoMenos(d.cantidad), pal.sobreResalte, m::iconoStepper);
-        p.setFont(fuente(r::cifraStepper));
+        p.setFont(md.cifra);
         p.setPen(pal.sobreResalte);
         pintarLinea(p, cifra, Qt::AlignCenter, fmtNum(d.cantidad));
         QColor colorMas = pal.sobreResalte;
@@ -205,7 +223,7 @@ void CatalogoDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opci
         pintarIcono(p, control, QStringLiteral("add_shopping_cart"), d.habilitado ? pal.sobreResalte : pal.textoSuave,
                     m::iconoAgregar);
         if (!d.insignia.isEmpty()) {
-            p.setFont(fuente(r::insignia));
+            p.setFont(md.insignia);
             const double ancho = std::max(m::insignia, QFontMetricsF(p.font()).horizontalAdvance(d.insignia) + 10);
             const QRectF ins(control.right() - ancho + 6, control.top() - 6, ancho, m::insignia);
             p.setPen(QPen(pal.superficie, 2));

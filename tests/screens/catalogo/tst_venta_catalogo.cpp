@@ -21,6 +21,7 @@
 #include "widgets/ui.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -168,7 +169,13 @@ private Q_SLOTS:
         QCOMPARE(f->textoComision(), QString());
 
         // A double click sells once.
-        QTest::mouseDClick(f->acciones()->botonAccion(), Qt::LeftButton);
+        // What the window system sends for a double click: press, release, a second press as a double
+        // click, release; the form is still there for the second one until the event loop deletes it.
+        QPointer<QPushButton> registrar(f->acciones()->botonAccion());
+        QTest::mouseClick(registrar, Qt::LeftButton);
+        QVERIFY(registrar);
+        QTest::mouseDClick(registrar, Qt::LeftButton);
+        QTest::mouseRelease(registrar, Qt::LeftButton);
         QCoreApplication::processEvents();
         QCOMPARE(_s->store.pedidos.size(), std::size_t(1));
         const Pedido& p = *_s->store.pedidos.front();

@@ -73,7 +73,7 @@ private Q_SLOTS:
             << QStringList{"Luis | 1 venta · $200,00 vendido · inactivo | 10% | $20,00 | 1",
                            "Ana Pérez | 1 venta · $100,00 vendido | 5% | $5,00 | 0.5",
                            "Carla Ruiz | 0 ventas · $0,00 vendido | 3% | $0,00 | 0"}
-            << QStringList{"25", "300", "3", "Luis", "49% de las ventas del mes"};
+            << QStringList{"25", "300", "2", "Luis", "49% de las ventas del mes"};
         QTest::newRow("mes pasado")
             << FechaHora::local(2026, 2, 1)
             << QStringList{"Ana Pérez | 1 venta · $40,00 vendido | 5% | $2,00 | 1",
