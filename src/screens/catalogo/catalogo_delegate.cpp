@@ -60,6 +60,10 @@ void pintarDosLineas(QPainter& p, const QRectF& caja, const QString& texto)
     const QFontMetricsF fm(f);
     const double alto = altoLinea(f);
     QTextLayout capa(texto, f);
+    // A long word breaks where it must instead of running past the card.
+    QTextOption opcion;
+    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    capa.setTextOption(opcion);
     capa.beginLayout();
     QStringList lineas;
     int desde = 0;

@@ -93,7 +93,11 @@ bool ListaCatalogo::viewportEvent(QEvent* e)
 
 void ListaCatalogo::ajustarRejilla()
 {
-    _delegate->setAncho(viewport()->width());
+    // The cells leave room for the scroll bar whether it shows or not: a grid that reflowed when the
+    // bar came would bring the bar back and forth.
+    const QScrollBar* barra = verticalScrollBar();
+    const int ancho = viewport()->width() - (barra->isVisible() ? 0 : barra->sizeHint().width());
+    _delegate->setAncho(ancho);
     if (gridSize() != _delegate->celda())
         setGridSize(_delegate->celda());
 }

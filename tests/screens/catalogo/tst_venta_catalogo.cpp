@@ -452,8 +452,7 @@ private Q_SLOTS:
         _s->store.equipo.push_back(vendedor);
         ana->vendedor = "v1";
         _s->cuenta.vendedor = vendedor;
-        auto v = ventana(ancho, alto);
-        v->layout()->setContentsMargins(16, 16, 16, 16);
+        auto v = ventanaDePrueba(ancho, alto);
         CatalogoScreen* s = pantalla(v.get());
         guardarImagen(v.get(), QStringLiteral("catalogo-vendedor-carrito-") + sufijo);
         s->abrirCarrito();
