@@ -120,7 +120,9 @@ void CatalogoDelegate::setAncho(int ancho)
     _ancho = std::max(1, ancho);
     _columnas = columnasPara(_ancho);
     _anchoTarjeta = (_ancho - (_columnas - 1) * double(m::espacioTarjetas)) / _columnas;
-    _celda = QSize(std::max(1, _ancho / _columnas), int(altoTarjeta(_anchoTarjeta)) + m::espacioTarjetas);
+    // Cells a hair narrower than the width shared out, so the view's own wrapping (which measures its
+    // bounds a little differently) keeps them all on one row; the cards are placed by column, not by cell.
+    _celda = QSize(std::max(1, _ancho / _columnas - 2), int(altoTarjeta(_anchoTarjeta)) + m::espacioTarjetas);
 }
 
 QSize CatalogoDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return _celda; }

@@ -23,6 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace m = metrica::catalogo;
@@ -93,10 +94,10 @@ bool ListaCatalogo::viewportEvent(QEvent* e)
 
 void ListaCatalogo::ajustarRejilla()
 {
-    // The cells leave room for the scroll bar whether it shows or not: a grid that reflowed when the
-    // bar came would bring the bar back and forth.
-    const QScrollBar* barra = verticalScrollBar();
-    const int ancho = viewport()->width() - (barra->isVisible() ? 0 : barra->sizeHint().width());
+    // The width the view wraps its cells in: the whole viewport less the scroll bar's extent, whether the
+    // bar shows or not, so the columns do not reflow when it comes.
+    const int ancho = maximumViewportSize().width()
+                      - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
     _delegate->setAncho(ancho);
     if (gridSize() != _delegate->celda())
         setGridSize(_delegate->celda());
