@@ -270,9 +270,10 @@ void pasoCarrito(benchmark::State& estado)
     double q = 2;
     for (auto _ : estado) {
         q = q == 2 ? 3 : 2;
+        // What the step marks for repainting (the card, the bar, the form's line and totals) is painted
+        // by the event loop, as on screen.
         g->carrito.poner(clave, q);
         QCoreApplication::processEvents();
-        v.ventana.repaint();
     }
     cerrarDialogos(&v.ventana);
     g->carrito.vaciar();

@@ -116,6 +116,7 @@ struct FormularioCarrito::FilaLinea : QWidget {
     Stepper* stepper;
     TEtiqueta* importe;
     QString clave;
+    bool excede = false;
 
     FilaLinea(Carrito& carrito, QWidget* parent) : QWidget(parent)
     {
@@ -151,7 +152,11 @@ struct FormularioCarrito::FilaLinea : QWidget {
         etiqueta->setTexto(l.etiqueta);
         etiqueta->setVisible(!l.etiqueta.isEmpty());
         detalle->setTexto(l.detalle);
-        detalle->setColor(l.excede ? &TPalette::peligro : &TPalette::textoSuave);
+        // A step repaints only the rows it changed.
+        if (l.excede != excede) {
+            excede = l.excede;
+            detalle->setColor(excede ? &TPalette::peligro : &TPalette::textoSuave);
+        }
         stepper->setValores(l.cantidad, l.maximo, l.textoLimite);
         importe->setTexto(l.importe);
     }

@@ -23,6 +23,17 @@ void FiltroCatalogo::setSourceModel(QAbstractItemModel* modelo)
 {
     _modelo = dynamic_cast<const CatalogoModel*>(modelo);
     _bajos.clear();
+    _registrosAlDia = false;
+    // Connected before the proxy's own handlers, which filter and sort with these.
+    if (modelo) {
+        auto olvidar = [this] { _registrosAlDia = false; };
+        connect(modelo, &QAbstractItemModel::rowsInserted, this, olvidar);
+        connect(modelo, &QAbstractItemModel::rowsRemoved, this, olvidar);
+        connect(modelo, &QAbstractItemModel::rowsMoved, this, olvidar);
+        connect(modelo, &QAbstractItemModel::layoutChanged, this, olvidar);
+        connect(modelo, &QAbstractItemModel::modelReset, this, olvidar);
+        connect(modelo, &QAbstractItemModel::dataChanged, this, olvidar);
+    }
     QSortFilterProxyModel::setSourceModel(modelo);
     sort(0);
 }
@@ -67,11 +78,23 @@ const FiltroCatalogo::Bajos& FiltroCatalogo::bajos(const Producto& p) const
     return b;
 }
 
+const Producto* FiltroCatalogo::registro(int fila) const
+{
+    if (!_registrosAlDia) {
+        const int n = _modelo->rowCount();
+        _registros.resize(std::size_t(n));
+        for (int i = 0; i < n; ++i)
+            _registros[std::size_t(i)] = _modelo->registro(i).get();
+        _registrosAlDia = true;
+    }
+    return fila >= 0 && std::size_t(fila) < _registros.size() ? _registros[std::size_t(fila)] : nullptr;
+}
+
 bool FiltroCatalogo::filterAcceptsRow(int fila, const QModelIndex&) const
 {
     if (!_modelo)
         return false;
-    const auto p = _modelo->registro(fila);
+    const Producto* p = registro(fila);
     if (!p || !p->activo)
         return false;
     if (_categoria && p->cat != *_categoria)
@@ -86,8 +109,8 @@ bool FiltroCatalogo::lessThan(const QModelIndex& a, const QModelIndex& b) const
 {
     if (!_modelo)
         return a.row() < b.row();
-    const auto pa = _modelo->registro(a.row());
-    const auto pb = _modelo->registro(b.row());
+    const Producto* pa = registro(a.row());
+    const Producto* pb = registro(b.row());
     if (!pa || !pb)
         return a.row() < b.row();
     // Plain character-code order; equal names keep the Store's order.

@@ -45,10 +45,15 @@ private:
         QString skuOrigen;
     };
     const Bajos& bajos(const Producto& p) const;
+    // The source rows' records without a reference count's traffic per comparison; made again after
+    // any change of the source.
+    const Producto* registro(int fila) const;
 
     const CatalogoModel* _modelo = nullptr;
     QString _busqueda;
     QString _baja;
     std::optional<QString> _categoria;
     mutable QHash<const Producto*, Bajos> _bajos;
+    mutable std::vector<const Producto*> _registros;
+    mutable bool _registrosAlDia = false;
 };
