@@ -1,6 +1,7 @@
 // The workspace data file: where it lives, how it is written without ever leaving a half-written file
 // in its place, and how it is read without ever losing one that cannot be read.
 
+#include "data/archivo_seguro.h"
 #include "data/guardado.h"
 #include "data/json.h"
 #include "data/lectura_espacio.h"
@@ -136,6 +137,8 @@ bool escribirTodo(QFile& f, std::string_view datos, QString& motivo)
 #endif
 }
 
+} // namespace
+
 // Writes `datos` to ruta + ".tmp", puts it on disk and renames it over `ruta`. The old file stays as
 // it was unless the whole new content is on disk.
 bool escribirArchivo(const QString& ruta, std::string_view datos, QString& error)
@@ -177,6 +180,8 @@ bool escribirArchivo(const QString& ruta, std::string_view datos, QString& error
     carpetaADisco(carpeta);
     return true;
 }
+
+namespace {
 
 struct Resultado {
     bool escrito = false;

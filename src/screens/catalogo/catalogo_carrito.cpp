@@ -421,9 +421,10 @@ QCoro::Task<> FormularioCarrito::nuevoCliente()
     recalcular();
 }
 
-QCoro::Task<> abrirCarrito(QWidget* contexto, ServiciosShell servicios, Carrito& carrito)
+QCoro::Task<> abrirCarrito(QWidget* contexto, ServiciosShell& servicios, Carrito& carrito)
 {
     QPointer<QWidget> ctx(contexto);
+    ServiciosShell* s = &servicios;
     std::shared_ptr<Empleado> vendedor = servicios.cuenta.vendedor;
     Carrito* cart = &carrito;
     auto constructor = [servicios, cart, vendedor](Formulario* f) -> QWidget* {
@@ -435,6 +436,6 @@ QCoro::Task<> abrirCarrito(QWidget* contexto, ServiciosShell servicios, Carrito&
     const auto id = co_await abrirFormulario<QString>(contexto, std::move(constructor), QStringLiteral("Carrito"));
     if (!id || !ctx)
         co_return;
-    if (auto pedido = servicios.store.pedido(*id))
-        ventaRegistrada(ctx, servicios, *pedido);
+    if (auto pedido = s->store.pedido(*id))
+        ventaRegistrada(ctx, *s, *pedido);
 }

@@ -193,6 +193,8 @@ private Q_SLOTS:
         QVERIFY(capasAbiertas(v.get()).isEmpty());
         QVERIFY(!s->barra()->isVisible());
         QCOMPARE(s->encabezado()->etiquetaSubtitulo()->texto(), QStringLiteral("2 productos"));
+        // The snack bar offers the delivery note of that order.
+        QCOMPARE(toastVisible(v.get()), QStringLiteral("Venta #1001 registrada para Ana"));
     }
 
     void vendedorYComision()

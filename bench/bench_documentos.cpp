@@ -1,0 +1,165 @@
+// The documents at the sizes a shop reaches: the catalogue of 200 products with photos (each a 1200×1200
+// JPEG on disk), a statement of 2 000 ledger lines and a delivery note of 200 lines. Each figure is
+// printed beside its floor, measured in the same run:
+// - catalogue: the same photos only decoded, scaled and encoded by a bare QtConcurrent map; the UI
+//   thread's longest stretch without running its event loop is printed too (a 1 ms timer's widest gap);
+// - statement and note: a bare QPdfWriter that draws the same number of text lines, one per row.
+
+#include "data/store.h"
+#include "documentos/catalogo_pdf.h"
+#include "documentos/documentos_base.h"
+#include "documentos/estado_cuenta.h"
+#include "documentos/nota_entrega.h"
+#include "nube/imagenes.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <QCoro/QCoroTask>
+
+#include <cstdio>
+
+namespace {
+
+double ms(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+QByteArray foto(int i)
+{
+    QImage img(1200, 1200, QImage::Format_RGB32);
+    img.fill(QColor::fromHsv((i * 37) % 360, 160, 220));
+    QPainter p(&img);
+    for (int k = 0; k < 40; ++k)
+        p.fillRect(QRect((k * 97) % 1100, (k * 53) % 1100, 120, 80), QColor::fromHsv((i * 11 + k * 29) % 360, 200, 150));
+    p.end();
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "JPEG", 90);
+    return b;
+}
+
+double pdfDesnudo(int lineas)
+{
+    QElapsedTimer t;
+    t.start();
+    QBuffer b;
+    b.open(QIODevice::WriteOnly);
+    QPdfWriter w(&b);
+    w.setResolution(72);
+    QPainter p(&w);
+    QFont f(QStringLiteral("Roboto"));
+    f.setPointSizeF(8.5);
+    p.setFont(f);
+    double y = 40;
+    for (int i = 0; i < lineas; ++i) {
+        if (y > 740) {
+            w.newPage();
+            y = 40;
+        }
+        p.drawText(QPointF(36, y), QStringLiteral("%1 ene 2025   Abono · Efectivo   $1,00   $%1,00 a favor").arg(i));
+        y += 22;
+    }
+    p.end();
+    return ms(t);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QGuiApplication app(argc, argv);
+    QDir().mkpath(Imagenes::carpetaLocal());
+
+    Store store(Store::Semilla::ninguna);
+    store.categorias.push_back(std::make_shared<Categoria>(Categoria{.id = QStringLiteral("k"), .nombre = QStringLiteral("General")}));
+    std::vector<QByteArray> crudas;
+    for (int i = 0; i < 200; ++i) {
+        auto p = std::make_shared<Producto>();
+        p->id = QStringLiteral("p%1").arg(i);
+        p->sku = p->id.toUpper();
+        p->nombre = QStringLiteral("Producto %1").arg(i);
+        p->cat = QStringLiteral("k");
+        p->precioBase = 1 + i;
+        p->stock = 5;
+        const QByteArray b = foto(i);
+        crudas.push_back(b);
+        p->imagen = QDir(Imagenes::carpetaLocal()).filePath(QStringLiteral("bench-%1.jpg").arg(i));
+        QFile f(p->imagen);
+        f.open(QIODevice::WriteOnly);
+        f.write(b);
+        store.productos.push_back(p);
+    }
+
+    // Floor: the photos' work alone, no file reading, no document.
+    QElapsedTimer t;
+    t.start();
+    const QList<QByteArray> lista(crudas.begin(), crudas.end());
+    const QList<std::optional<QByteArray>> listas =
+        QtConcurrent::blockingMapped(lista, [](const QByteArray& b) { return pdf::_paraPdf(b, 360, false); });
+    const double piso = ms(t);
+
+    double hueco = 0;
+    QElapsedTimer tic;
+    QTimer latido;
+    latido.setInterval(1);
+    QObject::connect(&latido, &QTimer::timeout, [&] {
+        hueco = std::max(hueco, ms(tic));
+        tic.restart();
+    });
+    t.restart();
+    tic.start();
+    latido.start();
+    DatosCatalogo datos;
+    datos.negocio.nombre = QStringLiteral("Bodega La Esperanza");
+    datos.fotos = QCoro::waitFor(fotosCatalogo(store, std::nullopt));
+    latido.stop();
+    const double fotos = ms(t);
+    const QByteArray catalogo = generarCatalogoPdf(store, datos);
+    const double total = ms(t);
+    std::printf("catalogo 200 fotos: %.0f ms (fotos %.0f ms, documento %.0f ms, %lld KB), piso QtConcurrent %.0f ms, razon %.2f;"
+                " hilo de la interfaz bloqueado como mucho %.1f ms mientras se preparan las fotos\n",
+                total, fotos, total - fotos, static_cast<long long>(catalogo.size() / 1024), piso, total / piso, hueco);
+    if (listas.size() != 200)
+        return 1;
+
+    Cliente c{.id = QStringLiteral("c1"), .nombre = QStringLiteral("Ana")};
+    for (int i = 0; i < 2000; ++i) {
+        auto a = std::make_shared<Abono>();
+        a->cliente = c.id;
+        a->monto = 1;
+        a->fecha = FechaHora::local(2020, 1, 1).masDias(i);
+        a->metodo = QStringLiteral("Efectivo");
+        store.abonos.push_back(a);
+    }
+    t.restart();
+    const QByteArray estado = generarEstadoCuenta(c, store, pdf::NegocioPdf{QStringLiteral("Bodega")}, FechaHora::ahora());
+    const double tEstado = ms(t);
+    const double pisoEstado = pdfDesnudo(2000);
+    std::printf("estado de cuenta 2000 lineas: %.0f ms (%lld KB), piso %.0f ms, razon %.2f\n", tEstado,
+                static_cast<long long>(estado.size() / 1024), pisoEstado, tEstado / pisoEstado);
+
+    Pedido p;
+    p.numero = 1;
+    for (int i = 0; i < 200; ++i)
+        p.items.push_back(ItemPedido{.productoId = QStringLiteral("p%1").arg(i), .cantidad = 2, .precio = 3});
+    t.restart();
+    const QByteArray nota = generarNotaEntrega(p, store, pdf::NegocioPdf{QStringLiteral("Bodega")}, true);
+    const double tNota = ms(t);
+    const double pisoNota = pdfDesnudo(200);
+    std::printf("nota de entrega 200 lineas: %.0f ms (%lld KB), piso %.0f ms, razon %.2f\n", tNota,
+                static_cast<long long>(nota.size() / 1024), pisoNota, tNota / pisoNota);
+    return 0;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The delivery note of an order: who sells, who buys, the lines at their prices, the totals in dollars
+// and, at the order's own rate, in bolívares, and two signature lines.
+
+#include "documentos/documentos_base.h"
+
+#include <QByteArray>
+#include <QString>
+
+class Store;
+struct Pedido;
+
+// The note's PDF. `bolivares`: whether bolívar amounts are shown (the order's own rate is used, never
+// today's). Throws pdf::ErrorDocumento when the fonts cannot be loaded.
+QByteArray generarNotaEntrega(const Pedido& pedido, const Store& store, const pdf::NegocioPdf& negocio, bool bolivares);
+// "nota-entrega-<numero>.pdf"
+QString nombreArchivoNota(const Pedido& pedido);

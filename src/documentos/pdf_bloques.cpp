@@ -1,0 +1,832 @@
+#include "documentos/pdf_bloques.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFontDatabase>
+#include <QHash>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pdf {
+
+namespace {
+
+constexpr double kHolgura = 1e-6;
+constexpr double kSinLimite = 1e9;
+
+} // namespace
+
+// ---- Fonts and measures ------------------------------------------------------------------------------
+
+Medidor::Medidor(QString familiaRegular, QString familiaNegrita, QPaintDevice* dispositivo)
+    : _regular(std::move(familiaRegular)), _negrita(std::move(familiaNegrita)), _dispositivo(dispositivo)
+{
+}
+
+QFont Medidor::fuente(double tam, bool negrita, bool tachado) const
+{
+    QFont f(negrita ? _negrita : _regular);
+    f.setPointSizeF(tam);
+    f.setWeight(negrita ? QFont::Bold : QFont::Normal);
+    f.setStrikeOut(tachado);
+    f.setKerning(true);
+    // No ligatures: "fi" stays two letters, so a reader that copies or searches the text finds the
+    // words as written.
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+const QFontMetricsF& Medidor::metricas(double tam, bool negrita) const
+{
+    const auto clave = std::make_pair(int(std::lround(tam * 100)), negrita);
+    auto it = _metricas.find(clave);
+    if (it == _metricas.end())
+        it = _metricas.emplace(clave, std::make_unique<QFontMetricsF>(fuente(tam, negrita), _dispositivo)).first;
+    return *it->second;
+}
+
+double Medidor::ancho(const QString& texto, double tam, bool negrita) const
+{
+    return metricas(tam, negrita).horizontalAdvance(texto);
+}
+
+// ---- Paragraphs --------------------------------------------------------------------------------------
+
+namespace {
+
+struct Ficha {
+    int run = 0;
+    QString texto; // a word with the spaces that follow it
+    bool salto = false;
+};
+
+std::vector<Ficha> fichas(const std::vector<Run>& runs)
+{
+    std::vector<Ficha> r;
+    for (int i = 0; i < int(runs.size()); ++i) {
+        const QString& t = runs[std::size_t(i)].texto;
+        QString actual;
+        bool enEspacios = false;
+        for (QChar c : t) {
+            if (c == u'\n') {
+                if (!actual.isEmpty())
+                    r.push_back({i, actual, false});
+                r.push_back({i, QString(), true});
+                actual.clear();
+                enEspacios = false;
+                continue;
+            }
+            const bool espacio = c == u' ';
+            if (!espacio && enEspacios) {
+                r.push_back({i, actual, false});
+                actual.clear();
+            }
+            enEspacios = espacio;
+            actual += c;
+        }
+        if (!actual.isEmpty())
+            r.push_back({i, actual, false});
+    }
+    return r;
+}
+
+QString sinEspaciosFinales(const QString& t)
+{
+    qsizetype n = t.size();
+    while (n > 0 && t[n - 1] == u' ')
+        --n;
+    return t.left(n);
+}
+
+} // namespace
+
+std::vector<LineaTexto> partirTexto(const Medidor& m, const std::vector<Run>& runs, double ancho, int maxLineas)
+{
+    std::vector<LineaTexto> lineas;
+    if (runs.empty())
+        return lineas;
+    LineaTexto actual;
+    double x = 0;
+    int ultimoRun = 0;
+    bool lleno = false;
+
+    auto medirLinea = [&](LineaTexto& l, int runVacio) {
+        if (l.trozos.empty()) {
+            const Run& r = runs[std::size_t(runVacio)];
+            const QFontMetricsF& fm = m.metricas(r.tam, r.negrita);
+            l.ascenso = fm.ascent();
+            l.alto = fm.ascent() + fm.descent();
+            return;
+        }
+        double asc = 0, desc = 0;
+        for (const Trozo& t : l.trozos) {
+            const Run& r = runs[std::size_t(t.run)];
+            const QFontMetricsF& fm = m.metricas(r.tam, r.negrita);
+            asc = std::max(asc, fm.ascent());
+            desc = std::max(desc, fm.descent());
+        }
+        l.ascenso = asc;
+        l.alto = asc + desc;
+    };
+    auto cerrar = [&](int runVacio) {
+        if (lleno)
+            return;
+        medirLinea(actual, runVacio);
+        lineas.push_back(std::move(actual));
+        actual = LineaTexto();
+        x = 0;
+        if (maxLineas > 0 && int(lineas.size()) >= maxLineas)
+            lleno = true;
+    };
+    auto poner = [&](int run, const QString& t, double wCon, double wSin) {
+        if (!actual.trozos.empty() && actual.trozos.back().run == run) {
+            Trozo& u = actual.trozos.back();
+            u.texto += t;
+            u.ancho = x + wCon - u.x;
+        } else {
+            actual.trozos.push_back({run, t, x, wCon});
+        }
+        actual.ancho = x + wSin;
+        x += wCon;
+    };
+
+    for (const Ficha& f : fichas(runs)) {
+        if (lleno)
+            break;
+        ultimoRun = f.run;
+        if (f.salto) {
+            cerrar(f.run);
+            continue;
+        }
+        const Run& r = runs[std::size_t(f.run)];
+        QString resto = f.texto;
+        while (!resto.isEmpty() && !lleno) {
+            const double wCon = m.ancho(resto, r.tam, r.negrita);
+            const QString palabra = sinEspaciosFinales(resto);
+            const double wSin = palabra.size() == resto.size() ? wCon : m.ancho(palabra, r.tam, r.negrita);
+            if (x + wSin <= ancho + kHolgura || (actual.trozos.empty() && palabra.isEmpty())) {
+                poner(f.run, resto, wCon, wSin);
+                break;
+            }
+            if (!actual.trozos.empty()) {
+                cerrar(f.run);
+                continue;
+            }
+            // A word wider than the whole line is cut where it stops fitting (at least one character).
+            qsizetype n = 1;
+            while (n < palabra.size() && m.ancho(palabra.left(n + 1), r.tam, r.negrita) <= ancho + kHolgura)
+                ++n;
+            const QString parte = palabra.left(n);
+            const double w = m.ancho(parte, r.tam, r.negrita);
+            poner(f.run, parte, w, w);
+            resto = resto.mid(n);
+            cerrar(f.run);
+        }
+    }
+    if (!lleno && (!actual.trozos.empty() || lineas.empty()))
+        cerrar(ultimoRun);
+    return lineas;
+}
+
+// ---- Nodes -------------------------------------------------------------------------------------------
+
+namespace {
+
+double xAlineado(Alinear a, double libre)
+{
+    switch (a) {
+    case Alinear::centro:
+        return libre / 2;
+    case Alinear::fin:
+        return libre;
+    default:
+        return 0;
+    }
+}
+
+class Texto final : public Nodo {
+public:
+    Texto(std::vector<Run> runs, Alinear alinear, int maxLineas)
+        : _runs(std::move(runs)), _alinear(alinear), _maxLineas(maxLineas)
+    {
+    }
+
+    double anchoNatural(const Medidor& m) const override
+    {
+        if (!_natural) {
+            double w = 0;
+            for (const LineaTexto& l : partirTexto(m, _runs, kSinLimite, _maxLineas))
+                w = std::max(w, l.ancho);
+            _natural = std::ceil(w * 100) / 100 + 0.01;
+        }
+        return *_natural;
+    }
+    double alto(const Medidor& m, double ancho) const override
+    {
+        double h = 0;
+        for (const LineaTexto& l : lineas(m, ancho))
+            h += l.alto;
+        return h;
+    }
+    void pintar(QPainter& p, const Medidor& m, const QRectF& r) const override
+    {
+        double y = r.top();
+        for (const LineaTexto& l : lineas(m, r.width())) {
+            const double x0 = r.left() + xAlineado(_alinear, r.width() - l.ancho);
+            for (const Trozo& t : l.trozos) {
+                const Run& run = _runs[std::size_t(t.run)];
+                p.setFont(m.fuente(run.tam, run.negrita));
+                p.setPen(run.color);
+                const QPointF base(x0 + t.x, y + l.ascenso);
+                p.drawText(base, t.texto);
+                if (run.tachado) {
+                    const QFontMetricsF& fm = m.metricas(run.tam, run.negrita);
+                    const double w = m.ancho(sinEspaciosFinales(t.texto), run.tam, run.negrita);
+                    const double g = std::max(0.5, fm.lineWidth());
+                    p.fillRect(QRectF(base.x(), base.y() - fm.strikeOutPos() - g / 2, w, g), run.color);
+                }
+            }
+            y += l.alto;
+        }
+    }
+
+private:
+    const std::vector<LineaTexto>& lineas(const Medidor& m, double ancho) const
+    {
+        if (!_cache || std::abs(_cacheAncho - ancho) > kHolgura) {
+            _cache = partirTexto(m, _runs, ancho, _maxLineas);
+            _cacheAncho = ancho;
+        }
+        return *_cache;
+    }
+
+    std::vector<Run> _runs;
+    Alinear _alinear;
+    int _maxLineas;
+    mutable std::optional<double> _natural;
+    mutable std::optional<std::vector<LineaTexto>> _cache;
+    mutable double _cacheAncho = 0;
+};
+
+class Caja final : public Nodo {
+public:
+    Caja(NodoP hijo, EstiloCaja e) : _hijo(std::move(hijo)), _e(std::move(e)) {}
+
+    double anchoNatural(const Medidor& m) const override
+    {
+        if (_e.ancho)
+            return *_e.ancho;
+        const double w = (_hijo ? _hijo->anchoNatural(m) : 0) + _e.margen.left() + _e.margen.right();
+        return _e.anchoMaximo ? std::min(w, *_e.anchoMaximo) : w;
+    }
+    double alto(const Medidor& m, double ancho) const override
+    {
+        if (_e.alto)
+            return *_e.alto;
+        const double w = _e.ancho ? std::min(*_e.ancho, ancho) : ancho;
+        return (_hijo ? _hijo->alto(m, anchoHijo(m, w)) : 0) + _e.margen.top() + _e.margen.bottom();
+    }
+    void pintar(QPainter& p, const Medidor& m, const QRectF& dado) const override
+    {
+        QRectF r = dado;
+        if (_e.ancho && *_e.ancho < r.width())
+            r.setWidth(*_e.ancho);
+        if (_e.relleno || _e.borde) {
+            const double g = _e.borde ? _e.grosorBorde : 0;
+            const QRectF fuera = r.adjusted(g / 2, g / 2, -g / 2, -g / 2);
+            QPainterPath camino;
+            if (_e.radio > 0)
+                camino.addRoundedRect(fuera, _e.radio, _e.radio);
+            else
+                camino.addRect(fuera);
+            p.setPen(_e.borde ? QPen(*_e.borde, g) : QPen(Qt::NoPen));
+            p.setBrush(_e.relleno ? QBrush(*_e.relleno) : QBrush(Qt::NoBrush));
+            p.drawPath(camino);
+        }
+        if (!_hijo)
+            return;
+        const QRectF dentro = r.marginsRemoved(_e.margen);
+        const double w = anchoHijo(m, r.width());
+        const double x = dentro.left() + xAlineado(_e.horizontal, dentro.width() - w);
+        double h = dentro.height();
+        double y = dentro.top();
+        if (_e.vertical != Alinear::estirar) {
+            const double propio = _hijo->alto(m, w);
+            if (propio < h) {
+                y += xAlineado(_e.vertical, h - propio);
+                h = propio;
+            }
+        }
+        if (_e.alto) {
+            p.save();
+            if (_e.radio > 0) {
+                QPainterPath recorte;
+                recorte.addRoundedRect(r, _e.radio, _e.radio);
+                p.setClipPath(recorte, Qt::IntersectClip);
+            } else {
+                p.setClipRect(dentro, Qt::IntersectClip);
+            }
+            _hijo->pintar(p, m, QRectF(x, y, w, h));
+            p.restore();
+        } else {
+            _hijo->pintar(p, m, QRectF(x, y, w, h));
+        }
+    }
+
+private:
+    double anchoHijo(const Medidor& m, double ancho) const
+    {
+        const double dentro = std::max(0.0, ancho - _e.margen.left() - _e.margen.right());
+        if (_e.horizontal == Alinear::estirar)
+            return dentro;
+        return std::min(dentro, _hijo->anchoNatural(m));
+    }
+
+    NodoP _hijo;
+    EstiloCaja _e;
+};
+
+class Fila final : public Nodo {
+public:
+    Fila(std::vector<Hueco> h, double espacio, Alinear cruz) : _h(std::move(h)), _espacio(espacio), _cruz(cruz) {}
+
+    double anchoNatural(const Medidor& m) const override
+    {
+        double w = 0;
+        int n = 0;
+        for (const Hueco& h : _h) {
+            if (!h.nodo->ocupa())
+                continue;
+            w += h.ancho.tipo == Ancho::Tipo::fijo ? h.ancho.valor : h.nodo->anchoNatural(m);
+            ++n;
+        }
+        return w + _espacio * std::max(0, n - 1);
+    }
+    double alto(const Medidor& m, double ancho) const override
+    {
+        const std::vector<double> w = anchosFila(m, _h, ancho, _espacio);
+        double h = 0;
+        for (std::size_t i = 0; i < _h.size(); ++i)
+            if (_h[i].nodo->ocupa())
+                h = std::max(h, _h[i].nodo->alto(m, w[i]));
+        return h;
+    }
+    void pintar(QPainter& p, const Medidor& m, const QRectF& r) const override
+    {
+        const std::vector<double> w = anchosFila(m, _h, r.width(), _espacio);
+        double x = r.left();
+        bool primero = true;
+        for (std::size_t i = 0; i < _h.size(); ++i) {
+            if (!_h[i].nodo->ocupa())
+                continue;
+            if (!primero)
+                x += _espacio;
+            primero = false;
+            double h = r.height();
+            double y = r.top();
+            if (_cruz != Alinear::estirar) {
+                h = std::min(h, _h[i].nodo->alto(m, w[i]));
+                y += xAlineado(_cruz, r.height() - h);
+            }
+            _h[i].nodo->pintar(p, m, QRectF(x, y, w[i], h));
+            x += w[i];
+        }
+    }
+
+private:
+    std::vector<Hueco> _h;
+    double _espacio;
+    Alinear _cruz;
+};
+
+class Columna final : public Nodo {
+public:
+    Columna(std::vector<NodoP> h, double espacio, Alinear cruz) : _h(std::move(h)), _espacio(espacio), _cruz(cruz) {}
+
+    double anchoNatural(const Medidor& m) const override
+    {
+        double w = 0;
+        for (const NodoP& n : _h)
+            if (n->ocupa())
+                w = std::max(w, n->anchoNatural(m));
+        return w;
+    }
+    double alto(const Medidor& m, double ancho) const override
+    {
+        double h = 0;
+        int n = 0;
+        for (const NodoP& x : _h) {
+            if (!x->ocupa())
+                continue;
+            h += x->alto(m, anchoDe(m, *x, ancho));
+            ++n;
+        }
+        return h + _espacio * std::max(0, n - 1);
+    }
+    void pintar(QPainter& p, const Medidor& m, const QRectF& r) const override
+    {
+        double y = r.top();
+        bool primero = true;
+        for (const NodoP& n : _h) {
+            if (!n->ocupa())
+                continue;
+            if (!primero)
+                y += _espacio;
+            primero = false;
+            const double w = anchoDe(m, *n, r.width());
+            const double h = n->alto(m, w);
+            n->pintar(p, m, QRectF(r.left() + xAlineado(_cruz, r.width() - w), y, w, h));
+            y += h;
+        }
+    }
+    bool ocupa() const override
+    {
+        return std::any_of(_h.begin(), _h.end(), [](const NodoP& n) { return n->ocupa(); });
+    }
+
+private:
+    double anchoDe(const Medidor& m, const Nodo& n, double ancho) const
+    {
+        return _cruz == Alinear::estirar ? ancho : std::min(ancho, n.anchoNatural(m));
+    }
+
+    std::vector<NodoP> _h;
+    double _espacio;
+    Alinear _cruz;
+};
+
+class Imagen final : public Nodo {
+public:
+    Imagen(const QByteArray& bytes, double w, double h) : _img(QImage::fromData(bytes)), _w(w), _h(h) {}
+
+    double anchoNatural(const Medidor&) const override { return _w; }
+    double alto(const Medidor&, double) const override { return _h; }
+    void pintar(QPainter& p, const Medidor&, const QRectF& r) const override
+    {
+        if (_img.isNull() || _img.width() <= 0 || _img.height() <= 0)
+            return;
+        const double w = std::min(_w, r.width());
+        const double h = std::min(_h, r.height());
+        const double s = std::min(w / _img.width(), h / _img.height());
+        const QSizeF t(_img.width() * s, _img.height() * s);
+        const QPointF o(r.left() + (r.width() - t.width()) / 2, r.top() + (r.height() - t.height()) / 2);
+        p.drawImage(QRectF(o, t), _img);
+    }
+
+private:
+    QImage _img;
+    double _w;
+    double _h;
+};
+
+class Espacio final : public Nodo {
+public:
+    Espacio(double alto, double ancho) : _alto(alto), _ancho(ancho) {}
+    double anchoNatural(const Medidor&) const override { return _ancho; }
+    double alto(const Medidor&, double) const override { return _alto; }
+    void pintar(QPainter&, const Medidor&, const QRectF&) const override {}
+
+private:
+    double _alto;
+    double _ancho;
+};
+
+class Linea final : public Nodo {
+public:
+    Linea(double grosor, QColor color) : _grosor(grosor), _color(color) {}
+    double anchoNatural(const Medidor&) const override { return 0; }
+    double alto(const Medidor&, double) const override { return _grosor; }
+    void pintar(QPainter& p, const Medidor&, const QRectF& r) const override
+    {
+        p.fillRect(QRectF(r.left(), r.top(), r.width(), _grosor), _color);
+    }
+
+private:
+    double _grosor;
+    QColor _color;
+};
+
+class Vacio final : public Nodo {
+public:
+    double anchoNatural(const Medidor&) const override { return 0; }
+    double alto(const Medidor&, double) const override { return 0; }
+    void pintar(QPainter&, const Medidor&, const QRectF&) const override {}
+    bool ocupa() const override { return false; }
+};
+
+} // namespace
+
+NodoP texto(std::vector<Run> runs, Alinear alinear, int maxLineas)
+{
+    return std::make_shared<Texto>(std::move(runs), alinear, maxLineas);
+}
+
+NodoP texto(const QString& t, double tam, bool negrita, QColor color, Alinear alinear, int maxLineas)
+{
+    return texto(std::vector<Run>{Run{t, tam, negrita, color, false}}, alinear, maxLineas);
+}
+
+NodoP caja(NodoP hijo, EstiloCaja estilo)
+{
+    return std::make_shared<Caja>(std::move(hijo), std::move(estilo));
+}
+
+std::vector<double> anchosFila(const Medidor& m, const std::vector<Hueco>& huecos, double ancho, double espacio)
+{
+    std::vector<double> w(huecos.size(), 0);
+    int visibles = 0;
+    double resto = ancho;
+    double pesos = 0;
+    for (std::size_t i = 0; i < huecos.size(); ++i) {
+        if (!huecos[i].nodo->ocupa())
+            continue;
+        ++visibles;
+        if (huecos[i].ancho.tipo == Ancho::Tipo::fijo) {
+            w[i] = huecos[i].ancho.valor;
+            resto -= w[i];
+        } else if (huecos[i].ancho.tipo == Ancho::Tipo::libre) {
+            pesos += huecos[i].ancho.valor;
+        }
+    }
+    resto -= espacio * std::max(0, visibles - 1);
+    for (std::size_t i = 0; i < huecos.size(); ++i) {
+        if (!huecos[i].nodo->ocupa() || huecos[i].ancho.tipo != Ancho::Tipo::natural)
+            continue;
+        w[i] = std::clamp(huecos[i].nodo->anchoNatural(m), 0.0, std::max(0.0, resto));
+        resto -= w[i];
+    }
+    for (std::size_t i = 0; i < huecos.size(); ++i)
+        if (huecos[i].nodo->ocupa() && huecos[i].ancho.tipo == Ancho::Tipo::libre && pesos > 0)
+            w[i] = std::max(0.0, resto) * huecos[i].ancho.valor / pesos;
+    return w;
+}
+
+NodoP fila(std::vector<Hueco> huecos, double espacio, Alinear cruz)
+{
+    return std::make_shared<Fila>(std::move(huecos), espacio, cruz);
+}
+
+NodoP columna(std::vector<NodoP> hijos, double espacio, Alinear cruz)
+{
+    return std::make_shared<Columna>(std::move(hijos), espacio, cruz);
+}
+
+NodoP imagen(const QByteArray& bytes, double w, double h)
+{
+    return std::make_shared<Imagen>(bytes, w, h);
+}
+
+NodoP espacio(double alto, double ancho)
+{
+    return std::make_shared<Espacio>(alto, ancho);
+}
+
+NodoP linea(double grosor, QColor color)
+{
+    return std::make_shared<Linea>(grosor, color);
+}
+
+NodoP vacio()
+{
+    static const NodoP v = std::make_shared<Vacio>();
+    return v;
+}
+
+// ---- Pages -------------------------------------------------------------------------------------------
+
+std::vector<Colocado> paginar(const std::vector<AltoBloque>& b, double altoPrimera, double altoResto)
+{
+    std::vector<Colocado> r(b.size());
+    int pagina = 0;
+    double y = 0;
+    bool vacia = true;
+    auto capacidad = [&] { return pagina == 0 ? altoPrimera : altoResto; };
+    std::size_t i = 0;
+    while (i < b.size()) {
+        std::size_t j = i;
+        double h = b[i].alto;
+        while (b[j].conSiguiente && j + 1 < b.size()) {
+            ++j;
+            h += b[j].antes + b[j].alto;
+        }
+        if (!vacia && y + b[i].antes + h > capacidad() + kHolgura && h <= altoResto + kHolgura) {
+            ++pagina;
+            y = 0;
+            vacia = true;
+        }
+        for (std::size_t k = i; k <= j; ++k) {
+            double antes = vacia ? 0 : b[k].antes;
+            if (!vacia && y + antes + b[k].alto > capacidad() + kHolgura) {
+                ++pagina;
+                y = 0;
+                vacia = true;
+                antes = 0;
+            }
+            r[k] = {int(k), pagina, y + antes, b[k].alto};
+            y += antes + b[k].alto;
+            vacia = false;
+        }
+        i = j + 1;
+    }
+    return r;
+}
+
+void agregarTabla(std::vector<Bloque>& flujo, const Tabla& t, double antes)
+{
+    auto filaDe = [&](const FilaTabla& f) {
+        std::vector<Hueco> huecos;
+        for (std::size_t c = 0; c < t.columnas.size(); ++c) {
+            const NodoP celda = c < f.celdas.size() && f.celdas[c] ? f.celdas[c] : vacio();
+            huecos.push_back({caja(celda, {.margen = t.margenCelda, .horizontal = t.columnas[c].alinear}), t.columnas[c].ancho});
+        }
+        return fila(std::move(huecos), 0, Alinear::estirar);
+    };
+    flujo.push_back({caja(filaDe(t.cabecera), {.relleno = t.cabecera.relleno}), antes, !t.filas.empty()});
+    for (std::size_t i = 0; i < t.filas.size(); ++i) {
+        NodoP contenido = filaDe(t.filas[i]);
+        if (i + 1 < t.filas.size())
+            contenido = columna({contenido, linea(t.grosorSeparador, t.colorSeparador)});
+        flujo.push_back({caja(contenido, {.relleno = t.filas[i].relleno}), 0, false});
+    }
+}
+
+Maquetado maquetar(const Documento& d, const Medidor& m)
+{
+    Maquetado r;
+    const QMarginsF& mg = d.margenes;
+    const double ancho = d.pagina.width() - mg.left() - mg.right();
+    const double altoPie = m.metricas(d.tamPie, false).height();
+    const double separacion = 10;
+    const double fondo = d.pagina.height() - mg.bottom() - altoPie - separacion;
+    r.yPie = d.pagina.height() - mg.bottom() - altoPie;
+    r.contenidoPrimera = QRectF(mg.left(), mg.top(), ancho, fondo - mg.top());
+    double arriba = mg.top();
+    if (!d.cabecera.isEmpty())
+        arriba += m.metricas(d.tamCabecera, false).height() + separacion;
+    r.contenidoResto = QRectF(mg.left(), arriba, ancho, fondo - arriba);
+
+    std::vector<AltoBloque> altos;
+    altos.reserve(d.bloques.size());
+    for (const Bloque& b : d.bloques)
+        altos.push_back({b.nodo->ocupa() ? b.nodo->alto(m, ancho) : 0, b.antes, b.conSiguiente});
+    r.colocados = paginar(altos, r.contenidoPrimera.height(), r.contenidoResto.height());
+    r.paginas = r.colocados.empty() ? 1 : r.colocados.back().pagina + 1;
+    return r;
+}
+
+// ---- Fonts -------------------------------------------------------------------------------------------
+
+QByteArray cargarFuente(const QString& nombre)
+{
+    for (const QString& carpeta : carpetasFuentes) {
+        QFile f(carpeta + nombre);
+        if (f.open(QIODevice::ReadOnly)) {
+            QByteArray b = f.readAll();
+            if (!b.isEmpty())
+                return b;
+        }
+    }
+    throw ErrorDocumento("no se pudo cargar la fuente " + nombre.toStdString());
+}
+
+std::pair<QString, QString> fuentesDocumento()
+{
+    // Registered once per font file content: the database keeps every font it is given.
+    static QHash<QByteArray, QString> registradas;
+    auto familia = [](const QString& nombre) {
+        const QByteArray bytes = cargarFuente(nombre);
+        const auto it = registradas.constFind(bytes);
+        if (it != registradas.constEnd())
+            return *it;
+        const int id = QFontDatabase::addApplicationFontFromData(bytes);
+        const QStringList familias = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+        if (familias.isEmpty())
+            throw ErrorDocumento("la fuente " + nombre.toStdString() + " no se pudo usar");
+        registradas.insert(bytes, familias.first());
+        return familias.first();
+    };
+    return {familia(QStringLiteral("Roboto-Regular.ttf")), familia(QStringLiteral("Roboto-Bold.ttf"))};
+}
+
+// ---- Writing -----------------------------------------------------------------------------------------
+
+QByteArray escribirPdf(const Documento& d)
+{
+    const auto [regular, negrita] = fuentesDocumento();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QByteArray salida;
+    {
+        QPdfWriter w(&buffer);
+        w.setResolution(72);
+        w.setPageSize(QPageSize(d.pagina, QPageSize::Point, QString(), QPageSize::FuzzyMatch));
+        w.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+        w.setTitle(d.titulo);
+        w.setCreator(QStringLiteral("Tendalia"));
+        const Medidor m(regular, negrita, &w);
+        const Maquetado mq = maquetar(d, m);
+
+        QPainter p;
+        if (!p.begin(&w))
+            throw ErrorDocumento("no se pudo empezar el PDF");
+        p.setRenderHint(QPainter::Antialiasing);
+        std::size_t k = 0;
+        for (int pag = 0; pag < mq.paginas; ++pag) {
+            if (pag > 0)
+                w.newPage();
+            const QRectF& area = pag == 0 ? mq.contenidoPrimera : mq.contenidoResto;
+            if (pag > 0 && !d.cabecera.isEmpty())
+                texto(d.cabecera, d.tamCabecera, false, d.colorTenue)
+                    ->pintar(p, m, QRectF(d.margenes.left(), d.margenes.top(), area.width(), m.metricas(d.tamCabecera, false).height()));
+            for (; k < mq.colocados.size() && mq.colocados[k].pagina == pag; ++k) {
+                const Colocado& c = mq.colocados[k];
+                const Bloque& b = d.bloques[std::size_t(c.bloque)];
+                if (b.nodo->ocupa())
+                    b.nodo->pintar(p, m, QRectF(area.left(), area.top() + c.y, area.width(), c.alto));
+            }
+            const NodoP pie = fila({{texto(d.pie, d.tamPie, false, d.colorTenue, Alinear::inicio, 1), Ancho::libre()},
+                                    {texto(QString::number(pag + 1) + QStringLiteral(" / ") + QString::number(mq.paginas),
+                                           d.tamPie, false, d.colorTenue),
+                                     Ancho::natural()}},
+                                   12);
+            pie->pintar(p, m, QRectF(d.margenes.left(), mq.yPie, area.width(), pie->alto(m, area.width())));
+        }
+        p.end();
+    }
+    salida = buffer.data();
+    return conAutor(salida, d.titulo, d.autor);
+}
+
+namespace {
+
+QByteArray hexUtf16(const QString& t)
+{
+    QByteArray r = "<FEFF";
+    for (QChar c : t)
+        r += QByteArray::number(c.unicode() | 0x10000, 16).mid(1).toUpper();
+    return r + '>';
+}
+
+} // namespace
+
+QByteArray conAutor(const QByteArray& pdf, const QString& titulo, const QString& autor)
+{
+    const qsizetype sx = pdf.lastIndexOf("startxref");
+    const qsizetype tr = pdf.lastIndexOf("trailer", sx);
+    if (sx < 0 || tr < 0)
+        return pdf;
+    bool ok = false;
+    const qint64 anterior = pdf.mid(sx + 9, 24).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
+    if (!ok)
+        return pdf;
+    const QString trailer = QString::fromLatin1(pdf.mid(tr, sx - tr));
+    const auto tam = QRegularExpression(QStringLiteral("/Size\\s+(\\d+)")).match(trailer);
+    const auto raiz = QRegularExpression(QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)")).match(trailer);
+    const auto info = QRegularExpression(QStringLiteral("/Info\\s+(\\d+)\\s+0\\s+R")).match(trailer);
+    if (!tam.hasMatch() || !raiz.hasMatch())
+        return pdf;
+    int size = tam.captured(1).toInt();
+    int numero = size;
+    QByteArray cuerpo = "<<\n>>";
+    if (info.hasMatch()) {
+        numero = info.captured(1).toInt();
+        // The old dictionary keeps what the writer put in it (dates, producer); only the title and the
+        // author are set again.
+        const QByteArray cabeza = QByteArray::number(numero) + " 0 obj";
+        qsizetype o = pdf.indexOf("\n" + cabeza);
+        if (o >= 0) {
+            const qsizetype a = pdf.indexOf("<<", o);
+            const qsizetype z = pdf.indexOf("endobj", o);
+            if (a >= 0 && z > a)
+                cuerpo = pdf.mid(a, z - a).trimmed();
+        }
+    } else {
+        ++size;
+    }
+    if (!cuerpo.startsWith("<<") || !cuerpo.endsWith(">>"))
+        return pdf;
+    // The writer puts one key per line; the old title and author lines give way to the new ones.
+    QByteArrayList lineas = cuerpo.mid(2, cuerpo.size() - 4).split('\n');
+    lineas.removeIf([](const QByteArray& l) { return l.startsWith("/Title") || l.startsWith("/Author"); });
+    cuerpo = "<<\n/Title " + hexUtf16(titulo) + "\n/Author " + hexUtf16(autor) + "\n" + lineas.join('\n') + "\n>>";
+    QByteArray r = pdf;
+    if (!r.endsWith('\n'))
+        r += '\n';
+    const qint64 desplazamiento = r.size();
+    r += QByteArray::number(numero) + " 0 obj\n" + cuerpo + "\nendobj\n";
+    const qint64 xref = r.size();
+    r += "xref\n" + QByteArray::number(numero) + " 1\n" + QByteArray::number(desplazamiento).rightJustified(10, '0')
+        + " 00000 n \ntrailer\n<<\n/Size " + QByteArray::number(size) + "\n/Root " + raiz.captured(1).toLatin1()
+        + "\n/Info " + QByteArray::number(numero) + " 0 R\n/Prev " + QByteArray::number(anterior) + "\n>>\nstartxref\n"
+        + QByteArray::number(xref) + "\n%%EOF\n";
+    return r;
+}
+
+} // namespace pdf

@@ -1,0 +1,223 @@
+#pragma once
+// The block layout the documents are drawn with: texts that wrap, boxes, rows and columns, images,
+// and a flow of blocks that is cut into pages. Everything is laid out first (so the footer knows the
+// page count) and painted afterwards; sizes are PDF points on a 72 dpi writer.
+
+#include <QByteArray>
+#include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QMarginsF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+class QPainter;
+class QPaintDevice;
+
+namespace pdf {
+
+// Building a document could not go on (a font that did not load).
+class ErrorDocumento : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class Alinear { inicio, centro, fin, estirar };
+
+// Part of a paragraph in one style.
+struct Run {
+    QString texto;
+    double tam = 9;
+    bool negrita = false;
+    QColor color = Qt::black;
+    bool tachado = false;
+};
+
+// The two fonts of a document, measured against the device that will paint them: the same metrics for
+// laying out and for painting.
+class Medidor {
+public:
+    Medidor(QString familiaRegular, QString familiaNegrita, QPaintDevice* dispositivo);
+
+    QFont fuente(double tam, bool negrita, bool tachado = false) const;
+    const QFontMetricsF& metricas(double tam, bool negrita) const;
+    double ancho(const QString& texto, double tam, bool negrita) const;
+
+private:
+    QString _regular;
+    QString _negrita;
+    QPaintDevice* _dispositivo;
+    mutable std::map<std::pair<int, bool>, std::unique_ptr<QFontMetricsF>> _metricas;
+};
+
+// One line of a laid-out paragraph: pieces of the runs, each at its x from the line's start.
+struct Trozo {
+    int run = 0;
+    QString texto;
+    double x = 0;
+    double ancho = 0;
+};
+struct LineaTexto {
+    std::vector<Trozo> trozos;
+    double ancho = 0;   // without the trailing space
+    double ascenso = 0; // baseline from the line's top
+    double alto = 0;
+};
+
+// Breaks the runs into lines no wider than `ancho`, at spaces, and inside a word only when the word alone
+// is wider than the line; "\n" breaks a line. With `maxLineas` above 0 the lines after it are dropped.
+std::vector<LineaTexto> partirTexto(const Medidor& m, const std::vector<Run>& runs, double ancho, int maxLineas = 0);
+
+class Nodo {
+public:
+    virtual ~Nodo() = default;
+    // The width the content asks for when nothing limits it.
+    virtual double anchoNatural(const Medidor& m) const = 0;
+    virtual double alto(const Medidor& m, double ancho) const = 0;
+    virtual void pintar(QPainter& p, const Medidor& m, const QRectF& r) const = 0;
+    // False for an empty box: it takes no room, and the spacing around it in a column goes with it.
+    virtual bool ocupa() const { return true; }
+};
+using NodoP = std::shared_ptr<const Nodo>;
+
+// A paragraph. An empty text still takes one line of its first run's size.
+NodoP texto(std::vector<Run> runs, Alinear alinear = Alinear::inicio, int maxLineas = 0);
+NodoP texto(const QString& t, double tam, bool negrita = false, QColor color = Qt::black,
+            Alinear alinear = Alinear::inicio, int maxLineas = 0);
+
+struct EstiloCaja {
+    std::optional<QColor> relleno;
+    std::optional<QColor> borde;
+    double grosorBorde = 1;
+    double radio = 0;
+    QMarginsF margen;              // inside the border
+    std::optional<double> ancho;   // fixed outer width
+    std::optional<double> alto;    // fixed outer height (the content is clipped to it)
+    std::optional<double> anchoMaximo; // caps the width it asks for in a row (long names wrap)
+    Alinear horizontal = Alinear::estirar;
+    Alinear vertical = Alinear::inicio;
+};
+NodoP caja(NodoP hijo, EstiloCaja estilo);
+
+// How a row shares its width: a fixed width, a share of what the others leave (weighted), or the
+// content's own width (never more than what is left).
+struct Ancho {
+    enum class Tipo { fijo, libre, natural };
+    Tipo tipo = Tipo::libre;
+    double valor = 1;
+    static Ancho fijo(double puntos) { return {Tipo::fijo, puntos}; }
+    static Ancho libre(double peso = 1) { return {Tipo::libre, peso}; }
+    static Ancho natural() { return {Tipo::natural, 0}; }
+};
+struct Hueco {
+    NodoP nodo;
+    Ancho ancho;
+};
+NodoP fila(std::vector<Hueco> huecos, double espacio = 0, Alinear cruz = Alinear::inicio);
+// The widths a row gives its slots in `ancho` (what fila() uses; public for the layout's tests).
+std::vector<double> anchosFila(const Medidor& m, const std::vector<Hueco>& huecos, double ancho, double espacio);
+
+NodoP columna(std::vector<NodoP> hijos, double espacio = 0, Alinear cruz = Alinear::estirar);
+// A PNG or JPEG fitted into a w × h box, centred, never stretched; bytes that do not decode draw nothing.
+NodoP imagen(const QByteArray& bytes, double w, double h);
+NodoP espacio(double alto, double ancho = 0);
+// A horizontal line across the width.
+NodoP linea(double grosor, QColor color);
+NodoP vacio();
+
+// ---- Flow and pages ----------------------------------------------------------------------------------
+
+struct Bloque {
+    NodoP nodo;
+    double antes = 0;          // space above it, dropped at the top of a page
+    bool conSiguiente = false; // stays on the page of the next block
+};
+
+// Where a block landed: its page and its top inside the page's content area.
+struct Colocado {
+    int bloque = 0;
+    int pagina = 0;
+    double y = 0;
+    double alto = 0;
+};
+struct AltoBloque {
+    double alto = 0;
+    double antes = 0;
+    bool conSiguiente = false;
+};
+// Cuts the blocks into pages whose content areas are `altoPrimera` high on the first page and `altoResto`
+// on the others. A chain of blocks kept together moves to a new page as a whole when it does not fit,
+// unless it would not fit on an empty page either; a block taller than a page stands alone on one.
+std::vector<Colocado> paginar(const std::vector<AltoBloque>& bloques, double altoPrimera, double altoResto);
+
+// A table in the flow: the header row once, then one block per row, so long tables go on over pages
+// without repeating it. The header stays with the first row. Rows are parted by a line; no frame.
+struct ColumnaTabla {
+    Ancho ancho;
+    Alinear alinear = Alinear::inicio;
+};
+struct FilaTabla {
+    std::vector<NodoP> celdas;
+    std::optional<QColor> relleno;
+};
+struct Tabla {
+    std::vector<ColumnaTabla> columnas;
+    FilaTabla cabecera;
+    std::vector<FilaTabla> filas;
+    QMarginsF margenCelda{6, 5, 6, 5};
+    double grosorSeparador = 0.6;
+    QColor colorSeparador;
+};
+void agregarTabla(std::vector<Bloque>& flujo, const Tabla& tabla, double antes = 0);
+
+struct Documento {
+    QString titulo;
+    QString autor;
+    QSizeF pagina;      // points
+    QMarginsF margenes; // points
+    QString pie;        // left of the footer; "N / M" goes right
+    QString cabecera;   // on every page but the first; empty for none
+    QColor colorTenue;
+    double tamPie = 7.5;
+    double tamCabecera = 8;
+    std::vector<Bloque> bloques;
+};
+
+// What is drawn where: the blocks per page, as painted.
+struct Maquetado {
+    std::vector<Colocado> colocados;
+    int paginas = 1;
+    QRectF contenidoPrimera;
+    QRectF contenidoResto;
+    double yPie = 0;
+};
+Maquetado maquetar(const Documento& d, const Medidor& m);
+
+// Where the fonts are looked for, in order: the app's bundle, then the package folder of the bundle.
+// Tests point it elsewhere to see a document fail.
+inline std::vector<QString> carpetasFuentes{QStringLiteral(":/assets/fonts/"),
+                                            QStringLiteral(":/packages/tendalia_admin/assets/fonts/")};
+// The bytes of a bundled font file ("Roboto-Regular.ttf"), from the first folder that has it. Throws
+// ErrorDocumento when none does.
+QByteArray cargarFuente(const QString& nombre);
+
+// The families of the two bundled fonts (regular, bold), registered once. Throws ErrorDocumento.
+std::pair<QString, QString> fuentesDocumento();
+
+// Lays the document out and paints it into PDF bytes, with its title and author. Throws ErrorDocumento.
+QByteArray escribirPdf(const Documento& d);
+
+// The PDF with /Author (and /Title) set in its information dictionary, as an incremental update; the
+// bytes unchanged when they are not a PDF this writer understands.
+QByteArray conAutor(const QByteArray& pdf, const QString& titulo, const QString& autor);
+
+} // namespace pdf

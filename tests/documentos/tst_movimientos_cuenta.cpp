@@ -1,0 +1,196 @@
+// A client's ledger over small Store fixtures: which lines each record makes, their order, the running
+// balance and the adjustment that brings it to what the Store says is owed.
+
+#include "data/store.h"
+#include "data/tasa_vigente.h"
+#include "documentos/movimientos_cuenta.h"
+#include "entorno_prueba.h"
+
+#include <QtTest>
+
+#include <functional>
+
+using Preparar = std::function<void(Store&, Cliente&)>;
+Q_DECLARE_METATYPE(Preparar)
+
+namespace {
+
+const FechaHora kAhora = FechaHora::local(2025, 3, 2, 10, 0);
+
+FechaHora el(int dia, int hora = 12)
+{
+    return FechaHora::local(2025, 2, dia, hora, 0);
+}
+
+std::shared_ptr<Pedido> orden(Store& s, std::int64_t numero, FechaHora fecha, std::vector<double> importes,
+                              bool pagada, const QString& cliente = QStringLiteral("c1"))
+{
+    auto p = std::make_shared<Pedido>();
+    p->id = QStringLiteral("pe") + QString::number(numero);
+    p->numero = numero;
+    p->clienteId = cliente;
+    p->fecha = fecha;
+    for (double x : importes)
+        p->items.push_back(ItemPedido{.productoId = QStringLiteral("p"), .cantidad = 1, .precio = x});
+    p->pagada = pagada;
+    p->pago = pagada ? QStringLiteral("Efectivo") : QStringLiteral("Crédito");
+    p->estado = EstadoPedido::entregado;
+    s.pedidos.push_back(p);
+    return p;
+}
+
+std::shared_ptr<Deuda> deuda(Store& s, const QString& motivo, FechaHora fecha, double monto)
+{
+    auto d = std::make_shared<Deuda>();
+    d->id = QStringLiteral("de") + motivo;
+    d->cliente = QStringLiteral("c1");
+    d->motivo = motivo;
+    d->fecha = fecha;
+    d->montoBase = monto;
+    s.deudas.push_back(d);
+    return d;
+}
+
+std::shared_ptr<Abono> abono(Store& s, FechaHora fecha, double monto, const QString& metodo, const QString& detalle,
+                             const QString& nota = {})
+{
+    auto a = std::make_shared<Abono>();
+    a->id = QStringLiteral("ab") + QString::number(s.abonos.size());
+    a->cliente = QStringLiteral("c1");
+    a->monto = monto;
+    a->fecha = fecha;
+    a->metodo = metodo;
+    a->detalle = detalle;
+    a->nota = nota;
+    s.abonos.push_back(a);
+    return a;
+}
+
+// One line per movement: date (day and hour), headline, detail, charge, payment, balance.
+QStringList volcar(const std::vector<MovimientoCuenta>& v)
+{
+    QStringList r;
+    for (const auto& m : v)
+        r << m.fecha.toString(QStringLiteral("dd HH")) + u'|' + m.concepto + u'|' + m.detalle + u'|'
+                + QString::number(m.cargo, 'f', 2) + u'|' + QString::number(m.pago, 'f', 2) + u'|'
+                + QString::number(m.saldo, 'f', 2);
+    return r;
+}
+
+} // namespace
+
+class TstMovimientosCuenta : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { EntornoPrueba::reiniciarGlobales(kAhora); }
+    void cleanup() { EntornoPrueba::reiniciarGlobales(); }
+
+    void lineas_data()
+    {
+        QTest::addColumn<Preparar>("preparar");
+        QTest::addColumn<QStringList>("esperado");
+
+        QTest::newRow("sin registros") << Preparar([](Store&, Cliente&) {}) << QStringList{};
+        QTest::newRow("solo saldo a favor") << Preparar([](Store&, Cliente& c) { c.favor = 5; })
+                                            << QStringList{"02 10|Ajuste de saldo|Órdenes eliminadas o cambios de tasa|0.00|5.00|-5.00"};
+        QTest::newRow("orden pagada al vender: cargo y pago el mismo día")
+            << Preparar([](Store& s, Cliente&) { orden(s, 7, el(3), {10, 5}, true)->envio = 2; })
+            << QStringList{"03 12|Orden #7|2 productos|17.00|0.00|17.00", "03 12|Pago orden #7|Efectivo|0.00|17.00|0.00"};
+        QTest::newRow("una línea es un producto, sea cual sea la cantidad")
+            << Preparar([](Store& s, Cliente&) { orden(s, 8, el(3), {4}, false)->items[0].cantidad = 3; })
+            << QStringList{"03 12|Orden #8|1 producto|12.00|0.00|12.00"};
+        QTest::newRow("orden saldada por un abono registrado: solo su cargo, el abono aparte")
+            << Preparar([](Store& s, Cliente&) {
+                   orden(s, 9, el(3), {20, 1, 1}, true);
+                   abono(s, el(5), 22, QStringLiteral("Zelle"), QStringLiteral("Orden #9 cobrada"));
+               })
+            << QStringList{"03 12|Orden #9|3 productos|22.00|0.00|22.00", "05 12|Abono · Zelle|Orden #9 cobrada|0.00|22.00|0.00"};
+        QTest::newRow("orden cancelada: nada; su abono queda y el ajuste lo compensa")
+            << Preparar([](Store& s, Cliente&) {
+                   orden(s, 10, el(3), {20}, false)->estado = EstadoPedido::cancelado;
+                   abono(s, el(4), 5, QString(), QString());
+               })
+            << QStringList{"04 12|Abono||0.00|5.00|-5.00", "02 10|Ajuste de saldo|Órdenes eliminadas o cambios de tasa|5.00|0.00|0.00"};
+        QTest::newRow("deuda con abono y luego cobrada a mano")
+            << Preparar([](Store& s, Cliente&) {
+                   auto d = deuda(s, QStringLiteral("Fiado"), el(1), 100);
+                   abono(s, el(2), 30, QStringLiteral("Efectivo"), QStringLiteral("Deuda \"Fiado\": abonó $30,00"));
+                   d->abonado = 30;
+                   d->cobrada = true;
+                   d->cobro = el(6);
+               })
+            << QStringList{"01 12|Deuda|Fiado|100.00|0.00|100.00",
+                           "02 12|Abono · Efectivo|Deuda \"Fiado\": abonó $30,00|0.00|30.00|70.00",
+                           "06 12|Deuda cobrada|Fiado|0.00|70.00|0.00"};
+        QTest::newRow("deuda cobrada sin fecha de cobro lleva su propia fecha")
+            << Preparar([](Store& s, Cliente&) { deuda(s, QStringLiteral("Vale"), el(4), 8)->cobrada = true; })
+            << QStringList{"04 12|Deuda|Vale|8.00|0.00|8.00", "04 12|Deuda cobrada|Vale|0.00|8.00|0.00"};
+        QTest::newRow("deuda saldada por un abono: sin línea de cobro")
+            << Preparar([](Store& s, Cliente&) {
+                   deuda(s, QStringLiteral("Vale"), el(4), 8)->cobrada = true;
+                   abono(s, el(5), 8, QStringLiteral("Efectivo"), QStringLiteral("Deuda \"Vale\" cobrada"), QStringLiteral("en caja"));
+               })
+            << QStringList{"04 12|Deuda|Vale|8.00|0.00|8.00", "05 12|Abono · Efectivo|Deuda \"Vale\" cobrada · en caja|0.00|8.00|0.00"};
+        QTest::newRow("orden marcada cobrada a mano tras un abono parcial paga solo el resto")
+            << Preparar([](Store& s, Cliente&) {
+                   auto p = orden(s, 11, el(3), {50}, false);
+                   abono(s, el(4), 20, QStringLiteral("Efectivo"), QStringLiteral("Orden #11: abonó $20,00"));
+                   p->abonado = 20;
+                   p->pagada = true;
+               })
+            << QStringList{"03 12|Orden #11|1 producto|50.00|0.00|50.00", "03 12|Pago orden #11|Crédito|0.00|30.00|20.00",
+                           "04 12|Abono · Efectivo|Orden #11: abonó $20,00|0.00|20.00|0.00"};
+        QTest::newRow("orden borrada tras su abono: el ajuste devuelve el saldo")
+            << Preparar([](Store& s, Cliente&) { abono(s, el(5), 22, QStringLiteral("Zelle"), QStringLiteral("Orden #9 cobrada")); })
+            << QStringList{"05 12|Abono · Zelle|Orden #9 cobrada|0.00|22.00|-22.00",
+                           "02 10|Ajuste de saldo|Órdenes eliminadas o cambios de tasa|22.00|0.00|0.00"};
+        QTest::newRow("una diferencia menor de un céntimo no se ajusta")
+            << Preparar([](Store& s, Cliente& c) {
+                   orden(s, 12, el(3), {10}, false);
+                   c.favor = 0.009;
+               })
+            << QStringList{"03 12|Orden #12|1 producto|10.00|0.00|10.00"};
+        QTest::newRow("orden por cobrar con abono parcial y otra ajena; orden de fechas")
+            << Preparar([](Store& s, Cliente&) {
+                   orden(s, 14, el(9), {5}, false);
+                   orden(s, 13, el(2), {40}, false)->abonado = 15;
+                   orden(s, 15, el(1), {99}, false, QStringLiteral("otro"));
+                   abono(s, el(3), 15, QString(), QStringLiteral("Orden #13: abonó $15,00"));
+               })
+            << QStringList{"02 12|Orden #13|1 producto|40.00|0.00|40.00", "03 12|Abono|Orden #13: abonó $15,00|0.00|15.00|25.00",
+                           "09 12|Orden #14|1 producto|5.00|0.00|30.00"};
+    }
+
+    void lineas()
+    {
+        QFETCH(Preparar, preparar);
+        QFETCH(QStringList, esperado);
+        Store s(Store::Semilla::ninguna);
+        Cliente c{.id = QStringLiteral("c1"), .nombre = QStringLiteral("Ana")};
+        preparar(s, c);
+        QCOMPARE(volcar(movimientosCuenta(s, c, kAhora.aQDateTime())), esperado);
+    }
+
+    // A bolívar debt is worth what the rate says now: a new rate moves its charge, and the adjustment
+    // takes up what the recorded payment in dollars no longer matches.
+    void deudaEnBolivaresSigueLaTasa()
+    {
+        Store s(Store::Semilla::ninguna);
+        Cliente c{.id = QStringLiteral("c1")};
+        auto d = deuda(s, QStringLiteral("Bs"), el(1), 1000);
+        d->moneda = QStringLiteral("VES");
+        TasaVigente::actual = 100;
+        QCOMPARE(volcar(movimientosCuenta(s, c, kAhora.aQDateTime())), QStringList{"01 12|Deuda|Bs|10.00|0.00|10.00"});
+        TasaVigente::actual = 0;
+        QCOMPARE(volcar(movimientosCuenta(s, c, kAhora.aQDateTime())), QStringList{"01 12|Deuda|Bs|0.00|0.00|0.00"});
+    }
+
+    void montoEsElPagoOElCargo()
+    {
+        QCOMPARE((MovimientoCuenta{.cargo = 4}).monto(), 4.0);
+        QCOMPARE((MovimientoCuenta{.pago = 3}).monto(), 3.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstMovimientosCuenta)
+#include "tst_movimientos_cuenta.moc"

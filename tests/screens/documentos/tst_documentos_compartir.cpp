@@ -1,0 +1,241 @@
+// How the screens hand out the documents: the snack bar after a sale and its action, the statement, the
+// catalogue's category sheet, and the desktop's save: a file written where the user chose, or a snack
+// bar that says why not. The share-or-save function is replaced by one that keeps what it was given.
+
+#include "cuenta/cuenta_service.h"
+#include "data/store.h"
+#include "documentos/pdf_bloques.h"
+#include "moneda/tasa.h"
+#include "nube/sincronizador.h"
+#include "nucleo/reloj_app.h"
+#include "screens/documentos/compartir_archivo.h"
+#include "screens/documentos/documentos_compartir.h"
+#include "shell/admin_shell.h"
+#include "vistas_prueba.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTimer>
+#include <QtTest>
+
+#include <QCoro/QCoroTask>
+
+namespace {
+
+const FechaHora kAhora = FechaHora::local(2025, 3, 2, 10, 30);
+
+class Captura : public CompartirArchivo {
+public:
+    QStringList nombres;
+    QList<QByteArray> bytes;
+    QCoro::Task<> compartir(QWidget*, QByteArray b, QString nombre) override
+    {
+        nombres << nombre;
+        bytes << b;
+        co_return;
+    }
+};
+
+// The snack bar on screen: the newest one (a replaced one may still await its deletion).
+Toast* barra(QWidget* v)
+{
+    const QList<Toast*> todas = v->window()->findChildren<Toast*>(QStringLiteral("toast"));
+    return todas.isEmpty() ? nullptr : todas.last();
+}
+
+QString salida(const QString& nombre)
+{
+    QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS));
+    return QStringLiteral(TENDALIA_SALIDA_PRUEBAS) + u'/' + nombre;
+}
+
+} // namespace
+
+class TstDocumentosCompartir : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { prepararVistas(); }
+    void init()
+    {
+        EntornoPrueba::reiniciarGlobales(kAhora);
+        _entorno = std::make_unique<EntornoPrueba>();
+        _store = std::make_unique<Store>(Store::Semilla::ninguna);
+        _cuenta = std::make_unique<CuentaService>();
+        _sync = std::make_unique<Sincronizador>(*_store, []() -> ClienteNube* { return nullptr; });
+        _tasa = std::make_unique<Tasa>();
+        _reloj = std::make_unique<RelojApp>();
+        _servicios = std::make_unique<ServiciosShell>(ServiciosShell{*_store, *_cuenta, *_sync, *_tasa, *_reloj});
+        instalarCompartir(&_captura);
+
+        _store->categorias.push_back(std::make_shared<Categoria>(Categoria{.id = QStringLiteral("k1"), .nombre = QStringLiteral("Ropa de Niña"), .color = 0xFFE91E63}));
+        _store->categorias.push_back(std::make_shared<Categoria>(Categoria{.id = QStringLiteral("k2"), .nombre = QStringLiteral("Agotados")}));
+        for (int i = 0; i < 3; ++i) {
+            auto p = std::make_shared<Producto>();
+            p->id = QStringLiteral("p%1").arg(i);
+            p->nombre = QStringLiteral("Vestido %1").arg(i);
+            p->cat = QStringLiteral("k1");
+            p->precioBase = 10;
+            p->stock = 2;
+            _store->productos.push_back(p);
+        }
+        _store->clientes.push_back(std::make_shared<Cliente>(Cliente{.id = QStringLiteral("c1"), .nombre = QStringLiteral("Ferretería Ñandú")}));
+        _pedido.id = QStringLiteral("pe1");
+        _pedido.numero = 1042;
+        _pedido.clienteId = QStringLiteral("c1");
+        _pedido.cliente = QStringLiteral("Ferretería Ñandú");
+        _pedido.fecha = kAhora;
+        _pedido.items = {ItemPedido{.productoId = QStringLiteral("p0"), .cantidad = 1, .precio = 10}};
+    }
+    void cleanup()
+    {
+        instalarCompartir(nullptr);
+        pdf::carpetasFuentes = {QStringLiteral(":/assets/fonts/"), QStringLiteral(":/packages/tendalia_admin/assets/fonts/")};
+        _captura = Captura();
+        _servicios.reset();
+        _reloj.reset();
+        _tasa.reset();
+        _sync.reset();
+        _cuenta.reset();
+        _store.reset();
+        _entorno.reset();
+        limpiarVistas();
+    }
+
+    // The snack bar after a sale stays until it is used; its action builds and shares the note.
+    void ventaRegistradaOfreceLaNota()
+    {
+        auto v = ventana(1280);
+        ventaRegistrada(v.get(), *_servicios, _pedido);
+        Toast* t = barra(v.get());
+        QVERIFY(t);
+        QCOMPARE(t->mensaje(), QStringLiteral("Venta #1042 registrada para Ferretería Ñandú"));
+        QVERIFY(!t->temporizador().isActive());
+        auto* accion = t->findChild<QAbstractButton*>();
+        QVERIFY(accion);
+        QCOMPARE(accion->text(), QStringLiteral("Nota de entrega"));
+        accion->click();
+        QTRY_COMPARE(_captura.nombres, QStringList{QStringLiteral("nota-entrega-1042.pdf")});
+        QVERIFY(_captura.bytes.first().startsWith("%PDF"));
+    }
+
+    void notaSinVista()
+    {
+        // A view already gone: no toast, the note is still built and shared.
+        QCoro::waitFor(compartirNotaEntrega(nullptr, *_servicios, _pedido));
+        QCOMPARE(_captura.nombres, QStringList{QStringLiteral("nota-entrega-1042.pdf")});
+    }
+
+    void estadoDeCuenta()
+    {
+        auto v = ventana(1280);
+        auto tarea = compartirEstadoCuenta(v.get(), *_servicios, *_store->clientes.front());
+        QVERIFY(barra(v.get()));
+        QCOMPARE(barra(v.get())->mensaje(), QStringLiteral("Preparando el estado de cuenta…"));
+        QCoro::waitFor(std::move(tarea));
+        QCOMPARE(_captura.nombres, QStringList{QStringLiteral("estado-de-cuenta-ferreter-a-and-.pdf")});
+    }
+
+    // Without its fonts a document is not built: nothing is shared and nothing more is said.
+    void sinFuentesNoSeComparteNada()
+    {
+        pdf::carpetasFuentes = {QStringLiteral(":/no-existe/")};
+        auto v = ventana(1280);
+        QCoro::waitFor(compartirEstadoCuenta(v.get(), *_servicios, *_store->clientes.front()));
+        QVERIFY(_captura.nombres.isEmpty());
+        QCOMPARE(barra(v.get())->mensaje(), QStringLiteral("Preparando el estado de cuenta…"));
+    }
+
+    void hojaDelCatalogo_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<int>("opcion");
+        QTest::addColumn<QString>("archivo");
+        QTest::newRow("completo, ancho") << 1280 << 0 << "catalogo.pdf";
+        QTest::newRow("una categoría, estrecho") << 420 << 1 << "catalogo-ropa-de-niña.pdf";
+        QTest::newRow("categoría sin productos") << 800 << 2 << "catalogo-agotados.pdf";
+    }
+    void hojaDelCatalogo()
+    {
+        QFETCH(int, ancho);
+        QFETCH(int, opcion);
+        QFETCH(QString, archivo);
+        auto v = ventana(ancho);
+        auto tarea = compartirCatalogo(v.get(), *_servicios);
+        QList<QWidget*> opciones;
+        QTRY_VERIFY((opciones = v->findChildren<QWidget*>(QStringLiteral("opcionCatalogo"))).size() == 3);
+        QStringList textos;
+        for (QWidget* o : opciones)
+            for (auto* l : o->findChildren<QLabel*>())
+                textos << l->text();
+        QCOMPARE(textos, (QStringList{"Catálogo completo", "3 productos", "Ropa de Niña", "3 productos", "Agotados", "0 productos"}));
+        v->grab().save(salida(QStringLiteral("documentos-hoja-catalogo-%1.png").arg(ancho)));
+        QTest::mouseClick(opciones[opcion], Qt::LeftButton);
+        QCoro::waitFor(std::move(tarea));
+        QCOMPARE(_captura.nombres, QStringList{archivo});
+    }
+
+    void hojaDescartada()
+    {
+        auto v = ventana(1280);
+        auto tarea = compartirCatalogo(v.get(), *_servicios);
+        QTRY_VERIFY(!capasAbiertas(v.get()).isEmpty());
+        cerrarDialogos(v.get());
+        QCoro::waitFor(std::move(tarea));
+        QVERIFY(_captura.nombres.isEmpty());
+        QVERIFY(!barra(v.get()) || barra(v.get())->mensaje() != QStringLiteral("Generando PDF…"));
+    }
+
+    // The desktop's save: the proposed name in the Documents folder, the file written, and a snack bar
+    // that opens it; a write that fails says so and claims nothing.
+    void guardarEnEscritorio()
+    {
+        auto v = ventana(1280);
+        GuardarEnEscritorio g;
+        QString propuesta;
+        QString destino = _entorno->ruta(QStringLiteral("elegida/nota.pdf"));
+        QString abierta;
+        g.elegirRuta = [&](QWidget*, QString p) -> QCoro::Task<std::optional<QString>> {
+            propuesta = p;
+            co_return std::optional<QString>(QString(destino));
+        };
+        g.abrir = [&](const QString& r) { abierta = r; };
+        QCoro::waitFor(g.compartir(v.get(), QByteArray("%PDF-prueba"), QStringLiteral("nota-entrega-7.pdf")));
+        QCOMPARE(propuesta, QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("nota-entrega-7.pdf")));
+        QFile f(destino);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("%PDF-prueba"));
+        QVERIFY(!QFile::exists(destino + QStringLiteral(".tmp")));
+        QCOMPARE(barra(v.get())->mensaje(), QStringLiteral("Guardado en nota.pdf"));
+        barra(v.get())->findChild<QAbstractButton*>()->click();
+        QCOMPARE(abierta, destino);
+
+        // A folder that cannot be made (its parent is a file).
+        QFile bloqueo(_entorno->ruta(QStringLiteral("archivo")));
+        QVERIFY(bloqueo.open(QIODevice::WriteOnly));
+        bloqueo.close();
+        destino = _entorno->ruta(QStringLiteral("archivo/nota.pdf"));
+        QCoro::waitFor(g.compartir(v.get(), QByteArray("%PDF"), QStringLiteral("x.pdf")));
+        QVERIFY(barra(v.get())->mensaje().startsWith(QStringLiteral("No se pudo guardar el documento: ")));
+        QVERIFY(!QFile::exists(destino));
+
+        // Cancelled: nothing written, nothing said.
+        toast(v.get(), QStringLiteral("marca"));
+        g.elegirRuta = [](QWidget*, QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+        QCoro::waitFor(g.compartir(v.get(), QByteArray("%PDF"), QStringLiteral("x.pdf")));
+        QCOMPARE(barra(v.get())->mensaje(), QStringLiteral("marca"));
+    }
+
+private:
+    std::unique_ptr<EntornoPrueba> _entorno;
+    std::unique_ptr<Store> _store;
+    std::unique_ptr<CuentaService> _cuenta;
+    std::unique_ptr<Sincronizador> _sync;
+    std::unique_ptr<Tasa> _tasa;
+    std::unique_ptr<RelojApp> _reloj;
+    std::unique_ptr<ServiciosShell> _servicios;
+    Captura _captura;
+    Pedido _pedido;
+};
+
+QTEST_MAIN(TstDocumentosCompartir)
+#include "tst_documentos_compartir.moc"
