@@ -6,23 +6,27 @@
 #include "screens/agenda/agenda_screen.h"
 #include "screens/ajustes/ajustes_screen.h"
 #include "screens/alertas/alertas_screen.h"
+#include "screens/catalogo/catalogo_screen.h"
 #include "screens/catalogo_en_linea/catalogo_en_linea_screen.h"
 #include "screens/categorias/categorias_screen.h"
 #include "screens/clientes/clientes_screen.h"
+#include "screens/comisiones/comisiones_screen.h"
 #include "screens/compras/compras_screen.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "screens/equipo/equipo_screen.h"
-#include "screens/metas/metas_screen.h"
 #include "screens/finanzas/finanzas_screen.h"
+#include "screens/metas/metas_screen.h"
+#include "screens/mis_ventas/mis_ventas_screen.h"
 #include "screens/movimientos/movimientos_screen.h"
 #include "screens/pedidos/pedidos_screen.h"
 #include "screens/por_cobrar/por_cobrar_hoja.h"
 #include "screens/productos/productos_screen.h"
 #include "screens/proveedores/proveedores_screen.h"
-#include "screens/tablero/tablero_screen.h"
 #include "screens/reportes/reportes_screen.h"
+#include "screens/tablero/tablero_screen.h"
 #include "shell/shell_logica.h"
 #include "theme/t_theme.h"
+#include "vendedor/carrito_logica.h"
 #include "widgets/ui.h"
 
 #include <QPointer>
@@ -76,6 +80,12 @@ std::map<QString, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell
          [&store = s.store, &reloj = s.reloj](QWidget* p) { return new FinanzasScreen(store, reloj, p); }},
         {QStringLiteral("Reportes"),
          [&store = s.store, &reloj = s.reloj](QWidget* p) { return new ReportesScreen(store, reloj, p); }},
+        // The cart is the app's one, so that its lines outlive the screens that show it.
+        {QStringLiteral("Vender"), [s](QWidget* p) { return new CatalogoScreen(s, Carrito::i(), p); }},
+        {QStringLiteral("Catálogo"), [s](QWidget* p) { return new CatalogoScreen(s, Carrito::i(), p); }},
+        {QStringLiteral("Mis ventas"), [s](QWidget* p) { return new MisVentasScreen(s, p); }},
+        {QStringLiteral("Comisiones"),
+         [&store = s.store, &reloj = s.reloj](QWidget* p) { return new ComisionesScreen(store, reloj, p); }},
         {QStringLiteral("Ajustes"),
          [&store = s.store, &cuenta = s.cuenta](QWidget* p) {
              // The settings hold the same card, under the same test as the sidebar's row.

@@ -1,0 +1,441 @@
+#include "screens/catalogo/catalogo_carrito.h"
+
+#include "cuenta/cuenta_service.h"
+#include "data/formato.h"
+#include "data/store.h"
+#include "screens/catalogo/catalogo_carrito_logica.h"
+#include "screens/catalogo/catalogo_logica.h"
+#include "screens/catalogo/catalogo_metricas.h"
+#include "screens/clientes/clientes_formulario.h"
+#include "screens/documentos/documentos_compartir.h"
+#include "vendedor/carrito_logica.h"
+#include "widgets/campo.h"
+#include "widgets/desplegable.h"
+#include "widgets/dialogos.h"
+#include "widgets/interruptor.h"
+#include "widgets/monto.h"
+#include "widgets/ui.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace m = metrica::catalogo;
+namespace r = rampa::catalogo;
+
+// ---- Stepper ------------------------------------------------------------------------------------------------
+
+Stepper::Stepper(double valor, std::function<void(double)> alCambiar, double maximo, QString textoLimite,
+                 QWidget* parent)
+    : QWidget(parent)
+    , _valor(valor)
+    , _maximo(maximo)
+    , _textoLimite(std::move(textoLimite))
+    , _alCambiar(std::move(alCambiar))
+{
+    setObjectName(QStringLiteral("stepper"));
+    auto* fila = new QHBoxLayout(this);
+    fila->setContentsMargins(2, 2, 2, 2);
+    fila->setSpacing(0);
+    auto boton = [this](const QString& nombre) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(nombre);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setFixedSize(int(m::botonStepper), int(m::botonStepper));
+        b->setIconSize(QSize(int(m::iconoStepper), int(m::iconoStepper)));
+        return b;
+    };
+    _menos = boton(QStringLiteral("stepperMenos"));
+    _cifra = new TEtiqueta(fmtNum(valor), r::cifraStepper, &TPalette::sobreResalte, this);
+    _cifra->setAlineacion(Qt::AlignCenter);
+    _cifra->setModo(TEtiqueta::Modo::encoger);
+    _cifra->setFixedWidth(int(m::cifraStepper));
+    _mas = boton(QStringLiteral("stepperMas"));
+    fila->addWidget(_menos);
+    fila->addWidget(_cifra);
+    fila->addWidget(_mas);
+    connect(_menos, &QToolButton::clicked, this, [this] {
+        if (_alCambiar)
+            _alCambiar(_valor - 1);
+    });
+    connect(_mas, &QToolButton::clicked, this, [this] {
+        if (catalogo::alMaximo(_valor, _maximo)) {
+            toast(this, _textoLimite);
+            return;
+        }
+        if (_alCambiar)
+            _alCambiar(_valor + 1);
+    });
+    connect(&temaOscuro(), &TemaOscuro::paletaCambio, this, [this] { pintarBotones(); });
+    pintarBotones();
+}
+
+void Stepper::setValores(double valor, double maximo, const QString& textoLimite)
+{
+    const bool cambia = valor != _valor || maximo != _maximo;
+    _valor = valor;
+    _maximo = maximo;
+    _textoLimite = textoLimite;
+    if (!cambia)
+        return;
+    _cifra->setTexto(fmtNum(valor));
+    pintarBotones();
+}
+
+void Stepper::pintarBotones()
+{
+    const TPalette& pal = t(this);
+    const double px = m::iconoStepper;
+    _menos->setIcon(icono(catalogo::iconoMenos(_valor), pal.sobreResalte, px));
+    QColor mas = pal.sobreResalte;
+    if (catalogo::alMaximo(_valor, _maximo))
+        mas.setAlphaF(m::opacidadMasAlLimite);
+    _mas->setIcon(icono(QStringLiteral("add"), mas, px));
+    update();
+}
+
+void Stepper::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(t(this).resalte);
+    p.drawRoundedRect(QRectF(rect()), m::radioStepper, m::radioStepper);
+}
+
+// ---- One line of the cart -----------------------------------------------------------------------------------
+
+struct FormularioCarrito::FilaLinea : QWidget {
+    TEtiqueta* nombre;
+    TEtiqueta* etiqueta;
+    TEtiqueta* detalle;
+    Stepper* stepper;
+    TEtiqueta* importe;
+    QString clave;
+    bool excede = false;
+
+    FilaLinea(Carrito& carrito, QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("lineaCarrito"));
+        auto* h = new QHBoxLayout(this);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(m::entreColumnasLinea);
+        auto* textos = new QVBoxLayout;
+        textos->setSpacing(1);
+        nombre = new TEtiqueta(QString(), r::nombreLinea, &TPalette::texto, this);
+        nombre->setModo(TEtiqueta::Modo::elidir);
+        etiqueta = new TEtiqueta(QString(), r::detalleLinea, &TPalette::acento, this);
+        etiqueta->setModo(TEtiqueta::Modo::elidir);
+        detalle = new TEtiqueta(QString(), r::detalleLinea, &TPalette::textoSuave, this);
+        detalle->setModo(TEtiqueta::Modo::elidir);
+        textos->addWidget(nombre);
+        textos->addWidget(etiqueta);
+        textos->addWidget(detalle);
+        h->addLayout(textos, 1);
+        stepper = new Stepper(0, [this, &carrito](double v) { carrito.poner(clave, v); }, 0, QString(), this);
+        h->addWidget(stepper, 0, Qt::AlignVCenter);
+        importe = new TEtiqueta(QString(), r::importeLinea, &TPalette::texto, this);
+        importe->setFixedWidth(m::anchoImporte);
+        importe->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
+        importe->setModo(TEtiqueta::Modo::encoger);
+        h->addWidget(importe, 0, Qt::AlignVCenter);
+    }
+
+    void mostrar(const carrito::Linea& l)
+    {
+        clave = l.clave;
+        nombre->setTexto(l.producto->nombre);
+        etiqueta->setTexto(l.etiqueta);
+        etiqueta->setVisible(!l.etiqueta.isEmpty());
+        detalle->setTexto(l.detalle);
+        // A step repaints only the rows it changed.
+        if (l.excede != excede) {
+            excede = l.excede;
+            detalle->setColor(excede ? &TPalette::peligro : &TPalette::textoSuave);
+        }
+        stepper->setValores(l.cantidad, l.maximo, l.textoLimite);
+        importe->setTexto(l.importe);
+    }
+};
+
+// ---- The totals box -----------------------------------------------------------------------------------------
+
+namespace {
+
+class CajaTotal : public QWidget {
+public:
+    explicit CajaTotal(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("cajaTotal"));
+        repintarConTema(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(t(this).acentoSuave);
+        p.drawRoundedRect(QRectF(rect()), metrica::radioCajaPrecio, metrica::radioCajaPrecio);
+    }
+};
+
+} // namespace
+
+// ---- The form -----------------------------------------------------------------------------------------------
+
+FormularioCarrito::FormularioCarrito(ServiciosShell servicios, Carrito& carrito, std::shared_ptr<Empleado> vendedor,
+                                     QWidget* parent)
+    : QWidget(parent)
+    , _servicios(servicios)
+    , _carrito(carrito)
+    , _vendedor(std::move(vendedor))
+{
+    setObjectName(QStringLiteral("formularioCarrito"));
+    const carrito::Pago inicio = carrito::pagoInicial(_carrito.cliente.get());
+    _metodo = inicio.metodo;
+
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(metrica::entreCampos);
+
+    // Client.
+    auto* filaCliente = new QHBoxLayout;
+    filaCliente->setSpacing(metrica::entreBotones);
+    _cliente = new Desplegable(this);
+    _cliente->setObjectName(QStringLiteral("cliente"));
+    filaCliente->addWidget(new CampoEtiquetado(QStringLiteral("Cliente"), _cliente, this), 1);
+    _nuevoCliente = botonContorno(QString(), this, QStringLiteral("person_add"));
+    _nuevoCliente->setObjectName(QStringLiteral("registrarCliente"));
+    _nuevoCliente->setToolTip(QStringLiteral("Registrar cliente"));
+    _nuevoCliente->setFixedSize(int(metrica::altoControl), int(metrica::altoControl));
+    filaCliente->addWidget(_nuevoCliente, 0, Qt::AlignBottom);
+    col->addLayout(filaCliente);
+    connect(_cliente, &QComboBox::activated, this, [this](int i) {
+        auto elegido = _servicios.store.cliente(_cliente->itemData(i).toString());
+        if (!elegido)
+            return;
+        _carrito.cliente = elegido;
+        const carrito::Pago p = carrito::alElegirCliente(*elegido, {_metodo, _cobrada->isChecked()});
+        _metodo = p.metodo;
+        _pago->setCurrentIndex(int(carrito::metodosPago().indexOf(_metodo)));
+        _cobrada->setChecked(p.pagada);
+        recalcular();
+    });
+    connect(_nuevoCliente, &QPushButton::clicked, this, [this] { nuevoCliente(); });
+
+    // Lines.
+    _columnaLineas = new QWidget(this);
+    _lineas = new QVBoxLayout(_columnaLineas);
+    _lineas->setContentsMargins(0, 4, 0, 4);
+    _lineas->setSpacing(m::entreLineas);
+    _vacio = new TEtiqueta(QStringLiteral("El carrito está vacío."), rampa::cuerpo, &TPalette::textoSuave, _columnaLineas);
+    _vacio->setObjectName(QStringLiteral("carritoVacio"));
+    _vacio->setAlineacion(Qt::AlignCenter);
+    _lineas->addWidget(_vacio);
+    col->addWidget(_columnaLineas);
+
+    // Payment and shipping.
+    auto* filaPago = new QHBoxLayout;
+    filaPago->setSpacing(metrica::entreCampos);
+    _pago = new Desplegable(this);
+    _pago->setObjectName(QStringLiteral("formaPago"));
+    _pago->addItems(carrito::metodosPago());
+    _pago->setCurrentIndex(int(carrito::metodosPago().indexOf(_metodo)));
+    filaPago->addWidget(new CampoEtiquetado(QStringLiteral("Forma de pago"), _pago, this), 1);
+    _envio = new CampoMonto(0, QStringLiteral("$ "), this);
+    _envio->setObjectName(QStringLiteral("envio"));
+    auto* campoEnvio = new CampoEtiquetado(QStringLiteral("Envío"), _envio, this);
+    campoEnvio->setFixedWidth(m::anchoEnvio);
+    filaPago->addWidget(campoEnvio);
+    col->addLayout(filaPago);
+    connect(_pago, &QComboBox::activated, this, [this](int i) {
+        const carrito::Pago p = carrito::alElegirMetodo(carrito::metodosPago().value(i));
+        _metodo = p.metodo;
+        _cobrada->setChecked(p.pagada);
+    });
+    connect(_envio, &QLineEdit::textChanged, this, [this] { recalcular(); });
+
+    // Paid switch.
+    auto* filaCobrada = new QHBoxLayout;
+    filaCobrada->addWidget(new TEtiqueta(QStringLiteral("Ya está cobrada"), rampa::tituloInterruptor, &TPalette::texto, this), 1);
+    _cobrada = new TInterruptor(this);
+    _cobrada->setObjectName(QStringLiteral("cobrada"));
+    _cobrada->setChecked(inicio.pagada);
+    filaCobrada->addWidget(_cobrada, 0, Qt::AlignVCenter);
+    col->addLayout(filaCobrada);
+
+    // Note.
+    _nota = lineaDeCampo(QStringLiteral("nota"), QString(), this);
+    col->addWidget(new CampoEtiquetado(QStringLiteral("Nota (opcional)"), _nota, this));
+
+    // Totals.
+    auto* caja = new CajaTotal(this);
+    auto* cajaCol = new QVBoxLayout(caja);
+    cajaCol->setContentsMargins(metrica::rellenoCajaPrecio);
+    cajaCol->setSpacing(4);
+    auto* filaTotal = new QHBoxLayout;
+    filaTotal->addWidget(new TEtiqueta(QStringLiteral("Total"), r::etiquetaTotal, &TPalette::texto, caja), 1,
+                         Qt::AlignTop);
+    auto* derecha = new QVBoxLayout;
+    derecha->setSpacing(2);
+    _total = new TEtiqueta(QString(), rampa::totalVenta, &TPalette::texto, caja);
+    _total->setObjectName(QStringLiteral("total"));
+    _total->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
+    _total->setModo(TEtiqueta::Modo::encoger);
+    _bolivares = new Bolivares(0, std::nullopt, 12, Qt::AlignRight, caja);
+    derecha->addWidget(_total);
+    derecha->addWidget(_bolivares, 0, Qt::AlignRight);
+    filaTotal->addLayout(derecha, 3);
+    cajaCol->addLayout(filaTotal);
+    _comision = new TEtiqueta(QString(), r::comisionLinea, &TPalette::acento, caja);
+    _comision->setObjectName(QStringLiteral("comision"));
+    _comision->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
+    _comision->setModo(TEtiqueta::Modo::elidir);
+    cajaCol->addWidget(_comision);
+    col->addWidget(caja);
+
+    _error = new TEtiqueta(QString(), rampa::errorCampo, &TPalette::peligro, this);
+    _error->setObjectName(QStringLiteral("errorCarrito"));
+    _error->hide();
+    col->addWidget(_error);
+
+    _acciones = new FormActions(QStringLiteral("Registrar venta"), [this] { registrar(); }, this);
+    col->addWidget(_acciones);
+
+    // The cart's steps and the Store's notices (a product gone, a client added elsewhere) rebuild the form.
+    connect(&_carrito, &Carrito::cambio, this, [this] { recalcular(); });
+    connect(&_servicios.store, &Store::cambio, this, [this] {
+        rehacerClientes();
+        recalcular();
+    });
+    rehacerClientes();
+    recalcular();
+}
+
+void FormularioCarrito::rehacerClientes()
+{
+    const Lista<Cliente> clientes = carrito::clientesVendibles(_servicios.store, _vendedor.get());
+    _cliente->clear();
+    int actual = -1;
+    for (const auto& c : clientes) {
+        if (_carrito.cliente && c->id == _carrito.cliente->id)
+            actual = _cliente->count();
+        _cliente->addItem(carrito::textoCliente(*c), c->id);
+    }
+    _cliente->setCurrentIndex(actual);
+}
+
+void FormularioCarrito::rehacerLineas()
+{
+    const std::vector<carrito::Linea> lineas = carrito::lineas(_servicios.store, _carrito, _carrito.cliente.get());
+    // Rows are kept and refilled: a step changes texts, not widgets.
+    while (_filas.size() < lineas.size()) {
+        auto* fila = new FilaLinea(_carrito, _columnaLineas);
+        _lineas->addWidget(fila);
+        _filas.push_back(fila);
+    }
+    for (std::size_t i = 0; i < _filas.size(); ++i) {
+        if (i < lineas.size())
+            _filas[i]->mostrar(lineas[i]);
+        _filas[i]->setVisible(i < lineas.size());
+    }
+    _vacio->setVisible(_carrito.vacio());
+}
+
+void FormularioCarrito::recalcular()
+{
+    rehacerLineas();
+    const carrito::Totales tot = carrito::totales(_carrito, _carrito.cliente.get(), _envio->monto(), _vendedor.get());
+    _total->setTexto(tot.textoTotal);
+    _bolivares->setAmountUsd(tot.total);
+    _comision->setTexto(tot.comision.value_or(QString()));
+    _comision->setVisible(tot.comision.has_value());
+}
+
+void FormularioCarrito::ponerError(const QString& texto)
+{
+    _error->setTexto(texto);
+    _error->setVisible(!texto.isEmpty());
+}
+
+QString FormularioCarrito::textoTotal() const { return _total->texto(); }
+QString FormularioCarrito::textoComision() const { return _comision->isVisibleTo(this) ? _comision->texto() : QString(); }
+QString FormularioCarrito::error() const { return _error->isVisibleTo(this) ? _error->texto() : QString(); }
+
+std::vector<Stepper*> FormularioCarrito::steppers() const
+{
+    std::vector<Stepper*> r;
+    for (FilaLinea* f : _filas)
+        if (f->isVisibleTo(this))
+            r.push_back(f->stepper);
+    return r;
+}
+
+QStringList FormularioCarrito::textosLineas() const
+{
+    QStringList r;
+    for (FilaLinea* f : _filas)
+        if (f->isVisibleTo(this))
+            r << QStringList{f->nombre->texto(), f->etiqueta->texto(), f->detalle->texto(), f->importe->texto()}.join(
+                QStringLiteral(" | "));
+    return r;
+}
+
+void FormularioCarrito::registrar()
+{
+    // The form closes after a sale; a second press that reaches it meanwhile (a double click) sells
+    // nothing more.
+    if (_hecha)
+        return;
+    if (const auto motivo = carrito::rechazo(_servicios.store, _carrito)) {
+        ponerError(*motivo);
+        return;
+    }
+    const std::shared_ptr<Cliente> cliente = _carrito.cliente;
+    auto pedido = _servicios.store.crearOrden(*cliente, _carrito.items(cliente.get()), _metodo, _nota->text().trimmed(),
+                                              _cobrada->isChecked(), _envio->monto(),
+                                              _vendedor ? _vendedor->id : QString());
+    _hecha = true;
+    _carrito.vaciar();
+    Q_EMIT registrada(pedido->id);
+}
+
+QCoro::Task<> FormularioCarrito::nuevoCliente()
+{
+    QPointer<FormularioCarrito> yo(this);
+    std::optional<Empleado> sesion;
+    if (_vendedor)
+        sesion = *_vendedor;
+    Store* store = &_servicios.store;
+    auto nuevo = co_await editarCliente(this, nullptr, sesion, store);
+    if (!yo || !nuevo)
+        co_return;
+    _carrito.cliente = nuevo;
+    rehacerClientes();
+    recalcular();
+}
+
+QCoro::Task<> abrirCarrito(QWidget* contexto, ServiciosShell& servicios, Carrito& carrito)
+{
+    QPointer<QWidget> ctx(contexto);
+    ServiciosShell* s = &servicios;
+    std::shared_ptr<Empleado> vendedor = servicios.cuenta.vendedor;
+    Carrito* cart = &carrito;
+    auto constructor = [servicios, cart, vendedor](Formulario* f) -> QWidget* {
+        auto* form = new FormularioCarrito(servicios, *cart, vendedor);
+        QObject::connect(form, &FormularioCarrito::registrada, f,
+                         [f](const QString& id) { f->cerrar(id); });
+        return form;
+    };
+    const auto id = co_await abrirFormulario<QString>(contexto, std::move(constructor), QStringLiteral("Carrito"));
+    if (!id || !ctx)
+        co_return;
+    if (auto pedido = s->store.pedido(*id))
+        ventaRegistrada(ctx, *s, *pedido);
+}

@@ -1,0 +1,301 @@
+#include "screens/catalogo/catalogo_delegate.h"
+
+#include "data/formato.h"
+#include "data/store.h"
+#include "moneda/tasa.h"
+#include "screens/catalogo/catalogo_metricas.h"
+#include "screens/catalogo/catalogo_modelo.h"
+#include "theme/t_theme.h"
+#include "vendedor/carrito_logica.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+
+namespace m = metrica::catalogo;
+namespace r = rampa::catalogo;
+
+namespace {
+
+// The card's line heights and fonts, made once: a paint asks for them for every card.
+struct Medidas {
+    QFont nombre = fuente(r::nombreTarjeta);
+    QFont lineaF = fuente(r::lineaTarjeta);
+    QFont precio = fuente(r::precioTarjeta);
+    QFont bolivares = fuente(r::bolivaresTarjeta);
+    QFont tachado = [] {
+        QFont f = fuente(r::tachadoTarjeta);
+        f.setStrikeOut(true);
+        return f;
+    }();
+    QFont cifra = fuente(r::cifraStepper);
+    QFont insignia = fuente(r::insignia);
+    double lNombre = altoLinea(nombre);
+    double lLinea = altoLinea(lineaF);
+    double lPrecio = altoLinea(precio);
+    double lBolivares = altoLinea(bolivares);
+    double lTachado = altoLinea(tachado);
+    // The price column: price, bolívares, pack price and struck price, beside the control.
+    double columna = lPrecio + lBolivares + lLinea + lTachado;
+    double bloque = std::max(columna, m::botonAgregar);
+};
+
+const Medidas& medidas()
+{
+    static const Medidas unicas;
+    return unicas;
+}
+
+// The name on at most two lines, the second cut with an ellipsis.
+void pintarDosLineas(QPainter& p, const QRectF& caja, const QString& texto)
+{
+    const QFont f = p.font();
+    const QFontMetricsF fm(f);
+    const double alto = altoLinea(f);
+    QTextLayout capa(texto, f);
+    // A long word breaks where it must instead of running past the card.
+    QTextOption opcion;
+    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    capa.setTextOption(opcion);
+    capa.beginLayout();
+    QStringList lineas;
+    int desde = 0;
+    while (lineas.size() < 2) {
+        QTextLine l = capa.createLine();
+        if (!l.isValid())
+            break;
+        l.setLineWidth(caja.width());
+        if (lineas.size() == 1) {
+            lineas << fm.elidedText(texto.mid(desde).simplified(), Qt::ElideRight, caja.width());
+            break;
+        }
+        lineas << texto.mid(l.textStart(), l.textLength()).trimmed();
+        desde = l.textStart() + l.textLength();
+    }
+    capa.endLayout();
+    for (int i = 0; i < lineas.size(); ++i)
+        pintarLinea(p, QRectF(caja.x(), caja.y() + i * alto, caja.width(), alto), Qt::AlignLeft | Qt::AlignVCenter,
+                    lineas[i]);
+}
+
+void pintarElidido(QPainter& p, const QRectF& caja, const QString& texto, Qt::Alignment al = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    pintarLinea(p, caja, al, QFontMetricsF(p.font()).elidedText(texto, Qt::ElideRight, caja.width()));
+}
+
+} // namespace
+
+CatalogoDelegate::CatalogoDelegate(Store& store, Carrito& carrito, const FiltroCatalogo& filtro, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , _store(store)
+    , _carrito(carrito)
+    , _filtro(filtro)
+    , _colores(FotoProducto::coloresDe(store))
+{
+}
+
+int CatalogoDelegate::columnasPara(int ancho)
+{
+    return std::max(1, int(std::floor((ancho + m::espacioTarjetas) / (m::anchoMinimoTarjeta + m::espacioTarjetas))));
+}
+
+double CatalogoDelegate::altoTarjeta(double anchoTarjeta)
+{
+    const double interior = anchoTarjeta - 2 * m::rellenoTarjeta;
+    const double foto = interior / m::proporcionFoto;
+    const Medidas& md = medidas();
+    return std::ceil(m::rellenoTarjeta + foto + m::bajoFoto + 2 * md.lNombre + m::entreLineasTarjeta + md.lLinea
+                     + m::entreLineasTarjeta + md.bloque + m::rellenoTarjeta);
+}
+
+void CatalogoDelegate::setAncho(int ancho)
+{
+    _ancho = std::max(1, ancho);
+    _columnas = columnasPara(_ancho);
+    _anchoTarjeta = (_ancho - (_columnas - 1) * double(m::espacioTarjetas)) / _columnas;
+    // Cells a hair narrower than the width shared out, so the view's own wrapping (which measures its
+    // bounds a little differently) keeps them all on one row; the cards are placed by column, not by cell.
+    _celda = QSize(std::max(1, _ancho / _columnas - 2), int(altoTarjeta(_anchoTarjeta)) + m::espacioTarjetas);
+}
+
+QSize CatalogoDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return _celda; }
+
+QRectF CatalogoDelegate::rectTarjeta(const QRect& celda) const
+{
+    // Cells split the width evenly; cards keep equal gaps, so the first starts at the left edge and the
+    // last ends at the right one.
+    const int columna = std::clamp(int(std::lround(double(celda.x()) / std::max(1, _celda.width()))), 0, _columnas - 1);
+    const double x = columna * (_anchoTarjeta + m::espacioTarjetas);
+    return {x, double(celda.y()), _anchoTarjeta, double(_celda.height() - m::espacioTarjetas)};
+}
+
+QRectF CatalogoDelegate::rectControl(const QRect& celda, catalogo::Control control) const
+{
+    const QRectF c = rectTarjeta(celda).adjusted(m::rellenoTarjeta, m::rellenoTarjeta, -m::rellenoTarjeta, -m::rellenoTarjeta);
+    const double ancho = control == catalogo::Control::stepper ? m::anchoStepper : m::botonAgregar;
+    const double alto = control == catalogo::Control::stepper ? m::altoStepper : m::botonAgregar;
+    const double bloque = medidas().bloque;
+    const double y = c.bottom() - bloque + (bloque - alto) / 2;
+    return {c.right() - ancho, y, ancho, alto};
+}
+
+void CatalogoDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opcion, const QModelIndex& indice) const
+{
+    const auto producto = _filtro.producto(indice);
+    if (!producto)
+        return;
+    const Producto& pr = *producto;
+    const catalogo::Tarjeta d = catalogo::tarjeta(pr, _carrito);
+    const TPalette& pal = t(opcion.widget);
+    QPainter& p = *painter;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+
+    const QRectF tarjeta = rectTarjeta(opcion.rect);
+    p.setPen(QPen(pal.borde, metrica::grosorBorde));
+    p.setBrush(pal.superficie);
+    p.drawRoundedRect(tarjeta.adjusted(0.5, 0.5, -0.5, -0.5), m::radioTarjeta, m::radioTarjeta);
+
+    const QRectF c = tarjeta.adjusted(m::rellenoTarjeta, m::rellenoTarjeta, -m::rellenoTarjeta, -m::rellenoTarjeta);
+    const QRectF foto(c.x(), c.y(), c.width(), c.width() / m::proporcionFoto);
+    FotoProducto::pintar(p, foto, pr, _colores, m::radioFoto, m::letraFoto, m::fotoDecodificada);
+
+    const Medidas& md = medidas();
+    double y = foto.bottom() + m::bajoFoto;
+    p.setFont(md.nombre);
+    p.setPen(pal.texto);
+    pintarDosLineas(p, QRectF(c.x(), y, c.width(), 2 * md.lNombre), pr.nombre);
+    y += 2 * md.lNombre + m::entreLineasTarjeta;
+
+    p.setFont(md.lineaF);
+    p.setPen(d.agotado ? pal.peligro : pal.textoSuave);
+    pintarElidido(p, QRectF(c.x(), y, c.width(), md.lLinea), d.linea);
+
+    // The price column beside the control.
+    const QRectF control = rectControl(opcion.rect, d.control);
+    const double anchoColumna = std::max(0.0, control.left() - m::entrePrecioYControl - c.x());
+    double yc = c.bottom() - md.bloque;
+    p.setFont(md.precio);
+    p.setPen(pal.texto);
+    pintarElidido(p, QRectF(c.x(), yc, anchoColumna, md.lPrecio), d.precio);
+    yc += md.lPrecio;
+    if (!d.sinTasa) {
+        if (const auto bs = enBs(d.precioUsd)) {
+            p.setFont(md.bolivares);
+            p.setPen(pal.textoSuave);
+            pintarElidido(p, QRectF(c.x(), yc, anchoColumna, md.lBolivares), *bs);
+        }
+    }
+    yc += md.lBolivares;
+    if (!d.bulto.isEmpty()) {
+        p.setFont(md.lineaF);
+        p.setPen(pal.textoSuave);
+        pintarElidido(p, QRectF(c.x(), yc, anchoColumna, md.lLinea), d.bulto);
+        yc += md.lLinea;
+    }
+    if (!d.tachado.isEmpty()) {
+        p.setFont(md.tachado);
+        p.setPen(pal.textoSuave);
+        pintarElidido(p, QRectF(c.x(), yc, anchoColumna, md.lTachado), d.tachado);
+    }
+
+    // The control.
+    if (d.control == catalogo::Control::stepper) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(pal.resalte);
+        p.drawRoundedRect(control, m::radioStepper, m::radioStepper);
+        const QRectF menos(control.x() + 2, control.y() + 2, m::botonStepper, m::botonStepper);
+        const QRectF cifra(menos.right(), control.y(), m::cifraStepper, control.height());
+        const QRectF mas(cifra.right(), menos.y(), m::botonStepper, m::botonStepper);
+        pintarIcono(p, menos, catalogo::iconoMenos(d.cantidad), pal.sobreResalte, m::iconoStepper);
+        p.setFont(md.cifra);
+        p.setPen(pal.sobreResalte);
+        pintarLinea(p, cifra, Qt::AlignCenter, fmtNum(d.cantidad));
+        QColor colorMas = pal.sobreResalte;
+        if (catalogo::alMaximo(d.cantidad, d.maximo))
+            colorMas.setAlphaF(m::opacidadMasAlLimite);
+        pintarIcono(p, mas, QStringLiteral("add"), colorMas, m::iconoStepper);
+    } else {
+        p.setPen(Qt::NoPen);
+        p.setBrush(d.habilitado ? pal.resalte : pal.borde);
+        p.drawEllipse(control);
+        pintarIcono(p, control, QStringLiteral("add_shopping_cart"), d.habilitado ? pal.sobreResalte : pal.textoSuave,
+                    m::iconoAgregar);
+        if (!d.insignia.isEmpty()) {
+            p.setFont(md.insignia);
+            const double ancho = std::max(m::insignia, QFontMetricsF(p.font()).horizontalAdvance(d.insignia) + 10);
+            const QRectF ins(control.right() - ancho + 6, control.top() - 6, ancho, m::insignia);
+            p.setPen(QPen(pal.superficie, 2));
+            p.setBrush(pal.acento);
+            p.drawRoundedRect(ins, m::insignia / 2, m::insignia / 2);
+            p.setPen(pal.superficie);
+            pintarLinea(p, ins, Qt::AlignCenter, d.insignia);
+        }
+    }
+    p.restore();
+}
+
+bool CatalogoDelegate::editorEvent(QEvent* evento, QAbstractItemModel*, const QStyleOptionViewItem& opcion,
+                                   const QModelIndex& indice)
+{
+    if (evento->type() != QEvent::MouseButtonRelease && evento->type() != QEvent::MouseButtonPress
+        && evento->type() != QEvent::MouseButtonDblClick)
+        return false;
+    auto* raton = static_cast<QMouseEvent*>(evento);
+    if (raton->button() != Qt::LeftButton)
+        return false;
+    const auto producto = _filtro.producto(indice);
+    if (!producto)
+        return false;
+    const catalogo::Tarjeta d = catalogo::tarjeta(*producto, _carrito);
+    const QRectF control = rectControl(opcion.rect, d.control);
+    const QPointF punto = raton->position();
+    if (!control.contains(punto))
+        return false;
+    // Presses on a control are its own: only the release acts, once per click.
+    if (evento->type() != QEvent::MouseButtonRelease)
+        return true;
+    switch (d.control) {
+    case catalogo::Control::stepper:
+        if (punto.x() < control.center().x()) {
+            _carrito.poner(d.clave, d.cantidad - 1);
+        } else if (catalogo::alMaximo(d.cantidad, d.maximo)) {
+            Q_EMIT limite(d.textoLimite);
+        } else {
+            _carrito.poner(d.clave, d.cantidad + 1);
+        }
+        break;
+    case catalogo::Control::agregar:
+        if (d.habilitado)
+            _carrito.sumar(d.clave);
+        break;
+    case catalogo::Control::elegir:
+        if (d.habilitado)
+            Q_EMIT elegir(producto->id);
+        break;
+    }
+    return true;
+}
+
+bool CatalogoDelegate::helpEvent(QHelpEvent* evento, QAbstractItemView* vista, const QStyleOptionViewItem& opcion,
+                                 const QModelIndex& indice)
+{
+    const auto producto = _filtro.producto(indice);
+    if (producto && evento->type() == QEvent::ToolTip) {
+        const catalogo::Tarjeta d = catalogo::tarjeta(*producto, _carrito);
+        if (!d.ayuda.isEmpty() && rectControl(opcion.rect, d.control).contains(evento->pos())) {
+            QToolTip::showText(evento->globalPos(), d.ayuda, vista);
+            return true;
+        }
+    }
+    QToolTip::hideText();
+    evento->ignore();
+    return true;
+}

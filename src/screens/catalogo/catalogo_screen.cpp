@@ -1,0 +1,389 @@
+#include "screens/catalogo/catalogo_screen.h"
+
+#include "data/formato.h"
+#include "data/store.h"
+#include "moneda/tasa.h"
+#include "screens/catalogo/catalogo_carrito.h"
+#include "screens/catalogo/catalogo_delegate.h"
+#include "screens/catalogo/catalogo_logica.h"
+#include "screens/catalogo/catalogo_metricas.h"
+#include "screens/catalogo/catalogo_modelo.h"
+#include "screens/documentos/documentos_compartir.h"
+#include "vendedor/carrito_logica.h"
+#include "vendedor/elegir_presentacion.h"
+#include "widgets/dialogos.h"
+#include "widgets/imagen_guardada.h"
+#include "widgets/ui.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace m = metrica::catalogo;
+namespace r = rampa::catalogo;
+
+namespace {
+
+QPixmap punto(const QColor& color)
+{
+    QPixmap px(20, 20);
+    px.fill(Qt::transparent);
+    QPainter p(&px);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawEllipse(QRectF(5, 5, 10, 10));
+    return px;
+}
+
+} // namespace
+
+// ---- The grid ----------------------------------------------------------------------------------------------
+
+ListaCatalogo::ListaCatalogo(CatalogoDelegate* delegate, QWidget* parent) : QListView(parent), _delegate(delegate)
+{
+    setObjectName(QStringLiteral("listaCatalogo"));
+    setItemDelegate(delegate);
+    setViewMode(QListView::ListMode);
+    setFlow(QListView::LeftToRight);
+    setWrapping(true);
+    setResizeMode(QListView::Adjust);
+    setMovement(QListView::Static);
+    setUniformItemSizes(true);
+    setSpacing(0);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalScrollBar()->setSingleStep(24);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    repintarConTema(viewport());
+}
+
+void ListaCatalogo::setMargenInferior(int margen)
+{
+    if (viewportMargins().bottom() != margen)
+        setViewportMargins(0, 0, 0, margen);
+}
+
+QRect ListaCatalogo::celda(int fila) const { return visualRect(model()->index(fila, 0)); }
+
+void ListaCatalogo::resizeEvent(QResizeEvent* e)
+{
+    ajustarRejilla();
+    QListView::resizeEvent(e);
+}
+
+bool ListaCatalogo::viewportEvent(QEvent* e)
+{
+    // The scroll bar coming or going changes the viewport's width without resizing the view.
+    if (e->type() == QEvent::Resize)
+        ajustarRejilla();
+    return QListView::viewportEvent(e);
+}
+
+void ListaCatalogo::ajustarRejilla()
+{
+    // The width the view wraps its cells in: the whole viewport less the scroll bar's extent, whether the
+    // bar shows or not, so the columns do not reflow when it comes.
+    const int ancho = maximumViewportSize().width()
+                      - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    _delegate->setAncho(ancho);
+    if (gridSize() != _delegate->celda())
+        setGridSize(_delegate->celda());
+}
+
+// ---- The cart bar ------------------------------------------------------------------------------------------
+
+BarraCarrito::BarraCarrito(Carrito& carrito, QWidget* parent) : QWidget(parent), _carrito(carrito)
+{
+    setObjectName(QStringLiteral("barraCarrito"));
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_TranslucentBackground);
+    repintarConTema(this);
+}
+
+QString BarraCarrito::textoUnidades() const { return QString::number(_carrito.unidades()); }
+QString BarraCarrito::textoTotal() const { return fmtMoney(_carrito.subtotal(_carrito.cliente.get())); }
+std::optional<QString> BarraCarrito::textoBolivares() const { return enBs(_carrito.subtotal(_carrito.cliente.get())); }
+
+void BarraCarrito::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const TPalette& pal = t(this);
+    const QRectF forma = QRectF(rect()).adjusted(8, 4, -8, -12);
+    pintarSombra(p, forma, m::radioBarra, QColor(0, 0, 0, 70), 4, 14);
+    p.setPen(Qt::NoPen);
+    p.setBrush(pal.barra);
+    p.drawRoundedRect(forma, m::radioBarra, m::radioBarra);
+
+    const QRectF c = forma.marginsRemoved(QMarginsF(m::rellenoBarra));
+    // The cart and its badge.
+    const QRectF icono(c.x(), c.center().y() - m::iconoBarra / 2 + 2, m::iconoBarra, m::iconoBarra);
+    pintarIcono(p, icono, QStringLiteral("shopping_cart"), pal.barraTexto, m::iconoBarra);
+    p.setFont(fuente(r::insignia));
+    const QString unidades = textoUnidades();
+    const double anchoIns = std::max(m::insignia, QFontMetricsF(p.font()).horizontalAdvance(unidades) + 10);
+    const QRectF ins(icono.right() - anchoIns / 2, icono.top() - 8, anchoIns, m::insignia);
+    p.setBrush(pal.resalte);
+    p.drawRoundedRect(ins, m::insignia / 2, m::insignia / 2);
+    p.setPen(pal.sobreResalte);
+    pintarLinea(p, ins, Qt::AlignCenter, unidades);
+
+    // "Ver carrito".
+    p.setFont(fuente(r::pillBarra));
+    const QString ver = QStringLiteral("Ver carrito");
+    const double anchoPill = QFontMetricsF(p.font()).horizontalAdvance(ver) + 2 * metrica::rellenoPillH + 8;
+    const QRectF pill(c.right() - anchoPill, c.center().y() - 17, anchoPill, 34);
+    p.setPen(Qt::NoPen);
+    p.setBrush(pal.resalte);
+    p.drawRoundedRect(pill, 17, 17);
+    p.setPen(pal.sobreResalte);
+    pintarLinea(p, pill, Qt::AlignCenter, ver);
+
+    // The subtotal and its bolívares.
+    const QRectF medio(icono.right() + anchoIns / 2 + 14, c.y(), pill.left() - 12 - (icono.right() + anchoIns / 2 + 14),
+                       c.height());
+    const std::optional<QString> bs = textoBolivares();
+    const QFont fTotal = fuente(r::totalBarra);
+    const QFont fBs = fuente(r::bsBarra);
+    const double alto = altoLinea(fTotal) + (bs ? altoLinea(fBs) : 0);
+    double y = medio.center().y() - alto / 2;
+    p.setFont(fTotal);
+    p.setPen(pal.barraTexto);
+    pintarLinea(p, QRectF(medio.x(), y, medio.width(), altoLinea(fTotal)), Qt::AlignLeft | Qt::AlignVCenter,
+                QFontMetricsF(fTotal).elidedText(textoTotal(), Qt::ElideRight, medio.width()));
+    if (bs) {
+        y += altoLinea(fTotal);
+        p.setFont(fBs);
+        p.setPen(pal.barraSuave);
+        pintarLinea(p, QRectF(medio.x(), y, medio.width(), altoLinea(fBs)), Qt::AlignLeft | Qt::AlignVCenter,
+                    QFontMetricsF(fBs).elidedText(*bs, Qt::ElideRight, medio.width()));
+    }
+}
+
+void BarraCarrito::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        Q_EMIT tocada();
+}
+
+// ---- The screen --------------------------------------------------------------------------------------------
+
+CatalogoScreen::CatalogoScreen(ServiciosShell servicios, Carrito& carrito, QWidget* parent)
+    : QWidget(parent)
+    , _servicios(servicios)
+    , _carrito(carrito)
+{
+    setObjectName(QStringLiteral("catalogoScreen"));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(14);
+
+    _pdf = botonContorno(QStringLiteral("Catálogo PDF"), this, QStringLiteral("picture_as_pdf"));
+    _pdf->setObjectName(QStringLiteral("catalogoPdf"));
+    connect(_pdf, &QPushButton::clicked, this, [this] { compartirCatalogo(this, _servicios); });
+    _encabezado = new PageHeader(QStringLiteral("Catálogo"), QString(), {_pdf}, this);
+    col->addWidget(_encabezado);
+
+    _buscador = new SearchBox(QStringLiteral("Buscar producto o código…"), {}, this);
+    col->addWidget(_buscador);
+
+    auto* scrollChips = new QScrollArea(this);
+    scrollChips->setObjectName(QStringLiteral("chipsCategoria"));
+    scrollChips->setFrameShape(QFrame::NoFrame);
+    scrollChips->setWidgetResizable(true);
+    scrollChips->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollChips->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollChips->setFixedHeight(metrica::altoChipFiltro);
+    scrollChips->viewport()->setAutoFillBackground(false);
+    _filaChips = new QWidget(scrollChips);
+    _filaChips->setAutoFillBackground(false);
+    _chipsLayout = new QHBoxLayout(_filaChips);
+    _chipsLayout->setContentsMargins(0, 0, 0, 0);
+    _chipsLayout->setSpacing(8);
+    scrollChips->setWidget(_filaChips);
+    col->addWidget(scrollChips);
+
+    _modelo = new CatalogoModel(_servicios.store, this);
+    _filtro = new FiltroCatalogo(this);
+    _filtro->setSourceModel(_modelo);
+    _delegate = new CatalogoDelegate(_servicios.store, _carrito, *_filtro, this);
+
+    _pila = new QStackedWidget(this);
+    auto* envoltura = new QWidget(_pila);
+    auto* colVacio = new QVBoxLayout(envoltura);
+    colVacio->setContentsMargins(0, 0, 0, 0);
+    auto* vacio = new TCard(new EmptyState(QStringLiteral("search_off"), QStringLiteral("No hay productos con ese filtro.")),
+                            metrica::rellenoTarjeta, envoltura);
+    vacio->setObjectName(QStringLiteral("vacio"));
+    colVacio->addWidget(vacio);
+    colVacio->addStretch(1);
+    _pila->addWidget(envoltura);
+    _lista = new ListaCatalogo(_delegate, _pila);
+    _lista->setModel(_filtro);
+    _pila->addWidget(_lista);
+    col->addWidget(_pila, 1);
+
+    _barra = new BarraCarrito(_carrito, this);
+    _barra->hide();
+    connect(_barra, &BarraCarrito::tocada, this, [this] { abrirCarrito(); });
+
+    connect(_buscador, &QLineEdit::textChanged, this, [this](const QString& texto) {
+        _filtro->setBusqueda(texto);
+        recalcular();
+    });
+    connect(_delegate, &CatalogoDelegate::elegir, this, [this](const QString& id) {
+        if (auto p = _servicios.store.producto(id))
+            elegir(p);
+    });
+    connect(_delegate, &CatalogoDelegate::limite, this, [this](const QString& texto) { toast(this, texto); });
+    connect(&_carrito, &Carrito::cambio, this, [this] { alCambiarCarrito(); });
+    // A photo that arrives repaints the cards; so does a new rate (their bolívares, and "Sin tasa").
+    connect(&CargaImagenes::i(), &CargaImagenes::lista, _lista->viewport(), [v = _lista->viewport()] { v->update(); });
+    connect(&_servicios.tasa, &Tasa::cambio, this, [this] {
+        _lista->viewport()->update();
+        _barra->update();
+    });
+
+    auto* refresco = new Refresco(this, [this] { recalcular(); });
+    refresco->seguir(_servicios.store, TipoRegistro::productos | TipoRegistro::categorias | TipoRegistro::clientes);
+    recalcular();
+    alCambiarCarrito();
+}
+
+bool CatalogoScreen::muestraVacio() const { return _filtro->rowCount() == 0; }
+
+void CatalogoScreen::recalcular()
+{
+    _encabezado->setSubtitulo(catalogo::subtitulo(_carrito.cliente.get(), _filtro->rowCount()));
+    rehacerChips();
+    _pila->setCurrentIndex(muestraVacio() ? 0 : 1);
+}
+
+void CatalogoScreen::alCambiarCarrito()
+{
+    _encabezado->setSubtitulo(catalogo::subtitulo(_carrito.cliente.get(), _filtro->rowCount()));
+    _barra->setVisible(!_carrito.vacio());
+    _lista->setMargenInferior(_carrito.vacio() ? 0 : m::bajoLista);
+    colocarBarra();
+    _barra->update();
+    _lista->viewport()->update();
+}
+
+void CatalogoScreen::colocarBarra()
+{
+    const int ancho = std::min(m::anchoMaximoBarra, width()) + 16;
+    const int alto = m::altoBarra + 16;
+    _barra->setGeometry((width() - ancho) / 2, height() - m::sobreBorde - alto + 12, ancho, alto);
+    _barra->raise();
+}
+
+void CatalogoScreen::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    colocarBarra();
+}
+
+void CatalogoScreen::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // The client detail may have chosen the cart's client (a plain assignment) before coming here.
+    alCambiarCarrito();
+}
+
+void CatalogoScreen::reiniciar()
+{
+    if (!_buscador->text().isEmpty())
+        _buscador->clear();
+    _filtro->setCategoria(std::nullopt);
+    _lista->verticalScrollBar()->setValue(0);
+    recalcular();
+}
+
+void CatalogoScreen::rehacerChips()
+{
+    struct Chip {
+        QString nombre;
+        QString texto;
+        bool marcado;
+        QColor color;
+        std::optional<QString> id;
+    };
+    const std::optional<QString> elegida = _filtro->categoria();
+    std::vector<Chip> chips;
+    chips.push_back({QStringLiteral("chipTodo"), QStringLiteral("Todo"), !elegida, QColor(), std::nullopt});
+    for (const auto& c : _servicios.store.categorias)
+        chips.push_back({QStringLiteral("chip_") + c->id, c->nombre, elegida && *elegida == c->id,
+                         QColor::fromRgba(QRgb(std::uint32_t(c->color))), c->id});
+
+    auto ponerIcono = [](QPushButton* b, const Chip& c) {
+        if (!c.color.isValid() || b->property("colorIcono").value<QColor>() == c.color)
+            return;
+        b->setProperty("colorIcono", c.color);
+        b->setIcon(QIcon(punto(c.color)));
+    };
+    bool mismos = int(chips.size()) == _chips.size();
+    for (std::size_t i = 0; mismos && i < chips.size(); ++i)
+        mismos = _chips[qsizetype(i)]->objectName() == chips[i].nombre;
+    if (mismos) {
+        for (std::size_t i = 0; i < chips.size(); ++i) {
+            QPushButton* b = _chips[qsizetype(i)];
+            b->setText(chips[i].texto);
+            b->setChecked(chips[i].marcado);
+            ponerIcono(b, chips[i]);
+        }
+        return;
+    }
+    // The chip tapped may be among these: they go on the next turn, nameless and hidden until then.
+    for (QPushButton* c : std::as_const(_chips)) {
+        c->setObjectName(QString());
+        c->hide();
+        c->deleteLater();
+    }
+    _chips.clear();
+    while (QLayoutItem* item = _chipsLayout->takeAt(0))
+        delete item;
+    for (Chip& c : chips) {
+        auto* chip = botonChip(c.texto, c.marcado, _filaChips);
+        chip->setObjectName(c.nombre);
+        ponerIcono(chip, c);
+        connect(chip, &QPushButton::clicked, this, [this, id = c.id] {
+            _filtro->setCategoria(id ? catalogo::tocarCategoria(_filtro->categoria(), *id) : std::nullopt);
+            recalcular();
+        });
+        _chipsLayout->addWidget(chip);
+        _chips.append(chip);
+    }
+    _chipsLayout->addStretch(1);
+}
+
+QCoro::Task<> CatalogoScreen::abrirCarrito()
+{
+    QPointer<CatalogoScreen> yo(this);
+    co_await ::abrirCarrito(this, _servicios, _carrito);
+    if (yo)
+        alCambiarCarrito();
+}
+
+QCoro::Task<> CatalogoScreen::elegir(std::shared_ptr<Producto> producto)
+{
+    QPointer<CatalogoScreen> yo(this);
+    Carrito* carrito = &_carrito;
+    Reservado reservado = [carrito, producto](const QString& talla) { return carrito->unidadesReservadas(*producto, talla); };
+    const auto r = co_await elegirPresentacion(this, producto, carrito->cliente, std::move(reservado));
+    if (!yo || !r)
+        co_return;
+    carrito->sumar(r->presentacion.clave(), r->cantidad);
+}

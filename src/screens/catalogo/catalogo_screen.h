@@ -1,0 +1,121 @@
+#pragma once
+
+// The screen sales are made from: the owner's "Vender" and the seller's "Catálogo". The active products
+// as cards with a search and category chips; a card puts its product into the cart straight away or
+// through the size and pack chooser; the floating cart bar opens the cart form; "Catálogo PDF" shares
+// the catalogue. The cart outlives the screen, so its bar and the cards' quantities are the same when
+// the user comes back to the section.
+
+#include "shell/admin_shell.h"
+#include "widgets/refresco.h"
+
+#include <QListView>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class Carrito;
+class CatalogoDelegate;
+class FiltroCatalogo;
+class PageHeader;
+class QHBoxLayout;
+class QPushButton;
+class QStackedWidget;
+class SearchBox;
+struct CatalogoRasgos;
+template<class>
+class ListaModelo;
+
+// The card grid: it lays its cards out again for every width, and keeps room under the last row while
+// the cart bar floats over it.
+class ListaCatalogo : public QListView {
+    Q_OBJECT
+public:
+    ListaCatalogo(CatalogoDelegate* delegate, QWidget* parent = nullptr);
+    void setMargenInferior(int margen);
+    // The cell of a row of the view's model, in the viewport's coordinates.
+    QRect celda(int fila) const;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
+
+private:
+    void ajustarRejilla();
+    CatalogoDelegate* _delegate;
+};
+
+// The bar over the foot of the list while the cart has lines: the units, the subtotal with its
+// bolívares and "Ver carrito". A tap anywhere on it opens the cart.
+class BarraCarrito : public QWidget {
+    Q_OBJECT
+public:
+    BarraCarrito(Carrito& carrito, QWidget* parent = nullptr);
+    QString textoUnidades() const;
+    QString textoTotal() const;
+    std::optional<QString> textoBolivares() const;
+
+Q_SIGNALS:
+    void tocada();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+    Carrito& _carrito;
+};
+
+class CatalogoScreen : public QWidget, public PantallaReiniciable {
+    Q_OBJECT
+public:
+    CatalogoScreen(ServiciosShell servicios, Carrito& carrito, QWidget* parent = nullptr);
+
+    PageHeader* encabezado() const { return _encabezado; }
+    SearchBox* buscador() const { return _buscador; }
+    // "Todo" first, then one per category.
+    const QList<QPushButton*>& chips() const { return _chips; }
+    QPushButton* botonPdf() const { return _pdf; }
+    ListaCatalogo* lista() const { return _lista; }
+    FiltroCatalogo* filtro() const { return _filtro; }
+    CatalogoDelegate* delegate() const { return _delegate; }
+    BarraCarrito* barra() const { return _barra; }
+    bool muestraVacio() const;
+
+    // The cart bar's tap; completes when the cart form closes.
+    QCoro::Task<> abrirCarrito();
+    // "Elegir y agregar" of a card.
+    QCoro::Task<> elegir(std::shared_ptr<Producto> producto);
+
+    // The search emptied and every category; the cart stays as it is.
+    void reiniciar() override;
+    // Runs what a notice left pending now (tests; the screen does it on the next turn by itself).
+    void recalcular();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void rehacerChips();
+    void alCambiarCarrito();
+    void colocarBarra();
+
+    ServiciosShell _servicios;
+    Carrito& _carrito;
+    ListaModelo<CatalogoRasgos>* _modelo = nullptr;
+    FiltroCatalogo* _filtro = nullptr;
+    CatalogoDelegate* _delegate = nullptr;
+    PageHeader* _encabezado = nullptr;
+    QPushButton* _pdf = nullptr;
+    SearchBox* _buscador = nullptr;
+    QWidget* _filaChips = nullptr;
+    QHBoxLayout* _chipsLayout = nullptr;
+    QList<QPushButton*> _chips;
+    QStackedWidget* _pila = nullptr;
+    ListaCatalogo* _lista = nullptr;
+    BarraCarrito* _barra = nullptr;
+};

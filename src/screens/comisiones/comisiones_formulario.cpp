@@ -1,0 +1,86 @@
+#include "screens/comisiones/comisiones_formulario.h"
+
+#include "data/formato.h"
+#include "data/store.h"
+#include "screens/comisiones/comisiones_logica.h"
+#include "widgets/campo.h"
+#include "widgets/dialogos.h"
+#include "widgets/ui.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+FormularioComision::FormularioComision(Store& store, std::shared_ptr<Empleado> empleado, QWidget* parent)
+    : QWidget(parent)
+    , _store(store)
+    , _empleado(std::move(empleado))
+{
+    setObjectName(QStringLiteral("formularioComision"));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(metrica::entreCampos);
+
+    auto* chips = new QHBoxLayout;
+    chips->setSpacing(8);
+    for (int n : {2, 3, 5, 7, 10}) {
+        auto* chip = botonChip(QString::number(n) + u'%', false, this);
+        chip->setCheckable(false);
+        chip->setObjectName(QStringLiteral("preset%1").arg(n));
+        connect(chip, &QPushButton::clicked, this, [this, n] { _campo->setText(QString::number(n)); });
+        chips->addWidget(chip);
+        _chips << chip;
+    }
+    chips->addStretch(1);
+    col->addLayout(chips);
+
+    _campo = lineaDeCampo(QStringLiteral("comision"), fmtNum(_empleado->comision), this, true);
+    auto* fila = new QHBoxLayout;
+    fila->setSpacing(8);
+    fila->addWidget(_campo, 1);
+    fila->addWidget(new TEtiqueta(QStringLiteral("%"), rampa::tituloInterruptor, &TPalette::textoSuave, this));
+    auto* envoltura = new QWidget(this);
+    envoltura->setLayout(fila);
+    fila->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(new CampoEtiquetado(QStringLiteral("Comisión por venta"), envoltura, this));
+
+    auto* nota = new TEtiqueta(QStringLiteral("Aplica a sus próximas ventas. Las ya registradas conservan el porcentaje con el "
+                                              "que se hicieron."),
+                               rampa::ayuda, &TPalette::textoSuave, this);
+    col->addWidget(nota);
+    col->addWidget(new FormActions(QStringLiteral("Guardar"), [this] { guardar(); }, this));
+    connect(_campo, &QLineEdit::returnPressed, this, &FormularioComision::guardar);
+    QMetaObject::invokeMethod(_campo, [c = QPointer<QLineEdit>(_campo)] { if (c) { c->setFocus(); c->selectAll(); } },
+                              Qt::QueuedConnection);
+}
+
+void FormularioComision::guardar()
+{
+    const std::optional<double> pct = comisiones::leerComision(_campo->text());
+    if (!pct)
+        return;
+    // Sync may have removed the member while the form was open.
+    auto destino = _store.empleado(_empleado->id);
+    if (!destino) {
+        toast(this, QStringLiteral("Este vendedor ya no está en la lista."));
+        return;
+    }
+    destino->comision = *pct;
+    _store.notifyListeners(TipoRegistro::equipo);
+    Q_EMIT guardado();
+}
+
+QCoro::Task<> editarComision(QWidget* contexto, Store& store, std::shared_ptr<Empleado> empleado)
+{
+    if (!empleado)
+        co_return;
+    Store* s = &store;
+    auto constructor = [s, empleado](Formulario* f) -> QWidget* {
+        auto* form = new FormularioComision(*s, empleado);
+        QObject::connect(form, &FormularioComision::guardado, f, [f] { f->cerrar(true); });
+        return form;
+    };
+    co_await abrirFormulario(contexto, std::move(constructor), comisiones::tituloFormulario(*empleado));
+}

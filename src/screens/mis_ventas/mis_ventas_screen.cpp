@@ -1,0 +1,171 @@
+#include "screens/mis_ventas/mis_ventas_screen.h"
+
+#include "cuenta/cuenta_service.h"
+#include "data/formato.h"
+#include "data/store.h"
+#include "screens/comisiones/comisiones_logica.h"
+#include "screens/comisiones/comisiones_mes.h"
+#include "screens/mis_ventas/mis_ventas_logica.h"
+#include "screens/pedidos/pedido_fila.h"
+#include "shell/shell_logica.h"
+#include "widgets/ui.h"
+
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The commission card on the brand gradient.
+class TarjetaComision : public QWidget {
+public:
+    explicit TarjetaComision(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("tarjetaComision")); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient g = TPalette::brand();
+        g.setCoordinateMode(QGradient::ObjectMode);
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawRoundedRect(QRectF(rect()), metrica::radioHero, metrica::radioHero);
+    }
+};
+
+QColor blanco70()
+{
+    QColor c(Qt::white);
+    c.setAlphaF(0.7);
+    return c;
+}
+
+} // namespace
+
+MisVentasScreen::MisVentasScreen(ServiciosShell servicios, QWidget* parent)
+    : QWidget(parent)
+    , _servicios(servicios)
+    , _mes(comisiones::inicioMes(FechaHora::ahora()))
+{
+    setObjectName(QStringLiteral("misVentasScreen"));
+    const PaginaDesplazable pagina = paginaDesplazable(this, {0, metrica::panelArriba, 0, metrica::panelAbajo});
+    _contenido = new QWidget(pagina.cuerpo);
+    pagina.columna->addWidget(_contenido);
+    pagina.columna->addStretch(1);
+    auto* col = new QVBoxLayout(_contenido);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(metrica::entreBloques);
+
+    _nuevaVenta = botonLleno(QStringLiteral("Nueva venta"), _contenido, QStringLiteral("add_shopping_cart"));
+    _nuevaVenta->setObjectName(QStringLiteral("nuevaVenta"));
+    connect(_nuevaVenta, &QPushButton::clicked, this, [] { irA(QStringLiteral("Catálogo")); });
+    _encabezado = new PageHeader(QStringLiteral("Mis ventas"), QString(), {_nuevaVenta}, _contenido);
+    col->addWidget(_encabezado);
+
+    _barraMes = new BarraMes(_contenido);
+    connect(_barraMes, &BarraMes::anterior, this, [this] { irAMes(comisiones::mesAnterior(_mes)); });
+    connect(_barraMes, &BarraMes::siguiente, this, [this] { irAMes(comisiones::mesSiguiente(_mes)); });
+    col->addWidget(_barraMes);
+
+    auto* tarjeta = new TarjetaComision(_contenido);
+    auto* tc = new QVBoxLayout(tarjeta);
+    tc->setContentsMargins(metrica::rellenoHero, metrica::rellenoHero, metrica::rellenoHero, metrica::rellenoHero);
+    tc->setSpacing(6);
+    _tituloComision = new TEtiqueta(QString(), rampa::saludoHero, blanco70(), tarjeta);
+    _comision = new TEtiqueta(QString(), rampa::ventasHero, &TPalette::resalte, tarjeta);
+    _comision->setObjectName(QStringLiteral("montoComision"));
+    _comision->setModo(TEtiqueta::Modo::encoger);
+    _pieComision = new TEtiqueta(QString(), rampa::lineaHero, blanco70(), tarjeta);
+    _pieComision->setModo(TEtiqueta::Modo::elidir);
+    tc->addWidget(_tituloComision);
+    tc->addWidget(_comision);
+    tc->addWidget(_pieComision);
+    col->addWidget(tarjeta);
+
+    _cifras = {
+        new StatTile(QStringLiteral("Ventas"), QString(), QStringLiteral("receipt_long"), &TPalette::acento,
+                     &TPalette::acentoSuave, QString(), std::nullopt, _contenido),
+        new StatTile(QStringLiteral("Vendido"), QString(), QStringLiteral("trending_up"), &TPalette::exito,
+                     &TPalette::exitoSuave, QString(), std::nullopt, _contenido),
+        new StatTile(QStringLiteral("Tus clientes deben"), QString(), QStringLiteral("account_balance_wallet"),
+                     &TPalette::aviso, &TPalette::avisoSuave, QString(), std::nullopt, _contenido),
+    };
+    col->addWidget(new ResponsiveGrid({_cifras[0], _cifras[1], _cifras[2]}, metrica::anchoMinimoCifra, 16, _contenido));
+
+    _pila = new QStackedWidget(_contenido);
+    auto* lista = new TCard(nullptr, metrica::rellenoTarjeta, _pila);
+    lista->setObjectName(QStringLiteral("pedidosMes"));
+    _columnaFilas = new QWidget(lista);
+    _filasLayout = new QVBoxLayout(_columnaFilas);
+    _filasLayout->setContentsMargins(0, 0, 0, 0);
+    _filasLayout->setSpacing(0);
+    lista->cuerpo()->addWidget(_columnaFilas);
+    auto* vacio = new TCard(new EmptyState(QStringLiteral("receipt_long"), QStringLiteral("Sin ventas en este mes.")),
+                            metrica::rellenoTarjeta, _pila);
+    vacio->setObjectName(QStringLiteral("sinVentas"));
+    _pila->addWidget(lista);
+    _pila->addWidget(vacio);
+    col->addWidget(_pila);
+
+    auto* refresco = new Refresco(this, [this] { recalcular(); });
+    refresco->seguir(_servicios.store, TipoRegistro::pedidos | TipoRegistro::equipo);
+    refresco->seguirMinuto(_servicios.reloj);
+    connect(&_servicios.cuenta, &CuentaService::cambio, this, [refresco] { refresco->marcar(); });
+    recalcular();
+}
+
+void MisVentasScreen::irAMes(const FechaHora& mes)
+{
+    _mes = comisiones::inicioMes(mes);
+    recalcular();
+}
+
+void MisVentasScreen::reiniciar() { irAMes(FechaHora::ahora()); }
+
+void MisVentasScreen::recalcular()
+{
+    const std::shared_ptr<Empleado> vendedor = _servicios.cuenta.vendedor;
+    _contenido->setVisible(vendedor != nullptr);
+    if (!vendedor)
+        return;
+    const mis_ventas::Contenido c = mis_ventas::contenido(_servicios.store, *vendedor, _mes, FechaHora::ahora());
+    _encabezado->setSubtitulo(c.subtitulo);
+    _barraMes->mostrar(_mes, c.mesActual);
+    _tituloComision->setTexto(c.tituloComision);
+    _comision->setTexto(c.comision);
+    _pieComision->setTexto(c.pieComision);
+    _cifras[0]->setValor(QString::number(c.ventas));
+    _cifras[1]->setValor(fmtMoney(c.vendido));
+    _cifras[2]->setValor(fmtMoney(c.deben));
+    // The rows are kept and refilled in place.
+    while (_filas.size() < c.pedidos.size()) {
+        auto* f = new PedidoFila(_servicios, *c.pedidos[_filas.size()], false, _columnaFilas);
+        _filasLayout->addWidget(f);
+        _filas.push_back(f);
+    }
+    for (std::size_t i = 0; i < _filas.size(); ++i) {
+        if (i < c.pedidos.size())
+            _filas[i]->setPedido(*c.pedidos[i]);
+        _filas[i]->setVisible(i < c.pedidos.size());
+    }
+    _pila->setCurrentIndex(c.pedidos.empty() ? 1 : 0);
+}
+
+QStringList MisVentasScreen::textosComision() const
+{
+    return {_tituloComision->texto(), _comision->texto(), _pieComision->texto()};
+}
+
+std::vector<PedidoFila*> MisVentasScreen::filas() const
+{
+    std::vector<PedidoFila*> r;
+    for (PedidoFila* f : _filas)
+        if (f->isVisibleTo(this))
+            r.push_back(f);
+    return r;
+}
+
+bool MisVentasScreen::muestraVacio() const { return _pila->currentIndex() == 1; }
+bool MisVentasScreen::vacia() const { return !_contenido->isVisibleTo(this); }

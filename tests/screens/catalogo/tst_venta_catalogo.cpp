@@ -1,0 +1,470 @@
+// The selling catalogue and the cart form through their widgets: a whole sale from the card to the
+// order in the Store, the steppers and their limits, the seller's clients and commission, the sale
+// that refuses when every line went stale, one sale per double click, the cart kept across visits to
+// the section, and the gallery.
+
+#include "../comisiones/servicios_prueba.h"
+#include "screens/catalogo/catalogo_carrito.h"
+#include "screens/catalogo/catalogo_delegate.h"
+#include "screens/catalogo/catalogo_modelo.h"
+#include "screens/catalogo/catalogo_screen.h"
+#include "screens/clientes/clientes_formulario.h"
+#include "screens/comisiones/comisiones_screen.h"
+#include "screens/mis_ventas/mis_ventas_screen.h"
+#include "shell/secciones.h"
+#include "vendedor/carrito_logica.h"
+#include "vendedor/elegir_presentacion.h"
+#include "vistas_prueba.h"
+#include "widgets/desplegable.h"
+#include "widgets/interruptor.h"
+#include "widgets/monto.h"
+#include "widgets/ui.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+std::shared_ptr<Producto> producto(Store& s, const QString& id, const QString& nombre, double stock, double precio,
+                                   const QString& cat = {})
+{
+    auto p = std::make_shared<Producto>();
+    p->id = id;
+    p->nombre = nombre;
+    p->stock = stock;
+    p->precioBase = precio;
+    p->cat = cat;
+    s.productos.push_back(p);
+    return p;
+}
+
+std::shared_ptr<Cliente> cliente(Store& s, const QString& id, const QString& nombre, bool mayorista = false,
+                                 const QString& vendedor = {})
+{
+    auto c = std::make_shared<Cliente>();
+    c->id = id;
+    c->nombre = nombre;
+    c->mayorista = mayorista;
+    c->vendedor = vendedor;
+    s.clientes.push_back(c);
+    return c;
+}
+
+QString clave(const QString& id, const QString& talla = {}, bool bulto = false)
+{
+    return Presentacion{id, talla, bulto}.clave();
+}
+
+} // namespace
+
+class TstVentaCatalogo : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ServiciosPrueba> _s;
+    std::unique_ptr<Carrito> _carrito;
+
+    CatalogoScreen* pantalla(QWidget* v)
+    {
+        auto* s = new CatalogoScreen(_s->servicios(), *_carrito, v);
+        v->layout()->addWidget(s);
+        QCoreApplication::processEvents();
+        return s;
+    }
+
+    // The card's control of a product as the user taps it (the stepper's minus or plus half).
+    void tocar(CatalogoScreen* s, const QString& productoId, catalogo::Control control, int lado = 0)
+    {
+        int fila = -1;
+        for (int i = 0; i < s->filtro()->rowCount(); ++i)
+            if (s->filtro()->producto(s->filtro()->index(i, 0))->id == productoId)
+                fila = i;
+        QVERIFY(fila >= 0);
+        s->lista()->scrollTo(s->filtro()->index(fila, 0));
+        const QRectF c = s->delegate()->rectControl(s->lista()->celda(fila), control);
+        QPointF punto = c.center();
+        if (lado < 0)
+            punto.setX(c.left() + 8);
+        if (lado > 0)
+            punto.setX(c.right() - 8);
+        QTest::mouseClick(s->lista()->viewport(), Qt::LeftButton, {}, punto.toPoint());
+    }
+
+    FormularioCarrito* formulario(QWidget* v)
+    {
+        const auto capas = capasAbiertas(v);
+        return capas.isEmpty() ? nullptr : capas.last()->findChild<FormularioCarrito*>();
+    }
+
+    void elegirCliente(FormularioCarrito* f, const QString& nombre)
+    {
+        Desplegable* d = f->selectorCliente();
+        const int i = d->findText(nombre);
+        QVERIFY(i >= 0);
+        d->setCurrentIndex(i);
+        Q_EMIT d->activated(i);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { prepararVistas(); }
+    void init()
+    {
+        EntornoPrueba::reiniciarGlobales(FechaHora::local(2026, 3, 10, 12));
+        _s = std::make_unique<ServiciosPrueba>();
+        _carrito = std::make_unique<Carrito>(&_s->store);
+    }
+    void cleanup()
+    {
+        _carrito.reset();
+        _s.reset();
+        limpiarVistas();
+    }
+
+    void ventaCompleta()
+    {
+        producto(_s->store, "p1", "Jabón azul", 3, 2.5);
+        producto(_s->store, "p2", "Arroz", 0, 1);
+        cliente(_s->store, "c1", "Ana");
+        auto v = ventana(1280);
+        CatalogoScreen* s = pantalla(v.get());
+        QVERIFY(!s->barra()->isVisible());
+        QCOMPARE(s->encabezado()->etiquetaSubtitulo()->texto(), QStringLiteral("2 productos"));
+
+        // A sold-out card's button does nothing.
+        tocar(s, "p2", catalogo::Control::agregar);
+        QVERIFY(_carrito->vacio());
+
+        // The first tap puts 1, the card turns into a stepper; at 3 plus only says why.
+        tocar(s, "p1", catalogo::Control::agregar);
+        QCOMPARE(_carrito->cantidad(clave("p1")), 1.0);
+        QVERIFY(s->barra()->isVisible());
+        tocar(s, "p1", catalogo::Control::stepper, +1);
+        tocar(s, "p1", catalogo::Control::stepper, +1);
+        QCOMPARE(_carrito->cantidad(clave("p1")), 3.0);
+        tocar(s, "p1", catalogo::Control::stepper, +1);
+        QCOMPARE(_carrito->cantidad(clave("p1")), 3.0);
+        QCOMPARE(toastVisible(v.get()), QStringLiteral("Solo hay 3 und"));
+        QCOMPARE(s->barra()->textoUnidades(), QStringLiteral("3"));
+        QCOMPARE(s->barra()->textoTotal(), QStringLiteral("$7,50"));
+
+        // The bar opens the cart; without a client the sale is refused and nothing is stored.
+        QTest::mouseClick(s->barra(), Qt::LeftButton, {}, s->barra()->rect().center());
+        FormularioCarrito* f = formulario(v.get());
+        QVERIFY(f);
+        QCOMPARE(f->textosLineas(), (QStringList{"Jabón azul |  | $2,50 c/u | $7,50"}));
+        QCOMPARE(f->selectorPago()->currentText(), QStringLiteral("Pago móvil"));
+        QVERIFY(f->interruptorCobrada()->isChecked());
+        QTest::mouseClick(f->acciones()->botonAccion(), Qt::LeftButton);
+        QCOMPARE(f->error(), QStringLiteral("Elige el cliente o regístralo."));
+        QVERIFY(_s->store.pedidos.empty());
+
+        elegirCliente(f, "Ana");
+        QCOMPARE(_carrito->cliente->id, QStringLiteral("c1"));
+        f->campoEnvio()->selectAll();
+        QTest::keyClicks(f->campoEnvio(), QStringLiteral("1250"));
+        QCOMPARE(f->textoTotal(), QStringLiteral("$20,00"));
+        QTest::keyClicks(f->campoNota(), QStringLiteral("  entregar de tarde "));
+        QCOMPARE(f->textoComision(), QString());
+
+        // A double click sells once.
+        // What the window system sends for a double click: press, release, a second press as a double
+        // click, release; the form is still there for the second one until the event loop deletes it.
+        QPointer<QPushButton> registrar(f->acciones()->botonAccion());
+        QTest::mouseClick(registrar, Qt::LeftButton);
+        QVERIFY(registrar);
+        QTest::mouseDClick(registrar, Qt::LeftButton);
+        QTest::mouseRelease(registrar, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(_s->store.pedidos.size(), std::size_t(1));
+        const Pedido& p = *_s->store.pedidos.front();
+        QCOMPARE(p.clienteId, QStringLiteral("c1"));
+        QCOMPARE(p.items.size(), std::size_t(1));
+        QCOMPARE(p.items[0].cantidad, 3.0);
+        QCOMPARE(p.items[0].precio, 2.5);
+        QCOMPARE(p.envio, 12.5);
+        QCOMPARE(p.pago, QStringLiteral("Pago móvil"));
+        QCOMPARE(p.nota, QStringLiteral("entregar de tarde"));
+        QVERIFY(p.pagada);
+        QCOMPARE(p.vendedor, QString());
+        QVERIFY(_carrito->vacio());
+        QVERIFY(!_carrito->cliente);
+        QVERIFY(capasAbiertas(v.get()).isEmpty());
+        QVERIFY(!s->barra()->isVisible());
+        QCOMPARE(s->encabezado()->etiquetaSubtitulo()->texto(), QStringLiteral("2 productos"));
+        // The snack bar offers the delivery note of that order.
+        QCOMPARE(toastVisible(v.get()), QStringLiteral("Venta #1001 registrada para Ana"));
+    }
+
+    void vendedorYComision()
+    {
+        auto ana = std::make_shared<Empleado>();
+        ana->id = "v1";
+        ana->nombre = "Ana";
+        ana->rol = "Vendedor";
+        ana->comision = 5;
+        _s->store.equipo.push_back(ana);
+        _s->cuenta.vendedor = ana;
+        producto(_s->store, "p1", "Jabón", 10, 20);
+        cliente(_s->store, "c1", "Mayorista Central", true, "v1");
+        cliente(_s->store, "c2", "De Luis", false, "v2");
+        _carrito->poner(clave("p1"), 5);
+        auto v = ventana(1280);
+        CatalogoScreen* s = pantalla(v.get());
+        s->abrirCarrito();
+        FormularioCarrito* f = formulario(v.get());
+        QVERIFY(f);
+        QCOMPARE(f->selectorCliente()->count(), 1);
+        QCOMPARE(f->selectorCliente()->itemText(0), QStringLiteral("Mayorista Central · mayorista"));
+        QCOMPARE(f->selectorCliente()->currentIndex(), -1);
+        // Efectivo, then a wholesale client: credit and unpaid.
+        f->selectorPago()->setCurrentIndex(1);
+        Q_EMIT f->selectorPago()->activated(1);
+        elegirCliente(f, "Mayorista Central · mayorista");
+        QCOMPARE(f->selectorPago()->currentText(), QStringLiteral("Crédito"));
+        QVERIFY(!f->interruptorCobrada()->isChecked());
+        f->campoEnvio()->selectAll();
+        QTest::keyClicks(f->campoEnvio(), QStringLiteral("1000"));
+        QCOMPARE(f->textoComision(), QStringLiteral("Tu comisión: $5,00 (5%)"));
+        f->registrar();
+        QCoreApplication::processEvents();
+        QCOMPARE(_s->store.pedidos.size(), std::size_t(1));
+        QCOMPARE(_s->store.pedidos.front()->vendedor, QStringLiteral("v1"));
+        QCOMPARE(_s->store.pedidos.front()->comisionPct, 5.0);
+        QVERIFY(!_s->store.pedidos.front()->pagada);
+    }
+
+    void abreConElClienteDelCarrito()
+    {
+        producto(_s->store, "p1", "Jabón", 10, 20);
+        _carrito->cliente = cliente(_s->store, "c1", "Mayorista", true);
+        _carrito->poner(clave("p1"), 1);
+        auto v = ventana(1280);
+        CatalogoScreen* s = pantalla(v.get());
+        QCOMPARE(s->encabezado()->etiquetaSubtitulo()->texto(), QStringLiteral("Vendiendo a Mayorista"));
+        s->abrirCarrito();
+        FormularioCarrito* f = formulario(v.get());
+        QCOMPARE(f->selectorCliente()->currentText(), QStringLiteral("Mayorista · mayorista"));
+        QCOMPARE(f->selectorPago()->currentText(), QStringLiteral("Crédito"));
+        QVERIFY(!f->interruptorCobrada()->isChecked());
+        // Closing without a sale keeps the cart and its client.
+        QTest::mouseClick(f->acciones()->botonCancelar(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(capasAbiertas(v.get()).isEmpty());
+        QCOMPARE(_carrito->cantidad(clave("p1")), 1.0);
+        QVERIFY(_carrito->cliente);
+    }
+
+    // Every line's product went (a sync, the owner): no order without lines.
+    void lineasViejas()
+    {
+        producto(_s->store, "p1", "Jabón", 10, 20);
+        _carrito->cliente = cliente(_s->store, "c1", "Ana");
+        _carrito->poner(clave("p1"), 2);
+        auto v = ventana(1280);
+        CatalogoScreen* s = pantalla(v.get());
+        s->abrirCarrito();
+        FormularioCarrito* f = formulario(v.get());
+        _s->store.productos.clear();
+        _s->store.notifyListeners(TipoRegistro::productos);
+        QCOMPARE(f->textosLineas(), QStringList{});
+        f->registrar();
+        QCOMPARE(f->error(), QStringLiteral("Agrega productos al carrito."));
+        QVERIFY(_s->store.pedidos.empty());
+        QVERIFY(!capasAbiertas(v.get()).isEmpty());
+    }
+
+    void pasosEnElFormulario()
+    {
+        auto p = producto(_s->store, "p1", "Camisa", 25, 2);
+        p->unidadesBulto = 12;
+        p->bultoBase = 20;
+        _carrito->poner(clave("p1", {}, true), 1);
+        _carrito->poner(clave("p1"), 13);
+        auto v = ventana(1280);
+        CatalogoScreen* s = pantalla(v.get());
+        s->abrirCarrito();
+        FormularioCarrito* f = formulario(v.get());
+        auto steppers = f->steppers();
+        QCOMPARE(steppers.size(), std::size_t(2));
+        // Raising the units lowers the pack line's room below what it holds: its limit shows in red.
+        QTest::mouseClick(steppers[1]->botonMas(), Qt::LeftButton);
+        QCOMPARE(toastVisible(v.get()), QStringLiteral("Solo hay 13 und"));
+        QCOMPARE(_carrito->cantidad(clave("p1")), 13.0);
+        QTest::mouseClick(steppers[1]->botonMenos(), Qt::LeftButton);
+        QCOMPARE(_carrito->cantidad(clave("p1")), 12.0);
+        _carrito->poner(clave("p1"), 14);
+        QCOMPARE(f->textosLineas()[0], QStringLiteral("Camisa | Bulto de 12 | Solo alcanzan 0 bultos | $20,00"));
+        // The delete sign at 1 removes the line.
+        QTest::mouseClick(f->steppers()[0]->botonMenos(), Qt::LeftButton);
+        QVERIFY(!_carrito->lineas().contiene(clave("p1", {}, true)));
+        QCOMPARE(f->steppers().size(), std::size_t(1));
+    }
+
+    void clienteNuevoDesdeElCarrito()
+    {
+        producto(_s->store, "p1", "Jabón", 10, 20);
+        _carrito->poner(clave("p1"), 1);
+        auto v = ventana(1280);
+        CatalogoScreen* s = pantalla(v.get());
+        s->abrirCarrito();
+        FormularioCarrito* f = formulario(v.get());
+        f->selectorPago()->setCurrentIndex(2);
+        Q_EMIT f->selectorPago()->activated(2);
+        QTest::mouseClick(f->botonNuevoCliente(), Qt::LeftButton);
+        auto capas = capasAbiertas(v.get());
+        QCOMPARE(capas.size(), 2);
+        auto* fc = capas.last()->findChild<FormularioCliente*>();
+        QVERIFY(fc);
+        fc->campoNombre()->setText(QStringLiteral("Cliente nuevo"));
+        fc->interruptorMayorista()->setChecked(true);
+        fc->guardar();
+        QCoreApplication::processEvents();
+        QCOMPARE(capasAbiertas(v.get()).size(), 1);
+        QVERIFY(_carrito->cliente);
+        QCOMPARE(_carrito->cliente->nombre, QStringLiteral("Cliente nuevo"));
+        QCOMPARE(f->selectorCliente()->currentText(), QStringLiteral("Cliente nuevo · mayorista"));
+        // The payment stays as it was.
+        QCOMPARE(f->selectorPago()->currentText(), QStringLiteral("Zelle"));
+    }
+
+    void elegirYAgregar()
+    {
+        auto p = producto(_s->store, "p1", "Camisa", 5, 10);
+        p->tallas = Tallas{{"M", 0}, {"L", 5}};
+        auto v = ventana(1280);
+        CatalogoScreen* s = pantalla(v.get());
+        tocar(s, "p1", catalogo::Control::elegir);
+        auto capas = capasAbiertas(v.get());
+        QCOMPARE(capas.size(), 1);
+        auto* sel = capas.last()->findChild<SelectorPresentacion*>();
+        QVERIFY(sel);
+        sel->campoCantidad()->setText(QStringLiteral("2"));
+        sel->agregar();
+        QCoreApplication::processEvents();
+        QCOMPARE(_carrito->cantidad(clave("p1", "L")), 2.0);
+        QCOMPARE(catalogo::tarjeta(*p, *_carrito).insignia, QStringLiteral("2"));
+    }
+
+    // The search and category start afresh at each visit; the cart stays, and a new screen shows it too.
+    void carritoEntreSecciones()
+    {
+        producto(_s->store, "p1", "Jabón", 10, 20, "c1");
+        producto(_s->store, "p2", "Arroz", 10, 2, "c2");
+        auto cat = std::make_shared<Categoria>();
+        cat->id = "c1";
+        cat->nombre = "Limpieza";
+        _s->store.categorias.push_back(cat);
+        auto v = ventana(1280);
+        CatalogoScreen* s = pantalla(v.get());
+        s->buscador()->setText(QStringLiteral("jab"));
+        QCOMPARE(s->filtro()->rowCount(), 1);
+        QTest::mouseClick(s->chips()[1], Qt::LeftButton);
+        QCOMPARE(s->filtro()->categoria(), std::optional<QString>("c1"));
+        QTest::mouseClick(s->chips()[1], Qt::LeftButton);
+        QCOMPARE(s->filtro()->categoria(), std::nullopt);
+        tocar(s, "p1", catalogo::Control::agregar);
+        s->reiniciar();
+        QCOMPARE(s->buscador()->text(), QString());
+        QCOMPARE(s->filtro()->rowCount(), 2);
+        QCOMPARE(_carrito->cantidad(clave("p1")), 1.0);
+        delete s;
+        CatalogoScreen* otra = pantalla(v.get());
+        QVERIFY(otra->barra()->isVisible());
+        QCOMPARE(catalogo::tarjeta(*_s->store.producto(QStringLiteral("p1")), *_carrito).control, catalogo::Control::stepper);
+        // An empty filter shows the empty card.
+        otra->buscador()->setText(QStringLiteral("nada así"));
+        QVERIFY(otra->muestraVacio());
+    }
+
+    // The shell's four selling sections show these screens; "Vender" and "Catálogo" share the app's cart.
+    void secciones()
+    {
+        const auto fabricas = pantallasDeSecciones(_s->servicios());
+        QWidget padre;
+        for (const char* titulo : {"Vender", "Catálogo", "Mis ventas", "Comisiones"})
+            QVERIFY2(fabricas.count(QString::fromUtf8(titulo)), titulo);
+        std::unique_ptr<QWidget> vender(fabricas.at(QStringLiteral("Vender"))(&padre));
+        std::unique_ptr<QWidget> catalogo(fabricas.at(QStringLiteral("Catálogo"))(&padre));
+        std::unique_ptr<QWidget> misVentas(fabricas.at(QStringLiteral("Mis ventas"))(&padre));
+        std::unique_ptr<QWidget> comisiones(fabricas.at(QStringLiteral("Comisiones"))(&padre));
+        QVERIFY(qobject_cast<CatalogoScreen*>(vender.get()));
+        QVERIFY(qobject_cast<CatalogoScreen*>(catalogo.get()));
+        QVERIFY(qobject_cast<MisVentasScreen*>(misVentas.get()));
+        QVERIFY(qobject_cast<ComisionesScreen*>(comisiones.get()));
+        Carrito::i().poner(clave("p1"), 1);
+        QVERIFY(!Carrito::i().vacio());
+        Carrito::i().vaciar();
+    }
+
+    void galeria_data()
+    {
+        filasDeGaleria();
+    }
+    void galeria()
+    {
+        QFETCH(int, ancho);
+        QFETCH(int, alto);
+        QFETCH(bool, oscuro);
+        temaOscuro().fijar(oscuro);
+        _s->tasa.setValor(36.5);
+        const QString sufijo = QStringLiteral("%1-%2").arg(ancho).arg(oscuro ? "oscuro" : "claro");
+        auto c1 = std::make_shared<Categoria>();
+        c1->id = "c1";
+        c1->nombre = "Ropa";
+        c1->color = 0xFFE4572E;
+        _s->store.categorias.push_back(c1);
+        auto c2 = std::make_shared<Categoria>();
+        c2->id = "c2";
+        c2->nombre = QString(100, u'K');
+        c2->color = 0xFF3B82F6;
+        _s->store.categorias.push_back(c2);
+        {
+            // An empty business first.
+            auto v = ventanaDePrueba(ancho, alto);
+            pantalla(v.get());
+            guardarImagen(v.get(), QStringLiteral("catalogo-vacio-") + sufijo);
+        }
+        auto camisa = producto(_s->store, "p1", "Camisa de algodón", 7, 12, "c1");
+        camisa->tallas = Tallas{{"S", 2}, {"M", 0}, {"L", 5}};
+        producto(_s->store, "p2", QString(100, u'N'), 40, 1234.5, "c2")->ofertaBase = 999.99;
+        auto harina = producto(_s->store, "p3", "Harina de maíz", 60, 1.2, "c2");
+        harina->unidadesBulto = 20;
+        harina->bultoBase = 20;
+        producto(_s->store, "p4", "Queso blanco", 3.5, 6, "c2")->unidad = "kg";
+        producto(_s->store, "p5", "Arroz", 0, 1.1, "c2");
+        producto(_s->store, "p6", "Jabón azul", 3, 2.5, "c1");
+        auto ana = cliente(_s->store, "c1", QString(100, u'A'));
+        {
+            auto v = ventanaDePrueba(ancho, alto);
+            pantalla(v.get());
+            guardarImagen(v.get(), QStringLiteral("catalogo-dueno-") + sufijo);
+        }
+        _carrito->poner(clave("p6"), 2);
+        _carrito->poner(clave("p1", "L"), 1);
+        _carrito->poner(clave("p3", {}, true), 1);
+        _carrito->poner(clave("p3"), 45);
+        _carrito->cliente = ana;
+        auto vendedor = std::make_shared<Empleado>();
+        vendedor->id = "v1";
+        vendedor->nombre = "Vendedora";
+        vendedor->rol = "Vendedor";
+        vendedor->comision = 7.5;
+        _s->store.equipo.push_back(vendedor);
+        ana->vendedor = "v1";
+        _s->cuenta.vendedor = vendedor;
+        auto v = ventanaDePrueba(ancho, alto);
+        CatalogoScreen* s = pantalla(v.get());
+        guardarImagen(v.get(), QStringLiteral("catalogo-vendedor-carrito-") + sufijo);
+        s->abrirCarrito();
+        guardarImagen(v.get(), QStringLiteral("carrito-") + sufijo);
+        if (FormularioCarrito* f = formulario(v.get())) {
+            f->registrar();
+            guardarImagen(v.get(), QStringLiteral("carrito-error-") + sufijo);
+        }
+    }
+};
+
+TENDALIA_MAIN_FUENTES_PROPIAS(TstVentaCatalogo)
+#include "tst_venta_catalogo.moc"

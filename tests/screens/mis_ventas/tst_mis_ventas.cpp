@@ -1,0 +1,141 @@
+// A seller's "Mis ventas": the month's figures (cancelled orders, other sellers' orders, what is still
+// owed), the months' arrows, the order rows and the empty page of an owner.
+
+#include "../comisiones/servicios_prueba.h"
+#include "../comisiones/ventas_prueba.h"
+#include "screens/comisiones/comisiones_mes.h"
+#include "screens/mis_ventas/mis_ventas_logica.h"
+#include "screens/mis_ventas/mis_ventas_screen.h"
+#include "screens/pedidos/pedido_fila.h"
+#include "vistas_prueba.h"
+#include "widgets/ui.h"
+
+#include <QTest>
+#include <QToolButton>
+
+using namespace ventas_prueba;
+
+class TstMisVentas : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ServiciosPrueba> _s;
+
+private Q_SLOTS:
+    void initTestCase() { prepararVistas(); }
+    void init()
+    {
+        EntornoPrueba::reiniciarGlobales(FechaHora::local(2026, 3, 10, 12));
+        _s = std::make_unique<ServiciosPrueba>();
+        sembrar(_s->store);
+    }
+    void cleanup()
+    {
+        _s.reset();
+        limpiarVistas();
+    }
+
+    void cifras_data()
+    {
+        QTest::addColumn<QString>("vendedor");
+        QTest::addColumn<FechaHora>("mes");
+        QTest::addColumn<QStringList>("textos"); // subtitle, title, commission, foot
+        QTest::addColumn<QStringList>("cifras"); // count, sold, owed
+        QTest::addColumn<QStringList>("pedidos");
+        // The cancelled order is listed and counts nowhere; 100 of lines, 10 of shipping and 30 paid
+        // leave 80 owed.
+        QTest::newRow("mes en curso") << "v1" << FechaHora::local(2026, 3, 1)
+                                      << QStringList{"Comisión de 5% sobre lo vendido", "Tu comisión de este mes", "$5,00",
+                                                     "5% de $100,00 vendidos"}
+                                      << QStringList{"1", "100", "80"} << QStringList{"o1005", "o1004"};
+        QTest::newRow("mes pasado") << "v1" << FechaHora::local(2026, 2, 1)
+                                    << QStringList{"Comisión de 5% sobre lo vendido", "Tu comisión del mes", "$2,00",
+                                                   "5% de $40,00 vendidos"}
+                                    << QStringList{"1", "40", "0"} << QStringList{"o1001"};
+        QTest::newRow("solo ventas de otros") << "v3" << FechaHora::local(2026, 3, 1)
+                                              << QStringList{"Comisión de 3% sobre lo vendido", "Tu comisión de este mes",
+                                                             "$0,00", "3% de $0,00 vendidos"}
+                                              << QStringList{"0", "0", "0"} << QStringList{};
+    }
+    void cifras()
+    {
+        QFETCH(QString, vendedor);
+        QFETCH(FechaHora, mes);
+        QFETCH(QStringList, textos);
+        QFETCH(QStringList, cifras);
+        QFETCH(QStringList, pedidos);
+        const auto e = _s->store.empleado(vendedor);
+        const mis_ventas::Contenido c = mis_ventas::contenido(_s->store, *e, mes, FechaHora::ahora());
+        QCOMPARE((QStringList{c.subtitulo, c.tituloComision, c.comision, c.pieComision}), textos);
+        QCOMPARE((QStringList{QString::number(c.ventas), QString::number(c.vendido), QString::number(c.deben)}), cifras);
+        QStringList ids;
+        for (const auto& p : c.pedidos)
+            ids << p->id;
+        QCOMPARE(ids, pedidos);
+    }
+
+    void pantalla()
+    {
+        _s->cuenta.vendedor = _s->store.empleado(QStringLiteral("v1"));
+        auto v = ventanaDePrueba(1280);
+        auto* s = new MisVentasScreen(_s->servicios(), v.get());
+        v->layout()->addWidget(s);
+        QCoreApplication::processEvents();
+        QVERIFY(!s->vacia());
+        QCOMPARE(s->textosComision(), (QStringList{"Tu comisión de este mes", "$5,00", "5% de $100,00 vendidos"}));
+        QCOMPARE(s->cifras()[2]->etiquetaValor()->texto(), QStringLiteral("$80,00"));
+        QCOMPARE(s->filas().size(), std::size_t(2));
+        QCOMPARE(s->filas()[0]->pedido().numero, 1005);
+        QVERIFY(!s->barraMes()->botonSiguiente()->isEnabled());
+
+        // An order that comes in (here or by sync) shows at once, in the same rows.
+        PedidoFila* primera = s->filas()[0];
+        pedido(_s->store, 1006, QStringLiteral("v1"), FechaHora::local(2026, 3, 10, 9), 20, 5);
+        std::rotate(_s->store.pedidos.rbegin(), _s->store.pedidos.rbegin() + 1, _s->store.pedidos.rend());
+        _s->store.notifyListeners(TipoRegistro::pedidos);
+        s->recalcular();
+        QCOMPARE(s->filas().size(), std::size_t(3));
+        QCOMPARE(s->filas()[0], primera);
+        QCOMPARE(s->filas()[0]->pedido().numero, 1006);
+        // The backend's sale notice renumbers a seller's order: its row follows.
+        _s->store.pedido(QStringLiteral("o1005"))->numero = 2040;
+        _s->store.notifyListeners(TipoRegistro::pedidos);
+        s->recalcular();
+        QCOMPARE(s->filas()[1]->pedido().numero, 2040);
+
+        // January goes back to December of the year before.
+        QTest::mouseClick(s->barraMes()->botonAnterior(), Qt::LeftButton);
+        QTest::mouseClick(s->barraMes()->botonAnterior(), Qt::LeftButton);
+        QTest::mouseClick(s->barraMes()->botonAnterior(), Qt::LeftButton);
+        QCOMPARE(s->barraMes()->texto(), QStringLiteral("DIC 2025"));
+        QVERIFY(s->muestraVacio());
+        QCOMPARE(s->textosComision()[0], QStringLiteral("Tu comisión del mes"));
+        s->reiniciar();
+        QCOMPARE(s->barraMes()->texto(), QStringLiteral("MAR 2026"));
+    }
+
+    void sinVendedor()
+    {
+        auto v = ventanaDePrueba(800);
+        auto* s = new MisVentasScreen(_s->servicios(), v.get());
+        v->layout()->addWidget(s);
+        QVERIFY(s->vacia());
+    }
+
+    void galeria_data() { filasDeGaleria(); }
+    void galeria()
+    {
+        QFETCH(int, ancho);
+        QFETCH(int, alto);
+        QFETCH(bool, oscuro);
+        temaOscuro().fijar(oscuro);
+        _s->cuenta.vendedor = _s->store.empleado(QStringLiteral("v1"));
+        _s->store.pedidos.front()->cliente = QString(100, u'N');
+        auto v = ventanaDePrueba(ancho, alto);
+        auto* s = new MisVentasScreen(_s->servicios(), v.get());
+        v->layout()->addWidget(s);
+        guardarImagen(v.get(), QStringLiteral("mis-ventas-%1-%2").arg(ancho).arg(oscuro ? "oscuro" : "claro"));
+    }
+};
+
+TENDALIA_MAIN_FUENTES_PROPIAS(TstMisVentas)
+#include "tst_mis_ventas.moc"
