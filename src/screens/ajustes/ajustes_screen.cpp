@@ -478,12 +478,12 @@ QCoro::Task<> AjustesScreen::guardarNegocio()
             co_await _cuenta.guardarDatosNegocio(datosNegocio(f));
             if (guarda) {
                 _store.usuario = usuarioGuardado(f.usuario);
-                _store.notifyListeners();
+                _store.notifyListeners(TipoRegistro::espacio);
             }
         } else {
             _store.usuario = usuarioGuardado(f.usuario);
             _store.negocio = f.negocio.trimmed();
-            _store.notifyListeners();
+            _store.notifyListeners(TipoRegistro::espacio);
         }
     } catch (const std::exception& e) {
         qWarning().noquote() << QStringLiteral("AjustesScreen.guardarNegocio: ") + QString::fromUtf8(e.what());
