@@ -1,8 +1,6 @@
 #include "shell/secciones.h"
 
-#include "moneda/tasa.h"
 #include "nube/nube.h"
-#include "nucleo/reloj_app.h"
 #include "screens/ajustes/ajustes_screen.h"
 #include "screens/alertas/alertas_screen.h"
 #include "screens/catalogo_en_linea/catalogo_en_linea_screen.h"
@@ -26,28 +24,31 @@ std::map<QString, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell
 {
     return {
         {QStringLiteral("Inicio"),
-         [&store = s.store](QWidget* p) {
+         [&store = s.store, &reloj = s.reloj](QWidget* p) {
              DashboardScreen::Acciones acciones;
              acciones.irA = [](const QString& titulo) { irA(titulo); };
-             return new DashboardScreen(store, RelojApp::i(), std::move(acciones), p);
+             return new DashboardScreen(store, reloj, std::move(acciones), p);
          }},
         {QStringLiteral("Alertas"), [&store = s.store](QWidget* p) { return new AlertasScreen(store, p); }},
-        {QStringLiteral("Productos"), [&store = s.store](QWidget* p) { return new ProductosScreen(store, p); }},
-        {QStringLiteral("Movimientos"), [&store = s.store](QWidget* p) { return new MovimientosScreen(store, p); }},
+        {QStringLiteral("Productos"),
+         [&store = s.store, &tasa = s.tasa](QWidget* p) { return new ProductosScreen(store, tasa, p); }},
+        {QStringLiteral("Movimientos"),
+         [&store = s.store, &reloj = s.reloj](QWidget* p) { return new MovimientosScreen(store, reloj, p); }},
         {QStringLiteral("Catálogo en línea"),
          [&cuenta = s.cuenta](QWidget* p) { return new CatalogoEnLineaScreen(cuenta, p); }},
         {QStringLiteral("Proveedores"), [&store = s.store](QWidget* p) { return new ProveedoresScreen(store, p); }},
         {QStringLiteral("Categorías"), [&store = s.store](QWidget* p) { return new CategoriasScreen(store, p); }},
-        {QStringLiteral("Compras"), [&store = s.store](QWidget* p) { return new ComprasScreen(store, p); }},
+        {QStringLiteral("Compras"),
+         [&store = s.store, &reloj = s.reloj](QWidget* p) { return new ComprasScreen(store, reloj, p); }},
         {QStringLiteral("Ajustes"),
-         [&store = s.store, &cuenta = s.cuenta](QWidget* p) {
+         [&store = s.store, &cuenta = s.cuenta, &tasa = s.tasa](QWidget* p) {
              // The settings hold the same card, under the same test as the sidebar's row.
              AjustesScreen::FabricaVista catalogo = [&cuenta](QWidget* padre) -> QWidget* {
                  if (!mostrarCatalogoEnLinea(cuenta, Nube::lista()))
                      return nullptr;
                  return new CatalogoEnLinea(cuenta, padre);
              };
-             return new AjustesScreen(store, cuenta, Tasa::i(), temaOscuro(), std::move(catalogo), p);
+             return new AjustesScreen(store, cuenta, tasa, temaOscuro(), std::move(catalogo), p);
          }},
     };
 }

@@ -173,7 +173,7 @@ QString SelectorProductos::textoVacio() const { return _pila->currentIndex() == 
 QCoro::Task<std::optional<ProductoElegido>> elegirProducto(QWidget* contexto, Lista<Producto> productos,
                                                            OpcionesElegirProducto opciones)
 {
-    Store& store = opciones.store ? *opciones.store : Store::i();
+    Store& store = opciones.store;
     auto constructor = [&store, productos = std::move(productos), opciones](Formulario* f) -> QWidget* {
         auto* s = new SelectorProductos(productos, store, opciones.cliente, opciones.paraCompra);
         // The list takes what is left of the sheet's height; the title and margins come first.

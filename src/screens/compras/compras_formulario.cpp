@@ -338,10 +338,7 @@ QCoro::Task<> FormularioCompra::agregarProducto()
     if (lista.empty())
         co_return;
     QPointer<FormularioCompra> yo(this);
-    OpcionesElegirProducto opciones;
-    opciones.paraCompra = true;
-    opciones.store = &_store;
-    const auto eleccion = co_await elegirProducto(this, lista, opciones);
+    const auto eleccion = co_await elegirProducto(this, lista, {.paraCompra = true, .store = _store});
     if (!eleccion || !eleccion->producto || !yo)
         co_return;
     co_await agregar(eleccion->producto);
