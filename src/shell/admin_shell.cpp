@@ -120,7 +120,7 @@ AdminShell::AdminShell(const ServiciosShell& servicios, AccionesShell acciones, 
 
     // The sidebar's badges and the notifications count follow every Store notice, once per turn.
     _refresco = new Refresco(this, [this] { _refrescarBarras(); });
-    _refresco->seguir(store, kTodosLosTipos);
+    _refresco->seguir(_store, kTodosLosTipos);
 
     _compacto = esCompacto(width());
     _aplicarCompacto(_compacto);

@@ -338,7 +338,8 @@ QCoro::Task<> FormularioCompra::agregarProducto()
     if (lista.empty())
         co_return;
     QPointer<FormularioCompra> yo(this);
-    const auto eleccion = co_await elegirProducto(this, lista, {.paraCompra = true, .store = _store});
+    const OpcionesElegirProducto opciones{.paraCompra = true, .store = _store};
+    const auto eleccion = co_await elegirProducto(this, lista, opciones);
     if (!eleccion || !eleccion->producto || !yo)
         co_return;
     co_await agregar(eleccion->producto);
