@@ -5,6 +5,7 @@
 // plain QListView of the same size, and building and showing that bare view.
 
 #include "data/store.h"
+#include "moneda/tasa.h"
 #include "nube/imagenes.h"
 #include "nucleo/rutas.h"
 #include "screens/productos/productos_screen.h"
@@ -111,7 +112,7 @@ struct VistaProductos {
     {
         ventana.resize(1280, 800);
         auto* l = new QVBoxLayout(&ventana);
-        pantalla = new ProductosScreen(g_negocio->store, &ventana);
+        pantalla = new ProductosScreen(g_negocio->store, Tasa::i(), &ventana);
         l->addWidget(pantalla);
         ventana.show();
         QCoreApplication::processEvents();
@@ -179,7 +180,7 @@ void abrir(benchmark::State& estado, Construir construir)
 
 void aperturaProductos(benchmark::State& e)
 {
-    abrir(e, [] { return new ProductosScreen(g_negocio->store); });
+    abrir(e, [] { return new ProductosScreen(g_negocio->store, Tasa::i()); });
 }
 
 // The floor: the same names in a bare filter and list with a search field.

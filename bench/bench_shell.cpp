@@ -15,6 +15,8 @@
 #include "moneda/tasa.h"
 #include "nucleo/reloj_app.h"
 #include "generador.h"
+#include "nucleo/reloj_app.h"
+#include "moneda/tasa.h"
 #include "nube/sincronizador.h"
 #include "shell/admin_shell.h"
 #include "shell/secciones.h"
@@ -178,7 +180,7 @@ void medirTamano(int pedidos)
     const QString otra = QStringLiteral("Órdenes"); // a section with a stand-in page: the shell alone
     const auto fabricas = pantallasDeSecciones(ServiciosShell{e.store, e.cuenta, e.sync, Tasa::i(), RelojApp::i()});
 
-    AdminShell shell(e.store, e.cuenta, e.sync);
+    AdminShell shell(ServiciosShell{e.store, e.cuenta, e.sync, Tasa::i(), RelojApp::i()});
     shell.duracionCambioMs = 0;
     shell.resize(1280, 800);
     shell.show();

@@ -6,6 +6,7 @@ set -euo pipefail
 paquetes=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-image-formats-plugins qt6-qpa-plugins libgl-dev
+  qt6-translations-l10n
   qt6-multimedia-dev
   qcoro-qt6-dev rapidjson-dev
   fonts-roboto-unhinted fonts-material-design-icons-iconfont fonts-noto-color-emoji

@@ -8,6 +8,7 @@
 #include "moneda/tasa.h"
 #include "nube/nube.h"
 #include "nube/sincronizador.h"
+#include "nucleo/idioma.h"
 #include "nucleo/recursos.h"
 #include "nucleo/reloj_app.h"
 #include "screens/login/login_screen.h"
@@ -483,6 +484,7 @@ int arrancarTendalia(int argc, char** argv)
     Store::precargar(QStringLiteral("demo"));
     recursos::adelantarFuentes();
     QApplication app(argc, argv);
+    idioma::instalar(app);
     instalarTema(app);
 
     std::unique_ptr<TendaliaApp> ventana;

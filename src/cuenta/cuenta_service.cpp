@@ -669,7 +669,7 @@ QCoro::Task<> CuentaService::guardarDatosNegocio(DatosNegocio d)
     cuenta->rif = d.rif;
     cuenta->direccion = d.direccion;
     Store::i().negocio = d.negocio;
-    Store::i().notifyListeners(TiposRegistro{});
+    Store::i().notifyListeners(TipoRegistro::espacio);
     co_await _guardar();
 }
 

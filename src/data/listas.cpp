@@ -19,5 +19,7 @@ QStringList clavesDe(TiposRegistro tipos)
         if (tipos.testFlag(k.tipo))
             r << QLatin1StringView(k.clave);
     });
+    if (tipos.testFlag(TipoRegistro::espacio))
+        r << QStringLiteral("espacio");
     return r;
 }

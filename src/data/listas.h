@@ -26,12 +26,18 @@ enum class TipoRegistro : unsigned {
     metas = 1u << 11,
     equipo = 1u << 12,
     notificaciones = 1u << 13,
+    // Not a list: the workspace's own fields (the business's name, the user's name). A change of them
+    // wakes only what shows them, not every screen that shows records.
+    espacio = 1u << 14,
 };
 Q_DECLARE_FLAGS(TiposRegistro, TipoRegistro)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TiposRegistro)
 
+// The kinds with a list (data/tabla_tipos.h walks them), and those together with the workspace's fields:
+// what a load or a reset of the whole workspace changes.
 inline constexpr int kTiposDeRegistro = 14;
-inline constexpr TiposRegistro kTodosLosTipos = TiposRegistro::fromInt((1u << kTiposDeRegistro) - 1);
+inline constexpr TiposRegistro kTodosLosRegistros = TiposRegistro::fromInt((1u << kTiposDeRegistro) - 1);
+inline constexpr TiposRegistro kTodosLosTipos = kTodosLosRegistros | TipoRegistro::espacio;
 
 struct ListasEspacio {
     Lista<Categoria> categorias;
@@ -52,5 +58,6 @@ struct ListasEspacio {
 
 // The kind's key in the workspace file ("pedidos").
 QLatin1StringView claveDe(TipoRegistro tipo);
-// The keys of the kinds in `tipos`, in file order: for log lines and tests.
+// The keys of the kinds in `tipos`, in file order, then "espacio" for the workspace's fields: for log
+// lines and tests.
 QStringList clavesDe(TiposRegistro tipos);

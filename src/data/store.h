@@ -1,7 +1,7 @@
 #pragma once
 
 // The one in-memory holder of the open workspace's business data. Screens read its lists and queries,
-// edit records in place and call notifyListeners() with the kinds they changed; the Store's own
+// edit records in place and call notifyListeners(tipos) with the kinds they changed; the Store's own
 // operations keep orders, stock, payments and notices consistent and name what they touched. Every
 // notice while a workspace is loaded schedules a save of the whole workspace file 400 ms after the last
 // one.
@@ -54,7 +54,8 @@ public:
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    // Stamped as author on new orders, payments, debts and stock movements.
+    // Stamped as author on new orders, payments, debts and stock movements. A change of either field is
+    // told as TipoRegistro::espacio.
     QString usuario = QStringLiteral("Administrador");
     QString negocio = QStringLiteral("Bodega La Esperanza");
     // The last part of every new id; saved with the data.
@@ -79,8 +80,10 @@ public:
     QString nuevoId();
 
     // Emits cambio(tipos) and, while a workspace is loaded, restarts the autosave timer. Inside a
-    // LoteCambios the kinds are gathered and sent once, when the outermost batch ends.
-    void notifyListeners(TiposRegistro tipos = kTodosLosTipos);
+    // LoteCambios the kinds are gathered and sent once, when the outermost batch ends. The caller names
+    // what it changed (`usuario` and `negocio` are TipoRegistro::espacio): a notice wakes only the
+    // screens that show those kinds.
+    void notifyListeners(TiposRegistro tipos);
 
     // Gathers the notices sent while it lives into one. Batches nest; the outermost one sends the notice
     // (none when nothing was notified).

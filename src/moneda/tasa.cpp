@@ -353,9 +353,10 @@ QString fmtBs(double x)
     return signo + QStringLiteral("Bs ") + montoAgrupado(std::abs(x), 2);
 }
 
-std::optional<QString> enBs(double usd, std::optional<double> tasa)
+std::optional<QString> enBs(double usd, std::optional<double> tasa) { return enBs(Tasa::i(), usd, tasa); }
+
+std::optional<QString> enBs(const Tasa& hoy, double usd, std::optional<double> tasa)
 {
-    const Tasa& hoy = Tasa::i();
     const std::optional<double> tasaUsada = tasa && std::isfinite(*tasa) && *tasa > 0 ? tasa : hoy.valor();
     if (!tasaUsada || !hoy.verBolivares)
         return std::nullopt;

@@ -78,3 +78,5 @@ QString fmtBs(double x);
 // The bolívar text of a dollar amount at `tasa` (when given and above 0, such as the rate an order
 // stored) or else the day's rate; none while no rate is known or bolívar display is off.
 std::optional<QString> enBs(double usd, std::optional<double> tasa = {});
+// The same at `hoy`'s rate and display switch instead of the app's rate service.
+std::optional<QString> enBs(const Tasa& hoy, double usd, std::optional<double> tasa = {});

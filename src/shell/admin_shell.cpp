@@ -60,10 +60,9 @@ void prepararPrimerCuadro(const std::function<bool()>& seguir)
     }
 }
 
-AdminShell::AdminShell(Store& store, CuentaService& cuenta, Sincronizador& sincronizador, AccionesShell acciones,
-                       QWidget* parent)
-    : QWidget(parent), _store(store), _cuenta(cuenta), _sincronizador(sincronizador), _acciones(std::move(acciones)),
-      _servicios{store, cuenta, sincronizador, Tasa::i(), RelojApp::i()}, _fabricas(pantallasDeSecciones(_servicios))
+AdminShell::AdminShell(const ServiciosShell& servicios, AccionesShell acciones, QWidget* parent)
+    : QWidget(parent), _store(servicios.store), _cuenta(servicios.cuenta), _sincronizador(servicios.sincronizador),
+      _acciones(std::move(acciones)), _servicios(servicios), _fabricas(pantallasDeSecciones(_servicios))
 {
     setObjectName(QStringLiteral("AdminShell"));
     seccionActual().instalarEsVendedor(this, [this] { return _esVendedor(); });
@@ -122,7 +121,7 @@ AdminShell::AdminShell(Store& store, CuentaService& cuenta, Sincronizador& sincr
 
     // The sidebar's badges and the notifications count follow every Store notice, once per turn.
     _refresco = new Refresco(this, [this] { _refrescarBarras(); });
-    _refresco->seguir(store, kTodosLosTipos);
+    _refresco->seguir(_store, kTodosLosTipos);
 
     _compacto = esCompacto(width());
     _aplicarCompacto(_compacto);

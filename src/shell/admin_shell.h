@@ -7,7 +7,7 @@
 // Each section's screen comes from a factory kept by title. The table every shell starts from is in
 // shell/secciones.cpp: a screen that is ready gets one line there,
 //
-//     {QStringLiteral("Productos"), [&s](QWidget* p) { return new ProductosScreen(s.store, p); }},
+//     {QStringLiteral("Productos"), [&s](QWidget* p) { return new ProductosScreen(s.store, s.tasa, p); }},
 //
 // and `registrarPantalla` replaces one factory of a single shell (tests, or a root view that wires a
 // screen itself). A section without a factory shows its page header and an empty state.
@@ -72,8 +72,9 @@ class AdminShell : public QWidget {
 public:
     using Fabrica = std::function<QWidget*(QWidget* parent)>;
 
-    AdminShell(Store& store, CuentaService& cuenta, Sincronizador& sincronizador, AccionesShell acciones = {},
-               QWidget* parent = nullptr);
+    // The services are the caller's (the root view hands in the app's own); the screens get them from
+    // the shell.
+    explicit AdminShell(const ServiciosShell& servicios, AccionesShell acciones = {}, QWidget* parent = nullptr);
     ~AdminShell() override;
 
     // Replaces the factory of the section titled `titulo` (in either list). A screen already built for it is

@@ -154,7 +154,7 @@ NotificacionesLista::NotificacionesLista(Store& store, AbrirPedido abrirPedido, 
     col->addWidget(_alertas);
 
     _refresco = new Refresco(this, [this] { _recalcular(); });
-    _refresco->seguir(store, kTodosLosTipos);
+    _refresco->seguir(store, kTodosLosRegistros);
     _recalcular();
 }
 

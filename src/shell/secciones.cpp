@@ -1,6 +1,5 @@
 #include "shell/secciones.h"
 
-#include "moneda/tasa.h"
 #include "nube/nube.h"
 #include "nucleo/reloj_app.h"
 #include "screens/agenda/agenda_screen.h"
@@ -59,13 +58,16 @@ std::map<QString, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell
         {QStringLiteral("Órdenes"), [s](QWidget* p) { return new PedidosScreen(s, p); }},
         {QStringLiteral("Tablero"), [s](QWidget* p) { return new TableroScreen(s, p); }},
         {QStringLiteral("Alertas"), [&store = s.store](QWidget* p) { return new AlertasScreen(store, p); }},
-        {QStringLiteral("Productos"), [&store = s.store](QWidget* p) { return new ProductosScreen(store, p); }},
-        {QStringLiteral("Movimientos"), [&store = s.store](QWidget* p) { return new MovimientosScreen(store, p); }},
+        {QStringLiteral("Productos"),
+         [&store = s.store, &tasa = s.tasa](QWidget* p) { return new ProductosScreen(store, tasa, p); }},
+        {QStringLiteral("Movimientos"),
+         [&store = s.store, &reloj = s.reloj](QWidget* p) { return new MovimientosScreen(store, reloj, p); }},
         {QStringLiteral("Catálogo en línea"),
          [&cuenta = s.cuenta](QWidget* p) { return new CatalogoEnLineaScreen(cuenta, p); }},
         {QStringLiteral("Proveedores"), [&store = s.store](QWidget* p) { return new ProveedoresScreen(store, p); }},
         {QStringLiteral("Categorías"), [&store = s.store](QWidget* p) { return new CategoriasScreen(store, p); }},
-        {QStringLiteral("Compras"), [&store = s.store](QWidget* p) { return new ComprasScreen(store, p); }},
+        {QStringLiteral("Compras"),
+         [&store = s.store, &reloj = s.reloj](QWidget* p) { return new ComprasScreen(store, reloj, p); }},
         {QStringLiteral("Metas"),
          [&store = s.store, &reloj = s.reloj](QWidget* p) { return new MetasScreen(store, reloj, p); }},
         {QStringLiteral("Equipo"),
@@ -87,14 +89,14 @@ std::map<QString, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell
         {QStringLiteral("Comisiones"),
          [&store = s.store, &reloj = s.reloj](QWidget* p) { return new ComisionesScreen(store, reloj, p); }},
         {QStringLiteral("Ajustes"),
-         [&store = s.store, &cuenta = s.cuenta](QWidget* p) {
+         [&store = s.store, &cuenta = s.cuenta, &tasa = s.tasa](QWidget* p) {
              // The settings hold the same card, under the same test as the sidebar's row.
              AjustesScreen::FabricaVista catalogo = [&cuenta](QWidget* padre) -> QWidget* {
                  if (!mostrarCatalogoEnLinea(cuenta, Nube::lista()))
                      return nullptr;
                  return new CatalogoEnLinea(cuenta, padre);
              };
-             return new AjustesScreen(store, cuenta, Tasa::i(), temaOscuro(), std::move(catalogo), p);
+             return new AjustesScreen(store, cuenta, tasa, temaOscuro(), std::move(catalogo), p);
          }},
     };
 }

@@ -2,7 +2,9 @@
 
 #include "cuenta/cuenta_service.h"
 #include "data/store.h"
+#include "moneda/tasa.h"
 #include "nube/sincronizador.h"
+#include "nucleo/reloj_app.h"
 #include "soporte/actualizacion.h"
 #include "soporte/reportar.h"
 #include "ui/reporte_formulario.h"
@@ -19,7 +21,8 @@ QWidget* crearShell(std::function<void()> salir, QWidget* parent)
     acciones.cerrarSesion = std::move(salir);
     acciones.puedeReportar = [] { return reporte::puedeReportar(); };
     acciones.reportarProblema = [](QWidget* contexto) { reportarProblema(contexto); };
-    return new AdminShell(Store::i(), CuentaService::i(), Sincronizador::i(), std::move(acciones), parent);
+    const ServiciosShell servicios{Store::i(), CuentaService::i(), Sincronizador::i(), Tasa::i(), RelojApp::i()};
+    return new AdminShell(servicios, std::move(acciones), parent);
 }
 
 void irAlInicio()

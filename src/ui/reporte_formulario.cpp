@@ -3,6 +3,7 @@
 #include "soporte/reportar.h"
 #include "widgets/campo.h"
 #include "widgets/dialogos.h"
+#include "widgets/espera_vista.h"
 #include "widgets/imagen_guardada.h"
 #include "widgets/imagen_origen.h"
 #include "widgets/ui.h"
@@ -145,16 +146,13 @@ void FormularioReporte::ponerFoto(std::optional<QByteArray> foto)
 
 QCoro::Task<> FormularioReporte::elegirFoto()
 {
-    QPointer<FormularioReporte> yo(this);
     auto selector = selectorPara(this);
-    try {
-        std::optional<QByteArray> bytes = co_await Imagenes::elegirBytes(*selector);
-        if (yo && bytes)
-            yo->ponerFoto(std::move(bytes));
-    } catch (const ImagenError& e) {
-        if (yo)
-            toast(yo, e.mensaje);
-    }
+    // A picture that cannot be used says why (the picture error's own words).
+    auto paso = Imagenes::elegirBytes(*selector);
+    auto espera = esperarEnVista(this, std::move(paso), AvisoDeFallo::toast());
+    const EnVista<std::optional<QByteArray>> bytes = co_await std::move(espera);
+    if (bytes && *bytes)
+        ponerFoto(*bytes);
 }
 
 QCoro::Task<> FormularioReporte::enviar()
@@ -169,14 +167,15 @@ QCoro::Task<> FormularioReporte::enviar()
     _enviando = true;
     _error.reset();
     _redibujar();
-    QPointer<FormularioReporte> yo(this);
     auto envio = reporte::enviar(_mensaje->toPlainText(), _foto);
-    const std::optional<QString> fallo = co_await std::move(envio);
-    if (!yo)
+    // The sending answers its failures with their text; anything else it throws goes to the log.
+    auto espera = esperarEnVista(this, std::move(envio), AvisoDeFallo::registro(QStringLiteral("FormularioReporte.enviar")));
+    const EnVista<std::optional<QString>> r = co_await std::move(espera);
+    if (!r.viva)
         co_return;
     _enviando = false;
-    if (fallo) {
-        _error = fallo;
+    if (!r || *r) {
+        _error = r ? *r : std::nullopt;
         _redibujar();
         co_return;
     }

@@ -153,16 +153,15 @@ Carrito* instalado = nullptr;
 Carrito& Carrito::i()
 {
     if (!instalado)
-        instalado = new Carrito();
+        instalado = new Carrito(Store::i());
     return *instalado;
 }
 
 void Carrito::instalar(Carrito* carrito) { instalado = carrito; }
 
-Carrito::Carrito(Store* store, QObject* parent)
+Carrito::Carrito(Store& store, QObject* parent)
     : QObject(parent)
-    , _store(store)
-    , _conStore(store != nullptr)
+    , _store(&store)
 {
 }
 
@@ -175,7 +174,7 @@ Carrito::~Carrito()
 const Store& Carrito::_tienda() const
 {
     // A given Store that has gone leaves the cart pricing against the app's one, never a dangling one.
-    if (_conStore && _store)
+    if (_store)
         return *_store;
     return Store::i();
 }

@@ -88,12 +88,12 @@ bool ventaSimple(const Producto& producto);
 class Carrito : public QObject {
     Q_OBJECT
 public:
-    // The app's cart, made empty on first use. Tests build their own and install it.
+    // The app's cart over the app's Store, made empty on first use. Tests build their own and install it.
     static Carrito& i();
     static void instalar(Carrito* carrito);
 
-    // Prices and products are looked up in `store`, or in Store::i() at each call when none is given.
-    explicit Carrito(Store* store = nullptr, QObject* parent = nullptr);
+    // Prices and products are looked up in `store`.
+    explicit Carrito(Store& store, QObject* parent = nullptr);
     ~Carrito() override;
 
     // The client the sale is for. Set by plain assignment, which does not notify: whoever sets it
@@ -130,6 +130,5 @@ private:
     const Store& _tienda() const;
 
     QPointer<Store> _store;
-    bool _conStore = false;
     Lineas _lineas;
 };

@@ -67,7 +67,7 @@ void CampoCantidad::paintEvent(QPaintEvent* e)
 
 // ---- SelectorPresentacion ------------------------------------------------------------------------------
 
-SelectorPresentacion::SelectorPresentacion(std::shared_ptr<const Producto> producto,
+SelectorPresentacion::SelectorPresentacion(const Tasa& tasa, std::shared_ptr<const Producto> producto,
                                            std::shared_ptr<const Cliente> cliente, Reservado reservado, bool bulto,
                                            QWidget* parent)
     : QWidget(parent)
@@ -165,7 +165,7 @@ SelectorPresentacion::SelectorPresentacion(std::shared_ptr<const Producto> produ
     _total->setModo(TEtiqueta::Modo::encoger);
     _total->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
     derecha->addWidget(_total, 0, Qt::AlignRight);
-    _bolivares = new Bolivares(0, std::nullopt, rampa::ayuda.px, Qt::AlignRight, caja);
+    _bolivares = new Bolivares(tasa, 0, std::nullopt, rampa::ayuda.px, Qt::AlignRight, caja);
     _bolivares->setObjectName(QStringLiteral("totalBs"));
     derecha->addWidget(_bolivares, 0, Qt::AlignRight);
     fp->addLayout(derecha);
@@ -224,15 +224,16 @@ QString SelectorPresentacion::textoPrecio() const { return _precio->texto(); }
 QString SelectorPresentacion::textoTotal() const { return _total->texto(); }
 QString SelectorPresentacion::error() const { return _campo->error(); }
 
-QCoro::Task<std::optional<PresentacionElegida>> elegirPresentacion(QWidget* contexto, std::shared_ptr<const Producto> producto,
+QCoro::Task<std::optional<PresentacionElegida>> elegirPresentacion(QWidget* contexto, const Tasa& tasa,
+                                                                   std::shared_ptr<const Producto> producto,
                                                                    std::shared_ptr<const Cliente> cliente,
                                                                    Reservado reservado, bool bulto)
 {
     if (!producto)
         co_return std::nullopt;
     const QString titulo = producto->nombre;
-    auto constructor = [producto, cliente, reservado, bulto](Formulario* f) -> QWidget* {
-        auto* s = new SelectorPresentacion(producto, cliente, reservado, bulto);
+    auto constructor = [&tasa, producto, cliente, reservado, bulto](Formulario* f) -> QWidget* {
+        auto* s = new SelectorPresentacion(tasa, producto, cliente, reservado, bulto);
         QObject::connect(s, &SelectorPresentacion::elegida, f,
                          [f](const PresentacionElegida& e) { f->cerrar(QVariant::fromValue(e)); });
         QMetaObject::invokeMethod(

@@ -17,6 +17,7 @@
 #include <optional>
 
 class Bolivares;
+class Tasa;
 class CampoCantidad;
 class CampoEtiquetado;
 class FlujoLayout;
@@ -35,7 +36,8 @@ using Reservado = std::function<double(const QString& talla)>;
 
 // Opens the chooser of `producto` for `cliente` (none: retail prices); `bulto` starts in pack mode
 // when the product has a valid pack. None when it is closed without "Agregar".
-QCoro::Task<std::optional<PresentacionElegida>> elegirPresentacion(QWidget* contexto, std::shared_ptr<const Producto> producto,
+QCoro::Task<std::optional<PresentacionElegida>> elegirPresentacion(QWidget* contexto, const Tasa& tasa,
+                                                                   std::shared_ptr<const Producto> producto,
                                                                    std::shared_ptr<const Cliente> cliente,
                                                                    Reservado reservado, bool bulto = false);
 
@@ -61,8 +63,10 @@ private:
 class SelectorPresentacion : public QWidget {
     Q_OBJECT
 public:
-    SelectorPresentacion(std::shared_ptr<const Producto> producto, std::shared_ptr<const Cliente> cliente,
-                         Reservado reservado, bool bulto, QWidget* parent = nullptr);
+    // `tasa` gives the total's bolívar line.
+    SelectorPresentacion(const Tasa& tasa, std::shared_ptr<const Producto> producto,
+                         std::shared_ptr<const Cliente> cliente, Reservado reservado, bool bulto,
+                         QWidget* parent = nullptr);
 
     const elegir::EstadoPresentacion& estado() const { return _estado; }
     const elegir::ContenidoPresentacion& contenido() const { return _contenido; }

@@ -155,7 +155,7 @@ QString SelectorProductos::textoVacio() const { return _pila->muestraVacio() ? _
 QCoro::Task<std::optional<ProductoElegido>> elegirProducto(QWidget* contexto, Lista<Producto> productos,
                                                            OpcionesElegirProducto opciones)
 {
-    Store& store = opciones.store ? *opciones.store : Store::i();
+    Store& store = opciones.store;
     auto constructor = [&store, productos = std::move(productos), opciones](Formulario* f) -> QWidget* {
         auto* s = new SelectorProductos(productos, store, opciones.cliente, opciones.paraCompra);
         // The list takes what is left of the sheet's height; the title and margins come first.

@@ -35,14 +35,14 @@ struct OpcionesElegirProducto {
     std::shared_ptr<const Cliente> cliente;
     // Rows show the cost and never the pack buttons.
     bool paraCompra = false;
-    // Where the categories and their colours come from; Store::i() when none.
-    Store* store = nullptr;
+    // Where the categories and their colours come from.
+    Store& store;
 };
 
 // Opens "Agregar producto" over `productos`, in the order given. None when it is closed without a
 // choice.
 QCoro::Task<std::optional<ProductoElegido>> elegirProducto(QWidget* contexto, Lista<Producto> productos,
-                                                           OpcionesElegirProducto opciones = {});
+                                                           OpcionesElegirProducto opciones);
 
 // The sheet's body: the search field, the chips and the list.
 class SelectorProductos : public QWidget {

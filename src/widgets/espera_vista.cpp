@@ -5,6 +5,12 @@
 void avisarFallo(QWidget* vista, const AvisoDeFallo& aviso, const std::exception& error)
 {
     const QString mensaje = QString::fromUtf8(error.what());
+    if (aviso.forma == AvisoDeFallo::Forma::registroYToast) {
+        qWarning("%s: %s", qUtf8Printable(aviso.contexto), qUtf8Printable(mensaje));
+        if (vista)
+            toast(vista, aviso.texto);
+        return;
+    }
     if (aviso.forma == AvisoDeFallo::Forma::toast && vista) {
         toast(vista, aviso.texto.isEmpty() ? mensaje : aviso.texto);
         return;

@@ -9,6 +9,9 @@
 //     if (!r)
 //         co_return; // closed meanwhile, or it failed and the user has been told
 //
+// A view that has something to put back after a failure (a busy button, a field it disabled) asks the
+// result whether it is still there: `r.viva` holds after a completed and after a failed step alike.
+//
 // A free function, not a capturing lambda: the coroutine owns copies of its arguments.
 
 #include <QPointer>
@@ -22,44 +25,73 @@
 #include <utility>
 
 struct AvisoDeFallo {
-    enum class Forma { toast, registro };
+    enum class Forma { toast, registro, registroYToast };
     Forma forma = Forma::toast;
     // For a toast: its text, or the exception's own message when empty. For a log line: the
     // "Clase.metodo" it starts with.
     QString texto;
+    // For registroYToast: the log line's "Clase.metodo"; `texto` is the toast.
+    QString contexto;
 
-    static AvisoDeFallo toast(QString mensaje = {}) { return {Forma::toast, std::move(mensaje)}; }
-    static AvisoDeFallo registro(QString contexto) { return {Forma::registro, std::move(contexto)}; }
+    static AvisoDeFallo toast(QString mensaje = {}) { return {Forma::toast, std::move(mensaje), {}}; }
+    static AvisoDeFallo registro(QString contexto) { return {Forma::registro, std::move(contexto), {}}; }
+    // The reason goes to the log, the user reads the screen's own words.
+    static AvisoDeFallo registroYToast(QString contexto, QString mensaje)
+    {
+        return {Forma::registroYToast, std::move(mensaje), std::move(contexto)};
+    }
 };
 
 // Tells of `error` as `aviso` says: a toast on the view's window while it exists, else a log line.
 void avisarFallo(QWidget* vista, const AvisoDeFallo& aviso, const std::exception& error);
 
+// What an await from a view came to: the step's value when it completed and the view still exists.
 template<class T>
-QCoro::Task<std::optional<T>> esperarEnVista(QWidget* vista, QCoro::Task<T> tarea, AvisoDeFallo aviso = {})
+struct EnVista {
+    std::optional<T> valor;
+    // The view still exists, whether the step completed or failed.
+    bool viva = false;
+
+    explicit operator bool() const { return valor.has_value(); }
+    const T& operator*() const { return *valor; }
+    const T* operator->() const { return &*valor; }
+};
+
+template<>
+struct EnVista<void> {
+    bool hecha = false;
+    bool viva = false;
+
+    explicit operator bool() const { return hecha && viva; }
+};
+
+template<class T>
+QCoro::Task<EnVista<T>> esperarEnVista(QWidget* vista, QCoro::Task<T> tarea, AvisoDeFallo aviso = {})
 {
     QPointer<QWidget> guarda(vista);
-    std::optional<T> r;
+    EnVista<T> r;
     try {
-        r.emplace(co_await std::move(tarea));
+        T valor = co_await std::move(tarea);
+        if (guarda)
+            r.valor.emplace(std::move(valor));
     } catch (const std::exception& e) {
         avisarFallo(guarda.data(), aviso, e);
-        co_return std::nullopt;
     }
-    if (!guarda)
-        co_return std::nullopt;
+    r.viva = !guarda.isNull();
     co_return r;
 }
 
 // For a step without a value: true when it completed and the view still exists.
-inline QCoro::Task<bool> esperarEnVista(QWidget* vista, QCoro::Task<> tarea, AvisoDeFallo aviso = {})
+inline QCoro::Task<EnVista<void>> esperarEnVista(QWidget* vista, QCoro::Task<> tarea, AvisoDeFallo aviso = {})
 {
     QPointer<QWidget> guarda(vista);
+    EnVista<void> r;
     try {
         co_await std::move(tarea);
+        r.hecha = true;
     } catch (const std::exception& e) {
         avisarFallo(guarda.data(), aviso, e);
-        co_return false;
     }
-    co_return !guarda.isNull();
+    r.viva = !guarda.isNull();
+    co_return r;
 }

@@ -78,14 +78,14 @@ void CampoMonto::paintEvent(QPaintEvent* e)
 
 // ---- Bolívar line ------------------------------------------------------------------------------------------
 
-Bolivares::Bolivares(double amountUsd, std::optional<double> tasa, double fontSize, Qt::Alignment textAlign,
-                     QWidget* parent)
-    : QWidget(parent), _usd(amountUsd), _tasa(tasa), _alineacion(textAlign)
+Bolivares::Bolivares(const Tasa& hoy, double amountUsd, std::optional<double> tasa, double fontSize,
+                     Qt::Alignment textAlign, QWidget* parent)
+    : QWidget(parent), _hoy(hoy), _usd(amountUsd), _tasa(tasa), _alineacion(textAlign)
 {
     setObjectName(QStringLiteral("bolivares"));
     setFont(fuente(fontSize, rampa::pesoBolivares));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    connect(&Tasa::i(), &Tasa::cambio, this, &Bolivares::actualizar);
+    connect(&hoy, &Tasa::cambio, this, &Bolivares::actualizar);
     repintarConTema(this);
     actualizar();
 }
@@ -104,7 +104,7 @@ void Bolivares::setTasa(std::optional<double> tasa)
 
 void Bolivares::actualizar()
 {
-    const auto nuevo = enBs(_usd, _tasa);
+    const auto nuevo = enBs(_hoy, _usd, _tasa);
     const bool cambioTexto = nuevo != _texto;
     _texto = nuevo;
     if (!_texto) {

@@ -10,6 +10,8 @@
 
 #include <optional>
 
+class Tasa;
+
 // The money rule on a line edit: every edit (typing, deleting, pasting, undo) goes through
 // `MontoFormatter`, so the field always shows a whole amount and the caret ends after it. It remembers
 // the field's last text, so each field has its own.
@@ -52,13 +54,13 @@ private:
 };
 
 // The bolívar equivalent of a dollar amount in muted semi-bold type ("Bs 1.234,56"), at `tasa` when it is
-// given and above 0 (the rate an order stored), else at the day's rate. It follows the rate service and
-// takes no room at all while there is no rate or bolívar display is off.
+// given and above 0 (the rate an order stored), else at the day's rate. It follows the rate service it
+// is given (`hoy`) and takes no room at all while there is no rate or bolívar display is off.
 class Bolivares : public QWidget {
     Q_OBJECT
 public:
-    explicit Bolivares(double amountUsd, std::optional<double> tasa = std::nullopt, double fontSize = 12,
-                       Qt::Alignment textAlign = Qt::AlignLeft, QWidget* parent = nullptr);
+    Bolivares(const Tasa& hoy, double amountUsd, std::optional<double> tasa = std::nullopt, double fontSize = 12,
+              Qt::Alignment textAlign = Qt::AlignLeft, QWidget* parent = nullptr);
 
     double amountUsd() const { return _usd; }
     void setAmountUsd(double usd);
@@ -77,6 +79,7 @@ protected:
 private:
     void actualizar();
 
+    const Tasa& _hoy;
     double _usd;
     std::optional<double> _tasa;
     Qt::Alignment _alineacion;

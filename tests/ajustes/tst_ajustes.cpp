@@ -292,8 +292,14 @@ private Q_SLOTS:
         campo(a, "negocio")->setText(QStringLiteral("Otra Bodega"));
         campo(a, "rif")->setText(QStringLiteral("v-5"));
         campo(a, "usuario")->setText(QStringLiteral("Luis Pérez"));
+        QSignalSpy avisos(_store.get(), &Store::cambio);
         QCoro::waitFor(a->guardarNegocio());
         QCOMPARE(mensajeToast(a), kGuardados);
+        // The two names are the workspace's own fields: the notice names them alone, so the screens that
+        // show records are not woken.
+        QVERIFY(!avisos.isEmpty());
+        for (const QList<QVariant>& aviso : avisos)
+            QCOMPARE(aviso.at(0).value<TiposRegistro>(), TiposRegistro(TipoRegistro::espacio));
         QCOMPARE(_store->negocio, QStringLiteral("Otra Bodega"));
         QCOMPARE(_store->usuario, QStringLiteral("Luis Pérez"));
         QCOMPARE(_cuenta->cuenta->negocio, demo ? QStringLiteral("Otra Bodega") : QStringLiteral("Abasto Ana"));

@@ -337,7 +337,7 @@ private Q_SLOTS:
             propio->id = QStringLiteral("cliente-propio");
             propio->nombre = QStringLiteral("Cliente propio");
             _store->clientes.push_back(propio);
-            _store->notifyListeners();
+            _store->notifyListeners(TipoRegistro::clientes);
             QVERIFY(_store->guardar());
         }
         QCOMPARE(_store->tieneDatosDeEjemplo(), conEjemplos);

@@ -158,8 +158,9 @@ private Q_SLOTS:
         QTest::newRow("reiniciarEspacio") << Operacion([](Banco& b) { b.store.cargarGuardado(); })
                                           << Operacion([](Banco& b) { b.store.reiniciarEspacio(); })
                                           << clavesDe(kTodosLosTipos);
-        QTest::newRow("notifyListeners sin tipos") << nada << Operacion([](Banco& b) { b.store.notifyListeners(); })
-                                                   << clavesDe(kTodosLosTipos);
+        QTest::newRow("notifyListeners espacio")
+            << nada << Operacion([](Banco& b) { b.store.notifyListeners(TipoRegistro::espacio); })
+            << QStringList{"espacio"};
     }
 
     // One notice per operation, naming what it touched.
@@ -271,9 +272,10 @@ private Q_SLOTS:
             vistos |= k.tipo;
             QCOMPARE(claveDe(k.tipo), QLatin1StringView(k.clave));
         });
-        QCOMPARE(vistos, kTodosLosTipos);
+        QCOMPARE(vistos, kTodosLosRegistros);
         QCOMPARE(claves.size(), kTiposDeRegistro);
-        QCOMPARE(clavesDe(kTodosLosTipos), claves);
+        QCOMPARE(clavesDe(kTodosLosRegistros), claves);
+        QCOMPARE(clavesDe(kTodosLosTipos), claves + QStringList{"espacio"});
         const QByteArray texto = b.store.aJson();
         qsizetype desde = 0;
         for (const QString& c : claves) {

@@ -348,16 +348,16 @@ private Q_SLOTS:
         QVERIFY(s.cargarGuardado());
         Freno freno;
         s.negocio = QStringLiteral("Primero");
-        s.notifyListeners();
+        s.notifyListeners(TipoRegistro::espacio);
         s.guardarEnSegundoPlano();
         freno.esperarDentro();
         QVERIFY(s.guardandoEnSegundoPlano());
         s.negocio = QStringLiteral("Segundo");
-        s.notifyListeners();
+        s.notifyListeners(TipoRegistro::espacio);
         s.guardarEnSegundoPlano();
         s.negocio = QStringLiteral("Tercero");
         s.clientes.push_back(clienteCon(QStringLiteral("c1")));
-        s.notifyListeners();
+        s.notifyListeners(TipoRegistro::espacio | TipoRegistro::clientes);
         s.guardarEnSegundoPlano();
         QVERIFY(s.guardandoEnSegundoPlano());
         freno.soltar();
@@ -377,7 +377,7 @@ private Q_SLOTS:
         Freno freno;
         s.temporizadorGuardado.setInterval(1);
         s.negocio = QStringLiteral("Desde el temporizador");
-        s.notifyListeners();
+        s.notifyListeners(TipoRegistro::espacio);
         QTRY_VERIFY(s.guardandoEnSegundoPlano());
         freno.esperarDentro(); // the save runs on a worker: this thread is free while it is held
         QVERIFY(!leer(b.archivo()).contains("Desde el temporizador"));
@@ -402,13 +402,13 @@ private Q_SLOTS:
         QVERIFY(s.cargarGuardado());
         Freno freno;
         s.negocio = QStringLiteral("En curso");
-        s.notifyListeners();
+        s.notifyListeners(TipoRegistro::espacio);
         s.guardarEnSegundoPlano();
         freno.esperarDentro();
         if (cambioDespues) {
             s.negocio = QStringLiteral("Al salir");
             s.clientes.push_back(clienteCon(QStringLiteral("c9")));
-            s.notifyListeners();
+            s.notifyListeners(TipoRegistro::espacio | TipoRegistro::clientes);
         }
         // Let go once the quit has begun waiting (or, on a slow machine, a little before: the file
         // must be the same either way).
@@ -447,7 +447,7 @@ private Q_SLOTS:
         s.negocio = QStringLiteral("Nueva");
         s.temporizadorGuardado.setInterval(1);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Store\\.guardar: no se pudo abrir .*\\.tmp: ")));
-        s.notifyListeners();
+        s.notifyListeners(TipoRegistro::espacio);
         QTRY_VERIFY(!s.temporizadorGuardado.isActive() && !s.guardandoEnSegundoPlano());
         QCOMPARE(leer(b.archivo()), antes);
         QVERIFY(QDir(b.archivo() + ".tmp").removeRecursively());
@@ -455,7 +455,7 @@ private Q_SLOTS:
             QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
             QCoreApplication::exec();
         } else {
-            s.notifyListeners();
+            s.notifyListeners(TipoRegistro::espacio);
             QTRY_VERIFY(!s.temporizadorGuardado.isActive() && !s.guardandoEnSegundoPlano());
         }
         QVERIFY(leer(b.archivo()).contains("\"negocio\":\"Nueva\""));

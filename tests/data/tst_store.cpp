@@ -199,7 +199,7 @@ private Q_SLOTS:
 
         // Not loaded: notices only notify.
         QSignalSpy cambios(&b.store, &Store::cambio);
-        b.store.notifyListeners();
+        b.store.notifyListeners(TipoRegistro::espacio);
         QCOMPARE(cambios.count(), 1);
         QVERIFY(!b.store.temporizadorGuardado.isActive());
         QVERIFY(!b.store.guardar());
@@ -213,7 +213,7 @@ private Q_SLOTS:
         QSignalSpy disparos(&b.store.temporizadorGuardado, &QTimer::timeout);
         for (int k = 0; k < 10; ++k) {
             b.store.negocio = QStringLiteral("Tienda ") + QString::number(k);
-            b.store.notifyListeners();
+            b.store.notifyListeners(TipoRegistro::espacio);
             QVERIFY(b.store.temporizadorGuardado.isActive());
         }
         QCOMPARE(leer(b.demo()), Banco::vacio()); // nothing written before the timer runs out
@@ -551,7 +551,7 @@ private Q_SLOTS:
         QVERIFY(b.store.cargarGuardado());
         b.cliente(QStringLiteral("sin-guardar"));
         b.store.negocio = QStringLiteral("Cambiada");
-        b.store.notifyListeners();
+        b.store.notifyListeners(TipoRegistro::espacio | TipoRegistro::clientes);
         const QString tmp = b.demo() + ".tmp";
         QVERIFY(QDir().mkpath(tmp)); // the demo's save fails; the business's does not
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Store\\.guardar: ")));
@@ -607,7 +607,7 @@ private Q_SLOTS:
         Banco b;
         QVERIFY(b.store.cargarGuardado());
         b.cliente(QStringLiteral("sin-guardar"));
-        b.store.notifyListeners();
+        b.store.notifyListeners(TipoRegistro::clientes);
         const QString tmp = b.demo() + ".tmp";
         QVERIFY(QDir().mkpath(tmp));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Store\\.guardar: ")));
@@ -648,7 +648,7 @@ private Q_SLOTS:
         QVERIFY(QDir(b.demo() + ".tmp").removeRecursively());
         escribir(b.demo() + ".tmp", "sobras de un corte de luz");
         b.store.temporizadorGuardado.setInterval(1);
-        b.store.notifyListeners();
+        b.store.notifyListeners(TipoRegistro::espacio);
         QTRY_VERIFY(!b.store.temporizadorGuardado.isActive());
         b.store.esperarGuardado();
         QVERIFY(leer(b.demo()).contains("\"negocio\":\"Nueva\""));
@@ -675,7 +675,7 @@ private Q_SLOTS:
         };
         // The event loop ends long before the 400 ms are up; the quit itself must write.
         b.store.negocio = QStringLiteral("Al cerrar");
-        b.store.notifyListeners();
+        b.store.notifyListeners(TipoRegistro::espacio);
         salir();
         QVERIFY(!b.store.temporizadorGuardado.isActive());
         QVERIFY(leer(b.demo()).contains("\"negocio\":\"Al cerrar\""));
@@ -683,7 +683,7 @@ private Q_SLOTS:
         // A change whose save failed is written at quit too, though no notice came after it.
         QVERIFY(QDir().mkpath(b.demo() + ".tmp"));
         b.store.negocio = QStringLiteral("Tras el fallo");
-        b.store.notifyListeners();
+        b.store.notifyListeners(TipoRegistro::espacio);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Store\\.guardar: ")));
         QVERIFY(!b.store.guardar());
         QVERIFY(QDir(b.demo() + ".tmp").removeRecursively());
@@ -701,7 +701,7 @@ private Q_SLOTS:
         Banco b;
         QVERIFY(b.store.cargarGuardado());
         b.cliente(QStringLiteral("del-demo"));
-        b.store.notifyListeners();
+        b.store.notifyListeners(TipoRegistro::clientes);
 
         // Already open and loaded: neither saved nor read again.
         escribir(b.demo(), Banco::vacio(7));

@@ -127,7 +127,7 @@ private Q_SLOTS:
         else if (formulario == u"categoria")
             editarCategoria(v.get(), n.store, n.store.categorias.front());
         else
-            editarCliente(v.get(), nullptr, std::nullopt, &n.store);
+            editarCliente(v.get(), n.store, nullptr, std::nullopt);
         QCoreApplication::processEvents();
         auto* form = v->findChild<Formulario*>();
         QVERIFY(form);

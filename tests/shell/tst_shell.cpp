@@ -7,6 +7,8 @@
 #include "cuenta/cuenta_service.h"
 #include "data/store.h"
 #include "entorno_prueba.h"
+#include "moneda/tasa.h"
+#include "nucleo/reloj_app.h"
 #include "vistas_prueba.h"
 #include "nube/sincronizador.h"
 #include "screens/alertas/alertas_screen.h"
@@ -36,6 +38,8 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -91,6 +95,8 @@ struct Negocio {
     Store store{Store::Semilla::ninguna};
     CuentaService cuenta;
     Sincronizador sync{store, [] { return nullptr; }};
+
+    ServiciosShell servicios() { return {store, cuenta, sync, Tasa::i(), RelojApp::i()}; }
 
     explicit Negocio(bool conDatos = true)
     {
@@ -302,7 +308,7 @@ private Q_SLOTS:
     void filasYInsigniasEnPantalla()
     {
         Negocio n;
-        AdminShell shell(n.store, n.cuenta, n.sync, {.mostrarCatalogoEnLinea = [] { return false; }});
+        AdminShell shell(n.servicios(), {.mostrarCatalogoEnLinea = [] { return false; }});
         shell.resize(1280, 800);
         shell.show();
         ShellSidebar* s = shell.sidebar();
@@ -334,7 +340,7 @@ private Q_SLOTS:
     {
         Negocio n;
         n.cuenta.vendedor = n.store.equipo[0];
-        AdminShell shell(n.store, n.cuenta, n.sync);
+        AdminShell shell(n.servicios());
         shell.resize(1280, 800);
         shell.show();
         QCOMPARE(shell.sidebar()->filas().size(), 4); // three sections and "Cerrar sesión"
@@ -350,6 +356,37 @@ private Q_SLOTS:
         QCOMPARE(seccionActual().valor(), 2);
     }
 
+    // A new name for the user or the business is the workspace's own notice: the shell's avatar and the
+    // home greeting follow it, and the screens that only show records are not woken.
+    void nombresDelEspacioSinDespertarListas()
+    {
+        Negocio n;
+        AdminShell shell(n.servicios(), {.mostrarCatalogoEnLinea = [] { return false; }});
+        shell.resize(1280, 800);
+        shell.show();
+        for (const char* t : {"Productos", "Alertas", "Proveedores", "Inicio"})
+            irA(QString::fromUtf8(t));
+        QCoreApplication::processEvents();
+        irA(QStringLiteral("Compras"));
+        QCoreApplication::processEvents();
+        const auto despierta = [&shell](const char* titulo) {
+            const auto refrescos = shell.pantallaConstruida(QString::fromUtf8(titulo))->findChildren<Refresco*>();
+            return std::any_of(refrescos.begin(), refrescos.end(), [](Refresco* r) { return r->pendiente(); });
+        };
+        QVERIFY(!despierta("Productos") && !despierta("Alertas") && !despierta("Proveedores") && !despierta("Inicio"));
+
+        n.store.usuario = QStringLiteral("Ana Rivas");
+        n.store.negocio = QStringLiteral("Kiosco Sol");
+        n.store.notifyListeners(TipoRegistro::espacio);
+        QCoreApplication::processEvents();
+        QVERIFY(despierta("Inicio")); // "Buenos días, Ana" when it shows again
+        QVERIFY(!despierta("Productos"));
+        QVERIFY(!despierta("Alertas"));
+        QVERIFY(!despierta("Proveedores"));
+        QVERIFY(!despierta("Compras"));
+        QCOMPARE(shell.findChild<TEtiqueta*>(QStringLiteral("avatarLinea"))->texto(), QStringLiteral("Kiosco Sol"));
+    }
+
     // A business named in 100 characters: the names beside the avatar end in "…" and the bell and theme
     // buttons stay at the bar's right end.
     void nombreLargoEnLaBarra()
@@ -357,7 +394,7 @@ private Q_SLOTS:
         Negocio n;
         n.store.usuario = QStringLiteral("María Alejandra");
         n.store.negocio = QStringLiteral("Inversiones y Distribuidora ").repeated(4).left(100);
-        AdminShell shell(n.store, n.cuenta, n.sync);
+        AdminShell shell(n.servicios());
         shell.resize(1280, 800);
         shell.show();
         QCoreApplication::processEvents();
@@ -385,7 +422,7 @@ private Q_SLOTS:
         QFETCH(int, ancho);
         QFETCH(bool, compacto);
         Negocio n;
-        AdminShell shell(n.store, n.cuenta, n.sync);
+        AdminShell shell(n.servicios());
         shell.resize(ancho == 899 ? 900 : 899, 700);
         shell.show();
         shell.resize(ancho, 700);
@@ -412,7 +449,7 @@ private Q_SLOTS:
         QFETCH(QString, titulo);
         QFETCH(int, indice);
         Negocio n;
-        AdminShell shell(n.store, n.cuenta, n.sync, {.mostrarCatalogoEnLinea = [] { return false; }});
+        AdminShell shell(n.servicios(), {.mostrarCatalogoEnLinea = [] { return false; }});
         shell.resize(1280, 800);
         shell.show();
         irA(QStringLiteral("Tablero"));
@@ -428,7 +465,7 @@ private Q_SLOTS:
         Negocio n;
         n.cuenta.vendedor = n.store.equipo[0];
         seccionActual().fijar(8);
-        AdminShell shell(n.store, n.cuenta, n.sync);
+        AdminShell shell(n.servicios());
         QCOMPARE(shell.indiceEnVigor(), 0);
         QCOMPARE(seccionActual().valor(), 8);
         QCOMPARE(shell.findChild<ShellBarraMovil*>()->titulo(), QStringLiteral("Catálogo"));
@@ -438,8 +475,8 @@ private Q_SLOTS:
     {
         Negocio n;
         n.cuenta.vendedor = n.store.equipo[0];
-        auto viejo = std::make_unique<AdminShell>(n.store, n.cuenta, n.sync);
-        AdminShell nuevo(n.store, n.cuenta, n.sync);
+        auto viejo = std::make_unique<AdminShell>(n.servicios());
+        AdminShell nuevo(n.servicios());
         viejo.reset();
         irA(QStringLiteral("Mis ventas"));
         QCOMPARE(seccionActual().valor(), 1);
@@ -483,7 +520,7 @@ private Q_SLOTS:
     void pantallasPerezosasYRegistro()
     {
         Negocio n;
-        AdminShell shell(n.store, n.cuenta, n.sync);
+        AdminShell shell(n.servicios());
         int hechas = 0;
         shell.registrarPantalla(QStringLiteral("Productos"), [&hechas](QWidget* p) {
             ++hechas;
@@ -526,7 +563,7 @@ private Q_SLOTS:
             p->precioBase = i;
             n.store.productos.push_back(p);
         }
-        AdminShell shell(n.store, n.cuenta, n.sync);
+        AdminShell shell(n.servicios());
         shell.resize(1280, 800);
         shell.show();
         irA(QStringLiteral("Productos"));
@@ -588,7 +625,7 @@ private Q_SLOTS:
         Negocio n;
         animarVistas = true;
         {
-            AdminShell shell(n.store, n.cuenta, n.sync);
+            AdminShell shell(n.servicios());
             shell.resize(1280, 800);
             shell.show();
             irA(QStringLiteral("Alertas"));
@@ -604,7 +641,7 @@ private Q_SLOTS:
     {
         Negocio n;
         bool salio = false;
-        AdminShell shell(n.store, n.cuenta, n.sync, {.cerrarSesion = [&salio] { salio = true; }});
+        AdminShell shell(n.servicios(), {.cerrarSesion = [&salio] { salio = true; }});
         shell.resize(800, 700);
         shell.show();
         QVERIFY(shell.compacto());
@@ -624,7 +661,7 @@ private Q_SLOTS:
     void botonTema()
     {
         Negocio n;
-        AdminShell shell(n.store, n.cuenta, n.sync);
+        AdminShell shell(n.servicios());
         shell.resize(1280, 800);
         shell.show();
         auto* tema = shell.findChild<ShellBarra*>()->botones.tema;
@@ -656,7 +693,7 @@ private Q_SLOTS:
     void notificacionesVacias()
     {
         Negocio n(false);
-        AdminShell shell(n.store, n.cuenta, n.sync);
+        AdminShell shell(n.servicios());
         shell.resize(1280, 800);
         shell.show();
         shell.abrirNotificaciones();
@@ -680,7 +717,7 @@ private Q_SLOTS:
                                                             : std::nullopt,
                                                    i >= 3));
         QString abierto;
-        AdminShell shell(n.store, n.cuenta, n.sync,
+        AdminShell shell(n.servicios(),
                          {.abrirPedido = [&abierto](QWidget*, const Pedido& p) { abierto = p.id; }});
         shell.resize(1280, 800);
         shell.show();
@@ -743,7 +780,7 @@ private Q_SLOTS:
         Negocio n;
         for (int i = 0; i < 30; ++i)
             n.store.notificaciones.push_back(aviso(i, QStringLiteral("v1"), std::nullopt, false));
-        AdminShell shell(n.store, n.cuenta, n.sync);
+        AdminShell shell(n.servicios());
         shell.resize(1280, 800);
         shell.show();
         shell.abrirNotificaciones();
@@ -800,7 +837,7 @@ private Q_SLOTS:
         prod->stock = 0;
         prod->min = 5;
         n.store.productos.push_back(prod);
-        AdminShell shell(n.store, n.cuenta, n.sync);
+        AdminShell shell(n.servicios());
         shell.resize(1280, 900);
         shell.show();
         irA(QStringLiteral("Alertas"));
@@ -856,7 +893,7 @@ private Q_SLOTS:
     void pantallaOcultaNoRecalcula()
     {
         Negocio n;
-        AdminShell shell(n.store, n.cuenta, n.sync);
+        AdminShell shell(n.servicios());
         shell.resize(1280, 800);
         shell.show();
         irA(QStringLiteral("Alertas"));
@@ -925,7 +962,7 @@ private Q_SLOTS:
             n->detalle = largo;
         }
         temaOscuro().fijar(oscuro);
-        AdminShell shell(store, cuenta, sync);
+        AdminShell shell(ServiciosShell{store, cuenta, sync, Tasa::i(), RelojApp::i()});
         shell.resize(ancho, alto);
         shell.show();
         const QString sufijo = QStringLiteral("%1-%2").arg(oscuro ? "oscuro" : "claro").arg(ancho);
@@ -968,7 +1005,7 @@ private Q_SLOTS:
             store.usuario = cuenta.vendedor->nombre;
         }
         temaOscuro().fijar(oscuro);
-        AdminShell shell(store, cuenta, sync, {.puedeReportar = [] { return true; }});
+        AdminShell shell(ServiciosShell{store, cuenta, sync, Tasa::i(), RelojApp::i()}, {.puedeReportar = [] { return true; }});
         shell.resize(ancho, 820);
         shell.show();
         irA(esVendedor ? QStringLiteral("Mis ventas") : QStringLiteral("Alertas"));

@@ -213,7 +213,7 @@ private Q_SLOTS:
         QFETCH(QString, cliente);
         QFETCH(double, precio);
         Tienda t;
-        Carrito carrito(&t.store);
+        Carrito carrito(t.store);
         const auto c = clienteDe(cliente);
         QCOMPARE(carrito.precio(clave, c.get()), precio);
         carrito.poner(clave, 2);
@@ -286,7 +286,7 @@ private Q_SLOTS:
     void ponerQuitaYConservaElOrden()
     {
         Tienda t;
-        Carrito c(&t.store);
+        Carrito c(t.store);
         QSignalSpy avisos(&c, &Carrito::cambio);
         c.poner(QStringLiteral("pr1||u"), 2);
         c.poner(QStringLiteral("kg||u"), 0.5);
@@ -315,7 +315,7 @@ private Q_SLOTS:
     {
         QFETCH(double, cantidad);
         Tienda t;
-        Carrito c(&t.store);
+        Carrito c(t.store);
         c.poner(QStringLiteral("pr1||u"), 3);
         QSignalSpy avisos(&c, &Carrito::cambio);
         c.poner(QStringLiteral("pr1||u"), cantidad);
@@ -328,7 +328,7 @@ private Q_SLOTS:
     void cuentasDelCarrito()
     {
         Tienda t;
-        Carrito c(&t.store);
+        Carrito c(t.store);
         c.poner(QStringLiteral("kg||u"), 0.3);
         c.poner(QStringLiteral("kg||b"), 2.5);
         c.poner(QStringLiteral("pr1||u"), 4);
@@ -351,7 +351,7 @@ private Q_SLOTS:
     void productoBorradoQuedaSinPrecio()
     {
         Tienda t;
-        Carrito c(&t.store);
+        Carrito c(t.store);
         c.poner(QStringLiteral("cj||u"), 2);
         c.poner(QStringLiteral("pr1||u"), 1);
         t.store.productos.erase(t.store.productos.end() - 1); // Clavos
@@ -366,7 +366,7 @@ private Q_SLOTS:
     void vaciarQuitaLineasYCliente()
     {
         Tienda t;
-        Carrito c(&t.store);
+        Carrito c(t.store);
         QSignalSpy avisos(&c, &Carrito::cambio);
         c.cliente = clienteDe(QStringLiteral("mayorista"));
         QCOMPARE(avisos.size(), 0); // plain assignment
@@ -380,7 +380,7 @@ private Q_SLOTS:
     void carritoDeLaAppUsaElStoreInstalado()
     {
         Tienda t;
-        Carrito propio;
+        Carrito propio(t.store);
         Carrito::instalar(&propio);
         QCOMPARE(&Carrito::i(), &propio);
         Carrito::i().poner(QStringLiteral("pr1||b"), 1);

@@ -421,7 +421,7 @@ private Q_SLOTS:
     {
         Tienda t;
         auto v = ventana(1280);
-        auto tarea = elegirProducto(v.get(), t.store.productos, {.cliente = nullptr, .store = &t.store});
+        auto tarea = elegirProducto(v.get(), t.store.productos, {.cliente = nullptr, .store = t.store});
         auto* s = v->findChild<SelectorProductos*>();
         QVERIFY(s);
         QCOMPARE(v->findChild<Formulario*>()->titulo(), QStringLiteral("Agregar producto"));
@@ -472,7 +472,7 @@ private Q_SLOTS:
         Tienda t;
         auto v = ventana(800);
         auto tarea = elegirProducto(v.get(), t.store.productos,
-                                    {.cliente = cliente(true), .paraCompra = paraCompra, .store = &t.store});
+                                    {.cliente = cliente(true), .paraCompra = paraCompra, .store = t.store});
         auto* s = v->findChild<SelectorProductos*>();
         QCOMPARE(v->findChild<Formulario*>()->tipo(), Formulario::Tipo::hoja);
         QTest::keyClicks(s->buscador(), QStringLiteral("oxford"));
@@ -492,7 +492,7 @@ private Q_SLOTS:
     {
         Tienda t;
         auto v = ventana(1280);
-        auto tarea = elegirProducto(v.get(), t.store.productos, {.cliente = nullptr, .store = &t.store});
+        auto tarea = elegirProducto(v.get(), t.store.productos, {.cliente = nullptr, .store = t.store});
         auto* s = v->findChild<SelectorProductos*>();
         QStringList chips;
         for (auto* b : s->chips())
@@ -518,7 +518,7 @@ private Q_SLOTS:
     {
         Tienda t;
         auto v = ventana(1280);
-        auto tarea = elegirProducto(v.get(), {t.p("p3"), t.p("p4"), t.p("p7")}, {.cliente = nullptr, .store = &t.store});
+        auto tarea = elegirProducto(v.get(), {t.p("p3"), t.p("p4"), t.p("p7")}, {.cliente = nullptr, .store = t.store});
         auto* s = v->findChild<SelectorProductos*>();
         QVERIFY(s->chips().isEmpty());
         QVERIFY(!s->findChild<QWidget*>(QStringLiteral("chipsCategorias")));
@@ -531,7 +531,7 @@ private Q_SLOTS:
     {
         Tienda t;
         auto v = ventana(1280);
-        auto tarea = elegirPresentacion(v.get(), t.p("p2"), nullptr, [](const QString& talla) {
+        auto tarea = elegirPresentacion(v.get(), t.tasa, t.p("p2"), nullptr, [](const QString& talla) {
             return talla == u"XL" ? 1.0 : 0.0;
         });
         auto* s = v->findChild<SelectorPresentacion*>();
@@ -578,7 +578,7 @@ private Q_SLOTS:
     {
         Tienda t;
         auto v = ventana(420, 860);
-        auto tarea = elegirPresentacion(v.get(), t.p("p1"), cliente(true), [](const QString&) { return 13.0; });
+        auto tarea = elegirPresentacion(v.get(), t.tasa, t.p("p1"), cliente(true), [](const QString&) { return 13.0; });
         auto* s = v->findChild<SelectorPresentacion*>();
         QCOMPARE(s->textoPrecio(), QStringLiteral("$10,00 c/u · precio mayor"));
         QCOMPARE(s->textoDisponible(), QStringLiteral("Disponible: 12 und"));
@@ -631,7 +631,7 @@ private Q_SLOTS:
         QFETCH(QString, mensaje);
         Tienda t;
         auto v = ventana(1280);
-        auto tarea = elegirPresentacion(v.get(), t.p("p3"), nullptr, {});
+        auto tarea = elegirPresentacion(v.get(), t.tasa, t.p("p3"), nullptr, {});
         auto* s = v->findChild<SelectorPresentacion*>();
         s->campoCantidad()->selectAll();
         pegar(*s->campoCantidad(), pegado);
@@ -686,20 +686,20 @@ private Q_SLOTS:
         const QString sufijo = QStringLiteral("%1-%2").arg(oscuro ? "oscuro" : "claro").arg(ancho);
         {
             auto v = ventana(ancho, alto);
-            auto tarea = elegirProducto(v.get(), t.store.productos, {.cliente = cliente(true), .store = &t.store});
+            auto tarea = elegirProducto(v.get(), t.store.productos, {.cliente = cliente(true), .store = t.store});
             guardarImagen(v.get(), QStringLiteral("elegir-producto-") + sufijo);
             cerrarDialogos(v.get());
         }
         {
             auto v = ventana(ancho, alto);
-            auto tarea = elegirProducto(v.get(), t.store.productos, {.cliente = nullptr, .paraCompra = true, .store = &t.store});
+            auto tarea = elegirProducto(v.get(), t.store.productos, {.cliente = nullptr, .paraCompra = true, .store = t.store});
             QTest::keyClicks(v->findChild<SelectorProductos*>()->buscador(), QStringLiteral("zzz"));
             guardarImagen(v.get(), QStringLiteral("elegir-producto-vacio-") + sufijo);
             cerrarDialogos(v.get());
         }
         {
             auto v = ventana(ancho, alto);
-            auto tarea = elegirPresentacion(v.get(), t.p("p1"), cliente(true), [](const QString&) { return 0.0; });
+            auto tarea = elegirPresentacion(v.get(), t.tasa, t.p("p1"), cliente(true), [](const QString&) { return 0.0; });
             guardarImagen(v.get(), QStringLiteral("elegir-presentacion-") + sufijo);
             auto* s = v->findChild<SelectorPresentacion*>();
             s->campoCantidad()->setText(QStringLiteral("40"));
@@ -709,13 +709,13 @@ private Q_SLOTS:
         }
         {
             auto v = ventana(ancho, alto);
-            auto tarea = elegirPresentacion(v.get(), t.p("p2"), nullptr, {});
+            auto tarea = elegirPresentacion(v.get(), t.tasa, t.p("p2"), nullptr, {});
             guardarImagen(v.get(), QStringLiteral("elegir-presentacion-tallas-") + sufijo);
             cerrarDialogos(v.get());
         }
         {
             auto v = ventana(ancho, alto);
-            auto tarea = elegirPresentacion(v.get(), t.p("p3"), nullptr, {});
+            auto tarea = elegirPresentacion(v.get(), t.tasa, t.p("p3"), nullptr, {});
             guardarImagen(v.get(), QStringLiteral("elegir-presentacion-kilos-") + sufijo);
             cerrarDialogos(v.get());
         }

@@ -233,15 +233,15 @@ private Q_SLOTS:
         tasa.setValor(36.5);
         tasa.notifyListeners();
 
-        auto* delDia = new Bolivares(10);
+        auto* delDia = new Bolivares(tasa, 10);
         Columna col(delDia);
         QCOMPARE(delDia->texto(), std::optional<QString>(QStringLiteral("Bs 365,00")));
         QVERIFY(delDia->isVisible());
         const int conLinea = col.abajo->y();
 
         // An order's own rate stays; without one the line follows the day's rate.
-        Bolivares delPedido(10, 40.0, 12, Qt::AlignRight, &col.w);
-        Bolivares conCero(10, 0.0, 12, Qt::AlignLeft, &col.w);
+        Bolivares delPedido(tasa, 10, 40.0, 12, Qt::AlignRight, &col.w);
+        Bolivares conCero(tasa, 10, 0.0, 12, Qt::AlignLeft, &col.w);
         tasa.setValor(50);
         tasa.notifyListeners();
         QCOMPARE(delDia->texto(), std::optional<QString>(QStringLiteral("Bs 500,00")));
@@ -273,7 +273,7 @@ private Q_SLOTS:
         Tasa::instalar(&tasa);
 
         // Built before it has a parent: it never opens a window of its own.
-        auto* linea = new Bolivares(10);
+        auto* linea = new Bolivares(tasa, 10);
         QVERIFY(!linea->isVisible());
         tasa.setValor(36.5);
         tasa.notifyListeners();

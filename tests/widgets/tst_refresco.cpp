@@ -34,6 +34,17 @@ QCoro::Task<int> tras(int valor, bool falla)
     co_return valor;
 }
 
+QCoro::Task<> sinValor(bool falla)
+{
+    auto paso = tras(0, falla);
+    co_await std::move(paso);
+}
+
+QString resultado(const EnVista<int>& r)
+{
+    return (r ? QString::number(*r) : QStringLiteral("nada")) + (r.viva ? QStringLiteral(", viva") : QStringLiteral(", cerrada"));
+}
+
 class FilaDePrueba : public FilaDelegate {
 protected:
     void pintarFila(QPainter& p, const Fila& fila, const QModelIndex& indice) const override
@@ -137,21 +148,36 @@ private Q_SLOTS:
         ventana.show();
         auto* vista = new QWidget(&ventana);
 
-        QCOMPARE(QCoro::waitFor(esperarEnVista(vista, tras(7, false))), std::optional<int>(7));
+        QCOMPARE(resultado(QCoro::waitFor(esperarEnVista(vista, tras(7, false)))), QStringLiteral("7, viva"));
 
-        QCOMPARE(QCoro::waitFor(esperarEnVista(vista, tras(7, true))), std::nullopt);
+        QCOMPARE(resultado(QCoro::waitFor(esperarEnVista(vista, tras(7, true)))), QStringLiteral("nada, viva"));
         auto* aviso = ventana.findChild<Toast*>(QStringLiteral("toast"));
         QVERIFY(aviso);
         QCOMPARE(aviso->mensaje(), QStringLiteral("No se pudo guardar."));
 
         QTest::ignoreMessage(QtWarningMsg, "Pantalla.guardar: No se pudo guardar.");
-        QCOMPARE(QCoro::waitFor(esperarEnVista(vista, tras(7, true), AvisoDeFallo::registro("Pantalla.guardar"))),
-                 std::nullopt);
+        QCOMPARE(resultado(QCoro::waitFor(esperarEnVista(vista, tras(7, true), AvisoDeFallo::registro("Pantalla.guardar")))),
+                 QStringLiteral("nada, viva"));
+
+        // The reason to the log, the screen's own words to the user.
+        QTest::ignoreMessage(QtWarningMsg, "Pantalla.borrar: No se pudo guardar.");
+        const auto fallo = AvisoDeFallo::registroYToast("Pantalla.borrar", "No se pudo eliminar. Intenta de nuevo.");
+        QCOMPARE(resultado(QCoro::waitFor(esperarEnVista(vista, tras(7, true), fallo))), QStringLiteral("nada, viva"));
+        const auto avisos = ventana.findChildren<Toast*>(QStringLiteral("toast"));
+        QVERIFY(!avisos.isEmpty());
+        QCOMPARE(avisos.last()->mensaje(), QStringLiteral("No se pudo eliminar. Intenta de nuevo."));
+
+        // A step without a value.
+        const EnVista<void> hecho = QCoro::waitFor(esperarEnVista(vista, sinValor(false)));
+        QVERIFY(hecho && hecho.hecha && hecho.viva);
+        QTest::ignoreMessage(QtWarningMsg, "Pantalla.quitar: No se pudo guardar.");
+        const EnVista<void> fallido = QCoro::waitFor(esperarEnVista(vista, sinValor(true), AvisoDeFallo::registro("Pantalla.quitar")));
+        QVERIFY(!fallido && !fallido.hecha && fallido.viva);
 
         // The view closes while the step runs: no value, nothing touched.
         auto tarea = esperarEnVista(vista, tras(7, false));
         delete vista;
-        QCOMPARE(QCoro::waitFor(std::move(tarea)), std::nullopt);
+        QCOMPARE(resultado(QCoro::waitFor(std::move(tarea))), QStringLiteral("nada, cerrada"));
     }
 
     void filaDesdeLaPaleta()

@@ -9,6 +9,7 @@
 #include "theme/t_theme.h"
 #include "widgets/campo.h"
 #include "widgets/dialogos.h"
+#include "widgets/espera_vista.h"
 #include "widgets/imagen_guardada.h"
 #include "widgets/imagen_origen.h"
 #include "widgets/interruptor.h"
@@ -418,7 +419,6 @@ void AjustesScreen::_cuentaCard(QVBoxLayout* columna)
 
 QCoro::Task<> AjustesScreen::guardarNegocio()
 {
-    QPointer<AjustesScreen> guarda(this);
     const DatosFormulario f{_negocio->text(), _usuario->text(), _rif->text(), _telefono->text(), _direccion->text()};
     if (const auto e = error(f)) {
         ::toast(this, *e);
@@ -427,26 +427,24 @@ QCoro::Task<> AjustesScreen::guardarNegocio()
     _guardando = true;
     _redibujarGuardar();
     bool bien = true;
-    try {
-        if (muestraLogo(_cuenta)) {
-            // The backend decides first; the name, RIF, phone, address and user name change only once
-            // it accepted them.
-            co_await _cuenta.guardarDatosNegocio(datosNegocio(f));
-            if (guarda) {
-                _store.usuario = usuarioGuardado(f.usuario);
-                _store.notifyListeners();
-            }
-        } else {
+    if (muestraLogo(_cuenta)) {
+        // The backend decides first; the name, RIF, phone, address and user name change only once
+        // it accepted them.
+        auto paso = _cuenta.guardarDatosNegocio(datosNegocio(f));
+        auto espera = esperarEnVista(this, std::move(paso), AvisoDeFallo::registro(QStringLiteral("AjustesScreen.guardarNegocio")));
+        const EnVista<void> r = co_await std::move(espera);
+        if (!r.viva)
+            co_return;
+        bien = r.hecha;
+        if (bien) {
             _store.usuario = usuarioGuardado(f.usuario);
-            _store.negocio = f.negocio.trimmed();
-            _store.notifyListeners();
+            _store.notifyListeners(TipoRegistro::espacio);
         }
-    } catch (const std::exception& e) {
-        qWarning().noquote() << QStringLiteral("AjustesScreen.guardarNegocio: ") + QString::fromUtf8(e.what());
-        bien = false;
+    } else {
+        _store.usuario = usuarioGuardado(f.usuario);
+        _store.negocio = f.negocio.trimmed();
+        _store.notifyListeners(TipoRegistro::espacio);
     }
-    if (!guarda)
-        co_return;
     ::toast(this, bien ? kGuardados : kFalloGuardar);
     _guardando = false;
     _redibujarGuardar();
@@ -482,33 +480,24 @@ QCoro::Task<> AjustesScreen::cambiarLogo()
 
 QCoro::Task<> AjustesScreen::quitarLogo()
 {
-    QPointer<AjustesScreen> guarda(this);
-    bool bien = true;
-    try {
-        co_await _cuenta.cambiarLogo(QString());
-    } catch (const std::exception& e) {
-        qWarning().noquote() << QStringLiteral("AjustesScreen.quitarLogo: ") + QString::fromUtf8(e.what());
-        bien = false;
-    }
-    if (!guarda)
-        co_return;
-    if (!bien)
-        ::toast(this, kFalloQuitarLogo);
-    _redibujarLogo();
+    auto paso = _cuenta.cambiarLogo(QString());
+    auto espera = esperarEnVista(this, std::move(paso),
+                                 AvisoDeFallo::registroYToast(QStringLiteral("AjustesScreen.quitarLogo"), kFalloQuitarLogo));
+    const EnVista<void> r = co_await std::move(espera);
+    if (r.viva)
+        _redibujarLogo();
 }
 
 QCoro::Task<> AjustesScreen::actualizarTasa()
 {
-    QPointer<AjustesScreen> guarda(this);
-    bool bien = false;
-    try {
-        bien = co_await _tasa.actualizar();
-    } catch (const std::exception& e) {
-        qWarning().noquote() << QStringLiteral("AjustesScreen.actualizarTasa: ") + QString::fromUtf8(e.what());
-    }
-    if (!guarda)
+    auto paso = _tasa.actualizar();
+    auto espera = esperarEnVista(this, std::move(paso),
+                                 AvisoDeFallo::registroYToast(QStringLiteral("AjustesScreen.actualizarTasa"), kFalloTasa));
+    const EnVista<bool> r = co_await std::move(espera);
+    if (!r.viva)
         co_return;
-    ::toast(this, bien ? kTasaActualizada : kFalloTasa);
+    if (r)
+        ::toast(this, *r ? kTasaActualizada : kFalloTasa);
     _redibujarTasa();
 }
 

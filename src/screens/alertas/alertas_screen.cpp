@@ -284,7 +284,7 @@ AlertasScreen::AlertasScreen(Store& store, QWidget* parent) : QWidget(parent), _
 
     _compacto = compacto(this);
     _refresco = new Refresco(this, [this] { _recalcular(); });
-    _refresco->seguir(store, kTodosLosTipos);
+    _refresco->seguir(store, kTodosLosRegistros);
     alCambiarCompacto(this, [this](bool c) {
         _compacto = c;
         _disponerTarjetas();

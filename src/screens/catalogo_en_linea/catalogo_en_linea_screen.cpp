@@ -98,8 +98,8 @@ QCoro::Task<> CatalogoEnLinea::_cargar()
     _estado = Estado::pendiente;
     _reconstruir();
     QCoro::Task<std::optional<EnlaceLeido>> pedido = intentarPedir(clienteApp(), _cuenta.negocioId);
-    QCoro::Task<std::optional<std::optional<EnlaceLeido>>> espera = esperarEnVista(this, std::move(pedido));
-    const std::optional<std::optional<EnlaceLeido>> r = co_await std::move(espera);
+    QCoro::Task<EnVista<std::optional<EnlaceLeido>>> espera = esperarEnVista(this, std::move(pedido));
+    const EnVista<std::optional<EnlaceLeido>> r = co_await std::move(espera);
     if (!r || peticion != _peticion)
         co_return; // the card is gone, or a newer request took over
     if (*r) {
@@ -119,8 +119,8 @@ QCoro::Task<> CatalogoEnLinea::_cambiarMoneda(QString moneda)
     _moneda = moneda;
     _reconstruir();
     QCoro::Task<bool> guardado = intentarGuardar(clienteApp(), _cuenta.negocioId, moneda);
-    QCoro::Task<std::optional<bool>> espera = esperarEnVista(this, std::move(guardado));
-    const std::optional<bool> bien = co_await std::move(espera);
+    QCoro::Task<EnVista<bool>> espera = esperarEnVista(this, std::move(guardado));
+    const EnVista<bool> bien = co_await std::move(espera);
     if (!bien)
         co_return; // no longer shown: nothing more
     if (*bien) {

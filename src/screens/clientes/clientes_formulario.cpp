@@ -99,10 +99,9 @@ void FormularioCliente::guardar()
         cerrarConRegistro(this, guardado);
 }
 
-QCoro::Task<std::shared_ptr<Cliente>> editarCliente(QWidget* contexto, std::shared_ptr<Cliente> cliente,
-                                                    std::optional<Empleado> sesion, Store* store)
+QCoro::Task<std::shared_ptr<Cliente>> editarCliente(QWidget* contexto, Store& s, std::shared_ptr<Cliente> cliente,
+                                                    std::optional<Empleado> sesion)
 {
-    Store& s = store ? *store : Store::i();
     if (cliente && sesion && !clienteVisible(*cliente, &*sesion)) {
         toast(contexto, QStringLiteral("Este cliente lo atiende otro vendedor."));
         co_return std::shared_ptr<Cliente>();

@@ -23,9 +23,8 @@ Q_DECLARE_METATYPE(std::shared_ptr<Cliente>)
 // Opens "Nuevo cliente" (no `cliente`) or "Editar cliente". `sesion` is the signed-in seller, none for
 // the owner: a seller's new clients are his, he gets no seller dropdown and edits only his own
 // clients. Completes with the saved client, or null when the form is closed without saving.
-QCoro::Task<std::shared_ptr<Cliente>> editarCliente(QWidget* contexto, std::shared_ptr<Cliente> cliente,
-                                                    std::optional<Empleado> sesion = std::nullopt,
-                                                    Store* store = nullptr);
+QCoro::Task<std::shared_ptr<Cliente>> editarCliente(QWidget* contexto, Store& store, std::shared_ptr<Cliente> cliente,
+                                                    std::optional<Empleado> sesion = std::nullopt);
 
 // The form's body.
 class FormularioCliente : public QWidget {

@@ -337,9 +337,7 @@ QCoro::Task<> FormularioCompra::agregarProducto()
     if (lista.empty())
         co_return;
     QPointer<FormularioCompra> yo(this);
-    OpcionesElegirProducto opciones;
-    opciones.paraCompra = true;
-    opciones.store = &_store;
+    const OpcionesElegirProducto opciones{.paraCompra = true, .store = _store};
     const auto eleccion = co_await elegirProducto(this, lista, opciones);
     if (!eleccion || !eleccion->producto || !yo)
         co_return;

@@ -375,7 +375,6 @@ private:
 
 // ---- The screen ----------------------------------------------------------------------------------------
 
-ComprasScreen::ComprasScreen(Store& store, QWidget* parent) : ComprasScreen(store, RelojApp::i(), parent) {}
 
 ComprasScreen::ComprasScreen(Store& store, RelojApp& reloj, QWidget* parent) : QWidget(parent), _store(store)
 {

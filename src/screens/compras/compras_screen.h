@@ -30,8 +30,6 @@ class ComprasScreen : public QWidget {
 public:
     // `reloj` turns a due date red when its instant passes.
     ComprasScreen(Store& store, RelojApp& reloj, QWidget* parent = nullptr);
-    // With the app's clock, as the shell builds its sections.
-    explicit ComprasScreen(Store& store, QWidget* parent = nullptr);
     ~ComprasScreen() override;
 
     const compras::Contenido& contenido() const { return _contenido; }

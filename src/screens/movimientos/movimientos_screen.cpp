@@ -72,7 +72,6 @@ protected:
 
 } // namespace
 
-MovimientosScreen::MovimientosScreen(Store& store, QWidget* parent) : MovimientosScreen(store, RelojApp::i(), parent) {}
 
 MovimientosScreen::MovimientosScreen(Store& store, RelojApp& reloj, QWidget* parent) : QWidget(parent), _store(store)
 {

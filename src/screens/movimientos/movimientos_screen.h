@@ -25,8 +25,6 @@ class MovimientosScreen : public QWidget, public PantallaReiniciable {
 public:
     // `reloj` moves the "hace 5 min" of the rows on each minute.
     MovimientosScreen(Store& store, RelojApp& reloj, QWidget* parent = nullptr);
-    // With the app's clock, as the shell builds its sections.
-    explicit MovimientosScreen(Store& store, QWidget* parent = nullptr);
 
     MovimientosModel* modelo() const { return _modelo; }
     Segmented* segmentos() const { return _segmentos; }

@@ -94,7 +94,6 @@ QPixmap punto(const QColor& color)
 
 } // namespace
 
-ProductosScreen::ProductosScreen(Store& store, QWidget* parent) : ProductosScreen(store, Tasa::i(), parent) {}
 
 ProductosScreen::ProductosScreen(Store& store, Tasa& tasa, QWidget* parent) : QWidget(parent), _store(store)
 {

@@ -34,8 +34,6 @@ class ProductosScreen : public QWidget, public PantallaReiniciable {
 public:
     // `tasa`: the rate service whose changes repaint the cards' bolívares.
     ProductosScreen(Store& store, Tasa& tasa, QWidget* parent = nullptr);
-    // With the app's rate service, as the shell builds its sections.
-    explicit ProductosScreen(Store& store, QWidget* parent = nullptr);
 
     PageHeader* encabezado() const { return _encabezado; }
     SearchBox* buscador() const { return _buscador; }

@@ -79,7 +79,7 @@ private Q_SLOTS:
         Negocio n;
         auto v = ventana(1280);
         QSignalSpy avisos(&n.store, &Store::cambio);
-        auto tarea = editarCliente(v.get(), nullptr, std::nullopt, &n.store);
+        auto tarea = editarCliente(v.get(), n.store, nullptr, std::nullopt);
         auto* form = v->findChild<Formulario*>();
         QCOMPARE(form->titulo(), QStringLiteral("Nuevo cliente"));
         QCoreApplication::processEvents();
@@ -129,7 +129,7 @@ private Q_SLOTS:
         Negocio n;
         auto v = ventana(800);
         QSignalSpy avisos(&n.store, &Store::cambio);
-        auto tarea = editarCliente(v.get(), nullptr, std::nullopt, &n.store);
+        auto tarea = editarCliente(v.get(), n.store, nullptr, std::nullopt);
         QTest::keyClicks(campo(v.get(), "nombre"), nombre);
         QTest::keyClicks(campo(v.get(), "telefono"), QStringLiteral("0414"));
         QTest::mouseClick(v->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
@@ -149,7 +149,7 @@ private Q_SLOTS:
         Negocio n;
         auto v = ventana(1280);
         const auto kiosco = n.store.clientes[1];
-        auto tarea = editarCliente(v.get(), kiosco, std::nullopt, &n.store);
+        auto tarea = editarCliente(v.get(), n.store, kiosco, std::nullopt);
         QCOMPARE(v->findChild<Formulario*>()->titulo(), QStringLiteral("Editar cliente"));
         QCOMPARE(campo(v.get(), "nombre")->text(), QStringLiteral("Kiosco Sol"));
         QCOMPARE(campo(v.get(), "telefono")->text(), QStringLiteral("0414-0000000"));
@@ -172,7 +172,7 @@ private Q_SLOTS:
     {
         Negocio n;
         auto v = ventana(1280);
-        auto tarea = editarCliente(v.get(), n.store.clientes[0], std::nullopt, &n.store);
+        auto tarea = editarCliente(v.get(), n.store, n.store.clientes[0], std::nullopt);
         auto* vendedor = v->findChild<QComboBox*>(QStringLiteral("vendedor"));
         QCOMPARE(vendedor->currentText(), QStringLiteral("Luis Pérez"));
         vendedor->setCurrentIndex(0);
@@ -185,7 +185,7 @@ private Q_SLOTS:
     {
         Negocio n;
         auto v = ventana(420, 860);
-        auto tarea = editarCliente(v.get(), nullptr, n.vendedor("v2"), &n.store);
+        auto tarea = editarCliente(v.get(), n.store, nullptr, n.vendedor("v2"));
         QVERIFY(!v->findChild<QComboBox*>(QStringLiteral("vendedor")));
         QTest::keyClicks(campo(v.get(), "nombre"), QStringLiteral("Panaderia Sur"));
         QTest::mouseClick(v->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
@@ -204,7 +204,7 @@ private Q_SLOTS:
     {
         Negocio n;
         auto v = ventana(1280);
-        auto tarea = editarCliente(v.get(), n.store.clientes[0], n.vendedor("v2"), &n.store);
+        auto tarea = editarCliente(v.get(), n.store, n.store.clientes[0], n.vendedor("v2"));
         QVERIFY(tarea.isReady());
         QCOMPARE(QCoro::waitFor(tarea), nullptr);
         QVERIFY(capasAbiertas(v.get()).isEmpty());
@@ -212,7 +212,7 @@ private Q_SLOTS:
         QVERIFY(aviso);
         QCOMPARE(aviso->mensaje(), QStringLiteral("Este cliente lo atiende otro vendedor."));
         // His own client opens.
-        auto suyo = editarCliente(v.get(), n.store.clientes[0], n.vendedor("v1"), &n.store);
+        auto suyo = editarCliente(v.get(), n.store, n.store.clientes[0], n.vendedor("v1"));
         QVERIFY(!suyo.isReady());
         QVERIFY(!v->findChild<QComboBox*>(QStringLiteral("vendedor")));
         cerrarDialogos(v.get());
@@ -224,7 +224,7 @@ private Q_SLOTS:
         Negocio n;
         n.store.equipo.clear();
         auto v = ventana(1280);
-        auto tarea = editarCliente(v.get(), nullptr, std::nullopt, &n.store);
+        auto tarea = editarCliente(v.get(), n.store, nullptr, std::nullopt);
         QVERIFY(!v->findChild<QComboBox*>(QStringLiteral("vendedor")));
         cerrarDialogos(v.get());
         QCOMPARE(QCoro::waitFor(tarea), nullptr);
@@ -234,7 +234,7 @@ private Q_SLOTS:
     {
         Negocio n;
         auto v = ventana(1280);
-        auto tarea = editarCliente(v.get(), n.store.clientes[2], std::nullopt, &n.store);
+        auto tarea = editarCliente(v.get(), n.store, n.store.clientes[2], std::nullopt);
         n.store.clientes.pop_back();
         n.store.notifyListeners(TipoRegistro::clientes);
         QTest::mouseClick(v->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
@@ -256,7 +256,7 @@ private Q_SLOTS:
         n.store.clientes[0]->mayorista = true;
         n.store.clientes[0]->direccion = QStringLiteral("Calle 5, Local 3, Barquisimeto");
         auto v = ventana(ancho, alto);
-        auto tarea = editarCliente(v.get(), n.store.clientes[0], std::nullopt, &n.store);
+        auto tarea = editarCliente(v.get(), n.store, n.store.clientes[0], std::nullopt);
         guardarImagen(v.get(), QStringLiteral("cliente-formulario-%1-%2").arg(oscuro ? "oscuro" : "claro").arg(ancho));
         cerrarDialogos(v.get());
     }

@@ -41,6 +41,7 @@ std::shared_ptr<Producto> producto(const char* id, const char* nombre, const cha
 struct Tienda {
     EntornoPrueba entorno;
     Store store{Store::Semilla::ninguna};
+    Tasa tasa;
 
     Tienda()
     {
@@ -205,7 +206,7 @@ private Q_SLOTS:
     {
         Tienda t;
         auto v = ventanaDePrueba(1280);
-        auto* s = new ProductosScreen(t.store, v.get());
+        auto* s = new ProductosScreen(t.store, t.tasa, v.get());
         v->layout()->addWidget(s);
         s->show();
         QCOMPARE(s->encabezado()->etiquetaSubtitulo()->texto(), QStringLiteral("5 productos · margen promedio 30.0%"));
@@ -236,8 +237,9 @@ private Q_SLOTS:
     {
         EntornoPrueba entorno;
         Store store(Store::Semilla::ninguna);
+        Tasa tasa;
         auto v = ventanaDePrueba(1280);
-        auto* s = new ProductosScreen(store, v.get());
+        auto* s = new ProductosScreen(store, tasa, v.get());
         v->layout()->addWidget(s);
         s->show();
         QCOMPARE(s->encabezado()->etiquetaSubtitulo()->texto(), QStringLiteral("0 productos · margen promedio 0.0%"));
@@ -253,7 +255,7 @@ private Q_SLOTS:
     {
         Tienda t;
         auto v = ventanaDePrueba(1280);
-        auto* s = new ProductosScreen(t.store, v.get());
+        auto* s = new ProductosScreen(t.store, t.tasa, v.get());
         QStringList conTransito, sinTransito;
         for (QAction* a : s->menuDe(t.p("p4"))->actions())
             conTransito << a->text();
@@ -267,7 +269,7 @@ private Q_SLOTS:
     {
         Tienda t;
         auto v = ventanaDePrueba(1280);
-        auto* s = new ProductosScreen(t.store, v.get());
+        auto* s = new ProductosScreen(t.store, t.tasa, v.get());
         v->layout()->addWidget(s);
         s->show();
         QCoreApplication::processEvents();
@@ -289,7 +291,7 @@ private Q_SLOTS:
     {
         Tienda t;
         auto v = ventanaDePrueba(1280);
-        auto* s = new ProductosScreen(t.store, v.get());
+        auto* s = new ProductosScreen(t.store, t.tasa, v.get());
         v->layout()->addWidget(s);
         s->show();
         QTest::mouseClick(s->findChild<QPushButton*>(QStringLiteral("chipTransito")), Qt::LeftButton);
@@ -367,7 +369,7 @@ private Q_SLOTS:
         mov->productoId = QStringLiteral("p1");
         t.store.movimientos.push_back(mov);
         auto v = ventanaDePrueba(1280);
-        auto* s = new ProductosScreen(t.store, v.get());
+        auto* s = new ProductosScreen(t.store, t.tasa, v.get());
         v->layout()->addWidget(s);
         s->show();
 
