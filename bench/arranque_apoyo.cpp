@@ -4,7 +4,7 @@
 //                                                         "primer-cuadro" after its first paint and closes
 #include "data/store.h"
 #include "generador.h"
-#include "nucleo/rutas.h"
+#include "base/rutas.h"
 
 #include <QApplication>
 #include <QPainter>

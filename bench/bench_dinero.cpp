@@ -8,7 +8,7 @@
 #include "data/store.h"
 #include "generador.h"
 #include "informe.h"
-#include "nucleo/reloj_app.h"
+#include "base/reloj_app.h"
 #include "screens/finanzas/finanzas_logica.h"
 #include "screens/finanzas/finanzas_screen.h"
 #include "screens/reportes/reportes_logica.h"

@@ -7,7 +7,7 @@
 
 #include "data/store.h"
 #include "screens/dashboard/dashboard_logica.h"
-#include "nucleo/rutas.h"
+#include "base/rutas.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "generador.h"
 
 #include "data/store.h"
-#include "nucleo/rutas.h"
+#include "base/rutas.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

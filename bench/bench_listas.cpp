@@ -8,7 +8,7 @@
 #include "data/store.h"
 #include "generador.h"
 #include "informe.h"
-#include "nucleo/reloj_app.h"
+#include "base/reloj_app.h"
 #include "screens/alertas/alertas_screen.h"
 #include "screens/compras/compras_logica.h"
 #include "screens/compras/compras_screen.h"

@@ -7,7 +7,7 @@
 #include "data/store.h"
 #include "moneda/tasa.h"
 #include "nube/imagenes.h"
-#include "nucleo/rutas.h"
+#include "base/rutas.h"
 #include "screens/productos/productos_screen.h"
 #include "theme/t_theme.h"
 #include "widgets/imagen_guardada.h"

@@ -20,7 +20,7 @@
 #include "data/store.h"
 #include "nube/cliente.h"
 #include "nube/sincronizador.h"
-#include "nucleo/rutas.h"
+#include "base/rutas.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

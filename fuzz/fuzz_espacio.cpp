@@ -7,7 +7,7 @@
 #include "data/json.h"
 #include "data/lectura_espacio.h"
 #include "data/store.h"
-#include "nucleo/rutas.h"
+#include "base/rutas.h"
 
 #include <QFile>
 #include <QTemporaryDir>

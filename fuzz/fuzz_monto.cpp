@@ -4,7 +4,7 @@
 #include "comun.h"
 
 #include "data/formato.h"
-#include "nucleo/monto_logica.h"
+#include "base/monto_logica.h"
 
 #include <QRegularExpression>
 

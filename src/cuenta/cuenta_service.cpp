@@ -7,7 +7,7 @@
 #include "nube/imagenes.h"
 #include "nube/nube.h"
 #include "nube/sincronizador.h"
-#include "nucleo/rutas.h"
+#include "base/rutas.h"
 
 #include <QCoreApplication>
 #include <QFile>

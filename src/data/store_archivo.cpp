@@ -8,7 +8,7 @@
 #include "data/persistencia.h"
 #include "data/store.h"
 #include "data/tabla_tipos.h"
-#include "nucleo/rutas.h"
+#include "base/rutas.h"
 
 #include <QDir>
 #include <QFile>

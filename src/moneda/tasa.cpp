@@ -2,7 +2,7 @@
 
 #include "config/ajustes.h"
 #include "data/formato.h"
-#include "nucleo/rutas.h"
+#include "base/rutas.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>

@@ -1,7 +1,7 @@
 #include "nube/cache_imagenes.h"
 
 #include "nube/nube.h"
-#include "nucleo/rutas.h"
+#include "base/rutas.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

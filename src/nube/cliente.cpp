@@ -3,7 +3,7 @@
 #include "nube/consulta_interno.h"
 
 #include "data/fecha.h"
-#include "nucleo/rutas.h"
+#include "base/rutas.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -4,7 +4,7 @@
 #include "data/fecha.h"
 #include "nube/cache_imagenes.h"
 #include "nube/nube.h"
-#include "nucleo/rutas.h"
+#include "base/rutas.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "cuenta/cuenta_service.h"
 #include "data/store.h"
 #include "moneda/tasa.h"
-#include "nucleo/reloj_app.h"
+#include "base/reloj_app.h"
 #include "nube/nube.h"
 #include "nube/sincronizador.h"
 #include "screens/pedidos/pedido_detalle.h"

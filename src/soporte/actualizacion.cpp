@@ -2,7 +2,7 @@
 
 #include "avisos/recordatorios.h"
 #include "config/ajustes.h"
-#include "nucleo/rutas.h"
+#include "base/rutas.h"
 
 #include <QDebug>
 #include <QDesktopServices>

@@ -2,7 +2,7 @@
 
 #include "theme/t_theme.h"
 
-#include "nucleo/recursos.h"
+#include "base/recursos.h"
 
 #include <QApplication>
 #include <QPainter>

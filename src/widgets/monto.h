@@ -2,7 +2,7 @@
 
 // How every amount of money is typed, and the bolívar line shown under dollar amounts.
 
-#include "nucleo/monto_logica.h"
+#include "base/monto_logica.h"
 
 #include <QLineEdit>
 #include <QValidator>

@@ -1,7 +1,7 @@
 #include "widgets/refresco.h"
 
 #include "data/store.h"
-#include "nucleo/reloj_app.h"
+#include "base/reloj_app.h"
 
 #include <QEvent>
 #include <QWidget>

@@ -9,10 +9,10 @@
 #include "data/store.h"
 #include "entorno_prueba.h"
 #include "nube/sincronizador.h"
-#include "nucleo/reloj_app.h"
-#include "nucleo/rutas.h"
+#include "base/reloj_app.h"
+#include "base/rutas.h"
 #include "soporte/actualizacion.h"
-#include "ui/raiz_pantallas.h"
+#include "raiz/raiz_pantallas.h"
 #include "widgets/dialogos.h"
 
 #include "../nube/esperar.h"

@@ -7,7 +7,7 @@
 #include "nube/nube.h"
 #include "nube/sincronizador.h"
 #include "soporte/reportar.h"
-#include "ui/reporte_formulario.h"
+#include "raiz/reporte_formulario.h"
 #include "widgets/dialogos.h"
 #include "widgets/ui.h"
 

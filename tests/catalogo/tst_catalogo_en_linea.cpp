@@ -11,7 +11,7 @@
 #include "data/store.h"
 #include "entorno_prueba.h"
 #include "moneda/tasa.h"
-#include "nucleo/reloj_app.h"
+#include "base/reloj_app.h"
 #include "nube/nube.h"
 #include "nube/sincronizador.h"
 #include "screens/catalogo_en_linea/catalogo_en_linea_logica.h"

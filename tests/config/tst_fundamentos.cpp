@@ -1,8 +1,8 @@
 #include "config/ajustes.h"
 #include "data/fecha.h"
 #include "entorno_prueba.h"
-#include "nucleo/recursos.h"
-#include "nucleo/rutas.h"
+#include "base/recursos.h"
+#include "base/rutas.h"
 
 #include <QFile>
 #include <QFontDatabase>

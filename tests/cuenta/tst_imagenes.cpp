@@ -8,8 +8,8 @@
 #include "nube/cache_imagenes.h"
 #include "nube/imagenes.h"
 #include "nube/nube.h"
-#include "nucleo/reloj_app.h"
-#include "nucleo/rutas.h"
+#include "base/reloj_app.h"
+#include "base/rutas.h"
 
 #include <QBuffer>
 #include <QDir>

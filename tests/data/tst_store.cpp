@@ -3,7 +3,7 @@
 #include "data/store.h"
 #include "entorno_prueba.h"
 #include "moneda/tasa.h"
-#include "nucleo/rutas.h"
+#include "base/rutas.h"
 
 #include <QCoreApplication>
 #include <QDir>

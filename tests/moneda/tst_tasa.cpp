@@ -1,7 +1,7 @@
 #include "data/fecha.h"
 #include "entorno_prueba.h"
 #include "moneda/tasa.h"
-#include "nucleo/rutas.h"
+#include "base/rutas.h"
 #include "servidor_local.h"
 
 #include <QCoro/QCoroTask>

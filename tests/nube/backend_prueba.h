@@ -6,7 +6,7 @@
 
 #include "esperar.h"
 #include "nube/cliente.h"
-#include "nucleo/rutas.h"
+#include "base/rutas.h"
 
 #include <QEventLoop>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "backend_prueba.h"
 #include "nube/cliente.h"
 #include "nube/nube.h"
-#include "nucleo/rutas.h"
+#include "base/rutas.h"
 
 #include <QCryptographicHash>
 #include <QEventLoop>

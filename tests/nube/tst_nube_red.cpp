@@ -7,7 +7,7 @@
 #include "nube/nube.h"
 #include "esperar.h"
 #include "servidor_local.h"
-#include "nucleo/rutas.h"
+#include "base/rutas.h"
 
 #include <QCoro/QCoroTask>
 

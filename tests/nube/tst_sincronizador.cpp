@@ -10,7 +10,7 @@
 #include "nube/cliente.h"
 #include "nube/nube.h"
 #include "nube/sincronizador.h"
-#include "nucleo/rutas.h"
+#include "base/rutas.h"
 
 #include <QFile>
 #include <QJsonDocument>

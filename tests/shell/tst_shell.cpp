@@ -8,7 +8,7 @@
 #include "data/store.h"
 #include "entorno_prueba.h"
 #include "moneda/tasa.h"
-#include "nucleo/reloj_app.h"
+#include "base/reloj_app.h"
 #include "vistas_prueba.h"
 #include "nube/sincronizador.h"
 #include "screens/alertas/alertas_screen.h"

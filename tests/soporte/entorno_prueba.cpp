@@ -3,8 +3,8 @@
 #include "data/store.h"
 #include "data/tasa_vigente.h"
 #include "moneda/tasa.h"
-#include "nucleo/reloj_app.h"
-#include "nucleo/rutas.h"
+#include "base/reloj_app.h"
+#include "base/rutas.h"
 
 #include <QStandardPaths>
 

@@ -2,7 +2,7 @@
 // and day names are Spanish, as the rest of the interface. A program of its own, since the default
 // locale and the installed catalogues are the whole application's.
 
-#include "nucleo/idioma.h"
+#include "base/idioma.h"
 
 #include <QAction>
 #include <QApplication>

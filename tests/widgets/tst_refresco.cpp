@@ -3,7 +3,7 @@
 
 #include "data/pedidos_modelo.h"
 #include "entorno_prueba.h"
-#include "nucleo/reloj_app.h"
+#include "base/reloj_app.h"
 #include "theme/t_theme.h"
 #include "widgets/dialogos.h"
 #include "widgets/espera_vista.h"

@@ -2,7 +2,7 @@
 
 #include "cuenta/cuenta_service.h"
 #include "data/store.h"
-#include "nucleo/reloj_app.h"
+#include "base/reloj_app.h"
 #include "screens/clientes/clientes_detalle.h"
 #include "screens/clientes/clientes_formulario.h"
 #include "screens/clientes/clientes_formulario_logica.h"

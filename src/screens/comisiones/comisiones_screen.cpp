@@ -2,7 +2,7 @@
 
 #include "data/formato.h"
 #include "data/store.h"
-#include "nucleo/reloj_app.h"
+#include "base/reloj_app.h"
 #include "screens/comisiones/comisiones_formulario.h"
 #include "screens/comisiones/comisiones_logica.h"
 #include "screens/comisiones/comisiones_mes.h"

@@ -3,7 +3,7 @@
 #include "screens/pedidos/pedido_fila.h"
 
 #include "data/store.h"
-#include "nucleo/reloj_app.h"
+#include "base/reloj_app.h"
 #include "widgets/grafico_vista.h"
 #include "widgets/flujo.h"
 #include "widgets/refresco.h"

@@ -3,7 +3,7 @@
 #include "config/seguridad.h"
 #include "data/json.h"
 #include "data/store.h"
-#include "nucleo/monto_logica.h"
+#include "base/monto_logica.h"
 
 #include <QRegularExpression>
 

@@ -2,7 +2,7 @@
 
 #include "data/formato.h"
 #include "data/store.h"
-#include "nucleo/monto_logica.h"
+#include "base/monto_logica.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "screens/movimientos/movimientos_screen.h"
 
 #include "data/store.h"
-#include "nucleo/reloj_app.h"
+#include "base/reloj_app.h"
 #include "screens/movimientos/movimientos_formulario.h"
 #include "screens/movimientos/movimientos_modelo.h"
 #include "widgets/fila_delegate.h"

@@ -1,7 +1,7 @@
 #include "screens/pedidos/pedido_formulario_logica.h"
 
 #include "data/store.h"
-#include "nucleo/monto_logica.h"
+#include "base/monto_logica.h"
 #include "screens/pedidos/pedidos_logica.h"
 
 #include <algorithm>

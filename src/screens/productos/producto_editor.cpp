@@ -4,7 +4,7 @@
 
 #include "data/store.h"
 #include "moneda/tasa.h"
-#include "nucleo/monto_logica.h"
+#include "base/monto_logica.h"
 #include "widgets/campo.h"
 #include "widgets/dialogos.h"
 #include "widgets/formulario_registro.h"

@@ -5,7 +5,7 @@
 #include "data/formato.h"
 #include "data/store.h"
 #include "moneda/tasa.h"
-#include "nucleo/monto_logica.h"
+#include "base/monto_logica.h"
 #include "screens/productos/productos_logica.h"
 
 namespace editor {

@@ -5,7 +5,7 @@
 
 #include "data/store.h"
 #include "entorno_prueba.h"
-#include "nucleo/reloj_app.h"
+#include "base/reloj_app.h"
 #include "screens/agenda/agenda_formulario.h"
 #include "screens/agenda/agenda_logica.h"
 #include "screens/agenda/agenda_screen.h"

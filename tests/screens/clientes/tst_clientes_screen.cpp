@@ -8,7 +8,7 @@
 #include "entorno_prueba.h"
 #include "moneda/tasa.h"
 #include "nube/sincronizador.h"
-#include "nucleo/reloj_app.h"
+#include "base/reloj_app.h"
 #include "screens/clientes/clientes_detalle.h"
 #include "screens/clientes/clientes_pagos.h"
 #include "screens/clientes/clientes_rejilla.h"

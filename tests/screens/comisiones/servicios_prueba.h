@@ -7,7 +7,7 @@
 #include "data/store.h"
 #include "moneda/tasa.h"
 #include "nube/sincronizador.h"
-#include "nucleo/reloj_app.h"
+#include "base/reloj_app.h"
 #include "shell/admin_shell.h"
 
 #include <memory>

@@ -7,7 +7,7 @@
 #include "data/tasa_vigente.h"
 #include "entorno_prueba.h"
 #include "registros_prueba.h"
-#include "nucleo/reloj_app.h"
+#include "base/reloj_app.h"
 #include "screens/compras/compras_formulario.h"
 #include "screens/compras/compras_metricas.h"
 #include "screens/compras/compras_screen.h"

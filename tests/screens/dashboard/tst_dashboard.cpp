@@ -10,7 +10,7 @@
 #include "nube/sincronizador.h"
 #include "vistas_prueba.h"
 #include "registros_prueba.h"
-#include "nucleo/reloj_app.h"
+#include "base/reloj_app.h"
 #include "screens/dashboard/dashboard_logica.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "widgets/tono.h"

@@ -7,7 +7,7 @@
 #include "documentos/pdf_bloques.h"
 #include "moneda/tasa.h"
 #include "nube/sincronizador.h"
-#include "nucleo/reloj_app.h"
+#include "base/reloj_app.h"
 #include "screens/documentos/compartir_archivo.h"
 #include "screens/documentos/documentos_compartir.h"
 #include "shell/admin_shell.h"

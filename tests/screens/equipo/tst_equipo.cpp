@@ -7,7 +7,7 @@
 #include "cuenta/cuenta_service.h"
 #include "data/store.h"
 #include "entorno_prueba.h"
-#include "nucleo/reloj_app.h"
+#include "base/reloj_app.h"
 #include "screens/equipo/equipo_formulario.h"
 #include "screens/equipo/equipo_logica.h"
 #include "screens/equipo/equipo_screen.h"

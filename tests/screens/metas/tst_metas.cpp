@@ -5,7 +5,7 @@
 
 #include "data/store.h"
 #include "entorno_prueba.h"
-#include "nucleo/reloj_app.h"
+#include "base/reloj_app.h"
 #include "screens/metas/metas_formulario.h"
 #include "screens/metas/metas_logica.h"
 #include "screens/metas/metas_screen.h"

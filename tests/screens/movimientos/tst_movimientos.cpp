@@ -6,7 +6,7 @@
 #include "entorno_prueba.h"
 #include "registros_prueba.h"
 #include "vistas_prueba.h"
-#include "nucleo/reloj_app.h"
+#include "base/reloj_app.h"
 #include "screens/movimientos/movimientos_formulario.h"
 #include "screens/movimientos/movimientos_logica.h"
 #include "screens/movimientos/movimientos_modelo.h"

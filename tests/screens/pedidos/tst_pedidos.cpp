@@ -9,7 +9,7 @@
 #include "entorno_prueba.h"
 #include "moneda/tasa.h"
 #include "nube/sincronizador.h"
-#include "nucleo/reloj_app.h"
+#include "base/reloj_app.h"
 #include "screens/pedidos/pedido_detalle.h"
 #include "screens/pedidos/pedido_fila.h"
 #include "screens/pedidos/pedido_formulario.h"

@@ -8,7 +8,7 @@
 #include "vistas_prueba.h"
 #include "moneda/tasa.h"
 #include "nube/imagenes.h"
-#include "nucleo/monto_logica.h"
+#include "base/monto_logica.h"
 #include "screens/productos/producto_editor.h"
 #include "screens/productos/producto_editor_logica.h"
 #include "widgets/campo.h"

@@ -7,7 +7,7 @@
 #include "data/store.h"
 #include "data/tasa_vigente.h"
 #include "entorno_prueba.h"
-#include "nucleo/reloj_app.h"
+#include "base/reloj_app.h"
 #include "screens/reportes/reportes_logica.h"
 #include "screens/reportes/reportes_screen.h"
 #include "vistas_prueba.h"

@@ -1,4 +1,4 @@
-#include "nucleo/reloj_app.h"
+#include "base/reloj_app.h"
 
 #include "data/fecha.h"
 

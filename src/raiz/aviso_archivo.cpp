@@ -1,4 +1,4 @@
-#include "ui/aviso_archivo.h"
+#include "raiz/aviso_archivo.h"
 
 #include "theme/t_theme.h"
 #include "widgets/etiqueta.h"

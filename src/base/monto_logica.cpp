@@ -1,4 +1,4 @@
-#include "nucleo/monto_logica.h"
+#include "base/monto_logica.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "nucleo/idioma.h"
+#include "base/idioma.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,4 +1,4 @@
-#include "ui/bandeja_avisos.h"
+#include "raiz/bandeja_avisos.h"
 
 #include <QApplication>
 #include <QSystemTrayIcon>

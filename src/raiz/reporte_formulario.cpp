@@ -1,4 +1,4 @@
-#include "ui/reporte_formulario.h"
+#include "raiz/reporte_formulario.h"
 
 #include "soporte/reportar.h"
 #include "widgets/campo.h"

@@ -1,13 +1,13 @@
-#include "ui/raiz_pantallas.h"
+#include "raiz/raiz_pantallas.h"
 
 #include "cuenta/cuenta_service.h"
 #include "data/store.h"
 #include "moneda/tasa.h"
 #include "nube/sincronizador.h"
-#include "nucleo/reloj_app.h"
+#include "base/reloj_app.h"
 #include "soporte/actualizacion.h"
 #include "soporte/reportar.h"
-#include "ui/reporte_formulario.h"
+#include "raiz/reporte_formulario.h"
 #include "widgets/dialogos.h"
 
 #include "shell/admin_shell.h"

@@ -1,4 +1,4 @@
-#include "nucleo/rutas.h"
+#include "base/rutas.h"
 
 #include <QDir>
 #include <QSettings>

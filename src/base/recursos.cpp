@@ -1,4 +1,4 @@
-#include "nucleo/recursos.h"
+#include "base/recursos.h"
 
 #include <QFontDatabase>
 
