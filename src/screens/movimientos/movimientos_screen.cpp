@@ -3,7 +3,7 @@
 #include "data/store.h"
 #include "base/reloj_app.h"
 #include "screens/movimientos/movimientos_formulario.h"
-#include "screens/movimientos/movimientos_modelo.h"
+#include "data/movimientos_modelo.h"
 #include "widgets/fila_delegate.h"
 #include "widgets/lista_filas.h"
 #include "widgets/refresco.h"

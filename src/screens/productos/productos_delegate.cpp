@@ -4,7 +4,7 @@
 #include "data/store.h"
 #include "moneda/tasa.h"
 #include "screens/productos/productos_logica.h"
-#include "screens/productos/productos_modelo.h"
+#include "data/productos_modelo.h"
 #include "theme/t_theme.h"
 #include "widgets/imagen_guardada.h"
 #include "widgets/ui_insignias.h"

@@ -9,7 +9,7 @@
 #include "base/reloj_app.h"
 #include "screens/movimientos/movimientos_formulario.h"
 #include "screens/movimientos/movimientos_logica.h"
-#include "screens/movimientos/movimientos_modelo.h"
+#include "data/movimientos_modelo.h"
 #include "screens/movimientos/movimientos_screen.h"
 #include "volcado.h"
 #include "widgets/campo.h"

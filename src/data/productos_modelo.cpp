@@ -1,4 +1,4 @@
-#include "screens/productos/productos_modelo.h"
+#include "data/productos_modelo.h"
 
 QHash<int, QByteArray> ProductosRasgos::roles()
 {

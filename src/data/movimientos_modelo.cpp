@@ -1,4 +1,4 @@
-#include "screens/movimientos/movimientos_modelo.h"
+#include "data/movimientos_modelo.h"
 
 #include "data/store.h"
 
