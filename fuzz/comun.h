@@ -26,5 +26,5 @@ inline void prepararEntorno()
     static char nombre[] = "fuzz";
     static char* argv[] = {nombre, nullptr};
     static QCoreApplication app(argc, argv);
-    reloj::fijar(FechaHora::local(2025, 3, 10, 9, 0));
+    fecha::fijar(FechaHora::local(2025, 3, 10, 9, 0));
 }

@@ -118,14 +118,14 @@ void BienvenidaScreen::_ir(int pagina)
 
 void BienvenidaScreen::_pausar()
 {
-    _pausaHasta = reloj::ahora().mas(kPausaMicros);
+    _pausaHasta = fecha::ahora().mas(kPausaMicros);
 }
 
 void BienvenidaScreen::_alSonar()
 {
     if (!isVisible())
         return;
-    if (auto siguiente = pasoAutomatico(_actual, reloj::ahora(), _pausaHasta))
+    if (auto siguiente = pasoAutomatico(_actual, fecha::ahora(), _pausaHasta))
         _ir(*siguiente);
 }
 

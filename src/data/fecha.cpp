@@ -129,7 +129,7 @@ FechaHora FechaHora::desdeQDateTime(const QDateTime& dt)
     return FechaHora(dt.toMSecsSinceEpoch() * 1000, dt.timeSpec() == Qt::UTC);
 }
 
-FechaHora FechaHora::ahora() { return reloj::ahora(); }
+FechaHora FechaHora::ahora() { return fecha::ahora(); }
 
 std::int64_t FechaHora::millis() const { return divPiso(_micros, 1000); }
 
@@ -408,7 +408,7 @@ QString FechaHora::iso() const
     return QString::fromLatin1(texto, escribirIso(texto));
 }
 
-namespace reloj {
+namespace fecha {
 
 FechaHora ahora()
 {
@@ -430,4 +430,4 @@ void soltar() { g_fijado.reset(); }
 
 bool fijado() { return g_fijado.has_value(); }
 
-} // namespace reloj
+} // namespace fecha

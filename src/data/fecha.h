@@ -103,10 +103,10 @@ private:
 
 // The app's one clock. Tests fix "now" and move it by hand; everything that asks for the current time
 // goes through here.
-namespace reloj {
+namespace fecha {
 FechaHora ahora();
 void fijar(const FechaHora& momento);
 void avanzar(std::int64_t micros);
 void soltar();
 bool fijado();
-} // namespace reloj
+} // namespace fecha

@@ -21,12 +21,12 @@ QVariant ProductosRasgos::dato(const Store&, const Producto& p, int rol)
     }
 }
 
-FiltroProductosPantalla::FiltroProductosPantalla(QObject* parent) : QSortFilterProxyModel(parent)
+ProductosFiltro::ProductosFiltro(QObject* parent) : QSortFilterProxyModel(parent)
 {
     setDynamicSortFilter(true);
 }
 
-void FiltroProductosPantalla::setSourceModel(QAbstractItemModel* modelo)
+void ProductosFiltro::setSourceModel(QAbstractItemModel* modelo)
 {
     if (sourceModel())
         disconnect(sourceModel(), nullptr, this, nullptr);
@@ -55,7 +55,7 @@ void FiltroProductosPantalla::setSourceModel(QAbstractItemModel* modelo)
         sort(0);
 }
 
-const FiltroProductosPantalla::Bajos& FiltroProductosPantalla::bajos(const Producto& p) const
+const ProductosFiltro::Bajos& ProductosFiltro::bajos(const Producto& p) const
 {
     auto it = _bajos.find(&p);
     if (it == _bajos.end() || it->nombreOrigen != p.nombre || it->skuOrigen != p.sku)
@@ -63,7 +63,7 @@ const FiltroProductosPantalla::Bajos& FiltroProductosPantalla::bajos(const Produ
     return *it;
 }
 
-void FiltroProductosPantalla::setBusqueda(const QString& texto)
+void ProductosFiltro::setBusqueda(const QString& texto)
 {
     if (texto == _filtros.busqueda)
         return;
@@ -72,25 +72,25 @@ void FiltroProductosPantalla::setBusqueda(const QString& texto)
     invalidateFilter();
 }
 
-void FiltroProductosPantalla::setCategoria(std::optional<QString> categoria)
+void ProductosFiltro::setCategoria(std::optional<QString> categoria)
 {
     _filtros.categoria = std::move(categoria);
     invalidateFilter();
 }
 
-void FiltroProductosPantalla::setStockBajo(bool activo)
+void ProductosFiltro::setStockBajo(bool activo)
 {
     _filtros.stockBajo = activo;
     invalidateFilter();
 }
 
-void FiltroProductosPantalla::setTransito(bool activo)
+void ProductosFiltro::setTransito(bool activo)
 {
     _filtros.transito = activo;
     invalidateFilter();
 }
 
-void FiltroProductosPantalla::setOrden(productos::Orden orden)
+void ProductosFiltro::setOrden(productos::Orden orden)
 {
     if (orden == _filtros.orden)
         return;
@@ -99,14 +99,14 @@ void FiltroProductosPantalla::setOrden(productos::Orden orden)
     sort(0);
 }
 
-std::shared_ptr<Producto> FiltroProductosPantalla::producto(const QModelIndex& indiceProxy) const
+std::shared_ptr<Producto> ProductosFiltro::producto(const QModelIndex& indiceProxy) const
 {
     if (!_modelo || !indiceProxy.isValid())
         return nullptr;
     return _modelo->registro(mapToSource(indiceProxy).row());
 }
 
-const Producto* FiltroProductosPantalla::registro(int fila) const
+const Producto* ProductosFiltro::registro(int fila) const
 {
     if (!_modelo)
         return nullptr;
@@ -118,7 +118,7 @@ const Producto* FiltroProductosPantalla::registro(int fila) const
     return fila >= 0 && std::size_t(fila) < _registros.size() ? _registros[std::size_t(fila)] : nullptr;
 }
 
-bool FiltroProductosPantalla::filterAcceptsRow(int fila, const QModelIndex&) const
+bool ProductosFiltro::filterAcceptsRow(int fila, const QModelIndex&) const
 {
     if (!_modelo)
         return true;
@@ -131,7 +131,7 @@ bool FiltroProductosPantalla::filterAcceptsRow(int fila, const QModelIndex&) con
     return productos::pasa(*p, b.nombre, b.sku, _filtros, _busquedaBaja);
 }
 
-bool FiltroProductosPantalla::lessThan(const QModelIndex& a, const QModelIndex& b) const
+bool ProductosFiltro::lessThan(const QModelIndex& a, const QModelIndex& b) const
 {
     if (!_modelo)
         return a.row() < b.row();

@@ -20,10 +20,10 @@ struct ProductosRasgos {
 };
 using ProductosModel = ListaModelo<ProductosRasgos>;
 
-class FiltroProductosPantalla : public QSortFilterProxyModel {
+class ProductosFiltro : public QSortFilterProxyModel {
     Q_OBJECT
 public:
-    explicit FiltroProductosPantalla(QObject* parent = nullptr);
+    explicit ProductosFiltro(QObject* parent = nullptr);
 
     void setSourceModel(QAbstractItemModel* modelo) override;
 

@@ -26,7 +26,7 @@ QString utf8(const QByteArray& b) { return QString::fromUtf8(b); }
 
 QByteArray cifrar(const QString& s) { return QUrl::toPercentEncoding(s); }
 
-qint64 segundosAhora() { return reloj::ahora().micros() / FechaHora::microsPorSegundo; }
+qint64 segundosAhora() { return fecha::ahora().micros() / FechaHora::microsPorSegundo; }
 
 QString textoJsonDe(const QJsonValue& v)
 {

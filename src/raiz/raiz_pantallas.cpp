@@ -19,7 +19,7 @@ QWidget* crearShell(std::function<void()> salir, QWidget* parent)
 {
     AccionesShell acciones;
     acciones.cerrarSesion = std::move(salir);
-    acciones.puedeReportar = [] { return reporte::puedeReportar(); };
+    acciones.puedeReportar = [] { return reportar::puedeReportar(); };
     acciones.reportarProblema = [](QWidget* contexto) { reportarProblema(contexto); };
     const ServiciosShell servicios{Store::i(), CuentaService::i(), Sincronizador::i(), Tasa::i(), RelojApp::i()};
     return new AdminShell(servicios, std::move(acciones), parent);

@@ -82,23 +82,23 @@ FormularioReporte::FormularioReporte(QWidget* parent) : QWidget(parent)
     _mensaje->setMaximumHeight(8 * linea + marco);
     auto* campo = new CampoEtiquetado(QStringLiteral("¿Qué problema tuviste?"), _mensaje, this);
     col->addWidget(campo);
-    _contador = new TEtiqueta(QStringLiteral("0/%1").arg(reporte::kMaxCaracteres), rampa::ayuda, &TPalette::textoSuave,
+    _contador = new TEtiqueta(QStringLiteral("0/%1").arg(reportar::kMaxCaracteres), rampa::ayuda, &TPalette::textoSuave,
                               this);
     _contador->setAlineacion(Qt::AlignRight);
     col->addWidget(_contador);
     connect(_mensaje, &QPlainTextEdit::textChanged, this, [this] {
         QString texto = _mensaje->toPlainText();
-        if (texto.size() > reporte::kMaxCaracteres) {
+        if (texto.size() > reportar::kMaxCaracteres) {
             // A paste past the limit keeps its first 3000 characters.
             QSignalBlocker bloqueo(_mensaje);
-            texto.truncate(reporte::kMaxCaracteres);
+            texto.truncate(reportar::kMaxCaracteres);
             _mensaje->setPlainText(texto);
             _mensaje->moveCursor(QTextCursor::End);
         } else {
             QSignalBlocker bloqueo(_mensaje);
             capitalizar(_mensaje);
         }
-        _contador->setTexto(QStringLiteral("%1/%2").arg(_mensaje->toPlainText().size()).arg(reporte::kMaxCaracteres));
+        _contador->setTexto(QStringLiteral("%1/%2").arg(_mensaje->toPlainText().size()).arg(reportar::kMaxCaracteres));
     });
 
     _agregarFoto = botonContorno(QStringLiteral("Agregar foto o captura"), this, QStringLiteral("add_a_photo"));
@@ -159,7 +159,7 @@ QCoro::Task<> FormularioReporte::enviar()
 {
     if (_enviando)
         co_return;
-    if (const auto invalido = reporte::validar(_mensaje->toPlainText())) {
+    if (const auto invalido = reportar::validar(_mensaje->toPlainText())) {
         _error = invalido;
         _redibujar();
         co_return;
@@ -167,7 +167,7 @@ QCoro::Task<> FormularioReporte::enviar()
     _enviando = true;
     _error.reset();
     _redibujar();
-    auto envio = reporte::enviar(_mensaje->toPlainText(), _foto);
+    auto envio = reportar::enviar(_mensaje->toPlainText(), _foto);
     // The sending answers its failures with their text; anything else it throws goes to the log.
     auto espera = esperarEnVista(this, std::move(envio), AvisoDeFallo::registro(QStringLiteral("FormularioReporte.enviar")));
     const EnVista<std::optional<QString>> r = co_await std::move(espera);
@@ -203,10 +203,10 @@ QCoro::Task<> reportarProblema(QWidget* contexto)
         QObject::connect(form, &FormularioReporte::enviado, f, [f, debajo] {
             f->cerrar(true);
             if (debajo && debajo->isVisible())
-                toast(debajo, reporte::kGracias);
+                toast(debajo, reportar::kGracias);
         });
         return form;
     };
-    auto formulario = abrirFormulario(contexto, std::move(constructor), reporte::kTitulo);
+    auto formulario = abrirFormulario(contexto, std::move(constructor), reportar::kTitulo);
     co_await std::move(formulario);
 }

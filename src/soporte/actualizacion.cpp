@@ -24,14 +24,14 @@ QCoro::Task<> Actualizacion::revisar(Mensajero mensajero)
 {
     if (_revisando)
         co_return;
-    if (_ultimoAviso && reloj::ahora().diferencia(*_ultimoAviso) < kEsperaMicros)
+    if (_ultimoAviso && fecha::ahora().diferencia(*_ultimoAviso) < kEsperaMicros)
         co_return;
     Revisando guarda;
     const std::optional<VersionNueva> nueva = co_await buscar();
     if (!nueva)
         co_return;
     _enlace = nueva->enlace;
-    _ultimoAviso = reloj::ahora();
+    _ultimoAviso = fecha::ahora();
     auto aviso = _notificarUnaVez(nueva->version);
     co_await std::move(aviso);
     if (mensajero) {

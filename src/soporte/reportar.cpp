@@ -9,7 +9,7 @@
 
 #include <exception>
 
-namespace reporte {
+namespace reportar {
 
 bool puedeReportar()
 {
@@ -68,4 +68,4 @@ QCoro::Task<std::optional<QString>> enviar(QString mensaje, std::optional<QByteA
     }
 }
 
-} // namespace reporte
+} // namespace reportar

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace reporte {
+namespace reportar {
 
 inline const QString kTitulo = QStringLiteral("Reportar un problema");
 inline const QString kMuyCorto = QStringLiteral("Cuéntanos qué pasó.");
@@ -38,4 +38,4 @@ QByteArray cuerpo(const QString& mensaje, const std::optional<QByteArray>& foto,
 // backend failure, the no-connection text for any other.
 QCoro::Task<std::optional<QString>> enviar(QString mensaje, std::optional<QByteArray> foto);
 
-} // namespace reporte
+} // namespace reportar

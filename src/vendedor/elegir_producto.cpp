@@ -93,7 +93,7 @@ SelectorProductos::SelectorProductos(Lista<Producto> productos, Store& store,
     col->addSpacing(metrica::entreCampos);
 
     _modelo = new ProductosElegiblesModel(std::move(productos), paraCompra, this);
-    _filtro = new FiltroProductos(this);
+    _filtro = new ProductosElegiblesFiltro(this);
     _filtro->setSourceModel(_modelo);
     _delegate = new ProductoFilaDelegate(cliente, paraCompra, FotoProducto::coloresDe(store), this);
 

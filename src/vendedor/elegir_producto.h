@@ -14,7 +14,7 @@
 #include <memory>
 #include <optional>
 
-class FiltroProductos;
+class ProductosElegiblesFiltro;
 class ProductosElegiblesModel;
 class ProductoFilaDelegate;
 class ListaConVacio;
@@ -53,7 +53,7 @@ public:
 
     SearchBox* buscador() const { return _buscador; }
     QListView* lista() const { return _lista; }
-    FiltroProductos* filtro() const { return _filtro; }
+    ProductosElegiblesFiltro* filtro() const { return _filtro; }
     // The chips' buttons, "Todos" first; empty when there are no chips.
     const QList<QPushButton*>& chips() const { return _chips; }
     // The line shown instead of the rows; empty while rows are shown.
@@ -71,7 +71,7 @@ private:
     QAction* _borrar = nullptr;
     QList<QPushButton*> _chips;
     ProductosElegiblesModel* _modelo = nullptr;
-    FiltroProductos* _filtro = nullptr;
+    ProductosElegiblesFiltro* _filtro = nullptr;
     ProductoFilaDelegate* _delegate = nullptr;
     QListView* _lista = nullptr;
     TEtiqueta* _vacio = nullptr;

@@ -51,18 +51,18 @@ QHash<int, QByteArray> ProductosElegiblesModel::roleNames() const
     return r;
 }
 
-FiltroProductos::FiltroProductos(QObject* parent)
+ProductosElegiblesFiltro::ProductosElegiblesFiltro(QObject* parent)
     : FiltroLista(parent)
 {
 }
 
-void FiltroProductos::setSourceModel(QAbstractItemModel* modelo)
+void ProductosElegiblesFiltro::setSourceModel(QAbstractItemModel* modelo)
 {
     _modelo = qobject_cast<const ProductosElegiblesModel*>(modelo);
     FiltroLista::setSourceModel(modelo);
 }
 
-void FiltroProductos::setBusqueda(const QString& texto)
+void ProductosElegiblesFiltro::setBusqueda(const QString& texto)
 {
     _busqueda = texto;
     const QString n = elegir::_normalizar(texto);
@@ -72,7 +72,7 @@ void FiltroProductos::setBusqueda(const QString& texto)
     reaplicar();
 }
 
-void FiltroProductos::setCategoria(std::optional<QString> categoria)
+void ProductosElegiblesFiltro::setCategoria(std::optional<QString> categoria)
 {
     if (categoria == _categoria)
         return;
@@ -80,9 +80,9 @@ void FiltroProductos::setCategoria(std::optional<QString> categoria)
     reaplicar();
 }
 
-void FiltroProductos::reaplicar() { invalidate(); }
+void ProductosElegiblesFiltro::reaplicar() { invalidate(); }
 
-bool FiltroProductos::filterAcceptsRow(int fila, const QModelIndex& padre) const
+bool ProductosElegiblesFiltro::filterAcceptsRow(int fila, const QModelIndex& padre) const
 {
     if (_modelo) {
         // Straight from the rows: no index or variant per row and keystroke.

@@ -43,10 +43,10 @@ private:
 
 // A row stays when no category is chosen or it is the row's, and the folded search is empty or found
 // in the folded name or sku.
-class FiltroProductos : public FiltroLista {
+class ProductosElegiblesFiltro : public FiltroLista {
     Q_OBJECT
 public:
-    explicit FiltroProductos(QObject* parent = nullptr);
+    explicit ProductosElegiblesFiltro(QObject* parent = nullptr);
 
     void setSourceModel(QAbstractItemModel* modelo) override;
 

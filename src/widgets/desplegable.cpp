@@ -9,9 +9,9 @@
 namespace {
 
 // Entries no wider than the list, so that the view cuts their text instead of scrolling sideways.
-class EntradaCortada : public QStyledItemDelegate {
+class EntradaCortadaDelegate : public QStyledItemDelegate {
 public:
-    explicit EntradaCortada(QAbstractItemView* vista) : QStyledItemDelegate(vista), _vista(vista) {}
+    explicit EntradaCortadaDelegate(QAbstractItemView* vista) : QStyledItemDelegate(vista), _vista(vista) {}
 
     QSize sizeHint(const QStyleOptionViewItem& opcion, const QModelIndex& indice) const override
     {
@@ -35,7 +35,7 @@ Desplegable::Desplegable(QWidget* parent) : QComboBox(parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     view()->setTextElideMode(Qt::ElideRight);
     view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setItemDelegate(new EntradaCortada(view()));
+    setItemDelegate(new EntradaCortadaDelegate(view()));
 }
 
 QString Desplegable::textoVisible() const

@@ -143,7 +143,7 @@ private Q_SLOTS:
     void init()
     {
         _entorno = std::make_unique<EntornoPrueba>();
-        reloj::fijar(FechaHora::local(2025, 3, 2, 10, 0));
+        fecha::fijar(FechaHora::local(2025, 3, 2, 10, 0));
         dialogos::duracionAnimacionMs = 0;
         animarVistas = false;
         TemaOscuro::i().duracionMs = 0;

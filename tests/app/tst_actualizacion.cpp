@@ -93,7 +93,7 @@ private Q_SLOTS:
     void init()
     {
         _entorno = std::make_unique<EntornoPrueba>();
-        reloj::fijar(FechaHora::local(2025, 5, 2, 10, 0));
+        fecha::fijar(FechaHora::local(2025, 5, 2, 10, 0));
         Actualizacion::reiniciar();
         Recordatorios::reiniciar();
         _b = new Busqueda;
@@ -179,11 +179,11 @@ private Q_SLOTS:
     {
         _b->respuesta = v2;
         revisar();
-        reloj::avanzar(6 * FechaHora::microsPorHora - 1);
+        fecha::avanzar(6 * FechaHora::microsPorHora - 1);
         revisar();
         QCOMPARE(_b->llamadas, 1);
         QCOMPARE(_mostrados, 1);
-        reloj::avanzar(1);
+        fecha::avanzar(1);
         revisar();
         QCOMPARE(_b->llamadas, 2);
         QCOMPARE(_mostrados, 2);                 // the snack bar again

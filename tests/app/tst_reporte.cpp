@@ -100,17 +100,17 @@ private Q_SLOTS:
         QFETCH(bool, conFoto);
         QFETCH(QByteArray, esperado);
         const std::optional<QByteArray> foto = conFoto ? std::optional(QByteArray("\x00\x01\x02\xff", 4)) : std::nullopt;
-        QCOMPARE(reporte::cuerpo(QStringLiteral("  No guarda \"la venta\"\n"), foto, QStringLiteral(" debian 12 "),
+        QCOMPARE(reportar::cuerpo(QStringLiteral("  No guarda \"la venta\"\n"), foto, QStringLiteral(" debian 12 "),
                                  QStringLiteral("1.0.0 (7)")),
                  esperado);
     }
 
     void versionYPlataforma()
     {
-        QVERIFY(reporte::version().contains(QStringLiteral(" (")));
-        QVERIFY(reporte::version().endsWith(QLatin1Char(')')));
-        QCOMPARE(reporte::plataforma(), reporte::plataforma().trimmed());
-        QVERIFY(reporte::plataforma().contains(QLatin1Char(' ')));
+        QVERIFY(reportar::version().contains(QStringLiteral(" (")));
+        QVERIFY(reportar::version().endsWith(QLatin1Char(')')));
+        QCOMPARE(reportar::plataforma(), reportar::plataforma().trimmed());
+        QVERIFY(reportar::plataforma().contains(QLatin1Char(' ')));
     }
 
     void validar_data()
@@ -127,7 +127,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, texto);
         QFETCH(bool, aceptado);
-        QCOMPARE(!reporte::validar(texto).has_value(), aceptado);
+        QCOMPARE(!reportar::validar(texto).has_value(), aceptado);
     }
 
     void elFormulario()
@@ -136,12 +136,12 @@ private Q_SLOTS:
         f.show();
         QVERIFY(f.botonFoto()->isVisible());
         f.campoMensaje()->setPlainText(QString(3001, QLatin1Char('a')));
-        QCOMPARE(f.campoMensaje()->toPlainText().size(), reporte::kMaxCaracteres);
+        QCOMPARE(f.campoMensaje()->toPlainText().size(), reportar::kMaxCaracteres);
 
         // Too short: refused in the form, nothing sent (no backend is set up here).
         f.campoMensaje()->setPlainText(QStringLiteral(" abc "));
         esperar(f.enviar());
-        QCOMPARE(f.error().value_or(QString()), reporte::kMuyCorto);
+        QCOMPARE(f.error().value_or(QString()), reportar::kMuyCorto);
         QVERIFY(!f.enviando());
 
         f.ponerFoto(png());
@@ -156,11 +156,11 @@ private Q_SLOTS:
 
     void soloParaCuentasEnLaNube()
     {
-        QVERIFY(!reporte::puedeReportar());
+        QVERIFY(!reportar::puedeReportar());
         entrarEnNube();
-        QVERIFY(reporte::puedeReportar());
+        QVERIFY(reportar::puedeReportar());
         Nube::olvidar();
-        QVERIFY(!reporte::puedeReportar());
+        QVERIFY(!reportar::puedeReportar());
     }
 
     void enviadoAlBackend()
@@ -235,7 +235,7 @@ private Q_SLOTS:
         QTRY_COMPARE(capasAbiertas(&ventana).size(), 0);
         auto* t = ventana.findChild<Toast*>(QStringLiteral("toast"));
         QVERIFY(t);
-        QCOMPARE(t->mensaje(), reporte::kGracias);
+        QCOMPARE(t->mensaje(), reportar::kGracias);
     }
 };
 

@@ -46,7 +46,7 @@ struct Escena {
     {
         while (_segundo < segundo) {
             const int siguiente = std::min(segundo, (_segundo / 5 + 1) * 5);
-            reloj::fijar(kInicio.mas(siguiente * FechaHora::microsPorSegundo));
+            fecha::fijar(kInicio.mas(siguiente * FechaHora::microsPorSegundo));
             _segundo = siguiente;
             if (_segundo % 5 == 0)
                 QMetaObject::invokeMethod(&pantalla->temporizador(), "timeout");
@@ -91,7 +91,7 @@ private Q_SLOTS:
     {
         temaOscuro().fijar(false);
         _entorno = std::make_unique<EntornoPrueba>();
-        reloj::fijar(kInicio);
+        fecha::fijar(kInicio);
         animarVistas = false;
     }
     void cleanup()
@@ -363,7 +363,7 @@ private Q_SLOTS:
         int vistas = 0;
         BienvenidaScreen s({}, {}, [&] { ++vistas; });
         QVERIFY(!s.vistaPaginas()->adjunta());
-        reloj::fijar(kInicio.mas(60 * FechaHora::microsPorSegundo));
+        fecha::fijar(kInicio.mas(60 * FechaHora::microsPorSegundo));
         QMetaObject::invokeMethod(&s.temporizador(), "timeout");
         QCOMPARE(s.actual(), 0);
         QVERIFY(!s.temporizador().isActive());

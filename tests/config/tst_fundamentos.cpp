@@ -56,11 +56,11 @@ private Q_SLOTS:
     {
         EntornoPrueba entorno;
         const FechaHora momento = FechaHora::local(2024, 3, 1, 8, 5, 9, 250000);
-        reloj::fijar(momento);
+        fecha::fijar(momento);
         QCOMPARE(FechaHora::ahora(), momento);
-        reloj::avanzar(FechaHora::microsPorMinuto);
+        fecha::avanzar(FechaHora::microsPorMinuto);
         QCOMPARE(FechaHora::ahora(), momento.masMinutos(1));
-        reloj::soltar();
+        fecha::soltar();
         QVERIFY(FechaHora::ahora() > momento);
     }
 

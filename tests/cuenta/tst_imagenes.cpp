@@ -89,7 +89,7 @@ private Q_SLOTS:
         _cuenta.reset();
         _entorno.reset();
         _entorno = std::make_unique<EntornoPrueba>();
-        reloj::fijar(FechaHora::desdeMicros(1'700'000'000'123'000));
+        fecha::fijar(FechaHora::desdeMicros(1'700'000'000'123'000));
         _cuenta = std::make_unique<CuentaService>();
         CuentaService::instalar(_cuenta.get());
     }
@@ -325,7 +325,7 @@ private Q_SLOTS:
     {
         const QByteArray webp = Imagenes::aWebp(imagen("PNG"));
         const QString vieja = esperar(Imagenes::guardar(webp, QStringLiteral("productos"), QStringLiteral("p1")));
-        reloj::fijar(FechaHora::desdeMicros(1'700'000'999'000'000));
+        fecha::fijar(FechaHora::desdeMicros(1'700'000'999'000'000));
         const QString nueva = esperar(Imagenes::guardar(webp, QStringLiteral("productos"), QStringLiteral("p1")));
         QVERIFY(vieja != nueva);
         esperar(Imagenes::borrar(vieja));

@@ -28,7 +28,7 @@ struct Banco {
     Banco()
     {
         Store::instalar(&store);
-        reloj::fijar(FechaHora::local(2025, 3, 10, 9, 0));
+        fecha::fijar(FechaHora::local(2025, 3, 10, 9, 0));
         producto->id = QStringLiteral("p1");
         producto->nombre = QStringLiteral("Harina");
         producto->stock = 10;

@@ -540,7 +540,7 @@ void TstCifras::alertasPorPaso_data()
         return Preparar([=](Store& s) {
             s.tareas.push_back(tarea("Pagar internet", fecha, hecha));
             if (reloj)
-                reloj::fijar(*reloj);
+                fecha::fijar(*reloj);
         });
     };
     QTest::newRow("tarea de hoy a las 23:00")

@@ -163,7 +163,7 @@ private Q_SLOTS:
         QFETCH(QString, texto);
         EntornoPrueba entorno;
         const FechaHora ahora = FechaHora::local(2024, 3, 10, 0, 30);
-        reloj::fijar(ahora);
+        fecha::fijar(ahora);
         QCOMPARE(::haceCuanto(ahora.mas(-segundos * FechaHora::microsPorSegundo)), texto);
     }
 

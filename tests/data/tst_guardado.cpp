@@ -38,7 +38,7 @@ struct Banco {
     explicit Banco(bool siembra = false) : store(siembra ? Store::Semilla::demo : Store::Semilla::ninguna)
     {
         Store::instalar(&store);
-        reloj::fijar(FechaHora::local(2025, 3, 10, 9, 0));
+        fecha::fijar(FechaHora::local(2025, 3, 10, 9, 0));
     }
     ~Banco()
     {

@@ -22,7 +22,7 @@ struct Banco {
 
     Banco()
     {
-        reloj::fijar(FechaHora::local(2025, 3, 10, 9, 0));
+        fecha::fijar(FechaHora::local(2025, 3, 10, 9, 0));
         for (auto [id, nombre, telefono, mayorista] :
              {std::tuple{"c1", "Carmen Rojas", "0414-1", false}, std::tuple{"c2", "Luis Pérez", "0412-2", true},
               std::tuple{"c3", "Ana Díaz", "0416-3", false}}) {

@@ -948,7 +948,7 @@ private Q_SLOTS:
 
         QCOMPARE(d.diasParaVencer(), std::nullopt);
         for (int hora : {0, 13, 23}) {
-            reloj::fijar(FechaHora::local(2024, 3, 10, hora, 59));
+            fecha::fijar(FechaHora::local(2024, 3, 10, hora, 59));
             d.vence = FechaHora::local(2024, 3, 10, 6);
             QCOMPARE(d.diasParaVencer(), std::optional<std::int64_t>(0));
             d.vence = FechaHora::local(2024, 3, 11);

@@ -236,9 +236,9 @@ void TstSemilla::pedidosRecientesYAlertas()
     };
     const QString pe1 = "Orden #" + QString::number(s.pedido(u"pe1")->numero) + " sin preparar";
     QCOMPARE(titulos().filter("sin preparar"), QStringList{});
-    reloj::avanzar(17 * FechaHora::microsPorMinuto);
+    fecha::avanzar(17 * FechaHora::microsPorMinuto);
     QCOMPARE(titulos().filter("sin preparar"), QStringList{});
-    reloj::avanzar(1 * FechaHora::microsPorMinuto);
+    fecha::avanzar(1 * FechaHora::microsPorMinuto);
     QCOMPARE(titulos().filter("sin preparar"), QStringList{pe1});
     // OC-0042: received 12 days ago on 15 days' credit, a little under three whole days left.
     QVERIFY(titulos().contains("Pagar OC-0042 a Distribuidora Andina"));
@@ -356,7 +356,7 @@ void TstSemilla::mismaTiendaEnOtroMomento()
         return t;
     };
     const Store uno;
-    reloj::fijar(FechaHora::local(2026, 7, 19, 18, 37, 12, 345678));
+    fecha::fijar(FechaHora::local(2026, 7, 19, 18, 37, 12, 345678));
     const Store otro;
     QCOMPARE(otro.pedidos.size(), std::size_t(900));
     const QString a = enmascarado(uno);

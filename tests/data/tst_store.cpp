@@ -55,7 +55,7 @@ struct Banco {
     Banco()
     {
         Store::instalar(&store);
-        reloj::fijar(FechaHora::local(2025, 3, 10, 9, 0));
+        fecha::fijar(FechaHora::local(2025, 3, 10, 9, 0));
     }
 
     QString demo() const { return entorno.ruta(QStringLiteral("tendalia_datos.json")); }
@@ -86,10 +86,10 @@ struct Banco {
     // An order dated `dia` of March 2025, made through the Store so it gets its number.
     std::shared_ptr<Pedido> orden(const Cliente& c, double total, int dia, bool pagada = false)
     {
-        reloj::fijar(FechaHora::local(2025, 3, dia, 9, 0));
+        fecha::fijar(FechaHora::local(2025, 3, dia, 9, 0));
         auto p
             = store.crearOrden(c, { linea(QStringLiteral("x"), 1, total) }, QStringLiteral("Efectivo"), {}, pagada, 0);
-        reloj::fijar(FechaHora::local(2025, 3, 10, 9, 0));
+        fecha::fijar(FechaHora::local(2025, 3, 10, 9, 0));
         return p;
     }
 
@@ -133,7 +133,7 @@ void llenar(Store& s)
     e->rol = QStringLiteral("Vendedor");
     e->comision = 5;
     s.equipo.push_back(e);
-    reloj::fijar(FechaHora::local(2025, 1, 2, 3, 4, 5, 678901));
+    fecha::fijar(FechaHora::local(2025, 1, 2, 3, 4, 5, 678901));
     auto o = s.crearOrden(*c, { linea(QStringLiteral("p1"), 2, 10.0 / 3, QStringLiteral("M"), 12) },
         QStringLiteral("Pago móvil"), QStringLiteral("nota"), false, 3, QStringLiteral("e1"));
     s.avanzarPedido(*o);
@@ -179,7 +179,7 @@ private Q_SLOTS:
     void ids()
     {
         Banco b;
-        reloj::fijar(FechaHora::desdeMicros(36LL * 36 * 36 * 36 * 36 * 36 * 36 * 36 * 36 * 36)); // "1" and ten zeros
+        fecha::fijar(FechaHora::desdeMicros(36LL * 36 * 36 * 36 * 36 * 36 * 36 * 36 * 36 * 36)); // "1" and ten zeros
         b.store.seq = 4711;
         const QString a = b.store.nuevoId();
         const QString c = b.store.nuevoId();
@@ -1164,11 +1164,11 @@ private Q_SLOTS:
                     p->estado = EstadoPedido::cancelado;
             } else {
                 const bool vence = m.captured(3) == u"v";
-                reloj::fijar(FechaHora::local(2025, 3, vence ? 1 : dia, 9, 0));
+                fecha::fijar(FechaHora::local(2025, 3, vence ? 1 : dia, 9, 0));
                 b.store.agregarDeuda(*c, m.captured(1) == u"b" ? QStringLiteral("VES") : QStringLiteral("USD"),
                     QStringLiteral("D") + QString::number(++deudas),
                     vence ? std::optional(FechaHora::local(2025, 3, dia, 9, 0)) : std::nullopt, importe);
-                reloj::fijar(FechaHora::local(2025, 3, 10, 9, 0));
+                fecha::fijar(FechaHora::local(2025, 3, 10, 9, 0));
             }
         }
         b.store.usuario = QStringLiteral("Caja 1");
@@ -1272,7 +1272,7 @@ private Q_SLOTS:
         QCOMPARE(d->fecha, FechaHora::local(2025, 3, 10, 9, 0));
         QVERIFY(!d->vence && !d->cobro && !d->cobrada);
         d->abonado = 2;
-        reloj::avanzar(FechaHora::microsPorHora);
+        fecha::avanzar(FechaHora::microsPorHora);
         b.store.cobrarDeuda(*d);
         QVERIFY(d->cobrada);
         QCOMPARE(d->cobro, std::optional(FechaHora::local(2025, 3, 10, 10, 0)));
@@ -1288,10 +1288,10 @@ private Q_SLOTS:
         Banco b;
         QVERIFY(b.store.cargarGuardado());
         const auto c = b.cliente();
-        reloj::fijar(FechaHora::local(2025, 3, 1, 8, 0));
+        fecha::fijar(FechaHora::local(2025, 3, 1, 8, 0));
         const auto p
             = b.store.crearOrden(*c, { linea(QStringLiteral("x"), 3, 1234.5) }, QStringLiteral("Zelle"), {}, true, 10);
-        reloj::fijar(FechaHora::local(2025, 3, 9, 8, 0));
+        fecha::fijar(FechaHora::local(2025, 3, 9, 8, 0));
         Empleado e;
         e.id = QStringLiteral("e7");
         e.nombre = QStringLiteral("Solo");

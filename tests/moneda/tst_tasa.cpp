@@ -135,7 +135,7 @@ private Q_SLOTS:
         QFETCH(bool, registra);
 
         Banco b;
-        reloj::fijar(ahoraFijo);
+        fecha::fijar(ahoraFijo);
         b.servicio.estado = estado;
         b.servicio.cuerpo = cuerpo;
         Tasa& t = *b.tasa;
@@ -232,7 +232,7 @@ private Q_SLOTS:
         QFETCH(bool, consulta);
 
         Banco b;
-        reloj::fijar(ahoraFijo);
+        fecha::fijar(ahoraFijo);
         b.servicio.cuerpo = R"({"promedio":50})";
         Tasa& t = *b.tasa;
         if (conTasa)
@@ -250,7 +250,7 @@ private Q_SLOTS:
     void arranqueConLaTasaGuardada()
     {
         Banco b;
-        reloj::fijar(ahoraFijo);
+        fecha::fijar(ahoraFijo);
         b.servicio.cuerpo = R"({"data":{"promedio":"36.5","actualizado":{"_seconds":1700000000},"fuente":"BCV"}})";
         QVERIFY(QCoro::waitFor(b.tasa->actualizar()));
         QCoro::waitFor(b.tasa->mostrarBolivares(false));
@@ -260,7 +260,7 @@ private Q_SLOTS:
 
         b.tasa.reset();
         QCOMPARE(Tasa::actual, 0.0);
-        reloj::avanzar(10 * FechaHora::microsPorMinuto);
+        fecha::avanzar(10 * FechaHora::microsPorMinuto);
         std::unique_ptr<Tasa> t = b.nueva();
         Tasa::instalar(t.get());
         QSignalSpy avisos(t.get(), &Tasa::cambio);
@@ -281,7 +281,7 @@ private Q_SLOTS:
         b.servicio.cuerpo = R"({"promedio":37})";
         QMetaObject::invokeMethod(&t->revisionHoraria, "timeout");
         QCOMPARE(b.servicio.pedidos, 1);
-        reloj::avanzar(51 * FechaHora::microsPorMinuto);
+        fecha::avanzar(51 * FechaHora::microsPorMinuto);
         QMetaObject::invokeMethod(&t->revisionHoraria, "timeout");
         QVERIFY(t->cargando);
         QTRY_VERIFY(!t->cargando);

@@ -24,9 +24,9 @@ EntornoPrueba::~EntornoPrueba()
 void EntornoPrueba::reiniciarGlobales(std::optional<FechaHora> ahora)
 {
     if (ahora)
-        reloj::fijar(*ahora);
+        fecha::fijar(*ahora);
     else
-        reloj::soltar();
+        fecha::soltar();
     TasaVigente::actual = 0;
     Store::instalar(nullptr);
     Tasa::instalar(nullptr);

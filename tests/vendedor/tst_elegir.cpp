@@ -161,7 +161,7 @@ private Q_SLOTS:
         QFETCH(QStringList, ids);
         Tienda t;
         ProductosElegiblesModel modelo(t.store.productos, false);
-        FiltroProductos filtro;
+        ProductosElegiblesFiltro filtro;
         filtro.setSourceModel(&modelo);
         QAbstractItemModelTester probador(&filtro, QAbstractItemModelTester::FailureReportingMode::QtTest);
         filtro.setBusqueda(busqueda);

@@ -89,7 +89,7 @@ private:
 
 } // namespace
 
-namespace dashboard_vista {
+namespace dashboard {
 
 // The greeting card: the brand gradient with a soft circle behind the top-right corner.
 class Hero : public QWidget {
@@ -296,9 +296,9 @@ private:
     TEtiqueta* _vendidos;
 };
 
-} // namespace dashboard_vista
+} // namespace dashboard
 
-using namespace dashboard_vista;
+using namespace dashboard;
 
 DashboardScreen::DashboardScreen(Store& store, RelojApp& reloj, Acciones acciones, QWidget* parent)
     : QWidget(parent), _store(store), _acciones(std::move(acciones))

@@ -32,13 +32,13 @@ class Store;
 class TCard;
 class TEtiqueta;
 
-namespace dashboard_vista {
+namespace dashboard {
 class Hero;
 class ChipHero;
 class FilaLeyenda;
 class FilaStockVista;
 class FilaTopVista;
-} // namespace dashboard_vista
+} // namespace dashboard
 
 // The page is built once; every refresh fills the same widgets again from the view data, and only a
 // list whose length changed gains or loses rows.
@@ -96,12 +96,12 @@ private:
     QWidget* _pagina = nullptr;
     QList<QBoxLayout*> _filas;
 
-    dashboard_vista::Hero* _tarjetaHero = nullptr;
+    dashboard::Hero* _tarjetaHero = nullptr;
     TEtiqueta* _saludo = nullptr;
     TEtiqueta* _ventasHoy = nullptr;
     TEtiqueta* _lineaHoy = nullptr;
     QWidget* _cajaChips = nullptr;
-    std::vector<dashboard_vista::ChipHero*> _chips;
+    std::vector<dashboard::ChipHero*> _chips;
     std::vector<StatTile*> _cifras;
 
     CardTitle* _tituloVentas = nullptr;
@@ -112,7 +112,7 @@ private:
     QWidget* _conCategorias = nullptr;
     GraficoDona* _dona = nullptr;
     QVBoxLayout* _leyenda = nullptr;
-    std::vector<dashboard_vista::FilaLeyenda*> _filasLeyenda;
+    std::vector<dashboard::FilaLeyenda*> _filasLeyenda;
 
     TCard* _recientes = nullptr;
     std::vector<PedidoFila*> _filasPedido;
@@ -120,9 +120,9 @@ private:
     TCard* _stock = nullptr;
     CardTitle* _tituloStock = nullptr;
     EmptyState* _sinStock = nullptr;
-    std::vector<dashboard_vista::FilaStockVista*> _filasStock;
+    std::vector<dashboard::FilaStockVista*> _filasStock;
 
     TCard* _top = nullptr;
     EmptyState* _sinTop = nullptr;
-    std::vector<dashboard_vista::FilaTopVista*> _filasTop;
+    std::vector<dashboard::FilaTopVista*> _filasTop;
 };

@@ -45,7 +45,7 @@ QWidget* conPista(const QString& etiqueta, QWidget* campo, TEtiqueta* pista, QWi
     return w;
 }
 
-Producto vistaPrevia(const editor::Estado& e)
+Producto vistaPrevia(const producto_editor::Estado& e)
 {
     Producto p;
     p.id = e.id;
@@ -57,7 +57,7 @@ Producto vistaPrevia(const editor::Estado& e)
 
 } // namespace
 
-EditorProducto::EditorProducto(Store& store, std::shared_ptr<editor::Estado> estado, QWidget* parent)
+EditorProducto::EditorProducto(Store& store, std::shared_ptr<producto_editor::Estado> estado, QWidget* parent)
     : QWidget(parent), _store(store), _estado(std::move(estado))
 {
     setObjectName(QStringLiteral("editorProducto"));
@@ -81,7 +81,7 @@ EditorProducto::EditorProducto(Store& store, std::shared_ptr<editor::Estado> est
 // The photo: its preview, "Agregar foto" / "Cambiar" and "Quitar".
 void EditorProducto::seccionFoto(QVBoxLayout* col)
 {
-    const editor::Estado& e = *_estado;
+    const producto_editor::Estado& e = *_estado;
     auto* filaFoto = new QHBoxLayout;
     filaFoto->setSpacing(metrica::entreCampos);
     // The preview, or while a picture is being stored a box with a small spinner.
@@ -122,13 +122,13 @@ void EditorProducto::seccionFoto(QVBoxLayout* col)
 // Name, SKU, unit, category and supplier.
 void EditorProducto::seccionDatos(QVBoxLayout* col)
 {
-    const editor::Estado& e = *_estado;
+    const producto_editor::Estado& e = *_estado;
     _nombre = lineaDeCampo(QStringLiteral("nombre"), e.nombre, this);
     col->addWidget(new CampoEtiquetado(QStringLiteral("Nombre del producto"), _nombre, this));
     _sku = lineaDeCampo(QStringLiteral("sku"), e.sku, this);
     _unidad = new Desplegable(this);
     _unidad->setObjectName(QStringLiteral("unidad"));
-    for (const editor::Unidad& u : editor::unidades())
+    for (const producto_editor::Unidad& u : producto_editor::unidades())
         _unidad->addItem(u.etiqueta, u.codigo);
     _unidad->setCurrentIndex(_unidad->findData(e.unidad));
     col->addLayout(filaDeCampos(new CampoEtiquetado(QStringLiteral("SKU / código"), _sku, this),
@@ -146,7 +146,7 @@ void EditorProducto::seccionDatos(QVBoxLayout* col)
     col->addLayout(filaDeCampos(new CampoEtiquetado(QStringLiteral("Categoría"), _categoria, this),
                                 new CampoEtiquetado(QStringLiteral("Proveedor"), _proveedor, this)));
     connect(_unidad, &QComboBox::activated, this, [this](int i) {
-        editor::elegirUnidad(*_estado, _unidad->itemData(i).toString());
+        producto_editor::elegirUnidad(*_estado, _unidad->itemData(i).toString());
         refrescar();
     });
     connect(_categoria, &QComboBox::activated, this, [this](int i) {
@@ -165,7 +165,7 @@ void EditorProducto::seccionDatos(QVBoxLayout* col)
 // The currency the prices are in, and the note about the rate.
 void EditorProducto::seccionMoneda(QVBoxLayout* col)
 {
-    const editor::Estado& e = *_estado;
+    const producto_editor::Estado& e = *_estado;
     auto* filaMoneda = new QHBoxLayout;
     filaMoneda->addWidget(new TEtiqueta(QStringLiteral("Precios en"), rampa::tituloInterruptor, &TPalette::texto, this));
     filaMoneda->addStretch(1);
@@ -184,10 +184,10 @@ void EditorProducto::seccionMoneda(QVBoxLayout* col)
 // Cost, price, offer, wholesale and pack prices.
 void EditorProducto::seccionPrecios(QVBoxLayout* col)
 {
-    col->addLayout(filaDeCampos(campoDinero("costo", QStringLiteral("Costo"), &editor::Estado::costo),
-                                campoDinero("precio", QStringLiteral("Precio unidad"), &editor::Estado::precio)));
-    col->addLayout(filaDeCampos(campoDinero("oferta", QStringLiteral("Oferta (0 = sin oferta)"), &editor::Estado::oferta),
-                                campoDinero("mayor", QStringLiteral("Precio mayor"), &editor::Estado::mayor)));
+    col->addLayout(filaDeCampos(campoDinero("costo", QStringLiteral("Costo"), &producto_editor::Estado::costo),
+                                campoDinero("precio", QStringLiteral("Precio unidad"), &producto_editor::Estado::precio)));
+    col->addLayout(filaDeCampos(campoDinero("oferta", QStringLiteral("Oferta (0 = sin oferta)"), &producto_editor::Estado::oferta),
+                                campoDinero("mayor", QStringLiteral("Precio mayor"), &producto_editor::Estado::mayor)));
     auto* notaMayor = new TEtiqueta(QStringLiteral("El precio mayor se aplica a los clientes marcados como mayoristas."),
                                     rampa::ayuda, &TPalette::textoSuave, this);
     notaMayor->setModo(TEtiqueta::Modo::ajustar);
@@ -196,7 +196,7 @@ void EditorProducto::seccionPrecios(QVBoxLayout* col)
     campoNumerico(_unidadesBulto, numero::kEntero);
     auto* pistaBulto = new TEtiqueta(QStringLiteral("Vacío = no se vende por bulto"), rampa::ayuda, &TPalette::textoSuave, this);
     col->addLayout(filaDeCampos(conPista(QStringLiteral("Unidades por bulto"), _unidadesBulto, pistaBulto, this),
-                                campoDinero("bulto", QStringLiteral("Precio del bulto"), &editor::Estado::bulto)));
+                                campoDinero("bulto", QStringLiteral("Precio del bulto"), &producto_editor::Estado::bulto)));
     connect(_unidadesBulto, &QLineEdit::textChanged, this, [this] {
         leerCampos();
         refrescar();
@@ -246,11 +246,11 @@ void EditorProducto::seccionTallas(QVBoxLayout* col)
     colTallas->setSpacing(10);
     auto* presets = new QHBoxLayout;
     presets->setSpacing(metrica::entreBotones);
-    for (int i = 0; i < editor::presets().size(); ++i) {
-        auto* chip = botonChip(editor::presets()[i].etiqueta, false, _seccionTallas);
+    for (int i = 0; i < producto_editor::presets().size(); ++i) {
+        auto* chip = botonChip(producto_editor::presets()[i].etiqueta, false, _seccionTallas);
         chip->setCheckable(false);
         chip->setIcon(icono(QStringLiteral("add"), t(this).textoSuave, 16));
-        chip->setObjectName(QStringLiteral("preset_") + editor::presets()[i].etiqueta);
+        chip->setObjectName(QStringLiteral("preset_") + producto_editor::presets()[i].etiqueta);
         connect(chip, &QPushButton::clicked, this, [this, i] { agregarPreset(i); });
         presets->addWidget(chip);
     }
@@ -281,7 +281,7 @@ void EditorProducto::seccionTallas(QVBoxLayout* col)
 // Stock, minimum and goods in transit.
 void EditorProducto::seccionStock(QVBoxLayout* col)
 {
-    const editor::Estado& e = *_estado;
+    const producto_editor::Estado& e = *_estado;
     _pilaStock = new QStackedWidget(this);
     auto* total = new TCard(nullptr, QMargins(14, 12, 14, 12), _pilaStock);
     total->setColor(&TPalette::fondo);
@@ -311,7 +311,7 @@ void EditorProducto::seccionStock(QVBoxLayout* col)
 }
 
 // A money field in the product's currency with its hint line under it (the other currency's amount).
-QWidget* EditorProducto::campoDinero(const char* nombre, const QString& etiqueta, QString editor::Estado::*texto)
+QWidget* EditorProducto::campoDinero(const char* nombre, const QString& etiqueta, QString producto_editor::Estado::*texto)
 {
     auto* c = new CampoMonto(0, QStringLiteral("$ "), this);
     c->setObjectName(QString::fromLatin1(nombre));
@@ -330,7 +330,7 @@ void EditorProducto::leerCampos()
 {
     if (_cargando)
         return;
-    editor::Estado& e = *_estado;
+    producto_editor::Estado& e = *_estado;
     e.nombre = _nombre->text();
     e.sku = _sku->text();
     for (const Dinero& d : _dineros)
@@ -349,23 +349,23 @@ void EditorProducto::refrescar()
 {
     if (_cargando)
         return;
-    const editor::Estado& e = *_estado;
+    const producto_editor::Estado& e = *_estado;
     const double tasa = tasaDelDia();
     const QString prefijo = e.moneda == u"VES" ? QStringLiteral("Bs ") : QStringLiteral("$ ");
     for (const Dinero& d : _dineros) {
         d.campo->setPrefijo(prefijo);
-        const auto pista = editor::pistaMonto(d.campo->monto(), e.moneda, tasa);
+        const auto pista = producto_editor::pistaMonto(d.campo->monto(), e.moneda, tasa);
         d.pista->setTexto(pista.value_or(QString()));
         d.pista->setVisible(pista.has_value());
     }
     _moneda->setValor(e.moneda);
-    const auto nota = editor::notaMoneda(e.moneda, tasa);
+    const auto nota = producto_editor::notaMoneda(e.moneda, tasa);
     _notaMoneda->setVisible(nota.has_value());
     if (nota) {
         _notaMoneda->setTexto(nota->first);
         _notaMoneda->setColor(nota->second ? TColor(&TPalette::peligro) : TColor(&TPalette::textoSuave));
     }
-    const editor::CajaMargen caja = editor::cajaMargen(_store, e);
+    const producto_editor::CajaMargen caja = producto_editor::cajaMargen(_store, e);
     _margen->setTexto(caja.margen);
     _margenDetalle->setTexto(caja.detalle);
     _usar->setVisible(caja.usar);
@@ -380,7 +380,7 @@ void EditorProducto::refrescar()
     _seccionTallas->setVisible(e.conTallas);
     _conTallas->setChecked(e.conTallas);
     _pilaStock->setCurrentIndex(e.conTallas ? 0 : e.nuevo ? 1 : 2);
-    _stockTotal->setTexto(editor::stockTotal(e));
+    _stockTotal->setTexto(producto_editor::stockTotal(e));
 }
 
 void EditorProducto::rehacerTallas()
@@ -399,9 +399,9 @@ void EditorProducto::rehacerTallas()
         fila->setSpacing(2);
         auto* campo = lineaDeCampo(QStringLiteral("talla_") + talla, texto, celda, true);
         campoNumerico(campo);
-        campo->setEnabled(editor::tallaEditable(*_estado, talla));
+        campo->setEnabled(producto_editor::tallaEditable(*_estado, talla));
         fila->addWidget(new CampoEtiquetado(QStringLiteral("Talla ") + talla, campo, celda), 1);
-        if (editor::tallaQuitable(*_estado, talla)) {
+        if (producto_editor::tallaQuitable(*_estado, talla)) {
             auto* cerrar = botonTexto(QString(), celda, QStringLiteral("close"));
             cerrar->setObjectName(QStringLiteral("quitar_") + talla);
             cerrar->setToolTip(QStringLiteral("Quitar"));
@@ -423,7 +423,7 @@ void EditorProducto::elegirMoneda(const QString& moneda)
     leerCampos();
     if (moneda == _estado->moneda)
         return;
-    editor::cambiarMoneda(*_estado, moneda, tasaDelDia());
+    producto_editor::cambiarMoneda(*_estado, moneda, tasaDelDia());
     _cargando = true;
     for (const Dinero& d : _dineros)
         d.campo->setText((*_estado).*(d.texto));
@@ -434,10 +434,10 @@ void EditorProducto::elegirMoneda(const QString& moneda)
 void EditorProducto::usarPrecio()
 {
     leerCampos();
-    editor::usarPrecioObjetivo(*_estado, _store);
+    producto_editor::usarPrecioObjetivo(*_estado, _store);
     _cargando = true;
     for (const Dinero& d : _dineros)
-        if (d.texto == &editor::Estado::precio)
+        if (d.texto == &producto_editor::Estado::precio)
             d.campo->setText(_estado->precio);
     _cargando = false;
     refrescar();
@@ -446,7 +446,7 @@ void EditorProducto::usarPrecio()
 void EditorProducto::agregarOtraTalla()
 {
     leerCampos();
-    if (const auto error = editor::agregarTallas(*_estado, _otraTalla->text())) {
+    if (const auto error = producto_editor::agregarTallas(*_estado, _otraTalla->text())) {
         toast(this, *error);
         return;
     }
@@ -458,7 +458,7 @@ void EditorProducto::agregarOtraTalla()
 void EditorProducto::agregarPreset(int indice)
 {
     leerCampos();
-    editor::agregarPreset(*_estado, editor::presets()[indice]);
+    producto_editor::agregarPreset(*_estado, producto_editor::presets()[indice]);
     rehacerTallas();
     refrescar();
 }
@@ -466,7 +466,7 @@ void EditorProducto::agregarPreset(int indice)
 void EditorProducto::quitarTalla(const QString& talla)
 {
     leerCampos();
-    editor::quitarTalla(*_estado, talla);
+    producto_editor::quitarTalla(*_estado, talla);
     rehacerTallas();
     refrescar();
 }
@@ -474,7 +474,7 @@ void EditorProducto::quitarTalla(const QString& talla)
 void EditorProducto::ponerConTallas(bool activo)
 {
     leerCampos();
-    editor::ponerConTallas(*_estado, activo);
+    producto_editor::ponerConTallas(*_estado, activo);
     rehacerTallas();
     refrescar();
 }
@@ -482,7 +482,7 @@ void EditorProducto::ponerConTallas(bool activo)
 namespace {
 
 // Free, so that it owns what it needs: the form may close while the picture is being stored.
-QCoro::Task<> elegirFotoPara(QPointer<EditorProducto> vista, std::shared_ptr<editor::Estado> estado,
+QCoro::Task<> elegirFotoPara(QPointer<EditorProducto> vista, std::shared_ptr<producto_editor::Estado> estado,
                              std::function<void(bool)> ocupada, std::function<void(const QString&)> lista)
 {
     std::unique_ptr<SelectorImagen> selector = selectorPara(vista);
@@ -532,14 +532,14 @@ QCoro::Task<> EditorProducto::elegirFoto()
 
 void EditorProducto::fotoLista(const QString& ruta)
 {
-    const QString borrar = editor::alElegirFoto(*_estado, ruta);
+    const QString borrar = producto_editor::alElegirFoto(*_estado, ruta);
     if (!borrar.isEmpty())
         Imagenes::borrar(borrar);
 }
 
 void EditorProducto::quitarFoto()
 {
-    const QString borrar = editor::alQuitarFoto(*_estado);
+    const QString borrar = producto_editor::alQuitarFoto(*_estado);
     if (!borrar.isEmpty())
         Imagenes::borrar(borrar);
     refrescar();
@@ -548,16 +548,16 @@ void EditorProducto::quitarFoto()
 void EditorProducto::guardar()
 {
     leerCampos();
-    if (const auto error = editor::revisar(*_estado)) {
+    if (const auto error = producto_editor::revisar(*_estado)) {
         toast(this, *error);
         return;
     }
     if (!_estado->nuevo && !registrosProducto(_store).vigente(this, _estado->id))
         return;
-    auto p = editor::guardar(_store, *_estado);
+    auto p = producto_editor::guardar(_store, *_estado);
     if (!p)
         return;
-    const QString anterior = editor::trasGuardar(*_estado);
+    const QString anterior = producto_editor::trasGuardar(*_estado);
     // From here on the photo at opening is the one kept: closing must not delete it.
     _estado->fotoInicial = _estado->foto;
     if (!anterior.isEmpty())
@@ -573,7 +573,7 @@ Registros<Producto> registrosProducto(Store& store)
 QCoro::Task<std::shared_ptr<Producto>> editarProducto(QWidget* contexto, Store& store, std::shared_ptr<Producto> producto,
                                                       QString proveedorId)
 {
-    auto estado = std::make_shared<editor::Estado>(editor::estadoInicial(store, producto.get(), proveedorId));
+    auto estado = std::make_shared<producto_editor::Estado>(producto_editor::estadoInicial(store, producto.get(), proveedorId));
     const bool nuevo = estado->nuevo;
     QPointer<QWidget> llamador(contexto);
     // Named, not temporaries of the awaited call: GCC 12 destroys such temporaries twice.
@@ -583,7 +583,7 @@ QCoro::Task<std::shared_ptr<Producto>> editarProducto(QWidget* contexto, Store& 
                                             nuevo ? QStringLiteral("Nuevo producto") : QStringLiteral("Editar producto"),
                                             std::move(constructor));
     if (!guardado) {
-        const QString abandonada = editor::alCerrarSinGuardar(*estado);
+        const QString abandonada = producto_editor::alCerrarSinGuardar(*estado);
         if (!abandonada.isEmpty())
             Imagenes::borrar(abandonada);
         co_return std::shared_ptr<Producto>();

@@ -46,9 +46,9 @@ Registros<Producto> registrosProducto(Store& store);
 class EditorProducto : public QWidget {
     Q_OBJECT
 public:
-    EditorProducto(Store& store, std::shared_ptr<editor::Estado> estado, QWidget* parent = nullptr);
+    EditorProducto(Store& store, std::shared_ptr<producto_editor::Estado> estado, QWidget* parent = nullptr);
 
-    const editor::Estado& estado() const { return *_estado; }
+    const producto_editor::Estado& estado() const { return *_estado; }
     bool fotoOcupada() const { return _fotoOcupada; }
     FormActions* acciones() const { return _acciones; }
 
@@ -74,7 +74,7 @@ private:
     void seccionMargen(QVBoxLayout* col);
     void seccionTallas(QVBoxLayout* col);
     void seccionStock(QVBoxLayout* col);
-    QWidget* campoDinero(const char* nombre, const QString& etiqueta, QString editor::Estado::*texto);
+    QWidget* campoDinero(const char* nombre, const QString& etiqueta, QString producto_editor::Estado::*texto);
 
     void refrescar();
     void rehacerTallas();
@@ -82,7 +82,7 @@ private:
     void fotoLista(const QString& ruta);
 
     Store& _store;
-    std::shared_ptr<editor::Estado> _estado;
+    std::shared_ptr<producto_editor::Estado> _estado;
     bool _fotoOcupada = false;
     bool _cargando = true;
 
@@ -100,7 +100,7 @@ private:
     struct Dinero {
         CampoMonto* campo;
         TEtiqueta* pista;
-        QString editor::Estado::*texto;
+        QString producto_editor::Estado::*texto;
     };
     QList<Dinero> _dineros;
     QLineEdit* _unidadesBulto = nullptr;

@@ -8,7 +8,7 @@
 #include "base/monto_logica.h"
 #include "screens/productos/productos_logica.h"
 
-namespace editor {
+namespace producto_editor {
 
 using productos::leerDecimal;
 
@@ -320,4 +320,4 @@ QString trasGuardar(const Estado& e) { return e.foto != e.fotoInicial ? e.fotoIn
 
 QString alCerrarSinGuardar(const Estado& e) { return e.foto != e.fotoInicial ? e.foto : QString(); }
 
-} // namespace editor
+} // namespace producto_editor

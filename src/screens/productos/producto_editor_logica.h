@@ -17,7 +17,7 @@
 
 class Store;
 
-namespace editor {
+namespace producto_editor {
 
 struct Unidad {
     QString codigo;
@@ -109,4 +109,4 @@ QString alQuitarFoto(Estado& e);
 QString trasGuardar(const Estado& e);
 QString alCerrarSinGuardar(const Estado& e);
 
-} // namespace editor
+} // namespace producto_editor

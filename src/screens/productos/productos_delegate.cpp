@@ -18,7 +18,7 @@ namespace {
 
 const Producto* productoDe(const QModelIndex& indice)
 {
-    const auto* filtro = qobject_cast<const FiltroProductosPantalla*>(indice.model());
+    const auto* filtro = qobject_cast<const ProductosFiltro*>(indice.model());
     if (!filtro)
         return nullptr;
     return filtro->producto(indice).get();

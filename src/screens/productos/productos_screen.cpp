@@ -151,7 +151,7 @@ ProductosScreen::ProductosScreen(Store& store, Tasa& tasa, QWidget* parent) : QW
 
     // The list.
     _modelo = new ProductosModel(_store, this);
-    _filtro = new FiltroProductosPantalla(this);
+    _filtro = new ProductosFiltro(this);
     _filtro->setSourceModel(_modelo);
     _delegate = new ProductosDelegate(_store, this);
     ListaConVacio::Opciones comoLista;

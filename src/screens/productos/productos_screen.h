@@ -13,7 +13,7 @@
 
 #include <memory>
 
-class FiltroProductosPantalla;
+class ProductosFiltro;
 class PageHeader;
 class ProductosDelegate;
 class QHBoxLayout;
@@ -42,7 +42,7 @@ public:
     // The chips in order: "Stock bajo", "En tránsito" when shown, "Todas", one per category.
     QList<QPushButton*> chips() const { return _chips; }
     QListView* lista() const;
-    FiltroProductosPantalla* filtro() const { return _filtro; }
+    ProductosFiltro* filtro() const { return _filtro; }
     ProductosDelegate* delegate() const { return _delegate; }
     bool muestraVacio() const;
 
@@ -67,7 +67,7 @@ private:
 
     Store& _store;
     ListaModelo<ProductosRasgos>* _modelo = nullptr;
-    FiltroProductosPantalla* _filtro = nullptr;
+    ProductosFiltro* _filtro = nullptr;
     ProductosDelegate* _delegate = nullptr;
     PageHeader* _encabezado = nullptr;
     SearchBox* _buscador = nullptr;

@@ -168,7 +168,7 @@ private Q_SLOTS:
 
         // The minute after the due instant turns the pill red.
         QCOMPARE(carta(s, "OC-0042")->pago->tono, Tono::aviso);
-        reloj::fijar(FechaHora::local(2026, 3, 31, 9, 1));
+        fecha::fijar(FechaHora::local(2026, 3, 31, 9, 1));
         Q_EMIT t.reloj.minuto();
         alDia();
         QCOMPARE(carta(s, "OC-0042")->pago->tono, Tono::peligro);
@@ -550,7 +550,7 @@ private Q_SLOTS:
     void fechaDeLaFactura()
     {
         Tienda t;
-        reloj::fijar(FechaHora::local(2026, 3, 10, 16, 42, 30));
+        fecha::fijar(FechaHora::local(2026, 3, 10, 16, 42, 30));
         auto v = ventanaDePrueba(1280);
         auto* s = pantalla(t, v.get());
         auto tarea = s->_nuevaOrden(false);

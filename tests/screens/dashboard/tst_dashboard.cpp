@@ -98,18 +98,18 @@ private Q_SLOTS:
         QFETCH(QString, usuario);
         QFETCH(QString, esperado);
         EntornoPrueba entorno;
-        reloj::fijar(kAhora);
+        fecha::fijar(kAhora);
         Store s{Store::Semilla::ninguna};
         s.usuario = usuario;
         const FechaHora ahora = FechaHora::local(2025, 3, 2, hora, minuto);
-        reloj::fijar(ahora);
+        fecha::fijar(ahora);
         QCOMPARE(contenidoDashboard(s, ahora).saludo, esperado);
     }
 
     void cifrasYChips()
     {
         EntornoPrueba entorno;
-        reloj::fijar(kAhora);
+        fecha::fijar(kAhora);
         Store s{Store::Semilla::ninguna};
         producto(s, QStringLiteral("arroz"), 2);
         pedido(s, el(2, 20), QStringLiteral("arroz"), 10, 2);  // previous week: $20
@@ -185,7 +185,7 @@ private Q_SLOTS:
         QFETCH(QString, ultima);
         QFETCH(double, total);
         EntornoPrueba entorno;
-        reloj::fijar(kAhora);
+        fecha::fijar(kAhora);
         Store s{Store::Semilla::ninguna};
         producto(s, QStringLiteral("arroz"), 2);
         pedido(s, el(12, 3, 12, 2024), QStringLiteral("arroz"), 4, 2); // first day of 90
@@ -209,7 +209,7 @@ private Q_SLOTS:
     void categoriasRecientesStockTop()
     {
         EntornoPrueba entorno;
-        reloj::fijar(kAhora);
+        fecha::fijar(kAhora);
         Store s{Store::Semilla::ninguna};
         categoria(s, QStringLiteral("Granos"), 0xFF112233);
         categoria(s, QStringLiteral("Bebidas"), 0xFF445566);
@@ -264,7 +264,7 @@ private Q_SLOTS:
     void sinPedidos()
     {
         EntornoPrueba entorno;
-        reloj::fijar(kAhora);
+        fecha::fijar(kAhora);
         Store s{Store::Semilla::ninguna};
         const auto c = contenidoDashboard(s, kAhora);
         QCOMPARE(c.ventas.valores, std::vector<double>(30, 0.0));
@@ -439,7 +439,7 @@ private Q_SLOTS:
         QFETCH(int, ancho);
         QFETCH(bool, dos);
         EntornoPrueba entorno;
-        reloj::fijar(kAhora);
+        fecha::fijar(kAhora);
         Store s{Store::Semilla::ninguna};
         RelojApp reloj;
         QWidget ventana;
@@ -461,7 +461,7 @@ private Q_SLOTS:
     void navegacionYRefresco()
     {
         EntornoPrueba entorno;
-        reloj::fijar(kAhora);
+        fecha::fijar(kAhora);
         Store s{Store::Semilla::ninguna};
         Store::instalar(&s);
         RelojApp reloj;
@@ -506,7 +506,7 @@ private Q_SLOTS:
         // The day choice survives a refresh; the minute of the clock refreshes too.
         d.setDias(7);
         QCOMPARE(d.grafico()->puntosActuales().size(), size_t(7));
-        reloj::fijar(FechaHora::local(2025, 3, 2, 12, 0));
+        fecha::fijar(FechaHora::local(2025, 3, 2, 12, 0));
         Q_EMIT reloj.minuto();
         QMetaObject::invokeMethod(&d.refresco().turno, "timeout");
         QCOMPARE(d.dias(), 7);
@@ -517,7 +517,7 @@ private Q_SLOTS:
     void globo()
     {
         EntornoPrueba entorno;
-        reloj::fijar(kAhora);
+        fecha::fijar(kAhora);
         Store s{Store::Semilla::ninguna};
         producto(s, QStringLiteral("arroz"), 2);
         pedido(s, el(3, 2, 9), QStringLiteral("arroz"), 617, 2);
@@ -554,7 +554,7 @@ private Q_SLOTS:
         QFETCH(bool, oscuro);
         QFETCH(bool, vacio);
         EntornoPrueba entorno;
-        reloj::fijar(kAhora);
+        fecha::fijar(kAhora);
         Store s{vacio ? Store::Semilla::ninguna : Store::Semilla::demo};
         RelojApp reloj;
         TemaOscuro::i().fijar(oscuro);

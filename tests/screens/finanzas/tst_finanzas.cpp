@@ -144,7 +144,7 @@ private Q_SLOTS:
         QFETCH(int, caso);
         QFETCH(QStringList, esperado);
         EntornoPrueba entorno;
-        reloj::fijar(kAhora);
+        fecha::fijar(kAhora);
         Store s{Store::Semilla::ninguna};
         if (caso == 1)
             gasto(s, "Alquiler", "Local", 80, FechaHora::local(2025, 3, 1), true);
@@ -170,7 +170,7 @@ private Q_SLOTS:
     void categorias()
     {
         EntornoPrueba entorno;
-        reloj::fijar(kAhora);
+        fecha::fijar(kAhora);
         Store s{Store::Semilla::ninguna};
         const QStringList nombres{"Local", "Servicios", "Insumos", "Marketing", "Mantenimiento", "Nómina", "Otros", "Viajes"};
         for (int i = 0; i < nombres.size(); ++i)
@@ -194,7 +194,7 @@ private Q_SLOTS:
     void veinteGastos()
     {
         EntornoPrueba entorno;
-        reloj::fijar(kAhora);
+        fecha::fijar(kAhora);
         Store s{Store::Semilla::ninguna};
         for (int i = 0; i < 20; ++i)
             gasto(s, QStringLiteral("g%1").arg(i), "Otros", 1, FechaHora::local(2025, 1, 1 + i));
@@ -278,7 +278,7 @@ private Q_SLOTS:
     void nuevoGasto()
     {
         EntornoPrueba entorno;
-        reloj::fijar(kAhora);
+        fecha::fijar(kAhora);
         Store s{Store::Semilla::ninguna};
         gasto(s, "Antes", "Local", 5, FechaHora::local(2025, 3, 15, 9));
         auto v = ventanaDePrueba(1280);
@@ -342,7 +342,7 @@ private Q_SLOTS:
     void selectorDeFecha()
     {
         EntornoPrueba entorno;
-        reloj::fijar(kAhora);
+        fecha::fijar(kAhora);
         Store s{Store::Semilla::ninguna};
         auto v = ventanaDePrueba(1280);
         auto tarea = editarGasto(v.get(), s);
@@ -365,7 +365,7 @@ private Q_SLOTS:
     void editarGastoExistente()
     {
         EntornoPrueba entorno;
-        reloj::fijar(kAhora);
+        fecha::fijar(kAhora);
         Store s{Store::Semilla::ninguna};
         auto viaje = gasto(s, "Viaje", "Viáticos", 30, FechaHora::local(2025, 3, 14, 18));
         gasto(s, "Otro", "Local", 5, FechaHora::local(2025, 3, 10));
@@ -395,7 +395,7 @@ private Q_SLOTS:
     void eliminarSinPregunta()
     {
         EntornoPrueba entorno;
-        reloj::fijar(kAhora);
+        fecha::fijar(kAhora);
         Store s{Store::Semilla::ninguna};
         auto g = gasto(s, "Luz", "Servicios", 30, FechaHora::local(2025, 3, 14));
         auto v = ventanaDePrueba(1280);
@@ -422,7 +422,7 @@ private Q_SLOTS:
         QFETCH(int, ancho);
         QFETCH(bool, dos);
         EntornoPrueba entorno;
-        reloj::fijar(kAhora);
+        fecha::fijar(kAhora);
         Store s{Store::Semilla::ninguna};
         gasto(s, "Luz", "Servicios", 30, FechaHora::local(2025, 3, 14));
         RelojApp reloj;
@@ -452,7 +452,7 @@ private Q_SLOTS:
     void pantalla()
     {
         EntornoPrueba entorno;
-        reloj::fijar(kAhora);
+        fecha::fijar(kAhora);
         Store s{Store::Semilla::ninguna};
         Store::instalar(&s);
         producto(s, "arroz", 25);
@@ -520,7 +520,7 @@ private Q_SLOTS:
         QFETCH(bool, oscuro);
         QFETCH(QString, datos);
         EntornoPrueba entorno;
-        reloj::fijar(kAhora);
+        fecha::fijar(kAhora);
         Store s{datos == u"demo" ? Store::Semilla::demo : Store::Semilla::ninguna};
         if (datos == u"largo") {
             producto(s, "arroz", 25);

@@ -64,9 +64,9 @@ struct Tienda {
     ~Tienda() { tasa.setValor(std::nullopt); }
 };
 
-editor::Estado estado(double costo, double precio, double oferta = 0, QString moneda = QStringLiteral("USD"))
+producto_editor::Estado estado(double costo, double precio, double oferta = 0, QString moneda = QStringLiteral("USD"))
 {
-    editor::Estado e;
+    producto_editor::Estado e;
     e.costo = formatearMonto(costo);
     e.precio = formatearMonto(precio);
     e.oferta = formatearMonto(oferta);
@@ -188,15 +188,15 @@ private Q_SLOTS:
         QFETCH(QString, unidad);
         Tienda t;
         t.store.categorias.front()->margen = meta;
-        editor::Estado e = estado(costo, precio, oferta, moneda);
+        producto_editor::Estado e = estado(costo, precio, oferta, moneda);
         e.unidad = unidad;
         e.cat = meta < 0 ? QStringLiteral("nada") : QStringLiteral("c1");
-        const editor::CajaMargen c = editor::cajaMargen(t.store, e);
+        const producto_editor::CajaMargen c = producto_editor::cajaMargen(t.store, e);
         QTEST(c.margen, "margen");
         QTEST(c.detalle, "detalle");
         QTEST(c.usar, "usar");
         if (c.usar) {
-            editor::usarPrecioObjetivo(e, t.store);
+            producto_editor::usarPrecioObjetivo(e, t.store);
             QCOMPARE(e.precio, formatearMonto(c.precioObjetivo));
         }
     }
@@ -217,28 +217,28 @@ private Q_SLOTS:
         QFETCH(double, monto);
         QFETCH(QString, moneda);
         QFETCH(double, tasa);
-        QTEST(editor::pistaMonto(monto, moneda, tasa).value_or(QString()), "pista");
+        QTEST(producto_editor::pistaMonto(monto, moneda, tasa).value_or(QString()), "pista");
     }
 
     void notaMoneda()
     {
-        QCOMPARE(editor::notaMoneda(QStringLiteral("USD"), 40), std::nullopt);
-        const auto con = editor::notaMoneda(QStringLiteral("VES"), 40);
+        QCOMPARE(producto_editor::notaMoneda(QStringLiteral("USD"), 40), std::nullopt);
+        const auto con = producto_editor::notaMoneda(QStringLiteral("VES"), 40);
         QCOMPARE(con->first, QStringLiteral("El precio en dólares se calcula solo con la tasa del día (Bs 40,00 por dólar)."));
         QVERIFY(!con->second);
-        QVERIFY(editor::notaMoneda(QStringLiteral("VES"), 0)->second);
+        QVERIFY(producto_editor::notaMoneda(QStringLiteral("VES"), 0)->second);
     }
 
     void cambioDeMoneda()
     {
-        editor::Estado e = estado(0, 2.5, 1.25);
-        editor::cambiarMoneda(e, QStringLiteral("VES"), 40);
+        producto_editor::Estado e = estado(0, 2.5, 1.25);
+        producto_editor::cambiarMoneda(e, QStringLiteral("VES"), 40);
         QCOMPARE((QStringList{e.costo, e.precio, e.oferta, e.moneda}), (QStringList{"0,00", "100,00", "50,00", "VES"}));
-        editor::cambiarMoneda(e, QStringLiteral("VES"), 40); // the same: nothing
+        producto_editor::cambiarMoneda(e, QStringLiteral("VES"), 40); // the same: nothing
         QCOMPARE(e.precio, QStringLiteral("100,00"));
-        editor::cambiarMoneda(e, QStringLiteral("USD"), 40);
+        producto_editor::cambiarMoneda(e, QStringLiteral("USD"), 40);
         QCOMPARE((QStringList{e.precio, e.oferta, e.moneda}), (QStringList{"2,50", "1,25", "USD"}));
-        editor::cambiarMoneda(e, QStringLiteral("VES"), 0); // no rate: only the currency
+        producto_editor::cambiarMoneda(e, QStringLiteral("VES"), 0); // no rate: only the currency
         QCOMPARE((QStringList{e.precio, e.moneda}), (QStringList{"2,50", "VES"}));
     }
 
@@ -265,32 +265,32 @@ private Q_SLOTS:
         QFETCH(QString, unidades);
         QFETCH(double, bulto);
         QFETCH(bool, conTallas);
-        editor::Estado e = estado(1, precio);
+        producto_editor::Estado e = estado(1, precio);
         e.nombre = nombre;
         e.unidadesBulto = unidades;
         e.bulto = formatearMonto(bulto);
         e.conTallas = conTallas;
-        QTEST(editor::revisar(e).value_or(QString()), "mensaje");
+        QTEST(producto_editor::revisar(e).value_or(QString()), "mensaje");
     }
 
     void tallas()
     {
-        editor::Estado e = estado(1, 2);
-        QCOMPARE(editor::agregarTallas(e, QStringLiteral("s, m ,, xl")), std::nullopt);
-        editor::agregarPreset(e, editor::presets()[0]);
-        editor::agregarPreset(e, editor::presets()[0]);
+        producto_editor::Estado e = estado(1, 2);
+        QCOMPARE(producto_editor::agregarTallas(e, QStringLiteral("s, m ,, xl")), std::nullopt);
+        producto_editor::agregarPreset(e, producto_editor::presets()[0]);
+        producto_editor::agregarPreset(e, producto_editor::presets()[0]);
         QStringList tallas;
         for (const auto& [talla, cantidad] : e.tallas)
             tallas << talla + u'=' + cantidad;
         QCOMPARE(tallas, (QStringList{"S=0", "M=0", "XL=0", "XS=0", "L=0", "XXL=0"}));
         QVERIFY(e.conTallas);
         // A size with the line keys' separator is refused whole.
-        QCOMPARE(editor::agregarTallas(e, QStringLiteral("28, 30|32")),
+        QCOMPARE(producto_editor::agregarTallas(e, QStringLiteral("28, 30|32")),
                  std::optional<QString>(QStringLiteral("Una talla no puede llevar el signo \"|\".")));
         QCOMPARE(e.tallas.size(), std::size_t(6));
-        QCOMPARE(editor::presets()[1].tallas.size(), 11);
+        QCOMPARE(producto_editor::presets()[1].tallas.size(), 11);
         for (const auto& [talla, _] : std::vector(e.tallas))
-            editor::quitarTalla(e, talla);
+            producto_editor::quitarTalla(e, talla);
         QVERIFY(!e.conTallas);
     }
 
@@ -301,7 +301,7 @@ private Q_SLOTS:
             t.store.productos.push_back(std::make_shared<Producto>());
         t.store.categorias.clear();
         t.store.proveedores.clear();
-        const editor::Estado nuevo = editor::estadoInicial(t.store, nullptr);
+        const producto_editor::Estado nuevo = producto_editor::estadoInicial(t.store, nullptr);
         QCOMPARE(nuevo.sku, QStringLiteral("TD-1025"));
         QCOMPARE((QStringList{nuevo.costo, nuevo.precio, nuevo.stock, nuevo.min, nuevo.moneda, nuevo.unidad}),
                  (QStringList{"0,00", "0,00", "0", "10", "USD", "und"}));
@@ -313,36 +313,36 @@ private Q_SLOTS:
         QVERIFY(!nuevo.id.isEmpty());
         // A preselected supplier makes none.
         t.store.proveedores.clear();
-        QCOMPARE(editor::estadoInicial(t.store, nullptr, QStringLiteral("v7")).prov, QStringLiteral("v7"));
+        QCOMPARE(producto_editor::estadoInicial(t.store, nullptr, QStringLiteral("v7")).prov, QStringLiteral("v7"));
         QVERIFY(t.store.proveedores.empty());
 
-        const editor::Estado viejo = editor::estadoInicial(t.store, t.store.productos.front().get());
+        const producto_editor::Estado viejo = producto_editor::estadoInicial(t.store, t.store.productos.front().get());
         QCOMPARE(viejo.unidad, QStringLiteral("und")); // "raro" is none of the eleven
         QCOMPARE(viejo.unidadesBulto, QString());
         QCOMPARE(viejo.transito, QString());
         QVERIFY(viejo.conTallas);
-        QVERIFY(!editor::tallaEditable(viejo, QStringLiteral("M")));
-        QVERIFY(!editor::tallaQuitable(viejo, QStringLiteral("M")));
-        QVERIFY(editor::tallaQuitable(viejo, QStringLiteral("S")));
-        QVERIFY(editor::tallaEditable(viejo, QStringLiteral("XL")));
+        QVERIFY(!producto_editor::tallaEditable(viejo, QStringLiteral("M")));
+        QVERIFY(!producto_editor::tallaQuitable(viejo, QStringLiteral("M")));
+        QVERIFY(producto_editor::tallaQuitable(viejo, QStringLiteral("S")));
+        QVERIFY(producto_editor::tallaEditable(viejo, QStringLiteral("XL")));
     }
 
     void guardarNuevoConTallas()
     {
         Tienda t;
-        editor::Estado e = editor::estadoInicial(t.store, nullptr);
+        producto_editor::Estado e = producto_editor::estadoInicial(t.store, nullptr);
         e.nombre = QStringLiteral("  Gorra  ");
         e.precio = formatearMonto(9);
         e.oferta = formatearMonto(0);
         e.unidadesBulto = QStringLiteral("1");
         e.bulto = formatearMonto(50);
         e.transito = QStringLiteral("nan");
-        editor::agregarTallas(e, QStringLiteral("m,l"));
+        producto_editor::agregarTallas(e, QStringLiteral("m,l"));
         e.tallas[0].second = QStringLiteral("3");
         e.tallas[1].second = QStringLiteral("2");
-        QCOMPARE(editor::stockTotal(e), QStringLiteral("5 und"));
-        QCOMPARE(editor::revisar(e), std::nullopt);
-        const auto p = editor::guardar(t.store, e);
+        QCOMPARE(producto_editor::stockTotal(e), QStringLiteral("5 und"));
+        QCOMPARE(producto_editor::revisar(e), std::nullopt);
+        const auto p = producto_editor::guardar(t.store, e);
         QCOMPARE(t.store.productos.back(), p);
         QCOMPARE(p->nombre, QStringLiteral("Gorra"));
         QCOMPARE(p->stock, 5.0);
@@ -360,20 +360,20 @@ private Q_SLOTS:
     {
         Tienda t;
         const auto p = t.store.productos.front();
-        editor::Estado e = editor::estadoInicial(t.store, p.get());
-        editor::agregarTallas(e, QStringLiteral("xl"));
+        producto_editor::Estado e = producto_editor::estadoInicial(t.store, p.get());
+        producto_editor::agregarTallas(e, QStringLiteral("xl"));
         e.tallas.back().second = QStringLiteral("2");
         e.tallas[0].second = QStringLiteral("99"); // M is stored: its field does not count
-        QCOMPARE(editor::guardar(t.store, e), p);
+        QCOMPARE(producto_editor::guardar(t.store, e), p);
         QCOMPARE(p->stock, 6.0);
         QCOMPARE(p->tallas.nombres(), (QList<QString>{"M", "S", "XL"}));
         QVERIFY(t.store.movimientos.empty());
 
-        editor::Estado e2 = editor::estadoInicial(t.store, p.get());
-        editor::ponerConTallas(e2, false);
+        producto_editor::Estado e2 = producto_editor::estadoInicial(t.store, p.get());
+        producto_editor::ponerConTallas(e2, false);
         QCOMPARE(e2.tallas.size(), std::size_t(3)); // kept in the form of an existing product
         e2.stock = QStringLiteral("100");
-        editor::guardar(t.store, e2);
+        producto_editor::guardar(t.store, e2);
         QVERIFY(p->tallas.empty());
         QCOMPARE(p->stock, 6.0);
     }

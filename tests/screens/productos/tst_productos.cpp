@@ -118,7 +118,7 @@ private Q_SLOTS:
         QFETCH(QStringList, filas);
         Tienda t;
         ProductosModel modelo(t.store);
-        FiltroProductosPantalla filtro;
+        ProductosFiltro filtro;
         filtro.setSourceModel(&modelo);
         QAbstractItemModelTester probador(&filtro, QAbstractItemModelTester::FailureReportingMode::QtTest);
         filtro.setBusqueda(busqueda);
@@ -139,7 +139,7 @@ private Q_SLOTS:
     {
         Tienda t;
         ProductosModel modelo(t.store);
-        FiltroProductosPantalla filtro;
+        ProductosFiltro filtro;
         filtro.setSourceModel(&modelo);
         QAbstractItemModelTester probador(&filtro, QAbstractItemModelTester::FailureReportingMode::QtTest);
         filtro.setBusqueda(QStringLiteral("leche"));

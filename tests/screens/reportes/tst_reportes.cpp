@@ -136,7 +136,7 @@ private Q_SLOTS:
         QFETCH(int, caso);
         QFETCH(QStringList, esperado);
         EntornoPrueba entorno;
-        reloj::fijar(kAhora);
+        fecha::fijar(kAhora);
         TasaVigente::actual = 36;
         Store s{Store::Semilla::ninguna};
         if (caso == 1) {
@@ -183,7 +183,7 @@ private Q_SLOTS:
     void inventario()
     {
         EntornoPrueba entorno;
-        reloj::fijar(kAhora);
+        fecha::fijar(kAhora);
         Store s{Store::Semilla::ninguna};
         auto p = producto(s, "a", 10, 15, 4);
         auto c = reportes::contenido(s, 30, kAhora);
@@ -210,7 +210,7 @@ private Q_SLOTS:
         QFETCH(int, ancho);
         QFETCH(bool, dos);
         EntornoPrueba entorno;
-        reloj::fijar(kAhora);
+        fecha::fijar(kAhora);
         Store s{Store::Semilla::ninguna};
         RelojApp reloj;
         auto v = ventanaDePrueba(ancho, 1400);
@@ -229,7 +229,7 @@ private Q_SLOTS:
     void pantalla()
     {
         EntornoPrueba entorno;
-        reloj::fijar(kAhora);
+        fecha::fijar(kAhora);
         Store s{Store::Semilla::ninguna};
         producto(s, "uno", 1, 2, 10);
         pedido(s, FechaHora::local(2025, 3, 14, 9), "Ana", "Pago móvil", {linea("uno", 1, 50)}); // Friday
@@ -301,7 +301,7 @@ private Q_SLOTS:
         QFETCH(QString, datos);
         QFETCH(int, dias);
         EntornoPrueba entorno;
-        reloj::fijar(kAhora);
+        fecha::fijar(kAhora);
         Store s{datos == u"demo" ? Store::Semilla::demo : Store::Semilla::ninguna};
         if (datos == u"largo") {
             const QString largo = QString(100, u'M');
