@@ -288,7 +288,7 @@ FormularioCarrito::FormularioCarrito(ServiciosShell servicios, Carrito& carrito,
     _total->setObjectName(QStringLiteral("total"));
     _total->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
     _total->setModo(TEtiqueta::Modo::encoger);
-    _bolivares = new Bolivares(0, std::nullopt, 12, Qt::AlignRight, caja);
+    _bolivares = new Bolivares(_servicios.tasa, 0, std::nullopt, 12, Qt::AlignRight, caja);
     derecha->addWidget(_total);
     derecha->addWidget(_bolivares, 0, Qt::AlignRight);
     filaTotal->addLayout(derecha, 3);
@@ -413,7 +413,7 @@ QCoro::Task<> FormularioCarrito::nuevoCliente()
     if (_vendedor)
         sesion = *_vendedor;
     Store* store = &_servicios.store;
-    auto nuevo = co_await editarCliente(this, nullptr, sesion, store);
+    auto nuevo = co_await editarCliente(this, *store, nullptr, sesion);
     if (!yo || !nuevo)
         co_return;
     _carrito.cliente = nuevo;

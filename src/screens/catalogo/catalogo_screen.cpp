@@ -382,7 +382,7 @@ QCoro::Task<> CatalogoScreen::elegir(std::shared_ptr<Producto> producto)
     QPointer<CatalogoScreen> yo(this);
     Carrito* carrito = &_carrito;
     Reservado reservado = [carrito, producto](const QString& talla) { return carrito->unidadesReservadas(*producto, talla); };
-    const auto r = co_await elegirPresentacion(this, producto, carrito->cliente, std::move(reservado));
+    const auto r = co_await elegirPresentacion(this, _servicios.tasa, producto, carrito->cliente, std::move(reservado));
     if (!yo || !r)
         co_return;
     carrito->sumar(r->presentacion.clave(), r->cantidad);

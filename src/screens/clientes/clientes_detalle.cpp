@@ -98,7 +98,7 @@ QWidget* filaDeuda(const Deuda& deuda, bool dueno, DetalleCliente* detalle, QWid
         usd->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
         der->addWidget(usd);
     } else {
-        der->addWidget(new Bolivares(d.dolares, std::nullopt, r::bajoMonto.px, Qt::AlignRight, caja));
+        der->addWidget(new Bolivares(detalle->servicios().tasa, d.dolares, std::nullopt, r::bajoMonto.px, Qt::AlignRight, caja));
     }
     fila->addLayout(der);
     if (dueno) {
@@ -259,7 +259,7 @@ void DetalleCliente::recalcular()
         textos->addWidget(etiqueta(saldo.titulo, r::saldo, &TPalette::aviso, caja, TEtiqueta::Modo::encoger, "debe"));
         if (!saldo.partes.isEmpty())
             textos->addWidget(etiqueta(saldo.partes, r::partesSaldo, &TPalette::aviso, caja, TEtiqueta::Modo::ajustar, "partes"));
-        textos->addWidget(new Bolivares(saldo.debe, std::nullopt, 12, Qt::AlignLeft, caja));
+        textos->addWidget(new Bolivares(_servicios.tasa, saldo.debe, std::nullopt, 12, Qt::AlignLeft, caja));
         fila->addLayout(textos, 1);
         if (esDueno) {
             auto* cobrar = botonTexto(QStringLiteral("Cobrar todo"), caja);
@@ -406,7 +406,7 @@ void DetalleCliente::nuevaVenta()
 void DetalleCliente::editar()
 {
     const Empleado* s = _servicios.cuenta.vendedor.get();
-    editarCliente(this, cliente(), s ? std::optional<Empleado>(*s) : std::nullopt, &_servicios.store);
+    editarCliente(this, _servicios.store, cliente(), s ? std::optional<Empleado>(*s) : std::nullopt);
 }
 
 void DetalleCliente::cambiarVendedor() { ::cambiarVendedor(this, _servicios, cliente()); }

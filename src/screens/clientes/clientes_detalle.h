@@ -47,6 +47,11 @@ private:
     void cerrar();
 
     ServiciosShell _servicios;
+
+public:
+    const ServiciosShell& servicios() const { return _servicios; }
+
+private:
     QString _id;
     QPointer<QWidget> _contexto;
     QVBoxLayout* _columna = nullptr;

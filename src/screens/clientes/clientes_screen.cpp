@@ -44,7 +44,7 @@ ClientesScreen::ClientesScreen(const ServiciosShell& servicios, QWidget* parent)
     nuevo->setObjectName(QStringLiteral("nuevoCliente"));
     connect(nuevo, &QPushButton::clicked, this, [this] {
         const Empleado* s = sesion();
-        editarCliente(this, nullptr, s ? std::optional<Empleado>(*s) : std::nullopt, &_servicios.store);
+        editarCliente(this, _servicios.store, nullptr, s ? std::optional<Empleado>(*s) : std::nullopt);
     });
     _encabezado = new PageHeader(QStringLiteral("Clientes"), QString(), {nuevo}, contenido);
     col->addWidget(_encabezado);

@@ -222,7 +222,7 @@ void DetallePedido::construir(const Pedido& p)
     total->setObjectName(QStringLiteral("totalPedido"));
     total->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
     colTotal->addWidget(total, 0, Qt::AlignRight);
-    auto* bs = new Bolivares(p.subtotal() + p.envio, p.tasa > 0 ? std::optional<double>(p.tasa) : std::nullopt, 12,
+    auto* bs = new Bolivares(_s.tasa, p.subtotal() + p.envio, p.tasa > 0 ? std::optional<double>(p.tasa) : std::nullopt, 12,
                              Qt::AlignRight, caja);
     bs->setObjectName(QStringLiteral("bolivaresPedido"));
     colTotal->addWidget(bs, 0, Qt::AlignRight);

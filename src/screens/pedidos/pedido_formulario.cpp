@@ -210,7 +210,7 @@ FormularioPedido::FormularioPedido(ServiciosShell servicios, pf::Estado estado, 
     _total->setObjectName(QStringLiteral("totalPedido"));
     _total->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
     colTotal->addWidget(_total, 0, Qt::AlignRight);
-    _bolivares = new Bolivares(0, std::nullopt, 12, Qt::AlignRight, cajaTotal);
+    _bolivares = new Bolivares(_s.tasa, 0, std::nullopt, 12, Qt::AlignRight, cajaTotal);
     colTotal->addWidget(_bolivares, 0, Qt::AlignRight);
     filaTotal->addLayout(colTotal);
     cajaTotal->cuerpo()->addLayout(filaTotal);
@@ -384,9 +384,7 @@ QCoro::Task<> FormularioPedido::agregarProducto()
     if (lista.empty())
         co_return;
     QPointer<FormularioPedido> yo(this);
-    OpcionesElegirProducto opciones;
-    opciones.cliente = _estado.cliente;
-    opciones.store = &_s.store;
+    OpcionesElegirProducto opciones{.cliente = _estado.cliente, .store = _s.store};
     const auto eleccion = co_await elegirProducto(this, std::move(lista), opciones);
     if (!eleccion || !eleccion->producto || !yo)
         co_return;
@@ -413,7 +411,7 @@ QCoro::Task<> FormularioPedido::agregar(std::shared_ptr<Producto> producto, bool
     Reservado reservado = [&store, foto, producto](const QString& talla) {
         return pf::reservaParaElegir(store, foto, *producto, talla);
     };
-    const auto elegida = co_await elegirPresentacion(this, producto, _estado.cliente, std::move(reservado), bulto);
+    const auto elegida = co_await elegirPresentacion(this, _s.tasa, producto, _estado.cliente, std::move(reservado), bulto);
     if (!elegida || !yo)
         co_return;
     pf::sumarPresentacion(yo->_estado, elegida->presentacion, elegida->cantidad);
@@ -423,7 +421,7 @@ QCoro::Task<> FormularioPedido::agregar(std::shared_ptr<Producto> producto, bool
 QCoro::Task<> FormularioPedido::nuevoCliente()
 {
     QPointer<FormularioPedido> yo(this);
-    const auto cliente = co_await editarCliente(this, nullptr, std::nullopt, &_s.store);
+    const auto cliente = co_await editarCliente(this, _s.store, nullptr, std::nullopt);
     if (!cliente || !yo)
         co_return;
     pf::clienteNuevo(yo->_estado, cliente);

@@ -146,7 +146,7 @@ HojaPorCobrar::HojaPorCobrar(const ServiciosShell& servicios, QWidget* parent) :
     _total->setObjectName(QStringLiteral("total"));
     _total->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
     derecha->addWidget(_total);
-    _bolivares = new Bolivares(0, std::nullopt, 12, Qt::AlignRight, resumen);
+    _bolivares = new Bolivares(_servicios.tasa, 0, std::nullopt, 12, Qt::AlignRight, resumen);
     derecha->addWidget(_bolivares);
     fila->addLayout(derecha);
     col->addWidget(resumen);

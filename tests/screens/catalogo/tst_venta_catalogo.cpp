@@ -113,7 +113,7 @@ private Q_SLOTS:
     {
         EntornoPrueba::reiniciarGlobales(FechaHora::local(2026, 3, 10, 12));
         _s = std::make_unique<ServiciosPrueba>();
-        _carrito = std::make_unique<Carrito>(&_s->store);
+        _carrito = std::make_unique<Carrito>(_s->store);
     }
     void cleanup()
     {

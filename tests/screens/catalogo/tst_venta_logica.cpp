@@ -55,7 +55,7 @@ private Q_SLOTS:
     {
         EntornoPrueba::reiniciarGlobales(FechaHora::local(2026, 3, 10, 12));
         _store = std::make_unique<Store>(Store::Semilla::ninguna);
-        _carrito = std::make_unique<Carrito>(_store.get());
+        _carrito = std::make_unique<Carrito>(*_store);
     }
     void cleanup()
     {

@@ -53,7 +53,7 @@ struct Negocio {
     Sincronizador sync{store, [] { return nullptr; }};
     Tasa tasa;
     RelojApp reloj;
-    Carrito carrito{&store};
+    Carrito carrito{store};
     ServiciosShell servicios{store, cuenta, sync, tasa, reloj};
 
     explicit Negocio(bool conDatos = true)

@@ -531,7 +531,7 @@ private Q_SLOTS:
         aviso->fecha = kAhora;
         aviso->pedido = p->id;
         n.store.notificaciones.push_back(aviso);
-        AdminShell shell(n.store, n.cuenta, n.sync);
+        AdminShell shell(n.s);
         shell.resize(1280, 800);
         shell.show();
         shell.abrirNotificaciones();
