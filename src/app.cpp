@@ -20,6 +20,7 @@
 #include "raiz/raiz_pantallas.h"
 #include "widgets/dialogos.h"
 
+#include <QThreadPool>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDebug>
@@ -492,5 +493,8 @@ int arrancarTendalia(int argc, char** argv)
     const int resultado = app.exec();
     ventana.reset();
     Recordatorios::reiniciar();
+    // Work handed to the shared pool (a picture decoded, sync's leftovers let go) ends before the
+    // process does, so nothing is torn down under a running thread.
+    QThreadPool::globalInstance()->waitForDone(5000);
     return resultado;
 }

@@ -91,7 +91,8 @@ private Q_SLOTS:
     {
         QTemporaryDir casa;
         // A first run makes the workspace file; it is then dated back so that a save shows.
-        QVERIFY(correr(casa.path(), QString()).codigo == 0);
+        const Corrida primera = correr(casa.path(), QString());
+        QVERIFY2(primera.codigo == 0, qPrintable(primera.salida));
         const QString carpeta = carpetaApp(casa.path());
         const QStringList espacios = QDir(carpeta).entryList({ QStringLiteral("tendalia_*.json") }, QDir::Files);
         QVERIFY(!espacios.isEmpty());
