@@ -55,6 +55,13 @@ QPushButton* botonChip(const QString& texto, bool marcado, QWidget* parent)
     return b;
 }
 
+void enPeligro(QPushButton* b)
+{
+    auto aplicar = [b] { b->setStyleSheet(QStringLiteral("color: %1;").arg(temaOscuro().destino().peligro.name())); };
+    aplicar();
+    QObject::connect(&temaOscuro(), &TemaOscuro::cambio, b, aplicar);
+}
+
 // ---- FormActions -----------------------------------------------------------------------------------------
 
 FormActions::FormActions(const QString& label, std::function<void()> alPulsar, QWidget* parent) : QWidget(parent)

@@ -16,6 +16,8 @@ QPushButton* botonContorno(const QString& texto, QWidget* parent = nullptr, cons
 QPushButton* botonTexto(const QString& texto, QWidget* parent = nullptr, const QString& icono = {});
 // A checkable chip: `superficie` with a `borde` side, `acentoSuave` while checked.
 QPushButton* botonChip(const QString& texto, bool marcado = false, QWidget* parent = nullptr);
+// A text button's label in the danger colour (a form's "Eliminar"), following the theme's switch.
+void enPeligro(QPushButton* boton);
 
 // The foot of every form: "Cancelar" (closes the form without a result) and a filled button with `label`
 // that runs the action; right-aligned, 22 below the fields.

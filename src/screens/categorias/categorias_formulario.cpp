@@ -26,13 +26,6 @@ Registros<Categoria> registrosCategoria(Store& store)
 
 QColor colorDe(std::int64_t argb) { return QColor::fromRgba(QRgb(std::uint32_t(argb))); }
 
-// The danger colour on a text button, following the theme's switch.
-void enPeligro(QPushButton* b)
-{
-    auto aplicar = [b] { b->setStyleSheet(QStringLiteral("color: %1;").arg(temaOscuro().destino().peligro.name())); };
-    aplicar();
-    QObject::connect(&temaOscuro(), &TemaOscuro::cambio, b, aplicar);
-}
 
 } // namespace
 

@@ -16,17 +16,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// The danger colour on a text button, following the theme's switch.
-void enPeligro(QPushButton* b)
-{
-    auto aplicar = [b] { b->setStyleSheet(QStringLiteral("color: %1;").arg(temaOscuro().destino().peligro.name())); };
-    aplicar();
-    QObject::connect(&temaOscuro(), &TemaOscuro::cambio, b, aplicar);
-}
-
-} // namespace
 
 FormularioGasto::FormularioGasto(Store& store, std::shared_ptr<Gasto> gasto, QWidget* parent)
     : QWidget(parent), _store(store), _gasto(std::move(gasto)),

@@ -17,13 +17,6 @@ namespace {
 
 QString textoVence(const FechaHora& f) { return QStringLiteral("Vence el ") + fmtFecha(f); }
 
-// The danger colour on a text button, following the theme's switch.
-void enPeligro(QPushButton* b)
-{
-    auto aplicar = [b] { b->setStyleSheet(QStringLiteral("color: %1;").arg(temaOscuro().destino().peligro.name())); };
-    aplicar();
-    QObject::connect(&temaOscuro(), &TemaOscuro::cambio, b, aplicar);
-}
 
 } // namespace
 
