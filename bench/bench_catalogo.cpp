@@ -63,7 +63,7 @@ struct Negocio {
     Sincronizador sync{store, []() -> ClienteNube* { return nullptr; }};
     Tasa tasa;
     RelojApp reloj;
-    Carrito carrito{&store};
+    Carrito carrito{store};
 
     Negocio()
     {

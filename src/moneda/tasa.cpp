@@ -178,6 +178,15 @@ Tasa::Tasa(QObject* parent)
 {
     revisionHoraria.setInterval(std::chrono::hours(1));
     connect(&revisionHoraria, &QTimer::timeout, this, [this] { actualizarSiHaceFalta(); });
+    if (auto* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &Tasa::cancelarConsulta);
+}
+
+void Tasa::cancelarConsulta()
+{
+    for (QNetworkReply* r : _red->findChildren<QNetworkReply*>())
+        if (r->isRunning())
+            r->abort();
 }
 
 Tasa::~Tasa()
@@ -286,6 +295,8 @@ QCoro::Task<bool> Tasa::_consultar()
         co_return false;
     if (vencida)
         co_return fallo(QStringLiteral("la consulta pasó del límite de %1 ms").arg(limiteConsulta.count()));
+    if (respuesta->error() == QNetworkReply::OperationCanceledError)
+        co_return false; // cancelled on purpose: the app is quitting
     if (respuesta->error() != QNetworkReply::NoError)
         co_return fallo(respuesta->errorString());
 

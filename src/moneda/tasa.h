@@ -57,6 +57,10 @@ public:
     // Where the rate service lives and how long a whole fetch may take; tests point them elsewhere.
     QString urlBase;
     std::chrono::milliseconds limiteConsulta{20000};
+    // Aborts the request in flight, so that its awaiting steps end now instead of staying suspended
+    // when the event loop stops (the app quits while the service is still answering).
+    void cancelarConsulta();
+
     // Runs actualizarSiHaceFalta on every tick once iniciar has started it.
     QTimer revisionHoraria;
 

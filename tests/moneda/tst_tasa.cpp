@@ -201,6 +201,23 @@ private Q_SLOTS:
         QVERIFY(!t.cargando);
     }
 
+    // Quitting while the service has not answered: the request ends at once, the steps waiting on it
+    // finish (nothing is left suspended past the event loop) and the old rate stays, with no warning.
+    void cancelarAlSalir()
+    {
+        Banco b;
+        b.servicio.retener = true;
+        Tasa& t = *b.tasa;
+        t.setValor(30);
+        QCoro::Task<bool> consulta = t.actualizar();
+        QTRY_COMPARE(b.servicio.pedidos, 1);
+        t.cancelarConsulta();
+        QVERIFY(consulta.isReady());
+        QCOMPARE(QCoro::waitFor(consulta), false);
+        QCOMPARE(t.valor(), std::optional<double>(30));
+        QVERIFY(!t.cargando);
+    }
+
     void sinConexion()
     {
         Banco b;
