@@ -148,12 +148,15 @@ double altoLinea(const QFont& f)
 void pintarLinea(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, const QString& texto)
 {
     const QFont f = p.font();
-    const double ancho = QFontMetricsF(f).horizontalAdvance(texto);
     double x = caja.left();
-    if (alineacion & Qt::AlignHCenter)
-        x += (caja.width() - ancho) / 2;
-    else if (alineacion & Qt::AlignRight)
-        x += caja.width() - ancho;
+    // Measuring shapes the text once more than drawing it does: a left-aligned line needs no width.
+    if (alineacion & (Qt::AlignHCenter | Qt::AlignRight)) {
+        const double ancho = QFontMetricsF(f).horizontalAdvance(texto);
+        if (alineacion & Qt::AlignHCenter)
+            x += (caja.width() - ancho) / 2;
+        else
+            x += caja.width() - ancho;
+    }
     double y = caja.top();
     if (alineacion & Qt::AlignVCenter)
         y += (caja.height() - altoLinea(f)) / 2;

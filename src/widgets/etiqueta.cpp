@@ -30,9 +30,14 @@ void TEtiqueta::setTexto(const QString& texto)
 {
     if (texto == _texto)
         return;
+    // On one line the layouts see only the width the text takes (the minimum is a line's height): a
+    // new text of the same width, a figure whose digits change, moves nothing, and asking them again
+    // would lay a whole form out for it.
+    const QSize antes = _modo != Modo::ajustar ? sizeHint() : QSize();
     _texto = texto;
     olvidarMedidas();
-    updateGeometry();
+    if (!antes.isValid() || sizeHint() != antes)
+        updateGeometry();
     update();
 }
 

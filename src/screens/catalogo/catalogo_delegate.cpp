@@ -7,6 +7,7 @@
 #include "screens/catalogo/catalogo_modelo.h"
 #include "theme/t_theme.h"
 #include "vendedor/carrito_logica.h"
+#include "widgets/imagen_guardada.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -54,40 +55,75 @@ const Medidas& medidas()
 }
 
 // The name on at most two lines, the second cut with an ellipsis.
-void pintarDosLineas(QPainter& p, const QRectF& caja, const QString& texto)
+void partirNombre(const QFont& f, double ancho, const QString& texto, QString (&lineas)[2])
 {
-    const QFont f = p.font();
     const QFontMetricsF fm(f);
-    const double alto = altoLinea(f);
     QTextLayout capa(texto, f);
     // A long word breaks where it must instead of running past the card.
     QTextOption opcion;
     opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     capa.setTextOption(opcion);
     capa.beginLayout();
-    QStringList lineas;
+    int hechas = 0;
     int desde = 0;
-    while (lineas.size() < 2) {
+    lineas[0].clear();
+    lineas[1].clear();
+    while (hechas < 2) {
         QTextLine l = capa.createLine();
         if (!l.isValid())
             break;
-        l.setLineWidth(caja.width());
-        if (lineas.size() == 1) {
-            lineas << fm.elidedText(texto.mid(desde).simplified(), Qt::ElideRight, caja.width());
+        l.setLineWidth(ancho);
+        if (hechas == 1) {
+            lineas[1] = fm.elidedText(texto.mid(desde).simplified(), Qt::ElideRight, ancho);
+            ++hechas;
             break;
         }
-        lineas << texto.mid(l.textStart(), l.textLength()).trimmed();
+        lineas[0] = texto.mid(l.textStart(), l.textLength()).trimmed();
         desde = l.textStart() + l.textLength();
+        ++hechas;
     }
     capa.endLayout();
-    for (int i = 0; i < lineas.size(); ++i)
-        pintarLinea(p, QRectF(caja.x(), caja.y() + i * alto, caja.width(), alto), Qt::AlignLeft | Qt::AlignVCenter,
-                    lineas[i]);
 }
 
-void pintarElidido(QPainter& p, const QRectF& caja, const QString& texto, Qt::Alignment al = Qt::AlignLeft | Qt::AlignVCenter)
+void pintarDosLineas(QPainter& p, const QRectF& caja, double alto, const QString (&lineas)[2])
 {
-    pintarLinea(p, caja, al, QFontMetricsF(p.font()).elidedText(texto, Qt::ElideRight, caja.width()));
+    for (int i = 0; i < 2; ++i)
+        if (!lineas[i].isNull())
+            pintarLinea(p, QRectF(caja.x(), caja.y() + i * alto, caja.width(), alto), Qt::AlignLeft | Qt::AlignVCenter,
+                        lineas[i]);
+}
+
+// The photo when it is decoded already, else the initial on its category's colour: a paint never reads
+// or decodes a file, so scrolling onto cards never seen waits for nothing; CargaImagenes decodes in the
+// pool and the screen repaints when a photo arrives.
+void pintarFoto(QPainter& p, const QRectF& area, const Producto& producto, const FotoProducto::ColorCategoria& colores)
+{
+    const QImage imagen = CargaImagenes::i().pedir(producto.imagen, m::fotoDecodificada);
+    if (imagen.isNull()) {
+        Producto letra;
+        letra.nombre = producto.nombre;
+        letra.cat = producto.cat;
+        FotoProducto::pintar(p, area, letra, colores, m::radioFoto, m::letraFoto, m::fotoDecodificada);
+        return;
+    }
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath forma;
+    forma.addRoundedRect(area, m::radioFoto, m::radioFoto);
+    p.setClipPath(forma);
+    // The whole picture scaled to cover the area, centred, cut where it overflows.
+    const double escala = std::max(area.width() / imagen.width(), area.height() / imagen.height());
+    const QSizeF visible(area.width() / escala, area.height() / escala);
+    p.drawImage(area, imagen,
+                QRectF((imagen.width() - visible.width()) / 2, (imagen.height() - visible.height()) / 2, visible.width(),
+                       visible.height()));
+    p.restore();
+}
+
+void pintarElidido(QPainter& p, const QRectF& caja, const QString& texto)
+{
+    pintarLinea(p, caja, Qt::AlignLeft | Qt::AlignVCenter, texto);
 }
 
 } // namespace
@@ -165,18 +201,35 @@ void CatalogoDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opci
 
     const QRectF c = tarjeta.adjusted(m::rellenoTarjeta, m::rellenoTarjeta, -m::rellenoTarjeta, -m::rellenoTarjeta);
     const QRectF foto(c.x(), c.y(), c.width(), c.width() / m::proporcionFoto);
-    FotoProducto::pintar(p, foto, pr, _colores, m::radioFoto, m::letraFoto, m::fotoDecodificada);
+    pintarFoto(p, foto, pr, _colores);
 
     const Medidas& md = medidas();
+    // Products that went leave their texts behind; a reload of the workspace would keep them all.
+    if (std::size_t(_textos.size()) > 2 * _store.productos.size() + 256)
+        _textos.clear();
+    TextosTarjeta& tx = _textos[&pr];
+    if (tx.ancho != c.width() || tx.nombre != pr.nombre || tx.nombre.isNull()) {
+        tx.nombre = pr.nombre;
+        tx.ancho = c.width();
+        partirNombre(md.nombre, c.width(), pr.nombre, tx.lineas);
+    }
+    auto elidido = [](Elidido& e, const QFont& f, const QString& texto, double ancho) -> const QString& {
+        if (e.ancho != ancho || e.texto != texto || e.visible.isNull()) {
+            e.texto = texto;
+            e.ancho = ancho;
+            e.visible = QFontMetricsF(f).elidedText(texto, Qt::ElideRight, ancho);
+        }
+        return e.visible;
+    };
     double y = foto.bottom() + m::bajoFoto;
     p.setFont(md.nombre);
     p.setPen(pal.texto);
-    pintarDosLineas(p, QRectF(c.x(), y, c.width(), 2 * md.lNombre), pr.nombre);
+    pintarDosLineas(p, QRectF(c.x(), y, c.width(), 2 * md.lNombre), md.lNombre, tx.lineas);
     y += 2 * md.lNombre + m::entreLineasTarjeta;
 
     p.setFont(md.lineaF);
     p.setPen(d.agotado ? pal.peligro : pal.textoSuave);
-    pintarElidido(p, QRectF(c.x(), y, c.width(), md.lLinea), d.linea);
+    pintarElidido(p, QRectF(c.x(), y, c.width(), md.lLinea), elidido(tx.linea, md.lineaF, d.linea, c.width()));
 
     // The price column beside the control.
     const QRectF control = rectControl(opcion.rect, d.control);
@@ -184,26 +237,28 @@ void CatalogoDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opci
     double yc = c.bottom() - md.bloque;
     p.setFont(md.precio);
     p.setPen(pal.texto);
-    pintarElidido(p, QRectF(c.x(), yc, anchoColumna, md.lPrecio), d.precio);
+    pintarElidido(p, QRectF(c.x(), yc, anchoColumna, md.lPrecio), elidido(tx.precio, md.precio, d.precio, anchoColumna));
     yc += md.lPrecio;
     if (!d.sinTasa) {
         if (const auto bs = enBs(d.precioUsd)) {
             p.setFont(md.bolivares);
             p.setPen(pal.textoSuave);
-            pintarElidido(p, QRectF(c.x(), yc, anchoColumna, md.lBolivares), *bs);
+            pintarElidido(p, QRectF(c.x(), yc, anchoColumna, md.lBolivares),
+                          elidido(tx.bolivares, md.bolivares, *bs, anchoColumna));
         }
     }
     yc += md.lBolivares;
     if (!d.bulto.isEmpty()) {
         p.setFont(md.lineaF);
         p.setPen(pal.textoSuave);
-        pintarElidido(p, QRectF(c.x(), yc, anchoColumna, md.lLinea), d.bulto);
+        pintarElidido(p, QRectF(c.x(), yc, anchoColumna, md.lLinea), elidido(tx.bulto, md.lineaF, d.bulto, anchoColumna));
         yc += md.lLinea;
     }
     if (!d.tachado.isEmpty()) {
         p.setFont(md.tachado);
         p.setPen(pal.textoSuave);
-        pintarElidido(p, QRectF(c.x(), yc, anchoColumna, md.lTachado), d.tachado);
+        pintarElidido(p, QRectF(c.x(), yc, anchoColumna, md.lTachado),
+                      elidido(tx.tachado, md.tachado, d.tachado, anchoColumna));
     }
 
     // The control.

@@ -9,6 +9,7 @@
 #include "screens/catalogo/catalogo_logica.h"
 #include "widgets/foto.h"
 
+#include <QHash>
 #include <QStyledItemDelegate>
 
 class Carrito;
@@ -48,6 +49,21 @@ protected:
                    const QModelIndex& indice) override;
 
 private:
+    // A card's texts as its width cuts them, kept per product: line breaking and measuring are most of
+    // a card's paint, and a search, a chip or a step paints the same products again and again. Each is
+    // made again when its text or its width changes.
+    struct Elidido {
+        QString texto;
+        double ancho = -1;
+        QString visible;
+    };
+    struct TextosTarjeta {
+        QString nombre;
+        double ancho = -1;
+        QString lineas[2];
+        Elidido linea, precio, bolivares, bulto, tachado;
+    };
+
     Store& _store;
     Carrito& _carrito;
     const FiltroCatalogo& _filtro;
@@ -56,4 +72,5 @@ private:
     int _columnas = 1;
     QSize _celda{172, 300};
     double _anchoTarjeta = 160;
+    mutable QHash<const Producto*, TextosTarjeta> _textos;
 };

@@ -1,5 +1,7 @@
 #include "screens/catalogo/catalogo_modelo.h"
 
+#include <algorithm>
+
 QVariant CatalogoRasgos::dato(const Store&, const Producto& p, int rol)
 {
     switch (rol) {
@@ -14,28 +16,69 @@ QVariant CatalogoRasgos::dato(const Store&, const Producto& p, int rol)
     }
 }
 
-FiltroCatalogo::FiltroCatalogo(QObject* parent) : QSortFilterProxyModel(parent)
+FiltroCatalogo::FiltroCatalogo(QObject* parent) : QAbstractListModel(parent) {}
+
+void FiltroCatalogo::setSourceModel(const CatalogoModel* modelo)
 {
-    setDynamicSortFilter(true);
+    if (_modelo)
+        disconnect(_modelo, nullptr, this, nullptr);
+    _modelo = modelo;
+    _bajos.clear();
+    if (modelo) {
+        // Every change of the source is a reset here, opened before the source changes and closed after:
+        // the rows kept are source rows, which mean nothing in between.
+        auto abrir = [this] {
+            if (!_reiniciando) {
+                _reiniciando = true;
+                beginResetModel();
+            }
+        };
+        auto cerrar = [this] {
+            if (!_reiniciando)
+                beginResetModel();
+            _reiniciando = false;
+            reordenar();
+            endResetModel();
+        };
+        connect(modelo, &QAbstractItemModel::rowsAboutToBeInserted, this, abrir);
+        connect(modelo, &QAbstractItemModel::rowsInserted, this, cerrar);
+        connect(modelo, &QAbstractItemModel::rowsAboutToBeRemoved, this, abrir);
+        connect(modelo, &QAbstractItemModel::rowsRemoved, this, cerrar);
+        connect(modelo, &QAbstractItemModel::rowsAboutToBeMoved, this, abrir);
+        connect(modelo, &QAbstractItemModel::rowsMoved, this, cerrar);
+        connect(modelo, &QAbstractItemModel::layoutAboutToBeChanged, this, abrir);
+        connect(modelo, &QAbstractItemModel::layoutChanged, this, cerrar);
+        connect(modelo, &QAbstractItemModel::modelAboutToBeReset, this, abrir);
+        connect(modelo, &QAbstractItemModel::modelReset, this, cerrar);
+        // An edit in place may change a name (the order), a category or the active flag (the rows).
+        connect(modelo, &QAbstractItemModel::dataChanged, this, cerrar);
+    }
+    beginResetModel();
+    reordenar();
+    endResetModel();
 }
 
-void FiltroCatalogo::setSourceModel(QAbstractItemModel* modelo)
+void FiltroCatalogo::reordenar()
 {
-    _modelo = dynamic_cast<const CatalogoModel*>(modelo);
-    _bajos.clear();
-    _registrosAlDia = false;
-    // Connected before the proxy's own handlers, which filter and sort with these.
-    if (modelo) {
-        auto olvidar = [this] { _registrosAlDia = false; };
-        connect(modelo, &QAbstractItemModel::rowsInserted, this, olvidar);
-        connect(modelo, &QAbstractItemModel::rowsRemoved, this, olvidar);
-        connect(modelo, &QAbstractItemModel::rowsMoved, this, olvidar);
-        connect(modelo, &QAbstractItemModel::layoutChanged, this, olvidar);
-        connect(modelo, &QAbstractItemModel::modelReset, this, olvidar);
-        connect(modelo, &QAbstractItemModel::dataChanged, this, olvidar);
+    const int n = _modelo ? _modelo->rowCount() : 0;
+    // Products that went leave their texts behind; a reload of the workspace would keep them all.
+    if (_bajos.size() > 2 * n + 256)
+        _bajos.clear();
+    _registros.resize(std::size_t(n));
+    _orden.resize(std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+        _registros[std::size_t(i)] = _modelo->registro(i).get();
+        _orden[std::size_t(i)] = i;
     }
-    QSortFilterProxyModel::setSourceModel(modelo);
-    sort(0);
+    std::stable_sort(_orden.begin(), _orden.end(), [this](int a, int b) {
+        const Producto* pa = _registros[std::size_t(a)];
+        const Producto* pb = _registros[std::size_t(b)];
+        if (!pa || !pb)
+            return pa && !pb;
+        // Plain character-code order.
+        return QString::compare(pa->nombre, pb->nombre, Qt::CaseSensitive) < 0;
+    });
+    _filas = filtradas();
 }
 
 void FiltroCatalogo::setBusqueda(const QString& texto)
@@ -45,7 +88,7 @@ void FiltroCatalogo::setBusqueda(const QString& texto)
     if (baja == _baja)
         return;
     _baja = baja;
-    invalidateFilter();
+    filtrar();
 }
 
 void FiltroCatalogo::setCategoria(std::optional<QString> categoria)
@@ -53,14 +96,50 @@ void FiltroCatalogo::setCategoria(std::optional<QString> categoria)
     if (categoria == _categoria)
         return;
     _categoria = std::move(categoria);
-    invalidateFilter();
+    filtrar();
 }
 
-std::shared_ptr<Producto> FiltroCatalogo::producto(const QModelIndex& indiceProxy) const
+std::vector<int> FiltroCatalogo::filtradas() const
 {
-    if (!_modelo || !indiceProxy.isValid())
+    std::vector<int> r;
+    r.reserve(_orden.size());
+    for (int fila : _orden)
+        if (const Producto* p = _registros[std::size_t(fila)]; p && acepta(*p))
+            r.push_back(fila);
+    return r;
+}
+
+void FiltroCatalogo::filtrar()
+{
+    std::vector<int> nuevas = filtradas();
+    if (nuevas == _filas)
+        return;
+    beginResetModel();
+    _filas = std::move(nuevas);
+    endResetModel();
+}
+
+std::shared_ptr<Producto> FiltroCatalogo::producto(const QModelIndex& indice) const
+{
+    if (!_modelo || !indice.isValid() || indice.model() != this || indice.row() >= int(_filas.size()))
         return nullptr;
-    return _modelo->registro(mapToSource(indiceProxy).row());
+    return _modelo->registro(_filas[std::size_t(indice.row())]);
+}
+
+int FiltroCatalogo::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : int(_filas.size()); }
+
+QVariant FiltroCatalogo::data(const QModelIndex& indice, int rol) const
+{
+    if (!checkIndex(indice, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Producto* p = _registros[std::size_t(_filas[std::size_t(indice.row())])];
+    if (!p)
+        return {};
+    if (rol == Qt::DisplayRole)
+        return p->nombre;
+    if (rol == rolId)
+        return p->id;
+    return {};
 }
 
 const FiltroCatalogo::Bajos& FiltroCatalogo::bajos(const Producto& p) const
@@ -78,42 +157,14 @@ const FiltroCatalogo::Bajos& FiltroCatalogo::bajos(const Producto& p) const
     return b;
 }
 
-const Producto* FiltroCatalogo::registro(int fila) const
+bool FiltroCatalogo::acepta(const Producto& p) const
 {
-    if (!_registrosAlDia) {
-        const int n = _modelo->rowCount();
-        _registros.resize(std::size_t(n));
-        for (int i = 0; i < n; ++i)
-            _registros[std::size_t(i)] = _modelo->registro(i).get();
-        _registrosAlDia = true;
-    }
-    return fila >= 0 && std::size_t(fila) < _registros.size() ? _registros[std::size_t(fila)] : nullptr;
-}
-
-bool FiltroCatalogo::filterAcceptsRow(int fila, const QModelIndex&) const
-{
-    if (!_modelo)
+    if (!p.activo)
         return false;
-    const Producto* p = registro(fila);
-    if (!p || !p->activo)
-        return false;
-    if (_categoria && p->cat != *_categoria)
+    if (_categoria && p.cat != *_categoria)
         return false;
     if (_baja.isEmpty())
         return true;
-    const Bajos& b = bajos(*p);
+    const Bajos& b = bajos(p);
     return b.nombre.contains(_baja) || b.sku.contains(_baja);
-}
-
-bool FiltroCatalogo::lessThan(const QModelIndex& a, const QModelIndex& b) const
-{
-    if (!_modelo)
-        return a.row() < b.row();
-    const Producto* pa = registro(a.row());
-    const Producto* pb = registro(b.row());
-    if (!pa || !pb)
-        return a.row() < b.row();
-    // Plain character-code order; equal names keep the Store's order.
-    const int c = QString::compare(pa->nombre, pb->nombre, Qt::CaseSensitive);
-    return c != 0 ? c < 0 : a.row() < b.row();
 }

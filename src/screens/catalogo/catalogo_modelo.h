@@ -2,13 +2,15 @@
 
 // The selling catalogue's list: the Store's products as rows (data/lista_modelo.h), and over them the
 // catalogue's filter (active, the chosen category, the search in lower case) sorted by name. The
-// lower-cased names and SKUs are kept per product, so that a keystroke only compares.
+// products are sorted once for each change of the Store's list, and the lower-cased names and SKUs are
+// kept per product, so that a keystroke or a chip only compares and walks that order once.
 
 #include "data/lista_modelo.h"
 
-#include <QSortFilterProxyModel>
+#include <QAbstractListModel>
 
 #include <optional>
+#include <vector>
 
 struct CatalogoRasgos {
     using Registro = Producto;
@@ -17,12 +19,14 @@ struct CatalogoRasgos {
 };
 using CatalogoModel = ListaModelo<CatalogoRasgos>;
 
-class FiltroCatalogo : public QSortFilterProxyModel {
+// The rows shown, in their order. A new filter resets the rows at once: the view lays the grid out once
+// instead of following thousands of scattered insertions and removals, each placed by a comparison.
+class FiltroCatalogo : public QAbstractListModel {
     Q_OBJECT
 public:
     explicit FiltroCatalogo(QObject* parent = nullptr);
 
-    void setSourceModel(QAbstractItemModel* modelo) override;
+    void setSourceModel(const CatalogoModel* modelo);
 
     // The search as typed; it is compared in lower case, untrimmed.
     void setBusqueda(const QString& texto);
@@ -31,11 +35,10 @@ public:
     void setCategoria(std::optional<QString> categoria);
     std::optional<QString> categoria() const { return _categoria; }
 
-    std::shared_ptr<Producto> producto(const QModelIndex& indiceProxy) const;
+    std::shared_ptr<Producto> producto(const QModelIndex& indice) const;
 
-protected:
-    bool filterAcceptsRow(int fila, const QModelIndex& padre) const override;
-    bool lessThan(const QModelIndex& a, const QModelIndex& b) const override;
+    int rowCount(const QModelIndex& padre = {}) const override;
+    QVariant data(const QModelIndex& indice, int rol = Qt::DisplayRole) const override;
 
 private:
     struct Bajos {
@@ -45,15 +48,23 @@ private:
         QString skuOrigen;
     };
     const Bajos& bajos(const Producto& p) const;
-    // The source rows' records without a reference count's traffic per comparison; made again after
-    // any change of the source.
-    const Producto* registro(int fila) const;
+    bool acepta(const Producto& p) const;
+    // The source changed: its records and their order by name again, then the rows.
+    void reordenar();
+    // The rows of the current filter over the kept order.
+    std::vector<int> filtradas() const;
+    void filtrar();
 
     const CatalogoModel* _modelo = nullptr;
     QString _busqueda;
     QString _baja;
     std::optional<QString> _categoria;
     mutable QHash<const Producto*, Bajos> _bajos;
-    mutable std::vector<const Producto*> _registros;
-    mutable bool _registrosAlDia = false;
+    // The source rows' records, without a reference count's traffic per comparison.
+    std::vector<const Producto*> _registros;
+    // Source rows by name in plain character-code order; equal names keep the Store's order.
+    std::vector<int> _orden;
+    // The source rows shown, in that order.
+    std::vector<int> _filas;
+    bool _reiniciando = false;
 };

@@ -22,9 +22,12 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace m = metrica::catalogo;
 namespace r = rampa::catalogo;
@@ -123,7 +126,7 @@ void BarraCarrito::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const TPalette& pal = t(this);
     const QRectF forma = QRectF(rect()).adjusted(8, 4, -8, -12);
-    pintarSombra(p, forma, m::radioBarra, QColor(0, 0, 0, 70), 4, 14);
+    _sombra.pintar(p, forma, m::radioBarra, QColor(0, 0, 0, 70), 4, 14);
     p.setPen(Qt::NoPen);
     p.setBrush(pal.barra);
     p.drawRoundedRect(forma, m::radioBarra, m::radioBarra);
@@ -279,7 +282,45 @@ void CatalogoScreen::alCambiarCarrito()
     _lista->setMargenInferior(_carrito.vacio() ? 0 : m::bajoLista);
     colocarBarra();
     _barra->update();
-    _lista->viewport()->update();
+    repintarTarjetasCambiadas();
+}
+
+void CatalogoScreen::repintarTarjetasCambiadas()
+{
+    // A step changes the cards of one product; repainting every card in sight (and the cart form over
+    // them) would cost a step as much as a new search.
+    QSet<QString> cambiados;
+    const Lineas& ahora = _carrito.lineas();
+    for (const auto& [clave, cantidad] : ahora) {
+        const auto antes = std::find_if(_lineasPintadas.begin(), _lineasPintadas.end(),
+                                        [&](const auto& par) { return par.first == clave; });
+        if (antes == _lineasPintadas.end() || antes->second != cantidad)
+            cambiados.insert(Presentacion::de(clave).productoId);
+    }
+    for (const auto& [clave, cantidad] : _lineasPintadas)
+        if (!ahora.contiene(clave))
+            cambiados.insert(Presentacion::de(clave).productoId);
+    _lineasPintadas.assign(ahora.begin(), ahora.end());
+    if (cambiados.isEmpty())
+        return;
+
+    QWidget* vista = _lista->viewport();
+    const QRect visible = vista->rect();
+    const QModelIndex primero = _lista->indexAt(QPoint(1, 1));
+    if (!primero.isValid()) {
+        vista->update();
+        return;
+    }
+    for (int fila = primero.row(); fila < _filtro->rowCount(); ++fila) {
+        const QRect celda = _lista->celda(fila);
+        if (celda.top() > visible.bottom())
+            break;
+        if (!celda.intersects(visible))
+            continue;
+        // The card is placed by column and may reach past its cell on the right.
+        if (const auto p = _filtro->producto(_filtro->index(fila, 0)); p && cambiados.contains(p->id))
+            vista->update(_delegate->rectTarjeta(celda).toAlignedRect().adjusted(-1, -1, 1, 1));
+    }
 }
 
 void CatalogoScreen::colocarBarra()

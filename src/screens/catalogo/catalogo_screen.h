@@ -7,6 +7,7 @@
 // the user comes back to the section.
 
 #include "shell/admin_shell.h"
+#include "theme/t_theme.h"
 #include "widgets/refresco.h"
 
 #include <QListView>
@@ -16,6 +17,8 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class Carrito;
 class CatalogoDelegate;
@@ -67,6 +70,8 @@ protected:
 
 private:
     Carrito& _carrito;
+    // Every step repaints the bar; its shadow is blurred once.
+    SombraGuardada _sombra;
 };
 
 class CatalogoScreen : public QWidget, public PantallaReiniciable {
@@ -102,6 +107,7 @@ protected:
 private:
     void rehacerChips();
     void alCambiarCarrito();
+    void repintarTarjetasCambiadas();
     void colocarBarra();
 
     ServiciosShell _servicios;
@@ -118,4 +124,6 @@ private:
     QStackedWidget* _pila = nullptr;
     ListaCatalogo* _lista = nullptr;
     BarraCarrito* _barra = nullptr;
+    // The cart's lines as the cards last showed them, to tell which cards a step changed.
+    std::vector<std::pair<QString, double>> _lineasPintadas;
 };
