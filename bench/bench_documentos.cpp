@@ -30,12 +30,22 @@
 #include <cstdio>
 
 #include <sched.h>
+#include <time.h>
 
 namespace {
 
 double ms(const QElapsedTimer& t)
 {
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The calling thread's own CPU time: on a shared machine the clock also counts the time other
+// programs held the core.
+double cpuHiloMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 QByteArray foto(int i)
@@ -136,15 +146,21 @@ int main(int argc, char** argv)
     const double piso = ms(t);
 
     double hueco = 0;
+    double huecoCpu = 0;
+    double cpuTic = 0;
     QElapsedTimer tic;
     QTimer latido;
     latido.setInterval(1);
     QObject::connect(&latido, &QTimer::timeout, [&] {
         hueco = std::max(hueco, ms(tic));
         tic.restart();
+        const double cpu = cpuHiloMs();
+        huecoCpu = std::max(huecoCpu, cpu - cpuTic);
+        cpuTic = cpu;
     });
     t.restart();
     tic.start();
+    cpuTic = cpuHiloMs();
     latido.start();
     DatosCatalogo datos;
     datos.negocio.nombre = QStringLiteral("Bodega La Esperanza");
@@ -154,9 +170,11 @@ int main(int argc, char** argv)
     const double total = ms(t);
     latido.stop();
     hueco = std::max(hueco, ms(tic));
+    huecoCpu = std::max(huecoCpu, cpuHiloMs() - cpuTic);
     std::printf("catalogo 200 fotos en %d nucleos: %.0f ms (fotos %.0f ms, documento %.0f ms, %lld KB), piso QtConcurrent %.0f ms,"
-                " razon %.2f; hilo de la interfaz bloqueado como mucho %.1f ms mientras se arma\n",
-                nucleos, total, fotos, total - fotos, static_cast<long long>(catalogo.size() / 1024), piso, total / piso, hueco);
+                " razon %.2f; hilo de la interfaz bloqueado como mucho %.1f ms de reloj, %.1f ms de su CPU, mientras se arma\n",
+                nucleos, total, fotos, total - fotos, static_cast<long long>(catalogo.size() / 1024), piso, total / piso, hueco,
+                huecoCpu);
     if (listas.size() != 200)
         return 1;
 

@@ -215,8 +215,6 @@ QCoro::Task<std::optional<QByteArray>> prepararEnSegundoPlano(QByteArray bytes, 
 
 QCoro::Task<QByteArray> escribirEnSegundoPlano(Documento d)
 {
-    // Registering a font touches the font database and its cache: here, never on a worker.
-    fuentesDocumento();
     auto promesa = std::make_shared<QPromise<QByteArray>>();
     auto error = std::make_shared<std::exception_ptr>();
     QFuture<QByteArray> futuro = promesa->future();

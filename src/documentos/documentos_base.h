@@ -54,8 +54,8 @@ NodoP membrete(const NegocioPdf& negocio, std::vector<NodoP> titulo);
 Documento documentoCarta(const QString& titulo, const QString& autor, const QString& pie);
 
 // The document laid out and painted on the pictures' workers, so that the interface thread goes on
-// while a long one is written; the fonts are registered on the calling thread first. Throws
-// ErrorDocumento as escribirPdf does.
+// while a long one is written (the font database, which the first document fills, is thread-safe).
+// Throws ErrorDocumento as escribirPdf does.
 QCoro::Task<QByteArray> escribirEnSegundoPlano(Documento d);
 
 // A zero that rounds to no cents has no sign: $0,00, never −$0,00.
