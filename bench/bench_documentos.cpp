@@ -2,7 +2,9 @@
 // JPEG on disk), a statement of 2 000 ledger lines and a delivery note of 200 lines. Each figure is
 // printed beside its floor, measured in the same run:
 // - catalogue: the same photos only decoded, scaled and encoded by a bare QtConcurrent map; the UI
-//   thread's longest stretch without running its event loop is printed too (a 1 ms timer's widest gap);
+//   thread's longest stretch without running its event loop, photos and document together, is printed
+//   too (a 1 ms timer's widest gap). The whole program runs on two cores, the laptop the shop has, so
+//   the worker pools are as small as there;
 // - statement and note: a bare QPdfWriter that draws the same number of text lines, one per row.
 
 #include "data/store.h"
@@ -27,11 +29,23 @@
 
 #include <cstdio>
 
+#include <sched.h>
+#include <time.h>
+
 namespace {
 
 double ms(const QElapsedTimer& t)
 {
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The calling thread's own CPU time: on a shared machine the clock also counts the time other
+// programs held the core.
+double cpuHiloMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 QByteArray foto(int i)
@@ -74,10 +88,30 @@ double pdfDesnudo(int lineas)
     return ms(t);
 }
 
+// Keeps the first two of the cores this process may use (before any thread pool reads how many
+// there are); the number kept.
+int dosNucleos()
+{
+    cpu_set_t permitidos;
+    CPU_ZERO(&permitidos);
+    if (sched_getaffinity(0, sizeof permitidos, &permitidos) != 0)
+        return 0;
+    cpu_set_t elegidos;
+    CPU_ZERO(&elegidos);
+    int n = 0;
+    for (int c = 0; c < CPU_SETSIZE && n < 2; ++c)
+        if (CPU_ISSET(c, &permitidos)) {
+            CPU_SET(c, &elegidos);
+            ++n;
+        }
+    return sched_setaffinity(0, sizeof elegidos, &elegidos) == 0 ? n : CPU_COUNT(&permitidos);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const int nucleos = dosNucleos();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     QGuiApplication app(argc, argv);
@@ -112,26 +146,35 @@ int main(int argc, char** argv)
     const double piso = ms(t);
 
     double hueco = 0;
+    double huecoCpu = 0;
+    double cpuTic = 0;
     QElapsedTimer tic;
     QTimer latido;
     latido.setInterval(1);
     QObject::connect(&latido, &QTimer::timeout, [&] {
         hueco = std::max(hueco, ms(tic));
         tic.restart();
+        const double cpu = cpuHiloMs();
+        huecoCpu = std::max(huecoCpu, cpu - cpuTic);
+        cpuTic = cpu;
     });
     t.restart();
     tic.start();
+    cpuTic = cpuHiloMs();
     latido.start();
     DatosCatalogo datos;
     datos.negocio.nombre = QStringLiteral("Bodega La Esperanza");
     datos.fotos = QCoro::waitFor(fotosCatalogo(store, std::nullopt));
-    latido.stop();
     const double fotos = ms(t);
-    const QByteArray catalogo = generarCatalogoPdf(store, datos);
+    const QByteArray catalogo = QCoro::waitFor(generarCatalogoPdfEnSegundoPlano(store, datos));
     const double total = ms(t);
-    std::printf("catalogo 200 fotos: %.0f ms (fotos %.0f ms, documento %.0f ms, %lld KB), piso QtConcurrent %.0f ms, razon %.2f;"
-                " hilo de la interfaz bloqueado como mucho %.1f ms mientras se preparan las fotos\n",
-                total, fotos, total - fotos, static_cast<long long>(catalogo.size() / 1024), piso, total / piso, hueco);
+    latido.stop();
+    hueco = std::max(hueco, ms(tic));
+    huecoCpu = std::max(huecoCpu, cpuHiloMs() - cpuTic);
+    std::printf("catalogo 200 fotos en %d nucleos: %.0f ms (fotos %.0f ms, documento %.0f ms, %lld KB), piso QtConcurrent %.0f ms,"
+                " razon %.2f; hilo de la interfaz bloqueado como mucho %.1f ms de reloj, %.1f ms de su CPU, mientras se arma\n",
+                nucleos, total, fotos, total - fotos, static_cast<long long>(catalogo.size() / 1024), piso, total / piso, hueco,
+                huecoCpu);
     if (listas.size() != 200)
         return 1;
 

@@ -167,7 +167,7 @@ QCoro::Task<std::map<QString, QByteArray>> fotosCatalogo(const Store& store, std
     co_return r;
 }
 
-QByteArray generarCatalogoPdf(const Store& store, const DatosCatalogo& datos)
+Documento documentoCatalogo(const Store& store, const DatosCatalogo& datos)
 {
     const auto cats = elegidas(store, datos.categoriaId);
     const QString& nombre = datos.negocio.nombre;
@@ -207,5 +207,16 @@ QByteArray generarCatalogoPdf(const Store& store, const DatosCatalogo& datos)
 
     for (const auto& c : cats)
         _seccion(d.bloques, store, *c, datos);
-    return escribirPdf(d);
+    return d;
+}
+
+QByteArray generarCatalogoPdf(const Store& store, const DatosCatalogo& datos)
+{
+    return escribirPdf(documentoCatalogo(store, datos));
+}
+
+QCoro::Task<QByteArray> generarCatalogoPdfEnSegundoPlano(const Store& store, const DatosCatalogo& datos)
+{
+    // The pages are put together here, before the first wait, from the store as it is now.
+    co_return co_await escribirEnSegundoPlano(documentoCatalogo(store, datos));
 }

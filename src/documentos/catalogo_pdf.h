@@ -32,8 +32,13 @@ int productosEnCatalogo(const Store& store, const std::optional<QString>& catego
 // The photos of the chosen categories' products, prepared six at a time: a group of six runs at once
 // and the next starts when the whole group is done. A photo that fails has no entry.
 QCoro::Task<std::map<QString, QByteArray>> fotosCatalogo(const Store& store, std::optional<QString> categoriaId);
+// The catalogue's pages, ready to be written: everything the document needs is copied out of the
+// store, so it can be written on another thread while the store changes.
+pdf::Documento documentoCatalogo(const Store& store, const DatosCatalogo& datos);
 // The catalogue's PDF. Throws pdf::ErrorDocumento when the fonts cannot be loaded.
 QByteArray generarCatalogoPdf(const Store& store, const DatosCatalogo& datos);
+// The same, written on a worker so that the interface thread goes on meanwhile.
+QCoro::Task<QByteArray> generarCatalogoPdfEnSegundoPlano(const Store& store, const DatosCatalogo& datos);
 // "catalogo.pdf", or "catalogo-<name>.pdf" for one category.
 QString nombreArchivoCatalogo(const Categoria* categoria);
 // The pale tint 15 % of the way from white to the colour.

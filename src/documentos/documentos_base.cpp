@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPromise>
 #include <QThreadPool>
@@ -146,8 +147,22 @@ QSize tamanoReducido(QSize s, int lado)
 
 std::optional<QByteArray> _paraPdf(const QByteArray& bytes, int lado, bool png)
 {
-    QImage img;
-    if (bytes.isEmpty() || !img.loadFromData(bytes) || img.isNull())
+    if (bytes.isEmpty())
+        return std::nullopt;
+    QBuffer entrada;
+    entrada.setData(bytes);
+    entrada.open(QIODevice::ReadOnly);
+    QImageReader lector(&entrada);
+    // The size from the header, before decoding: a JPEG is then decoded already shrunk (the decoder
+    // skips most of a 1200 px photo's work) and only the rest is scaled smoothly.
+    const QSize origen = lector.size();
+    if (origen.isValid()) {
+        const QSize destino = tamanoReducido(origen, lado);
+        if (destino != origen)
+            lector.setScaledSize(destino);
+    }
+    QImage img = lector.read();
+    if (img.isNull())
         return std::nullopt;
     const QSize destino = tamanoReducido(img.size(), lado);
     if (destino != img.size())
@@ -195,6 +210,28 @@ QCoro::Task<std::optional<QByteArray>> prepararEnSegundoPlano(QByteArray bytes, 
     co_await futuro;
     if (futuro.resultCount() == 0)
         co_return std::nullopt;
+    co_return futuro.result();
+}
+
+QCoro::Task<QByteArray> escribirEnSegundoPlano(Documento d)
+{
+    auto promesa = std::make_shared<QPromise<QByteArray>>();
+    auto error = std::make_shared<std::exception_ptr>();
+    QFuture<QByteArray> futuro = promesa->future();
+    promesa->start();
+    poolImagenes().start([promesa, error, d = std::move(d)] {
+        try {
+            promesa->addResult(escribirPdf(d));
+        } catch (...) {
+            *error = std::current_exception();
+        }
+        promesa->finish();
+    });
+    co_await futuro;
+    if (*error)
+        std::rethrow_exception(*error);
+    if (futuro.resultCount() == 0)
+        throw ErrorDocumento("el documento no se pudo escribir");
     co_return futuro.result();
 }
 

@@ -53,6 +53,11 @@ NodoP membrete(const NegocioPdf& negocio, std::vector<NodoP> titulo);
 // US Letter with the delivery note's and the statement's margins.
 Documento documentoCarta(const QString& titulo, const QString& autor, const QString& pie);
 
+// The document laid out and painted on the pictures' workers, so that the interface thread goes on
+// while a long one is written (the font database, which the first document fills, is thread-safe).
+// Throws ErrorDocumento as escribirPdf does.
+QCoro::Task<QByteArray> escribirEnSegundoPlano(Documento d);
+
 // A zero that rounds to no cents has no sign: $0,00, never −$0,00.
 double sinCeroNegativo(double x);
 

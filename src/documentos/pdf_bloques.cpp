@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QHash>
+#include <QMutex>
 #include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace pdf {
 
@@ -462,26 +464,125 @@ private:
     Alinear _cruz;
 };
 
+// The size of a JPEG that a PDF embeds as it is (8-bit baseline or progressive, three YCbCr
+// components, no Adobe marker whose colour transform readers interpret apart); none for anything else.
+std::optional<QSize> tamanoJpeg(const QByteArray& b)
+{
+    auto byte = [&](qsizetype i) { return int(uchar(b[i])); };
+    if (b.size() < 4 || byte(0) != 0xFF || byte(1) != 0xD8)
+        return std::nullopt;
+    qsizetype i = 2;
+    while (i + 4 <= b.size()) {
+        if (byte(i) != 0xFF)
+            return std::nullopt;
+        const int marca = byte(i + 1);
+        if (marca == 0xFF) {
+            ++i;
+            continue;
+        }
+        i += 2;
+        if (marca == 0x01 || (marca >= 0xD0 && marca <= 0xD8))
+            continue;
+        if (marca == 0xD9 || marca == 0xDA || marca == 0xEE)
+            return std::nullopt;
+        const int largo = (byte(i) << 8) | byte(i + 1);
+        if (largo < 2 || i + largo > b.size())
+            return std::nullopt;
+        if (marca == 0xC0 || marca == 0xC1 || marca == 0xC2) {
+            if (largo < 8)
+                return std::nullopt;
+            const int alto = (byte(i + 3) << 8) | byte(i + 4);
+            const int ancho = (byte(i + 5) << 8) | byte(i + 6);
+            if (byte(i + 2) != 8 || byte(i + 7) != 3 || alto == 0 || ancho == 0)
+                return std::nullopt;
+            return QSize(ancho, alto);
+        }
+        // Lossless, hierarchical and arithmetic-coded frames.
+        if (marca >= 0xC3 && marca <= 0xCF && marca != 0xC4 && marca != 0xC8 && marca != 0xCC)
+            return std::nullopt;
+        i += largo;
+    }
+    return std::nullopt;
+}
+
+// The writer the documents are painted on. Qt's PDF engine decodes nothing but re-encodes every image
+// it is given (JPEG at its own quality), which for a catalogue of prepared photos was most of the
+// document's time and size. A prepared JPEG is therefore drawn as a small marked stand-in, written
+// losslessly, and once the file is complete each stand-in's image object is replaced by the JPEG's
+// own bytes: the same place, size and clip, the photo exactly as it was prepared.
+class EscritorPdf final : public QPdfWriter {
+public:
+    EscritorPdf(QIODevice* dispositivo, bool incrustar) : QPdfWriter(dispositivo), _incrustar(incrustar) {}
+
+    // False when this writer paints images the ordinary way.
+    bool dibujarJpeg(QPainter& p, const QRectF& destino, const QByteArray& jpeg)
+    {
+        if (!_incrustar)
+            return false;
+        const int n = int(_jpegs.size());
+        const QByteArray marca = kMarca + QByteArray(1, char(n >> 16)) + char((n >> 8) & 0xFF) + char(n & 0xFF);
+        QImage sustituta(kPixelesMarca, 1, QImage::Format_RGB32);
+        for (int x = 0; x < kPixelesMarca; ++x)
+            sustituta.setPixel(x, 0, qRgb(uchar(marca[3 * x]), uchar(marca[3 * x + 1]), uchar(marca[3 * x + 2])));
+        p.save();
+        p.setRenderHint(QPainter::LosslessImageRendering);
+        p.drawImage(destino, sustituta);
+        p.restore();
+        _jpegs.push_back(jpeg);
+        return true;
+    }
+    const std::vector<QByteArray>& jpegs() const { return _jpegs; }
+
+    // Nine bytes of mark and three of index: four pixels.
+    static constexpr int kPixelesMarca = 4;
+    static inline const QByteArray kMarca = QByteArrayLiteral("tendaliaJ");
+
+private:
+    bool _incrustar;
+    std::vector<QByteArray> _jpegs;
+};
+
 class Imagen final : public Nodo {
 public:
-    Imagen(const QByteArray& bytes, double w, double h) : _img(QImage::fromData(bytes)), _w(w), _h(h) {}
+    Imagen(const QByteArray& bytes, double w, double h) : _w(w), _h(h)
+    {
+        if (const std::optional<QSize> tam = tamanoJpeg(bytes)) {
+            // Kept as it is: the writer embeds these bytes untouched, so decoding waits until a device
+            // other than the PDF writer asks for the pixels.
+            _jpeg = bytes;
+            _tam = *tam;
+        } else {
+            _img = QImage::fromData(bytes);
+            _tam = _img.size();
+        }
+    }
 
     double anchoNatural(const Medidor&) const override { return _w; }
     double alto(const Medidor&, double) const override { return _h; }
     void pintar(QPainter& p, const Medidor&, const QRectF& r) const override
     {
-        if (_img.isNull() || _img.width() <= 0 || _img.height() <= 0)
+        if (_tam.width() <= 0 || _tam.height() <= 0)
             return;
         const double w = std::min(_w, r.width());
         const double h = std::min(_h, r.height());
-        const double s = std::min(w / _img.width(), h / _img.height());
-        const QSizeF t(_img.width() * s, _img.height() * s);
-        const QPointF o(r.left() + (r.width() - t.width()) / 2, r.top() + (r.height() - t.height()) / 2);
-        p.drawImage(QRectF(o, t), _img);
+        const double s = std::min(w / _tam.width(), h / _tam.height());
+        const QSizeF t(_tam.width() * s, _tam.height() * s);
+        const QRectF destino(QPointF(r.left() + (r.width() - t.width()) / 2, r.top() + (r.height() - t.height()) / 2), t);
+        if (!_jpeg.isEmpty()) {
+            auto* escritor = dynamic_cast<EscritorPdf*>(p.device());
+            if (escritor && escritor->dibujarJpeg(p, destino, _jpeg))
+                return;
+            if (_img.isNull())
+                _img = QImage::fromData(_jpeg);
+        }
+        if (!_img.isNull())
+            p.drawImage(destino, _img);
     }
 
 private:
-    QImage _img;
+    QByteArray _jpeg;
+    mutable QImage _img;
+    QSize _tam;
     double _w;
     double _h;
 };
@@ -698,8 +799,11 @@ QByteArray cargarFuente(const QString& nombre)
 
 std::pair<QString, QString> fuentesDocumento()
 {
-    // Registered once per font file content: the database keeps every font it is given.
+    // Registered once per font file content: the database keeps every font it is given. Documents are
+    // written on workers too, hence the lock.
     static QHash<QByteArray, QString> registradas;
+    static QMutex cerrojo;
+    const QMutexLocker bloqueo(&cerrojo);
     auto familia = [](const QString& nombre) {
         const QByteArray bytes = cargarFuente(nombre);
         const auto it = registradas.constFind(bytes);
@@ -717,14 +821,16 @@ std::pair<QString, QString> fuentesDocumento()
 
 // ---- Writing -----------------------------------------------------------------------------------------
 
-QByteArray escribirPdf(const Documento& d)
+namespace {
+
+// The whole document painted on one writer.
+QByteArray pintarPdf(const Documento& d, const QString& regular, const QString& negrita, bool incrustar,
+                     std::vector<QByteArray>& jpegs)
 {
-    const auto [regular, negrita] = fuentesDocumento();
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    QByteArray salida;
     {
-        QPdfWriter w(&buffer);
+        EscritorPdf w(&buffer, incrustar);
         w.setResolution(72);
         w.setPageSize(QPageSize(d.pagina, QPageSize::Point, QString(), QPageSize::FuzzyMatch));
         w.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
@@ -759,8 +865,156 @@ QByteArray escribirPdf(const Documento& d)
             pie->pintar(p, m, QRectF(d.margenes.left(), mq.yPie, area.width(), pie->alto(m, area.width())));
         }
         p.end();
+        jpegs = w.jpegs();
     }
-    salida = buffer.data();
+    return buffer.data();
+}
+
+// The file with every stand-in's image object replaced by its JPEG and the cross-reference table
+// written anew; none when the file is not laid out as this writer lays it out or a stand-in is missing.
+std::optional<QByteArray> incrustarJpegs(const QByteArray& pdf, const std::vector<QByteArray>& jpegs)
+{
+    if (jpegs.empty())
+        return pdf;
+    const qsizetype sx = pdf.lastIndexOf("startxref");
+    if (sx < 0)
+        return std::nullopt;
+    bool ok = false;
+    const qsizetype xref = pdf.mid(sx + 9, 24).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
+    if (!ok || xref <= 0 || xref >= sx || !pdf.mid(xref, 5).startsWith("xref\n"))
+        return std::nullopt;
+    const qsizetype finCabeza = pdf.indexOf('\n', xref + 5);
+    const QList<QByteArray> cabeza = pdf.mid(xref + 5, finCabeza - xref - 5).trimmed().split(' ');
+    const int total = cabeza.size() == 2 && cabeza[0] == "0" ? cabeza[1].toInt(&ok) : 0;
+    constexpr int kEntrada = 20; // "0000000015 00000 n \n"
+    const qsizetype entradas = finCabeza + 1;
+    if (!ok || total <= 0 || entradas + qsizetype(total) * kEntrada > sx)
+        return std::nullopt;
+    std::vector<qsizetype> desde(std::size_t(total), -1);
+    for (int i = 0; i < total; ++i) {
+        const QByteArray e = pdf.mid(entradas + qsizetype(i) * kEntrada, kEntrada);
+        if (e.size() != kEntrada || e[10] != ' ' || e[16] != ' ')
+            return std::nullopt;
+        if (e[17] == 'n') {
+            desde[std::size_t(i)] = e.left(10).toLongLong(&ok);
+            if (!ok || desde[std::size_t(i)] >= xref)
+                return std::nullopt;
+        }
+    }
+    const QByteArray trailer = pdf.mid(entradas + qsizetype(total) * kEntrada, sx - entradas - qsizetype(total) * kEntrada);
+    if (!trailer.startsWith("trailer"))
+        return std::nullopt;
+
+    // The value of a length object ("8 0 obj\n20\nendobj").
+    auto largoEn = [&](int objeto) -> qsizetype {
+        if (objeto <= 0 || objeto >= total || desde[std::size_t(objeto)] < 0)
+            return -1;
+        const QByteArray cab = QByteArray::number(objeto) + " 0 obj\n";
+        const qsizetype o = desde[std::size_t(objeto)];
+        if (pdf.mid(o, cab.size()) != cab)
+            return -1;
+        const qsizetype fin = pdf.indexOf('\n', o + cab.size());
+        bool bien = false;
+        const qsizetype v = pdf.mid(o + cab.size(), fin - o - cab.size()).trimmed().toLongLong(&bien);
+        return bien ? v : -1;
+    };
+    static const QRegularExpression reLargo(QStringLiteral("/Length (\\d+) 0 R"));
+
+    struct Cambio {
+        qsizetype desde;
+        qsizetype hasta;
+        QByteArray por;
+    };
+    std::vector<Cambio> cambios;
+    std::vector<bool> visto(jpegs.size(), false);
+    for (int i = 1; i < total; ++i) {
+        const qsizetype o = desde[std::size_t(i)];
+        if (o < 0)
+            continue;
+        const QByteArray cab = QByteArray::number(i) + " 0 obj\n";
+        if (pdf.mid(o, cab.size()) != cab || pdf.mid(o + cab.size(), 2) != "<<")
+            continue;
+        const qsizetype finDic = pdf.indexOf(">>\n", o);
+        if (finDic < 0)
+            continue;
+        const QByteArray dic = pdf.mid(o + cab.size(), finDic + 2 - o - cab.size());
+        if (!dic.contains("/Subtype /Image") || !dic.contains("/Width " + QByteArray::number(EscritorPdf::kPixelesMarca) + "\n")
+            || !dic.contains("/Height 1\n") || !dic.contains("/Filter /FlateDecode") || dic.contains("/SMask"))
+            continue;
+        const auto m = reLargo.match(QString::fromLatin1(dic));
+        if (!m.hasMatch() || pdf.mid(finDic + 3, 7) != "stream\n")
+            continue;
+        const qsizetype largo = largoEn(m.captured(1).toInt());
+        const qsizetype datos = finDic + 10;
+        if (largo <= 0 || datos + largo > xref)
+            continue;
+        constexpr int kBytesMarca = EscritorPdf::kPixelesMarca * 3;
+        QByteArray comprimido(4, '\0');
+        comprimido[3] = char(kBytesMarca);
+        const QByteArray pixeles = qUncompress(comprimido + pdf.mid(datos, largo));
+        if (pixeles.size() != kBytesMarca || !pixeles.startsWith(EscritorPdf::kMarca))
+            continue;
+        const std::size_t n = (std::size_t(uchar(pixeles[9])) << 16) | (std::size_t(uchar(pixeles[10])) << 8) | uchar(pixeles[11]);
+        const qsizetype fin = pdf.indexOf("endobj\n", datos + largo);
+        if (n >= jpegs.size() || visto[n] || fin < 0)
+            return std::nullopt;
+        visto[n] = true;
+        const QByteArray& jpeg = jpegs[n];
+        const QSize tam = tamanoJpeg(jpeg).value_or(QSize());
+        cambios.push_back({o, fin + 7,
+                           cab + "<<\n/Type /XObject\n/Subtype /Image\n/Width " + QByteArray::number(tam.width()) + "\n/Height "
+                               + QByteArray::number(tam.height()) + "\n/BitsPerComponent 8\n/ColorSpace /DeviceRGB\n/Length "
+                               + QByteArray::number(jpeg.size()) + "\n/Filter /DCTDecode\n>>\nstream\n" + jpeg
+                               + "\nendstream\nendobj\n"});
+    }
+    if (cambios.size() != jpegs.size())
+        return std::nullopt;
+    std::sort(cambios.begin(), cambios.end(), [](const Cambio& a, const Cambio& b) { return a.desde < b.desde; });
+
+    QByteArray r;
+    r.reserve(xref + std::accumulate(jpegs.begin(), jpegs.end(), qsizetype(0), [](qsizetype t, const QByteArray& j) { return t + j.size(); })
+              + qsizetype(total) * kEntrada + trailer.size() + 64);
+    qsizetype copiado = 0;
+    for (const Cambio& c : cambios) {
+        r += pdf.mid(copiado, c.desde - copiado);
+        r += c.por;
+        copiado = c.hasta;
+    }
+    r += pdf.mid(copiado, xref - copiado);
+    // Every object after a replaced one moved by what the replacements before it added.
+    auto nuevo = [&](qsizetype o) {
+        qsizetype d = 0;
+        for (const Cambio& c : cambios)
+            if (c.desde < o)
+                d += c.por.size() - (c.hasta - c.desde);
+        return o + d;
+    };
+    const qsizetype nuevaXref = r.size();
+    r += "xref\n0 " + QByteArray::number(total) + "\n";
+    for (int i = 0; i < total; ++i) {
+        if (desde[std::size_t(i)] < 0)
+            r += pdf.mid(entradas + qsizetype(i) * kEntrada, kEntrada);
+        else
+            r += QByteArray::number(nuevo(desde[std::size_t(i)])).rightJustified(10, '0') + " 00000 n \n";
+    }
+    r += trailer + "startxref\n" + QByteArray::number(nuevaXref) + "\n%%EOF\n";
+    return r;
+}
+
+} // namespace
+
+QByteArray escribirPdf(const Documento& d)
+{
+    const auto [regular, negrita] = fuentesDocumento();
+    std::vector<QByteArray> jpegs;
+    QByteArray salida = pintarPdf(d, regular, negrita, true, jpegs);
+    if (std::optional<QByteArray> conFotos = incrustarJpegs(salida, jpegs)) {
+        salida = std::move(*conFotos);
+    } else {
+        // A file this code does not know how to rewrite: painted again, every image the ordinary way.
+        qWarning("escribirPdf: las fotos se incrustan de nuevo por la vía lenta");
+        salida = pintarPdf(d, regular, negrita, false, jpegs);
+    }
     return conAutor(salida, d.titulo, d.autor);
 }
 

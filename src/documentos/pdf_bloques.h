@@ -128,6 +128,7 @@ std::vector<double> anchosFila(const Medidor& m, const std::vector<Hueco>& hueco
 
 NodoP columna(std::vector<NodoP> hijos, double espacio = 0, Alinear cruz = Alinear::estirar);
 // A PNG or JPEG fitted into a w × h box, centred, never stretched; bytes that do not decode draw nothing.
+// A colour JPEG goes into the PDF as its own bytes (escribirPdf), not decoded and encoded again.
 NodoP imagen(const QByteArray& bytes, double w, double h);
 NodoP espacio(double alto, double ancho = 0);
 // A horizontal line across the width.

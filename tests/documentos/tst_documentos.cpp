@@ -334,6 +334,10 @@ private Q_SLOTS:
         carpetasFuentes = {QStringLiteral(":/no-existe/")};
         Store s(Store::Semilla::ninguna);
         QVERIFY_THROWS_EXCEPTION(ErrorDocumento, generarNotaEntrega(pedidoBase(s), s, negocio(), true));
+        // Written on a worker, the failure still reaches the one who waits for the document.
+        DatosCatalogo d;
+        d.negocio = negocio();
+        QVERIFY_THROWS_EXCEPTION(ErrorDocumento, QCoro::waitFor(generarCatalogoPdfEnSegundoPlano(s, d)));
     }
 
     // ---- Pictures --------------------------------------------------------------------------------
@@ -341,21 +345,35 @@ private Q_SLOTS:
     void reduccion_data()
     {
         QTest::addColumn<QSize>("origen");
+        QTest::addColumn<QByteArray>("formato");
         QTest::addColumn<QSize>("esperado");
-        QTest::newRow("cuadrada") << QSize(1000, 1000) << QSize(360, 360);
-        QTest::newRow("alta") << QSize(400, 900) << QSize(160, 360);
-        QTest::newRow("ancha") << QSize(1000, 333) << QSize(360, 120);
-        QTest::newRow("pequeña no se agranda") << QSize(300, 200) << QSize(300, 200);
+        QTest::newRow("cuadrada") << QSize(1000, 1000) << QByteArray("PNG") << QSize(360, 360);
+        QTest::newRow("alta") << QSize(400, 900) << QByteArray("PNG") << QSize(160, 360);
+        QTest::newRow("ancha") << QSize(1000, 333) << QByteArray("PNG") << QSize(360, 120);
+        QTest::newRow("pequeña no se agranda") << QSize(300, 200) << QByteArray("PNG") << QSize(300, 200);
+        // A JPEG is decoded already shrunk: the sizes come out the same.
+        QTest::newRow("jpeg cuadrada") << QSize(1200, 1200) << QByteArray("JPEG") << QSize(360, 360);
+        QTest::newRow("jpeg alta") << QSize(400, 900) << QByteArray("JPEG") << QSize(160, 360);
+        QTest::newRow("jpeg ancha") << QSize(1000, 333) << QByteArray("JPEG") << QSize(360, 120);
+        QTest::newRow("jpeg pequeña") << QSize(300, 200) << QByteArray("JPEG") << QSize(300, 200);
     }
     void reduccion()
     {
         QFETCH(QSize, origen);
+        QFETCH(QByteArray, formato);
         QFETCH(QSize, esperado);
-        const QString ruta = fotoGuardada(QStringLiteral("foto.png"), imagenDe(origen, false, "PNG"));
+        const QString ruta = fotoGuardada(QStringLiteral("foto.") + QString::fromLatin1(formato).toLower(),
+                                          imagenDe(origen, false, formato.constData()));
         const auto r = QCoro::waitFor(imagenParaPdf(ruta));
         QVERIFY(r);
         QVERIFY(r->startsWith("\xFF\xD8")); // JPEG, even when it kept its size
-        QCOMPARE(QImage::fromData(*r).size(), esperado);
+        const QImage img = QImage::fromData(*r);
+        QCOMPARE(img.size(), esperado);
+        // The picture itself, not only its size: the blue quarter stays at the top left.
+        const QColor azul = img.pixelColor(esperado.width() / 4, esperado.height() / 4);
+        const QColor rojo = img.pixelColor(esperado.width() * 3 / 4, esperado.height() * 3 / 4);
+        QVERIFY2(azul.blue() > 150 && azul.red() < 80, qPrintable(azul.name()));
+        QVERIFY2(rojo.red() > 150 && rojo.blue() < 110, qPrintable(rojo.name()));
     }
 
     void transparencia()
@@ -733,7 +751,12 @@ private Q_SLOTS:
         QVERIFY(sondaImagenes().maximo <= 6);
         for (const auto& [id, foto] : d.fotos)
             QCOMPARE(QImage::fromData(foto).size(), QSize(360, 360));
-        const QString ruta = guardar(QStringLiteral("catalogo-largo"), generarCatalogoPdf(s, d));
+        // Written on a worker, as the screen does; each prepared photo goes in as it is, not re-encoded.
+        const QByteArray pdf = QCoro::waitFor(generarCatalogoPdfEnSegundoPlano(s, d));
+        for (const auto& [id, foto] : d.fotos)
+            QVERIFY2(pdf.contains("/Filter /DCTDecode\n>>\nstream\n" + foto + "\nendstream"), qPrintable(id));
+        const QString ruta = guardar(QStringLiteral("catalogo-largo"), pdf);
+        QCOMPARE(correr(QStringLiteral("pdfimages"), {QStringLiteral("-list"), ruta}).count(QStringLiteral(" jpeg ")), 9);
         const int paginas = info(ruta, QStringLiteral("Pages")).toInt();
         QVERIFY(paginas >= 2);
         const QString t = plano(ruta);

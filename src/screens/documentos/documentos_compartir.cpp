@@ -203,7 +203,9 @@ QCoro::Task<> compartirCatalogo(QWidget* contexto, ServiciosShell& servicios)
     datos.ahora = FechaHora::ahora();
     QByteArray bytes;
     try {
-        bytes = generarCatalogoPdf(servicios.store, datos);
+        // Two hundred cards take longer to write than a frame lasts: written on a worker, the window
+        // stays responsive meanwhile.
+        bytes = co_await generarCatalogoPdfEnSegundoPlano(servicios.store, datos);
     } catch (const std::exception& e) {
         registrarFalla("compartirCatalogo", e);
         co_return;
