@@ -148,7 +148,10 @@ double altoLinea(const QFont& f)
 void pintarLinea(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, const QString& texto)
 {
     const QFont f = p.font();
-    const double ancho = QFontMetricsF(f).horizontalAdvance(texto);
+    // A left-aligned line needs no measure: shaping the text once more only to learn its width is a good
+    // part of what painting a short label costs, and a form repainted whole paints hundreds of them.
+    const bool medir = alineacion & (Qt::AlignHCenter | Qt::AlignRight);
+    const double ancho = medir ? QFontMetricsF(f).horizontalAdvance(texto) : 0.0;
     double x = caja.left();
     if (alineacion & Qt::AlignHCenter)
         x += (caja.width() - ancho) / 2;
