@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -49,6 +50,9 @@ CantidadPedido::CantidadPedido(QWidget* parent) : QWidget(parent)
     _valor->setAlineacion(Qt::AlignCenter);
     _valor->setModo(TEtiqueta::Modo::encoger);
     _valor->setFixedWidth(m::anchoCantidad);
+    // Fixed both ways (it is one line tall whatever the number), so a step repaints the number without
+    // a new layout of the form's rows.
+    _valor->setFixedHeight(_valor->sizeHint().height());
     h->addWidget(_menos);
     h->addWidget(_valor);
     h->addWidget(_mas);
@@ -248,66 +252,112 @@ void FormularioPedido::llenarClientes()
     _cliente->setCurrentIndex(actual);
 }
 
+FormularioPedido::Fila FormularioPedido::nuevaFila(const QString& clave)
+{
+    Fila f;
+    f.clave = clave;
+    f.widget = new QWidget(_lineas);
+    f.widget->setObjectName(QStringLiteral("lineaPedido"));
+    auto* h = new QHBoxLayout(f.widget);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(m::iconoTexto);
+    auto* textos = new QVBoxLayout;
+    textos->setSpacing(1);
+    f.nombre = new TEtiqueta(QString(), r::nombreLineaForm, &TPalette::texto, f.widget);
+    f.nombre->setModo(TEtiqueta::Modo::elidir);
+    textos->addWidget(f.nombre);
+    f.etiqueta = new TEtiqueta(QString(), r::etiquetaLinea, &TPalette::acento, f.widget);
+    f.etiqueta->setModo(TEtiqueta::Modo::elidir);
+    textos->addWidget(f.etiqueta);
+    f.detalle = new TEtiqueta(QString(), r::detalleLinea, &TPalette::textoSuave, f.widget);
+    f.detalle->setModo(TEtiqueta::Modo::elidir);
+    textos->addWidget(f.detalle);
+    h->addLayout(textos, 1);
+    f.cantidad = new CantidadPedido(f.widget);
+    connect(f.cantidad, &CantidadPedido::cambio, this, [this, clave](double q) { fijarCantidad(clave, q); });
+    h->addWidget(f.cantidad);
+    f.importe = new TEtiqueta(QString(), r::cantidad, &TPalette::texto, f.widget);
+    f.importe->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
+    f.importe->setModo(TEtiqueta::Modo::encoger);
+    f.importe->setFixedWidth(m::anchoMonto);
+    // One line tall whatever the amount: with its width fixed too, a new amount repaints the label
+    // without asking the rows above it for a new layout.
+    f.importe->setFixedHeight(f.importe->sizeHint().height());
+    h->addWidget(f.importe);
+    return f;
+}
+
 void FormularioPedido::rehacerFilas()
 {
+    // Only the rows whose line came or went are made or dropped: the minus on a quantity of 1 in a form
+    // of a hundred lines leaves the other ninety-nine rows' widgets as they are. The lines keep their
+    // order and a new key goes at the end, so the rows that stay are already in line order.
+    QSet<QString> claves;
+    claves.reserve(qsizetype(_estado.lineas.size()));
+    for (const auto& [clave, cantidad] : _estado.lineas) {
+        Q_UNUSED(cantidad);
+        claves.insert(clave);
+    }
+    std::vector<Fila> quedan;
+    quedan.reserve(_estado.lineas.size());
     for (Fila& f : _filas) {
+        if (claves.contains(f.clave)) {
+            quedan.push_back(f);
+            continue;
+        }
+        // Later: the row's own minus button is still inside its clicked signal.
         f.widget->hide();
         f.widget->deleteLater();
     }
-    _filas.clear();
+    _filas = std::move(quedan);
+    std::size_t i = 0;
     for (const auto& [clave, cantidad] : _estado.lineas) {
         Q_UNUSED(cantidad);
-        Fila f;
-        f.clave = clave;
-        f.widget = new QWidget(_lineas);
-        f.widget->setObjectName(QStringLiteral("lineaPedido"));
-        auto* h = new QHBoxLayout(f.widget);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(m::iconoTexto);
-        auto* textos = new QVBoxLayout;
-        textos->setSpacing(1);
-        f.nombre = new TEtiqueta(QString(), r::nombreLineaForm, &TPalette::texto, f.widget);
-        f.nombre->setModo(TEtiqueta::Modo::elidir);
-        textos->addWidget(f.nombre);
-        f.etiqueta = new TEtiqueta(QString(), r::etiquetaLinea, &TPalette::acento, f.widget);
-        f.etiqueta->setModo(TEtiqueta::Modo::elidir);
-        textos->addWidget(f.etiqueta);
-        f.detalle = new TEtiqueta(QString(), r::detalleLinea, &TPalette::textoSuave, f.widget);
-        f.detalle->setModo(TEtiqueta::Modo::elidir);
-        textos->addWidget(f.detalle);
-        h->addLayout(textos, 1);
-        f.cantidad = new CantidadPedido(f.widget);
-        connect(f.cantidad, &CantidadPedido::cambio, this,
-                [this, clave = f.clave](double q) { fijarCantidad(clave, q); });
-        h->addWidget(f.cantidad);
-        f.importe = new TEtiqueta(QString(), r::cantidad, &TPalette::texto, f.widget);
-        f.importe->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
-        f.importe->setModo(TEtiqueta::Modo::encoger);
-        f.importe->setFixedWidth(m::anchoMonto);
-        h->addWidget(f.importe);
-        _columnaLineas->addWidget(f.widget);
-        _filas.push_back(f);
+        if (i < _filas.size() && _filas[i].clave == clave) {
+            ++i;
+            continue;
+        }
+        Fila f = nuevaFila(clave);
+        _columnaLineas->insertWidget(int(i), f.widget);
+        _filas.insert(_filas.begin() + std::ptrdiff_t(i), f);
+        ++i;
     }
     refrescar();
+}
+
+void FormularioPedido::mostrarFila(Fila& f, const pf::FilaLinea& d)
+{
+    f.nombre->setTexto(d.nombre);
+    f.etiqueta->setTexto(d.etiqueta);
+    f.etiqueta->setVisible(!d.etiqueta.isEmpty());
+    f.detalle->setTexto(d.detalle);
+    if (d.excede != f.excede) {
+        f.excede = d.excede;
+        f.detalle->setColor(d.excede ? &TPalette::peligro : &TPalette::textoSuave);
+    }
+    f.cantidad->mostrar(d.cantidad, d.maximo, d.textoMaximo);
+    f.importe->setTexto(d.importe);
 }
 
 void FormularioPedido::refrescar()
 {
     const std::vector<pf::FilaLinea> filas = pf::filas(_s.store, _estado);
-    for (std::size_t i = 0; i < filas.size() && i < _filas.size(); ++i) {
-        const pf::FilaLinea& d = filas[i];
-        Fila& f = _filas[i];
-        f.nombre->setTexto(d.nombre);
-        f.etiqueta->setTexto(d.etiqueta);
-        f.etiqueta->setVisible(!d.etiqueta.isEmpty());
-        f.detalle->setTexto(d.detalle);
-        if (d.excede != f.excede) {
-            f.excede = d.excede;
-            f.detalle->setColor(d.excede ? &TPalette::peligro : &TPalette::textoSuave);
-        }
-        f.cantidad->mostrar(d.cantidad, d.maximo, d.textoMaximo);
-        f.importe->setTexto(d.importe);
-    }
+    for (std::size_t i = 0; i < filas.size() && i < _filas.size(); ++i)
+        mostrarFila(_filas[i], filas[i]);
+    _generacion = _s.store.generacion();
+    refrescarResto();
+}
+
+void FormularioPedido::refrescarGrupo(const QString& clave)
+{
+    for (const auto& [i, d] : pf::filasDelGrupo(_s.store, _estado, clave))
+        if (i < _filas.size())
+            mostrarFila(_filas[i], d);
+    refrescarResto();
+}
+
+void FormularioPedido::refrescarResto()
+{
     _vacio->setVisible(_estado.lineas.empty());
     _lineas->setVisible(!_estado.lineas.empty());
     _agregar->setVisible(pf::hayElegibles(_s.store, _estado));
@@ -374,6 +424,10 @@ void FormularioPedido::fijarCantidad(const QString& clave, double cantidad)
     pf::fijarCantidad(_estado, clave, cantidad);
     if (_estado.lineas.size() != antes)
         rehacerFilas();
+    else if (_s.store.generacion() == _generacion)
+        // Nothing in the Store moved since the rows were last written: a new quantity changes only the
+        // limits of the lines of the same product and size, not every line's.
+        refrescarGrupo(clave);
     else
         refrescar();
 }

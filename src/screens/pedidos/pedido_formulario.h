@@ -95,8 +95,12 @@ Q_SIGNALS:
 
 private:
     void llenarClientes();
+    // The rows follow the lines: made for new keys, dropped for keys that went.
     void rehacerFilas();
     void refrescar();
+    // The rows of the product and size of `clave`, and what sits under the rows.
+    void refrescarGrupo(const QString& clave);
+    void refrescarResto();
 
     ServiciosShell _s;
     pedido_formulario::Estado _estado;
@@ -116,7 +120,11 @@ private:
         TEtiqueta* importe;
         bool excede = false;
     };
+    Fila nuevaFila(const QString& clave);
+    void mostrarFila(Fila& f, const pedido_formulario::FilaLinea& d);
     std::vector<Fila> _filas;
+    // The Store's generation the rows were last written at.
+    std::uint64_t _generacion = 0;
     QPushButton* _agregar = nullptr;
     Desplegable* _pago = nullptr;
     CampoMonto* _envio = nullptr;

@@ -215,6 +215,60 @@ double maximoCon(const Producto& producto, const Presentacion& p, double otras, 
 
 } // namespace
 
+namespace {
+
+// One line's row, given its product (null when it is gone) and the units all lines of its product and
+// size take.
+FilaLinea filaDe(const Estado& e, const QString& clave, double cantidad, const Presentacion& p,
+                 const std::shared_ptr<Producto>& producto, double tomadas)
+{
+    FilaLinea f;
+    f.clave = clave;
+    f.cantidad = cantidad;
+    const auto guardado = e.precios.constFind(clave);
+    const double unitario
+        = guardado != e.precios.constEnd() ? *guardado : producto ? p.precio(*producto, e.cliente.get()) : 0.0;
+    f.importe = fmtMoney(unitario * cantidad);
+    if (!producto) {
+        // Dropped by the save; shown so that the user sees what goes.
+        f.nombre = QStringLiteral("Producto eliminado");
+        f.detalle = QStringLiteral("Ya no está en el inventario: no se guarda");
+        return f;
+    }
+    f.existe = true;
+    f.nombre = producto->nombre;
+    const QString etiqueta = p.etiqueta(*producto);
+    if (etiqueta.isEmpty() && producto->vendeBultos())
+        f.etiqueta = producto->unidad == u"und" ? QStringLiteral("Por unidad") : QStringLiteral("Por ") + producto->unidad;
+    else
+        f.etiqueta = etiqueta;
+    const double disp = disponibles(e, *producto, p.talla);
+    const double propias = (std::isfinite(cantidad) ? cantidad : 0.0) * p.unidadesPor(*producto);
+    f.maximo = maximoCon(*producto, p, tomadas - propias, disp);
+    f.textoMaximo = textoMaximo(*producto, clave, f.maximo);
+    f.excede = !std::isfinite(cantidad) || cantidad > f.maximo + kToleranciaStock;
+    if (f.excede) {
+        f.detalle = f.textoMaximo;
+    } else {
+        QString cada;
+        if (p.bulto)
+            cada = QStringLiteral("el bulto");
+        else if (producto->unidad == u"und")
+            cada = QStringLiteral("c/u");
+        else
+            cada = QStringLiteral("el ") + producto->unidad;
+        f.detalle = fmtMoney(unitario) + u' ' + cada + QStringLiteral(" · stock ") + fmtNum(disp);
+    }
+    return f;
+}
+
+double unidades(const Presentacion& p, const Producto* producto, double cantidad)
+{
+    return producto ? (std::isfinite(cantidad) ? cantidad : 0.0) * p.unidadesPor(*producto) : 0.0;
+}
+
+} // namespace
+
 std::vector<FilaLinea> filas(const Store& store, const Estado& e)
 {
     std::vector<FilaLinea> r;
@@ -227,50 +281,40 @@ std::vector<FilaLinea> filas(const Store& store, const Estado& e)
         Presentacion p = Presentacion::de(clave);
         auto producto = store.producto(p.productoId);
         if (producto)
-            tomadas[p.productoId + u'|' + p.talla]
-                += (std::isfinite(cantidad) ? cantidad : 0.0) * p.unidadesPor(*producto);
+            tomadas[p.productoId + u'|' + p.talla] += unidades(p, producto.get(), cantidad);
         partes.emplace_back(std::move(p), std::move(producto));
     }
     std::size_t i = 0;
     for (const auto& [clave, cantidad] : e.lineas) {
         const auto& [p, producto] = partes[i++];
-        FilaLinea f;
-        f.clave = clave;
-        f.cantidad = cantidad;
-        const double unitario = precio(store, e, clave);
-        f.importe = fmtMoney(unitario * cantidad);
-        if (!producto) {
-            // Dropped by the save; shown so that the user sees what goes.
-            f.nombre = QStringLiteral("Producto eliminado");
-            f.detalle = QStringLiteral("Ya no está en el inventario: no se guarda");
-            r.push_back(std::move(f));
-            continue;
+        r.push_back(filaDe(e, clave, cantidad, p, producto, producto ? tomadas.value(p.productoId + u'|' + p.talla) : 0.0));
+    }
+    return r;
+}
+
+std::vector<std::pair<std::size_t, FilaLinea>> filasDelGrupo(const Store& store, const Estado& e, QStringView clave)
+{
+    const Presentacion grupo = Presentacion::de(clave);
+    const auto producto = store.producto(grupo.productoId);
+    std::vector<std::pair<std::size_t, Presentacion>> delGrupo;
+    double tomadas = 0;
+    std::size_t i = 0;
+    for (const auto& [k, cantidad] : e.lineas) {
+        Presentacion p = Presentacion::de(k);
+        if (p.productoId == grupo.productoId && p.talla == grupo.talla) {
+            tomadas += unidades(p, producto.get(), cantidad);
+            delGrupo.emplace_back(i, std::move(p));
         }
-        f.existe = true;
-        f.nombre = producto->nombre;
-        const QString etiqueta = p.etiqueta(*producto);
-        if (etiqueta.isEmpty() && producto->vendeBultos())
-            f.etiqueta = producto->unidad == u"und" ? QStringLiteral("Por unidad") : QStringLiteral("Por ") + producto->unidad;
-        else
-            f.etiqueta = etiqueta;
-        const double disp = disponibles(e, *producto, p.talla);
-        const double propias = (std::isfinite(cantidad) ? cantidad : 0.0) * p.unidadesPor(*producto);
-        f.maximo = maximoCon(*producto, p, tomadas.value(p.productoId + u'|' + p.talla) - propias, disp);
-        f.textoMaximo = textoMaximo(*producto, clave, f.maximo);
-        f.excede = !std::isfinite(cantidad) || cantidad > f.maximo + kToleranciaStock;
-        if (f.excede) {
-            f.detalle = f.textoMaximo;
-        } else {
-            QString cada;
-            if (p.bulto)
-                cada = QStringLiteral("el bulto");
-            else if (producto->unidad == u"und")
-                cada = QStringLiteral("c/u");
-            else
-                cada = QStringLiteral("el ") + producto->unidad;
-            f.detalle = fmtMoney(unitario) + u' ' + cada + QStringLiteral(" · stock ") + fmtNum(disp);
-        }
-        r.push_back(std::move(f));
+        ++i;
+    }
+    std::vector<std::pair<std::size_t, FilaLinea>> r;
+    r.reserve(delGrupo.size());
+    auto linea = e.lineas.begin();
+    std::size_t en = 0;
+    for (const auto& [indice, p] : delGrupo) {
+        std::advance(linea, std::ptrdiff_t(indice - en));
+        en = indice;
+        r.emplace_back(indice, filaDe(e, linea->first, linea->second, p, producto, tomadas));
     }
     return r;
 }

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class Store;
@@ -109,6 +110,9 @@ struct FilaLinea {
     friend bool operator==(const FilaLinea&, const FilaLinea&) = default;
 };
 std::vector<FilaLinea> filas(const Store& store, const Estado& e);
+// The rows of the lines of the product and size of `clave` (the only ones whose limits a new quantity
+// of that line moves), each with its place among the lines; equal to those of `filas`.
+std::vector<std::pair<std::size_t, FilaLinea>> filasDelGrupo(const Store& store, const Estado& e, QStringView clave);
 
 double envio(const Estado& e);
 double total(const Store& store, const Estado& e);
