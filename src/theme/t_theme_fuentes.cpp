@@ -148,12 +148,12 @@ double altoLinea(const QFont& f)
 void pintarLinea(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, const QString& texto)
 {
     const QFont f = p.font();
-    const double ancho = QFontMetricsF(f).horizontalAdvance(texto);
     double x = caja.left();
-    if (alineacion & Qt::AlignHCenter)
-        x += (caja.width() - ancho) / 2;
-    else if (alineacion & Qt::AlignRight)
-        x += caja.width() - ancho;
+    // Measuring shapes the text as drawing it does again: a line that starts at the left needs no width.
+    if (alineacion & (Qt::AlignHCenter | Qt::AlignRight)) {
+        const double ancho = QFontMetricsF(f).horizontalAdvance(texto);
+        x += (alineacion & Qt::AlignHCenter) ? (caja.width() - ancho) / 2 : caja.width() - ancho;
+    }
     double y = caja.top();
     if (alineacion & Qt::AlignVCenter)
         y += (caja.height() - altoLinea(f)) / 2;
