@@ -256,8 +256,16 @@ void aperturaDetalle(benchmark::State& e)
     abrir(e, [] { return new DetalleCliente(g->servicios, g->grande, nullptr); });
 }
 
-// The ledger alone, as the detail asks for it: what of the detail's opening is the ledger's.
+// The ledger alone, as the detail asks for it (its count and its newest lines): what of the detail's
+// opening is the ledger's.
 void libroDetalle(benchmark::State& estado)
+{
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(ultimosMovimientosCuenta(g->store, *g->grande, FechaHora::ahora().aQDateTime(), 8));
+}
+
+// The whole ledger written out, as the account statement asks for it.
+void libroCompleto(benchmark::State& estado)
 {
     for (auto _ : estado)
         benchmark::DoNotOptimize(movimientosCuenta(g->store, *g->grande, FechaHora::ahora().aQDateTime()));
@@ -292,7 +300,7 @@ int main(int argc, char** argv)
         {"tecla_clientes", teclaClientes},       {"tecla_piso", teclaPiso},
         {"aviso_clientes", avisoClientes},       {"aviso_piso", avisoPiso},
         {"apertura_detalle", aperturaDetalle},   {"apertura_detalle_piso", aperturaDetallePiso},
-        {"libro_2000_lineas", libroDetalle},
+        {"libro_2000_lineas", libroDetalle},     {"libro_completo", libroCompleto},
     };
     for (const auto& [nombre, f] : todos)
         benchmark::RegisterBenchmark(nombre, f)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -311,5 +319,6 @@ int main(int argc, char** argv)
         std::printf("%-18s %10.2f %10.2f %8.2f\n", medida, a, b, b > 0 ? a / b : 0.0);
     }
     std::printf("%-18s %10.2f   (of apertura_detalle)\n", "libro_2000_lineas", informe.ms["libro_2000_lineas"]);
+    std::printf("%-18s %10.2f   (the statement's whole ledger)\n", "libro_completo", informe.ms["libro_completo"]);
     return 0;
 }

@@ -22,3 +22,12 @@ struct MovimientoCuenta {
 
 // Oldest first; the adjustment line, when there is one, last (dated `ahora`).
 std::vector<MovimientoCuenta> movimientosCuenta(const Store& store, const Cliente& cliente, const QDateTime& ahora);
+
+// How many lines the account has, and the newest `cuantos` of them as movimientosCuenta gives them (oldest
+// first). What shows only the end of a long account writes the texts of those lines alone.
+struct UltimosMovimientos {
+    std::size_t total = 0;
+    std::vector<MovimientoCuenta> lineas;
+};
+UltimosMovimientos ultimosMovimientosCuenta(const Store& store, const Cliente& cliente, const QDateTime& ahora,
+                                            std::size_t cuantos);

@@ -105,6 +105,14 @@ private Q_SLOTS:
                    abono(s, el(5), 22, QStringLiteral("Zelle"), QStringLiteral("Orden #9 cobrada"));
                })
             << QStringList{"03 12|Orden #9|3 productos|22.00|0.00|22.00", "05 12|Abono · Zelle|Orden #9 cobrada|0.00|22.00|0.00"};
+        QTest::newRow("un abono que saldó la orden #19 no salda la #9")
+            << Preparar([](Store& s, Cliente&) {
+                   orden(s, 9, el(3), {10}, true);
+                   orden(s, 19, el(4), {5}, true);
+                   abono(s, el(5), 5, QStringLiteral("Efectivo"), QStringLiteral("Orden #19 cobrada"));
+               })
+            << QStringList{"03 12|Orden #9|1 producto|10.00|0.00|10.00", "03 12|Pago orden #9|Efectivo|0.00|10.00|0.00",
+                           "04 12|Orden #19|1 producto|5.00|0.00|5.00", "05 12|Abono · Efectivo|Orden #19 cobrada|0.00|5.00|0.00"};
         QTest::newRow("orden cancelada: nada; su abono queda y el ajuste lo compensa")
             << Preparar([](Store& s, Cliente&) {
                    orden(s, 10, el(3), {20}, false)->estado = EstadoPedido::cancelado;
@@ -169,6 +177,23 @@ private Q_SLOTS:
         Cliente c{.id = QStringLiteral("c1"), .nombre = QStringLiteral("Ana")};
         preparar(s, c);
         QCOMPARE(volcar(movimientosCuenta(s, c, kAhora.aQDateTime())), esperado);
+    }
+
+    // The newest lines alone are the tail of the whole ledger, balances and adjustment included, and the
+    // count is the whole ledger's.
+    void ultimos_data() { lineas_data(); }
+    void ultimos()
+    {
+        QFETCH(Preparar, preparar);
+        Store s(Store::Semilla::ninguna);
+        Cliente c{.id = QStringLiteral("c1"), .nombre = QStringLiteral("Ana")};
+        preparar(s, c);
+        const QStringList todas = volcar(movimientosCuenta(s, c, kAhora.aQDateTime()));
+        for (const qsizetype cuantos : {0, 1, 2, 8}) {
+            const UltimosMovimientos u = ultimosMovimientosCuenta(s, c, kAhora.aQDateTime(), std::size_t(cuantos));
+            QCOMPARE(qsizetype(u.total), todas.size());
+            QCOMPARE(volcar(u.lineas), todas.sliced(todas.size() - std::min(cuantos, todas.size())));
+        }
     }
 
     // A bolívar debt is worth what the rate says now: a new rate moves its charge, and the adjustment

@@ -338,8 +338,10 @@ void DetalleCliente::recalcular()
     col->addWidget(botones);
 
     // 6. The account's newest lines.
-    const std::vector<MovimientoCuenta> lineas = movimientosCuenta(store, *c, FechaHora::ahora().aQDateTime());
-    if (!lineas.empty()) {
+    // Only the newest lines are shown: the rest of a long account is counted, never written out.
+    const UltimosMovimientos libro = ultimosMovimientosCuenta(store, *c, FechaHora::ahora().aQDateTime(),
+                                                              std::size_t(clientes::movimientosVisibles));
+    if (libro.total > 0) {
         auto* bloque = new QVBoxLayout;
         bloque->setSpacing(m::entreFilas);
         auto* descargar = new QToolButton;
@@ -356,10 +358,10 @@ void DetalleCliente::recalcular()
         pintar();
         connect(&TemaOscuro::i(), &TemaOscuro::paletaCambio, descargar, pintar);
         connect(descargar, &QToolButton::clicked, this, &DetalleCliente::estadoDeCuenta);
-        bloque->addWidget(encabezado(clientes::tituloHistorial(lineas.size()), descargar, cuerpo, "tituloHistorial"));
-        for (const auto& mov : clientes::ultimosMovimientos(lineas))
+        bloque->addWidget(encabezado(clientes::tituloHistorial(libro.total), descargar, cuerpo, "tituloHistorial"));
+        for (const auto& mov : clientes::ultimosMovimientos(libro.lineas))
             bloque->addWidget(filaMovimiento(mov, cuerpo));
-        if (const QString nota = clientes::notaHistorial(lineas.size()); !nota.isEmpty())
+        if (const QString nota = clientes::notaHistorial(libro.total); !nota.isEmpty())
             bloque->addWidget(etiqueta(nota, r::nota, &TPalette::textoSuave, cuerpo, TEtiqueta::Modo::ajustar, "notaHistorial"));
         col->addLayout(bloque);
     }

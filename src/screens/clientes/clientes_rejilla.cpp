@@ -178,7 +178,9 @@ void RejillaClientes::pintarTarjeta(QPainter& p, int i, const QRectF& caja) cons
 
     double derecha = x0 + ancho;
     if (d.mayorista) {
-        const QSize s = tamanoPill(QStringLiteral("Mayorista"), false);
+        if (!_pill.isValid())
+            _pill = tamanoPill(QStringLiteral("Mayorista"), false);
+        const QSize s = _pill;
         const QRectF pill(derecha - s.width(), ini.center().y() - s.height() / 2.0, s.width(), s.height());
         pintarPill(p, pill, QStringLiteral("Mayorista"), pal.acento, pal.acentoSuave, false);
         derecha = pill.left() - m::antesPill;
@@ -213,6 +215,10 @@ void RejillaClientes::pintarTarjeta(QPainter& p, int i, const QRectF& caja) cons
         {QStringLiteral("Comprado"), d.comprado, pal.texto},
         {QStringLiteral("Debe"), d.debe, d.debeAviso ? pal.aviso : pal.texto},
     };
+    // The three labels are the same on every card: measured once, they are cut only where they do not fit.
+    if (_anchoEtiquetas[0] < 0)
+        for (int k = 0; k < 3; ++k)
+            _anchoEtiquetas[k] = QFontMetricsF(fEtiqueta).horizontalAdvance(std::get<0>(columnas[k]));
     for (int k = 0; k < 3; ++k) {
         const auto& [etiqueta, valor, color] = columnas[k];
         const double x = cifras.left() + m::rellenoCifras + k * (wCol + m::entreCifras);
@@ -220,7 +226,8 @@ void RejillaClientes::pintarTarjeta(QPainter& p, int i, const QRectF& caja) cons
         p.setFont(fEtiqueta);
         p.setPen(pal.textoSuave);
         pintarLinea(p, QRectF(x, y, wCol, hEtiqueta), Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetricsF(fEtiqueta).elidedText(etiqueta, Qt::ElideRight, wCol));
+                    _anchoEtiquetas[k] <= wCol ? etiqueta
+                                               : QFontMetricsF(fEtiqueta).elidedText(etiqueta, Qt::ElideRight, wCol));
         // A large amount shrinks to its column rather than being cut.
         QFont f = fValor;
         const double w = QFontMetricsF(f).horizontalAdvance(valor);

@@ -60,6 +60,9 @@ private:
     int _espacio;
     // The card's height, measured once: the type ramp does not change while the app runs.
     int _alto;
+    // What every card repeats, measured on first paint: the "Mayorista" pill and the figures' labels.
+    mutable QSize _pill;
+    mutable double _anchoEtiquetas[3] = {-1, -1, -1};
     Lista<Cliente> _clientes;
     const QHash<QString, clientes::Resumen>* _figuras = nullptr;
     bool _dueno = true;
