@@ -149,7 +149,14 @@ void ComisionesScreen::irAMes(const FechaHora& mes)
     recalcular();
 }
 
-void ComisionesScreen::reiniciar() { irAMes(FechaHora::ahora()); }
+void ComisionesScreen::reiniciar()
+{
+    // Back on the current month. Still on it, there is nothing to count again: a notice or a minute that
+    // came while the screen was hidden has marked it, and it is counted once when shown.
+    const FechaHora mes = comisiones::inicioMes(FechaHora::ahora());
+    if (mes != _mes)
+        irAMes(mes);
+}
 
 void ComisionesScreen::recalcular()
 {

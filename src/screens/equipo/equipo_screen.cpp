@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace me = metrica::equipo;
 namespace re = rampa::equipo;
 
@@ -68,6 +70,51 @@ std::pair<TEtiqueta*, TEtiqueta*> columnaCifra(QHBoxLayout* fila, const QString&
 
 } // namespace
 
+namespace equipo_vista {
+
+// The rating's five stars painted side by side in one widget: a card is rebuilt for every member, and five
+// icon widgets per card cost more to make and lay out than the row they draw.
+class Estrellas : public QWidget {
+public:
+    explicit Estrellas(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        const int l = lado();
+        setFixedSize(kCuantas * l + (kCuantas - 1) * kEntre, l);
+        repintarConTema(this);
+    }
+    void setLlenas(int llenas)
+    {
+        if (llenas == _llenas)
+            return;
+        _llenas = llenas;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const TPalette& pal = t(this);
+        const TColor color = &TPalette::aviso;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const int l = lado();
+        for (int i = 0; i < kCuantas; ++i)
+            pintarIcono(p, QRectF(i * (l + kEntre), 0, me::estrella, me::estrella),
+                        i < _llenas ? QStringLiteral("star") : QStringLiteral("star_border"),
+                        color.en(pal, &TPalette::texto), me::estrella);
+    }
+
+private:
+    static constexpr int kCuantas = 5;
+    // The gap the phone row leaves between its items.
+    static constexpr int kEntre = 2;
+    static int lado() { return int(std::ceil(me::estrella)); }
+    int _llenas = 0;
+};
+
+} // namespace equipo_vista
+
 EmpleadoCard::EmpleadoCard(std::function<void(const std::shared_ptr<Empleado>&)> alTocar, QWidget* parent)
     : TCard(nullptr, metrica::rellenoTarjeta, parent)
 {
@@ -108,11 +155,8 @@ EmpleadoCard::EmpleadoCard(std::function<void(const std::shared_ptr<Empleado>&)>
     _telefono->setObjectName(QStringLiteral("telefono"));
     _telefono->setModo(TEtiqueta::Modo::elidir);
     filaTel->addWidget(_telefono, 1);
-    for (int i = 0; i < 5; ++i) {
-        auto* e = new TIcono(QStringLiteral("star_border"), me::estrella, &TPalette::aviso, {}, 0, 0, this);
-        _estrellas << e;
-        filaTel->addWidget(e, 0, Qt::AlignVCenter);
-    }
+    _estrellas = new equipo_vista::Estrellas(this);
+    filaTel->addWidget(_estrellas, 0, Qt::AlignVCenter);
     c->addLayout(filaTel);
 
     _filaAcceso = new QWidget(this);
@@ -151,8 +195,7 @@ void EmpleadoCard::mostrar(const equipo::Tarjeta& d)
     _rol->setColores(par.fuerte, par.suave);
     _inactivo->setVisible(d.inactivo);
     _telefono->setTexto(d.telefono);
-    for (int i = 0; i < _estrellas.size(); ++i)
-        _estrellas[i]->setIcono(i < d.estrellas ? QStringLiteral("star") : QStringLiteral("star_border"));
+    _estrellas->setLlenas(d.estrellas);
     _filaAcceso->setVisible(d.vendedor);
     _iconoAcceso->setIcono(d.acceso ? QStringLiteral("phone_iphone") : QStringLiteral("phonelink_erase"));
     _iconoAcceso->setColores(d.acceso ? &TPalette::acento : &TPalette::textoSuave);

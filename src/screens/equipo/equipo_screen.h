@@ -26,6 +26,9 @@ class TEtiqueta;
 class TIcono;
 
 class EmpleadoCard;
+namespace equipo_vista {
+class Estrellas;
+} // namespace equipo_vista
 
 class EquipoScreen : public QWidget {
     Q_OBJECT
@@ -67,7 +70,7 @@ private:
     Pill* _rol;
     Pill* _inactivo;
     TEtiqueta* _telefono;
-    QList<TIcono*> _estrellas;
+    equipo_vista::Estrellas* _estrellas;
     QWidget* _filaAcceso;
     TIcono* _iconoAcceso;
     TEtiqueta* _correo;
