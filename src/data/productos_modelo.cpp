@@ -21,7 +21,7 @@ QVariant ProductosRasgos::dato(const Store&, const Producto& p, int rol)
     }
 }
 
-ProductosFiltro::ProductosFiltro(QObject* parent) : QSortFilterProxyModel(parent)
+ProductosFiltro::ProductosFiltro(QObject* parent) : FiltroLista(parent)
 {
     setDynamicSortFilter(true);
 }
@@ -50,7 +50,7 @@ void ProductosFiltro::setSourceModel(QAbstractItemModel* modelo)
         connect(modelo, &QAbstractItemModel::modelReset, this, olvidar);
         connect(modelo, &QAbstractItemModel::dataChanged, this, olvidar);
     }
-    QSortFilterProxyModel::setSourceModel(modelo);
+    FiltroLista::setSourceModel(modelo);
     if (modelo)
         sort(0);
 }
@@ -118,17 +118,21 @@ const Producto* ProductosFiltro::registro(int fila) const
     return fila >= 0 && std::size_t(fila) < _registros.size() ? _registros[std::size_t(fila)] : nullptr;
 }
 
-bool ProductosFiltro::filterAcceptsRow(int fila, const QModelIndex&) const
+bool ProductosFiltro::filterAcceptsRow(int fila, const QModelIndex& padre) const
 {
     if (!_modelo)
-        return true;
+        return FiltroLista::filterAcceptsRow(fila, padre);
     const Producto* p = registro(fila);
     if (!p)
         return false;
-    if (_busquedaBaja.isEmpty())
-        return productos::pasa(*p, QString(), QString(), _filtros, _busquedaBaja);
-    const Bajos& b = bajos(*p);
-    return productos::pasa(*p, b.nombre, b.sku, _filtros, _busquedaBaja);
+    bool pasa;
+    if (_busquedaBaja.isEmpty()) {
+        pasa = productos::pasa(*p, QString(), QString(), _filtros, _busquedaBaja);
+    } else {
+        const Bajos& b = bajos(*p);
+        pasa = productos::pasa(*p, b.nombre, b.sku, _filtros, _busquedaBaja);
+    }
+    return pasa && FiltroLista::filterAcceptsRow(fila, padre);
 }
 
 bool ProductosFiltro::lessThan(const QModelIndex& a, const QModelIndex& b) const

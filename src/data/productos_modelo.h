@@ -4,10 +4,9 @@
 // of the screen over them. The lower-cased names and SKUs are kept per product object, so that each
 // keystroke only compares; an edited product gets them made afresh when its row is reported changed.
 
+#include "data/filtro_lista.h"
 #include "data/lista_modelo.h"
 #include "screens/productos/productos_logica.h"
-
-#include <QSortFilterProxyModel>
 
 struct ProductosRasgos {
     using Registro = Producto;
@@ -20,7 +19,9 @@ struct ProductosRasgos {
 };
 using ProductosModel = ListaModelo<ProductosRasgos>;
 
-class ProductosFiltro : public QSortFilterProxyModel {
+// The screen's own search (name or SKU) and chips; the base's search text and segments stay unset, so
+// its test lets every row through.
+class ProductosFiltro : public FiltroLista {
     Q_OBJECT
 public:
     explicit ProductosFiltro(QObject* parent = nullptr);

@@ -1,6 +1,8 @@
 #include "shell/notificaciones_hoja.h"
 
 #include "data/store.h"
+#include "shell/notificaciones_delegate.h"
+#include "shell/notificaciones_modelo.h"
 #include "shell/shell_logica.h"
 #include "widgets/dialogos.h"
 #include "widgets/refresco.h"
@@ -9,40 +11,16 @@
 #include <QCoro/QCoroTask>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QPainterPath>
+#include <QListView>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr TipoTexto kResumen{13};
-constexpr TipoTexto kTituloNoLeida{13.5, rampa::pesoExtra};
-constexpr TipoTexto kTituloLeida{13.5, rampa::pesoSeminegrita};
-constexpr TipoTexto kDetalle{12.5};
-constexpr TipoTexto kHace{11.5};
-constexpr int kRelleno = 10;
-constexpr double kIniciales = 38;
-constexpr int kTrasIniciales = 12;
-constexpr int kBajoTitulo = 2;
-constexpr int kAntesHora = 8;
-constexpr int kSobrePunto = 6;
-constexpr double kPunto = 8;
-constexpr double kRadioFila = 14;
-constexpr int kBajoFilaN = 6;
 constexpr int kBajoResumen = 8;
 constexpr int kSobreBoton = 12;
-constexpr double kOpacidadNoLeida = 0.6;
-
-void abrirPedidoPorDefecto(QWidget* contexto, const Pedido& pedido)
-{
-    const QString cliente = pedido.cliente;
-    auto tarea = abrirFormulario(
-        contexto,
-        [cliente](Formulario*) -> QWidget* { return new TEtiqueta(cliente, rampa::mensaje); },
-        QStringLiteral("Orden #") + QString::number(pedido.numero));
-    Q_UNUSED(tarea);
-}
 
 } // namespace
 
@@ -55,76 +33,100 @@ void abrirNotificaciones(QWidget* contexto, Store& store, AbrirPedido abrirPedid
     Q_UNUSED(tarea);
 }
 
-// ---- Row ------------------------------------------------------------------------------------------------
+// ---- The list -------------------------------------------------------------------------------------------
 
-NotificacionFila::NotificacionFila(const FilaNotificacion& fila, QWidget* parent)
-    : FilaTocable(parent), _fila(fila), _leida(fila.notificacion->leida)
-{
-    setObjectName(QStringLiteral("filaNotificacion"));
-    auto* h = new QHBoxLayout(this);
-    h->setContentsMargins(kRelleno, kRelleno, kRelleno, kRelleno);
-    h->setSpacing(0);
-    _iniciales = new Initials(fila.nombreVendedor, kIniciales);
-    h->addWidget(_iniciales, 0, Qt::AlignTop);
-    h->addSpacing(kTrasIniciales);
-    auto* textos = new QVBoxLayout;
-    textos->setSpacing(kBajoTitulo);
-    _titulo = new TEtiqueta(fila.notificacion->titulo, _leida ? kTituloLeida : kTituloNoLeida);
-    _titulo->setObjectName(QStringLiteral("tituloNotificacion"));
-    textos->addWidget(_titulo);
-    _detalle = new TEtiqueta(fila.notificacion->detalle, kDetalle, &TPalette::textoSuave);
-    textos->addWidget(_detalle);
-    h->addLayout(textos, 1);
-    h->addSpacing(kAntesHora);
-    _derecha = new QVBoxLayout;
-    _derecha->setSpacing(kSobrePunto);
-    _hace = new TEtiqueta(fila.hace, kHace, &TPalette::textoSuave);
-    _hace->setAlineacion(Qt::AlignRight);
-    _derecha->addWidget(_hace, 0, Qt::AlignRight);
-    _derecha->addStretch(1);
-    h->addLayout(_derecha);
-    mostrar(fila);
-}
-
-void NotificacionFila::mostrar(const FilaNotificacion& fila)
-{
-    _fila = fila;
-    _leida = fila.notificacion->leida;
-    _iniciales->setNombre(fila.nombreVendedor);
-    _titulo->setTexto(fila.notificacion->titulo);
-    _titulo->setFuente(_leida ? kTituloLeida : kTituloNoLeida);
-    _detalle->setTexto(fila.notificacion->detalle);
-    _hace->setTexto(fila.hace);
-    if (!_leida && !_punto) {
-        auto* punto = new TIcono(QString(), 0, {}, &TPalette::acento, kPunto, kPunto / 2);
-        punto->setObjectName(QStringLiteral("puntoNoLeida"));
-        _derecha->insertWidget(1, punto, 0, Qt::AlignRight);
-        _punto = punto;
-    } else if (_leida && _punto) {
-        delete _punto;
-        _punto = nullptr;
+// The rows at their full height, one under the other: the form scrolls, not the list. A row is tapped
+// with the pointer, or with Enter or Space while it is the current one.
+class VistaNotificaciones : public QListView {
+public:
+    VistaNotificaciones(std::function<void(const QModelIndex&)> alTocar, QWidget* parent)
+        : QListView(parent), _alTocar(std::move(alTocar))
+    {
+        setObjectName(QStringLiteral("listaNotificaciones"));
+        setItemDelegate(new NotificacionDelegate(this));
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSelectionMode(QAbstractItemView::NoSelection);
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+        setResizeMode(QListView::Adjust);
+        setUniformItemSizes(false);
+        setAutoFillBackground(false);
+        viewport()->setAutoFillBackground(false);
+        viewport()->setCursor(Qt::PointingHandCursor);
+        repintarConTema(viewport());
+        QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        politica.setHeightForWidth(true);
+        setSizePolicy(politica);
     }
-    update();
-}
 
-void NotificacionFila::paintEvent(QPaintEvent*)
-{
-    if (_leida)
-        return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath forma;
-    forma.addRoundedRect(QRectF(rect()), kRadioFila, kRadioFila);
-    QColor fondo = t(this).acentoSuave;
-    fondo.setAlphaF(fondo.alphaF() * kOpacidadNoLeida);
-    p.fillPath(forma, fondo);
-}
+    void setModel(QAbstractItemModel* modelo) override
+    {
+        QListView::setModel(modelo);
+        // A notice read or changed may wrap on more or fewer lines: the rows and the form are laid out again.
+        auto medir = [this] {
+            scheduleDelayedItemsLayout();
+            updateGeometry();
+        };
+        connect(modelo, &QAbstractItemModel::dataChanged, this, medir);
+        connect(modelo, &QAbstractItemModel::rowsInserted, this, medir);
+        connect(modelo, &QAbstractItemModel::rowsRemoved, this, medir);
+        connect(modelo, &QAbstractItemModel::layoutChanged, this, medir);
+        connect(modelo, &QAbstractItemModel::modelReset, this, medir);
+    }
 
-// ---- List -----------------------------------------------------------------------------------------------
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int ancho) const override
+    {
+        int alto = 0;
+        if (model())
+            for (int i = 0, n = model()->rowCount(); i < n; ++i)
+                alto += NotificacionDelegate::altoConSeparacion(ancho, model()->index(i, 0));
+        return alto;
+    }
+    QSize sizeHint() const override { return {width(), heightForWidth(width())}; }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        QListView::mouseReleaseEvent(e);
+        const QPoint donde = e->position().toPoint();
+        const QModelIndex i = indexAt(donde);
+        if (e->button() != Qt::LeftButton || !i.isValid())
+            return;
+        // The gap under a row is no part of it.
+        const QRect fila = visualRect(i);
+        if (donde.y() < fila.top() + NotificacionDelegate::geometria(fila.width(), i).alto && _alTocar)
+            _alTocar(i);
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const bool tocar = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space;
+        if (tocar && currentIndex().isValid() && _alTocar) {
+            _alTocar(currentIndex());
+            return;
+        }
+        QListView::keyPressEvent(e);
+    }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        const int antes = e->oldSize().width();
+        QListView::resizeEvent(e);
+        if (antes != e->size().width())
+            updateGeometry();
+    }
+
+private:
+    std::function<void(const QModelIndex&)> _alTocar;
+};
+
+// ---- The sheet ------------------------------------------------------------------------------------------
 
 NotificacionesLista::NotificacionesLista(Store& store, AbrirPedido abrirPedido, QWidget* parent)
     : QWidget(parent), _store(store), _abrirPedido(std::move(abrirPedido))
 {
+    Q_ASSERT(_abrirPedido);
     setObjectName(QStringLiteral("notificaciones"));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
@@ -139,11 +141,16 @@ NotificacionesLista::NotificacionesLista(Store& store, AbrirPedido abrirPedido, 
     fila->addWidget(_marcarTodas);
     col->addLayout(fila);
     col->addSpacing(kBajoResumen);
-    _filas = new QWidget(this);
-    _columnaFilas = new QVBoxLayout(_filas);
-    _columnaFilas->setContentsMargins(0, 0, 0, 0);
-    _columnaFilas->setSpacing(kBajoFilaN);
-    col->addWidget(_filas);
+    _vacio = new EmptyState(QStringLiteral("notifications_none_rounded"),
+                            QStringLiteral("Cuando un vendedor registre una venta, te avisamos aquí."), this);
+    _vacio->setObjectName(QStringLiteral("notificacionesVacio"));
+    col->addWidget(_vacio);
+    auto* modelo = new NotificacionesModel(store, this);
+    _filtro = new NotificacionesFiltro(this);
+    _filtro->setSourceModel(modelo);
+    _lista = new VistaNotificaciones([this](const QModelIndex& i) { _tocar(i); }, this);
+    _lista->setModel(_filtro);
+    col->addWidget(_lista);
     col->addSpacing(kSobreBoton);
     _alertas = botonContorno(QString(), this, QStringLiteral("warning_amber_rounded"));
     _alertas->setObjectName(QStringLiteral("botonAlertasNegocio"));
@@ -158,56 +165,40 @@ NotificacionesLista::NotificacionesLista(Store& store, AbrirPedido abrirPedido, 
     _recalcular();
 }
 
-QList<NotificacionFila*> NotificacionesLista::filas() const
-{
-    QList<NotificacionFila*> r;
-    for (NotificacionFila* f : _listaFilas)
-        if (!f->isHidden())
-            r << f;
-    return r;
-}
+QListView* NotificacionesLista::lista() const { return _lista; }
 
 void NotificacionesLista::_recalcular()
 {
     _contenido = contenidoNotificaciones(_store);
     _resumen->setTexto(_contenido.resumen);
+    const bool hayFilas = _filtro->rowCount() > 0;
     // The mark-all button goes once nothing is left unread; the focus it had stays in the sheet, on the
-    // first notice, instead of passing to the last widget and scrolling the sheet down to it.
+    // notices, instead of passing to the last widget and scrolling the sheet down to it.
     if (!_contenido.marcarTodas && _marcarTodas->hasFocus()) {
-        if (!_contenido.filas.empty() && !_listaFilas.empty())
-            _listaFilas.front()->setFocus(Qt::OtherFocusReason);
+        if (hayFilas)
+            _lista->setFocus(Qt::OtherFocusReason);
         else
             setFocus(Qt::OtherFocusReason);
     }
     _marcarTodas->setVisible(_contenido.marcarTodas);
-    if (!_vacio) {
-        _vacio = new EmptyState(QStringLiteral("notifications_none_rounded"),
-                                QStringLiteral("Cuando un vendedor registre una venta, te avisamos aquí."), _filas);
-        _vacio->setObjectName(QStringLiteral("notificacionesVacio"));
-        _columnaFilas->addWidget(_vacio);
-    }
-    _vacio->setVisible(_contenido.filas.empty());
-    const std::size_t n = _contenido.filas.size();
-    while (_listaFilas.size() < n) {
-        auto* fila = new NotificacionFila(_contenido.filas[_listaFilas.size()], _filas);
-        connect(fila, &NotificacionFila::tocada, this, [this, fila] { _tocar(fila->fila().notificacion); });
-        _columnaFilas->addWidget(fila);
-        _listaFilas.push_back(fila);
-    }
-    for (std::size_t i = 0; i < _listaFilas.size(); ++i) {
-        if (i < n)
-            _listaFilas[i]->mostrar(_contenido.filas[i]);
-        else if (_listaFilas[i]->hasFocus())
-            setFocus(Qt::OtherFocusReason);
-        _listaFilas[i]->setVisible(i < n);
-    }
+    if (!hayFilas && _lista->hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    _vacio->setVisible(!hayFilas);
+    _lista->setVisible(hayFilas);
+    // The sellers' names and the times since are read as the rows are painted: a change of the team or
+    // of the minute shows at the next paint.
+    _lista->viewport()->update();
     _alertas->setText(_contenido.botonAlertas);
     _alertas->setIcon(icono(QStringLiteral("warning_amber_rounded"),
                             _contenido.alertas > 0 ? t(this).aviso : t(this).texto, metrica::iconoBoton));
 }
 
-void NotificacionesLista::_tocar(const std::shared_ptr<Notificacion>& notificacion)
+void NotificacionesLista::_tocar(const QModelIndex& indice)
 {
+    const auto* modelo = static_cast<const NotificacionesModel*>(_filtro->sourceModel());
+    const std::shared_ptr<Notificacion> notificacion = modelo->registro(_filtro->mapToSource(indice).row());
+    if (!notificacion)
+        return;
     _store.marcarLeida(*notificacion);
     if (!notificacion->pedido)
         return;
@@ -215,7 +206,8 @@ void NotificacionesLista::_tocar(const std::shared_ptr<Notificacion>& notificaci
     if (!pedido)
         return;
     QWidget* contexto = window();
-    AbrirPedido abrir = _abrirPedido ? _abrirPedido : abrirPedidoPorDefecto;
+    // Copied: closing the form deletes this body.
+    const AbrirPedido abrir = _abrirPedido;
     cerrarFormulario(this);
     abrir(contexto, *pedido);
 }

@@ -18,6 +18,12 @@ QString etiquetaBotonAlertas(int alertas)
     return QStringLiteral("Alertas del negocio");
 }
 
+QString nombreVendedorNotificacion(const Store& store, const Notificacion& notificacion)
+{
+    const auto empleado = store.empleado(notificacion.vendedor);
+    return empleado ? empleado->nombre : QStringLiteral("?");
+}
+
 ContenidoNotificaciones contenidoNotificaciones(const Store& store)
 {
     ContenidoNotificaciones c;
@@ -28,9 +34,7 @@ ContenidoNotificaciones contenidoNotificaciones(const Store& store)
     c.filas.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         const auto& notificacion = store.notificaciones[i];
-        const auto empleado = store.empleado(notificacion->vendedor);
-        c.filas.push_back({notificacion, empleado ? empleado->nombre : QStringLiteral("?"),
-                           haceCuanto(notificacion->fecha)});
+        c.filas.push_back({notificacion, nombreVendedorNotificacion(store, *notificacion), haceCuanto(notificacion->fecha)});
     }
     c.alertas = int(store.alertas().size());
     c.botonAlertas = etiquetaBotonAlertas(c.alertas);

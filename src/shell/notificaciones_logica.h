@@ -31,5 +31,7 @@ struct ContenidoNotificaciones {
 };
 
 QString resumenNotificaciones(int nuevas);
+// The name of the seller behind a notice, for the initials, or "?" when no member has that id.
+QString nombreVendedorNotificacion(const Store& store, const Notificacion& notificacion);
 QString etiquetaBotonAlertas(int alertas);
 ContenidoNotificaciones contenidoNotificaciones(const Store& store);

@@ -1,6 +1,7 @@
 #include "widgets/ui_insignias.h"
 
 #include "data/formato.h"
+#include "widgets/columna_tarjetas.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -223,17 +224,10 @@ QSize Initials::sizeHint() const
 
 void Initials::paintEvent(QPaintEvent*)
 {
-    const TPalette& p = t(this);
-    const TPar par = colorIniciales(_nombre);
     QPainter g(this);
     g.setRenderHint(QPainter::Antialiasing);
     QRectF caja(0, 0, _lado, _lado);
     caja.moveCenter(QRectF(rect()).center());
-    g.setPen(Qt::NoPen);
-    g.setBrush(p.*par.suave);
-    g.drawRoundedRect(caja, metrica::radioIniciales * _lado, metrica::radioIniciales * _lado);
-    g.setFont(fuente(rampa::letraIniciales * _lado, rampa::pesoLetraIniciales));
-    g.setPen(p.*par.fuerte);
-    pintarLinea(g, caja, Qt::AlignCenter, letras());
+    pintarIniciales(g, caja, _nombre, t(this));
 }
 

@@ -10,6 +10,7 @@
 #include "moneda/tasa.h"
 #include "base/reloj_app.h"
 #include "vistas_prueba.h"
+#include "volcado.h"
 #include "nube/sincronizador.h"
 #include "screens/alertas/alertas_screen.h"
 #include "screens/dashboard/dashboard_screen.h"
@@ -20,12 +21,15 @@
 #include "widgets/ui_segmentado.h"
 #include "shell/admin_shell.h"
 #include "shell/admin_shell_partes.h"
+#include "shell/notificaciones_delegate.h"
 #include "shell/notificaciones_hoja.h"
+#include "shell/notificaciones_modelo.h"
 #include "widgets/columna_tarjetas.h"
 #include "widgets/dialogos.h"
 #include "widgets/refresco.h"
 #include "widgets/ui.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -127,6 +131,14 @@ NotificacionesLista* listaAbierta(QWidget* contexto)
 {
     const auto capas = capasAbiertas(contexto);
     return capas.isEmpty() ? nullptr : capas.last()->findChild<NotificacionesLista*>();
+}
+
+QModelIndex notificacion(NotificacionesLista* l, int fila) { return l->lista()->model()->index(fila, 0); }
+
+// A click on the painted row, as the user taps it.
+void tocarNotificacion(NotificacionesLista* l, int fila)
+{
+    QTest::mouseClick(l->lista()->viewport(), Qt::LeftButton, {}, l->lista()->visualRect(notificacion(l, fila)).center());
 }
 
 } // namespace
@@ -726,25 +738,25 @@ private Q_SLOTS:
         QTest::mouseClick(boton, Qt::LeftButton);
         NotificacionesLista* l = listaAbierta(&shell);
         QVERIFY(l);
-        QCOMPARE(l->filas().size(), 30);
+        QCOMPARE(l->lista()->model()->rowCount(), 30);
         QCOMPARE(l->findChild<TEtiqueta*>(QStringLiteral("resumenNotificaciones"))->texto(),
                  QStringLiteral("3 ventas nuevas de tus vendedores"));
         QCOMPARE(l->botonAlertas()->text(), QStringLiteral("Alertas del negocio (5)"));
-        QCOMPARE(l->filas()[1]->findChild<Initials*>()->letras(), QStringLiteral("?"));
-        QCOMPARE(l->filas()[0]->findChild<Initials*>()->letras(), QStringLiteral("LP"));
+        QCOMPARE(letrasIniciales(notificacion(l, 1).data(NotificacionesRasgos::rolVendedor).toString()), QStringLiteral("?"));
+        QCOMPARE(letrasIniciales(notificacion(l, 0).data(NotificacionesRasgos::rolVendedor).toString()), QStringLiteral("LP"));
 
         // An order that was deleted: read, and the form stays open, the row shown read.
-        QTest::mouseClick(l->filas()[2], Qt::LeftButton);
+        tocarNotificacion(l, 2);
         QVERIFY(n.store.notificaciones[2]->leida);
         QCoreApplication::processEvents();
         QCOMPARE(listaAbierta(&shell), l);
-        QVERIFY(l->filas()[2]->leida());
-        QVERIFY(!l->filas()[2]->findChild<TIcono*>(QStringLiteral("puntoNoLeida")));
+        QVERIFY(notificacion(l, 2).data(NotificacionesRasgos::rolLeida).toBool());
+        QVERIFY(NotificacionDelegate::geometria(l->lista()->viewport()->width(), notificacion(l, 2)).punto.isEmpty());
         QCOMPARE(boton->insignia(), 2);
         QVERIFY(abierto.isEmpty());
 
         // An order that exists: read, the form closes and the order opens.
-        QTest::mouseClick(l->filas()[0], Qt::LeftButton);
+        tocarNotificacion(l, 0);
         QVERIFY(n.store.notificaciones[0]->leida);
         QCOMPARE(abierto, QStringLiteral("p2"));
         QCoreApplication::processEvents();
@@ -765,6 +777,42 @@ private Q_SLOTS:
         QVERIFY(!listaAbierta(&shell));
         QCOMPARE(seccionActual().valor(), 6);
         QVERIFY(qobject_cast<AlertasScreen*>(shell.pantallaActual()));
+    }
+
+    // The sheet's list: the first 30 of the Store's notices, in its order, following it.
+    void notificacionesModelo()
+    {
+        Negocio n;
+        for (int i = 0; i < 31; ++i)
+            n.store.notificaciones.push_back(
+                aviso(i, i == 1 ? QStringLiteral("v9") : QStringLiteral("v1"),
+                      i == 0 ? std::optional<QString>(QStringLiteral("p2")) : std::nullopt, i >= 2));
+        NotificacionesModel modelo(n.store);
+        NotificacionesFiltro filtro;
+        filtro.setSourceModel(&modelo);
+        QAbstractItemModelTester probador(&filtro, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QList<int> roles{rolId, NotificacionesRasgos::rolVendedor, NotificacionesRasgos::rolLeida,
+                               NotificacionesRasgos::rolHace, NotificacionesRasgos::rolPedido};
+        QStringList esperadas;
+        for (int i = 0; i < 30; ++i)
+            esperadas << QStringLiteral("n%1 | %2 | %3 | ahora | %4")
+                             .arg(i)
+                             .arg(i == 1 ? QStringLiteral("?") : QStringLiteral("Luis Pérez"))
+                             .arg(i >= 2 ? QStringLiteral("true") : QStringLiteral("false"))
+                             .arg(i == 0 ? QStringLiteral("p2") : QString());
+        QCOMPARE(volcarModelo(filtro, roles), esperadas);
+
+        // A new notice at the head pushes the last one shown out; two gone let the next ones in.
+        n.store.notificaciones.insert(n.store.notificaciones.begin(), aviso(99, QStringLiteral("v1"), std::nullopt, false));
+        n.store.notifyListeners(TipoRegistro::notificaciones);
+        QCOMPARE(filtro.rowCount(), 30);
+        QCOMPARE(filtro.index(0, 0).data(rolId).toString(), QStringLiteral("n99"));
+        QCOMPARE(filtro.index(29, 0).data(rolId).toString(), QStringLiteral("n28"));
+        n.store.notificaciones.erase(n.store.notificaciones.begin(), n.store.notificaciones.begin() + 2);
+        n.store.notifyListeners(TipoRegistro::notificaciones);
+        QCOMPARE(filtro.rowCount(), 30);
+        QCOMPARE(filtro.index(0, 0).data(rolId).toString(), QStringLiteral("n1"));
+        QCOMPARE(filtro.index(29, 0).data(rolId).toString(), QStringLiteral("n30"));
     }
 
     // Marking every notice read, or one whose order is gone, leaves the sheet where the user was.
@@ -794,12 +842,13 @@ private Q_SLOTS:
         QScrollBar* barra = area->verticalScrollBar();
         QVERIFY(barra->maximum() > 0);
         if (fila >= 0)
-            barra->setValue(l->filas()[fila]->mapTo(area->widget(), QPoint()).y() - 100);
+            barra->setValue(
+                l->lista()->viewport()->mapTo(area->widget(), l->lista()->visualRect(notificacion(l, fila)).topLeft()).y() - 100);
         const int antes = barra->value();
         if (fila < 0)
             QTest::mouseClick(l->botonMarcarTodas(), Qt::LeftButton);
         else
-            QTest::mouseClick(l->filas()[fila], Qt::LeftButton);
+            tocarNotificacion(l, fila);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         QCOMPARE(n.store.notificacionesNuevas(), fila < 0 ? 0 : 29);

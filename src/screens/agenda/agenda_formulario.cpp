@@ -1,9 +1,9 @@
 #include "screens/agenda/agenda_formulario.h"
 
 #include "data/store.h"
-#include "screens/compras/compras_formulario.h"
 #include "widgets/campo.h"
 #include "widgets/dialogos.h"
+#include "widgets/elegir_fecha.h"
 #include "widgets/ui.h"
 
 #include <QHBoxLayout>

@@ -5,11 +5,11 @@
 #include "screens/clientes/clientes_metricas.h"
 #include "screens/clientes/clientes_pagos_logica.h"
 #include "screens/clientes/clientes_piezas.h"
-#include "screens/compras/compras_formulario.h"
 #include "shell/admin_shell.h"
 #include "widgets/campo.h"
 #include "widgets/desplegable.h"
 #include "widgets/dialogos.h"
+#include "widgets/elegir_fecha.h"
 #include "widgets/monto.h"
 #include "widgets/ui.h"
 
@@ -66,40 +66,117 @@ TEtiqueta* lineaError(QWidget* parent)
     return e;
 }
 
-void ponerError(TEtiqueta* e, const QString& texto)
+// Opens the form `F` for the client; once it closed with what it stored, that is said where it opened.
+template<class F>
+QCoro::Task<> abrirConAviso(QWidget* contexto, ServiciosShell servicios, std::shared_ptr<Cliente> cliente, QString titulo)
 {
-    e->setTexto(texto);
-    e->setVisible(!texto.isEmpty());
+    if (!cliente)
+        co_return;
+    QPointer<QWidget> donde(contexto);
+    auto constructor = [servicios, cliente](Formulario* f) -> QWidget* {
+        auto* form = new F(servicios, *cliente);
+        QObject::connect(form, &F::guardado, f, [f](const QString& aviso) { f->cerrar(aviso); });
+        QMetaObject::invokeMethod(
+            form, [c = QPointer<QLineEdit>(form->campoMonto())] { if (c) c->setFocus(); }, Qt::QueuedConnection);
+        return form;
+    };
+    const auto aviso = co_await abrirFormulario<QString>(contexto, std::move(constructor), titulo);
+    if (aviso && donde)
+        toast(donde, *aviso);
 }
 
 } // namespace
 
+// ---- What both forms share ---------------------------------------------------------------------------------
+
+FormularioMontoCliente::FormularioMontoCliente(const ServiciosShell& servicios, const Cliente& cliente, QWidget* parent)
+    : QWidget(parent), _servicios(servicios), _id(cliente.id)
+{
+    _columna = new QVBoxLayout(this);
+    _columna->setContentsMargins(0, 0, 0, 0);
+    _columna->setSpacing(metrica::entreCampos);
+}
+
+void FormularioMontoCliente::ponerMonto(const QString& etiqueta)
+{
+    _monto = campoGrande(this);
+    auto* campo = new CampoEtiquetado(etiqueta, _monto, this);
+    _moneda = selectorMoneda([this](const QString& v) { setMoneda(v); }, this);
+    _columna->addLayout(filaMonto(campo, _moneda));
+    _equivalente = new TEtiqueta(QString(), rampa::ayuda, &TPalette::textoSuave, this);
+    _equivalente->setObjectName(QStringLiteral("equivalente"));
+    _columna->addWidget(_equivalente);
+    connect(_monto, &QLineEdit::textChanged, this, [this] {
+        mostrarError(QString());
+        actualizar();
+    });
+}
+
+void FormularioMontoCliente::ponerAcciones(const QString& boton)
+{
+    _error = lineaError(this);
+    _columna->addWidget(_error);
+    _acciones = new FormActions(boton, [this] { guardar(); }, this);
+    _columna->addWidget(_acciones);
+    cerrarSiFalta(this, _servicios.store, _id, nullptr);
+    connect(&_servicios.tasa, &Tasa::cambio, this, [this] { actualizar(); });
+}
+
+double FormularioMontoCliente::tasa() const { return _servicios.tasa.valor().value_or(0.0); }
+
+void FormularioMontoCliente::setMoneda(const QString& moneda)
+{
+    // The digits stay; they are read in the other currency. The error stays too.
+    _monedaElegida = moneda;
+    _moneda->setValor(moneda);
+    _monto->setPrefijo(prefijo(moneda));
+    actualizar();
+}
+
+void FormularioMontoCliente::mostrarEquivalente(const QString& texto)
+{
+    _equivalente->setTexto(texto);
+    _equivalente->setVisible(!texto.isEmpty());
+}
+
+void FormularioMontoCliente::mostrarError(const QString& texto)
+{
+    _error->setTexto(texto);
+    _error->setVisible(!texto.isEmpty());
+}
+
+std::shared_ptr<Cliente> FormularioMontoCliente::clienteParaGuardar()
+{
+    if (_hecho)
+        return nullptr;
+    auto c = _servicios.store.cliente(_id);
+    if (!c) {
+        toast(this, clienteYaNoEsta());
+        cerrarFormulario(this);
+    }
+    return c;
+}
+
+void FormularioMontoCliente::hecho(const QString& aviso)
+{
+    _hecho = true;
+    Q_EMIT guardado(aviso);
+}
+
 // ---- Payment -----------------------------------------------------------------------------------------------
 
 FormularioAbono::FormularioAbono(const ServiciosShell& servicios, const Cliente& cliente, QWidget* parent)
-    : QWidget(parent), _servicios(servicios), _id(cliente.id)
+    : FormularioMontoCliente(servicios, cliente, parent)
 {
     setObjectName(QStringLiteral("formularioAbono"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(metrica::entreCampos);
+    QVBoxLayout* col = columna();
 
     _debe = new TEtiqueta(QString(), rampa::cuerpo, &TPalette::textoSuave, this);
     _debe->setObjectName(QStringLiteral("debe"));
     col->addWidget(_debe);
 
-    _monto = campoGrande(this);
-    _campo = new CampoEtiquetado(QStringLiteral("Monto que abona"), _monto, this);
-    _moneda = selectorMoneda([this](const QString& v) { setMoneda(v); }, this);
-    col->addLayout(filaMonto(_campo, _moneda));
-    _equivalente = new TEtiqueta(QString(), rampa::ayuda, &TPalette::textoSuave, this);
-    _equivalente->setObjectName(QStringLiteral("equivalente"));
-    col->addWidget(_equivalente);
-    connect(_monto, &QLineEdit::textChanged, this, [this] {
-        ponerError(_error, QString());
-        actualizar();
-    });
-    connect(_monto, &QLineEdit::returnPressed, this, &FormularioAbono::guardar);
+    ponerMonto(QStringLiteral("Monto que abona"));
+    connect(campoMonto(), &QLineEdit::returnPressed, this, &FormularioAbono::guardar);
 
     _metodo = new Desplegable(this);
     _metodo->setObjectName(QStringLiteral("metodo"));
@@ -120,25 +197,8 @@ FormularioAbono::FormularioAbono(const ServiciosShell& servicios, const Cliente&
     _previa = previa;
     col->addWidget(_previa);
 
-    _error = lineaError(this);
-    col->addWidget(_error);
-    _acciones = new FormActions(QStringLiteral("Registrar abono"), [this] { guardar(); }, this);
-    col->addWidget(_acciones);
-
-    cerrarSiFalta(this, _servicios.store, _id, nullptr);
+    ponerAcciones(QStringLiteral("Registrar abono"));
     connect(&_servicios.store, &Store::cambio, this, [this] { actualizar(); });
-    connect(&_servicios.tasa, &Tasa::cambio, this, [this] { actualizar(); });
-    actualizar();
-}
-
-double FormularioAbono::tasa() const { return _servicios.tasa.valor().value_or(0.0); }
-
-void FormularioAbono::setMoneda(const QString& moneda)
-{
-    // The digits stay; they are read in the other currency. The error stays too.
-    _monedaElegida = moneda;
-    _moneda->setValor(moneda);
-    _monto->setPrefijo(prefijo(moneda));
     actualizar();
 }
 
@@ -148,12 +208,10 @@ void FormularioAbono::actualizar()
     if (!c)
         return;
     const double t = tasa();
-    const double monto = _monto->monto();
+    const double monto = campoMonto()->monto();
     const double debe = _servicios.store.debeCliente(*c);
     _debe->setTexto(c->nombre + QStringLiteral(" debe ") + fmtMoney(debe));
-    const QString eq = clientes::equivalenteAbono(monto, _monedaElegida, t);
-    _equivalente->setTexto(eq);
-    _equivalente->setVisible(!eq.isEmpty());
+    mostrarEquivalente(clientes::equivalenteAbono(monto, _monedaElegida, t));
     const clientes::PreviaAbono p = clientes::previaAbono(debe, clientes::enDolares(monto, _monedaElegida, t));
     _previa->setVisible(p.visible);
     static_cast<CajaTono*>(_previa)->setFondo(p.alDia ? &TPalette::exitoSuave : &TPalette::avisoSuave);
@@ -163,71 +221,40 @@ void FormularioAbono::actualizar()
 
 void FormularioAbono::guardar()
 {
-    // A second press while the form closes must not pay twice.
-    if (_hecho)
+    const auto c = clienteParaGuardar();
+    if (!c)
         return;
-    const auto c = _servicios.store.cliente(_id);
-    if (!c) {
-        toast(this, clienteYaNoEsta());
-        cerrarFormulario(this);
-        return;
-    }
-    const auto r = clientes::registrarAbono(_servicios.store, *c, _monto->monto(), _monedaElegida, tasa(),
+    const auto r = clientes::registrarAbono(_servicios.store, *c, campoMonto()->monto(), _monedaElegida, tasa(),
                                             _metodo->currentText(), _nota->text());
     if (!r.abono) {
-        ponerError(_error, r.error);
+        mostrarError(r.error);
         return;
     }
-    _hecho = true;
-    Q_EMIT guardado(clientes::avisoAbono(*r.abono));
+    hecho(clientes::avisoAbono(*r.abono));
 }
 
 QCoro::Task<> abrirAbono(QWidget* contexto, ServiciosShell servicios, std::shared_ptr<Cliente> cliente)
 {
-    if (!cliente)
-        co_return;
-    QPointer<QWidget> donde(contexto);
-    auto constructor = [servicios, cliente](Formulario* f) -> QWidget* {
-        auto* form = new FormularioAbono(servicios, *cliente);
-        QObject::connect(form, &FormularioAbono::guardado, f, [f](const QString& aviso) { f->cerrar(aviso); });
-        QMetaObject::invokeMethod(
-            form, [c = QPointer<QLineEdit>(form->campoMonto())] { if (c) c->setFocus(); }, Qt::QueuedConnection);
-        return form;
-    };
-    const auto aviso = co_await abrirFormulario<QString>(contexto, std::move(constructor), QStringLiteral("Registrar abono"));
-    if (aviso && donde)
-        toast(donde, *aviso);
+    return abrirConAviso<FormularioAbono>(contexto, std::move(servicios), std::move(cliente), QStringLiteral("Registrar abono"));
 }
 
 // ---- Debt --------------------------------------------------------------------------------------------------
 
 FormularioDeuda::FormularioDeuda(const ServiciosShell& servicios, const Cliente& cliente, QWidget* parent)
-    : QWidget(parent), _servicios(servicios), _id(cliente.id), _vence(FechaHora::ahora().mas(604'800LL * FechaHora::microsPorSegundo))
+    : FormularioMontoCliente(servicios, cliente, parent), _vence(FechaHora::ahora().mas(604'800LL * FechaHora::microsPorSegundo))
 {
     setObjectName(QStringLiteral("formularioDeuda"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(metrica::entreCampos);
+    QVBoxLayout* col = columna();
 
     auto* nombre = new TEtiqueta(cliente.nombre, rampa::cuerpo, &TPalette::textoSuave, this);
     nombre->setObjectName(QStringLiteral("nombre"));
     col->addWidget(nombre);
 
-    _monto = campoGrande(this);
-    _campo = new CampoEtiquetado(QStringLiteral("Monto"), _monto, this);
-    _moneda = selectorMoneda([this](const QString& v) { setMoneda(v); }, this);
-    col->addLayout(filaMonto(_campo, _moneda));
-    _equivalente = new TEtiqueta(QString(), rampa::ayuda, &TPalette::textoSuave, this);
-    _equivalente->setObjectName(QStringLiteral("equivalente"));
-    col->addWidget(_equivalente);
-    connect(_monto, &QLineEdit::textChanged, this, [this] {
-        ponerError(_error, QString());
-        actualizar();
-    });
+    ponerMonto(QStringLiteral("Monto"));
 
     _motivo = lineaDeCampo(QStringLiteral("motivo"), QString(), this);
     _motivo->setPlaceholderText(QStringLiteral("Ej.: préstamo, saldo pendiente, cheque devuelto…"));
-    connect(_motivo, &QLineEdit::textChanged, this, [this] { ponerError(_error, QString()); });
+    connect(_motivo, &QLineEdit::textChanged, this, [this] { mostrarError(QString()); });
     connect(_motivo, &QLineEdit::returnPressed, this, &FormularioDeuda::guardar);
     col->addWidget(new CampoEtiquetado(QStringLiteral("Motivo"), _motivo, this));
 
@@ -252,21 +279,7 @@ FormularioDeuda::FormularioDeuda(const ServiciosShell& servicios, const Cliente&
     col->addWidget(_fecha, 0, Qt::AlignLeft);
     connect(_conVence, &QCheckBox::toggled, this, [this] { actualizar(); });
 
-    _error = lineaError(this);
-    col->addWidget(_error);
-    _acciones = new FormActions(QStringLiteral("Anotar deuda"), [this] { guardar(); }, this);
-    col->addWidget(_acciones);
-
-    cerrarSiFalta(this, _servicios.store, _id, nullptr);
-    connect(&_servicios.tasa, &Tasa::cambio, this, [this] { actualizar(); });
-    actualizar();
-}
-
-void FormularioDeuda::setMoneda(const QString& moneda)
-{
-    _monedaElegida = moneda;
-    _moneda->setValor(moneda);
-    _monto->setPrefijo(prefijo(moneda));
+    ponerAcciones(QStringLiteral("Anotar deuda"));
     actualizar();
 }
 
@@ -278,9 +291,7 @@ void FormularioDeuda::setVence(const FechaHora& vence)
 
 void FormularioDeuda::actualizar()
 {
-    const QString eq = clientes::equivalenteDeuda(_monto->monto(), _monedaElegida, _servicios.tasa.valor().value_or(0.0));
-    _equivalente->setTexto(eq);
-    _equivalente->setVisible(!eq.isEmpty());
+    mostrarEquivalente(clientes::equivalenteDeuda(campoMonto()->monto(), _monedaElegida, tasa()));
     _fecha->setText(QStringLiteral("Vence el ") + fmtFecha(_vence));
     _fecha->setVisible(_conVence->isChecked());
 }
@@ -299,39 +310,21 @@ QCoro::Task<> FormularioDeuda::elegirVencimiento()
 
 void FormularioDeuda::guardar()
 {
-    if (_hecho)
+    const auto c = clienteParaGuardar();
+    if (!c)
         return;
-    const auto c = _servicios.store.cliente(_id);
-    if (!c) {
-        toast(this, clienteYaNoEsta());
-        cerrarFormulario(this);
-        return;
-    }
     const std::optional<FechaHora> vence = _conVence->isChecked() ? std::optional<FechaHora>(_vence) : std::nullopt;
-    const auto r = clientes::anotarDeuda(_servicios.store, *c, _monto->monto(), _monedaElegida, _motivo->text(), vence);
+    const auto r = clientes::anotarDeuda(_servicios.store, *c, campoMonto()->monto(), _monedaElegida, _motivo->text(), vence);
     if (!r.deuda) {
-        ponerError(_error, r.error);
+        mostrarError(r.error);
         return;
     }
-    _hecho = true;
-    Q_EMIT guardado(QStringLiteral("Deuda anotada a ") + c->nombre);
+    hecho(QStringLiteral("Deuda anotada a ") + c->nombre);
 }
 
 QCoro::Task<> nuevaDeuda(QWidget* contexto, ServiciosShell servicios, std::shared_ptr<Cliente> cliente)
 {
-    if (!cliente)
-        co_return;
-    QPointer<QWidget> donde(contexto);
-    auto constructor = [servicios, cliente](Formulario* f) -> QWidget* {
-        auto* form = new FormularioDeuda(servicios, *cliente);
-        QObject::connect(form, &FormularioDeuda::guardado, f, [f](const QString& aviso) { f->cerrar(aviso); });
-        QMetaObject::invokeMethod(
-            form, [c = QPointer<QLineEdit>(form->campoMonto())] { if (c) c->setFocus(); }, Qt::QueuedConnection);
-        return form;
-    };
-    const auto aviso = co_await abrirFormulario<QString>(contexto, std::move(constructor), QStringLiteral("Deuda por cobrar"));
-    if (aviso && donde)
-        toast(donde, *aviso);
+    return abrirConAviso<FormularioDeuda>(contexto, std::move(servicios), std::move(cliente), QStringLiteral("Deuda por cobrar"));
 }
 
 // ---- The open debt's menu ----------------------------------------------------------------------------------

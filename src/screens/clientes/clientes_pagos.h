@@ -13,13 +13,13 @@
 #include <memory>
 #include <optional>
 
-class CampoEtiquetado;
 class CampoMonto;
 class FormActions;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 class Segmented;
 class Store;
 class TEtiqueta;
@@ -34,92 +34,104 @@ QCoro::Task<> accionDeuda(QWidget* contexto, Store& store, QString deudaId, QStr
 // "¿Quién atiende a …?", then the confirmation; writes only on yes.
 QCoro::Task<> cambiarVendedor(QWidget* contexto, ServiciosShell servicios, std::shared_ptr<Cliente> cliente);
 
-// The payment form's body.
-class FormularioAbono : public QWidget {
+// What the payment and the debt forms share: the client they are for, the amount in dollars or bolívares
+// with its equivalent under it, the error line and the button, which stores at most once.
+class FormularioMontoCliente : public QWidget {
     Q_OBJECT
 public:
-    FormularioAbono(const ServiciosShell& servicios, const Cliente& cliente, QWidget* parent = nullptr);
-
     CampoMonto* campoMonto() const { return _monto; }
     Segmented* moneda() const { return _moneda; }
-    QComboBox* metodo() const { return _metodo; }
-    QLineEdit* nota() const { return _nota; }
-    QWidget* previa() const { return _previa; }
-    TEtiqueta* textoPrevia() const { return _textoPrevia; }
     TEtiqueta* equivalente() const { return _equivalente; }
     TEtiqueta* error() const { return _error; }
     FormActions* acciones() const { return _acciones; }
 
     void setMoneda(const QString& moneda);
-    // "Registrar abono".
-    void guardar();
+    // The form's button.
+    virtual void guardar() = 0;
     // Redraws from the Store and the rate.
-    void actualizar();
+    virtual void actualizar() = 0;
 
 Q_SIGNALS:
     void guardado(const QString& aviso);
 
-private:
+protected:
+    FormularioMontoCliente(const ServiciosShell& servicios, const Cliente& cliente, QWidget* parent);
+
+    // The column the form is laid out in.
+    QVBoxLayout* columna() const { return _columna; }
+    // The amount under `etiqueta` beside the currency choice, and the equivalent line under them.
+    void ponerMonto(const QString& etiqueta);
+    // The error line and `boton` at the end of the form, which closes when its client goes and follows
+    // the rate from then on.
+    void ponerAcciones(const QString& boton);
+    void mostrarEquivalente(const QString& texto);
+    // The client to store for, or null: after a stored press (a second one while the form closes must
+    // not store twice), or when the client is gone, which is said and closes the form.
+    std::shared_ptr<Cliente> clienteParaGuardar();
+    // A refused press: what is wrong, under the fields.
+    void mostrarError(const QString& texto);
+    void hecho(const QString& aviso);
     double tasa() const;
 
     ServiciosShell _servicios;
     QString _id;
     QString _monedaElegida = QStringLiteral("USD");
+
+private:
+    QVBoxLayout* _columna = nullptr;
     bool _hecho = false;
-    TEtiqueta* _debe = nullptr;
     CampoMonto* _monto = nullptr;
-    CampoEtiquetado* _campo = nullptr;
     Segmented* _moneda = nullptr;
     TEtiqueta* _equivalente = nullptr;
-    QComboBox* _metodo = nullptr;
-    QLineEdit* _nota = nullptr;
-    QWidget* _previa = nullptr;
-    TEtiqueta* _textoPrevia = nullptr;
     TEtiqueta* _error = nullptr;
     FormActions* _acciones = nullptr;
 };
 
+// The payment form's body.
+class FormularioAbono : public FormularioMontoCliente {
+    Q_OBJECT
+public:
+    FormularioAbono(const ServiciosShell& servicios, const Cliente& cliente, QWidget* parent = nullptr);
+
+    QComboBox* metodo() const { return _metodo; }
+    QLineEdit* nota() const { return _nota; }
+    QWidget* previa() const { return _previa; }
+    TEtiqueta* textoPrevia() const { return _textoPrevia; }
+
+    // "Registrar abono".
+    void guardar() override;
+    void actualizar() override;
+
+private:
+    TEtiqueta* _debe = nullptr;
+    QComboBox* _metodo = nullptr;
+    QLineEdit* _nota = nullptr;
+    QWidget* _previa = nullptr;
+    TEtiqueta* _textoPrevia = nullptr;
+};
+
 // The debt form's body.
-class FormularioDeuda : public QWidget {
+class FormularioDeuda : public FormularioMontoCliente {
     Q_OBJECT
 public:
     FormularioDeuda(const ServiciosShell& servicios, const Cliente& cliente, QWidget* parent = nullptr);
 
-    CampoMonto* campoMonto() const { return _monto; }
-    Segmented* moneda() const { return _moneda; }
     QLineEdit* motivo() const { return _motivo; }
     QCheckBox* conVencimiento() const { return _conVence; }
     QPushButton* botonFecha() const { return _fecha; }
-    TEtiqueta* equivalente() const { return _equivalente; }
-    TEtiqueta* error() const { return _error; }
-    FormActions* acciones() const { return _acciones; }
     FechaHora vence() const { return _vence; }
     void setVence(const FechaHora& vence);
 
-    void setMoneda(const QString& moneda);
     QCoro::Task<> elegirVencimiento();
     // "Anotar deuda".
-    void guardar();
-    void actualizar();
-
-Q_SIGNALS:
-    void guardado(const QString& aviso);
+    void guardar() override;
+    void actualizar() override;
 
 private:
-    ServiciosShell _servicios;
-    QString _id;
-    QString _monedaElegida = QStringLiteral("USD");
     FechaHora _vence;
-    bool _hecho = false;
-    CampoMonto* _monto = nullptr;
-    CampoEtiquetado* _campo = nullptr;
-    Segmented* _moneda = nullptr;
-    TEtiqueta* _equivalente = nullptr;
     QLineEdit* _motivo = nullptr;
     QCheckBox* _conVence = nullptr;
     QPushButton* _fecha = nullptr;
-    TEtiqueta* _error = nullptr;
-    FormActions* _acciones = nullptr;
 };
 
 // The reassignment sheet's body: one choice per seller and "Sin vendedor"; a tap closes it with the value.

@@ -1,7 +1,7 @@
 #pragma once
 
 // The purchase-order form ("Nueva orden de compra", or "Reposición sugerida" filled with the restock of
-// the products under their minimum), and the calendar it picks the invoice date with.
+// the products under their minimum).
 
 #include "screens/compras/compras_logica.h"
 
@@ -14,7 +14,6 @@
 #include <optional>
 
 class CampoEtiquetado;
-class QCalendarWidget;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -25,28 +24,6 @@ class TEtiqueta;
 
 // Opens the form; completes when it closes. A created order is already in the Store.
 QCoro::Task<> nuevaOrdenDeCompra(QWidget* contexto, Store& store, bool sugerida = false);
-
-// "Seleccionar fecha": a month calendar from `primero` to `ultimo` with `inicial` selected. None when it
-// is closed without "Aceptar".
-QCoro::Task<std::optional<QDate>> elegirFecha(QWidget* contexto, QDate inicial, QDate primero, QDate ultimo);
-
-class SelectorFecha : public QWidget {
-    Q_OBJECT
-public:
-    SelectorFecha(QDate inicial, QDate primero, QDate ultimo, QWidget* parent = nullptr);
-    QCalendarWidget* calendario() const { return _calendario; }
-
-Q_SIGNALS:
-    void elegida(const QDate& dia);
-
-protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
-    void pintarCalendario();
-
-    QCalendarWidget* _calendario;
-};
 
 class FormularioCompra : public QWidget {
     Q_OBJECT

@@ -2,10 +2,10 @@
 
 #include "data/formato.h"
 #include "data/store.h"
-#include "screens/compras/compras_formulario.h"
 #include "widgets/campo.h"
 #include "widgets/desplegable.h"
 #include "widgets/dialogos.h"
+#include "widgets/elegir_fecha.h"
 #include "widgets/interruptor.h"
 #include "widgets/monto.h"
 #include "widgets/ui.h"

@@ -5,6 +5,7 @@
 #include "theme/t_theme.h"
 #include "theme/t_theme_acceso.h"
 #include "widgets/dialogos.h"
+#include "widgets/espera_vista.h"
 #include "widgets/etiqueta.h"
 #include "widgets/marca.h"
 #include "widgets/ui_botones.h"
@@ -14,8 +15,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <exception>
-
 namespace {
 
 const QString kTituloRegistro = QStringLiteral("Crea tu cuenta");
@@ -23,8 +22,6 @@ const QString kTituloEntrar = QStringLiteral("Bienvenido de vuelta 👋");
 const QString kSubtituloEntrar = QStringLiteral("Entra para administrar tu negocio.");
 const QString kBotonRegistro = QStringLiteral("Crear mi cuenta");
 const QString kBotonEntrar = QStringLiteral("Entrar");
-
-using Peticion = std::function<QCoro::Task<std::optional<QString>>()>;
 
 } // namespace
 
@@ -228,25 +225,6 @@ void LoginScreen::_terminar(const std::optional<std::optional<QString>>& respues
         _onEntrar();
 }
 
-namespace {
-
-// The request, with a failure turned into "no answer" and logged; the message line then says so.
-
-QCoro::Task<std::optional<std::optional<QString>>> pedir(Peticion peticion, const char* contexto)
-{
-    try {
-        auto tarea = peticion();
-        co_return co_await std::move(tarea);
-    } catch (const std::exception& e) {
-        qWarning("%s: %s", contexto, e.what());
-    } catch (...) {
-        qWarning("%s: error desconocido", contexto);
-    }
-    co_return std::nullopt;
-}
-
-} // namespace
-
 QCoro::Task<> LoginScreen::_crearCuenta()
 {
     if (_ocupado)
@@ -271,27 +249,25 @@ QCoro::Task<> LoginScreen::_crearCuenta()
     _ponerOcupado(true);
     _ponerError(std::nullopt);
     const DatosRegistro datos = login::datosParaEnviar(escritos);
-    Peticion peticion = [f = _cuenta.registrar, datos] { return f(datos); };
-    auto tarea = pedir(std::move(peticion), "LoginScreen._crearCuenta");
-    const auto respuesta = co_await std::move(tarea);
-    if (!guarda)
+    // A failure is logged and leaves no answer, which the message line then tells.
+    auto tarea = _cuenta.registrar(datos);
+    auto espera = esperarEnVista(this, std::move(tarea), AvisoDeFallo::registro(QStringLiteral("LoginScreen._crearCuenta")));
+    const EnVista<std::optional<QString>> respuesta = co_await std::move(espera);
+    if (!respuesta.viva)
         co_return;
-    _terminar(respuesta);
+    _terminar(respuesta.valor);
 }
 
 QCoro::Task<> LoginScreen::_entrar()
 {
     if (_ocupado)
         co_return;
-    QPointer<LoginScreen> guarda(this);
     _ponerOcupado(true);
     _ponerError(std::nullopt);
-    Peticion peticion = [f = _cuenta.entrar, email = _email->text(), clave = _clave->text()] {
-        return f(email, clave);
-    };
-    auto tarea = pedir(std::move(peticion), "LoginScreen._entrar");
-    const auto respuesta = co_await std::move(tarea);
-    if (!guarda)
+    auto tarea = _cuenta.entrar(_email->text(), _clave->text());
+    auto espera = esperarEnVista(this, std::move(tarea), AvisoDeFallo::registro(QStringLiteral("LoginScreen._entrar")));
+    const EnVista<std::optional<QString>> respuesta = co_await std::move(espera);
+    if (!respuesta.viva)
         co_return;
-    _terminar(respuesta);
+    _terminar(respuesta.valor);
 }

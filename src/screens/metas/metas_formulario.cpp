@@ -1,10 +1,10 @@
 #include "screens/metas/metas_formulario.h"
 
 #include "data/store.h"
-#include "screens/compras/compras_formulario.h"
 #include "screens/metas/metas_metricas.h"
 #include "widgets/campo.h"
 #include "widgets/dialogos.h"
+#include "widgets/elegir_fecha.h"
 #include "widgets/ui.h"
 
 #include <QHBoxLayout>

@@ -17,6 +17,7 @@
 #include "vistas_prueba.h"
 #include "widgets/columna_tarjetas.h"
 #include "widgets/dialogos.h"
+#include "widgets/elegir_fecha.h"
 #include "widgets/monto.h"
 #include "widgets/refresco.h"
 #include "widgets/ui.h"

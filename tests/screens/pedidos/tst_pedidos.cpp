@@ -28,6 +28,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -537,8 +538,9 @@ private Q_SLOTS:
         shell.abrirNotificaciones();
         auto* lista = shell.findChild<NotificacionesLista*>();
         QVERIFY(lista);
-        QCOMPARE(lista->filas().size(), 1);
-        QTest::mouseClick(lista->filas().front(), Qt::LeftButton);
+        QCOMPARE(lista->lista()->model()->rowCount(), 1);
+        const QModelIndex fila = lista->lista()->model()->index(0, 0);
+        QTest::mouseClick(lista->lista()->viewport(), Qt::LeftButton, {}, lista->lista()->visualRect(fila).center());
         alDia();
         DetallePedido* d = hoja(&shell);
         QVERIFY(d);
