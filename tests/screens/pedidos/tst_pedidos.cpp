@@ -359,6 +359,44 @@ private Q_SLOTS:
         QVERIFY(f->cantidades().isEmpty());
     }
 
+    // Removing a line drops only its row: the others keep their widgets and their place, and a line
+    // added again goes at the end. A step after a Store change shows every row at the new stock.
+    void lineasQueVanYVienen()
+    {
+        Negocio n;
+        n.prod("a", "Arroz", 5, 1);
+        n.prod("b", "Café", 5, 2);
+        n.prod("c", "Sal", 5, 3);
+        auto c = n.cli("c1", "Ana");
+        auto v = ventana(1280);
+        auto tarea = nuevaOrden(v.get(), n.s, *c);
+        FormularioPedido* f = formulario(v.get());
+        for (const char* id : {"a", "b", "c"}) {
+            auto agregado = f->agregar(n.store.producto(QString::fromLatin1(id)), false);
+            Q_UNUSED(agregado);
+        }
+        QCOMPARE(f->cantidades().size(), 3);
+        const QPointer<CantidadPedido> cafe = f->cantidades()[1];
+        const QPointer<CantidadPedido> sal = f->cantidades()[2];
+        QTest::mouseClick(f->cantidades()[0]->menos(), Qt::LeftButton);
+        alDia();
+        QCOMPARE(f->cantidades(), (QList<CantidadPedido*>{cafe.data(), sal.data()}));
+        auto otra = f->agregar(n.store.producto(QStringLiteral("a")), false);
+        Q_UNUSED(otra);
+        QCOMPARE(f->cantidades().size(), 3);
+        QCOMPARE(f->cantidades()[0], cafe.data());
+        QCOMPARE(f->filas(), (QStringList{"Café |  | $2,00 c/u · stock 5 | 1 | $2,00",
+                                          "Sal |  | $3,00 c/u · stock 5 | 1 | $3,00",
+                                          "Arroz |  | $1,00 c/u · stock 5 | 1 | $1,00"}));
+        n.store.producto(QStringLiteral("b"))->stock = 4;
+        n.store.notifyListeners(TipoRegistro::productos);
+        QTest::mouseClick(f->cantidades()[1]->mas(), Qt::LeftButton);
+        QCOMPARE(f->filas(), (QStringList{"Café |  | $2,00 c/u · stock 4 | 1 | $2,00",
+                                          "Sal |  | $3,00 c/u · stock 5 | 2 | $6,00",
+                                          "Arroz |  | $1,00 c/u · stock 5 | 1 | $1,00"}));
+        QCOMPARE(f->textoTotal(), QStringLiteral("$9,00"));
+    }
+
     // An edit whose order is deleted while the form is open writes nothing and says so.
     void edicionDeOrdenQuitada()
     {

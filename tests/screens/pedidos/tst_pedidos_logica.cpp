@@ -115,6 +115,35 @@ private Q_SLOTS:
         QCOMPARE(pf::revisar(t.store, e).has_value(), maximo < 3);
     }
 
+    // A step rewrites only the rows of its product and size: they must be the rows the whole form would
+    // show, at the same places, with the units of a pack line counted in the others' limits.
+    void filasDelGrupo()
+    {
+        Tienda t;
+        auto a = t.prod("a", 20, 2);
+        a->unidadesBulto = 6;
+        a->bultoBase = 10;
+        t.prod("b", 5, 3);
+        pf::Estado e = pf::inicial(t.store, t.cli("c1").get(), nullptr);
+        e.lineas.fijar(clave("a"), 3);
+        e.lineas.fijar(clave("b"), 1);
+        e.lineas.fijar(clave("x"), 2);
+        e.lineas.fijar(clave("a", {}, true), 2);
+        const auto todas = pf::filas(t.store, e);
+        const auto grupo = pf::filasDelGrupo(t.store, e, clave("a", {}, true));
+        QCOMPARE(grupo.size(), std::size_t(2));
+        QCOMPARE(grupo[0].first, std::size_t(0));
+        QCOMPARE(grupo[1].first, std::size_t(3));
+        for (const auto& [i, fila] : grupo)
+            QCOMPARE(fila, todas[i]);
+        // 20 units less the 12 of the two packs; one pack more would not fit in the 17 the unit line leaves.
+        QCOMPARE(grupo[0].second.maximo, 8.0);
+        QCOMPARE(grupo[1].second.maximo, 2.0);
+        const auto ido = pf::filasDelGrupo(t.store, e, clave("x"));
+        QCOMPARE(ido.size(), std::size_t(1));
+        QCOMPARE(ido[0].second, todas[2]);
+    }
+
     // The chooser is told what the form's lines take of a size less what the dispatched order holds.
     void reservaDelElegidor_data()
     {
