@@ -220,19 +220,20 @@ QCoro::Task<QByteArray> escribirEnSegundoPlano(Documento d)
     QFuture<QByteArray> futuro = promesa->future();
     promesa->start();
     poolImagenes().start([promesa, error, d = std::move(d)] {
+        QByteArray r;
         try {
-            promesa->addResult(escribirPdf(d));
+            r = escribirPdf(d);
         } catch (...) {
             *error = std::current_exception();
         }
+        // Always a result: waiting on the future reads one.
+        promesa->addResult(std::move(r));
         promesa->finish();
     });
-    co_await futuro;
+    QByteArray r = co_await futuro;
     if (*error)
         std::rethrow_exception(*error);
-    if (futuro.resultCount() == 0)
-        throw ErrorDocumento("el documento no se pudo escribir");
-    co_return futuro.result();
+    co_return r;
 }
 
 QCoro::Task<std::optional<QByteArray>> imagenParaPdf(QString referencia, int lado, bool png)

@@ -152,6 +152,18 @@ QByteArray imagenDe(QSize tam, bool transparente, const char* formato)
     return b;
 }
 
+// Whether writing the catalogue on a worker ends with ErrorDocumento; caught inside a coroutine, as the
+// screen does (waitFor does not hand exceptions on).
+QCoro::Task<bool> fallaAlEscribir(const Store& s, DatosCatalogo d)
+{
+    try {
+        co_await generarCatalogoPdfEnSegundoPlano(s, d);
+    } catch (const ErrorDocumento&) {
+        co_return true;
+    }
+    co_return false;
+}
+
 // A stored photo in the app's own picture folder: the only place a local reference is read from.
 QString fotoGuardada(const QString& nombre, const QByteArray& bytes)
 {
@@ -337,7 +349,7 @@ private Q_SLOTS:
         // Written on a worker, the failure still reaches the one who waits for the document.
         DatosCatalogo d;
         d.negocio = negocio();
-        QVERIFY_THROWS_EXCEPTION(ErrorDocumento, QCoro::waitFor(generarCatalogoPdfEnSegundoPlano(s, d)));
+        QVERIFY(QCoro::waitFor(fallaAlEscribir(s, d)));
     }
 
     // ---- Pictures --------------------------------------------------------------------------------
