@@ -4,6 +4,8 @@
 
 #include <QBoxLayout>
 #include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 
@@ -88,3 +90,61 @@ FormActions::FormActions(const QString& label, std::function<void()> alPulsar, Q
     });
 }
 
+
+namespace {
+
+QPixmap puntoChip(const QColor& color)
+{
+    QPixmap px(20, 20);
+    px.fill(Qt::transparent);
+    QPainter p(&px);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawEllipse(QRectF(5, 5, 10, 10));
+    return px;
+}
+
+void ponerMarca(QPushButton* b, const ChipFiltro& c)
+{
+    if (!c.color.isValid() || b->property("colorIcono").value<QColor>() == c.color)
+        return;
+    b->setProperty("colorIcono", c.color);
+    b->setIcon(c.icono.isEmpty() ? QIcon(puntoChip(c.color)) : icono(c.icono, c.color, 16));
+}
+
+} // namespace
+
+void rellenarChips(QList<QPushButton*>& chips, QBoxLayout* fila, QWidget* padre, std::vector<ChipFiltro> datos)
+{
+    bool mismos = qsizetype(datos.size()) == chips.size();
+    for (std::size_t i = 0; mismos && i < datos.size(); ++i)
+        mismos = chips[qsizetype(i)]->objectName() == datos[i].nombre;
+    if (mismos) {
+        for (std::size_t i = 0; i < datos.size(); ++i) {
+            QPushButton* b = chips[qsizetype(i)];
+            b->setText(datos[i].texto);
+            b->setChecked(datos[i].marcado);
+            ponerMarca(b, datos[i]);
+        }
+        return;
+    }
+    // The chip tapped may be among these: they go on the next turn, nameless and hidden until then.
+    for (QPushButton* c : std::as_const(chips)) {
+        c->setObjectName(QString());
+        c->hide();
+        c->deleteLater();
+    }
+    chips.clear();
+    while (QLayoutItem* item = fila->takeAt(0))
+        delete item;
+    for (ChipFiltro& c : datos) {
+        auto* chip = botonChip(c.texto, c.marcado, padre);
+        chip->setObjectName(c.nombre);
+        ponerMarca(chip, c);
+        QObject::connect(chip, &QPushButton::clicked, padre, std::move(c.alTocar));
+        fila->addWidget(chip);
+        chips.append(chip);
+    }
+    fila->addStretch(1);
+}

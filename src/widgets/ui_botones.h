@@ -6,8 +6,12 @@
 
 #include <QWidget>
 
-#include <functional>
+#include <QColor>
 
+#include <functional>
+#include <vector>
+
+class QBoxLayout;
 class QPushButton;
 
 // Stock push buttons in the three looks of the stylesheet, optionally with a leading Material icon.
@@ -16,6 +20,20 @@ QPushButton* botonContorno(const QString& texto, QWidget* parent = nullptr, cons
 QPushButton* botonTexto(const QString& texto, QWidget* parent = nullptr, const QString& icono = {});
 // A checkable chip: `superficie` with a `borde` side, `acentoSuave` while checked.
 QPushButton* botonChip(const QString& texto, bool marcado = false, QWidget* parent = nullptr);
+// One chip of a filter row.
+struct ChipFiltro {
+    QString nombre; // its object name: a chip is matched by it on a refill, and it fixes what the chip does
+    QString texto;
+    bool marcado = false;
+    QColor color;   // the leading mark's colour; none: no mark (drawn again only when it changes)
+    QString icono;  // a Material icon in that colour; empty: a dot
+    std::function<void()> alTocar;
+};
+// Fills `fila` (a box layout of `padre`) with `datos` as chips, followed by a stretch, keeping `chips` in
+// step. The same chips as before (the usual case: a notice, a tap) are refilled where they stand, since a
+// new button costs its style's polish.
+void rellenarChips(QList<QPushButton*>& chips, QBoxLayout* fila, QWidget* padre, std::vector<ChipFiltro> datos);
+
 // A text button's label in the danger colour (a form's "Eliminar"), following the theme's switch.
 void enPeligro(QPushButton* boton);
 

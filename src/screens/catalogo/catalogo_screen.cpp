@@ -32,22 +32,6 @@
 namespace m = metrica::catalogo;
 namespace r = rampa::catalogo;
 
-namespace {
-
-QPixmap punto(const QColor& color)
-{
-    QPixmap px(20, 20);
-    px.fill(Qt::transparent);
-    QPainter p(&px);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    p.drawEllipse(QRectF(5, 5, 10, 10));
-    return px;
-}
-
-} // namespace
-
 // ---- The grid ----------------------------------------------------------------------------------------------
 
 ListaCatalogo::ListaCatalogo(CatalogoDelegate* delegate, QWidget* parent) : QListView(parent), _delegate(delegate)
@@ -355,59 +339,19 @@ void CatalogoScreen::reiniciar()
 
 void CatalogoScreen::rehacerChips()
 {
-    struct Chip {
-        QString nombre;
-        QString texto;
-        bool marcado;
-        QColor color;
-        std::optional<QString> id;
-    };
     const std::optional<QString> elegida = _filtro->categoria();
-    std::vector<Chip> chips;
-    chips.push_back({QStringLiteral("chipTodo"), QStringLiteral("Todo"), !elegida, QColor(), std::nullopt});
+    std::vector<ChipFiltro> chips;
+    chips.push_back({QStringLiteral("chipTodo"), QStringLiteral("Todo"), !elegida, QColor(), QString(), [this] {
+                         _filtro->setCategoria(std::nullopt);
+                         recalcular();
+                     }});
     for (const auto& c : _servicios.store.categorias)
         chips.push_back({QStringLiteral("chip_") + c->id, c->nombre, elegida && *elegida == c->id,
-                         QColor::fromRgba(QRgb(std::uint32_t(c->color))), c->id});
-
-    auto ponerIcono = [](QPushButton* b, const Chip& c) {
-        if (!c.color.isValid() || b->property("colorIcono").value<QColor>() == c.color)
-            return;
-        b->setProperty("colorIcono", c.color);
-        b->setIcon(QIcon(punto(c.color)));
-    };
-    bool mismos = int(chips.size()) == _chips.size();
-    for (std::size_t i = 0; mismos && i < chips.size(); ++i)
-        mismos = _chips[qsizetype(i)]->objectName() == chips[i].nombre;
-    if (mismos) {
-        for (std::size_t i = 0; i < chips.size(); ++i) {
-            QPushButton* b = _chips[qsizetype(i)];
-            b->setText(chips[i].texto);
-            b->setChecked(chips[i].marcado);
-            ponerIcono(b, chips[i]);
-        }
-        return;
-    }
-    // The chip tapped may be among these: they go on the next turn, nameless and hidden until then.
-    for (QPushButton* c : std::as_const(_chips)) {
-        c->setObjectName(QString());
-        c->hide();
-        c->deleteLater();
-    }
-    _chips.clear();
-    while (QLayoutItem* item = _chipsLayout->takeAt(0))
-        delete item;
-    for (Chip& c : chips) {
-        auto* chip = botonChip(c.texto, c.marcado, _filaChips);
-        chip->setObjectName(c.nombre);
-        ponerIcono(chip, c);
-        connect(chip, &QPushButton::clicked, this, [this, id = c.id] {
-            _filtro->setCategoria(id ? catalogo::tocarCategoria(_filtro->categoria(), *id) : std::nullopt);
-            recalcular();
-        });
-        _chipsLayout->addWidget(chip);
-        _chips.append(chip);
-    }
-    _chipsLayout->addStretch(1);
+                         QColor::fromRgba(QRgb(std::uint32_t(c->color))), QString(), [this, id = c->id] {
+                             _filtro->setCategoria(catalogo::tocarCategoria(_filtro->categoria(), id));
+                             recalcular();
+                         }});
+    rellenarChips(_chips, _chipsLayout, _filaChips, std::move(chips));
 }
 
 QCoro::Task<> CatalogoScreen::abrirCarrito()

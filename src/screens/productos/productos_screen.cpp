@@ -80,17 +80,6 @@ private:
     int _margen;
 };
 
-QPixmap punto(const QColor& color)
-{
-    QPixmap px(20, 20);
-    px.fill(Qt::transparent);
-    QPainter p(&px);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    p.drawEllipse(QRectF(5, 5, 10, 10));
-    return px;
-}
 
 } // namespace
 
@@ -239,79 +228,30 @@ void ProductosScreen::reiniciar()
 
 void ProductosScreen::rehacerChips()
 {
-    struct Chip {
-        QString nombre;
-        QString texto;
-        bool marcado;
-        // The icon's colour (none: no icon); the icon is drawn only when it changes.
-        QColor color;
-        std::function<void()> alTocar;
-    };
     const productos::Filtros& f = _filtro->filtros();
     const TPalette& pal = t(this);
-    std::vector<Chip> chips;
+    std::vector<ChipFiltro> chips;
     chips.push_back({QStringLiteral("chipStockBajo"), productos::chipStockBajo(_store), f.stockBajo,
-                     pal.aviso, [this] { _filtro->setStockBajo(!_filtro->filtros().stockBajo); }});
+                     pal.aviso, QStringLiteral("warning_amber"), [this] { _filtro->setStockBajo(!_filtro->filtros().stockBajo); }});
     if (const auto transito = productos::chipTransito(_store))
         chips.push_back({QStringLiteral("chipTransito"), *transito, f.transito,
-                         pal.info, [this] { _filtro->setTransito(!_filtro->filtros().transito); }});
-    chips.push_back({QStringLiteral("chipTodas"), QStringLiteral("Todas"), !f.categoria, QColor(),
+                         pal.info, QStringLiteral("local_shipping"), [this] { _filtro->setTransito(!_filtro->filtros().transito); }});
+    chips.push_back({QStringLiteral("chipTodas"), QStringLiteral("Todas"), !f.categoria, QColor(), QString(),
                      [this] { _filtro->setCategoria(std::nullopt); }});
     for (const auto& c : _store.categorias) {
         const QString id = c->id;
         chips.push_back({QStringLiteral("chip_") + id, c->nombre, f.categoria && *f.categoria == id,
-                         QColor::fromRgba(QRgb(std::uint32_t(c->color))),
+                         QColor::fromRgba(QRgb(std::uint32_t(c->color))), QString(),
                          [this, id] { _filtro->setCategoria(productos::tocarCategoria(_filtro->filtros().categoria, id)); }});
     }
 
-    auto ponerIcono = [](QPushButton* b, const Chip& c) {
-        if (!c.color.isValid() || b->property("colorIcono").value<QColor>() == c.color)
-            return;
-        b->setProperty("colorIcono", c.color);
-        if (c.nombre == u"chipStockBajo")
-            b->setIcon(icono(QStringLiteral("warning_amber"), c.color, 16));
-        else if (c.nombre == u"chipTransito")
-            b->setIcon(icono(QStringLiteral("local_shipping"), c.color, 16));
-        else
-            b->setIcon(QIcon(punto(c.color)));
-    };
-    // The same chips as before (the usual case: a notice, a tap): refilled where they stand, since a new
-    // button costs its style's polish.
-    bool mismos = int(chips.size()) == _chips.size();
-    for (std::size_t i = 0; mismos && i < chips.size(); ++i)
-        mismos = _chips[qsizetype(i)]->objectName() == chips[i].nombre;
-    if (mismos) {
-        for (std::size_t i = 0; i < chips.size(); ++i) {
-            QPushButton* b = _chips[qsizetype(i)];
-            b->setText(chips[i].texto);
-            b->setChecked(chips[i].marcado);
-            ponerIcono(b, chips[i]);
-        }
-        return;
-    }
-
-    // The chip tapped may be among these: they go on the next turn, nameless and hidden until then.
-    for (QPushButton* c : std::as_const(_chips)) {
-        c->setObjectName(QString());
-        c->hide();
-        c->deleteLater();
-    }
-    _chips.clear();
-    while (QLayoutItem* item = _chipsLayout->takeAt(0))
-        delete item;
-    for (Chip& c : chips) {
-        auto* chip = botonChip(c.texto, c.marcado, _filaChips);
-        chip->setObjectName(c.nombre);
-        ponerIcono(chip, c);
-        // A chip is matched by its name on a refill, and its name fixes what it does.
-        connect(chip, &QPushButton::clicked, this, [this, alTocar = std::move(c.alTocar)] {
+    // Every tap refilters and refills the row.
+    for (ChipFiltro& c : chips)
+        c.alTocar = [this, alTocar = std::move(c.alTocar)] {
             alTocar();
             recalcular();
-        });
-        _chipsLayout->addWidget(chip);
-        _chips.append(chip);
-    }
-    _chipsLayout->addStretch(1);
+        };
+    rellenarChips(_chips, _chipsLayout, _filaChips, std::move(chips));
 }
 
 QMenu* ProductosScreen::menuDe(const std::shared_ptr<Producto>& producto)
