@@ -220,7 +220,9 @@ private Q_SLOTS:
             destino = g.url();
         }
         ClienteNube c{QUrl(destino), clave};
-        c.limite = std::chrono::milliseconds(50);
+        // Only the held reply is meant to run out of time; a refused port or a failed lookup must be
+        // told by its own words even when a loaded machine resolves slowly.
+        c.limite = url == u"retener" ? std::chrono::milliseconds(50) : std::chrono::milliseconds(10000);
         const QRegularExpression sinConexion(QStringLiteral("Socket|host lookup|Connection|ClientException|timed out"));
         try {
             prueba::esperar(c.desde(QStringLiteral("registros")).filas());

@@ -79,6 +79,10 @@ private Q_SLOTS:
         cerrarDialogos(_ventana.get());
         _ventana.reset();
         QVERIFY(sinFallas());
+        // An upload the debounce started during the test may still wait on the backend: let it end before
+        // the engine goes, or its frames outlive it.
+        _sync->detener();
+        QCoro::waitFor(_sync->subir());
         _cuenta.reset();
         _sync.reset();
         _tasa.reset();
