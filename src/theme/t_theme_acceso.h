@@ -9,26 +9,26 @@
 namespace rampa {
 
 // Login and registration.
-inline constexpr TipoTexto tituloLogin{26, pesoExtra};
-inline constexpr TipoTexto subtituloLogin{14};
-inline constexpr TipoTexto campoLogin{14};
-inline constexpr TipoTexto etiquetaFlotante{12, pesoMedio};
-inline constexpr TipoTexto mensajeLogin{13};
-inline constexpr TipoTexto preguntaLogin{13.5};
-inline constexpr TipoTexto botonLogin{15, pesoNegrita};
-inline constexpr TipoTexto lemaPanel{40, pesoExtra, -0.8};
-inline constexpr TipoTexto textoPanel{16};
-inline constexpr TipoTexto pildoraPanel{13, pesoSeminegrita};
+inline constexpr TipoTexto tituloLogin = rampa::pagina.con(pesoExtra);
+inline constexpr TipoTexto subtituloLogin = rampa::cuerpo;
+inline constexpr TipoTexto campoLogin = rampa::cuerpo;
+inline constexpr TipoTexto etiquetaFlotante = rampa::pequeno.con(pesoMedio);
+inline constexpr TipoTexto mensajeLogin = rampa::apoyo;
+inline constexpr TipoTexto preguntaLogin = rampa::fila;
+inline constexpr TipoTexto botonLogin = rampa::destacado.con(pesoNegrita);
+inline constexpr TipoTexto lemaPanel = rampa::gigante.con(pesoExtra, -0.8);
+inline constexpr TipoTexto textoPanel = rampa::encabezado;
+inline constexpr TipoTexto pildoraPanel = rampa::apoyo.con(pesoSeminegrita);
 
 // The welcome carousel.
-inline constexpr TipoTexto palabraBienvenida{18, pesoExtra, -0.4};
-inline constexpr TipoTexto saltar{14, pesoNegrita};
-inline constexpr TipoTexto tituloBienvenida{24, pesoExtra, -0.6};
+inline constexpr TipoTexto palabraBienvenida = rampa::titular.con(pesoExtra, -0.4);
+inline constexpr TipoTexto saltar = rampa::cuerpo.con(pesoNegrita);
+inline constexpr TipoTexto tituloBienvenida = rampa::cifra.con(pesoExtra, -0.6);
 inline constexpr double lineaTituloBienvenida = 1.15;
-inline constexpr TipoTexto textoBienvenida{15};
+inline constexpr TipoTexto textoBienvenida = rampa::destacado;
 inline constexpr double lineaTextoBienvenida = 1.4;
-inline constexpr TipoTexto consejoBienvenida{13, pesoSeminegrita};
-inline constexpr TipoTexto botonCrearCuenta{16, pesoNegrita};
+inline constexpr TipoTexto consejoBienvenida = rampa::apoyo.con(pesoSeminegrita);
+inline constexpr TipoTexto botonCrearCuenta = rampa::encabezado.con(pesoNegrita);
 
 } // namespace rampa
 

@@ -6,11 +6,15 @@
 
 #include <QMargins>
 
-// A step of the type ramp: size in logical pixels, weight on the 100…900 scale, letter spacing in pixels.
+// A step of the type ramp, or a role set on one: size in logical pixels, weight on the 100…900 scale,
+// letter spacing in pixels.
 struct TipoTexto {
     double px;
     int peso = 400;
     double espaciado = 0.0;
+
+    // The same size at another weight and spacing: how a role takes its step.
+    constexpr TipoTexto con(int otroPeso, double otroEspaciado = 0.0) const { return {px, otroPeso, otroEspaciado}; }
 };
 
 namespace rampa {
@@ -21,61 +25,91 @@ inline constexpr int pesoSeminegrita = 600;
 inline constexpr int pesoNegrita = 700;
 inline constexpr int pesoExtra = 800;
 
-inline constexpr TipoTexto cuerpo{14};
-inline constexpr TipoTexto tituloPagina{26, pesoExtra, -0.6};
-inline constexpr TipoTexto tituloPaginaCompacto{22, pesoExtra, -0.6};
-inline constexpr TipoTexto subtituloPagina{14};
-inline constexpr TipoTexto tituloTarjeta{16, pesoNegrita};
-inline constexpr TipoTexto subtituloTarjeta{12.5};
-inline constexpr TipoTexto etiquetaCifra{13, pesoMedio};
-inline constexpr TipoTexto valorCifra{24, pesoExtra, -0.5};
-inline constexpr TipoTexto pistaCifra{12};
+// The ramp: every size the app writes in, once, at the regular weight. The roles below and the screens'
+// own roles (in their *_metricas.h) take a step and the weight they need, never a size of their own.
+inline constexpr TipoTexto contador{10};      // counts on icon buttons
+inline constexpr TipoTexto rotulo{10.5};      // spaced capitals over a group
+inline constexpr TipoTexto diminuto{11};      // chart axes, small badges, the brand's motto
+inline constexpr TipoTexto menudo{11.5};      // figure labels, table headers, bolívar lines
+inline constexpr TipoTexto pequeno{12};       // help texts and secondary lines
+inline constexpr TipoTexto detalle{12.5};     // subtitles and a row's detail
+inline constexpr TipoTexto apoyo{13};         // chips, legends, side texts
+inline constexpr TipoTexto fila{13.5};        // a list row's title and amount
+inline constexpr TipoTexto cuerpo{14};        // body text, buttons, names
+inline constexpr TipoTexto destacado{15};     // names and figures that stand out in a row or card
+inline constexpr TipoTexto encabezado{16};    // card titles
+inline constexpr TipoTexto realce{17};        // a tile's or a chip's own figure
+inline constexpr TipoTexto marca{17.86};      // the brand word beside the mark
+inline constexpr TipoTexto titular{18};       // the phone bar's title, a ring's figure
+inline constexpr TipoTexto dialogo{19};       // dialog and sheet titles, a card's price
+inline constexpr TipoTexto formulario{20};    // form titles
+inline constexpr TipoTexto grande{22};        // totals, the compact page title
+inline constexpr TipoTexto cifra{24};         // key figures
+inline constexpr TipoTexto pagina{26};        // page titles
+inline constexpr TipoTexto enorme{32};        // the greeting card's figure, compact
+inline constexpr TipoTexto gigante{40};       // the greeting card's figure, the login panel's motto
+
+// Shared roles.
+inline constexpr TipoTexto tituloPagina = pagina.con(pesoExtra, -0.6);
+inline constexpr TipoTexto tituloPaginaCompacto = grande.con(pesoExtra, -0.6);
+inline constexpr TipoTexto subtituloPagina = cuerpo;
+inline constexpr TipoTexto tituloTarjeta = encabezado.con(pesoNegrita);
+inline constexpr TipoTexto subtituloTarjeta = detalle;
+inline constexpr TipoTexto etiquetaCifra = apoyo.con(pesoMedio);
+inline constexpr TipoTexto valorCifra = cifra.con(pesoExtra, -0.5);
+inline constexpr TipoTexto pistaCifra = pequeno;
+// A card's small figures: a label over its value.
+inline constexpr TipoTexto etiquetaCifraTarjeta = menudo;
+inline constexpr TipoTexto valorCifraTarjeta = cuerpo.con(pesoExtra);
 // Delta badges and pills.
-inline constexpr TipoTexto insignia{12, pesoNegrita};
-inline constexpr TipoTexto segmento{12.5, pesoNegrita};
-inline constexpr TipoTexto mensajeVacio{14};
+inline constexpr TipoTexto insignia = pequeno.con(pesoNegrita);
+inline constexpr TipoTexto segmento = detalle.con(pesoNegrita);
+inline constexpr TipoTexto mensajeVacio = cuerpo;
 // Filled, outlined and text buttons.
-inline constexpr TipoTexto boton{14, pesoSeminegrita};
-inline constexpr TipoTexto chip{13, pesoMedio};
-inline constexpr TipoTexto tituloDialogo{19, pesoExtra};
-inline constexpr TipoTexto tituloFormulario{20, pesoExtra};
-inline constexpr TipoTexto tituloHoja{19, pesoExtra};
+inline constexpr TipoTexto boton = cuerpo.con(pesoSeminegrita);
+inline constexpr TipoTexto chip = apoyo.con(pesoMedio);
+inline constexpr TipoTexto tituloDialogo = dialogo.con(pesoExtra);
+inline constexpr TipoTexto tituloFormulario = formulario.con(pesoExtra);
+inline constexpr TipoTexto tituloHoja = dialogo.con(pesoExtra);
 // Body of a question and of a snack bar.
-inline constexpr TipoTexto mensaje{14};
-inline constexpr TipoTexto accionToast{14, pesoNegrita};
-inline constexpr TipoTexto ayuda{12};
-inline constexpr TipoTexto palabraMarca{17.86, pesoExtra, -0.4};
-inline constexpr TipoTexto lemaMarca{11};
+inline constexpr TipoTexto mensaje = cuerpo;
+inline constexpr TipoTexto accionToast = cuerpo.con(pesoNegrita);
+inline constexpr TipoTexto ayuda = pequeno;
+inline constexpr TipoTexto palabraMarca = marca.con(pesoExtra, -0.4);
+inline constexpr TipoTexto lemaMarca = diminuto;
 // Letters drawn at a fraction of their box: initials and the product photo's placeholder.
 inline constexpr double letraIniciales = 0.36;
 inline constexpr int pesoLetraIniciales = pesoExtra;
 inline constexpr int pesoLetraFoto = pesoExtra;
 // The bolívar line under an amount, at the caller's size.
 inline constexpr int pesoBolivares = pesoSeminegrita;
-// Selling sheets and forms: product rows, the quantity field, the price box, labelled fields.
-inline constexpr TipoTexto nombreFila{15, pesoNegrita};
-inline constexpr TipoTexto lineaFila{12.5};
-inline constexpr TipoTexto precioFila{15, pesoExtra};
-inline constexpr TipoTexto botonBulto{12.5, pesoNegrita};
-inline constexpr TipoTexto cantidadCampo{22, pesoExtra};
-inline constexpr TipoTexto totalVenta{22, pesoExtra, -0.4};
-inline constexpr TipoTexto precioUnitario{13, pesoSeminegrita};
-inline constexpr TipoTexto etiquetaCampo{12.5, pesoMedio};
-inline constexpr TipoTexto errorCampo{12, pesoMedio};
-inline constexpr TipoTexto encabezadoSeccion{13, pesoNegrita};
-inline constexpr TipoTexto tituloInterruptor{14, pesoSeminegrita};
+// Forms and selling sheets: the sale's total, labelled fields, section headers and switch rows.
+inline constexpr TipoTexto totalVenta = grande.con(pesoExtra, -0.4);
+inline constexpr TipoTexto etiquetaCampo = detalle.con(pesoMedio);
+inline constexpr TipoTexto errorCampo = pequeno.con(pesoMedio);
+inline constexpr TipoTexto encabezadoSeccion = apoyo.con(pesoNegrita);
+inline constexpr TipoTexto tituloInterruptor = cuerpo.con(pesoSeminegrita);
+// A table row's name and line: the products' table and the orders' rows.
+inline constexpr TipoTexto nombreTabla = cuerpo.con(pesoNegrita);
+inline constexpr TipoTexto lineaTabla = pequeno;
+
+// Selling sheets: product rows, the quantity field, the price box.
+inline constexpr TipoTexto nombreFila = destacado.con(pesoNegrita);
+inline constexpr TipoTexto lineaFila = detalle;
+inline constexpr TipoTexto precioFila = destacado.con(pesoExtra);
+inline constexpr TipoTexto botonBulto = detalle.con(pesoNegrita);
+inline constexpr TipoTexto cantidadCampo = grande.con(pesoExtra);
+inline constexpr TipoTexto precioUnitario = apoyo.con(pesoSeminegrita);
 // Products and movements: the table's header, the card's price, a movement row and a form's preview.
-inline constexpr TipoTexto encabezadoTabla{11.5, pesoNegrita, 0.6};
-inline constexpr TipoTexto nombreTabla{14, pesoNegrita};
-inline constexpr TipoTexto lineaTabla{12};
-inline constexpr TipoTexto precioTachado{11.5};
-inline constexpr TipoTexto precioTarjeta{19, pesoExtra};
-inline constexpr TipoTexto stockCelda{13, pesoNegrita};
-inline constexpr TipoTexto transitoCelda{11.5, pesoNegrita};
-inline constexpr TipoTexto nombreMovimiento{13.5, pesoNegrita};
-inline constexpr TipoTexto detalleMovimiento{12};
-inline constexpr TipoTexto cantidadMovimiento{15, pesoExtra};
-inline constexpr TipoTexto resultadoPrevia{15, pesoExtra};
+inline constexpr TipoTexto encabezadoTabla = menudo.con(pesoNegrita, 0.6);
+inline constexpr TipoTexto precioTachado = menudo;
+inline constexpr TipoTexto precioTarjeta = dialogo.con(pesoExtra);
+inline constexpr TipoTexto stockCelda = apoyo.con(pesoNegrita);
+inline constexpr TipoTexto transitoCelda = menudo.con(pesoNegrita);
+inline constexpr TipoTexto nombreMovimiento = fila.con(pesoNegrita);
+inline constexpr TipoTexto detalleMovimiento = pequeno;
+inline constexpr TipoTexto cantidadMovimiento = destacado.con(pesoExtra);
+inline constexpr TipoTexto resultadoPrevia = destacado.con(pesoExtra);
 
 } // namespace rampa
 
@@ -194,25 +228,25 @@ inline constexpr int altoFilaMovimiento = 66;
 
 // The home dashboard and the settings screen.
 namespace rampa {
-inline constexpr TipoTexto saludoHero{14, pesoSeminegrita};
-inline constexpr TipoTexto ventasHero{40, pesoExtra, -1};
-inline constexpr TipoTexto ventasHeroCompacto{32, pesoExtra, -1};
-inline constexpr TipoTexto lineaHero{13};
-inline constexpr TipoTexto valorChip{17, pesoExtra};
-inline constexpr TipoTexto etiquetaChip{11.5};
-inline constexpr TipoTexto ejeGrafico{11};
-inline constexpr TipoTexto globoGrafico{12.5, pesoNegrita};
-inline constexpr TipoTexto totalDona{16, pesoExtra};
-inline constexpr TipoTexto pieDona{11};
-inline constexpr TipoTexto leyenda{13};
-inline constexpr TipoTexto leyendaParte{13, pesoNegrita};
-inline constexpr TipoTexto nombreLista{13.5, pesoSeminegrita};
-inline constexpr TipoTexto cifraLista{12.5, pesoNegrita};
-inline constexpr TipoTexto montoLista{13.5, pesoExtra};
-inline constexpr TipoTexto pieLista{11.5};
-inline constexpr TipoTexto puesto{13, pesoExtra};
-inline constexpr TipoTexto tituloSeccion{15, pesoNegrita};
-inline constexpr TipoTexto tasaGrande{20, pesoExtra};
+inline constexpr TipoTexto saludoHero = cuerpo.con(pesoSeminegrita);
+inline constexpr TipoTexto ventasHero = gigante.con(pesoExtra, -1);
+inline constexpr TipoTexto ventasHeroCompacto = enorme.con(pesoExtra, -1);
+inline constexpr TipoTexto lineaHero = apoyo;
+inline constexpr TipoTexto valorChip = realce.con(pesoExtra);
+inline constexpr TipoTexto etiquetaChip = menudo;
+inline constexpr TipoTexto ejeGrafico = diminuto;
+inline constexpr TipoTexto globoGrafico = detalle.con(pesoNegrita);
+inline constexpr TipoTexto totalDona = encabezado.con(pesoExtra);
+inline constexpr TipoTexto pieDona = diminuto;
+inline constexpr TipoTexto leyenda = apoyo;
+inline constexpr TipoTexto leyendaParte = apoyo.con(pesoNegrita);
+inline constexpr TipoTexto nombreLista = fila.con(pesoSeminegrita);
+inline constexpr TipoTexto cifraLista = detalle.con(pesoNegrita);
+inline constexpr TipoTexto montoLista = fila.con(pesoExtra);
+inline constexpr TipoTexto pieLista = menudo;
+inline constexpr TipoTexto puesto = apoyo.con(pesoExtra);
+inline constexpr TipoTexto tituloSeccion = destacado.con(pesoNegrita);
+inline constexpr TipoTexto tasaGrande = formulario.con(pesoExtra);
 } // namespace rampa
 
 namespace metrica {

@@ -27,10 +27,10 @@ inline std::function<void(const QUrl&)> abrirEnlace;
 } // namespace catalogo_en_linea
 
 namespace catalogo_metricas {
-inline constexpr TipoTexto explicacion{13};
-inline constexpr TipoTexto enlace{14, rampa::pesoNegrita};
-inline constexpr TipoTexto titulo{14, rampa::pesoNegrita};
-inline constexpr TipoTexto explicacionMoneda{12.5};
+inline constexpr TipoTexto explicacion = rampa::apoyo;
+inline constexpr TipoTexto enlace = rampa::cuerpo.con(rampa::pesoNegrita);
+inline constexpr TipoTexto titulo = rampa::cuerpo.con(rampa::pesoNegrita);
+inline constexpr TipoTexto explicacionMoneda = rampa::detalle;
 inline constexpr double radioCajaEnlace = 12;
 inline constexpr QMargins rellenoCajaEnlace{14, 12, 14, 12};
 inline constexpr double iconoEnlace = 18;
