@@ -93,23 +93,6 @@ inline constexpr TipoTexto tituloInterruptor = cuerpo.con(pesoSeminegrita);
 inline constexpr TipoTexto nombreTabla = cuerpo.con(pesoNegrita);
 inline constexpr TipoTexto lineaTabla = pequeno;
 
-// Selling sheets: product rows, the quantity field, the price box.
-inline constexpr TipoTexto nombreFila = destacado.con(pesoNegrita);
-inline constexpr TipoTexto lineaFila = detalle;
-inline constexpr TipoTexto precioFila = destacado.con(pesoExtra);
-inline constexpr TipoTexto botonBulto = detalle.con(pesoNegrita);
-inline constexpr TipoTexto cantidadCampo = grande.con(pesoExtra);
-inline constexpr TipoTexto precioUnitario = apoyo.con(pesoSeminegrita);
-// Products and movements: the table's header, the card's price, a movement row and a form's preview.
-inline constexpr TipoTexto encabezadoTabla = menudo.con(pesoNegrita, 0.6);
-inline constexpr TipoTexto precioTachado = menudo;
-inline constexpr TipoTexto precioTarjeta = dialogo.con(pesoExtra);
-inline constexpr TipoTexto stockCelda = apoyo.con(pesoNegrita);
-inline constexpr TipoTexto transitoCelda = menudo.con(pesoNegrita);
-inline constexpr TipoTexto nombreMovimiento = fila.con(pesoNegrita);
-inline constexpr TipoTexto detalleMovimiento = pequeno;
-inline constexpr TipoTexto cantidadMovimiento = destacado.con(pesoExtra);
-inline constexpr TipoTexto resultadoPrevia = destacado.con(pesoExtra);
 
 } // namespace rampa
 
@@ -187,42 +170,15 @@ inline constexpr int vacioMargen = 36;
 inline constexpr int vacioHueco = 12;
 inline constexpr int buscadorHueco = 10;
 
-// Selling sheets: a product row (photo, texts, price or pack buttons), the quantity row, the price box.
-inline constexpr double fotoFila = 50;
-inline constexpr double radioFotoFila = 12;
-inline constexpr double letraFotoFila = 20;
-inline constexpr int altoFilaProducto = 78;
-inline constexpr int altoFilaConBultos = 128;
-inline constexpr double altoBotonBulto = 40;
-inline constexpr double radioBotonBulto = 12;
-inline constexpr double insigniaMas = 30;
-inline constexpr double iconoMas = 18;
-inline constexpr int entreFotoYTexto = 12;
-inline constexpr int entreTextoYPrecio = 12;
-inline constexpr int entreBotonesBulto = 8;
+// Forms and selling sheets: the price box, labelled fields and the gaps between them.
 inline constexpr double radioCajaPrecio = 16;
 inline constexpr QMargins rellenoCajaPrecio{16, 14, 16, 14};
 inline constexpr int entreCampos = 14;
 inline constexpr int etiquetaSobreCampo = 6;
 inline constexpr int errorBajoCampo = 6;
-inline constexpr int entreSecciones = 18;
-inline constexpr double botonCantidad = 48;
 
-// Products screen: the thumbnail, the table's rows and last column, the compact card, the chips and the
-// stock bar; movements: the kind's icon box.
-inline constexpr double miniatura = 40;
-inline constexpr double radioMiniatura = 12;
-inline constexpr double letraMiniatura = 16;
-inline constexpr int anchoFotoMiniatura = 120;
-inline constexpr int altoFilaTabla = 66;
-inline constexpr int altoTarjetaProducto = 134;
-inline constexpr double anchoMenuFila = 48;
+// A row of filter chips over a list.
 inline constexpr int altoChipFiltro = 38;
-inline constexpr double altoBarraStock = 5;
-inline constexpr double cajaIconoMovimiento = 38;
-inline constexpr double radioIconoMovimiento = 11;
-inline constexpr double iconoMovimiento = 19;
-inline constexpr int altoFilaMovimiento = 66;
 
 } // namespace metrica
 
@@ -246,7 +202,6 @@ inline constexpr TipoTexto montoLista = fila.con(pesoExtra);
 inline constexpr TipoTexto pieLista = menudo;
 inline constexpr TipoTexto puesto = apoyo.con(pesoExtra);
 inline constexpr TipoTexto tituloSeccion = destacado.con(pesoNegrita);
-inline constexpr TipoTexto tasaGrande = formulario.con(pesoExtra);
 } // namespace rampa
 
 namespace metrica {
@@ -301,18 +256,4 @@ inline constexpr int puestoTexto = 12;
 inline constexpr int rellenoPieRecientes = 8;
 inline constexpr int altoFilaPedido = 60;
 inline constexpr double puntoEstado = 10;
-// Settings.
-inline constexpr int anchoAjustes = 720;
-inline constexpr double cajaIconoSeccion = 34;
-inline constexpr double iconoSeccion = 19;
-inline constexpr double cajaLogo = 72;
-inline constexpr int logoDecodificado = 220;
-inline constexpr int ladoLogo = 512;
-inline constexpr double radioCajaLogo = 16;
-inline constexpr double radioCajaTasa = 14;
-inline constexpr QMargins rellenoCajaTasa{16, 14, 16, 14};
-inline constexpr double altoMiniatura = 84;
-inline constexpr double radioMiniaturaTema = 10;
-inline constexpr double bordeTemaElegido = 2;
-inline constexpr int duracionBordeTema = 180;
 } // namespace metrica

@@ -7,6 +7,7 @@
 #include "screens/productos/producto_editor.h"
 #include "screens/productos/productos_delegate.h"
 #include "data/productos_modelo.h"
+#include "screens/productos/productos_metricas.h"
 #include "widgets/dialogos.h"
 #include "widgets/caja_redondeada.h"
 #include "widgets/imagen_guardada.h"
@@ -61,7 +62,7 @@ protected:
         const QStringList titulos{QStringLiteral("PRODUCTO"), QStringLiteral("CATEGORÍA"), QStringLiteral("COSTO"),
                                   QStringLiteral("PRECIO"),   QStringLiteral("MARGEN"),    QStringLiteral("   STOCK"),
                                   QString()};
-        p.setFont(fuente(rampa::encabezadoTabla));
+        p.setFont(fuente(rampa::productos::encabezadoTabla));
         p.setPen(pal.textoSuave);
         for (int i = 0; i < titulos.size(); ++i) {
             Qt::Alignment al = Qt::AlignLeft | Qt::AlignVCenter;
