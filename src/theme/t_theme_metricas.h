@@ -182,49 +182,37 @@ inline constexpr int altoChipFiltro = 38;
 
 } // namespace metrica
 
-// The home dashboard and the settings screen.
-namespace rampa {
-inline constexpr TipoTexto saludoHero = cuerpo.con(pesoSeminegrita);
-inline constexpr TipoTexto ventasHero = gigante.con(pesoExtra, -1);
-inline constexpr TipoTexto ventasHeroCompacto = enorme.con(pesoExtra, -1);
-inline constexpr TipoTexto lineaHero = apoyo;
-inline constexpr TipoTexto valorChip = realce.con(pesoExtra);
-inline constexpr TipoTexto etiquetaChip = menudo;
-inline constexpr TipoTexto ejeGrafico = diminuto;
-inline constexpr TipoTexto globoGrafico = detalle.con(pesoNegrita);
-inline constexpr TipoTexto totalDona = encabezado.con(pesoExtra);
-inline constexpr TipoTexto pieDona = diminuto;
-inline constexpr TipoTexto leyenda = apoyo;
-inline constexpr TipoTexto leyendaParte = apoyo.con(pesoNegrita);
-inline constexpr TipoTexto nombreLista = fila.con(pesoSeminegrita);
-inline constexpr TipoTexto cifraLista = detalle.con(pesoNegrita);
-inline constexpr TipoTexto montoLista = fila.con(pesoExtra);
-inline constexpr TipoTexto pieLista = menudo;
-inline constexpr TipoTexto puesto = apoyo.con(pesoExtra);
-inline constexpr TipoTexto tituloSeccion = destacado.con(pesoNegrita);
-} // namespace rampa
-
+// What the screens' panels share: the room above and below a screen's content, the gap between its blocks,
+// a key-figure tile's least width and the window width from which two columns stand side by side.
 namespace metrica {
 inline constexpr int panelArriba = 4;
 inline constexpr int panelAbajo = 32;
 inline constexpr int entreBloques = 16;
 inline constexpr double anchoMinimoCifra = 160;
+inline constexpr double anchoDosColumnas = 1100;
+} // namespace metrica
+
+// The greeting card of the home dashboard and of the seller's sales.
+namespace rampa {
+inline constexpr TipoTexto saludoHero = cuerpo.con(pesoSeminegrita);
+inline constexpr TipoTexto ventasHero = gigante.con(pesoExtra, -1);
+inline constexpr TipoTexto lineaHero = apoyo;
+} // namespace rampa
+
+namespace metrica {
 inline constexpr double radioHero = 24;
 inline constexpr int rellenoHero = 26;
-inline constexpr int rellenoHeroCompacto = 20;
-inline constexpr double circuloHero = 180;
-inline constexpr double circuloHeroArriba = 60;
-inline constexpr double circuloHeroDerecha = 40;
-inline constexpr double opacidadCirculoHero = 0.14;
-inline constexpr int bajoSaludo = 6;
-inline constexpr int sobreChips = 18;
-inline constexpr int entreChips = 10;
-inline constexpr double radioChipHero = 16;
-inline constexpr QMargins rellenoChipHero{14, 12, 14, 12};
-inline constexpr double iconoChipHero = 20;
-inline constexpr int chipIconoTexto = 10;
-inline constexpr double flechaChipHero = 18;
-inline constexpr int chipTextoFlecha = 4;
+} // namespace metrica
+
+// Charts: the line's axes and hover bubble, the donut, and the coloured square of a legend.
+namespace rampa {
+inline constexpr TipoTexto ejeGrafico = diminuto;
+inline constexpr TipoTexto globoGrafico = detalle.con(pesoNegrita);
+inline constexpr TipoTexto totalDona = encabezado.con(pesoExtra);
+inline constexpr TipoTexto pieDona = diminuto;
+} // namespace rampa
+
+namespace metrica {
 inline constexpr double altoGrafico = 230;
 inline constexpr double anchoEjeGrafico = 44;
 inline constexpr double altoEjeGrafico = 26;
@@ -240,20 +228,14 @@ inline constexpr double dona = 150;
 inline constexpr double grosorDona = 22;
 inline constexpr double huecoDona = 48;
 inline constexpr double separacionDona = 3;
-inline constexpr int donaLeyenda = 20;
-inline constexpr int filaLeyenda = 5;
 inline constexpr double cuadroLeyenda = 10;
 inline constexpr double radioCuadroLeyenda = 3;
-inline constexpr int cuadroTexto = 8;
-inline constexpr int bajoFilaStock = 14;
-inline constexpr int bajoFilaTop = 12;
-inline constexpr int sobreBarra = 6;
-inline constexpr int bajoBarra = 4;
-inline constexpr double altoBarraLista = 6;
-inline constexpr double insigniaPuesto = 30;
-inline constexpr double radioPuesto = 9;
-inline constexpr int puestoTexto = 12;
-inline constexpr int rellenoPieRecientes = 8;
-inline constexpr int altoFilaPedido = 60;
-inline constexpr double puntoEstado = 10;
 } // namespace metrica
+
+// Ranked lists (the dashboard's, the commissions') and the titles of a screen's sections.
+namespace rampa {
+inline constexpr TipoTexto nombreLista = fila.con(pesoSeminegrita);
+inline constexpr TipoTexto montoLista = fila.con(pesoExtra);
+inline constexpr TipoTexto pieLista = menudo;
+inline constexpr TipoTexto tituloSeccion = destacado.con(pesoNegrita);
+} // namespace rampa
