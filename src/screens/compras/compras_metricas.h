@@ -8,15 +8,15 @@
 
 namespace metrica::compras {
 
-inline constexpr int arribaPantalla = 4;
-inline constexpr int abajoPantalla = 32;
-inline constexpr double anchoCifra = 160;
-inline constexpr double espacioCifras = 16;
+inline constexpr int arribaPantalla = metrica::panelArriba;
+inline constexpr int abajoPantalla = metrica::panelAbajo;
+inline constexpr double anchoCifra = metrica::anchoMinimoCifra;
+inline constexpr double espacioCifras = metrica::entreBloques;
 inline constexpr int bajoCifras = 16;
 inline constexpr int entreTarjetas = 12;
 
 // The order card.
-inline constexpr QMargins rellenoTarjeta{20, 20, 20, 20};
+inline constexpr QMargins rellenoTarjeta = metrica::rellenoTarjeta;
 inline constexpr double iniciales = 42;
 inline constexpr int inicialesTexto = 12;
 inline constexpr int tituloDetalle = 2;

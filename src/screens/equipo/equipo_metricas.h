@@ -8,7 +8,7 @@
 
 namespace metrica::equipo {
 
-inline constexpr double anchoTile = 160;
+inline constexpr double anchoTile = metrica::anchoMinimoCifra;
 inline constexpr double anchoTarjeta = 300;
 inline constexpr double espacioRejilla = 16;
 inline constexpr double iniciales = 46;

@@ -8,7 +8,7 @@
 
 namespace metrica::finanzas {
 
-inline constexpr double anchoDosColumnas = 1100;
+inline constexpr double anchoDosColumnas = metrica::anchoDosColumnas;
 inline constexpr int entreTarjetas = 16;
 // The income statement.
 inline constexpr int entreLineas = 12;
@@ -25,8 +25,8 @@ inline constexpr double entreBarras = 5;
 inline constexpr double radioBarra = 4;
 inline constexpr double sobreBanda = 6;
 inline constexpr double altoBanda = 22;
-inline constexpr double cuadroLeyenda = 10;
-inline constexpr double radioCuadroLeyenda = 3;
+inline constexpr double cuadroLeyenda = metrica::cuadroLeyenda;
+inline constexpr double radioCuadroLeyenda = metrica::radioCuadroLeyenda;
 inline constexpr int cuadroTexto = 6;
 inline constexpr int entreLeyendas = 12;
 // Expenses by category.

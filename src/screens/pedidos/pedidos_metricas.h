@@ -8,8 +8,8 @@
 
 namespace metrica::pedidos {
 
-inline constexpr int arribaPantalla = 4;
-inline constexpr int abajoPantalla = 32;
+inline constexpr int arribaPantalla = metrica::panelArriba;
+inline constexpr int abajoPantalla = metrica::panelAbajo;
 
 // The order row.
 inline constexpr double iniciales = 38;

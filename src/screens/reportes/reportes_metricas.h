@@ -6,9 +6,9 @@
 
 namespace metrica::reportes {
 
-inline constexpr double anchoDosColumnas = 1100;
-inline constexpr int entreBloques = 16;
-inline constexpr double anchoMinimoCifra = 160;
+inline constexpr double anchoDosColumnas = metrica::anchoDosColumnas;
+inline constexpr int entreBloques = metrica::entreBloques;
+inline constexpr double anchoMinimoCifra = metrica::anchoMinimoCifra;
 inline constexpr double anchoMinimoInventario = 200;
 // The weekday chart.
 inline constexpr double altoBarras = 200;
