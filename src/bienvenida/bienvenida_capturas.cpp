@@ -1,7 +1,7 @@
 #include "bienvenida/bienvenida_capturas.h"
 
 #include "theme/t_theme.h"
-#include "theme/t_theme_acceso.h"
+#include "bienvenida/bienvenida_metricas.h"
 #include "widgets/marca.h"
 
 #include <QPainter>
@@ -479,7 +479,7 @@ void pintarCaptura(QPainter& p, Captura captura, const TPalette& pal)
 
 void pintarTelefono(QPainter& p, const QRectF& caja, Captura captura, const TPalette& pal)
 {
-    using namespace metrica;
+    using namespace metrica::bienvenida;
     using bienvenida::kAltoTelefono;
     using bienvenida::kAnchoTelefono;
     p.save();

@@ -2,7 +2,7 @@
 
 #include "bienvenida/bienvenida_vistas.h"
 #include "theme/t_theme.h"
-#include "theme/t_theme_acceso.h"
+#include "bienvenida/bienvenida_metricas.h"
 #include "widgets/etiqueta.h"
 #include "widgets/marca.h"
 
@@ -34,10 +34,10 @@ BienvenidaScreen::BienvenidaScreen(std::function<void()> onCrear, std::function<
     col->setSpacing(0);
 
     auto* barra = new QHBoxLayout;
-    barra->setContentsMargins(metrica::margenBarraBienvenida);
-    barra->setSpacing(metrica::marcaPalabra);
-    barra->addWidget(new MarcaIcono(metrica::marcaBienvenida, columna));
-    auto* palabra = new TEtiqueta(QStringLiteral("tendalia"), rampa::palabraBienvenida, &TPalette::texto, columna);
+    barra->setContentsMargins(metrica::bienvenida::margenBarra);
+    barra->setSpacing(metrica::bienvenida::marcaPalabra);
+    barra->addWidget(new MarcaIcono(metrica::bienvenida::marca, columna));
+    auto* palabra = new TEtiqueta(QStringLiteral("tendalia"), rampa::bienvenida::palabra, &TPalette::texto, columna);
     palabra->setModo(TEtiqueta::Modo::elidir);
     barra->addWidget(palabra);
     barra->addStretch(1);
@@ -51,10 +51,10 @@ BienvenidaScreen::BienvenidaScreen(std::function<void()> onCrear, std::function<
 
     _puntos = new PuntosPagina(_vista->cuantas(), columna);
     col->addWidget(_puntos, 0, Qt::AlignHCenter);
-    col->addSpacing(metrica::sobreBotonesBienvenida);
+    col->addSpacing(metrica::bienvenida::sobreBotones);
 
     auto* abajo = new QVBoxLayout;
-    abajo->setContentsMargins(metrica::margenPieBienvenida);
+    abajo->setContentsMargins(metrica::bienvenida::margenPie);
     _pie = new PieBienvenida(columna);
     abajo->addWidget(_pie);
     col->addLayout(abajo);
@@ -94,7 +94,7 @@ void BienvenidaScreen::showEvent(QShowEvent* e)
 void BienvenidaScreen::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    const int ancho = std::min(width(), metrica::anchoBienvenida);
+    const int ancho = std::min(width(), metrica::bienvenida::anchoColumna);
     _columna->setGeometry((width() - ancho) / 2, 0, ancho, height());
 }
 

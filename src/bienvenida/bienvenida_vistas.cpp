@@ -2,7 +2,7 @@
 
 #include "bienvenida/bienvenida_capturas.h"
 #include "theme/t_theme.h"
-#include "theme/t_theme_acceso.h"
+#include "bienvenida/bienvenida_metricas.h"
 #include "widgets/ui_botones.h"
 
 #include <QEasingCurve>
@@ -66,15 +66,15 @@ void pintarLineas(QPainter& p, const QFont& f, const QStringList& lineas, const 
     }
 }
 
-QFont fuenteTitulo() { return fuente(rampa::tituloBienvenida); }
-QFont fuenteTexto() { return fuente(rampa::textoBienvenida); }
-QFont fuenteConsejo() { return fuente(rampa::consejoBienvenida); }
-double lineaTitulo() { return rampa::tituloBienvenida.px * rampa::lineaTituloBienvenida; }
-double lineaTexto() { return rampa::textoBienvenida.px * rampa::lineaTextoBienvenida; }
+QFont fuenteTitulo() { return fuente(rampa::bienvenida::titulo); }
+QFont fuenteTexto() { return fuente(rampa::bienvenida::texto); }
+QFont fuenteConsejo() { return fuente(rampa::bienvenida::consejo); }
+double lineaTitulo() { return rampa::bienvenida::titulo.px * rampa::bienvenida::lineaTitulo; }
+double lineaTexto() { return rampa::bienvenida::texto.px * rampa::bienvenida::lineaTexto; }
 
 double anchoTextoConsejo(double anchoPagina)
 {
-    using namespace metrica;
+    using namespace metrica::bienvenida;
     return anchoPagina - 2 * rellenoConsejoH - iconoConsejo - iconoConsejoTexto;
 }
 
@@ -82,7 +82,7 @@ double anchoTextoConsejo(double anchoPagina)
 
 DisposicionPagina disponerPagina(const Pagina& pagina, const QSizeF& tamano)
 {
-    using namespace metrica;
+    using namespace metrica::bienvenida;
     const double ancho = std::max(0.0, tamano.width() - 2 * margenPagina);
     const double x = margenPagina;
 
@@ -235,7 +235,7 @@ void VistaPaginas::paintEvent(QPaintEvent*)
 
 void VistaPaginas::pintarPagina(QPainter& p, const Pagina& pagina, const QSizeF& tamano) const
 {
-    using namespace metrica;
+    using namespace metrica::bienvenida;
     const TPalette& pal = t(this);
     const DisposicionPagina d = disponerPagina(pagina, tamano);
     if (!d.telefono.isEmpty())
@@ -277,7 +277,7 @@ PuntosPagina::PuntosPagina(int cuantas, QWidget* parent) : QWidget(parent), _cua
     _animacion = new QVariantAnimation(this);
     _animacion->setStartValue(0.0);
     _animacion->setEndValue(1.0);
-    _animacion->setDuration(metrica::animacionPuntosMs);
+    _animacion->setDuration(metrica::bienvenida::animacionPuntosMs);
     connect(_animacion, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         _avance = v.toDouble();
         update();
@@ -302,7 +302,7 @@ void PuntosPagina::setActual(int actual)
 
 double PuntosPagina::anchoPunto(int i) const
 {
-    using namespace metrica;
+    using namespace metrica::bienvenida;
     const double desde = i == _anterior ? anchoPuntoActual : altoPunto;
     const double hasta = i == _actual ? anchoPuntoActual : altoPunto;
     return desde + (hasta - desde) * _avance;
@@ -310,7 +310,7 @@ double PuntosPagina::anchoPunto(int i) const
 
 QRectF PuntosPagina::rectPunto(int i) const
 {
-    using namespace metrica;
+    using namespace metrica::bienvenida;
     double total = 0;
     for (int k = 0; k < _cuantas; ++k)
         total += anchoPunto(k) + 2 * margenPunto;
@@ -322,14 +322,14 @@ QRectF PuntosPagina::rectPunto(int i) const
 
 QSize PuntosPagina::sizeHint() const
 {
-    using namespace metrica;
+    using namespace metrica::bienvenida;
     const double ancho = (_cuantas - 1) * (altoPunto + 2 * margenPunto) + anchoPuntoActual + 2 * margenPunto;
     return {enPixeles(ancho), enPixeles(altoPunto)};
 }
 
 void PuntosPagina::paintEvent(QPaintEvent*)
 {
-    using namespace metrica;
+    using namespace metrica::bienvenida;
     const TPalette& pal = t(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -345,8 +345,9 @@ void PuntosPagina::paintEvent(QPaintEvent*)
 void PuntosPagina::mouseReleaseEvent(QMouseEvent* e)
 {
     const double x = e->position().x();
+    const double margen = metrica::bienvenida::margenPunto;
     for (int i = 0; i < _cuantas; ++i) {
-        const QRectF r = rectPunto(i).adjusted(-metrica::margenPunto, 0, metrica::margenPunto, 0);
+        const QRectF r = rectPunto(i).adjusted(-margen, 0, margen, 0);
         if (x >= r.left() && x < r.right()) {
             Q_EMIT puntoTocado(i);
             return;
@@ -360,7 +361,7 @@ BotonDesvanecible::BotonDesvanecible(const QString& texto, QWidget* parent) : QA
 {
     setText(texto);
     setCursor(Qt::PointingHandCursor);
-    setFont(fuente(rampa::saltar));
+    setFont(fuente(rampa::bienvenida::saltar));
     _animacion = new QVariantAnimation(this);
     _animacion->setDuration(bienvenida::kFundidoSaltarMs);
     connect(_animacion, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
@@ -436,7 +437,7 @@ PieBienvenida::PieBienvenida(QWidget* parent) : QWidget(parent)
     auto* a = new QVBoxLayout(_formaSiguiente);
     a->setContentsMargins(0, 0, 0, 0);
     _siguiente = alto(botonContorno(QStringLiteral("Siguiente"), _formaSiguiente, QStringLiteral("arrow_forward")),
-                      metrica::altoBotonBienvenida);
+                      metrica::bienvenida::altoBoton);
     _siguiente->setObjectName(QStringLiteral("botonSiguiente"));
     // The arrow follows the word.
     _siguiente->setLayoutDirection(Qt::RightToLeft);
@@ -447,8 +448,8 @@ PieBienvenida::PieBienvenida(QWidget* parent) : QWidget(parent)
     b->setContentsMargins(0, 0, 0, 0);
     b->setSpacing(metrica::entreBotones);
     auto* crear = botonLleno(QStringLiteral("Crear mi cuenta gratis"), _formaFinal);
-    crear->setFont(fuente(rampa::botonCrearCuenta));
-    _crear = alto(crear, metrica::altoBotonBienvenida);
+    crear->setFont(fuente(rampa::bienvenida::botonCrearCuenta));
+    _crear = alto(crear, metrica::bienvenida::altoBoton);
     _crear->setObjectName(QStringLiteral("botonCrear"));
     b->addWidget(_crear);
     _yaTengo = botonTexto(QStringLiteral("Ya tengo cuenta"), _formaFinal);

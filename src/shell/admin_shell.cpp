@@ -6,6 +6,7 @@
 #include "base/reloj_app.h"
 #include "nube/nube.h"
 #include "nube/sincronizador.h"
+#include "screens/dashboard/dashboard_metricas.h"
 #include "screens/pedidos/pedido_detalle.h"
 #include "shell/admin_shell_partes.h"
 #include "shell/notificaciones_hoja.h"
@@ -36,13 +37,14 @@ void prepararPrimerCuadro(const std::function<bool()>& seguir)
 {
     namespace r = rampa;
     namespace rs = rampa::shell;
+    namespace rd = rampa::dashboard;
     // The sidebar, the top bar and the home screen's type, roughly in the order the first frame needs it.
     const TipoTexto* tipos[] = {
         &r::cuerpo, &rs::filaIdle, &rs::filaActiva, &rs::encabezadoGrupo, &rs::insigniaFila, &r::palabraMarca,
         &r::lemaMarca, &rs::migaGrupo, &rs::migaTitulo, &rs::nombreAvatar, &rs::lineaAvatar, &rs::letraAvatar,
-        &rs::insigniaBoton, &r::saludoHero, &r::ventasHero, &r::lineaHero, &r::valorChip, &r::etiquetaChip,
+        &rs::insigniaBoton, &r::saludoHero, &r::ventasHero, &r::lineaHero, &rd::valorChip, &rd::etiquetaChip,
         &r::etiquetaCifra, &r::valorCifra, &r::pistaCifra, &r::insignia, &r::tituloTarjeta, &r::subtituloTarjeta,
-        &r::segmento, &r::ejeGrafico, &r::totalDona, &r::pieDona, &r::leyenda, &r::leyendaParte, &r::mensaje,
+        &r::segmento, &r::ejeGrafico, &r::totalDona, &r::pieDona, &rd::leyenda, &rd::leyendaParte, &r::mensaje,
         &r::accionToast,
     };
     for (const TipoTexto* t : tipos) {

@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr TipoTexto kTituloNoLeida{13.5, rampa::pesoExtra};
-constexpr TipoTexto kTituloLeida{13.5, rampa::pesoSeminegrita};
-constexpr TipoTexto kDetalle{12.5};
-constexpr TipoTexto kHace{11.5};
+constexpr TipoTexto kTituloNoLeida = rampa::fila.con(rampa::pesoExtra);
+constexpr TipoTexto kTituloLeida = rampa::fila.con(rampa::pesoSeminegrita);
+constexpr TipoTexto kDetalle = rampa::detalle;
+constexpr TipoTexto kHace = rampa::menudo;
 constexpr int kRelleno = 10;
 constexpr int kIniciales = 38;
 constexpr int kTrasIniciales = 12;

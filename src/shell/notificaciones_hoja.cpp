@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr TipoTexto kResumen{13};
+constexpr TipoTexto kResumen = rampa::apoyo;
 constexpr int kBajoResumen = 8;
 constexpr int kSobreBoton = 12;
 

@@ -58,18 +58,18 @@ inline constexpr int huecoDetalleNube = 10;
 
 namespace rampa::shell {
 
-inline constexpr TipoTexto encabezadoGrupo{10.5, pesoNegrita, 1.2};
-inline constexpr TipoTexto lineaVendedor{12};
-inline constexpr TipoTexto filaIdle{14, pesoMedio};
-inline constexpr TipoTexto filaActiva{14, pesoNegrita};
-inline constexpr TipoTexto insigniaFila{11, pesoExtra};
-inline constexpr TipoTexto migaGrupo{13, pesoSeminegrita};
-inline constexpr TipoTexto migaTitulo{13, pesoNegrita};
-inline constexpr TipoTexto tituloBarraMovil{18, pesoExtra};
-inline constexpr TipoTexto nombreAvatar{13, pesoNegrita};
-inline constexpr TipoTexto lineaAvatar{11.5};
-inline constexpr TipoTexto letraAvatar{15, pesoExtra};
-inline constexpr TipoTexto insigniaBoton{10, pesoExtra};
-inline constexpr TipoTexto detalleNube{12.5};
+inline constexpr TipoTexto encabezadoGrupo = rampa::rotulo.con(pesoNegrita, 1.2);
+inline constexpr TipoTexto lineaVendedor = rampa::pequeno;
+inline constexpr TipoTexto filaIdle = rampa::cuerpo.con(pesoMedio);
+inline constexpr TipoTexto filaActiva = rampa::cuerpo.con(pesoNegrita);
+inline constexpr TipoTexto insigniaFila = rampa::diminuto.con(pesoExtra);
+inline constexpr TipoTexto migaGrupo = rampa::apoyo.con(pesoSeminegrita);
+inline constexpr TipoTexto migaTitulo = rampa::apoyo.con(pesoNegrita);
+inline constexpr TipoTexto tituloBarraMovil = rampa::titular.con(pesoExtra);
+inline constexpr TipoTexto nombreAvatar = rampa::apoyo.con(pesoNegrita);
+inline constexpr TipoTexto lineaAvatar = rampa::menudo;
+inline constexpr TipoTexto letraAvatar = rampa::destacado.con(pesoExtra);
+inline constexpr TipoTexto insigniaBoton = rampa::contador.con(pesoExtra);
+inline constexpr TipoTexto detalleNube = rampa::detalle;
 
 } // namespace rampa::shell

@@ -6,11 +6,15 @@
 
 #include <QMargins>
 
-// A step of the type ramp: size in logical pixels, weight on the 100…900 scale, letter spacing in pixels.
+// A step of the type ramp, or a role set on one: size in logical pixels, weight on the 100…900 scale,
+// letter spacing in pixels.
 struct TipoTexto {
     double px;
     int peso = 400;
     double espaciado = 0.0;
+
+    // The same size at another weight and spacing: how a role takes its step.
+    constexpr TipoTexto con(int otroPeso, double otroEspaciado = 0.0) const { return {px, otroPeso, otroEspaciado}; }
 };
 
 namespace rampa {
@@ -21,61 +25,74 @@ inline constexpr int pesoSeminegrita = 600;
 inline constexpr int pesoNegrita = 700;
 inline constexpr int pesoExtra = 800;
 
-inline constexpr TipoTexto cuerpo{14};
-inline constexpr TipoTexto tituloPagina{26, pesoExtra, -0.6};
-inline constexpr TipoTexto tituloPaginaCompacto{22, pesoExtra, -0.6};
-inline constexpr TipoTexto subtituloPagina{14};
-inline constexpr TipoTexto tituloTarjeta{16, pesoNegrita};
-inline constexpr TipoTexto subtituloTarjeta{12.5};
-inline constexpr TipoTexto etiquetaCifra{13, pesoMedio};
-inline constexpr TipoTexto valorCifra{24, pesoExtra, -0.5};
-inline constexpr TipoTexto pistaCifra{12};
+// The ramp: every size the app writes in, once, at the regular weight. The roles below and the screens'
+// own roles (in their *_metricas.h) take a step and the weight they need, never a size of their own.
+inline constexpr TipoTexto contador{10};      // counts on icon buttons
+inline constexpr TipoTexto rotulo{10.5};      // spaced capitals over a group
+inline constexpr TipoTexto diminuto{11};      // chart axes, small badges, the brand's motto
+inline constexpr TipoTexto menudo{11.5};      // figure labels, table headers, bolívar lines
+inline constexpr TipoTexto pequeno{12};       // help texts and secondary lines
+inline constexpr TipoTexto detalle{12.5};     // subtitles and a row's detail
+inline constexpr TipoTexto apoyo{13};         // chips, legends, side texts
+inline constexpr TipoTexto fila{13.5};        // a list row's title and amount
+inline constexpr TipoTexto cuerpo{14};        // body text, buttons, names
+inline constexpr TipoTexto destacado{15};     // names and figures that stand out in a row or card
+inline constexpr TipoTexto encabezado{16};    // card titles
+inline constexpr TipoTexto realce{17};        // a tile's or a chip's own figure
+inline constexpr TipoTexto marca{17.86};      // the brand word beside the mark
+inline constexpr TipoTexto titular{18};       // the phone bar's title, a ring's figure
+inline constexpr TipoTexto dialogo{19};       // dialog and sheet titles, a card's price
+inline constexpr TipoTexto formulario{20};    // form titles
+inline constexpr TipoTexto grande{22};        // totals, the compact page title
+inline constexpr TipoTexto cifra{24};         // key figures
+inline constexpr TipoTexto pagina{26};        // page titles
+inline constexpr TipoTexto enorme{32};        // the greeting card's figure, compact
+inline constexpr TipoTexto gigante{40};       // the greeting card's figure, the login panel's motto
+
+// Shared roles.
+inline constexpr TipoTexto tituloPagina = pagina.con(pesoExtra, -0.6);
+inline constexpr TipoTexto tituloPaginaCompacto = grande.con(pesoExtra, -0.6);
+inline constexpr TipoTexto subtituloPagina = cuerpo;
+inline constexpr TipoTexto tituloTarjeta = encabezado.con(pesoNegrita);
+inline constexpr TipoTexto subtituloTarjeta = detalle;
+inline constexpr TipoTexto etiquetaCifra = apoyo.con(pesoMedio);
+inline constexpr TipoTexto valorCifra = cifra.con(pesoExtra, -0.5);
+inline constexpr TipoTexto pistaCifra = pequeno;
+// A card's small figures: a label over its value.
+inline constexpr TipoTexto etiquetaCifraTarjeta = menudo;
+inline constexpr TipoTexto valorCifraTarjeta = cuerpo.con(pesoExtra);
 // Delta badges and pills.
-inline constexpr TipoTexto insignia{12, pesoNegrita};
-inline constexpr TipoTexto segmento{12.5, pesoNegrita};
-inline constexpr TipoTexto mensajeVacio{14};
+inline constexpr TipoTexto insignia = pequeno.con(pesoNegrita);
+inline constexpr TipoTexto segmento = detalle.con(pesoNegrita);
+inline constexpr TipoTexto mensajeVacio = cuerpo;
 // Filled, outlined and text buttons.
-inline constexpr TipoTexto boton{14, pesoSeminegrita};
-inline constexpr TipoTexto chip{13, pesoMedio};
-inline constexpr TipoTexto tituloDialogo{19, pesoExtra};
-inline constexpr TipoTexto tituloFormulario{20, pesoExtra};
-inline constexpr TipoTexto tituloHoja{19, pesoExtra};
+inline constexpr TipoTexto boton = cuerpo.con(pesoSeminegrita);
+inline constexpr TipoTexto chip = apoyo.con(pesoMedio);
+inline constexpr TipoTexto tituloDialogo = dialogo.con(pesoExtra);
+inline constexpr TipoTexto tituloFormulario = formulario.con(pesoExtra);
+inline constexpr TipoTexto tituloHoja = dialogo.con(pesoExtra);
 // Body of a question and of a snack bar.
-inline constexpr TipoTexto mensaje{14};
-inline constexpr TipoTexto accionToast{14, pesoNegrita};
-inline constexpr TipoTexto ayuda{12};
-inline constexpr TipoTexto palabraMarca{17.86, pesoExtra, -0.4};
-inline constexpr TipoTexto lemaMarca{11};
+inline constexpr TipoTexto mensaje = cuerpo;
+inline constexpr TipoTexto accionToast = cuerpo.con(pesoNegrita);
+inline constexpr TipoTexto ayuda = pequeno;
+inline constexpr TipoTexto palabraMarca = marca.con(pesoExtra, -0.4);
+inline constexpr TipoTexto lemaMarca = diminuto;
 // Letters drawn at a fraction of their box: initials and the product photo's placeholder.
 inline constexpr double letraIniciales = 0.36;
 inline constexpr int pesoLetraIniciales = pesoExtra;
 inline constexpr int pesoLetraFoto = pesoExtra;
 // The bolívar line under an amount, at the caller's size.
 inline constexpr int pesoBolivares = pesoSeminegrita;
-// Selling sheets and forms: product rows, the quantity field, the price box, labelled fields.
-inline constexpr TipoTexto nombreFila{15, pesoNegrita};
-inline constexpr TipoTexto lineaFila{12.5};
-inline constexpr TipoTexto precioFila{15, pesoExtra};
-inline constexpr TipoTexto botonBulto{12.5, pesoNegrita};
-inline constexpr TipoTexto cantidadCampo{22, pesoExtra};
-inline constexpr TipoTexto totalVenta{22, pesoExtra, -0.4};
-inline constexpr TipoTexto precioUnitario{13, pesoSeminegrita};
-inline constexpr TipoTexto etiquetaCampo{12.5, pesoMedio};
-inline constexpr TipoTexto errorCampo{12, pesoMedio};
-inline constexpr TipoTexto encabezadoSeccion{13, pesoNegrita};
-inline constexpr TipoTexto tituloInterruptor{14, pesoSeminegrita};
-// Products and movements: the table's header, the card's price, a movement row and a form's preview.
-inline constexpr TipoTexto encabezadoTabla{11.5, pesoNegrita, 0.6};
-inline constexpr TipoTexto nombreTabla{14, pesoNegrita};
-inline constexpr TipoTexto lineaTabla{12};
-inline constexpr TipoTexto precioTachado{11.5};
-inline constexpr TipoTexto precioTarjeta{19, pesoExtra};
-inline constexpr TipoTexto stockCelda{13, pesoNegrita};
-inline constexpr TipoTexto transitoCelda{11.5, pesoNegrita};
-inline constexpr TipoTexto nombreMovimiento{13.5, pesoNegrita};
-inline constexpr TipoTexto detalleMovimiento{12};
-inline constexpr TipoTexto cantidadMovimiento{15, pesoExtra};
-inline constexpr TipoTexto resultadoPrevia{15, pesoExtra};
+// Forms and selling sheets: the sale's total, labelled fields, section headers and switch rows.
+inline constexpr TipoTexto totalVenta = grande.con(pesoExtra, -0.4);
+inline constexpr TipoTexto etiquetaCampo = detalle.con(pesoMedio);
+inline constexpr TipoTexto errorCampo = pequeno.con(pesoMedio);
+inline constexpr TipoTexto encabezadoSeccion = apoyo.con(pesoNegrita);
+inline constexpr TipoTexto tituloInterruptor = cuerpo.con(pesoSeminegrita);
+// A table row's name and line: the products' table and the orders' rows.
+inline constexpr TipoTexto nombreTabla = cuerpo.con(pesoNegrita);
+inline constexpr TipoTexto lineaTabla = pequeno;
+
 
 } // namespace rampa
 
@@ -153,89 +170,49 @@ inline constexpr int vacioMargen = 36;
 inline constexpr int vacioHueco = 12;
 inline constexpr int buscadorHueco = 10;
 
-// Selling sheets: a product row (photo, texts, price or pack buttons), the quantity row, the price box.
-inline constexpr double fotoFila = 50;
-inline constexpr double radioFotoFila = 12;
-inline constexpr double letraFotoFila = 20;
-inline constexpr int altoFilaProducto = 78;
-inline constexpr int altoFilaConBultos = 128;
-inline constexpr double altoBotonBulto = 40;
-inline constexpr double radioBotonBulto = 12;
-inline constexpr double insigniaMas = 30;
-inline constexpr double iconoMas = 18;
-inline constexpr int entreFotoYTexto = 12;
-inline constexpr int entreTextoYPrecio = 12;
-inline constexpr int entreBotonesBulto = 8;
+// Forms and selling sheets: the price box, labelled fields and the gaps between them.
 inline constexpr double radioCajaPrecio = 16;
 inline constexpr QMargins rellenoCajaPrecio{16, 14, 16, 14};
 inline constexpr int entreCampos = 14;
 inline constexpr int etiquetaSobreCampo = 6;
 inline constexpr int errorBajoCampo = 6;
-inline constexpr int entreSecciones = 18;
-inline constexpr double botonCantidad = 48;
 
-// Products screen: the thumbnail, the table's rows and last column, the compact card, the chips and the
-// stock bar; movements: the kind's icon box.
-inline constexpr double miniatura = 40;
-inline constexpr double radioMiniatura = 12;
-inline constexpr double letraMiniatura = 16;
-inline constexpr int anchoFotoMiniatura = 120;
-inline constexpr int altoFilaTabla = 66;
-inline constexpr int altoTarjetaProducto = 134;
-inline constexpr double anchoMenuFila = 48;
+// A row of filter chips over a list.
 inline constexpr int altoChipFiltro = 38;
-inline constexpr double altoBarraStock = 5;
-inline constexpr double cajaIconoMovimiento = 38;
-inline constexpr double radioIconoMovimiento = 11;
-inline constexpr double iconoMovimiento = 19;
-inline constexpr int altoFilaMovimiento = 66;
 
 } // namespace metrica
 
-// The home dashboard and the settings screen.
-namespace rampa {
-inline constexpr TipoTexto saludoHero{14, pesoSeminegrita};
-inline constexpr TipoTexto ventasHero{40, pesoExtra, -1};
-inline constexpr TipoTexto ventasHeroCompacto{32, pesoExtra, -1};
-inline constexpr TipoTexto lineaHero{13};
-inline constexpr TipoTexto valorChip{17, pesoExtra};
-inline constexpr TipoTexto etiquetaChip{11.5};
-inline constexpr TipoTexto ejeGrafico{11};
-inline constexpr TipoTexto globoGrafico{12.5, pesoNegrita};
-inline constexpr TipoTexto totalDona{16, pesoExtra};
-inline constexpr TipoTexto pieDona{11};
-inline constexpr TipoTexto leyenda{13};
-inline constexpr TipoTexto leyendaParte{13, pesoNegrita};
-inline constexpr TipoTexto nombreLista{13.5, pesoSeminegrita};
-inline constexpr TipoTexto cifraLista{12.5, pesoNegrita};
-inline constexpr TipoTexto montoLista{13.5, pesoExtra};
-inline constexpr TipoTexto pieLista{11.5};
-inline constexpr TipoTexto puesto{13, pesoExtra};
-inline constexpr TipoTexto tituloSeccion{15, pesoNegrita};
-inline constexpr TipoTexto tasaGrande{20, pesoExtra};
-} // namespace rampa
-
+// What the screens' panels share: the room above and below a screen's content, the gap between its blocks,
+// a key-figure tile's least width and the window width from which two columns stand side by side.
 namespace metrica {
 inline constexpr int panelArriba = 4;
 inline constexpr int panelAbajo = 32;
 inline constexpr int entreBloques = 16;
 inline constexpr double anchoMinimoCifra = 160;
+inline constexpr double anchoDosColumnas = 1100;
+} // namespace metrica
+
+// The greeting card of the home dashboard and of the seller's sales.
+namespace rampa {
+inline constexpr TipoTexto saludoHero = cuerpo.con(pesoSeminegrita);
+inline constexpr TipoTexto ventasHero = gigante.con(pesoExtra, -1);
+inline constexpr TipoTexto lineaHero = apoyo;
+} // namespace rampa
+
+namespace metrica {
 inline constexpr double radioHero = 24;
 inline constexpr int rellenoHero = 26;
-inline constexpr int rellenoHeroCompacto = 20;
-inline constexpr double circuloHero = 180;
-inline constexpr double circuloHeroArriba = 60;
-inline constexpr double circuloHeroDerecha = 40;
-inline constexpr double opacidadCirculoHero = 0.14;
-inline constexpr int bajoSaludo = 6;
-inline constexpr int sobreChips = 18;
-inline constexpr int entreChips = 10;
-inline constexpr double radioChipHero = 16;
-inline constexpr QMargins rellenoChipHero{14, 12, 14, 12};
-inline constexpr double iconoChipHero = 20;
-inline constexpr int chipIconoTexto = 10;
-inline constexpr double flechaChipHero = 18;
-inline constexpr int chipTextoFlecha = 4;
+} // namespace metrica
+
+// Charts: the line's axes and hover bubble, the donut, and the coloured square of a legend.
+namespace rampa {
+inline constexpr TipoTexto ejeGrafico = diminuto;
+inline constexpr TipoTexto globoGrafico = detalle.con(pesoNegrita);
+inline constexpr TipoTexto totalDona = encabezado.con(pesoExtra);
+inline constexpr TipoTexto pieDona = diminuto;
+} // namespace rampa
+
+namespace metrica {
 inline constexpr double altoGrafico = 230;
 inline constexpr double anchoEjeGrafico = 44;
 inline constexpr double altoEjeGrafico = 26;
@@ -251,34 +228,14 @@ inline constexpr double dona = 150;
 inline constexpr double grosorDona = 22;
 inline constexpr double huecoDona = 48;
 inline constexpr double separacionDona = 3;
-inline constexpr int donaLeyenda = 20;
-inline constexpr int filaLeyenda = 5;
 inline constexpr double cuadroLeyenda = 10;
 inline constexpr double radioCuadroLeyenda = 3;
-inline constexpr int cuadroTexto = 8;
-inline constexpr int bajoFilaStock = 14;
-inline constexpr int bajoFilaTop = 12;
-inline constexpr int sobreBarra = 6;
-inline constexpr int bajoBarra = 4;
-inline constexpr double altoBarraLista = 6;
-inline constexpr double insigniaPuesto = 30;
-inline constexpr double radioPuesto = 9;
-inline constexpr int puestoTexto = 12;
-inline constexpr int rellenoPieRecientes = 8;
-inline constexpr int altoFilaPedido = 60;
-inline constexpr double puntoEstado = 10;
-// Settings.
-inline constexpr int anchoAjustes = 720;
-inline constexpr double cajaIconoSeccion = 34;
-inline constexpr double iconoSeccion = 19;
-inline constexpr double cajaLogo = 72;
-inline constexpr int logoDecodificado = 220;
-inline constexpr int ladoLogo = 512;
-inline constexpr double radioCajaLogo = 16;
-inline constexpr double radioCajaTasa = 14;
-inline constexpr QMargins rellenoCajaTasa{16, 14, 16, 14};
-inline constexpr double altoMiniatura = 84;
-inline constexpr double radioMiniaturaTema = 10;
-inline constexpr double bordeTemaElegido = 2;
-inline constexpr int duracionBordeTema = 180;
 } // namespace metrica
+
+// Ranked lists (the dashboard's, the commissions') and the titles of a screen's sections.
+namespace rampa {
+inline constexpr TipoTexto nombreLista = fila.con(pesoSeminegrita);
+inline constexpr TipoTexto montoLista = fila.con(pesoExtra);
+inline constexpr TipoTexto pieLista = menudo;
+inline constexpr TipoTexto tituloSeccion = destacado.con(pesoNegrita);
+} // namespace rampa

@@ -1,5 +1,6 @@
 #include "vendedor/elegir_presentacion.h"
 
+#include "vendedor/elegir_metricas.h"
 #include "widgets/campo.h"
 #include "widgets/dialogos.h"
 #include "widgets/monto.h"
@@ -19,7 +20,7 @@ QPushButton* botonPaso(const QString& icono, const QString& nombre, QWidget* par
 {
     QPushButton* b = botonContorno(QString(), parent, icono);
     b->setObjectName(nombre);
-    const int lado = int(metrica::botonCantidad);
+    const int lado = int(metrica::elegir::botonCantidad);
     b->setFixedSize(lado, lado);
     return b;
 }
@@ -35,7 +36,7 @@ TEtiqueta* encabezado(const QString& texto, QWidget* parent)
 
 CampoCantidad::CampoCantidad(QWidget* parent) : QLineEdit(parent)
 {
-    setFont(fuente(rampa::cantidadCampo));
+    setFont(fuente(rampa::elegir::cantidadCampo));
     setAlignment(Qt::AlignCenter);
     repintarConTema(this);
 }
@@ -86,7 +87,7 @@ SelectorPresentacion::SelectorPresentacion(const Tasa& tasa, std::shared_ptr<con
     col->addWidget(_disponible);
 
     if (_producto->tieneTallas()) {
-        col->addSpacing(metrica::entreSecciones);
+        col->addSpacing(metrica::elegir::entreSecciones);
         col->addWidget(encabezado(QStringLiteral("Talla"), this));
         col->addSpacing(metrica::etiquetaSobreCampo + 2);
         auto* zona = new QWidget(this);
@@ -108,7 +109,7 @@ SelectorPresentacion::SelectorPresentacion(const Tasa& tasa, std::shared_ptr<con
     }
 
     if (_producto->vendeBultos()) {
-        col->addSpacing(metrica::entreSecciones);
+        col->addSpacing(metrica::elegir::entreSecciones);
         const auto c0 = elegir::contenidoPresentacion(*_producto, _cliente.get(), _estado, 0);
         _segmento = new Segmented(_estado.bulto, {{false, c0.opcionUnidad}, {true, c0.opcionBulto}},
                                   [this](const QVariant& v) {
@@ -123,7 +124,7 @@ SelectorPresentacion::SelectorPresentacion(const Tasa& tasa, std::shared_ptr<con
         col->addWidget(_segmento, 0, Qt::AlignLeft);
     }
 
-    col->addSpacing(metrica::entreSecciones);
+    col->addSpacing(metrica::elegir::entreSecciones);
     // The label and the message belong to the whole row, so the buttons stay level with the field.
     auto* filaCantidad = new QWidget;
     auto* fc = new QHBoxLayout(filaCantidad);
@@ -148,14 +149,14 @@ SelectorPresentacion::SelectorPresentacion(const Tasa& tasa, std::shared_ptr<con
     });
     connect(_cantidad, &QLineEdit::returnPressed, this, &SelectorPresentacion::agregar);
 
-    col->addSpacing(metrica::entreSecciones);
+    col->addSpacing(metrica::elegir::entreSecciones);
     // The price box: the soft accent behind the unit price and the total.
     auto* caja = new CajaRedondeada(&TPalette::acentoSuave, metrica::radioCajaPrecio, this);
     caja->setObjectName(QStringLiteral("cajaPrecio"));
     auto* fp = new QHBoxLayout(caja);
     fp->setContentsMargins(metrica::rellenoCajaPrecio);
-    fp->setSpacing(metrica::entreTextoYPrecio);
-    _precio = new TEtiqueta(QString(), rampa::precioUnitario, &TPalette::acento, caja);
+    fp->setSpacing(metrica::elegir::entreTextoYPrecio);
+    _precio = new TEtiqueta(QString(), rampa::elegir::precioUnitario, &TPalette::acento, caja);
     _precio->setObjectName(QStringLiteral("precioUnitario"));
     fp->addWidget(_precio, 1, Qt::AlignVCenter);
     auto* derecha = new QVBoxLayout;
@@ -171,7 +172,7 @@ SelectorPresentacion::SelectorPresentacion(const Tasa& tasa, std::shared_ptr<con
     fp->addLayout(derecha);
     col->addWidget(caja);
 
-    col->addSpacing(metrica::entreSecciones);
+    col->addSpacing(metrica::elegir::entreSecciones);
     _agregar = botonLleno(QStringLiteral("Agregar"), this);
     _agregar->setObjectName(QStringLiteral("agregar"));
     connect(_agregar, &QPushButton::clicked, this, &SelectorPresentacion::agregar);

@@ -2,6 +2,7 @@
 
 #include "moneda/tasa.h"
 #include "theme/t_theme.h"
+#include "vendedor/elegir_metricas.h"
 #include "vendedor/elegir_producto_logica.h"
 #include "vendedor/elegir_producto_modelo.h"
 
@@ -68,35 +69,35 @@ ProductoFilaDelegate::ProductoFilaDelegate(std::shared_ptr<const Cliente> client
     , _paraCompra(paraCompra)
     , _colores(std::move(colores))
 {
-    altoFila = metrica::altoFilaProducto;
+    altoFila = metrica::elegir::altoFilaProducto;
 }
 
 QSize ProductoFilaDelegate::sizeHint(const QStyleOptionViewItem& opcion, const QModelIndex& indice) const
 {
     const bool conBultos = indice.data(ProductosElegiblesModel::rolConBultos).toBool();
     return {opcion.rect.width() > 0 ? opcion.rect.width() : 320,
-            conBultos ? metrica::altoFilaConBultos : metrica::altoFilaProducto};
+            conBultos ? metrica::elegir::altoFilaConBultos : metrica::elegir::altoFilaProducto};
 }
 
 ProductoFilaDelegate::Geometria ProductoFilaDelegate::geometria(const QRectF& c, bool conBultos, double anchoPrecio)
 {
     Geometria g;
-    const double alto = conBultos ? metrica::altoFilaProducto : c.height();
-    const double lado = metrica::fotoFila;
+    const double alto = conBultos ? metrica::elegir::altoFilaProducto : c.height();
+    const double lado = metrica::elegir::fotoFila;
     g.foto = QRectF(c.left(), c.top() + (alto - lado) / 2, lado, lado);
-    const double x = g.foto.right() + metrica::entreFotoYTexto;
+    const double x = g.foto.right() + metrica::elegir::entreFotoYTexto;
     if (conBultos) {
         g.texto = QRectF(x, c.top(), std::max(0.0, c.right() - x), alto);
-        const double ab = metrica::altoBotonBulto;
-        const double ancho = std::max(0.0, (c.width() - metrica::entreBotonesBulto) / 2);
+        const double ab = metrica::elegir::altoBotonBulto;
+        const double ancho = std::max(0.0, (c.width() - metrica::elegir::entreBotonesBulto) / 2);
         const double y = c.top() + alto;
         g.botonUnidad = QRectF(c.left(), y, ancho, ab);
         g.botonBulto = QRectF(c.right() - ancho, y, ancho, ab);
         return g;
     }
-    const double derecha = anchoPrecio + metrica::entreTextoYPrecio + metrica::insigniaMas;
+    const double derecha = anchoPrecio + metrica::elegir::entreTextoYPrecio + metrica::elegir::insigniaMas;
     g.precio = QRectF(c.right() - derecha, c.top(), derecha, c.height());
-    g.texto = QRectF(x, c.top(), std::max(0.0, g.precio.left() - metrica::entreTextoYPrecio - x), c.height());
+    g.texto = QRectF(x, c.top(), std::max(0.0, g.precio.left() - metrica::elegir::entreTextoYPrecio - x), c.height());
     return g;
 }
 
@@ -114,10 +115,10 @@ const Producto* ProductoFilaDelegate::productoDe(const QModelIndex& indice) cons
 double ProductoFilaDelegate::anchoPrecio(const Producto& producto) const
 {
     const QString precio = elegir::textoPrecioFila(producto, _cliente.get(), _paraCompra);
-    double ancho = QFontMetricsF(fuente(rampa::precioFila)).horizontalAdvance(precio);
+    double ancho = QFontMetricsF(fuente(rampa::elegir::precioFila)).horizontalAdvance(precio);
     if (producto.precioDisponible())
         if (const auto bs = enBs(elegir::precioFila(producto, _cliente.get(), _paraCompra)))
-            ancho = std::max(ancho, QFontMetricsF(fuente(rampa::ayuda.px, rampa::pesoBolivares)).horizontalAdvance(*bs));
+            ancho = std::max(ancho, QFontMetricsF(fuente(rampa::elegir::bolivaresFila)).horizontalAdvance(*bs));
     return std::ceil(ancho);
 }
 
@@ -134,7 +135,7 @@ void ProductoFilaDelegate::pintarFila(QPainter& p, const Fila& fila, const QMode
     p.setRenderHint(QPainter::TextAntialiasing);
 
     // Photo.
-    const int ancho = int(std::ceil(metrica::fotoFila * 2));
+    const int ancho = int(std::ceil(metrica::elegir::fotoFila * 2));
     QImage* imagen = producto->imagen.isEmpty() ? nullptr : _fotos.object(producto->imagen);
     if (!imagen && !producto->imagen.isEmpty()) {
         const QImage leida = FotoProducto::imagenLocal(producto->imagen, ancho);
@@ -146,18 +147,19 @@ void ProductoFilaDelegate::pintarFila(QPainter& p, const Fila& fila, const QMode
     if (imagen) {
         p.save();
         QPainterPath forma;
-        forma.addRoundedRect(g.foto, metrica::radioFotoFila, metrica::radioFotoFila);
+        forma.addRoundedRect(g.foto, metrica::elegir::radioFotoFila, metrica::elegir::radioFotoFila);
         p.setClipPath(forma);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(g.foto, *imagen, recorte(QSizeF(imagen->size()), g.foto.size()));
         p.restore();
     } else {
-        FotoProducto::pintar(p, g.foto, *producto, _colores, metrica::radioFotoFila, metrica::letraFotoFila, ancho);
+        FotoProducto::pintar(p, g.foto, *producto, _colores, metrica::elegir::radioFotoFila,
+                             metrica::elegir::letraFotoFila, ancho);
     }
 
     // Name and the stock or sizes line, centred together beside the photo.
-    const QFont fNombre = fuente(rampa::nombreFila);
-    const QFont fLinea = fuente(rampa::lineaFila);
+    const QFont fNombre = fuente(rampa::elegir::nombreFila);
+    const QFont fLinea = fuente(rampa::elegir::lineaFila);
     const double hNombre = altoLinea(fNombre);
     const double hLinea = altoLinea(fLinea);
     const int lineas = lineasDelNombre(fNombre, producto->nombre, g.texto.width());
@@ -174,13 +176,13 @@ void ProductoFilaDelegate::pintarFila(QPainter& p, const Fila& fila, const QMode
                 Qt::AlignLeft | Qt::AlignVCenter, linea);
 
     if (conBultos) {
-        const QFont fBoton = fuente(rampa::botonBulto);
+        const QFont fBoton = fuente(rampa::elegir::botonBulto);
         for (const auto& [caja, boton] : {std::pair{g.botonUnidad, elegir::botonUnidad(*producto, _cliente.get())},
                                           std::pair{g.botonBulto, elegir::botonBulto(*producto, _cliente.get())}}) {
             const QRectF b = caja.adjusted(0.5, 0.5, -0.5, -0.5);
             p.setPen(QPen(pal.borde, metrica::grosorBorde));
             p.setBrush(pal.fondo);
-            p.drawRoundedRect(b, metrica::radioBotonBulto, metrica::radioBotonBulto);
+            p.drawRoundedRect(b, metrica::elegir::radioBotonBulto, metrica::elegir::radioBotonBulto);
             const double icono = metrica::iconoBoton;
             const QRectF ci(b.left() + 10, b.center().y() - icono / 2, icono, icono);
             pintarIcono(p, ci, QStringLiteral("add"), pal.acento, icono);
@@ -200,16 +202,16 @@ void ProductoFilaDelegate::pintarFila(QPainter& p, const Fila& fila, const QMode
     }
 
     // Price, its bolívar line, and the plus badge.
-    const double badge = metrica::insigniaMas;
+    const double badge = metrica::elegir::insigniaMas;
     const QRectF circulo(g.precio.right() - badge, g.precio.center().y() - badge / 2, badge, badge);
     p.setPen(Qt::NoPen);
     p.setBrush(pal.acentoSuave);
     p.drawEllipse(circulo);
-    pintarIcono(p, circulo, QStringLiteral("add"), pal.acento, metrica::iconoMas);
+    pintarIcono(p, circulo, QStringLiteral("add"), pal.acento, metrica::elegir::iconoMas);
 
-    const QFont fPrecio = fuente(rampa::precioFila);
-    const QFont fBs = fuente(rampa::ayuda.px, rampa::pesoBolivares);
-    const QRectF zona(g.precio.left(), g.precio.top(), g.precio.width() - badge - metrica::entreTextoYPrecio,
+    const QFont fPrecio = fuente(rampa::elegir::precioFila);
+    const QFont fBs = fuente(rampa::elegir::bolivaresFila);
+    const QRectF zona(g.precio.left(), g.precio.top(), g.precio.width() - badge - metrica::elegir::entreTextoYPrecio,
                       g.precio.height());
     std::optional<QString> bs;
     if (producto->precioDisponible())

@@ -26,7 +26,7 @@ void FilaTocable::leaveEvent(QEvent*)
 
 void FilaTocable::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (rect().contains(e->position().toPoint()))
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
         Q_EMIT tocada();
 }
 

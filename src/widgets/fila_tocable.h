@@ -1,6 +1,6 @@
 #pragma once
 
-// The base of a painted row (or small painted button) that acts when tapped: a click released inside it,
+// The base of a painted row (or small painted button) that acts when tapped: a left click released inside it,
 // or Enter, Return or Space while it has the keyboard focus, emits `tocada`. It takes the focus by Tab,
 // shows the hand cursor and repaints as the pointer enters and leaves, so that the kind's paintEvent only
 // asks `encima()`.

@@ -5,31 +5,64 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+// ---- The items' list -------------------------------------------------------------------------------------
 
-QList<QLayoutItem*> visibles(const QList<QLayoutItem*>& items)
+ListaLayout::ListaLayout(QWidget* parent) : QLayout(parent)
+{
+    setContentsMargins(0, 0, 0, 0);
+}
+
+ListaLayout::~ListaLayout()
+{
+    while (QLayoutItem* i = takeAt(0))
+        delete i;
+}
+
+void ListaLayout::addItem(QLayoutItem* item)
+{
+    _items << item;
+    invalidate();
+}
+
+QLayoutItem* ListaLayout::itemAt(int i) const
+{
+    return i >= 0 && i < _items.size() ? _items.at(i) : nullptr;
+}
+
+QLayoutItem* ListaLayout::takeAt(int i)
+{
+    if (i < 0 || i >= _items.size())
+        return nullptr;
+    QLayoutItem* item = _items.takeAt(i);
+    invalidate();
+    return item;
+}
+
+int ListaLayout::heightForWidth(int ancho) const
+{
+    return colocar(QRect(0, 0, ancho, 0), false);
+}
+
+void ListaLayout::setGeometry(const QRect& r)
+{
+    QLayout::setGeometry(r);
+    colocar(r, true);
+}
+
+QList<QLayoutItem*> ListaLayout::visibles() const
 {
     QList<QLayoutItem*> r;
-    for (QLayoutItem* i : items)
+    for (QLayoutItem* i : _items)
         if (!i->isEmpty())
             r << i;
     return r;
 }
 
-} // namespace
-
 // ---- Flow ------------------------------------------------------------------------------------------------
 
 FlujoLayout::FlujoLayout(QWidget* parent, int espacioH, int espacioV)
-    : QLayout(parent), _espacioH(espacioH), _espacioV(espacioV)
+    : ListaLayout(parent), _espacioH(espacioH), _espacioV(espacioV)
 {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-FlujoLayout::~FlujoLayout()
-{
-    while (QLayoutItem* i = takeAt(0))
-        delete i;
 }
 
 void FlujoLayout::setEspacios(int horizontal, int vertical)
@@ -39,35 +72,10 @@ void FlujoLayout::setEspacios(int horizontal, int vertical)
     invalidate();
 }
 
-void FlujoLayout::addItem(QLayoutItem* item)
-{
-    _items << item;
-    invalidate();
-}
-
-QLayoutItem* FlujoLayout::itemAt(int i) const
-{
-    return i >= 0 && i < _items.size() ? _items.at(i) : nullptr;
-}
-
-QLayoutItem* FlujoLayout::takeAt(int i)
-{
-    if (i < 0 || i >= _items.size())
-        return nullptr;
-    QLayoutItem* item = _items.takeAt(i);
-    invalidate();
-    return item;
-}
-
-int FlujoLayout::heightForWidth(int ancho) const
-{
-    return colocar(QRect(0, 0, ancho, 0), false);
-}
-
 QSize FlujoLayout::minimumSize() const
 {
     QSize s;
-    for (QLayoutItem* i : visibles(_items))
+    for (QLayoutItem* i : visibles())
         s = s.expandedTo(i->minimumSize());
     const QMargins m = contentsMargins();
     return s + QSize(m.left() + m.right(), m.top() + m.bottom());
@@ -77,7 +85,7 @@ QSize FlujoLayout::sizeHint() const
 {
     int ancho = 0;
     int alto = 0;
-    const QList<QLayoutItem*> v = visibles(_items);
+    const QList<QLayoutItem*> v = visibles();
     for (QLayoutItem* i : v) {
         const QSize h = i->sizeHint();
         ancho += h.width();
@@ -87,12 +95,6 @@ QSize FlujoLayout::sizeHint() const
         ancho += _espacioH * int(v.size() - 1);
     const QMargins m = contentsMargins();
     return QSize(ancho + m.left() + m.right(), alto + m.top() + m.bottom());
-}
-
-void FlujoLayout::setGeometry(const QRect& r)
-{
-    QLayout::setGeometry(r);
-    colocar(r, true);
 }
 
 int FlujoLayout::colocar(const QRect& r, bool aplicar) const
@@ -107,7 +109,7 @@ int FlujoLayout::colocar(const QRect& r, bool aplicar) const
     };
     QList<Fila> filas;
     int x = 0;
-    for (QLayoutItem* i : visibles(_items)) {
+    for (QLayoutItem* i : visibles()) {
         QSize h = i->sizeHint().expandedTo(i->minimumSize());
         h.setWidth(std::min(h.width(), std::max(ancho, i->minimumSize().width())));
         if (filas.isEmpty() || (x > 0 && x + h.width() > ancho)) {
@@ -156,40 +158,8 @@ double anchoCeldaRejilla(double ancho, int columnas, double espacio)
 }
 
 RejillaLayout::RejillaLayout(double anchoMinimo, double espacio, QWidget* parent)
-    : QLayout(parent), _anchoMinimo(anchoMinimo), _espacio(std::max(0.0, espacio))
+    : ListaLayout(parent), _anchoMinimo(anchoMinimo), _espacio(std::max(0.0, espacio))
 {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-RejillaLayout::~RejillaLayout()
-{
-    while (QLayoutItem* i = takeAt(0))
-        delete i;
-}
-
-void RejillaLayout::addItem(QLayoutItem* item)
-{
-    _items << item;
-    invalidate();
-}
-
-QLayoutItem* RejillaLayout::itemAt(int i) const
-{
-    return i >= 0 && i < _items.size() ? _items.at(i) : nullptr;
-}
-
-QLayoutItem* RejillaLayout::takeAt(int i)
-{
-    if (i < 0 || i >= _items.size())
-        return nullptr;
-    QLayoutItem* item = _items.takeAt(i);
-    invalidate();
-    return item;
-}
-
-int RejillaLayout::heightForWidth(int ancho) const
-{
-    return colocar(QRect(0, 0, ancho, 0), false);
 }
 
 QSize RejillaLayout::minimumSize() const
@@ -201,7 +171,7 @@ QSize RejillaLayout::minimumSize() const
 QSize RejillaLayout::sizeHint() const
 {
     const QMargins m = contentsMargins();
-    const int n = int(visibles(_items).size());
+    const int n = int(visibles().size());
     if (n == 0)
         return QSize(m.left() + m.right(), m.top() + m.bottom());
     const int ancho = int(std::ceil(n * std::max(0.0, _anchoMinimo) + (n - 1) * _espacio));
@@ -209,17 +179,11 @@ QSize RejillaLayout::sizeHint() const
     return QSize(total, heightForWidth(total));
 }
 
-void RejillaLayout::setGeometry(const QRect& r)
-{
-    QLayout::setGeometry(r);
-    colocar(r, true);
-}
-
 int RejillaLayout::colocar(const QRect& r, bool aplicar) const
 {
     const QMargins m = contentsMargins();
     const QRect zona = r.marginsRemoved(m);
-    const QList<QLayoutItem*> v = visibles(_items);
+    const QList<QLayoutItem*> v = visibles();
     const int n = int(v.size());
     const int columnas = columnasRejilla(zona.width(), _anchoMinimo, n);
     if (aplicar)

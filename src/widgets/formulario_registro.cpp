@@ -2,8 +2,10 @@
 
 #include "widgets/etiqueta.h"
 #include "widgets/interruptor.h"
+#include "widgets/ui_botones.h"
 
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 void avisarQueYaNoEsta(QWidget* formulario, const QString& este)
@@ -49,4 +51,23 @@ TInterruptor* filaInterruptor(QBoxLayout* columna, const QString& nombre, const 
     fila->addWidget(interruptor, 0, Qt::AlignVCenter);
     columna->addLayout(fila);
     return interruptor;
+}
+
+PieFormulario pieFormulario(QBoxLayout* columna, std::function<void()> guardar, const QString& nombreEliminar,
+                            std::function<void()> eliminar, QWidget* parent)
+{
+    PieFormulario pie;
+    auto* fila = new QHBoxLayout;
+    fila->setContentsMargins(0, 0, 0, 0);
+    if (eliminar) {
+        pie.eliminar = botonTexto(QStringLiteral("Eliminar"), parent);
+        pie.eliminar->setObjectName(nombreEliminar);
+        enPeligro(pie.eliminar);
+        QObject::connect(pie.eliminar, &QPushButton::clicked, parent, [eliminar = std::move(eliminar)] { eliminar(); });
+        fila->addWidget(pie.eliminar, 0, Qt::AlignBottom);
+    }
+    pie.acciones = new FormActions(QStringLiteral("Guardar"), std::move(guardar), parent);
+    fila->addWidget(pie.acciones, 1);
+    columna->addLayout(fila);
+    return pie;
 }

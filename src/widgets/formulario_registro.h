@@ -7,6 +7,7 @@
 // removed it meanwhile, and an edit of a record nobody holds any more would be lost without a word.
 // The rows a body is made of (its column, two fields side by side, a switch row) are here too.
 
+#include "data/models.h"
 #include "widgets/dialogos.h"
 
 #include <QString>
@@ -17,8 +18,10 @@
 #include <memory>
 #include <utility>
 
+class FormActions;
 class QBoxLayout;
 class QHBoxLayout;
+class QPushButton;
 class QVBoxLayout;
 class TInterruptor;
 
@@ -41,6 +44,19 @@ struct Registros {
         return r;
     }
 };
+
+// The records of `lista`, found by id; `lista` (one of the Store's) outlives the form.
+template<class T>
+Registros<T> registrosEn(const Lista<T>& lista, QString este)
+{
+    return {[&lista](const QString& id) -> std::shared_ptr<T> {
+                for (const auto& r : lista)
+                    if (r->id == id)
+                        return r;
+                return nullptr;
+            },
+            std::move(este)};
+}
 
 // Closes the form that holds `cuerpo` with the id of the record it saved.
 template<class T>
@@ -73,3 +89,12 @@ QHBoxLayout* filaDeCampos(QWidget* a, QWidget* b);
 // left, the switch named `nombre` at the right, set to `activo`.
 TInterruptor* filaInterruptor(QBoxLayout* columna, const QString& nombre, const QString& titulo,
                               const QString& explicacion, bool activo, QWidget* parent);
+
+// The foot of `columna`: the form's actions ("Cancelar" and "Guardar", which runs `guardar`) and, when
+// `eliminar` is given, a danger-coloured "Eliminar" named `nombreEliminar` at their left that runs it.
+struct PieFormulario {
+    QPushButton* eliminar = nullptr;
+    FormActions* acciones = nullptr;
+};
+PieFormulario pieFormulario(QBoxLayout* columna, std::function<void()> guardar, const QString& nombreEliminar,
+                            std::function<void()> eliminar, QWidget* parent);

@@ -6,6 +6,7 @@
 #include "entorno_prueba.h"
 #include "registros_prueba.h"
 #include "moneda/tasa.h"
+#include "vendedor/elegir_metricas.h"
 #include "vendedor/elegir_presentacion.h"
 #include "vendedor/elegir_producto.h"
 #include "vendedor/elegir_producto_delegate.h"
@@ -479,7 +480,7 @@ private Q_SLOTS:
         QCOMPARE(s->lista()->model()->rowCount(), 1);
         // A pack row is taller: its buttons stand under the name.
         QCOMPARE(s->lista()->visualRect(s->lista()->model()->index(0, 0)).height(),
-                 paraCompra ? metrica::altoFilaProducto : metrica::altoFilaConBultos);
+                 paraCompra ? metrica::elegir::altoFilaProducto : metrica::elegir::altoFilaConBultos);
         tocarFila(s->lista(), 0, enBulto);
         QVERIFY(tarea.isReady());
         const auto r = QCoro::waitFor(tarea);

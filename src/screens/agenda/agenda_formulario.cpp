@@ -4,6 +4,7 @@
 #include "widgets/campo.h"
 #include "widgets/dialogos.h"
 #include "widgets/elegir_fecha.h"
+#include "widgets/formulario_registro.h"
 #include "widgets/ui.h"
 
 #include <QHBoxLayout>
@@ -24,9 +25,7 @@ public:
     SelectorHora(QTime inicial, std::function<void(QTime)> alElegir, QWidget* parent = nullptr) : QWidget(parent)
     {
         setObjectName(QStringLiteral("selectorHora"));
-        auto* col = new QVBoxLayout(this);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(metrica::entreCampos);
+        auto* col = columnaFormulario(this);
         auto* hora = new QTimeEdit(inicial, this);
         hora->setObjectName(QStringLiteral("hora"));
         hora->setDisplayFormat(QStringLiteral("HH:mm"));
@@ -34,6 +33,8 @@ public:
         col->addWidget(new FormActions(QStringLiteral("Aceptar"), [hora, f = std::move(alElegir)] { f(hora->time()); }, this));
     }
 };
+
+Registros<Tarea> registrosTarea(Store& store) { return registrosEn(store.tareas, QStringLiteral("Esta tarea")); }
 
 } // namespace
 
@@ -49,9 +50,7 @@ FormularioTarea::FormularioTarea(Store& store, std::shared_ptr<Tarea> tarea, con
     : QWidget(parent), _store(store), _tarea(std::move(tarea)), _datos(agenda::datosIniciales(_tarea.get(), dia))
 {
     setObjectName(QStringLiteral("formularioTarea"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(metrica::entreCampos);
+    auto* col = columnaFormulario(this);
 
     _titulo = lineaDeCampo(QStringLiteral("titulo"), _datos.titulo, this);
     col->addWidget(new CampoEtiquetado(QStringLiteral("¿Qué hay que hacer?"), _titulo, this));
@@ -125,29 +124,19 @@ void FormularioTarea::guardar()
     d.titulo = _titulo->text();
     d.nota = _nota->toPlainText();
     std::shared_ptr<Tarea> destino;
-    if (_tarea) {
-        for (const auto& t : _store.tareas)
-            if (t->id == _tarea->id)
-                destino = t;
-        if (!destino) {
-            toast(this, QStringLiteral("Esta tarea ya no está en la lista."));
-            return;
-        }
-    }
-    if (agenda::guardar(_store, destino, d))
-        Q_EMIT terminado();
+    if (_tarea && !(destino = registrosTarea(_store).vigente(this, _tarea->id)))
+        return;
+    if (auto guardada = agenda::guardar(_store, destino, d))
+        cerrarConRegistro(this, guardada);
 }
 
-QCoro::Task<> editarTarea(QWidget* contexto, Store& store, std::shared_ptr<Tarea> tarea, FechaHora dia)
+QCoro::Task<std::shared_ptr<Tarea>> editarTarea(QWidget* contexto, Store& store, std::shared_ptr<Tarea> tarea,
+                                                FechaHora dia)
 {
-    const bool nueva = !tarea;
-    auto constructor = [&store, tarea, dia](Formulario* f) -> QWidget* {
-        auto* form = new FormularioTarea(store, tarea, dia);
-        QObject::connect(form, &FormularioTarea::terminado, f, [f] { f->cerrar(true); });
-        return form;
-    };
-    co_await abrirFormulario<bool>(contexto, std::move(constructor),
-                                   nueva ? QStringLiteral("Nueva tarea") : QStringLiteral("Editar tarea"));
+    const QString titulo = tarea ? QStringLiteral("Editar tarea") : QStringLiteral("Nueva tarea");
+    return editarRegistro(contexto, registrosTarea(store), titulo, [&store, tarea, dia](Formulario*) -> QWidget* {
+        return new FormularioTarea(store, tarea, dia);
+    });
 }
 
 #include "agenda_formulario.moc"

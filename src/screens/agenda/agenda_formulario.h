@@ -17,8 +17,10 @@ class QPushButton;
 class Segmented;
 class Store;
 
-// Opens "Nueva tarea" (no task; it starts at 09:00 of `dia`) or "Editar tarea"; completes when it closes.
-QCoro::Task<> editarTarea(QWidget* contexto, Store& store, std::shared_ptr<Tarea> tarea, FechaHora dia);
+// Opens "Nueva tarea" (no task; it starts at 09:00 of `dia`) or "Editar tarea". Completes with the saved
+// task, or null when the form is closed without saving.
+QCoro::Task<std::shared_ptr<Tarea>> editarTarea(QWidget* contexto, Store& store, std::shared_ptr<Tarea> tarea,
+                                                FechaHora dia);
 
 // "Seleccionar hora": none when closed without "Aceptar".
 QCoro::Task<std::optional<QTime>> elegirHora(QWidget* contexto, QTime inicial);
@@ -37,12 +39,10 @@ public:
     const agenda::Datos& datos() const { return _datos; }
     void setFecha(const FechaHora& fecha);
 
+    // "Guardar": nothing for a blank title; else saves and closes the form with the task.
     void guardar();
     QCoro::Task<> elegirDia();
     QCoro::Task<> elegirHoraTarea();
-
-Q_SIGNALS:
-    void terminado();
 
 private:
     Store& _store;

@@ -22,11 +22,11 @@ inline constexpr int entreTarjetas = 16;
 
 namespace rampa::agenda {
 
-inline constexpr TipoTexto mes{13, pesoNegrita};
-inline constexpr TipoTexto diaSemana{11.5, pesoMedio};
-inline constexpr TipoTexto numeroDia{17, pesoNegrita};
-inline constexpr TipoTexto tituloTarea{14, pesoSeminegrita};
-inline constexpr TipoTexto notaTarea{12.5};
-inline constexpr TipoTexto hora{12.5, pesoMedio};
+inline constexpr TipoTexto mes = rampa::apoyo.con(pesoNegrita);
+inline constexpr TipoTexto diaSemana = rampa::menudo.con(pesoMedio);
+inline constexpr TipoTexto numeroDia = rampa::realce.con(pesoNegrita);
+inline constexpr TipoTexto tituloTarea = rampa::cuerpo.con(pesoSeminegrita);
+inline constexpr TipoTexto notaTarea = rampa::detalle;
+inline constexpr TipoTexto hora = rampa::detalle.con(pesoMedio);
 
 } // namespace rampa::agenda

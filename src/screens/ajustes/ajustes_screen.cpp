@@ -6,6 +6,7 @@
 #include "moneda/tasa.h"
 #include "nube/imagenes.h"
 #include "screens/ajustes/ajustes_logica.h"
+#include "screens/ajustes/ajustes_metricas.h"
 #include "theme/t_theme.h"
 #include "widgets/campo.h"
 #include "widgets/dialogos.h"
@@ -47,7 +48,7 @@ public:
     {
         setObjectName(oscuro ? QStringLiteral("temaOscuro") : QStringLiteral("temaClaro"));
         setCursor(Qt::PointingHandCursor);
-        setMinimumHeight(int(metrica::altoMiniatura + 56));
+        setMinimumHeight(int(metrica::ajustes::altoMiniatura + 56));
         connect(&tema, &TemaOscuro::cambio, this, qOverload<>(&QWidget::update));
         repintarConTema(this);
     }
@@ -66,15 +67,15 @@ protected:
         const bool elegido = seleccionado();
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const double grosor = elegido ? metrica::bordeTemaElegido : metrica::grosorBorde;
+        const double grosor = elegido ? metrica::ajustes::bordeTemaElegido : metrica::grosorBorde;
         const QRectF caja = QRectF(rect()).adjusted(grosor / 2, grosor / 2, -grosor / 2, -grosor / 2);
         p.setPen(QPen(elegido ? pal.acento : pal.borde, grosor));
         p.setBrush(pal.superficie);
         p.drawRoundedRect(caja, metrica::radioCampo, metrica::radioCampo);
 
-        const QRectF m(12, 12, width() - 24, metrica::altoMiniatura);
+        const QRectF m(12, 12, width() - 24, metrica::ajustes::altoMiniatura);
         QPainterPath forma;
-        forma.addRoundedRect(m, metrica::radioMiniaturaTema, metrica::radioMiniaturaTema);
+        forma.addRoundedRect(m, metrica::ajustes::radioMiniaturaTema, metrica::ajustes::radioMiniaturaTema);
         p.save();
         p.setClipPath(forma);
         p.fillRect(m, mini.fondo);
@@ -93,7 +94,7 @@ protected:
         p.drawRoundedRect(QRectF(derecha.left() + anchoBloque + 6, barra.bottom() + 6, anchoBloque, altoBloque), 5, 5);
         p.restore();
 
-        const QFont f = fuente(rampa::tituloInterruptor.px, rampa::pesoNegrita);
+        const QFont f = fuente(rampa::ajustes::tituloDato);
         const QFont fi = fuenteIconos(18);
         const double ancho = QFontMetricsF(f).horizontalAdvance(_etiqueta) + (elegido ? 24 : 0);
         double x = (width() - ancho) / 2;
@@ -171,7 +172,7 @@ AjustesScreen::AjustesScreen(Store& store, CuentaService& cuenta, Tasa& tasa, Te
     l->addWidget(new PageHeader(QStringLiteral("Ajustes"), QStringLiteral("Personaliza tu panel")));
     auto* centro = new QHBoxLayout;
     auto* marco = new QWidget(pagina);
-    marco->setMaximumWidth(metrica::anchoAjustes);
+    marco->setMaximumWidth(metrica::ajustes::anchoColumna);
     auto* columna = new QVBoxLayout(marco);
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(metrica::entreBloques);
@@ -205,8 +206,8 @@ QWidget* AjustesScreen::_seccion(const QString& titulo, const QString& icono, co
     card->setObjectName(QString::fromLatin1(nombre));
     auto* cabecera = new QHBoxLayout;
     cabecera->setSpacing(12);
-    cabecera->addWidget(new TIcono(icono, metrica::iconoSeccion, &TPalette::acento, &TPalette::acentoSuave,
-                                   metrica::cajaIconoSeccion, metrica::radioCajaIcono));
+    cabecera->addWidget(new TIcono(icono, metrica::ajustes::iconoSeccion, &TPalette::acento, &TPalette::acentoSuave,
+                                   metrica::ajustes::cajaIconoSeccion, metrica::radioCajaIcono));
     cabecera->addWidget(new TEtiqueta(titulo, rampa::tituloSeccion), 1);
     card->cuerpo()->setSpacing(metrica::entreCampos);
     card->cuerpo()->addLayout(cabecera);
@@ -272,26 +273,27 @@ void AjustesScreen::_redibujarLogo()
     auto* fila = static_cast<QHBoxLayout*>(_logo->layout());
     limpiar(fila);
     const QString ruta = _cuenta.cuenta ? _cuenta.cuenta->logo : QString();
-    auto* caja = new CajaRedondeada(&TPalette::superficie, metrica::radioCajaLogo, _logo);
+    auto* caja = new CajaRedondeada(&TPalette::superficie, metrica::ajustes::radioCajaLogo, _logo);
     caja->setBorde(&TPalette::borde);
-    caja->setFixedSize(int(metrica::cajaLogo), int(metrica::cajaLogo));
+    caja->setFixedSize(int(metrica::ajustes::cajaLogo), int(metrica::ajustes::cajaLogo));
     auto* enCaja = new QVBoxLayout(caja);
     enCaja->setContentsMargins(1, 1, 1, 1);
     if (_subiendoLogo) {
         enCaja->addWidget(girando(caja), 0, Qt::AlignCenter);
     } else {
-        auto* respaldo = new CajaRedondeada(&TPalette::fondo, metrica::radioCajaLogo - 1);
+        auto* respaldo = new CajaRedondeada(&TPalette::fondo, metrica::ajustes::radioCajaLogo - 1);
         respaldo->setMargen(0.5);
         auto* r = new QVBoxLayout(respaldo);
         r->addWidget(new TIcono(QStringLiteral("add_photo_alternate"), 26, &TPalette::textoSuave), 0, Qt::AlignCenter);
-        auto* imagen = new ImagenGuardada(ruta, respaldo, AjusteImagen::contener, metrica::logoDecodificado, caja);
+        auto* imagen =
+            new ImagenGuardada(ruta, respaldo, AjusteImagen::contener, metrica::ajustes::logoDecodificado, caja);
         imagen->setObjectName(QStringLiteral("imagenLogo"));
         enCaja->addWidget(imagen);
     }
     fila->addWidget(caja, 0, Qt::AlignTop);
     auto* col = new QVBoxLayout;
     col->setSpacing(4);
-    col->addWidget(new TEtiqueta(QStringLiteral("Logo del negocio"), rampa::tituloInterruptor.px, rampa::pesoNegrita,
+    col->addWidget(new TEtiqueta(QStringLiteral("Logo del negocio"), rampa::ajustes::tituloDato,
                                  &TPalette::texto, _logo));
     col->addWidget(new TEtiqueta(QStringLiteral("Sale en la portada del catálogo en PDF."), rampa::ayuda,
                                  &TPalette::textoSuave, _logo));
@@ -322,12 +324,12 @@ void AjustesScreen::_monedaCard(QVBoxLayout* columna)
         QStringLiteral("Los precios se guardan en dólares. Los bolívares se calculan con la tasa oficial del BCV y "
                        "cada venta guarda la tasa de su día."),
         rampa::ayuda, &TPalette::textoSuave, card));
-    auto* bloque = new CajaRedondeada(&TPalette::fondo, metrica::radioCajaTasa, card);
+    auto* bloque = new CajaRedondeada(&TPalette::fondo, metrica::ajustes::radioCajaTasa, card);
     bloque->setMargen(0.5);
     _bloqueTasa = bloque;
     _bloqueTasa->setObjectName(QStringLiteral("bloqueTasa"));
     auto* fila = new QHBoxLayout(_bloqueTasa);
-    fila->setContentsMargins(metrica::rellenoCajaTasa);
+    fila->setContentsMargins(metrica::ajustes::rellenoCajaTasa);
     card->cuerpo()->addWidget(_bloqueTasa);
     _redibujarTasa();
     card->cuerpo()->addWidget(filaInterruptor(
@@ -343,7 +345,7 @@ void AjustesScreen::_redibujarTasa()
     auto* col = new QVBoxLayout;
     col->setSpacing(2);
     col->addWidget(new TEtiqueta(QStringLiteral("Tasa BCV"), rampa::ayuda, &TPalette::textoSuave, _bloqueTasa));
-    auto* valor = new TEtiqueta(textoTasa(_tasa.valor()), rampa::tasaGrande, &TPalette::texto, _bloqueTasa);
+    auto* valor = new TEtiqueta(textoTasa(_tasa.valor()), rampa::ajustes::tasa, &TPalette::texto, _bloqueTasa);
     valor->setObjectName(QStringLiteral("textoTasa"));
     col->addWidget(valor);
     if (const auto publicada = textoPublicada(_tasa.actualizada)) {
@@ -393,7 +395,7 @@ void AjustesScreen::_acercaCard(QVBoxLayout* columna)
 {
     auto* card = static_cast<TCard*>(_seccion(QStringLiteral("Acerca de"), QStringLiteral("info"), "seccionAcerca"));
     auto* version = new TEtiqueta(lineaVersion(QString::fromUtf8(ajustes::version), QString::fromUtf8(ajustes::numeroBuild)),
-                                  rampa::tituloInterruptor.px, rampa::pesoNegrita, &TPalette::texto, card);
+                                  rampa::ajustes::tituloDato, &TPalette::texto, card);
     version->setObjectName(QStringLiteral("version"));
     card->cuerpo()->addWidget(version);
     card->cuerpo()->addWidget(new TEtiqueta(QStringLiteral("Tus datos se guardan en el teléfono y, con tu cuenta, en la nube."),
@@ -458,8 +460,8 @@ QCoro::Task<> AjustesScreen::cambiarLogo()
     std::optional<QString> aviso;
     try {
         auto selector = selectorPara(this);
-        const std::optional<QString> ruta = co_await Imagenes::elegir(*selector, QStringLiteral("logo"),
-                                                                      QStringLiteral("logo"), metrica::ladoLogo);
+        const std::optional<QString> ruta = co_await Imagenes::elegir(
+            *selector, QStringLiteral("logo"), QStringLiteral("logo"), metrica::ajustes::ladoLogo);
         if (ruta && guarda) {
             co_await _cuenta.cambiarLogo(*ruta);
             aviso = kLogoActualizado;

@@ -31,8 +31,8 @@ constexpr double kCajaIcono = 42;
 constexpr double kIconoCard = 21;
 constexpr int kBajoTitulo = 3;
 constexpr int kAntesChevron = 8;
-constexpr TipoTexto kTituloAlerta{14, rampa::pesoNegrita};
-constexpr TipoTexto kDetalleAlerta{12.5};
+constexpr TipoTexto kTituloAlerta = rampa::cuerpo.con(rampa::pesoNegrita);
+constexpr TipoTexto kDetalleAlerta = rampa::detalle;
 // Narrower than the text column of any window (at 420 wide it is about 250).
 constexpr int kAnchoTextoMinimo = 120;
 

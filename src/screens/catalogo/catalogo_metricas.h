@@ -52,19 +52,19 @@ inline constexpr int entreColumnasLinea = 10;
 } // namespace metrica::catalogo
 
 namespace rampa::catalogo {
-inline constexpr TipoTexto nombreTarjeta{14, pesoNegrita};
-inline constexpr TipoTexto lineaTarjeta{12};
-inline constexpr TipoTexto precioTarjeta{16, pesoExtra};
-inline constexpr TipoTexto bolivaresTarjeta{11.5, pesoBolivares};
-inline constexpr TipoTexto tachadoTarjeta{11.5};
-inline constexpr TipoTexto insignia{11, pesoNegrita};
-inline constexpr TipoTexto totalBarra{19, pesoExtra};
-inline constexpr TipoTexto bsBarra{12, pesoSeminegrita};
-inline constexpr TipoTexto pillBarra{13, pesoNegrita};
-inline constexpr TipoTexto cifraStepper{14, pesoNegrita};
-inline constexpr TipoTexto nombreLinea{14, pesoSeminegrita};
-inline constexpr TipoTexto detalleLinea{12};
-inline constexpr TipoTexto importeLinea{14, pesoNegrita};
-inline constexpr TipoTexto etiquetaTotal{15, pesoNegrita};
-inline constexpr TipoTexto comisionLinea{13, pesoSeminegrita};
+inline constexpr TipoTexto nombreTarjeta = rampa::cuerpo.con(pesoNegrita);
+inline constexpr TipoTexto lineaTarjeta = rampa::pequeno;
+inline constexpr TipoTexto precioTarjeta = rampa::encabezado.con(pesoExtra);
+inline constexpr TipoTexto bolivaresTarjeta = rampa::menudo.con(pesoBolivares);
+inline constexpr TipoTexto tachadoTarjeta = rampa::menudo;
+inline constexpr TipoTexto insignia = rampa::diminuto.con(pesoNegrita);
+inline constexpr TipoTexto totalBarra = rampa::dialogo.con(pesoExtra);
+inline constexpr TipoTexto bsBarra = rampa::pequeno.con(pesoSeminegrita);
+inline constexpr TipoTexto pillBarra = rampa::apoyo.con(pesoNegrita);
+inline constexpr TipoTexto cifraStepper = rampa::cuerpo.con(pesoNegrita);
+inline constexpr TipoTexto nombreLinea = rampa::cuerpo.con(pesoSeminegrita);
+inline constexpr TipoTexto detalleLinea = rampa::pequeno;
+inline constexpr TipoTexto importeLinea = rampa::cuerpo.con(pesoNegrita);
+inline constexpr TipoTexto etiquetaTotal = rampa::destacado.con(pesoNegrita);
+inline constexpr TipoTexto comisionLinea = rampa::apoyo.con(pesoSeminegrita);
 } // namespace rampa::catalogo

@@ -187,21 +187,8 @@ CatalogoScreen::CatalogoScreen(ServiciosShell servicios, Carrito& carrito, QWidg
     _buscador = new SearchBox(QStringLiteral("Buscar producto o código…"), {}, this);
     col->addWidget(_buscador);
 
-    auto* scrollChips = new QScrollArea(this);
-    scrollChips->setObjectName(QStringLiteral("chipsCategoria"));
-    scrollChips->setFrameShape(QFrame::NoFrame);
-    scrollChips->setWidgetResizable(true);
-    scrollChips->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollChips->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollChips->setFixedHeight(metrica::altoChipFiltro);
-    scrollChips->viewport()->setAutoFillBackground(false);
-    _filaChips = new QWidget(scrollChips);
-    _filaChips->setAutoFillBackground(false);
-    _chipsLayout = new QHBoxLayout(_filaChips);
-    _chipsLayout->setContentsMargins(0, 0, 0, 0);
-    _chipsLayout->setSpacing(8);
-    scrollChips->setWidget(_filaChips);
-    col->addWidget(scrollChips);
+    _chips = new FilaChips(QStringLiteral("chipsCategoria"), this);
+    col->addWidget(_chips);
 
     _modelo = new CatalogoModel(_servicios.store, this);
     _filtro = new FiltroCatalogo(this);
@@ -351,7 +338,7 @@ void CatalogoScreen::rehacerChips()
                              _filtro->setCategoria(catalogo::tocarCategoria(_filtro->categoria(), id));
                              recalcular();
                          }});
-    rellenarChips(_chips, _chipsLayout, _filaChips, std::move(chips));
+    _chips->rellenar(std::move(chips));
 }
 
 QCoro::Task<> CatalogoScreen::abrirCarrito()

@@ -8,6 +8,7 @@
 
 #include "shell/admin_shell.h"
 #include "theme/t_theme.h"
+#include "widgets/fila_chips.h"
 #include "widgets/refresco.h"
 
 #include <QListView>
@@ -24,7 +25,6 @@ class Carrito;
 class CatalogoDelegate;
 class FiltroCatalogo;
 class PageHeader;
-class QHBoxLayout;
 class QPushButton;
 class QStackedWidget;
 class SearchBox;
@@ -82,7 +82,7 @@ public:
     PageHeader* encabezado() const { return _encabezado; }
     SearchBox* buscador() const { return _buscador; }
     // "Todo" first, then one per category.
-    const QList<QPushButton*>& chips() const { return _chips; }
+    const QList<QPushButton*>& chips() const { return _chips->chips(); }
     QPushButton* botonPdf() const { return _pdf; }
     ListaCatalogo* lista() const { return _lista; }
     FiltroCatalogo* filtro() const { return _filtro; }
@@ -118,9 +118,7 @@ private:
     PageHeader* _encabezado = nullptr;
     QPushButton* _pdf = nullptr;
     SearchBox* _buscador = nullptr;
-    QWidget* _filaChips = nullptr;
-    QHBoxLayout* _chipsLayout = nullptr;
-    QList<QPushButton*> _chips;
+    FilaChips* _chips = nullptr;
     QStackedWidget* _pila = nullptr;
     ListaCatalogo* _lista = nullptr;
     BarraCarrito* _barra = nullptr;

@@ -3,6 +3,7 @@
 #include "cuenta/cuenta_service.h"
 #include "nube/nube.h"
 #include "screens/catalogo_en_linea/catalogo_en_linea_logica.h"
+#include "screens/catalogo_en_linea/catalogo_en_linea_metricas.h"
 #include "widgets/dialogos.h"
 #include "widgets/espera_vista.h"
 #include "widgets/flujo.h"
@@ -20,7 +21,8 @@
 #include <QVBoxLayout>
 
 using namespace catalogo_en_linea;
-namespace cm = catalogo_metricas;
+namespace m = metrica::catalogo_en_linea;
+namespace r = rampa::catalogo_en_linea;
 
 namespace {
 
@@ -32,7 +34,7 @@ QLabel* textoEnlace(const QString& enlace, QWidget* parent)
     l->setTextFormat(Qt::PlainText);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     l->setCursor(Qt::IBeamCursor);
-    l->setFont(fuente(cm::enlace));
+    l->setFont(fuente(r::enlace));
     l->setWordWrap(true);
     auto colorear = [l] {
         QPalette pq = l->palette();
@@ -188,11 +190,11 @@ QWidget* CatalogoEnLinea::_vistaPendiente()
 {
     auto* w = new QWidget(this);
     w->setObjectName(QStringLiteral("enlacePendiente"));
-    w->setMinimumHeight(cm::altoPendiente);
+    w->setMinimumHeight(m::altoPendiente);
     auto* l = new QVBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
     // The turning arc shown while the link is on its way.
-    auto* girando = new CirculoProgreso(cm::ladoProgreso, w);
+    auto* girando = new CirculoProgreso(m::ladoProgreso, w);
     girando->setObjectName(QStringLiteral("progresoEnlace"));
     l->addWidget(girando, 0, Qt::AlignCenter);
     return w;
@@ -205,7 +207,7 @@ QWidget* CatalogoEnLinea::_vistaFallo()
     auto* fila = new QHBoxLayout(w);
     fila->setContentsMargins(0, 0, 0, 0);
     fila->setSpacing(metrica::entreBotones);
-    auto* texto = new TEtiqueta(kFalloEnlace, cm::explicacion, &TPalette::textoSuave, w);
+    auto* texto = new TEtiqueta(kFalloEnlace, r::explicacion, &TPalette::textoSuave, w);
     texto->setObjectName(QStringLiteral("textoFallo"));
     fila->addWidget(texto, 1);
     auto* otra = botonTexto(kReintentar, w);
@@ -223,23 +225,23 @@ QWidget* CatalogoEnLinea::_vistaListo()
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
 
-    col->addWidget(new TEtiqueta(kTextoExplicativo, cm::explicacion, &TPalette::textoSuave, w));
-    col->addSpacing(cm::entrePartes);
+    col->addWidget(new TEtiqueta(kTextoExplicativo, r::explicacion, &TPalette::textoSuave, w));
+    col->addSpacing(m::entrePartes);
 
     // The box the link sits in.
-    auto* caja = new CajaRedondeada(&TPalette::acentoSuave, cm::radioCajaEnlace, w);
+    auto* caja = new CajaRedondeada(&TPalette::acentoSuave, m::radioCajaEnlace, w);
     caja->setObjectName(QStringLiteral("cajaEnlace"));
     auto* filaEnlace = new QHBoxLayout(caja);
-    filaEnlace->setContentsMargins(cm::rellenoCajaEnlace);
-    filaEnlace->setSpacing(cm::entreIconoYEnlace);
-    filaEnlace->addWidget(new TIcono(QStringLiteral("link"), cm::iconoEnlace, &TPalette::acento, {}, 0, 0, caja), 0,
+    filaEnlace->setContentsMargins(m::rellenoCajaEnlace);
+    filaEnlace->setSpacing(m::entreIconoYEnlace);
+    filaEnlace->addWidget(new TIcono(QStringLiteral("link"), m::iconoEnlace, &TPalette::acento, {}, 0, 0, caja), 0,
                           Qt::AlignVCenter);
     filaEnlace->addWidget(textoEnlace(_enlace, caja), 1);
     col->addWidget(caja);
-    col->addSpacing(cm::entrePartes + 4);
+    col->addSpacing(m::entrePartes + 4);
 
-    col->addWidget(new TEtiqueta(kMostrarPrecios, cm::titulo, &TPalette::texto, w));
-    col->addSpacing(cm::bajoTitulo);
+    col->addWidget(new TEtiqueta(kMostrarPrecios, r::titulo, &TPalette::texto, w));
+    col->addSpacing(m::bajoTitulo);
 
     Segmented::Opciones opciones;
     for (const OpcionMoneda& o : opcionesMoneda())
@@ -251,12 +253,12 @@ QWidget* CatalogoEnLinea::_vistaListo()
     }, w);
     _segmentos->setObjectName(QStringLiteral("monedaCatalogo"));
     col->addWidget(_segmentos, 0, Qt::AlignLeft);
-    col->addSpacing(cm::bajoTitulo);
+    col->addSpacing(m::bajoTitulo);
 
-    auto* explicacion = new TEtiqueta(explicacionMoneda(_moneda), cm::explicacionMoneda, &TPalette::textoSuave, w);
+    auto* explicacion = new TEtiqueta(explicacionMoneda(_moneda), r::explicacionMoneda, &TPalette::textoSuave, w);
     explicacion->setObjectName(QStringLiteral("explicacionMoneda"));
     col->addWidget(explicacion);
-    col->addSpacing(cm::sobreBotones);
+    col->addSpacing(m::sobreBotones);
 
     auto* botones = new QWidget(w);
     auto* flujo = new FlujoLayout(botones, metrica::entreBotones, metrica::entreBotones);
@@ -289,7 +291,7 @@ CatalogoEnLineaScreen::CatalogoEnLineaScreen(CuentaService& cuenta, QWidget* par
     fila->setContentsMargins(0, 0, 0, 0);
     auto* tarjeta = new TCard(nullptr, metrica::rellenoTarjeta, this);
     tarjeta->setObjectName(QStringLiteral("tarjetaCatalogo"));
-    tarjeta->setMaximumWidth(cm::anchoMaximo);
+    tarjeta->setMaximumWidth(m::anchoMaximo);
     _tarjeta = new CatalogoEnLinea(cuenta, tarjeta);
     tarjeta->cuerpo()->addWidget(_tarjeta);
     fila->addWidget(tarjeta, 1);

@@ -5,8 +5,6 @@
 // screen shows the same card. The clipboard and the URL launcher are hooks, so that tests read what
 // would have been copied or opened.
 
-#include "theme/t_theme_metricas.h"
-
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -25,23 +23,6 @@ namespace catalogo_en_linea {
 inline std::function<void(const QString&)> copiarTexto;
 inline std::function<void(const QUrl&)> abrirEnlace;
 } // namespace catalogo_en_linea
-
-namespace catalogo_metricas {
-inline constexpr TipoTexto explicacion{13};
-inline constexpr TipoTexto enlace{14, rampa::pesoNegrita};
-inline constexpr TipoTexto titulo{14, rampa::pesoNegrita};
-inline constexpr TipoTexto explicacionMoneda{12.5};
-inline constexpr double radioCajaEnlace = 12;
-inline constexpr QMargins rellenoCajaEnlace{14, 12, 14, 12};
-inline constexpr double iconoEnlace = 18;
-inline constexpr int entreIconoYEnlace = 10;
-inline constexpr int entrePartes = 14;
-inline constexpr int bajoTitulo = 10;
-inline constexpr int sobreBotones = 18;
-inline constexpr int ladoProgreso = 28;
-inline constexpr int altoPendiente = 120;
-inline constexpr int anchoMaximo = 720;
-} // namespace catalogo_metricas
 
 class CatalogoEnLinea : public QWidget {
     Q_OBJECT

@@ -102,18 +102,11 @@ FormularioCategoria::FormularioCategoria(Store& store, std::shared_ptr<Categoria
     bloqueColor->addLayout(filaColores);
     col->addLayout(bloqueColor);
 
-    auto* pie = new QHBoxLayout;
-    pie->setContentsMargins(0, 0, 0, 0);
-    if (_categoria) {
-        _eliminar = botonTexto(QStringLiteral("Eliminar"), this);
-        _eliminar->setObjectName(QStringLiteral("eliminarCategoria"));
-        enPeligro(_eliminar);
-        connect(_eliminar, &QPushButton::clicked, this, &FormularioCategoria::eliminar);
-        pie->addWidget(_eliminar, 0, Qt::AlignBottom);
-    }
-    _acciones = new FormActions(QStringLiteral("Guardar"), [this] { guardar(); }, this);
-    pie->addWidget(_acciones, 1);
-    col->addLayout(pie);
+    const PieFormulario pie = pieFormulario(
+        col, [this] { guardar(); }, QStringLiteral("eliminarCategoria"),
+        _categoria ? std::function<void()>([this] { eliminar(); }) : nullptr, this);
+    _eliminar = pie.eliminar;
+    _acciones = pie.acciones;
 
     connect(_nombre, &QLineEdit::returnPressed, this, &FormularioCategoria::guardar);
     connect(_objetivo, &QLineEdit::returnPressed, this, &FormularioCategoria::guardar);

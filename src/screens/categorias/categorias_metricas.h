@@ -30,10 +30,10 @@ inline constexpr int sufijoCampo = 8;
 
 namespace rampa::categorias {
 
-inline constexpr TipoTexto nombre{16, pesoExtra};
-inline constexpr TipoTexto linea{12};
-inline constexpr TipoTexto margen{12.5};
-inline constexpr TipoTexto margenValor{14, pesoExtra};
-inline constexpr TipoTexto etiquetaColor{12.5, pesoSeminegrita};
+inline constexpr TipoTexto nombre = rampa::encabezado.con(pesoExtra);
+inline constexpr TipoTexto linea = rampa::pequeno;
+inline constexpr TipoTexto margen = rampa::detalle;
+inline constexpr TipoTexto margenValor = rampa::cuerpo.con(pesoExtra);
+inline constexpr TipoTexto etiquetaColor = rampa::detalle.con(pesoSeminegrita);
 
 } // namespace rampa::categorias

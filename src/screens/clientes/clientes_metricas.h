@@ -50,23 +50,23 @@ inline constexpr double chevron = 20;
 
 namespace rampa::clientes {
 
-inline constexpr TipoTexto nombre{15, pesoExtra};
-inline constexpr TipoTexto linea{12.5};
-inline constexpr TipoTexto etiquetaCifra{11.5};
-inline constexpr TipoTexto valorCifra{14, pesoExtra};
+inline constexpr TipoTexto nombre = rampa::destacado.con(pesoExtra);
+inline constexpr TipoTexto linea = rampa::detalle;
+inline constexpr TipoTexto etiquetaCifra = rampa::etiquetaCifraTarjeta;
+inline constexpr TipoTexto valorCifra = rampa::valorCifraTarjeta;
 
-inline constexpr TipoTexto contacto{13.5};
-inline constexpr TipoTexto saldo{22, pesoExtra, -0.4};
-inline constexpr TipoTexto partesSaldo{12.5, pesoMedio};
-inline constexpr TipoTexto favor{14, pesoNegrita};
-inline constexpr TipoTexto encabezado{14, pesoNegrita};
-inline constexpr TipoTexto tituloFila{13.5, pesoNegrita};
-inline constexpr TipoTexto detalleFila{12};
-inline constexpr TipoTexto montoFila{14, pesoExtra};
-inline constexpr TipoTexto bajoMonto{11.5, pesoSeminegrita};
-inline constexpr TipoTexto nota{12};
-inline constexpr TipoTexto montoGrande{24, pesoExtra, -0.4};
-inline constexpr TipoTexto previa{14, pesoNegrita};
-inline constexpr TipoTexto tituloReasignar{19, pesoExtra};
+inline constexpr TipoTexto contacto = rampa::fila;
+inline constexpr TipoTexto saldo = rampa::grande.con(pesoExtra, -0.4);
+inline constexpr TipoTexto partesSaldo = rampa::detalle.con(pesoMedio);
+inline constexpr TipoTexto favor = rampa::cuerpo.con(pesoNegrita);
+inline constexpr TipoTexto encabezado = rampa::cuerpo.con(pesoNegrita);
+inline constexpr TipoTexto tituloFila = rampa::fila.con(pesoNegrita);
+inline constexpr TipoTexto detalleFila = rampa::pequeno;
+inline constexpr TipoTexto montoFila = rampa::cuerpo.con(pesoExtra);
+inline constexpr TipoTexto bajoMonto = rampa::menudo.con(pesoSeminegrita);
+inline constexpr TipoTexto nota = rampa::pequeno;
+inline constexpr TipoTexto montoGrande = rampa::cifra.con(pesoExtra, -0.4);
+inline constexpr TipoTexto previa = rampa::cuerpo.con(pesoNegrita);
+inline constexpr TipoTexto tituloReasignar = rampa::dialogo.con(pesoExtra);
 
 } // namespace rampa::clientes

@@ -10,6 +10,7 @@
 #include "widgets/desplegable.h"
 #include "widgets/dialogos.h"
 #include "widgets/elegir_fecha.h"
+#include "widgets/fila_tocable.h"
 #include "widgets/monto.h"
 #include "widgets/ui.h"
 
@@ -362,15 +363,15 @@ QCoro::Task<> accionDeuda(QWidget* contexto, Store& store, QString deudaId, QStr
 namespace {
 
 // One choice of the sheet: the radio mark, the name in bold and the subtitle; the whole row is tapped.
-class OpcionVendedor : public QWidget {
+class OpcionVendedor : public FilaTocable {
 public:
-    OpcionVendedor(const clientes::OpcionReasignar& o, std::function<void()> alTocar, QWidget* parent)
-        : QWidget(parent), _marcada(o.marcada), _alTocar(std::move(alTocar))
+    OpcionVendedor(const clientes::OpcionReasignar& o, const std::function<void()>& alTocar, QWidget* parent)
+        : FilaTocable(parent), _marcada(o.marcada)
     {
         setObjectName(QStringLiteral("opcionVendedor"));
         setProperty("valor", o.valor);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::TabFocus);
+        if (alTocar)
+            connect(this, &FilaTocable::tocada, this, alTocar);
         auto* fila = new QHBoxLayout(this);
         fila->setContentsMargins(12, 10, 12, 10);
         fila->setSpacing(12);
@@ -385,7 +386,6 @@ public:
         sub->setModo(TEtiqueta::Modo::elidir);
         textos->addWidget(sub);
         fila->addLayout(textos, 1);
-        repintarConTema(this);
     }
 
 protected:
@@ -401,24 +401,9 @@ protected:
         p.setBrush(c);
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
     }
-    void enterEvent(QEnterEvent*) override { update(); }
-    void leaveEvent(QEvent*) override { update(); }
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _alTocar)
-            _alTocar();
-    }
-    void keyPressEvent(QKeyEvent* e) override
-    {
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) && _alTocar)
-            _alTocar();
-        else
-            QWidget::keyPressEvent(e);
-    }
 
 private:
     bool _marcada;
-    std::function<void()> _alTocar;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "screens/comisiones/comisiones_mes.h"
 
 #include "screens/comisiones/comisiones_logica.h"
+#include "screens/comisiones/comisiones_metricas.h"
 #include "widgets/ui.h"
 
 #include <QHBoxLayout>
@@ -34,7 +35,7 @@ BarraMes::BarraMes(QWidget* parent) : QWidget(parent)
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(0, 0, 0, 0);
     _anterior = flecha(QStringLiteral("mesAnterior"), QStringLiteral("chevron_left"), QStringLiteral("Mes anterior"), this);
-    _mes = new TEtiqueta(QString(), TipoTexto{15, rampa::pesoExtra, 1.2}, &TPalette::texto, this);
+    _mes = new TEtiqueta(QString(), rampa::comisiones::mes, &TPalette::texto, this);
     _mes->setObjectName(QStringLiteral("mes"));
     _mes->setAlineacion(Qt::AlignCenter);
     _siguiente = flecha(QStringLiteral("mesSiguiente"), QStringLiteral("chevron_right"), QStringLiteral("Mes siguiente"), this);

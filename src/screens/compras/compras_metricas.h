@@ -8,15 +8,15 @@
 
 namespace metrica::compras {
 
-inline constexpr int arribaPantalla = 4;
-inline constexpr int abajoPantalla = 32;
-inline constexpr double anchoCifra = 160;
-inline constexpr double espacioCifras = 16;
+inline constexpr int arribaPantalla = metrica::panelArriba;
+inline constexpr int abajoPantalla = metrica::panelAbajo;
+inline constexpr double anchoCifra = metrica::anchoMinimoCifra;
+inline constexpr double espacioCifras = metrica::entreBloques;
 inline constexpr int bajoCifras = 16;
 inline constexpr int entreTarjetas = 12;
 
 // The order card.
-inline constexpr QMargins rellenoTarjeta{20, 20, 20, 20};
+inline constexpr QMargins rellenoTarjeta = metrica::rellenoTarjeta;
 inline constexpr double iniciales = 42;
 inline constexpr int inicialesTexto = 12;
 inline constexpr int tituloDetalle = 2;
@@ -42,14 +42,14 @@ inline constexpr int sobreTotal = 4;
 
 namespace rampa::compras {
 
-inline constexpr TipoTexto tituloOrden{15, pesoExtra};
-inline constexpr TipoTexto detalleOrden{12.5};
-inline constexpr TipoTexto totalOrden{17, pesoNegrita};
-inline constexpr TipoTexto lineasOrden{12.5};
-inline constexpr TipoTexto pista{12.5};
-inline constexpr TipoTexto nombreLinea{14, pesoSeminegrita};
-inline constexpr TipoTexto importeLinea{14, pesoNegrita};
-inline constexpr TipoTexto etiquetaTotal{16, pesoNegrita};
-inline constexpr TipoTexto total{18, pesoNegrita};
+inline constexpr TipoTexto tituloOrden = rampa::destacado.con(pesoExtra);
+inline constexpr TipoTexto detalleOrden = rampa::detalle;
+inline constexpr TipoTexto totalOrden = rampa::realce.con(pesoNegrita);
+inline constexpr TipoTexto lineasOrden = rampa::detalle;
+inline constexpr TipoTexto pista = rampa::detalle;
+inline constexpr TipoTexto nombreLinea = rampa::cuerpo.con(pesoSeminegrita);
+inline constexpr TipoTexto importeLinea = rampa::cuerpo.con(pesoNegrita);
+inline constexpr TipoTexto etiquetaTotal = rampa::encabezado.con(pesoNegrita);
+inline constexpr TipoTexto total = rampa::titular.con(pesoNegrita);
 
 } // namespace rampa::compras

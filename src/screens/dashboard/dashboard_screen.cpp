@@ -1,5 +1,6 @@
 #include "screens/dashboard/dashboard_screen.h"
 
+#include "screens/dashboard/dashboard_metricas.h"
 #include "screens/pedidos/pedido_fila.h"
 
 #include "data/store.h"
@@ -58,7 +59,7 @@ class Puesto : public QWidget {
 public:
     explicit Puesto(QWidget* parent) : QWidget(parent)
     {
-        setFixedSize(int(metrica::insigniaPuesto), int(metrica::insigniaPuesto));
+        setFixedSize(int(metrica::dashboard::insigniaPuesto), int(metrica::dashboard::insigniaPuesto));
         repintarConTema(this);
     }
     void setPuesto(int puesto)
@@ -77,9 +78,9 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(_puesto == 1 ? pal.avisoSuave : pal.fondo);
-        p.drawRoundedRect(QRectF(rect()), metrica::radioPuesto, metrica::radioPuesto);
+        p.drawRoundedRect(QRectF(rect()), metrica::dashboard::radioPuesto, metrica::dashboard::radioPuesto);
         p.setPen(_puesto == 1 ? pal.aviso : pal.textoSuave);
-        p.setFont(fuente(rampa::puesto));
+        p.setFont(fuente(rampa::dashboard::puesto));
         pintarLinea(p, QRectF(rect()), Qt::AlignCenter, QString::number(_puesto));
     }
 
@@ -110,10 +111,10 @@ protected:
         g.setCoordinateMode(QGradient::LogicalMode);
         p.fillPath(forma, g);
         QColor c = t(this).resalte;
-        c.setAlphaF(metrica::opacidadCirculoHero);
-        const double d = metrica::circuloHero;
-        const QRectF circulo(width() - relleno + metrica::circuloHeroDerecha - d, relleno - metrica::circuloHeroArriba,
-                             d, d);
+        c.setAlphaF(metrica::dashboard::opacidadCirculoHero);
+        const double d = metrica::dashboard::circuloHero;
+        const QRectF circulo(width() - relleno + metrica::dashboard::circuloHeroDerecha - d,
+                             relleno - metrica::dashboard::circuloHeroArriba, d, d);
         p.setPen(Qt::NoPen);
         p.setBrush(c);
         p.drawEllipse(circulo);
@@ -127,22 +128,22 @@ public:
     {
         setObjectName(QStringLiteral("chipHero"));
         auto* fila = new QHBoxLayout(this);
-        fila->setContentsMargins(metrica::rellenoChipHero);
-        fila->setSpacing(metrica::chipIconoTexto);
-        _icono = new TIcono(chip.icono, metrica::iconoChipHero, blanco(1), {}, 0, 0, this);
+        fila->setContentsMargins(metrica::dashboard::rellenoChipHero);
+        fila->setSpacing(metrica::dashboard::chipIconoTexto);
+        _icono = new TIcono(chip.icono, metrica::dashboard::iconoChipHero, blanco(1), {}, 0, 0, this);
         fila->addWidget(_icono);
         auto* columna = new QVBoxLayout;
         columna->setSpacing(0);
-        _valor = new TEtiqueta(chip.valor, rampa::valorChip, blanco(1), this);
+        _valor = new TEtiqueta(chip.valor, rampa::dashboard::valorChip, blanco(1), this);
         _valor->setObjectName(QStringLiteral("valorChip"));
         columna->addWidget(_valor);
-        _etiqueta = new TEtiqueta(chip.etiqueta, rampa::etiquetaChip, blanco(0.8), this);
+        _etiqueta = new TEtiqueta(chip.etiqueta, rampa::dashboard::etiquetaChip, blanco(0.8), this);
         columna->addWidget(_etiqueta);
         fila->addLayout(columna);
         if (chip.tocable) {
-            fila->addSpacing(metrica::chipTextoFlecha - metrica::chipIconoTexto);
-            fila->addWidget(new TIcono(QStringLiteral("chevron_right"), metrica::flechaChipHero, blanco(0.7), {}, 0, 0,
-                                       this));
+            fila->addSpacing(metrica::dashboard::chipTextoFlecha - metrica::dashboard::chipIconoTexto);
+            fila->addWidget(new TIcono(QStringLiteral("chevron_right"), metrica::dashboard::flechaChipHero, blanco(0.7),
+                                       {}, 0, 0, this));
         }
     }
     bool tocable() const { return _tocable; }
@@ -160,7 +161,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(blanco(underMouse() && _alTocar ? 0.22 : 0.14));
-        p.drawRoundedRect(QRectF(rect()), metrica::radioChipHero, metrica::radioChipHero);
+        p.drawRoundedRect(QRectF(rect()), metrica::dashboard::radioChipHero, metrica::dashboard::radioChipHero);
     }
     void enterEvent(QEnterEvent*) override { update(); }
     void leaveEvent(QEvent*) override { update(); }
@@ -178,14 +179,14 @@ public:
     FilaLeyenda()
     {
         auto* r = new QHBoxLayout(this);
-        r->setContentsMargins(0, metrica::filaLeyenda, 0, metrica::filaLeyenda);
-        r->setSpacing(metrica::cuadroTexto);
+        r->setContentsMargins(0, metrica::dashboard::filaLeyenda, 0, metrica::dashboard::filaLeyenda);
+        r->setSpacing(metrica::dashboard::cuadroTexto);
         _cuadro = new TIcono({}, 0, QColor(), QColor(), metrica::cuadroLeyenda, metrica::radioCuadroLeyenda, this);
         r->addWidget(_cuadro);
-        _nombre = new TEtiqueta(QString(), rampa::leyenda, &TPalette::texto, this);
+        _nombre = new TEtiqueta(QString(), rampa::dashboard::leyenda, &TPalette::texto, this);
         _nombre->setModo(TEtiqueta::Modo::elidir);
         r->addWidget(_nombre, 1);
-        _parte = new TEtiqueta(QString(), rampa::leyendaParte, &TPalette::texto, this);
+        _parte = new TEtiqueta(QString(), rampa::dashboard::leyendaParte, &TPalette::texto, this);
         r->addWidget(_parte);
     }
     // Colour setters repaint whatever they are given: only a new colour is set.
@@ -213,16 +214,16 @@ public:
     {
         setObjectName(QStringLiteral("filaStock"));
         auto* l = columnaSinMargen(this);
-        l->setContentsMargins(0, 0, 0, metrica::bajoFilaStock);
+        l->setContentsMargins(0, 0, 0, metrica::dashboard::bajoFilaStock);
         auto* r = new QHBoxLayout;
         _nombre = new TEtiqueta(QString(), rampa::nombreLista, &TPalette::texto, this);
         _nombre->setModo(TEtiqueta::Modo::elidir);
         r->addWidget(_nombre, 1);
-        _cifras = new TEtiqueta(QString(), rampa::cifraLista, &TPalette::aviso, this);
+        _cifras = new TEtiqueta(QString(), rampa::dashboard::cifraLista, &TPalette::aviso, this);
         r->addWidget(_cifras);
         l->addLayout(r);
-        l->addSpacing(metrica::sobreBarra);
-        _barra = new TProgress(0, &TPalette::aviso, metrica::altoBarraLista, this);
+        l->addSpacing(metrica::dashboard::sobreBarra);
+        _barra = new TProgress(0, &TPalette::aviso, metrica::dashboard::altoBarraLista, this);
         l->addWidget(_barra);
     }
     void mostrar(const dashboard::FilaStock& f)
@@ -253,8 +254,8 @@ public:
     {
         setObjectName(QStringLiteral("filaTop"));
         auto* fila = new QHBoxLayout(this);
-        fila->setContentsMargins(0, 0, 0, metrica::bajoFilaTop);
-        fila->setSpacing(metrica::puestoTexto);
+        fila->setContentsMargins(0, 0, 0, metrica::dashboard::bajoFilaTop);
+        fila->setSpacing(metrica::dashboard::puestoTexto);
         _puesto = new Puesto(this);
         fila->addWidget(_puesto, 0, Qt::AlignTop);
         auto* col = new QVBoxLayout;
@@ -266,10 +267,10 @@ public:
         _ingresos = new TEtiqueta(QString(), rampa::montoLista, &TPalette::texto, this);
         r->addWidget(_ingresos);
         col->addLayout(r);
-        col->addSpacing(metrica::sobreBarra);
-        _barra = new TProgress(0, QColor(), metrica::altoBarraLista, this);
+        col->addSpacing(metrica::dashboard::sobreBarra);
+        _barra = new TProgress(0, QColor(), metrica::dashboard::altoBarraLista, this);
         col->addWidget(_barra);
-        col->addSpacing(metrica::bajoBarra);
+        col->addSpacing(metrica::dashboard::bajoBarra);
         _vendidos = new TEtiqueta(QString(), rampa::pieLista, &TPalette::textoSuave, this);
         col->addWidget(_vendidos);
         fila->addLayout(col, 1);
@@ -447,10 +448,10 @@ void DashboardScreen::_llenar()
 
 void DashboardScreen::_aplicarCompacto(bool estrecho)
 {
-    _tarjetaHero->relleno = estrecho ? metrica::rellenoHeroCompacto : metrica::rellenoHero;
+    _tarjetaHero->relleno = estrecho ? metrica::dashboard::rellenoHeroCompacto : metrica::rellenoHero;
     const int r = _tarjetaHero->relleno;
     _tarjetaHero->layout()->setContentsMargins(r, r, r, r);
-    _ventasHoy->setFuente(estrecho ? rampa::ventasHeroCompacto : rampa::ventasHero);
+    _ventasHoy->setFuente(estrecho ? rampa::dashboard::ventasHeroCompacto : rampa::ventasHero);
     _tarjetaHero->update();
 }
 
@@ -464,16 +465,16 @@ QWidget* DashboardScreen::_hero()
     _saludo = new TEtiqueta(QString(), rampa::saludoHero, blanco(0.85), hero);
     _saludo->setObjectName(QStringLiteral("saludo"));
     l->addWidget(_saludo);
-    l->addSpacing(metrica::bajoSaludo);
+    l->addSpacing(metrica::dashboard::bajoSaludo);
     _ventasHoy = new TEtiqueta(QString(), rampa::ventasHero, blanco(1), hero);
     _ventasHoy->setModo(TEtiqueta::Modo::encoger);
     _ventasHoy->setObjectName(QStringLiteral("ventasHoy"));
     l->addWidget(_ventasHoy);
     _lineaHoy = new TEtiqueta(QString(), rampa::lineaHero, blanco(0.8), hero);
     l->addWidget(_lineaHoy);
-    l->addSpacing(metrica::sobreChips);
+    l->addSpacing(metrica::dashboard::sobreChips);
     _cajaChips = new QWidget(hero);
-    new FlujoLayout(_cajaChips, metrica::entreChips, metrica::entreChips);
+    new FlujoLayout(_cajaChips, metrica::dashboard::entreChips, metrica::dashboard::entreChips);
     l->addWidget(_cajaChips);
     return hero;
 }
@@ -503,7 +504,7 @@ QWidget* DashboardScreen::_tarjetaCategorias()
     _conCategorias = new QWidget;
     auto* fila = new QHBoxLayout(_conCategorias);
     fila->setContentsMargins(0, 0, 0, 0);
-    fila->setSpacing(metrica::donaLeyenda);
+    fila->setSpacing(metrica::dashboard::donaLeyenda);
     _dona = new GraficoDona;
     fila->addWidget(_dona, 0, Qt::AlignTop);
     auto* leyenda = new QWidget;
@@ -534,7 +535,7 @@ void DashboardScreen::_llenarCategorias()
 
 QWidget* DashboardScreen::_tarjetaRecientes()
 {
-    _recientes = new TCard(nullptr, QMargins(20, 20, 20, metrica::rellenoPieRecientes));
+    _recientes = new TCard(nullptr, QMargins(20, 20, 20, metrica::dashboard::rellenoPieRecientes));
     _recientes->setObjectName(QStringLiteral("tarjetaRecientes"));
     auto* ver = botonTexto(QStringLiteral("Ver todas"));
     connect(ver, &QPushButton::clicked, this, [this] {

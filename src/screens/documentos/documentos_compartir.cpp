@@ -9,6 +9,7 @@
 #include "moneda/tasa.h"
 #include "nube/sincronizador.h"
 #include "screens/documentos/compartir_archivo.h"
+#include "screens/documentos/documentos_metricas.h"
 #include "shell/admin_shell.h"
 #include "theme/t_theme.h"
 #include "widgets/dialogos.h"
@@ -49,11 +50,11 @@ public:
         textos->setSpacing(2);
         auto* t = new QLabel(titulo);
         t->setObjectName(QStringLiteral("opcionTitulo"));
-        t->setFont(fuente(14, 700));
+        t->setFont(fuente(rampa::documentos::tituloOpcion));
         t->setWordWrap(true);
         auto* s = new QLabel(subtitulo);
         s->setObjectName(QStringLiteral("opcionSubtitulo"));
-        s->setFont(fuente(12));
+        s->setFont(fuente(rampa::documentos::subtituloOpcion));
         QPalette pal = s->palette();
         pal.setColor(QPalette::WindowText, ::t(this).textoSuave);
         s->setPalette(pal);

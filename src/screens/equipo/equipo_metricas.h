@@ -8,7 +8,7 @@
 
 namespace metrica::equipo {
 
-inline constexpr double anchoTile = 160;
+inline constexpr double anchoTile = metrica::anchoMinimoCifra;
 inline constexpr double anchoTarjeta = 300;
 inline constexpr double espacioRejilla = 16;
 inline constexpr double iniciales = 46;
@@ -26,13 +26,13 @@ inline constexpr double opacidadInactivo = 0.55;
 
 namespace rampa::equipo {
 
-inline constexpr TipoTexto nombre{15, pesoNegrita};
-inline constexpr TipoTexto telefono{13};
-inline constexpr TipoTexto correo{13};
-inline constexpr TipoTexto etiquetaCifra{11.5};
-inline constexpr TipoTexto valorCifra{14, pesoExtra};
-inline constexpr TipoTexto tituloBloque{14, pesoNegrita};
-inline constexpr TipoTexto textoBloque{12.5};
-inline constexpr TipoTexto subtitulo{12};
+inline constexpr TipoTexto nombre = rampa::destacado.con(pesoNegrita);
+inline constexpr TipoTexto telefono = rampa::apoyo;
+inline constexpr TipoTexto correo = rampa::apoyo;
+inline constexpr TipoTexto etiquetaCifra = rampa::etiquetaCifraTarjeta;
+inline constexpr TipoTexto valorCifra = rampa::valorCifraTarjeta;
+inline constexpr TipoTexto tituloBloque = rampa::cuerpo.con(pesoNegrita);
+inline constexpr TipoTexto textoBloque = rampa::detalle;
+inline constexpr TipoTexto subtitulo = rampa::pequeno;
 
 } // namespace rampa::equipo

@@ -18,8 +18,10 @@ class QPushButton;
 class Store;
 class TInterruptor;
 
-// Opens the form for a new expense (no `gasto`) or for `gasto`; completes when it closes.
-QCoro::Task<> editarGasto(QWidget* contexto, Store& store, std::shared_ptr<Gasto> gasto = nullptr);
+// Opens the form for a new expense (no `gasto`) or for `gasto`. Completes with the saved expense, or null
+// when the form is closed without saving or the expense was deleted.
+QCoro::Task<std::shared_ptr<Gasto>> editarGasto(QWidget* contexto, Store& store,
+                                                std::shared_ptr<Gasto> gasto = nullptr);
 
 class FormularioGasto : public QWidget {
     Q_OBJECT
@@ -37,14 +39,12 @@ public:
 
     // The working date, as a picked day sets it (its midnight).
     void setDia(const QDate& dia);
-    // "Guardar": nothing while the concept is blank or the amount is 0; else saves and emits `cerrado`.
+    // "Guardar": nothing while the concept is blank or the amount is 0; else saves and closes the form with
+    // the expense.
     void guardar();
-    // "Eliminar": removes the expense at once, without a question, and emits `cerrado`.
+    // "Eliminar": removes the expense at once, without a question, and closes the form without a result.
     void eliminar();
     QCoro::Task<> elegirDia();
-
-Q_SIGNALS:
-    void cerrado();
 
 private:
     Store& _store;

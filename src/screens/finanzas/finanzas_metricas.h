@@ -8,7 +8,7 @@
 
 namespace metrica::finanzas {
 
-inline constexpr double anchoDosColumnas = 1100;
+inline constexpr double anchoDosColumnas = metrica::anchoDosColumnas;
 inline constexpr int entreTarjetas = 16;
 // The income statement.
 inline constexpr int entreLineas = 12;
@@ -25,8 +25,8 @@ inline constexpr double entreBarras = 5;
 inline constexpr double radioBarra = 4;
 inline constexpr double sobreBanda = 6;
 inline constexpr double altoBanda = 22;
-inline constexpr double cuadroLeyenda = 10;
-inline constexpr double radioCuadroLeyenda = 3;
+inline constexpr double cuadroLeyenda = metrica::cuadroLeyenda;
+inline constexpr double radioCuadroLeyenda = metrica::radioCuadroLeyenda;
 inline constexpr int cuadroTexto = 6;
 inline constexpr int entreLeyendas = 12;
 // Expenses by category.
@@ -50,20 +50,20 @@ inline constexpr int conceptoDetalle = 2;
 
 namespace rampa::finanzas {
 
-inline constexpr TipoTexto lineaFuerte{14, pesoNegrita};
-inline constexpr TipoTexto montoFuerte{14, pesoExtra};
-inline constexpr TipoTexto lineaSuave{14, pesoMedio};
-inline constexpr TipoTexto montoSuave{14, pesoSeminegrita};
-inline constexpr TipoTexto etiquetaNeto{12.5, pesoNegrita};
-inline constexpr TipoTexto valorNeto{24, pesoExtra, -0.5};
-inline constexpr TipoTexto margenNeto{12.5, pesoSeminegrita};
-inline constexpr TipoTexto ejeMes{11.5};
-inline constexpr TipoTexto leyenda{12.5, pesoMedio};
-inline constexpr TipoTexto categoria{13.5};
-inline constexpr TipoTexto montoCategoria{13.5, pesoNegrita};
-inline constexpr TipoTexto porcentaje{12.5};
-inline constexpr TipoTexto concepto{13.5, pesoSeminegrita};
-inline constexpr TipoTexto detalle{12};
-inline constexpr TipoTexto montoGasto{14, pesoExtra};
+inline constexpr TipoTexto lineaFuerte = rampa::cuerpo.con(pesoNegrita);
+inline constexpr TipoTexto montoFuerte = rampa::cuerpo.con(pesoExtra);
+inline constexpr TipoTexto lineaSuave = rampa::cuerpo.con(pesoMedio);
+inline constexpr TipoTexto montoSuave = rampa::cuerpo.con(pesoSeminegrita);
+inline constexpr TipoTexto etiquetaNeto = rampa::detalle.con(pesoNegrita);
+inline constexpr TipoTexto valorNeto = rampa::cifra.con(pesoExtra, -0.5);
+inline constexpr TipoTexto margenNeto = rampa::detalle.con(pesoSeminegrita);
+inline constexpr TipoTexto ejeMes = rampa::menudo;
+inline constexpr TipoTexto leyenda = rampa::detalle.con(pesoMedio);
+inline constexpr TipoTexto categoria = rampa::fila;
+inline constexpr TipoTexto montoCategoria = rampa::fila.con(pesoNegrita);
+inline constexpr TipoTexto porcentaje = rampa::detalle;
+inline constexpr TipoTexto concepto = rampa::fila.con(pesoSeminegrita);
+inline constexpr TipoTexto detalle = rampa::pequeno;
+inline constexpr TipoTexto montoGasto = rampa::cuerpo.con(pesoExtra);
 
 } // namespace rampa::finanzas

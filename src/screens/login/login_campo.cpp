@@ -1,7 +1,7 @@
 #include "screens/login/login_campo.h"
 
 #include "theme/t_theme.h"
-#include "theme/t_theme_acceso.h"
+#include "screens/login/login_metricas.h"
 
 #include <QPainter>
 #include <QToolButton>
@@ -25,8 +25,8 @@ CampoLogin::CampoLogin(const QString& etiqueta, const QString& icono, bool clave
     : QLineEdit(parent), _etiqueta(etiqueta), _icono(icono)
 {
     setAccessibleName(etiqueta);
-    setFont(fuente(rampa::campoLogin));
-    const int izquierda = int(metrica::iconoCampoLogin) + kHuecoIcono;
+    setFont(fuente(rampa::login::campo));
+    const int izquierda = int(metrica::login::iconoCampo) + kHuecoIcono;
     int derecha = 0;
     // Polished first, so that the widget's own rules replace what the line edit read from the app's
     // stylesheet while it was being built (its password character among them).
@@ -39,7 +39,7 @@ CampoLogin::CampoLogin(const QString& etiqueta, const QString& icono, bool clave
         _ojo->setCursor(Qt::ArrowCursor);
         // Tab goes from field to field; the eye is for the mouse.
         _ojo->setFocusPolicy(Qt::NoFocus);
-        _ojo->setIconSize(QSize(int(metrica::iconoCampoLogin), int(metrica::iconoCampoLogin)));
+        _ojo->setIconSize(QSize(int(metrica::login::iconoCampo), int(metrica::login::iconoCampo)));
         _ojo->setFixedSize(kLadoOjo, kLadoOjo);
         connect(_ojo, &QToolButton::clicked, this, &CampoLogin::ojoPulsado);
         connect(&TemaOscuro::i(), &TemaOscuro::paletaCambio, this, &CampoLogin::pintarOjo);
@@ -65,7 +65,7 @@ void CampoLogin::pintarOjo()
         return;
     // Open while the text is hidden (press to see it), crossed out while it shows.
     const QString nombre = _ver ? QStringLiteral("visibility_off") : QStringLiteral("visibility");
-    _ojo->setIcon(icono(nombre, t(this).textoSuave, metrica::iconoCampoLogin));
+    _ojo->setIcon(icono(nombre, t(this).textoSuave, metrica::login::iconoCampo));
     _ojo->setToolTip(_ver ? QStringLiteral("Ocultar contraseña") : QStringLiteral("Mostrar contraseña"));
 }
 
@@ -100,7 +100,7 @@ void CampoLogin::paintEvent(QPaintEvent* e)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const double lado = metrica::iconoCampoLogin;
+    const double lado = metrica::login::iconoCampo;
     const double x = metrica::rellenoCampo;
     const QColor colorIcono = hasFocus() ? pal.acento : pal.textoSuave;
     const QRectF caja(0, kSobreBorde, width(), height() - kSobreBorde);
@@ -109,7 +109,7 @@ void CampoLogin::paintEvent(QPaintEvent* e)
     const double xTexto = x + lado + kHuecoIcono;
     if (flotando()) {
         // On the upper edge, over the outline, on the field's own background.
-        const QFont f = fuente(rampa::etiquetaFlotante);
+        const QFont f = fuente(rampa::login::etiquetaFlotante);
         const double ancho = QFontMetricsF(f).horizontalAdvance(_etiqueta);
         const double alto = altoLinea(f);
         const QRectF fondo(xTexto - kAireEtiqueta, kSobreBorde - alto / 2, ancho + 2 * kAireEtiqueta, alto);

@@ -3,7 +3,7 @@
 #include "screens/login/login_campo.h"
 #include "screens/login/login_vistas.h"
 #include "theme/t_theme.h"
-#include "theme/t_theme_acceso.h"
+#include "screens/login/login_metricas.h"
 #include "widgets/dialogos.h"
 #include "widgets/espera_vista.h"
 #include "widgets/etiqueta.h"
@@ -49,11 +49,11 @@ LoginScreen::LoginScreen(std::function<void()> onEntrar, std::optional<bool> reg
     auto* contenido = new QWidget;
     contenido->setObjectName(QStringLiteral("contenidoDesplazable"));
     auto* centro = new QHBoxLayout(contenido);
-    const int m = metrica::margenFormulario;
+    const int m = metrica::login::margenFormulario;
     centro->setContentsMargins(m, m, m, m);
     auto* formulario = new QWidget(contenido);
     formulario->setObjectName(QStringLiteral("formularioLogin"));
-    formulario->setMaximumWidth(metrica::anchoFormularioLogin);
+    formulario->setMaximumWidth(metrica::login::anchoFormulario);
     formulario->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     centro->addStretch(0);
     centro->addWidget(formulario, 1, Qt::AlignVCenter);
@@ -67,23 +67,23 @@ LoginScreen::LoginScreen(std::function<void()> onEntrar, std::optional<bool> reg
     _logo = new TendaliaLogo(false, formulario);
     col->addWidget(_logo, 0, Qt::AlignLeft);
     _hueco = new QWidget(formulario);
-    _hueco->setFixedHeight(metrica::logoSobreTitulo);
+    _hueco->setFixedHeight(metrica::login::logoSobreTitulo);
     col->addWidget(_hueco);
 
-    _titulo = new TEtiqueta({}, rampa::tituloLogin, &TPalette::texto, formulario);
+    _titulo = new TEtiqueta({}, rampa::login::titulo, &TPalette::texto, formulario);
     _titulo->setObjectName(QStringLiteral("tituloLogin"));
     col->addWidget(_titulo);
-    _subtitulo = new TEtiqueta(kSubtituloEntrar, rampa::subtituloLogin, &TPalette::textoSuave, formulario);
+    _subtitulo = new TEtiqueta(kSubtituloEntrar, rampa::login::subtitulo, &TPalette::textoSuave, formulario);
     _subtitulo->setObjectName(QStringLiteral("subtituloLogin"));
-    _subtitulo->setContentsMargins(0, metrica::tituloSubtitulo, 0, 0);
+    _subtitulo->setContentsMargins(0, metrica::login::tituloSubtitulo, 0, 0);
     col->addWidget(_subtitulo);
-    col->addSpacing(metrica::sobreCampos - metrica::entreCamposLogin);
+    col->addSpacing(metrica::login::sobreCampos - metrica::login::entreCampos);
 
     auto campo = [&](CampoLogin*& destino, const char* nombre, const char* etiqueta, const char* icono,
                      bool clave = false) {
         destino = new CampoLogin(QString::fromUtf8(etiqueta), QString::fromLatin1(icono), clave, formulario);
         destino->setObjectName(QString::fromLatin1(nombre));
-        col->addSpacing(metrica::entreCamposLogin);
+        col->addSpacing(metrica::login::entreCampos);
         col->addWidget(destino);
     };
     // The order of the fields is the order of the form and of the Tab key.
@@ -115,21 +115,21 @@ LoginScreen::LoginScreen(std::function<void()> onEntrar, std::optional<bool> reg
             _crearCuenta();
     });
 
-    _mensaje = new TEtiqueta({}, rampa::mensajeLogin, &TPalette::peligro, formulario);
+    _mensaje = new TEtiqueta({}, rampa::login::mensaje, &TPalette::peligro, formulario);
     _mensaje->setObjectName(QStringLiteral("mensajeLogin"));
-    _mensaje->setContentsMargins(0, metrica::sobreMensaje, 0, 0);
+    _mensaje->setContentsMargins(0, metrica::login::sobreMensaje, 0, 0);
     col->addWidget(_mensaje);
 
-    col->addSpacing(metrica::sobreBotonLogin);
+    col->addSpacing(metrica::login::sobreBoton);
     _principal = new BotonLogin(formulario);
     col->addWidget(_principal);
     connect(_principal, &QAbstractButton::clicked, this, &LoginScreen::accionPrincipal);
 
-    col->addSpacing(metrica::sobrePregunta);
+    col->addSpacing(metrica::login::sobrePregunta);
     auto* pie = new QHBoxLayout;
     pie->setSpacing(0);
     pie->addStretch(1);
-    _pregunta = new TEtiqueta({}, rampa::preguntaLogin, &TPalette::textoSuave, formulario);
+    _pregunta = new TEtiqueta({}, rampa::login::pregunta, &TPalette::textoSuave, formulario);
     _pregunta->setModo(TEtiqueta::Modo::elidir);
     pie->addWidget(_pregunta);
     _cambiar = botonTexto({}, formulario);

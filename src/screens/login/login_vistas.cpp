@@ -1,7 +1,7 @@
 #include "screens/login/login_vistas.h"
 
 #include "theme/t_theme.h"
-#include "theme/t_theme_acceso.h"
+#include "screens/login/login_metricas.h"
 #include "widgets/etiqueta.h"
 #include "widgets/flujo.h"
 #include "widgets/marca.h"
@@ -21,9 +21,9 @@ PildoraLogin::PildoraLogin(const QString& texto, QWidget* parent) : QWidget(pare
 
 QSize PildoraLogin::sizeHint() const
 {
-    const QFont f = fuente(rampa::pildoraPanel);
-    const double ancho = QFontMetricsF(f).horizontalAdvance(_texto) + 2 * metrica::rellenoPildoraH;
-    const double alto = altoLinea(f) + 2 * metrica::rellenoPildoraV;
+    const QFont f = fuente(rampa::login::pildoraPanel);
+    const double ancho = QFontMetricsF(f).horizontalAdvance(_texto) + 2 * metrica::login::rellenoPildoraH;
+    const double alto = altoLinea(f) + 2 * metrica::login::rellenoPildoraV;
     return {enPixeles(ancho), enPixeles(alto)};
 }
 
@@ -32,14 +32,14 @@ void PildoraLogin::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QColor relleno(Qt::white), borde(Qt::white);
-    relleno.setAlphaF(metrica::opacidadPildora);
-    borde.setAlphaF(metrica::opacidadBordePildora);
+    relleno.setAlphaF(metrica::login::opacidadPildora);
+    borde.setAlphaF(metrica::login::opacidadBordePildora);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const double radio = std::min(metrica::radioPildora, r.height() / 2);
+    const double radio = std::min(metrica::login::radioPildora, r.height() / 2);
     p.setPen(QPen(borde, metrica::grosorBorde));
     p.setBrush(relleno);
     p.drawRoundedRect(r, radio, radio);
-    p.setFont(fuente(rampa::pildoraPanel));
+    p.setFont(fuente(rampa::login::pildoraPanel));
     p.setPen(t(this).barraTexto);
     pintarLinea(p, QRectF(rect()), Qt::AlignCenter, _texto);
 }
@@ -50,24 +50,24 @@ PanelLogin::PanelLogin(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("panelMarca"));
     auto* col = new QVBoxLayout(this);
-    const int m = metrica::margenPanel;
+    const int m = metrica::login::margenPanel;
     col->setContentsMargins(m, m, m, m);
     col->setSpacing(0);
     col->addWidget(new TendaliaLogo(true, this), 0, Qt::AlignLeft);
     col->addStretch(1);
 
-    auto* lema = new TEtiqueta(QStringLiteral("Todo tu negocio,\nen un solo lugar."), rampa::lemaPanel,
+    auto* lema = new TEtiqueta(QStringLiteral("Todo tu negocio,\nen un solo lugar."), rampa::login::lemaPanel,
                                &TPalette::barraTexto, this);
     lema->setObjectName(QStringLiteral("lemaPanel"));
     col->addWidget(lema);
-    col->addSpacing(metrica::lemaTexto);
+    col->addSpacing(metrica::login::lemaTexto);
     auto* texto = new TEtiqueta(
         QStringLiteral("Órdenes a tus clientes, inventario,\ncompras y finanzas en un solo lugar."),
-        rampa::textoPanel, &TPalette::barraSuave, this);
+        rampa::login::textoPanel, &TPalette::barraSuave, this);
     col->addWidget(texto);
-    col->addSpacing(metrica::textoPildoras);
+    col->addSpacing(metrica::login::textoPildoras);
 
-    auto* pildoras = new FlujoLayout(nullptr, metrica::entrePildoras, metrica::entrePildoras);
+    auto* pildoras = new FlujoLayout(nullptr, metrica::login::entrePildoras, metrica::login::entrePildoras);
     for (const char* s : {"Órdenes a clientes", "Alertas de stock", "Cuentas por cobrar"})
         pildoras->addWidget(new PildoraLogin(QString::fromUtf8(s), this));
     col->addLayout(pildoras);
@@ -82,10 +82,10 @@ void PanelLogin::paintEvent(QPaintEvent*)
     p.fillRect(rect(), pal.barra);
     p.setPen(Qt::NoPen);
     QColor grande = pal.resalte, pequeno = pal.resalte;
-    grande.setAlphaF(metrica::opacidadCirculoGrande);
-    pequeno.setAlphaF(metrica::opacidadCirculoPequeno);
+    grande.setAlphaF(metrica::login::opacidadCirculoGrande);
+    pequeno.setAlphaF(metrica::login::opacidadCirculoPequeno);
     // One circle over the top-right corner, the other across the bottom edge; the panel cuts both.
-    const double dg = width() * metrica::circuloGrande, dp = width() * metrica::circuloPequeno;
+    const double dg = width() * metrica::login::circuloGrande, dp = width() * metrica::login::circuloPequeno;
     p.setBrush(grande);
     p.drawEllipse(QPointF(width() - dg * 0.18, dg * 0.12), dg / 2, dg / 2);
     p.setBrush(pequeno);
@@ -100,7 +100,7 @@ BotonLogin::BotonLogin(QWidget* parent) : QAbstractButton(parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(metrica::altoBotonLogin);
+    setFixedHeight(metrica::login::altoBoton);
     _animacion = new QVariantAnimation(this);
     _animacion->setStartValue(0.0);
     _animacion->setEndValue(360.0);
@@ -126,9 +126,9 @@ void BotonLogin::setOcupado(bool ocupado)
 
 QSize BotonLogin::sizeHint() const
 {
-    const QFont f = fuente(rampa::botonLogin);
+    const QFont f = fuente(rampa::login::boton);
     return {enPixeles(QFontMetricsF(f).horizontalAdvance(text()) + 2 * metrica::rellenoBotonLlenoH),
-            metrica::altoBotonLogin};
+            metrica::login::altoBoton};
 }
 
 void BotonLogin::paintEvent(QPaintEvent*)
@@ -137,7 +137,7 @@ void BotonLogin::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath forma;
-    forma.addRoundedRect(QRectF(rect()), metrica::radioBotonLogin, metrica::radioBotonLogin);
+    forma.addRoundedRect(QRectF(rect()), metrica::login::radioBoton, metrica::login::radioBoton);
     p.fillPath(forma, pal.aquaGradient());
     if (isDown() || (underMouse() && isEnabled())) {
         QColor velo = pal.sobreResalte;
@@ -147,11 +147,11 @@ void BotonLogin::paintEvent(QPaintEvent*)
     if (hasFocus()) {
         p.setPen(QPen(pal.sobreResalte, metrica::grosorFoco));
         p.setBrush(Qt::NoBrush);
-        const double r = metrica::radioBotonLogin - 2;
+        const double r = metrica::login::radioBoton - 2;
         p.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), r, r);
     }
     if (_ocupado) {
-        const double lado = metrica::spinnerLogin;
+        const double lado = metrica::login::spinner;
         const QRectF caja(width() / 2.0 - lado / 2, height() / 2.0 - lado / 2, lado, lado);
         QPen pluma(pal.sobreResalte, 2.5, Qt::SolidLine, Qt::RoundCap);
         p.setPen(pluma);
@@ -159,7 +159,7 @@ void BotonLogin::paintEvent(QPaintEvent*)
         p.drawArc(caja.adjusted(1.25, 1.25, -1.25, -1.25), int(-_giro * 16), 270 * 16);
         return;
     }
-    p.setFont(fuente(rampa::botonLogin));
+    p.setFont(fuente(rampa::login::boton));
     p.setPen(pal.sobreResalte);
     pintarLinea(p, QRectF(rect()), Qt::AlignCenter, text());
 }

@@ -5,6 +5,7 @@
 #include "widgets/campo.h"
 #include "widgets/dialogos.h"
 #include "widgets/elegir_fecha.h"
+#include "widgets/formulario_registro.h"
 #include "widgets/ui.h"
 
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@ namespace {
 
 QString textoVence(const FechaHora& f) { return QStringLiteral("Vence el ") + fmtFecha(f); }
 
+Registros<Meta> registrosMeta(Store& store) { return registrosEn(store.metas, QStringLiteral("Esta meta")); }
 
 } // namespace
 
@@ -24,9 +26,7 @@ FormularioMeta::FormularioMeta(Store& store, std::shared_ptr<Meta> meta, QWidget
     : QWidget(parent), _store(store), _meta(std::move(meta)), _datos(metas::datosIniciales(_meta.get(), FechaHora::ahora()))
 {
     setObjectName(QStringLiteral("formularioMeta"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(metrica::entreCampos);
+    auto* col = columnaFormulario(this);
 
     _titulo = lineaDeCampo(QStringLiteral("titulo"), _datos.titulo, this);
     col->addWidget(new CampoEtiquetado(QStringLiteral("Meta"), _titulo, this));
@@ -50,18 +50,11 @@ FormularioMeta::FormularioMeta(Store& store, std::shared_ptr<Meta> meta, QWidget
     connect(_vence, &QPushButton::clicked, this, [this] { elegirVence(); });
     col->addWidget(_vence, 0, Qt::AlignLeft);
 
-    auto* pie = new QHBoxLayout;
-    pie->setContentsMargins(0, 0, 0, 0);
-    if (_meta) {
-        _eliminar = botonTexto(QStringLiteral("Eliminar"), this);
-        _eliminar->setObjectName(QStringLiteral("eliminarMeta"));
-        enPeligro(_eliminar);
-        connect(_eliminar, &QPushButton::clicked, this, &FormularioMeta::eliminar);
-        pie->addWidget(_eliminar, 0, Qt::AlignBottom);
-    }
-    _acciones = new FormActions(QStringLiteral("Guardar"), [this] { guardar(); }, this);
-    pie->addWidget(_acciones, 1);
-    col->addLayout(pie);
+    const PieFormulario pie = pieFormulario(
+        col, [this] { guardar(); }, QStringLiteral("eliminarMeta"),
+        _meta ? std::function<void()>([this] { eliminar(); }) : nullptr, this);
+    _eliminar = pie.eliminar;
+    _acciones = pie.acciones;
     for (QLineEdit* e : {_titulo, _objetivo, _actual, _unidad})
         connect(e, &QLineEdit::returnPressed, this, &FormularioMeta::guardar);
 }
@@ -90,35 +83,22 @@ void FormularioMeta::guardar()
     d.actual = _actual->text();
     d.unidad = _unidad->text();
     std::shared_ptr<Meta> destino;
-    if (_meta) {
-        // Sync may have removed the goal while the form was open.
-        for (const auto& m : _store.metas)
-            if (m->id == _meta->id)
-                destino = m;
-        if (!destino) {
-            toast(this, QStringLiteral("Esta meta ya no está en la lista."));
-            return;
-        }
-    }
-    if (metas::guardar(_store, destino, d))
-        Q_EMIT terminado();
+    if (_meta && !(destino = registrosMeta(_store).vigente(this, _meta->id)))
+        return;
+    if (auto guardada = metas::guardar(_store, destino, d))
+        cerrarConRegistro(this, guardada);
 }
 
 void FormularioMeta::eliminar()
 {
     if (_meta)
         metas::eliminar(_store, _meta->id);
-    Q_EMIT terminado();
+    cerrarFormulario(this);
 }
 
-QCoro::Task<> editarMeta(QWidget* contexto, Store& store, std::shared_ptr<Meta> meta)
+QCoro::Task<std::shared_ptr<Meta>> editarMeta(QWidget* contexto, Store& store, std::shared_ptr<Meta> meta)
 {
-    const bool nueva = !meta;
-    auto constructor = [&store, meta](Formulario* f) -> QWidget* {
-        auto* form = new FormularioMeta(store, meta);
-        QObject::connect(form, &FormularioMeta::terminado, f, [f] { f->cerrar(true); });
-        return form;
-    };
-    co_await abrirFormulario<bool>(contexto, std::move(constructor),
-                                   nueva ? QStringLiteral("Nueva meta") : QStringLiteral("Editar meta"));
+    const QString titulo = meta ? QStringLiteral("Editar meta") : QStringLiteral("Nueva meta");
+    return editarRegistro(contexto, registrosMeta(store), titulo,
+                          [&store, meta](Formulario*) -> QWidget* { return new FormularioMeta(store, meta); });
 }

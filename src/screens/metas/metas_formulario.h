@@ -16,8 +16,9 @@ class QPushButton;
 class FormActions;
 class Store;
 
-// Opens "Nueva meta" (no `meta`) or "Editar meta"; completes when the form closes.
-QCoro::Task<> editarMeta(QWidget* contexto, Store& store, std::shared_ptr<Meta> meta = nullptr);
+// Opens "Nueva meta" (no `meta`) or "Editar meta". Completes with the saved goal, or null when the form is
+// closed without saving or the goal was deleted.
+QCoro::Task<std::shared_ptr<Meta>> editarMeta(QWidget* contexto, Store& store, std::shared_ptr<Meta> meta = nullptr);
 
 class FormularioMeta : public QWidget {
     Q_OBJECT
@@ -34,12 +35,11 @@ public:
     const FechaHora& vence() const { return _datos.vence; }
     void setVence(const FechaHora& vence);
 
+    // "Guardar": saves and closes the form with the goal.
     void guardar();
+    // "Eliminar": the goal goes and the form closes without a result.
     void eliminar();
     QCoro::Task<> elegirVence();
-
-Q_SIGNALS:
-    void terminado();
 
 private:
     Store& _store;

@@ -19,9 +19,9 @@ inline constexpr int anchoUnidad = 100;
 
 namespace rampa::metas {
 
-inline constexpr TipoTexto centro{18, pesoExtra};
-inline constexpr TipoTexto titulo{15, pesoExtra};
-inline constexpr TipoTexto avance{14, pesoSeminegrita};
-inline constexpr TipoTexto estado{12.5};
+inline constexpr TipoTexto centro = rampa::titular.con(pesoExtra);
+inline constexpr TipoTexto titulo = rampa::destacado.con(pesoExtra);
+inline constexpr TipoTexto avance = rampa::cuerpo.con(pesoSeminegrita);
+inline constexpr TipoTexto estado = rampa::detalle;
 
 } // namespace rampa::metas

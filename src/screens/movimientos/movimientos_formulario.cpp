@@ -1,4 +1,5 @@
 #include "screens/movimientos/movimientos_formulario.h"
+#include "screens/movimientos/movimientos_metricas.h"
 #include "widgets/desplegable.h"
 #include "widgets/numero.h"
 
@@ -47,7 +48,7 @@ TCard* cajaPrevia(TEtiqueta*& etiqueta, TEtiqueta*& actual, TEtiqueta*& resultad
     fila->setSpacing(6);
     etiqueta = new TEtiqueta(QString(), rampa::cuerpo, &TPalette::textoSuave, caja);
     actual = new TEtiqueta(QString(), rampa::tituloInterruptor, &TPalette::texto, caja);
-    resultado = new TEtiqueta(QString(), rampa::resultadoPrevia, &TPalette::acento, caja);
+    resultado = new TEtiqueta(QString(), rampa::movimientos::resultadoPrevia, &TPalette::acento, caja);
     fila->addWidget(etiqueta);
     fila->addWidget(actual);
     fila->addWidget(new TIcono(QStringLiteral("arrow_forward"), 16, &TPalette::textoSuave, {}, 0, 0, caja));

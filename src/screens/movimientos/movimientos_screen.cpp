@@ -4,6 +4,7 @@
 #include "base/reloj_app.h"
 #include "screens/movimientos/movimientos_formulario.h"
 #include "data/movimientos_modelo.h"
+#include "screens/movimientos/movimientos_metricas.h"
 #include "widgets/fila_delegate.h"
 #include "widgets/lista_filas.h"
 #include "widgets/refresco.h"
@@ -19,7 +20,7 @@ namespace {
 // A movement: the kind's square icon, the product over the detail line, the signed quantity.
 class MovimientoDelegate : public FilaDelegate {
 public:
-    explicit MovimientoDelegate(QObject* parent) : FilaDelegate(parent) { altoFila = metrica::altoFilaMovimiento; }
+    explicit MovimientoDelegate(QObject* parent) : FilaDelegate(parent) { altoFila = metrica::movimientos::altoFila; }
 
 protected:
     void pintarFila(QPainter& p, const Fila& fila, const QModelIndex& i) const override
@@ -39,15 +40,15 @@ protected:
             nombre = QStringLiteral("north_east");
         }
         const QRectF c = fila.contenido;
-        const double l = metrica::cajaIconoMovimiento;
+        const double l = metrica::movimientos::cajaIcono;
         const QRectF caja(c.left(), c.center().y() - l / 2, l, l);
         p.setPen(Qt::NoPen);
         p.setBrush(suave);
-        p.drawRoundedRect(caja, metrica::radioIconoMovimiento, metrica::radioIconoMovimiento);
-        pintarIcono(p, caja, nombre, fuerte, metrica::iconoMovimiento);
+        p.drawRoundedRect(caja, metrica::movimientos::radioIcono, metrica::movimientos::radioIcono);
+        pintarIcono(p, caja, nombre, fuerte, metrica::movimientos::icono);
 
         const QString cantidad = i.data(MovimientosModel::rolCantidad).toString();
-        const QFont fC = fuente(rampa::cantidadMovimiento);
+        const QFont fC = fuente(rampa::movimientos::cantidad);
         const double wC = anchoAjustado(fC, cantidad);
         p.setFont(fC);
         p.setPen(fuerte);
@@ -55,8 +56,8 @@ protected:
 
         const double x = caja.right() + 12;
         const double w = std::max(0.0, c.right() - wC - 16 - x);
-        const QFont fN = fuente(rampa::nombreMovimiento);
-        const QFont fD = fuente(rampa::detalleMovimiento);
+        const QFont fN = fuente(rampa::movimientos::nombre);
+        const QFont fD = fuente(rampa::movimientos::detalle);
         const double hN = altoLinea(fN), hD = altoLinea(fD);
         const double y = c.center().y() - (hN + 2 + hD) / 2;
         p.setFont(fN);

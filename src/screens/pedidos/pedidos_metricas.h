@@ -8,8 +8,8 @@
 
 namespace metrica::pedidos {
 
-inline constexpr int arribaPantalla = 4;
-inline constexpr int abajoPantalla = 32;
+inline constexpr int arribaPantalla = metrica::panelArriba;
+inline constexpr int abajoPantalla = metrica::panelAbajo;
 
 // The order row.
 inline constexpr double iniciales = 38;
@@ -68,19 +68,19 @@ namespace rampa::pedidos {
 inline constexpr TipoTexto nombre = nombreTabla;
 inline constexpr TipoTexto linea = lineaTabla;
 inline constexpr TipoTexto monto = montoLista;
-inline constexpr TipoTexto bolivares{11.5, pesoBolivares};
-inline constexpr TipoTexto estadoBajo{11.5, pesoNegrita};
+inline constexpr TipoTexto bolivares = rampa::menudo.con(pesoBolivares);
+inline constexpr TipoTexto estadoBajo = rampa::menudo.con(pesoNegrita);
 inline constexpr TipoTexto encabezado = encabezadoSeccion;
 inline constexpr TipoTexto info = cuerpo;
-inline constexpr TipoTexto cantidad{14, pesoNegrita};
+inline constexpr TipoTexto cantidad = rampa::cuerpo.con(pesoNegrita);
 inline constexpr TipoTexto totalCaja = tituloTarjeta;
 inline constexpr TipoTexto pequeno = ayuda;
-inline constexpr TipoTexto numeroTarjeta{14, pesoNegrita};
-inline constexpr TipoTexto montoTarjeta{14, pesoExtra};
-inline constexpr TipoTexto cabeceraColumna{14, pesoNegrita};
-inline constexpr TipoTexto nombreLineaForm{14, pesoNegrita};
-inline constexpr TipoTexto etiquetaLinea{12, pesoSeminegrita};
-inline constexpr TipoTexto detalleLinea{12};
-inline constexpr TipoTexto cantidadPaso{15, pesoNegrita};
+inline constexpr TipoTexto numeroTarjeta = rampa::cuerpo.con(pesoNegrita);
+inline constexpr TipoTexto montoTarjeta = rampa::cuerpo.con(pesoExtra);
+inline constexpr TipoTexto cabeceraColumna = rampa::cuerpo.con(pesoNegrita);
+inline constexpr TipoTexto nombreLineaForm = rampa::cuerpo.con(pesoNegrita);
+inline constexpr TipoTexto etiquetaLinea = rampa::pequeno.con(pesoSeminegrita);
+inline constexpr TipoTexto detalleLinea = rampa::pequeno;
+inline constexpr TipoTexto cantidadPaso = rampa::destacado.con(pesoNegrita);
 
 } // namespace rampa::pedidos

@@ -9,6 +9,7 @@
 #include "screens/por_cobrar/por_cobrar_logica.h"
 #include "shell/admin_shell.h"
 #include "widgets/dialogos.h"
+#include "widgets/fila_tocable.h"
 #include "widgets/monto.h"
 #include "widgets/refresco.h"
 #include "widgets/ui.h"
@@ -27,15 +28,14 @@ namespace r = rampa::clientes;
 namespace {
 
 // A row of the sheet: title and detail, the amount and a chevron; the whole row reacts to a tap.
-class FilaCobro : public QWidget {
+class FilaCobro : public FilaTocable {
 public:
-    FilaCobro(const por_cobrar::Fila& f, std::function<void()> alTocar, QWidget* parent)
-        : QWidget(parent), _alTocar(std::move(alTocar))
+    FilaCobro(const por_cobrar::Fila& f, const std::function<void()>& alTocar, QWidget* parent) : FilaTocable(parent)
     {
         setObjectName(QStringLiteral("filaCobro"));
         setProperty("titulo", f.titulo);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::TabFocus);
+        if (alTocar)
+            connect(this, &FilaTocable::tocada, this, alTocar);
         auto* fila = new QHBoxLayout(this);
         fila->setContentsMargins(10, 10, 6, 10);
         fila->setSpacing(10);
@@ -57,7 +57,6 @@ public:
         monto->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
         fila->addWidget(monto);
         fila->addWidget(new TIcono(QStringLiteral("chevron_right"), m::chevron, &TPalette::textoSuave, {}, 0, 0, this));
-        repintarConTema(this);
     }
 
 protected:
@@ -79,8 +78,6 @@ protected:
             p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
         }
     }
-    void enterEvent(QEnterEvent*) override { update(); }
-    void leaveEvent(QEvent*) override { update(); }
     void mousePressEvent(QMouseEvent* e) override
     {
         _pulsado = e->button() == Qt::LeftButton;
@@ -88,22 +85,12 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
-        const bool era = _pulsado;
         _pulsado = false;
         update();
-        if (era && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _alTocar)
-            _alTocar();
-    }
-    void keyPressEvent(QKeyEvent* e) override
-    {
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) && _alTocar)
-            _alTocar();
-        else
-            QWidget::keyPressEvent(e);
+        FilaTocable::mouseReleaseEvent(e);
     }
 
 private:
-    std::function<void()> _alTocar;
     bool _pulsado = false;
 };
 

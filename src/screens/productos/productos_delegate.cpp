@@ -5,6 +5,7 @@
 #include "moneda/tasa.h"
 #include "screens/productos/productos_logica.h"
 #include "data/productos_modelo.h"
+#include "screens/productos/productos_metricas.h"
 #include "theme/t_theme.h"
 #include "widgets/imagen_guardada.h"
 #include "widgets/ui_insignias.h"
@@ -52,14 +53,14 @@ void linea(QPainter& p, const QRectF& caja, const TipoTexto& tipo, const QColor&
 ProductosDelegate::ProductosDelegate(Store& store, QObject* parent)
     : FilaDelegate(parent), _store(store), _colores(FotoProducto::coloresDe(store))
 {
-    altoFila = metrica::altoFilaTabla;
+    altoFila = metrica::productos::altoFilaTabla;
 }
 
 void ProductosDelegate::setCompacto(bool compacto)
 {
     _compacto = compacto;
     margenLateral = compacto ? 0 : 16;
-    altoFila = compacto ? metrica::altoTarjetaProducto : metrica::altoFilaTabla;
+    altoFila = compacto ? metrica::productos::altoTarjetaProducto : metrica::productos::altoFilaTabla;
 }
 
 QSize ProductosDelegate::sizeHint(const QStyleOptionViewItem& opcion, const QModelIndex& indice) const
@@ -69,7 +70,7 @@ QSize ProductosDelegate::sizeHint(const QStyleOptionViewItem& opcion, const QMod
 
 QList<QRectF> ProductosDelegate::columnas(const QRectF& c)
 {
-    const double resto = std::max(0.0, c.width() - metrica::anchoMenuFila);
+    const double resto = std::max(0.0, c.width() - metrica::productos::anchoMenuFila);
     const double partes[] = {4, 2, 2, 2, 2, 3};
     QList<QRectF> r;
     double x = c.left();
@@ -78,7 +79,7 @@ QList<QRectF> ProductosDelegate::columnas(const QRectF& c)
         r.append(QRectF(x, c.top(), w, c.height()));
         x += w;
     }
-    r.append(QRectF(x, c.top(), metrica::anchoMenuFila, c.height()));
+    r.append(QRectF(x, c.top(), metrica::productos::anchoMenuFila, c.height()));
     return r;
 }
 
@@ -87,7 +88,8 @@ QRectF ProductosDelegate::rectMenu(const QRect& fila) const
     const QRectF c = QRectF(fila).adjusted(margenLateral, 0, -margenLateral, 0);
     if (!_compacto)
         return columnas(c).last();
-    return QRectF(c.right() - 14 - metrica::anchoMenuFila, c.top() + 8, metrica::anchoMenuFila, metrica::miniatura + 8);
+    const double ancho = metrica::productos::anchoMenuFila;
+    return QRectF(c.right() - 14 - ancho, c.top() + 8, ancho, metrica::productos::miniatura + 8);
 }
 
 void ProductosDelegate::pintarFila(QPainter& p, const Fila& fila, const QModelIndex& indice) const
@@ -105,11 +107,11 @@ void ProductosDelegate::pintarFila(QPainter& p, const Fila& fila, const QModelIn
 
 void ProductosDelegate::pintarMiniatura(QPainter& p, const QRectF& area, const Producto& producto) const
 {
-    const QImage imagen = CargaImagenes::i().pedir(producto.imagen, metrica::anchoFotoMiniatura);
+    const QImage imagen = CargaImagenes::i().pedir(producto.imagen, metrica::productos::anchoFotoMiniatura);
     if (!imagen.isNull()) {
         p.save();
         QPainterPath forma;
-        forma.addRoundedRect(area, metrica::radioMiniatura, metrica::radioMiniatura);
+        forma.addRoundedRect(area, metrica::productos::radioMiniatura, metrica::productos::radioMiniatura);
         p.setClipPath(forma);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         const double escala = std::max(area.width() / imagen.width(), area.height() / imagen.height());
@@ -124,8 +126,8 @@ void ProductosDelegate::pintarMiniatura(QPainter& p, const QRectF& area, const P
     Producto letra;
     letra.nombre = producto.nombre;
     letra.cat = producto.cat;
-    FotoProducto::pintar(p, area, letra, _colores, metrica::radioMiniatura, metrica::letraMiniatura,
-                         metrica::anchoFotoMiniatura);
+    FotoProducto::pintar(p, area, letra, _colores, metrica::productos::radioMiniatura,
+                         metrica::productos::letraMiniatura, metrica::productos::anchoFotoMiniatura);
 }
 
 void ProductosDelegate::pintarPill(QPainter& p, const QRectF& area, const TPalette& pal, double margen,
@@ -152,28 +154,29 @@ void ProductosDelegate::pintarStock(QPainter& p, const QRectF& area, const TPale
 {
     const QColor color = colorStock(pal, producto);
     const QString transito = productos::textoTransito(producto);
-    const double hTexto = altoLinea(fuente(rampa::stockCelda));
-    const double hTransito = transito.isEmpty() ? 0 : altoLinea(fuente(rampa::transitoCelda)) + 4;
-    const double total = hTexto + 5 + metrica::altoBarraStock + hTransito;
+    const double hTexto = altoLinea(fuente(rampa::productos::stockCelda));
+    const double hTransito = transito.isEmpty() ? 0 : altoLinea(fuente(rampa::productos::transitoCelda)) + 4;
+    const double total = hTexto + 5 + metrica::productos::altoBarraStock + hTransito;
     double y = area.center().y() - total / 2;
     const double ancho = std::min(area.width() - 12, 150.0);
-    linea(p, QRectF(area.left(), y, ancho, hTexto), rampa::stockCelda, color, productos::textoStock(producto));
+    linea(p, QRectF(area.left(), y, ancho, hTexto), rampa::productos::stockCelda, color,
+          productos::textoStock(producto));
     y += hTexto + 5;
-    const QRectF pista(area.left(), y, ancho, metrica::altoBarraStock);
+    const QRectF pista(area.left(), y, ancho, metrica::productos::altoBarraStock);
     p.setPen(Qt::NoPen);
     p.setBrush(pal.borde);
-    p.drawRoundedRect(pista, metrica::altoBarraStock / 2, metrica::altoBarraStock / 2);
+    p.drawRoundedRect(pista, metrica::productos::altoBarraStock / 2, metrica::productos::altoBarraStock / 2);
     const double relleno = productos::rellenoStock(producto);
     if (relleno > 0) {
         p.setBrush(color);
         p.drawRoundedRect(QRectF(pista.left(), pista.top(), pista.width() * relleno, pista.height()),
-                          metrica::altoBarraStock / 2, metrica::altoBarraStock / 2);
+                          metrica::productos::altoBarraStock / 2, metrica::productos::altoBarraStock / 2);
     }
-    y += metrica::altoBarraStock + 4;
+    y += metrica::productos::altoBarraStock + 4;
     if (!transito.isEmpty()) {
         const double hh = hTransito - 4;
         pintarIcono(p, QRectF(area.left(), y, 14, hh), QStringLiteral("local_shipping"), pal.info, 13);
-        linea(p, QRectF(area.left() + 17, y, ancho - 17, hh), rampa::transitoCelda, pal.info, transito);
+        linea(p, QRectF(area.left() + 17, y, ancho - 17, hh), rampa::productos::transitoCelda, pal.info, transito);
     }
 }
 
@@ -181,7 +184,7 @@ void ProductosDelegate::pintarTabla(QPainter& p, const Fila& fila, const Product
 {
     const TPalette& pal = fila.paleta;
     const QList<QRectF> col = columnas(fila.contenido);
-    const double m = metrica::miniatura;
+    const double m = metrica::productos::miniatura;
 
     // 1. Photo, name and SKU.
     const QRectF c0 = col[0];
@@ -207,7 +210,7 @@ void ProductosDelegate::pintarTabla(QPainter& p, const Fila& fila, const Product
     const QString precio = fmtMoney(productos::precioMostrado(producto));
     if (producto.precioOferta()) {
         const double hP = altoLinea(fuente(rampa::nombreTabla));
-        const QFont fT = fuente(rampa::precioTachado);
+        const QFont fT = fuente(rampa::productos::precioTachado);
         const double hT = altoLinea(fT);
         const double y0 = c3.center().y() - (hP + hT) / 2;
         linea(p, QRectF(c3.left(), y0, c3.width(), hP), rampa::nombreTabla, pal.texto, precio, derecha);
@@ -240,35 +243,36 @@ void ProductosDelegate::pintarTarjeta(QPainter& p, const Fila& fila, const Produ
     p.setBrush(fondoDe(pal, false, fila.encima));
     p.drawRoundedRect(c.adjusted(0.5, 0.5, -0.5, -0.5), metrica::radioTarjeta * 0.8, metrica::radioTarjeta * 0.8);
     const QRectF in = c.adjusted(14, 12, -8, -12);
-    const double m = metrica::miniatura;
+    const double m = metrica::productos::miniatura;
 
     // 1. Photo, name over "sku · category", menu.
     pintarMiniatura(p, QRectF(in.left(), in.top(), m, m), producto);
     const double xTexto = in.left() + m + 12;
-    const double wTexto = in.right() - metrica::anchoMenuFila - xTexto;
+    const double wTexto = in.right() - metrica::productos::anchoMenuFila - xTexto;
     const double hNombre = altoLinea(fuente(rampa::nombreTabla));
     const double hLinea = altoLinea(fuente(rampa::lineaTabla));
     const double y0 = in.top() + (m - hNombre - 2 - hLinea) / 2;
     linea(p, QRectF(xTexto, y0, wTexto, hNombre), rampa::nombreTabla, pal.texto, producto.nombre);
     linea(p, QRectF(xTexto, y0 + hNombre + 2, wTexto, hLinea), rampa::lineaTabla, pal.textoSuave,
           producto.sku + QStringLiteral(" · ") + productos::nombreCategoria(_store, producto, QString()));
-    pintarIcono(p, QRectF(in.right() - metrica::anchoMenuFila, in.top(), metrica::anchoMenuFila, m),
-                QStringLiteral("more_horiz"), pal.textoSuave, 22);
+    const double anchoMenu = metrica::productos::anchoMenuFila;
+    pintarIcono(p, QRectF(in.right() - anchoMenu, in.top(), anchoMenu, m), QStringLiteral("more_horiz"), pal.textoSuave,
+                22);
 
     // 2. Price over its bolívares, margin pill, stock cell.
     const QRectF abajo(in.left(), in.top() + m + 10, in.width(), in.bottom() - (in.top() + m + 10));
     const double precio = productos::precioMostrado(producto);
     const QString texto = fmtMoney(precio);
-    const QFont fPrecio = fuente(rampa::precioTarjeta);
+    const QFont fPrecio = fuente(rampa::productos::precioTarjeta);
     const double wPrecio = std::max(anchoAjustado(fPrecio, texto), 90.0);
     const std::optional<QString> bs = enBs(precio);
     const double hPrecio = altoLinea(fPrecio);
     const double hBs = bs ? altoLinea(fuente(rampa::lineaTabla)) : 0;
     const double yP = abajo.center().y() - (hPrecio + hBs) / 2;
-    linea(p, QRectF(abajo.left(), yP, wPrecio + 4, hPrecio), rampa::precioTarjeta, pal.texto, texto);
+    linea(p, QRectF(abajo.left(), yP, wPrecio + 4, hPrecio), rampa::productos::precioTarjeta, pal.texto, texto);
     if (bs)
         linea(p, QRectF(abajo.left(), yP + hPrecio, wPrecio + 40, hBs),
-              TipoTexto{rampa::lineaTabla.px, rampa::pesoBolivares}, pal.textoSuave, *bs);
+              rampa::productos::bolivaresTabla, pal.textoSuave, *bs);
     const double xPill = abajo.left() + wPrecio + 16;
     pintarPill(p, QRectF(xPill, abajo.top(), 60, abajo.height()), pal, producto.margen(), Qt::AlignLeft);
     const double xStock = xPill + 70;

@@ -7,6 +7,7 @@
 #include "screens/productos/producto_editor.h"
 #include "screens/productos/productos_delegate.h"
 #include "data/productos_modelo.h"
+#include "screens/productos/productos_metricas.h"
 #include "widgets/dialogos.h"
 #include "widgets/caja_redondeada.h"
 #include "widgets/imagen_guardada.h"
@@ -61,7 +62,7 @@ protected:
         const QStringList titulos{QStringLiteral("PRODUCTO"), QStringLiteral("CATEGORÍA"), QStringLiteral("COSTO"),
                                   QStringLiteral("PRECIO"),   QStringLiteral("MARGEN"),    QStringLiteral("   STOCK"),
                                   QString()};
-        p.setFont(fuente(rampa::encabezadoTabla));
+        p.setFont(fuente(rampa::productos::encabezadoTabla));
         p.setPen(pal.textoSuave);
         for (int i = 0; i < titulos.size(); ++i) {
             Qt::Alignment al = Qt::AlignLeft | Qt::AlignVCenter;
@@ -122,21 +123,8 @@ ProductosScreen::ProductosScreen(Store& store, Tasa& tasa, QWidget* parent) : QW
     col->addLayout(filaBusqueda);
 
     // Chips, sideways.
-    auto* scrollChips = new QScrollArea(this);
-    scrollChips->setObjectName(QStringLiteral("chipsFiltro"));
-    scrollChips->setFrameShape(QFrame::NoFrame);
-    scrollChips->setWidgetResizable(true);
-    scrollChips->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollChips->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollChips->setFixedHeight(metrica::altoChipFiltro);
-    scrollChips->viewport()->setAutoFillBackground(false);
-    _filaChips = new QWidget(scrollChips);
-    _filaChips->setAutoFillBackground(false);
-    _chipsLayout = new QHBoxLayout(_filaChips);
-    _chipsLayout->setContentsMargins(0, 0, 0, 0);
-    _chipsLayout->setSpacing(8);
-    scrollChips->setWidget(_filaChips);
-    col->addWidget(scrollChips);
+    _chips = new FilaChips(QStringLiteral("chipsFiltro"), this);
+    col->addWidget(_chips);
 
     // The list.
     _modelo = new ProductosModel(_store, this);
@@ -251,7 +239,7 @@ void ProductosScreen::rehacerChips()
             alTocar();
             recalcular();
         };
-    rellenarChips(_chips, _chipsLayout, _filaChips, std::move(chips));
+    _chips->rellenar(std::move(chips));
 }
 
 QMenu* ProductosScreen::menuDe(const std::shared_ptr<Producto>& producto)

@@ -5,6 +5,7 @@
 // stock, receive goods in transit, delete).
 
 #include "screens/productos/productos_logica.h"
+#include "widgets/fila_chips.h"
 #include "widgets/refresco.h"
 
 #include <QWidget>
@@ -16,7 +17,6 @@
 class ProductosFiltro;
 class PageHeader;
 class ProductosDelegate;
-class QHBoxLayout;
 class CajaRedondeada;
 class ListaConVacio;
 class QListView;
@@ -40,7 +40,7 @@ public:
     QPushButton* botonOrden() const { return _botonOrden; }
     QMenu* menuOrden() const { return _menuOrden; }
     // The chips in order: "Stock bajo", "En tránsito" when shown, "Todas", one per category.
-    QList<QPushButton*> chips() const { return _chips; }
+    QList<QPushButton*> chips() const { return _chips->chips(); }
     QListView* lista() const;
     ProductosFiltro* filtro() const { return _filtro; }
     ProductosDelegate* delegate() const { return _delegate; }
@@ -73,9 +73,7 @@ private:
     SearchBox* _buscador = nullptr;
     QPushButton* _botonOrden = nullptr;
     QMenu* _menuOrden = nullptr;
-    QWidget* _filaChips = nullptr;
-    QHBoxLayout* _chipsLayout = nullptr;
-    QList<QPushButton*> _chips;
+    FilaChips* _chips = nullptr;
     CajaRedondeada* _marco = nullptr;
     QWidget* _cabeceraTabla = nullptr;
     ListaConVacio* _lista = nullptr;

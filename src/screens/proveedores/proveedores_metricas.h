@@ -27,10 +27,10 @@ inline constexpr int entreColumnas = 8;
 
 namespace rampa::proveedores {
 
-inline constexpr TipoTexto nombre{15, pesoExtra};
-inline constexpr TipoTexto rif{12};
-inline constexpr TipoTexto contacto{13};
-inline constexpr TipoTexto etiquetaCifra{11.5};
-inline constexpr TipoTexto valorCifra{14, pesoExtra};
+inline constexpr TipoTexto nombre = rampa::destacado.con(pesoExtra);
+inline constexpr TipoTexto rif = rampa::pequeno;
+inline constexpr TipoTexto contacto = rampa::apoyo;
+inline constexpr TipoTexto etiquetaCifra = rampa::etiquetaCifraTarjeta;
+inline constexpr TipoTexto valorCifra = rampa::valorCifraTarjeta;
 
 } // namespace rampa::proveedores

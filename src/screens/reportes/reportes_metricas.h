@@ -6,9 +6,9 @@
 
 namespace metrica::reportes {
 
-inline constexpr double anchoDosColumnas = 1100;
-inline constexpr int entreBloques = 16;
-inline constexpr double anchoMinimoCifra = 160;
+inline constexpr double anchoDosColumnas = metrica::anchoDosColumnas;
+inline constexpr int entreBloques = metrica::entreBloques;
+inline constexpr double anchoMinimoCifra = metrica::anchoMinimoCifra;
 inline constexpr double anchoMinimoInventario = 200;
 // The weekday chart.
 inline constexpr double altoBarras = 200;
@@ -32,12 +32,12 @@ inline constexpr int nombreDetalle = 2;
 
 namespace rampa::reportes {
 
-inline constexpr TipoTexto letraDia{11.5, pesoNegrita};
-inline constexpr TipoTexto pago{13.5, pesoSeminegrita};
-inline constexpr TipoTexto montoPago{13.5, pesoNegrita};
-inline constexpr TipoTexto porcentajePago{12};
-inline constexpr TipoTexto nombreCliente{13.5, pesoNegrita};
-inline constexpr TipoTexto detalleCliente{12};
-inline constexpr TipoTexto sumaCliente{14, pesoExtra};
+inline constexpr TipoTexto letraDia = rampa::menudo.con(pesoNegrita);
+inline constexpr TipoTexto pago = rampa::fila.con(pesoSeminegrita);
+inline constexpr TipoTexto montoPago = rampa::fila.con(pesoNegrita);
+inline constexpr TipoTexto porcentajePago = rampa::pequeno;
+inline constexpr TipoTexto nombreCliente = rampa::fila.con(pesoNegrita);
+inline constexpr TipoTexto detalleCliente = rampa::pequeno;
+inline constexpr TipoTexto sumaCliente = rampa::cuerpo.con(pesoExtra);
 
 } // namespace rampa::reportes
