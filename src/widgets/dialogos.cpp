@@ -613,6 +613,7 @@ Formulario::Formulario(Tipo tipo, const QString& titulo) : _tipo(tipo)
 }
 
 QString Formulario::titulo() const { return _titulo->text(); }
+void Formulario::setTitulo(const QString& titulo) { _titulo->setText(titulo); }
 
 void Formulario::ponerCuerpo(QWidget* cuerpo)
 {

@@ -143,6 +143,7 @@ public:
 
     Tipo tipo() const { return _tipo; }
     QString titulo() const;
+    void setTitulo(const QString& titulo);
     QWidget* cuerpo() const { return _cuerpo; }
     void ponerCuerpo(QWidget* cuerpo);
 

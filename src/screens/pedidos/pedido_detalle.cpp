@@ -119,6 +119,9 @@ void DetallePedido::cerrarHoja()
 void DetallePedido::construir(const Pedido& p)
 {
     _numero = p.numero;
+    // The title carries the number, which the backend's sale notice may change while the sheet is open.
+    if (Formulario* f = Formulario::de(this))
+        f->setTitulo(pedidos::tituloOrden(p));
     if (_contenido) {
         _contenido->hide();
         _contenido->deleteLater();
