@@ -6,7 +6,9 @@
 // same records is a layout change that moves selection and current row with their records, and every
 // other row is reported changed (records are edited in place, so which field changed is not known). No
 // reset: a view keeps its selection, scroll position and current row by id across any change,
-// including a reload of the whole workspace.
+// including a reload of the whole workspace. A kind whose records carry no id (movements) is kept by
+// record object instead: the same across edits in place, new only when the record is, so that a
+// reload gives such a list all new rows (removed and inserted, still no reset).
 //
 // A kind's traits:
 //     struct PedidosRasgos {
@@ -27,11 +29,12 @@
 #include <algorithm>
 #include <functional>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 // Roles every list model has. A kind's own roles start at rolPropio.
 enum RolLista : int {
-    rolId = Qt::UserRole,  // the record's id
+    rolId = Qt::UserRole,  // the record's id, for the kinds that have one
     rolBusqueda,           // the text a search looks in, in lower case
     rolSegmentos,          // QStringList: the segments the row belongs to ("enCamino", "porCobrar", …)
     rolPropio = Qt::UserRole + 16,
@@ -46,6 +49,10 @@ public:
     // The number of notices of this model's kind it has applied; for tests and diagnostics.
     int cambiosAplicados() const { return _aplicados; }
 
+    // Reports every row changed, for what the rows show from outside their own kind (another kind's
+    // record, the clock); the model's own kind needs no call.
+    void todasCambiaron();
+
 protected:
     // Brings the rows in line with the Store's list now.
     virtual void sincronizar() = 0;
@@ -57,7 +64,6 @@ protected:
     void filasPuestas() { endInsertRows(); }
     // Moves persistent indexes (selection, current row) from each old row to the row given for it.
     void reordenar(const std::vector<int>& nuevaFilaDe, const std::function<void()>& aplicar);
-    void todasCambiaron();
 
     QPointer<Store> _store;
 
@@ -70,6 +76,7 @@ template<class Rasgos>
 class ListaModelo : public ListaModeloBase {
 public:
     using T = typename Rasgos::Registro;
+    static constexpr bool conId = requires(const T& r) { r.id; };
 
     explicit ListaModelo(Store& store, QObject* parent = nullptr)
         : ListaModeloBase(store, tipoDelRegistro(), parent)
@@ -88,15 +95,17 @@ public:
         if (!checkIndex(indice, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) || !_store)
             return {};
         const T& r = *_filas[std::size_t(indice.row())];
-        if (rol == rolId)
-            return r.id;
+        if constexpr (conId)
+            if (rol == rolId)
+                return r.id;
         return Rasgos::dato(*_store, r, rol);
     }
 
     QHash<int, QByteArray> roleNames() const override
     {
         QHash<int, QByteArray> r = QAbstractListModel::roleNames();
-        r.insert(rolId, "id");
+        if constexpr (conId)
+            r.insert(rolId, "id");
         r.insert(rolBusqueda, "busqueda");
         r.insert(rolSegmentos, "segmentos");
         r.insert(Rasgos::roles());
@@ -110,6 +119,7 @@ public:
     }
     // The first row of that record id, or -1.
     int filaDe(QStringView id) const
+        requires conId
     {
         for (std::size_t i = 0; i < _filas.size(); ++i)
             if (_filas[i]->id == id)
@@ -135,7 +145,8 @@ protected:
             ++fin;
         if (ini + fin < n0 || ini + fin < n1)
             sincronizarTramo(nueva, ini, fin);
-        // Records replaced by others of the same id (a reload) take their new object here.
+        // Records replaced by others of the same id (a reload) take their new object here; without ids
+        // the rows are already the records of `nueva`.
         _filas = nueva;
         if (!_filas.empty())
             todasCambiaron();
@@ -161,16 +172,25 @@ private:
         return r;
     }
 
-    // A record's key: its id, and for a repeated id which of its occurrences it is, so that a list
-    // holding the same id twice still gives each row a key of its own.
-    static std::vector<QString> claves(const Lista<T>& lista, std::size_t desde, std::size_t hasta)
+    // A record's key: its id (or without one, the record object), and for a repeated id which of its
+    // occurrences it is, so that a list holding the same id twice still gives each row a key of its own.
+    using Clave = std::conditional_t<conId, QString, std::pair<const T*, int>>;
+    static std::vector<Clave> claves(const Lista<T>& lista, std::size_t desde, std::size_t hasta)
     {
-        std::vector<QString> r;
+        std::vector<Clave> r;
         r.reserve(hasta - desde);
-        QHash<QString, int> vistas;
-        for (std::size_t i = desde; i < hasta; ++i) {
-            const int n = vistas[lista[i]->id]++;
-            r.push_back(n == 0 ? lista[i]->id : lista[i]->id + u'\x1f' + QString::number(n));
+        if constexpr (conId) {
+            QHash<QString, int> vistas;
+            for (std::size_t i = desde; i < hasta; ++i) {
+                const int n = vistas[lista[i]->id]++;
+                r.push_back(n == 0 ? lista[i]->id : lista[i]->id + u'\x1f' + QString::number(n));
+            }
+        } else {
+            QHash<const T*, int> vistas;
+            for (std::size_t i = desde; i < hasta; ++i) {
+                const T* p = lista[i].get();
+                r.emplace_back(p, vistas[p]++);
+            }
         }
         return r;
     }
@@ -180,9 +200,9 @@ private:
     {
         const std::size_t finViejo = _filas.size() - fin;
         const std::size_t finNuevo = nueva.size() - fin;
-        std::vector<QString> viejas = claves(_filas, ini, finViejo);
-        const std::vector<QString> nuevas = claves(nueva, ini, finNuevo);
-        QHash<QString, std::size_t> posNueva; // key → position in `nuevas`
+        std::vector<Clave> viejas = claves(_filas, ini, finViejo);
+        const std::vector<Clave> nuevas = claves(nueva, ini, finNuevo);
+        QHash<Clave, std::size_t> posNueva; // key → position in `nuevas`
         posNueva.reserve(qsizetype(nuevas.size()));
         for (std::size_t j = 0; j < nuevas.size(); ++j)
             posNueva.insert(nuevas[j], j);
@@ -219,7 +239,7 @@ private:
                 nuevaFilaDe[ini + orden[nuevo]] = int(ini + nuevo);
             reordenar(nuevaFilaDe, [&] {
                 Lista<T> filas(orden.size());
-                std::vector<QString> ks(orden.size());
+                std::vector<Clave> ks(orden.size());
                 for (std::size_t nuevo = 0; nuevo < orden.size(); ++nuevo) {
                     filas[nuevo] = _filas[ini + orden[nuevo]];
                     ks[nuevo] = viejas[orden[nuevo]];

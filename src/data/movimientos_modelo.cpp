@@ -1,51 +1,37 @@
 #include "data/movimientos_modelo.h"
 
-#include "data/store.h"
+#include "screens/movimientos/movimientos_logica.h"
 
-MovimientosModel::MovimientosModel(Store& store, QObject* parent) : QAbstractListModel(parent), _store(store)
+QHash<int, QByteArray> MovimientosRasgos::roles()
 {
-    _filas = movimientos::filas(_store, _filtro);
+    return {{rolDetalle, "detalle"}, {rolCantidad, "cantidad"}, {rolTipo, "tipo"}};
 }
 
-int MovimientosModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(_filas.size()); }
-
-QVariant MovimientosModel::data(const QModelIndex& indice, int rol) const
+QVariant MovimientosRasgos::dato(const Store& store, const Movimiento& m, int rol)
 {
-    if (!checkIndex(indice, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const movimientos::Fila& f = _filas[indice.row()];
     switch (rol) {
     case Qt::DisplayRole:
-        return f.producto;
+        return movimientos::producto(store, m);
+    case rolBusqueda:
+        return movimientos::producto(store, m).toLower();
+    case rolSegmentos:
+        return QStringList{segmento(m.tipo)};
     case rolDetalle:
-        return f.detalle;
+        return movimientos::detalle(m);
     case rolCantidad:
-        return f.cantidad;
+        return movimientos::textoCantidad(m.tipo, m.cantidad);
     case rolTipo:
-        return int(f.tipo);
+        return int(m.tipo);
     default:
         return {};
     }
 }
 
-QHash<int, QByteArray> MovimientosModel::roleNames() const
+QString MovimientosRasgos::segmento(TipoMovimiento tipo)
 {
-    QHash<int, QByteArray> r = QAbstractListModel::roleNames();
-    r.insert(rolDetalle, "detalle");
-    r.insert(rolCantidad, "cantidad");
-    r.insert(rolTipo, "tipo");
-    return r;
+    const std::string_view t = nombre(tipo);
+    return QString::fromLatin1(t.data(), qsizetype(t.size()));
 }
 
-void MovimientosModel::setFiltro(std::optional<TipoMovimiento> filtro)
-{
-    _filtro = filtro;
-    recalcular();
-}
-
-void MovimientosModel::recalcular()
-{
-    beginResetModel();
-    _filas = movimientos::filas(_store, _filtro);
-    endResetModel();
-}
+// Built once here rather than in every file that uses it.
+template class ListaModelo<MovimientosRasgos>;

@@ -1,34 +1,25 @@
 #pragma once
 
-// The movements list: one row per movement that passes the kind filter, in the Store's order. Movements
-// carry no id, so the rows are made afresh (a reset) when the screen recomputes.
+// The stock movements as a list model, in the Store's order (newest first). Movements carry no id, so
+// their rows are kept by record object (data/lista_modelo.h). Segment: the kind's stored name
+// ("entrada", "salida", "ajuste"), which the screen's kind filter chooses. The search looks in the
+// product's name. A row shows its product's name and how long ago it was: the screen reports every row
+// changed when the products or the minute change.
 
-#include "screens/movimientos/movimientos_logica.h"
+#include "data/lista_modelo.h"
 
-#include <QAbstractListModel>
-
-class MovimientosModel : public QAbstractListModel {
-    Q_OBJECT
-public:
+struct MovimientosRasgos {
+    using Registro = Movimiento;
     enum Rol : int {
-        rolDetalle = Qt::UserRole + 16, // QString
-        rolCantidad,                    // QString, with its sign
-        rolTipo,                        // int, TipoMovimiento
+        rolDetalle = rolPropio, // QString
+        rolCantidad,            // QString, with its sign
+        rolTipo,                // int, TipoMovimiento
     };
-
-    explicit MovimientosModel(Store& store, QObject* parent = nullptr);
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& indice, int rol = Qt::DisplayRole) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    std::optional<TipoMovimiento> filtro() const { return _filtro; }
-    void setFiltro(std::optional<TipoMovimiento> filtro);
-    // Reads the Store again.
-    void recalcular();
-
-private:
-    Store& _store;
-    std::optional<TipoMovimiento> _filtro;
-    QList<movimientos::Fila> _filas;
+    static QHash<int, QByteArray> roles();
+    static QVariant dato(const Store& store, const Movimiento& movimiento, int rol);
+    // The kind's segment, "entrada".
+    static QString segmento(TipoMovimiento tipo);
 };
+
+extern template class ListaModelo<MovimientosRasgos>;
+using MovimientosModel = ListaModelo<MovimientosRasgos>;

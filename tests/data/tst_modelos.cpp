@@ -3,8 +3,10 @@
 
 #include "data/clientes_modelo.h"
 #include "data/filtro_lista.h"
+#include "data/movimientos_modelo.h"
 #include "data/pedidos_modelo.h"
 #include "entorno_prueba.h"
+#include "registros_prueba.h"
 #include "volcado.h"
 
 #include <QAbstractItemModelTester>
@@ -50,6 +52,23 @@ const QList<int> rolesPedido{Qt::DisplayRole, PedidosRasgos::rolTotal, rolSegmen
 
 QStringList filas(const QAbstractItemModel& m) { return volcarModelo(m, rolesPedido); }
 
+// A list before and after, one letter per record: for the kinds with ids the letter is the id, for
+// movements the record object (a letter twice is the same movement twice in the list).
+void mezclas()
+{
+    QTest::addColumn<QString>("antes");
+    QTest::addColumn<QString>("despues");
+    QTest::newRow("igual") << "abcd" << "abcd";
+    QTest::newRow("al final") << "abc" << "abcde";
+    QTest::newRow("en medio") << "abcd" << "abxyd";
+    QTest::newRow("todo nuevo") << "abc" << "xyz";
+    QTest::newRow("vacía") << "abc" << "";
+    QTest::newRow("desde vacía") << "" << "abc";
+    QTest::newRow("movido y nuevo") << "abcde" << "xeadc";
+    QTest::newRow("repetidos") << "aab" << "baa";
+    QTest::newRow("repetido que se va") << "aaba" << "ab";
+}
+
 // The ids of the selected rows, in row order.
 QStringList seleccion(const QItemSelectionModel& s)
 {
@@ -58,6 +77,20 @@ QStringList seleccion(const QItemSelectionModel& s)
     std::sort(filas.begin(), filas.end());
     for (const QModelIndex& i : filas)
         r << i.data(rolId).toString();
+    return r;
+}
+
+const QList<int> rolesMovimiento{Qt::DisplayRole, MovimientosRasgos::rolDetalle, MovimientosRasgos::rolCantidad,
+                                 rolSegmentos};
+
+// The movements of `m` in a view's selection, as their reasons, in row order.
+QStringList motivosElegidos(const QItemSelectionModel& s, const MovimientosModel& m)
+{
+    QStringList r;
+    QModelIndexList filas = s.selectedRows();
+    std::sort(filas.begin(), filas.end());
+    for (const QModelIndex& i : filas)
+        r << m.registro(i.row())->motivo;
     return r;
 }
 
@@ -140,20 +173,7 @@ private Q_SLOTS:
 
     // Any mix of records that came, went and moved ends in the Store's order, with the signals a view
     // can follow.
-    void pedidosMezclados_data()
-    {
-        QTest::addColumn<QString>("antes");   // one letter per record id
-        QTest::addColumn<QString>("despues");
-        QTest::newRow("igual") << "abcd" << "abcd";
-        QTest::newRow("al final") << "abc" << "abcde";
-        QTest::newRow("en medio") << "abcd" << "abxyd";
-        QTest::newRow("todo nuevo") << "abc" << "xyz";
-        QTest::newRow("vacía") << "abc" << "";
-        QTest::newRow("desde vacía") << "" << "abc";
-        QTest::newRow("movido y nuevo") << "abcde" << "xeadc";
-        QTest::newRow("ids repetidos") << "aab" << "baa";
-        QTest::newRow("repetido que se va") << "aaba" << "ab";
-    }
+    void pedidosMezclados_data() { mezclas(); }
     void pedidosMezclados()
     {
         QFETCH(QString, antes);
@@ -241,6 +261,124 @@ private Q_SLOTS:
         QCOMPARE(volcarModelo(filtro, {PedidosRasgos::rolNumero}), (QStringList{"1004", "1002"}));
         b.store.registrarAbono(*b.store.clientes[1], QStringLiteral("Efectivo"), 20);
         QCOMPARE(volcarModelo(filtro, {PedidosRasgos::rolNumero}), QStringList{"1004"});
+    }
+
+    // Movements carry no id: their rows go by record object, through a movement recorded, one edited in
+    // place, one gone and another kind's notice, with a row per step as a view sees it and no reset.
+    void movimientosPorRegistro()
+    {
+        Banco b;
+        const auto arroz = agregar(b.store.productos, Producto{.id = "p1", .nombre = "Arroz", .stock = 10});
+        b.store.usuario = QStringLiteral("Ana");
+        b.store.registrarMovimiento(*arroz, TipoMovimiento::entrada, QStringLiteral("Compra 1"), QString(), 5);
+        b.store.registrarMovimiento(*arroz, TipoMovimiento::salida, QStringLiteral("Orden #1001"), QString(), 2);
+        MovimientosModel modelo(b.store);
+        QAbstractItemModelTester probador(&modelo, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QString menos = QString(QChar(0x2212));
+        QCOMPARE(volcarModelo(modelo, rolesMovimiento),
+                 (QStringList{"Arroz | Orden #1001 · Ana · ahora | " + menos + "2 | salida",
+                              "Arroz | Compra 1 · Ana · ahora | +5 | entrada"}));
+        QItemSelectionModel sel(&modelo);
+        sel.select(modelo.index(1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        sel.setCurrentIndex(modelo.index(0), QItemSelectionModel::NoUpdate);
+        QSignalSpy puestas(&modelo, &QAbstractItemModel::rowsInserted);
+        QSignalSpy quitadas(&modelo, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy cambiadas(&modelo, &QAbstractItemModel::dataChanged);
+        QSignalSpy reinicios(&modelo, &QAbstractItemModel::modelReset);
+        QSignalSpy disposicion(&modelo, &QAbstractItemModel::layoutChanged);
+
+        // A count recorded: one row at the head, the others keep their selection.
+        b.store.registrarMovimiento(*arroz, TipoMovimiento::ajuste, QStringLiteral("Conteo"), QString(), 12);
+        QCOMPARE(puestas.count(), 1);
+        QCOMPARE(puestas.at(0).at(1).toInt(), 0);
+        QCOMPARE(puestas.at(0).at(2).toInt(), 0);
+        QCOMPARE(volcarModelo(modelo, rolesMovimiento),
+                 (QStringList{"Arroz | Conteo · Ana · ahora | = 12 | ajuste",
+                              "Arroz | Orden #1001 · Ana · ahora | " + menos + "2 | salida",
+                              "Arroz | Compra 1 · Ana · ahora | +5 | entrada"}));
+        QCOMPARE(motivosElegidos(sel, modelo), QStringList{"Compra 1"});
+        QCOMPARE(modelo.registro(sel.currentIndex().row())->motivo, QStringLiteral("Orden #1001"));
+
+        // One edited in place: the same rows, reported changed.
+        cambiadas.clear();
+        b.store.movimientos[1]->cantidad = 3;
+        b.store.movimientos[1]->talla = QStringLiteral("M");
+        b.store.notifyListeners(TipoRegistro::movimientos);
+        QCOMPARE(cambiadas.count(), 1);
+        QCOMPARE(puestas.count(), 1);
+        QCOMPARE(quitadas.count(), 0);
+        QCOMPARE(volcarModelo(modelo, rolesMovimiento),
+                 (QStringList{"Arroz | Conteo · Ana · ahora | = 12 | ajuste",
+                              "Arroz | Talla M · Orden #1001 · Ana · ahora | " + menos + "3 | salida",
+                              "Arroz | Compra 1 · Ana · ahora | +5 | entrada"}));
+
+        // A notice of another kind leaves the rows alone; the product's name changes only on the call that
+        // reports every row changed.
+        const int aplicados = modelo.cambiosAplicados();
+        arroz->nombre = QStringLiteral("Arroz blanco");
+        b.store.notifyListeners(TipoRegistro::productos);
+        QCOMPARE(modelo.cambiosAplicados(), aplicados);
+        cambiadas.clear();
+        modelo.todasCambiaron();
+        QCOMPARE(cambiadas.count(), 1);
+        QCOMPARE(cambiadas.at(0).at(0).value<QModelIndex>().row(), 0);
+        QCOMPARE(cambiadas.at(0).at(1).value<QModelIndex>().row(), 2);
+
+        // The one in the middle gone, and its row with it; the selection stays on its record.
+        const auto quitado = b.store.movimientos[1];
+        b.store.movimientos.erase(b.store.movimientos.begin() + 1);
+        b.store.notifyListeners(TipoRegistro::movimientos);
+        QCOMPARE(quitadas.count(), 1);
+        QCOMPARE(quitadas.at(0).at(1).toInt(), 1);
+        QCOMPARE(quitadas.at(0).at(2).toInt(), 1);
+        QCOMPARE(volcarModelo(modelo, rolesMovimiento),
+                 (QStringList{"Arroz blanco | Conteo · Ana · ahora | = 12 | ajuste",
+                              "Arroz blanco | Compra 1 · Ana · ahora | +5 | entrada"}));
+        QCOMPARE(motivosElegidos(sel, modelo), QStringList{"Compra 1"});
+        QVERIFY(!sel.currentIndex().isValid() || modelo.registro(sel.currentIndex().row()) != quitado);
+
+        // The same movements in another order: a layout change that moves the selection along.
+        std::reverse(b.store.movimientos.begin(), b.store.movimientos.end());
+        b.store.notifyListeners(TipoRegistro::movimientos);
+        QCOMPARE(disposicion.count(), 1);
+        QCOMPARE(volcarModelo(modelo, {MovimientosRasgos::rolCantidad}), (QStringList{"+5", "= 12"}));
+        QCOMPARE(motivosElegidos(sel, modelo), QStringList{"Compra 1"});
+        QCOMPARE(sel.selectedRows().value(0).row(), 0);
+        QCOMPARE(reinicios.count(), 0);
+    }
+
+    // Any mix of movements that came, went and moved ends in the Store's order, each row on its own
+    // record, the same record twice in the list included.
+    void movimientosMezclados_data() { mezclas(); }
+    void movimientosMezclados()
+    {
+        QFETCH(QString, antes);
+        QFETCH(QString, despues);
+        Banco b;
+        QHash<QChar, std::shared_ptr<Movimiento>> objetos;
+        const auto lista = [&](const QString& letras) {
+            Lista<Movimiento> r;
+            for (QChar c : letras) {
+                auto& m = objetos[c];
+                if (!m)
+                    m = registro(Movimiento{.motivo = c});
+                r.push_back(m);
+            }
+            return r;
+        };
+        b.store.movimientos = lista(antes);
+        MovimientosModel modelo(b.store);
+        QAbstractItemModelTester probador(&modelo, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy reinicios(&modelo, &QAbstractItemModel::modelReset);
+        b.store.movimientos = lista(despues);
+        b.store.notifyListeners(TipoRegistro::movimientos);
+        QString motivos;
+        for (int f = 0; f < modelo.rowCount(); ++f) {
+            motivos += modelo.registro(f)->motivo;
+            QCOMPARE(modelo.registro(f), b.store.movimientos[std::size_t(f)]);
+        }
+        QCOMPARE(motivos, despues);
+        QCOMPARE(reinicios.count(), 0);
     }
 
     void clientes()

@@ -46,28 +46,19 @@ QString textoCantidad(TipoMovimiento tipo, double c)
     return numero(c);
 }
 
-Fila fila(const Store& store, const Movimiento& m)
+QString producto(const Store& store, const Movimiento& m)
 {
-    Fila f;
-    f.tipo = m.tipo;
     const auto p = store.producto(m.productoId);
-    f.producto = p ? p->nombre : QStringLiteral("Producto eliminado");
+    return p ? p->nombre : QStringLiteral("Producto eliminado");
+}
+
+QString detalle(const Movimiento& m)
+{
     QString d;
     if (!m.talla.isEmpty())
         d = QStringLiteral("Talla ") + m.talla + QStringLiteral(" · ");
     d += m.motivo + QStringLiteral(" · ") + m.usuario + QStringLiteral(" · ") + haceCuanto(m.fecha);
-    f.detalle = d;
-    f.cantidad = textoCantidad(m.tipo, m.cantidad);
-    return f;
-}
-
-QList<Fila> filas(const Store& store, std::optional<TipoMovimiento> filtro)
-{
-    QList<Fila> r;
-    for (const auto& m : store.movimientos)
-        if (!filtro || m->tipo == *filtro)
-            r.append(fila(store, *m));
-    return r;
+    return d;
 }
 
 QString primeraTalla(const Producto& p) { return p.tallas.empty() ? QString() : p.tallas[0].first; }

@@ -26,15 +26,10 @@ QString numero(double x);
 // "+5", "−5" (U+2212), "= 5".
 QString textoCantidad(TipoMovimiento tipo, double cantidad);
 
-struct Fila {
-    TipoMovimiento tipo;
-    QString producto; // "Producto eliminado" when it is gone
-    QString detalle;  // "Talla M · Compra 12 · Ana · hace 5 min"
-    QString cantidad;
-};
-Fila fila(const Store& store, const Movimiento& m);
-// In the Store's order (newest first), all of them.
-QList<Fila> filas(const Store& store, std::optional<TipoMovimiento> filtro);
+// A row: the product's name, or "Producto eliminado" when it is gone; the detail line,
+// "Talla M · Compra 12 · Ana · hace 5 min".
+QString producto(const Store& store, const Movimiento& m);
+QString detalle(const Movimiento& m);
 
 // The form.
 // The first size of the product's map, or "".

@@ -3,8 +3,9 @@
 #include "data/store.h"
 #include "base/reloj_app.h"
 #include "screens/movimientos/movimientos_formulario.h"
-#include "data/movimientos_modelo.h"
 #include "screens/movimientos/movimientos_metricas.h"
+#include "screens/movimientos/movimientos_logica.h"
+#include "data/filtro_lista.h"
 #include "widgets/fila_delegate.h"
 #include "widgets/lista_filas.h"
 #include "widgets/refresco.h"
@@ -27,7 +28,7 @@ protected:
     {
         const TPalette& pal = fila.paleta;
         p.setRenderHint(QPainter::Antialiasing);
-        const auto tipo = TipoMovimiento(i.data(MovimientosModel::rolTipo).toInt());
+        const auto tipo = TipoMovimiento(i.data(MovimientosRasgos::rolTipo).toInt());
         QColor fuerte = pal.info, suave = pal.infoSuave;
         QString nombre = QStringLiteral("tune");
         if (tipo == TipoMovimiento::entrada) {
@@ -47,7 +48,7 @@ protected:
         p.drawRoundedRect(caja, metrica::movimientos::radioIcono, metrica::movimientos::radioIcono);
         pintarIcono(p, caja, nombre, fuerte, metrica::movimientos::icono);
 
-        const QString cantidad = i.data(MovimientosModel::rolCantidad).toString();
+        const QString cantidad = i.data(MovimientosRasgos::rolCantidad).toString();
         const QFont fC = fuente(rampa::movimientos::cantidad);
         const double wC = anchoAjustado(fC, cantidad);
         p.setFont(fC);
@@ -67,7 +68,7 @@ protected:
         p.setFont(fD);
         p.setPen(pal.textoSuave);
         pintarLinea(p, QRectF(x, y + hN + 2, w, hD), Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetricsF(fD).elidedText(i.data(MovimientosModel::rolDetalle).toString(), Qt::ElideRight, w));
+                    QFontMetricsF(fD).elidedText(i.data(MovimientosRasgos::rolDetalle).toString(), Qt::ElideRight, w));
     }
 };
 
@@ -87,6 +88,8 @@ MovimientosScreen::MovimientosScreen(Store& store, RelojApp& reloj, QWidget* par
                                   {registrar}, this));
 
     _modelo = new MovimientosModel(_store, this);
+    _filtrado = new FiltroLista(this);
+    _filtrado->setSourceModel(_modelo);
     Segmented::Opciones opciones;
     for (const auto& [tipo, etiqueta] : movimientos::filtros())
         opciones.append({tipo ? QVariant(int(*tipo)) : QVariant(), etiqueta});
@@ -99,14 +102,14 @@ MovimientosScreen::MovimientosScreen(Store& store, RelojApp& reloj, QWidget* par
     auto* tarjeta = new TCard(nullptr, QMargins(1, 8, 1, 8), this);
     ListaConVacio::Opciones comoLista;
     comoLista.margenVacio = metrica::rellenoTarjeta;
-    _lista = new ListaConVacio(QStringLiteral("listaMovimientos"), _modelo, new MovimientoDelegate(this),
+    _lista = new ListaConVacio(QStringLiteral("listaMovimientos"), _filtrado, new MovimientoDelegate(this),
                                new EmptyState(QStringLiteral("swap_horiz"), QStringLiteral("Sin movimientos registrados.")),
                                comoLista, tarjeta);
     tarjeta->cuerpo()->addWidget(_lista, 1);
     col->addWidget(tarjeta, 1);
 
     auto* refresco = new Refresco(this, [this] { recalcular(); });
-    refresco->seguir(_store, TipoRegistro::movimientos | TipoRegistro::productos);
+    refresco->seguir(_store, TipoRegistro::productos);
     refresco->seguirMinuto(reloj);
 }
 
@@ -117,7 +120,7 @@ bool MovimientosScreen::muestraVacio() const { return _lista->muestraVacio(); }
 void MovimientosScreen::setFiltro(std::optional<TipoMovimiento> filtro)
 {
     _segmentos->setValor(filtro ? QVariant(int(*filtro)) : QVariant());
-    _modelo->setFiltro(filtro);
+    _filtrado->setSegmentos(filtro ? QStringList{MovimientosRasgos::segmento(*filtro)} : QStringList{});
 }
 
 void MovimientosScreen::reiniciar()
@@ -128,7 +131,7 @@ void MovimientosScreen::reiniciar()
 
 void MovimientosScreen::recalcular()
 {
-    _modelo->recalcular();
+    _modelo->todasCambiaron();
 }
 
 QCoro::Task<> MovimientosScreen::registrar() { co_await ajustarStock(this, _store, nullptr); }

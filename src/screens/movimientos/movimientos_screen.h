@@ -4,6 +4,7 @@
 // button that records one by hand.
 
 #include "data/models.h"
+#include "data/movimientos_modelo.h"
 #include "widgets/refresco.h"
 
 #include <QWidget>
@@ -12,8 +13,8 @@
 
 #include <optional>
 
+class FiltroLista;
 class ListaConVacio;
-class MovimientosModel;
 class PageHeader;
 class QListView;
 class RelojApp;
@@ -26,7 +27,9 @@ public:
     // `reloj` moves the "hace 5 min" of the rows on each minute.
     MovimientosScreen(Store& store, RelojApp& reloj, QWidget* parent = nullptr);
 
+    // Every movement; the rows the list shows, after the kind filter.
     MovimientosModel* modelo() const { return _modelo; }
+    FiltroLista* filtrado() const { return _filtrado; }
     Segmented* segmentos() const { return _segmentos; }
     QListView* lista() const;
     bool muestraVacio() const;
@@ -36,11 +39,14 @@ public:
     void reiniciar() override;
     // "Registrar movimiento".
     QCoro::Task<> registrar();
+    // The rows again for what they show of the products and the clock; the movements themselves the
+    // model follows on its own.
     void recalcular();
 
 private:
     Store& _store;
     MovimientosModel* _modelo = nullptr;
+    FiltroLista* _filtrado = nullptr;
     Segmented* _segmentos = nullptr;
     ListaConVacio* _lista = nullptr;
 };

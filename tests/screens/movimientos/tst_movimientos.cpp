@@ -9,6 +9,7 @@
 #include "base/reloj_app.h"
 #include "screens/movimientos/movimientos_formulario.h"
 #include "screens/movimientos/movimientos_logica.h"
+#include "data/filtro_lista.h"
 #include "data/movimientos_modelo.h"
 #include "screens/movimientos/movimientos_screen.h"
 #include "volcado.h"
@@ -21,7 +22,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -46,7 +50,7 @@ struct Tienda {
     std::shared_ptr<Producto> p(const char* id) { return store.producto(QString::fromUtf8(id)); }
 };
 
-const QList<int> kRoles{Qt::DisplayRole, MovimientosModel::rolDetalle, MovimientosModel::rolCantidad};
+const QList<int> kRoles{Qt::DisplayRole, MovimientosRasgos::rolDetalle, MovimientosRasgos::rolCantidad};
 
 } // namespace
 
@@ -132,6 +136,7 @@ private Q_SLOTS:
         v->layout()->addWidget(s);
         s->show();
         QAbstractItemModelTester probador(s->modelo(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester probadorFiltro(s->filtrado(), QAbstractItemModelTester::FailureReportingMode::QtTest);
 
         // An exit beyond the stock: preview 0, stock 0, the movement keeps 5.
         {
@@ -196,19 +201,19 @@ private Q_SLOTS:
         QCOMPARE(t.p("p1")->stock, 0.0);
         s->recalcular();
         const QString menos = QString(QChar(0x2212));
-        QCOMPARE(volcarModelo(*s->modelo(), kRoles),
+        QCOMPARE(volcarModelo(*s->filtrado(), kRoles),
                  (QStringList{"Arroz | Ajuste manual · Ana · ahora | = 0",
                               "Camisa | Talla M · devolución · Ana · ahora | +4",
                               "Arroz | Ajuste manual · Ana · ahora | " + menos + "5"}));
         s->setFiltro(TipoMovimiento::entrada);
-        QCOMPARE(volcarModelo(*s->modelo(), kRoles), (QStringList{"Camisa | Talla M · devolución · Ana · ahora | +4"}));
+        QCOMPARE(volcarModelo(*s->filtrado(), kRoles), (QStringList{"Camisa | Talla M · devolución · Ana · ahora | +4"}));
         // A product that went: the movement stays under "Producto eliminado".
         t.store.productos.erase(t.store.productos.begin() + 1);
         t.store.notifyListeners(TipoRegistro::productos);
         s->recalcular();
-        QCOMPARE(volcarModelo(*s->modelo(), {Qt::DisplayRole}), QStringList{"Producto eliminado"});
+        QCOMPARE(volcarModelo(*s->filtrado(), {Qt::DisplayRole}), QStringList{"Producto eliminado"});
         s->setFiltro(std::nullopt);
-        QCOMPARE(s->modelo()->rowCount(), 3);
+        QCOMPARE(s->filtrado()->rowCount(), 3);
     }
 
     // "-5" typed as an entry: the sign is refused with its reason under the field, and the preview and the
@@ -247,6 +252,70 @@ private Q_SLOTS:
         QVERIFY(!s->muestraVacio());
         s->setFiltro(TipoMovimiento::salida);
         QVERIFY(s->muestraVacio());
+    }
+
+    // A long list scrolled to its middle with a current row: a movement recorded, one edited, a product
+    // renamed and the kind filter move rows one by one, never in a reset, and leave the scroll and the
+    // current row where they were.
+    void listaSinReinicio()
+    {
+        Tienda t;
+        const TipoMovimiento tipos[] = {TipoMovimiento::entrada, TipoMovimiento::ajuste, TipoMovimiento::salida};
+        for (int i = 0; i < 40; ++i)
+            t.store.registrarMovimiento(*t.p("p1"), tipos[i % 3], QStringLiteral("M%1").arg(i), QString(), 1);
+        auto v = ventanaDePrueba(1280, 700);
+        auto* s = new MovimientosScreen(t.store, t.reloj, v.get());
+        v->layout()->addWidget(s);
+        s->show();
+        QCoreApplication::processEvents();
+        QAbstractItemModelTester probador(s->filtrado(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QListView* l = s->lista();
+        l->setCurrentIndex(s->filtrado()->index(10, 0));
+        QCoreApplication::processEvents();
+        QScrollBar* barra = l->verticalScrollBar();
+        QVERIFY(barra->maximum() > 0);
+        barra->setValue(barra->maximum() / 2);
+        const int desplazado = barra->value();
+        const auto actual = [&] { return s->modelo()->registro(s->filtrado()->mapToSource(l->currentIndex()).row()); };
+        const auto elegido = actual();
+        QCOMPARE(elegido->motivo, QStringLiteral("M29"));
+        QSignalSpy reinicios(s->modelo(), &QAbstractItemModel::modelReset);
+        QSignalSpy reiniciosFiltro(s->filtrado(), &QAbstractItemModel::modelReset);
+        QSignalSpy puestas(s->filtrado(), &QAbstractItemModel::rowsInserted);
+        const auto primeras = [&](int n) { return volcarModelo(*s->filtrado(), kRoles).mid(0, n); };
+
+        t.store.registrarMovimiento(*t.p("p1"), TipoMovimiento::salida, QStringLiteral("Nuevo"), QString(), 2);
+        QCOMPARE(puestas.count(), 1);
+        QCOMPARE(l->currentIndex().row(), 11);
+        QCOMPARE(actual(), elegido);
+        QCOMPARE(barra->value(), desplazado);
+        const QString menos = QString(QChar(0x2212));
+        QCOMPARE(primeras(2), (QStringList{"Arroz | Nuevo · Ana · ahora | " + menos + "2", "Arroz | M39 · Ana · ahora | +1"}));
+
+        t.store.movimientos[0]->cantidad = 4;
+        t.store.notifyListeners(TipoRegistro::movimientos);
+        QCOMPARE(primeras(1), QStringList{"Arroz | Nuevo · Ana · ahora | " + menos + "4"});
+        QCOMPARE(actual(), elegido);
+        QCOMPARE(barra->value(), desplazado);
+
+        // The name comes with the screen's next turn.
+        QSignalSpy cambiadas(s->modelo(), &QAbstractItemModel::dataChanged);
+        t.p("p1")->nombre = QStringLiteral("Arroz blanco");
+        t.store.notifyListeners(TipoRegistro::productos);
+        QTRY_COMPARE(cambiadas.count(), 1);
+        QCOMPARE(primeras(1), QStringList{"Arroz blanco | Nuevo · Ana · ahora | " + menos + "4"});
+        QCOMPARE(actual(), elegido);
+        QCOMPARE(barra->value(), desplazado);
+
+        // M29 is an exit: it stays current among the exits, and comes back among them all.
+        s->setFiltro(TipoMovimiento::salida);
+        QCOMPARE(s->filtrado()->rowCount(), 14);
+        QCOMPARE(actual(), elegido);
+        s->setFiltro(std::nullopt);
+        QCOMPARE(s->filtrado()->rowCount(), 41);
+        QCOMPARE(actual(), elegido);
+        QCOMPARE(reinicios.count(), 0);
+        QCOMPARE(reiniciosFiltro.count(), 0);
     }
 
     void galeria_data() { filasDeGaleria(); }
