@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHash>
 #include <QMutex>
@@ -869,14 +870,17 @@ Maquetado maquetar(const Documento& d, const Medidor& m)
 
 // ---- Fonts -------------------------------------------------------------------------------------------
 
-QByteArray cargarFuente(const QString& nombre)
+QByteArray cargarFuente(const QString& nombre, QString* ruta)
 {
     for (const QString& carpeta : carpetasFuentes) {
         QFile f(carpeta + nombre);
         if (f.open(QIODevice::ReadOnly)) {
             QByteArray b = f.readAll();
-            if (!b.isEmpty())
+            if (!b.isEmpty()) {
+                if (ruta)
+                    *ruta = f.fileName();
                 return b;
+            }
         }
     }
     throw ErrorDocumento("no se pudo cargar la fuente " + nombre.toStdString());
@@ -884,22 +888,37 @@ QByteArray cargarFuente(const QString& nombre)
 
 std::pair<QString, QString> fuentesDocumento()
 {
-    // Registered once per font file content: the database keeps every font it is given. Documents are
-    // written on workers too, hence the lock.
+    // Registered once per font file content: the database keeps every font it is given. A file once
+    // registered is not read again while the first folder that has it is still the same one: every
+    // document asks, and each file is half a megabyte to read and compare. Documents are written on
+    // workers too, hence the lock.
     static QHash<QByteArray, QString> registradas;
+    static QHash<QString, QString> porRuta;
     static QMutex cerrojo;
     const QMutexLocker bloqueo(&cerrojo);
     auto familia = [](const QString& nombre) {
-        const QByteArray bytes = cargarFuente(nombre);
-        const auto it = registradas.constFind(bytes);
-        if (it != registradas.constEnd())
-            return *it;
-        const int id = QFontDatabase::addApplicationFontFromData(bytes);
-        const QStringList familias = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
-        if (familias.isEmpty())
-            throw ErrorDocumento("la fuente " + nombre.toStdString() + " no se pudo usar");
-        registradas.insert(bytes, familias.first());
-        return familias.first();
+        for (const QString& carpeta : carpetasFuentes) {
+            const QString ruta = carpeta + nombre;
+            if (!QFileInfo::exists(ruta))
+                continue;
+            const auto conocida = porRuta.constFind(ruta);
+            if (conocida != porRuta.constEnd())
+                return *conocida;
+            break;
+        }
+        QString ruta;
+        const QByteArray bytes = cargarFuente(nombre, &ruta);
+        QString registrada = registradas.value(bytes);
+        if (registrada.isEmpty()) {
+            const int id = QFontDatabase::addApplicationFontFromData(bytes);
+            const QStringList familias = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+            if (familias.isEmpty())
+                throw ErrorDocumento("la fuente " + nombre.toStdString() + " no se pudo usar");
+            registrada = familias.first();
+            registradas.insert(bytes, registrada);
+        }
+        porRuta.insert(ruta, registrada);
+        return registrada;
     };
     return {familia(QStringLiteral("Roboto-Regular.ttf")), familia(QStringLiteral("Roboto-Bold.ttf"))};
 }

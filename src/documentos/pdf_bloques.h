@@ -227,9 +227,9 @@ Maquetado maquetar(const Documento& d, const Medidor& m);
 // Tests point it elsewhere to see a document fail.
 inline std::vector<QString> carpetasFuentes{QStringLiteral(":/assets/fonts/"),
                                             QStringLiteral(":/packages/tendalia_admin/assets/fonts/")};
-// The bytes of a bundled font file ("Roboto-Regular.ttf"), from the first folder that has it. Throws
-// ErrorDocumento when none does.
-QByteArray cargarFuente(const QString& nombre);
+// The bytes of a bundled font file ("Roboto-Regular.ttf"), from the first folder that has it (its path
+// in `ruta` when given). Throws ErrorDocumento when none does.
+QByteArray cargarFuente(const QString& nombre, QString* ruta = nullptr);
 
 // The families of the two bundled fonts (regular, bold), registered once. Throws ErrorDocumento.
 std::pair<QString, QString> fuentesDocumento();
