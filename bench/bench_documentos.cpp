@@ -6,6 +6,7 @@
 //   too (a 1 ms timer's widest gap). The whole program runs on two cores, the laptop the shop has, so
 //   the worker pools are as small as there;
 // - statement and note: a bare QPdfWriter that draws the same number of text lines, one per row.
+// With --sin-catalogo only the statement and the note are made (a profiler's run).
 
 #include "data/store.h"
 #include "documentos/catalogo_pdf.h"
@@ -107,36 +108,9 @@ int dosNucleos()
     return sched_setaffinity(0, sizeof elegidos, &elegidos) == 0 ? n : CPU_COUNT(&permitidos);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The catalogue as the button builds it, beside its floor; false when the floor lost photos.
+bool medirCatalogo(const Store& store, const std::vector<QByteArray>& crudas, int nucleos)
 {
-    const int nucleos = dosNucleos();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-    QGuiApplication app(argc, argv);
-    QDir().mkpath(Imagenes::carpetaLocal());
-
-    Store store(Store::Semilla::ninguna);
-    store.categorias.push_back(std::make_shared<Categoria>(Categoria{.id = QStringLiteral("k"), .nombre = QStringLiteral("General")}));
-    std::vector<QByteArray> crudas;
-    for (int i = 0; i < 200; ++i) {
-        auto p = std::make_shared<Producto>();
-        p->id = QStringLiteral("p%1").arg(i);
-        p->sku = p->id.toUpper();
-        p->nombre = QStringLiteral("Producto %1").arg(i);
-        p->cat = QStringLiteral("k");
-        p->precioBase = 1 + i;
-        p->stock = 5;
-        const QByteArray b = foto(i);
-        crudas.push_back(b);
-        p->imagen = QDir(Imagenes::carpetaLocal()).filePath(QStringLiteral("bench-%1.jpg").arg(i));
-        QFile f(p->imagen);
-        f.open(QIODevice::WriteOnly);
-        f.write(b);
-        store.productos.push_back(p);
-    }
-
     // Floor: the photos' work alone, no file reading, no document.
     QElapsedTimer t;
     t.start();
@@ -175,8 +149,48 @@ int main(int argc, char** argv)
                 " razon %.2f; hilo de la interfaz bloqueado como mucho %.1f ms de reloj, %.1f ms de su CPU, mientras se arma\n",
                 nucleos, total, fotos, total - fotos, static_cast<long long>(catalogo.size() / 1024), piso, total / piso, hueco,
                 huecoCpu);
-    if (listas.size() != 200)
+    return listas.size() == 200;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int nucleos = dosNucleos();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QGuiApplication app(argc, argv);
+    QDir().mkpath(Imagenes::carpetaLocal());
+    const bool conCatalogo = !QCoreApplication::arguments().contains(QStringLiteral("--sin-catalogo"));
+
+    Store store(Store::Semilla::ninguna);
+    store.categorias.push_back(std::make_shared<Categoria>(Categoria{.id = QStringLiteral("k"), .nombre = QStringLiteral("General")}));
+    std::vector<QByteArray> crudas;
+    for (int i = 0; i < 200; ++i) {
+        auto p = std::make_shared<Producto>();
+        p->id = QStringLiteral("p%1").arg(i);
+        p->sku = p->id.toUpper();
+        p->nombre = QStringLiteral("Producto %1").arg(i);
+        p->cat = QStringLiteral("k");
+        p->precioBase = 1 + i;
+        p->stock = 5;
+        store.productos.push_back(p);
+        if (!conCatalogo)
+            continue;
+        const QByteArray b = foto(i);
+        crudas.push_back(b);
+        p->imagen = QDir(Imagenes::carpetaLocal()).filePath(QStringLiteral("bench-%1.jpg").arg(i));
+        QFile f(p->imagen);
+        f.open(QIODevice::WriteOnly);
+        f.write(b);
+    }
+
+    if (conCatalogo && !medirCatalogo(store, crudas, nucleos))
         return 1;
+    if (!conCatalogo) // the fonts registered and loaded first, as the catalogue leaves them
+        generarNotaEntrega(Pedido{}, store, pdf::NegocioPdf{QStringLiteral("Bodega")}, true);
+
+    QElapsedTimer t;
 
     Cliente c{.id = QStringLiteral("c1"), .nombre = QStringLiteral("Ana")};
     for (int i = 0; i < 2000; ++i) {

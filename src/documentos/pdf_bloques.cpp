@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHash>
 #include <QMutex>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace pdf {
@@ -31,41 +33,53 @@ Medidor::Medidor(QString familiaRegular, QString familiaNegrita, QPaintDevice* d
 {
 }
 
-QFont Medidor::fuente(double tam, bool negrita, bool tachado) const
+Medidor::Estilo& Medidor::estilo(double tam, bool negrita) const
 {
-    QFont f(negrita ? _negrita : _regular);
-    f.setPointSizeF(tam);
-    f.setWeight(negrita ? QFont::Bold : QFont::Normal);
-    f.setStrikeOut(tachado);
-    f.setKerning(true);
-    // No ligatures: "fi" stays two letters, so a reader that copies or searches the text finds the
-    // words as written.
-    f.setStyleStrategy(QFont::PreferNoShaping);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    return f;
+    const auto clave = std::make_pair(int(std::lround(tam * 100)), negrita);
+    auto it = _estilos.find(clave);
+    if (it == _estilos.end()) {
+        QFont f(negrita ? _negrita : _regular);
+        f.setPointSizeF(tam);
+        f.setWeight(negrita ? QFont::Bold : QFont::Normal);
+        f.setStrikeOut(false);
+        f.setKerning(true);
+        // No ligatures: "fi" stays two letters, so a reader that copies or searches the text finds the
+        // words as written.
+        f.setStyleStrategy(QFont::PreferNoShaping);
+        f.setHintingPreference(QFont::PreferNoHinting);
+        it = _estilos.emplace(clave, std::make_unique<Estilo>(Estilo{f, QFontMetricsF(f, _dispositivo), {}})).first;
+    }
+    return *it->second;
+}
+
+const QFont& Medidor::fuente(double tam, bool negrita) const
+{
+    return estilo(tam, negrita).fuente;
 }
 
 const QFontMetricsF& Medidor::metricas(double tam, bool negrita) const
 {
-    const auto clave = std::make_pair(int(std::lround(tam * 100)), negrita);
-    auto it = _metricas.find(clave);
-    if (it == _metricas.end())
-        it = _metricas.emplace(clave, std::make_unique<QFontMetricsF>(fuente(tam, negrita), _dispositivo)).first;
-    return *it->second;
+    return estilo(tam, negrita).metricas;
 }
 
-double Medidor::ancho(const QString& texto, double tam, bool negrita) const
+double Medidor::ancho(QStringView texto, double tam, bool negrita) const
 {
-    return metricas(tam, negrita).horizontalAdvance(texto);
+    Estilo& e = estilo(tam, negrita);
+    auto it = e.anchos.find(texto);
+    if (it == e.anchos.end())
+        it = e.anchos.emplace(texto.toString(), e.metricas.horizontalAdvance(texto.toString())).first;
+    return it->second;
 }
 
 // ---- Paragraphs --------------------------------------------------------------------------------------
 
 namespace {
 
+// A word with the spaces that follow it, as a stretch of its run's text; or a line break.
 struct Ficha {
     int run = 0;
-    QString texto; // a word with the spaces that follow it
+    qsizetype inicio = 0;
+    qsizetype largo = 0;
     bool salto = false;
 };
 
@@ -74,38 +88,47 @@ std::vector<Ficha> fichas(const std::vector<Run>& runs)
     std::vector<Ficha> r;
     for (int i = 0; i < int(runs.size()); ++i) {
         const QString& t = runs[std::size_t(i)].texto;
-        QString actual;
+        qsizetype inicio = 0;
         bool enEspacios = false;
-        for (QChar c : t) {
+        for (qsizetype k = 0; k < t.size(); ++k) {
+            const QChar c = t[k];
             if (c == u'\n') {
-                if (!actual.isEmpty())
-                    r.push_back({i, actual, false});
-                r.push_back({i, QString(), true});
-                actual.clear();
+                if (k > inicio)
+                    r.push_back({i, inicio, k - inicio, false});
+                r.push_back({i, k, 0, true});
+                inicio = k + 1;
                 enEspacios = false;
                 continue;
             }
             const bool espacio = c == u' ';
             if (!espacio && enEspacios) {
-                r.push_back({i, actual, false});
-                actual.clear();
+                r.push_back({i, inicio, k - inicio, false});
+                inicio = k;
             }
             enEspacios = espacio;
-            actual += c;
         }
-        if (!actual.isEmpty())
-            r.push_back({i, actual, false});
+        if (t.size() > inicio)
+            r.push_back({i, inicio, t.size() - inicio, false});
     }
     return r;
 }
 
-QString sinEspaciosFinales(const QString& t)
+qsizetype largoSinEspaciosFinales(QStringView t)
 {
     qsizetype n = t.size();
     while (n > 0 && t[n - 1] == u' ')
         --n;
-    return t.left(n);
+    return n;
 }
+
+// A piece of a line while the line is filled: a stretch of one run's text.
+struct TrozoEnCurso {
+    int run = 0;
+    qsizetype inicio = 0;
+    qsizetype largo = 0;
+    double x = 0;
+    double ancho = 0;
+};
 
 } // namespace
 
@@ -114,48 +137,52 @@ std::vector<LineaTexto> partirTexto(const Medidor& m, const std::vector<Run>& ru
     std::vector<LineaTexto> lineas;
     if (runs.empty())
         return lineas;
-    LineaTexto actual;
+    // The pieces of the line being filled; their texts are taken from the runs once the line is closed
+    // (the whole run's text, shared, when a piece is all of it).
+    std::vector<TrozoEnCurso> actual;
+    double anchoActual = 0;
     double x = 0;
     int ultimoRun = 0;
     bool lleno = false;
 
-    auto medirLinea = [&](LineaTexto& l, int runVacio) {
-        if (l.trozos.empty()) {
-            const Run& r = runs[std::size_t(runVacio)];
-            const QFontMetricsF& fm = m.metricas(r.tam, r.negrita);
-            l.ascenso = fm.ascent();
-            l.alto = fm.ascent() + fm.descent();
-            return;
-        }
-        double asc = 0, desc = 0;
-        for (const Trozo& t : l.trozos) {
-            const Run& r = runs[std::size_t(t.run)];
-            const QFontMetricsF& fm = m.metricas(r.tam, r.negrita);
-            asc = std::max(asc, fm.ascent());
-            desc = std::max(desc, fm.descent());
-        }
-        l.ascenso = asc;
-        l.alto = asc + desc;
-    };
     auto cerrar = [&](int runVacio) {
         if (lleno)
             return;
-        medirLinea(actual, runVacio);
-        lineas.push_back(std::move(actual));
-        actual = LineaTexto();
+        LineaTexto l;
+        l.ancho = anchoActual;
+        if (actual.empty()) {
+            const QFontMetricsF& fm = m.metricas(runs[std::size_t(runVacio)].tam, runs[std::size_t(runVacio)].negrita);
+            l.ascenso = fm.ascent();
+            l.alto = fm.ascent() + fm.descent();
+        } else {
+            double asc = 0, desc = 0;
+            l.trozos.reserve(actual.size());
+            for (const TrozoEnCurso& t : actual) {
+                const Run& r = runs[std::size_t(t.run)];
+                const QFontMetricsF& fm = m.metricas(r.tam, r.negrita);
+                asc = std::max(asc, fm.ascent());
+                desc = std::max(desc, fm.descent());
+                l.trozos.push_back({t.run, r.texto.mid(t.inicio, t.largo), t.x, t.ancho});
+            }
+            l.ascenso = asc;
+            l.alto = asc + desc;
+        }
+        lineas.push_back(std::move(l));
+        actual.clear();
+        anchoActual = 0;
         x = 0;
         if (maxLineas > 0 && int(lineas.size()) >= maxLineas)
             lleno = true;
     };
-    auto poner = [&](int run, const QString& t, double wCon, double wSin) {
-        if (!actual.trozos.empty() && actual.trozos.back().run == run) {
-            Trozo& u = actual.trozos.back();
-            u.texto += t;
+    auto poner = [&](int run, qsizetype inicio, qsizetype largo, double wCon, double wSin) {
+        if (!actual.empty() && actual.back().run == run) {
+            TrozoEnCurso& u = actual.back();
+            u.largo = inicio + largo - u.inicio;
             u.ancho = x + wCon - u.x;
         } else {
-            actual.trozos.push_back({run, t, x, wCon});
+            actual.push_back({run, inicio, largo, x, wCon});
         }
-        actual.ancho = x + wSin;
+        anchoActual = x + wSin;
         x += wCon;
     };
 
@@ -168,31 +195,33 @@ std::vector<LineaTexto> partirTexto(const Medidor& m, const std::vector<Run>& ru
             continue;
         }
         const Run& r = runs[std::size_t(f.run)];
-        QString resto = f.texto;
-        while (!resto.isEmpty() && !lleno) {
+        qsizetype inicio = f.inicio;
+        qsizetype largo = f.largo;
+        while (largo > 0 && !lleno) {
+            const QStringView resto = QStringView(r.texto).sliced(inicio, largo);
             const double wCon = m.ancho(resto, r.tam, r.negrita);
-            const QString palabra = sinEspaciosFinales(resto);
-            const double wSin = palabra.size() == resto.size() ? wCon : m.ancho(palabra, r.tam, r.negrita);
-            if (x + wSin <= ancho + kHolgura || (actual.trozos.empty() && palabra.isEmpty())) {
-                poner(f.run, resto, wCon, wSin);
+            const qsizetype largoPalabra = largoSinEspaciosFinales(resto);
+            const double wSin = largoPalabra == largo ? wCon : m.ancho(resto.first(largoPalabra), r.tam, r.negrita);
+            if (x + wSin <= ancho + kHolgura || (actual.empty() && largoPalabra == 0)) {
+                poner(f.run, inicio, largo, wCon, wSin);
                 break;
             }
-            if (!actual.trozos.empty()) {
+            if (!actual.empty()) {
                 cerrar(f.run);
                 continue;
             }
             // A word wider than the whole line is cut where it stops fitting (at least one character).
             qsizetype n = 1;
-            while (n < palabra.size() && m.ancho(palabra.left(n + 1), r.tam, r.negrita) <= ancho + kHolgura)
+            while (n < largoPalabra && m.ancho(resto.first(n + 1), r.tam, r.negrita) <= ancho + kHolgura)
                 ++n;
-            const QString parte = palabra.left(n);
-            const double w = m.ancho(parte, r.tam, r.negrita);
-            poner(f.run, parte, w, w);
-            resto = resto.mid(n);
+            const double w = m.ancho(resto.first(n), r.tam, r.negrita);
+            poner(f.run, inicio, n, w, w);
+            inicio += n;
+            largo -= n;
             cerrar(f.run);
         }
     }
-    if (!lleno && (!actual.trozos.empty() || lineas.empty()))
+    if (!lleno && (!actual.empty() || lineas.empty()))
         cerrar(ultimoRun);
     return lineas;
 }
@@ -200,6 +229,25 @@ std::vector<LineaTexto> partirTexto(const Medidor& m, const std::vector<Run>& ru
 // ---- Nodes -------------------------------------------------------------------------------------------
 
 namespace {
+
+// The last height a node gave, by the width it was for: rows and columns are asked again while they
+// are painted, and each asking goes over all their children.
+class AltoRecordado {
+public:
+    template <typename F>
+    double operator()(double ancho, F calcular) const
+    {
+        if (!(_ancho == ancho)) {
+            _alto = calcular();
+            _ancho = ancho;
+        }
+        return _alto;
+    }
+
+private:
+    mutable double _ancho = std::numeric_limits<double>::quiet_NaN();
+    mutable double _alto = 0;
+};
 
 double xAlineado(Alinear a, double libre)
 {
@@ -222,13 +270,7 @@ public:
 
     double anchoNatural(const Medidor& m) const override
     {
-        if (!_natural) {
-            double w = 0;
-            for (const LineaTexto& l : partirTexto(m, _runs, kSinLimite, _maxLineas))
-                w = std::max(w, l.ancho);
-            _natural = std::ceil(w * 100) / 100 + 0.01;
-        }
-        return *_natural;
+        return std::ceil(libres(m).ancho * 100) / 100 + 0.01;
     }
     double alto(const Medidor& m, double ancho) const override
     {
@@ -250,7 +292,7 @@ public:
                 p.drawText(base, t.texto);
                 if (run.tachado) {
                     const QFontMetricsF& fm = m.metricas(run.tam, run.negrita);
-                    const double w = m.ancho(sinEspaciosFinales(t.texto), run.tam, run.negrita);
+                    const double w = m.ancho(QStringView(t.texto).first(largoSinEspaciosFinales(t.texto)), run.tam, run.negrita);
                     const double g = std::max(0.5, fm.lineWidth());
                     p.fillRect(QRectF(base.x(), base.y() - fm.strikeOutPos() - g / 2, w, g), run.color);
                 }
@@ -260,8 +302,26 @@ public:
     }
 
 private:
+    struct Partido {
+        std::vector<LineaTexto> lineas;
+        double ancho = 0; // the widest line
+    };
+    // The lines with nothing limiting their width.
+    const Partido& libres(const Medidor& m) const
+    {
+        if (!_libres) {
+            _libres = Partido{partirTexto(m, _runs, kSinLimite, _maxLineas)};
+            for (const LineaTexto& l : _libres->lineas)
+                _libres->ancho = std::max(_libres->ancho, l.ancho);
+        }
+        return *_libres;
+    }
     const std::vector<LineaTexto>& lineas(const Medidor& m, double ancho) const
     {
+        // A width that holds the widest free line breaks nothing more: every word fits where it did
+        // (usually the case, since a text is given the width it asked for).
+        if (_libres && _libres->ancho <= ancho + kHolgura)
+            return _libres->lineas;
         if (!_cache || std::abs(_cacheAncho - ancho) > kHolgura) {
             _cache = partirTexto(m, _runs, ancho, _maxLineas);
             _cacheAncho = ancho;
@@ -272,7 +332,7 @@ private:
     std::vector<Run> _runs;
     Alinear _alinear;
     int _maxLineas;
-    mutable std::optional<double> _natural;
+    mutable std::optional<Partido> _libres;
     mutable std::optional<std::vector<LineaTexto>> _cache;
     mutable double _cacheAncho = 0;
 };
@@ -300,7 +360,12 @@ public:
         QRectF r = dado;
         if (_e.ancho && *_e.ancho < r.width())
             r.setWidth(*_e.ancho);
-        if (_e.relleno || _e.borde) {
+        if (_e.relleno && !_e.borde && _e.radio <= 0) {
+            // A plain fill (every table row): a rectangle, not a path, is less for the writer to put out.
+            p.setPen(Qt::NoPen);
+            p.setBrush(*_e.relleno);
+            p.drawRect(r);
+        } else if (_e.relleno || _e.borde) {
             const double g = _e.borde ? _e.grosorBorde : 0;
             const QRectF fuera = r.adjusted(g / 2, g / 2, -g / 2, -g / 2);
             QPainterPath camino;
@@ -373,16 +438,18 @@ public:
     }
     double alto(const Medidor& m, double ancho) const override
     {
-        const std::vector<double> w = anchosFila(m, _h, ancho, _espacio);
-        double h = 0;
-        for (std::size_t i = 0; i < _h.size(); ++i)
-            if (_h[i].nodo->ocupa())
-                h = std::max(h, _h[i].nodo->alto(m, w[i]));
-        return h;
+        return _alto(ancho, [&] {
+            const std::vector<double>& w = anchos(m, ancho);
+            double h = 0;
+            for (std::size_t i = 0; i < _h.size(); ++i)
+                if (_h[i].nodo->ocupa())
+                    h = std::max(h, _h[i].nodo->alto(m, w[i]));
+            return h;
+        });
     }
     void pintar(QPainter& p, const Medidor& m, const QRectF& r) const override
     {
-        const std::vector<double> w = anchosFila(m, _h, r.width(), _espacio);
+        const std::vector<double>& w = anchos(m, r.width());
         double x = r.left();
         bool primero = true;
         for (std::size_t i = 0; i < _h.size(); ++i) {
@@ -403,9 +470,21 @@ public:
     }
 
 private:
+    const std::vector<double>& anchos(const Medidor& m, double ancho) const
+    {
+        if (!(_anchosPara == ancho)) {
+            _anchos = anchosFila(m, _h, ancho, _espacio);
+            _anchosPara = ancho;
+        }
+        return _anchos;
+    }
+
     std::vector<Hueco> _h;
     double _espacio;
     Alinear _cruz;
+    AltoRecordado _alto;
+    mutable std::vector<double> _anchos;
+    mutable double _anchosPara = std::numeric_limits<double>::quiet_NaN();
 };
 
 class Columna final : public Nodo {
@@ -422,15 +501,17 @@ public:
     }
     double alto(const Medidor& m, double ancho) const override
     {
-        double h = 0;
-        int n = 0;
-        for (const NodoP& x : _h) {
-            if (!x->ocupa())
-                continue;
-            h += x->alto(m, anchoDe(m, *x, ancho));
-            ++n;
-        }
-        return h + _espacio * std::max(0, n - 1);
+        return _alto(ancho, [&] {
+            double h = 0;
+            int n = 0;
+            for (const NodoP& x : _h) {
+                if (!x->ocupa())
+                    continue;
+                h += x->alto(m, anchoDe(m, *x, ancho));
+                ++n;
+            }
+            return h + _espacio * std::max(0, n - 1);
+        });
     }
     void pintar(QPainter& p, const Medidor& m, const QRectF& r) const override
     {
@@ -462,6 +543,7 @@ private:
     std::vector<NodoP> _h;
     double _espacio;
     Alinear _cruz;
+    AltoRecordado _alto;
 };
 
 // The size of a JPEG that a PDF embeds as it is (8-bit baseline or progressive, three YCbCr
@@ -606,7 +688,11 @@ public:
     double alto(const Medidor&, double) const override { return _grosor; }
     void pintar(QPainter& p, const Medidor&, const QRectF& r) const override
     {
-        p.fillRect(QRectF(r.left(), r.top(), r.width(), _grosor), _color);
+        // Not fillRect: that sets the pen and brush back afterwards, for the next thing painted to set
+        // them again.
+        p.setPen(Qt::NoPen);
+        p.setBrush(_color);
+        p.drawRect(QRectF(r.left(), r.top(), r.width(), _grosor));
     }
 
 private:
@@ -784,14 +870,17 @@ Maquetado maquetar(const Documento& d, const Medidor& m)
 
 // ---- Fonts -------------------------------------------------------------------------------------------
 
-QByteArray cargarFuente(const QString& nombre)
+QByteArray cargarFuente(const QString& nombre, QString* ruta)
 {
     for (const QString& carpeta : carpetasFuentes) {
         QFile f(carpeta + nombre);
         if (f.open(QIODevice::ReadOnly)) {
             QByteArray b = f.readAll();
-            if (!b.isEmpty())
+            if (!b.isEmpty()) {
+                if (ruta)
+                    *ruta = f.fileName();
                 return b;
+            }
         }
     }
     throw ErrorDocumento("no se pudo cargar la fuente " + nombre.toStdString());
@@ -799,22 +888,37 @@ QByteArray cargarFuente(const QString& nombre)
 
 std::pair<QString, QString> fuentesDocumento()
 {
-    // Registered once per font file content: the database keeps every font it is given. Documents are
-    // written on workers too, hence the lock.
+    // Registered once per font file content: the database keeps every font it is given. A file once
+    // registered is not read again while the first folder that has it is still the same one: every
+    // document asks, and each file is half a megabyte to read and compare. Documents are written on
+    // workers too, hence the lock.
     static QHash<QByteArray, QString> registradas;
+    static QHash<QString, QString> porRuta;
     static QMutex cerrojo;
     const QMutexLocker bloqueo(&cerrojo);
     auto familia = [](const QString& nombre) {
-        const QByteArray bytes = cargarFuente(nombre);
-        const auto it = registradas.constFind(bytes);
-        if (it != registradas.constEnd())
-            return *it;
-        const int id = QFontDatabase::addApplicationFontFromData(bytes);
-        const QStringList familias = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
-        if (familias.isEmpty())
-            throw ErrorDocumento("la fuente " + nombre.toStdString() + " no se pudo usar");
-        registradas.insert(bytes, familias.first());
-        return familias.first();
+        for (const QString& carpeta : carpetasFuentes) {
+            const QString ruta = carpeta + nombre;
+            if (!QFileInfo::exists(ruta))
+                continue;
+            const auto conocida = porRuta.constFind(ruta);
+            if (conocida != porRuta.constEnd())
+                return *conocida;
+            break;
+        }
+        QString ruta;
+        const QByteArray bytes = cargarFuente(nombre, &ruta);
+        QString registrada = registradas.value(bytes);
+        if (registrada.isEmpty()) {
+            const int id = QFontDatabase::addApplicationFontFromData(bytes);
+            const QStringList familias = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+            if (familias.isEmpty())
+                throw ErrorDocumento("la fuente " + nombre.toStdString() + " no se pudo usar");
+            registrada = familias.first();
+            registradas.insert(bytes, registrada);
+        }
+        porRuta.insert(ruta, registrada);
+        return registrada;
     };
     return {familia(QStringLiteral("Roboto-Regular.ttf")), familia(QStringLiteral("Roboto-Bold.ttf"))};
 }

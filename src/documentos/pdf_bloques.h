@@ -12,11 +12,13 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringView>
 
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -43,20 +45,38 @@ struct Run {
 };
 
 // The two fonts of a document, measured against the device that will paint them: the same metrics for
-// laying out and for painting.
+// laying out and for painting. A document measures the same words over and over (dates, amounts, the
+// words of its captions), so each width is measured once per size and weight and then remembered; one
+// Medidor belongs to one document on one thread.
 class Medidor {
 public:
     Medidor(QString familiaRegular, QString familiaNegrita, QPaintDevice* dispositivo);
 
-    QFont fuente(double tam, bool negrita, bool tachado = false) const;
+    const QFont& fuente(double tam, bool negrita) const;
     const QFontMetricsF& metricas(double tam, bool negrita) const;
-    double ancho(const QString& texto, double tam, bool negrita) const;
+    double ancho(QStringView texto, double tam, bool negrita) const;
 
 private:
+    // Looked up by a view into the text being laid out, with no copy of it.
+    struct HashVista {
+        using is_transparent = void;
+        std::size_t operator()(QStringView t) const { return qHash(t); }
+    };
+    struct IgualVista {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const { return a == b; }
+    };
+    struct Estilo {
+        QFont fuente;
+        QFontMetricsF metricas;
+        std::unordered_map<QString, double, HashVista, IgualVista> anchos;
+    };
+    Estilo& estilo(double tam, bool negrita) const;
+
     QString _regular;
     QString _negrita;
     QPaintDevice* _dispositivo;
-    mutable std::map<std::pair<int, bool>, std::unique_ptr<QFontMetricsF>> _metricas;
+    mutable std::map<std::pair<int, bool>, std::unique_ptr<Estilo>> _estilos;
 };
 
 // One line of a laid-out paragraph: pieces of the runs, each at its x from the line's start.
@@ -207,9 +227,9 @@ Maquetado maquetar(const Documento& d, const Medidor& m);
 // Tests point it elsewhere to see a document fail.
 inline std::vector<QString> carpetasFuentes{QStringLiteral(":/assets/fonts/"),
                                             QStringLiteral(":/packages/tendalia_admin/assets/fonts/")};
-// The bytes of a bundled font file ("Roboto-Regular.ttf"), from the first folder that has it. Throws
-// ErrorDocumento when none does.
-QByteArray cargarFuente(const QString& nombre);
+// The bytes of a bundled font file ("Roboto-Regular.ttf"), from the first folder that has it (its path
+// in `ruta` when given). Throws ErrorDocumento when none does.
+QByteArray cargarFuente(const QString& nombre, QString* ruta = nullptr);
 
 // The families of the two bundled fonts (regular, bold), registered once. Throws ErrorDocumento.
 std::pair<QString, QString> fuentesDocumento();
