@@ -2,7 +2,7 @@
 // owed), the months' arrows, the order rows and the empty page of an owner.
 
 #include "../comisiones/servicios_prueba.h"
-#include "../comisiones/ventas_prueba.h"
+#include "ventas_prueba.h"
 #include "screens/comisiones/comisiones_mes.h"
 #include "screens/mis_ventas/mis_ventas_logica.h"
 #include "screens/mis_ventas/mis_ventas_screen.h"
