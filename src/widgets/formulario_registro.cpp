@@ -30,6 +30,21 @@ QHBoxLayout* filaDeCampos(QWidget* a, QWidget* b)
     return l;
 }
 
+TEtiqueta* lineaDeError(QBoxLayout* columna, const QString& nombre, const TipoTexto& tipo, QWidget* parent)
+{
+    auto* e = new TEtiqueta(QString(), tipo, &TPalette::peligro, parent);
+    e->setObjectName(nombre);
+    e->hide();
+    columna->addWidget(e);
+    return e;
+}
+
+void mostrarError(TEtiqueta* linea, const QString& texto)
+{
+    linea->setTexto(texto);
+    linea->setVisible(!texto.isEmpty());
+}
+
 TInterruptor* filaInterruptor(QBoxLayout* columna, const QString& nombre, const QString& titulo,
                               const QString& explicacion, bool activo, QWidget* parent)
 {

@@ -23,7 +23,9 @@ class QBoxLayout;
 class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
+class TEtiqueta;
 class TInterruptor;
+struct TipoTexto;
 
 // "<este> ya no está en la lista." as a toast on `formulario`.
 void avisarQueYaNoEsta(QWidget* formulario, const QString& este);
@@ -89,6 +91,12 @@ QHBoxLayout* filaDeCampos(QWidget* a, QWidget* b);
 // left, the switch named `nombre` at the right, set to `activo`.
 TInterruptor* filaInterruptor(QBoxLayout* columna, const QString& nombre, const QString& titulo,
                               const QString& explicacion, bool activo, QWidget* parent);
+
+// The form's error line, added to `columna` and named `nombre`: in the danger colour, in `tipo`, hidden
+// until `mostrarError` gives it a text.
+TEtiqueta* lineaDeError(QBoxLayout* columna, const QString& nombre, const TipoTexto& tipo, QWidget* parent);
+// Shows `texto` on the error line, or hides the line when `texto` is empty.
+void mostrarError(TEtiqueta* linea, const QString& texto);
 
 // The foot of `columna`: the form's actions ("Cancelar" and "Guardar", which runs `guardar`) and, when
 // `eliminar` is given, a danger-coloured "Eliminar" named `nombreEliminar` at their left that runs it.

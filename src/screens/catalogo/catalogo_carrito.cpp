@@ -12,6 +12,7 @@
 #include "widgets/campo.h"
 #include "widgets/desplegable.h"
 #include "widgets/dialogos.h"
+#include "widgets/formulario_registro.h"
 #include "widgets/interruptor.h"
 #include "widgets/monto.h"
 #include "widgets/ui.h"
@@ -300,10 +301,7 @@ FormularioCarrito::FormularioCarrito(ServiciosShell servicios, Carrito& carrito,
     cajaCol->addWidget(_comision);
     col->addWidget(caja);
 
-    _error = new TEtiqueta(QString(), rampa::errorCampo, &TPalette::peligro, this);
-    _error->setObjectName(QStringLiteral("errorCarrito"));
-    _error->hide();
-    col->addWidget(_error);
+    _error = lineaDeError(col, QStringLiteral("errorCarrito"), rampa::errorCampo, this);
 
     _acciones = new FormActions(QStringLiteral("Registrar venta"), [this] { registrar(); }, this);
     col->addWidget(_acciones);
@@ -360,8 +358,7 @@ void FormularioCarrito::recalcular()
 
 void FormularioCarrito::ponerError(const QString& texto)
 {
-    _error->setTexto(texto);
-    _error->setVisible(!texto.isEmpty());
+    mostrarError(_error, texto);
 }
 
 QString FormularioCarrito::textoTotal() const { return _total->texto(); }

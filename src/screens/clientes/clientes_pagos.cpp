@@ -9,6 +9,7 @@
 #include "widgets/campo.h"
 #include "widgets/desplegable.h"
 #include "widgets/dialogos.h"
+#include "widgets/formulario_registro.h"
 #include "widgets/elegir_fecha.h"
 #include "widgets/fila_tocable.h"
 #include "widgets/monto.h"
@@ -59,14 +60,6 @@ QHBoxLayout* filaMonto(CampoEtiquetado* campo, Segmented* moneda)
     return fila;
 }
 
-TEtiqueta* lineaError(QWidget* parent)
-{
-    auto* e = new TEtiqueta(QString(), rampa::errorCampo, &TPalette::peligro, parent);
-    e->setObjectName(QStringLiteral("error"));
-    e->hide();
-    return e;
-}
-
 // Opens the form `F` for the client; once it closed with what it stored, that is said where it opened.
 template<class F>
 QCoro::Task<> abrirConAviso(QWidget* contexto, ServiciosShell servicios, std::shared_ptr<Cliente> cliente, QString titulo)
@@ -115,8 +108,7 @@ void FormularioMontoCliente::ponerMonto(const QString& etiqueta)
 
 void FormularioMontoCliente::ponerAcciones(const QString& boton)
 {
-    _error = lineaError(this);
-    _columna->addWidget(_error);
+    _error = lineaDeError(_columna, QStringLiteral("error"), rampa::errorCampo, this);
     _acciones = new FormActions(boton, [this] { guardar(); }, this);
     _columna->addWidget(_acciones);
     cerrarSiFalta(this, _servicios.store, _id, nullptr);
@@ -142,8 +134,7 @@ void FormularioMontoCliente::mostrarEquivalente(const QString& texto)
 
 void FormularioMontoCliente::mostrarError(const QString& texto)
 {
-    _error->setTexto(texto);
-    _error->setVisible(!texto.isEmpty());
+    ::mostrarError(_error, texto);
 }
 
 std::shared_ptr<Cliente> FormularioMontoCliente::clienteParaGuardar()

@@ -7,6 +7,7 @@
 #include "widgets/campo.h"
 #include "widgets/desplegable.h"
 #include "widgets/dialogos.h"
+#include "widgets/formulario_registro.h"
 #include "widgets/interruptor.h"
 #include "widgets/monto.h"
 #include "widgets/ui.h"
@@ -144,10 +145,7 @@ FormularioEmpleado::FormularioEmpleado(Store& store, CuentaService& cuenta, std:
     filaActivo->addWidget(_activo, 0, Qt::AlignVCenter);
     col->addLayout(filaActivo);
 
-    _error = new TEtiqueta(QString(), rampa::ayuda, &TPalette::peligro, this);
-    _error->setObjectName(QStringLiteral("error"));
-    _error->hide();
-    col->addWidget(_error);
+    _error = lineaDeError(col, QStringLiteral("error"), rampa::ayuda, this);
 
     _acciones = new FormActions(QStringLiteral("Guardar"), [this] { guardar(); }, this);
     col->addWidget(_acciones);
@@ -174,8 +172,7 @@ QString FormularioEmpleado::error() const { return _error->isHidden() ? QString(
 
 void FormularioEmpleado::setError(const QString& texto)
 {
-    _error->setTexto(texto);
-    _error->setVisible(!texto.isEmpty());
+    mostrarError(_error, texto);
 }
 
 equipo::Datos FormularioEmpleado::datos() const

@@ -9,6 +9,7 @@
 #include "widgets/campo.h"
 #include "widgets/desplegable.h"
 #include "widgets/dialogos.h"
+#include "widgets/formulario_registro.h"
 #include "widgets/interruptor.h"
 #include "widgets/monto.h"
 #include "widgets/ui.h"
@@ -221,9 +222,7 @@ FormularioPedido::FormularioPedido(ServiciosShell servicios, pf::Estado estado, 
     col->addWidget(cajaTotal);
 
     // 10. The error.
-    _error = new TEtiqueta(QString(), rampa::errorCampo, &TPalette::peligro, this);
-    _error->setObjectName(QStringLiteral("errorPedido"));
-    col->addWidget(_error);
+    _error = lineaDeError(col, QStringLiteral("errorPedido"), rampa::errorCampo, this);
 
     // 11. The buttons.
     auto* acciones = new FormActions(_estado.editando() ? QStringLiteral("Guardar cambios") : QStringLiteral("Crear orden"),
