@@ -28,7 +28,9 @@
 
 #include <QCoro/QCoroTask>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include <sched.h>
 #include <time.h>
@@ -152,6 +154,41 @@ bool medirCatalogo(const Store& store, const std::vector<QByteArray>& crudas, in
     return listas.size() == 200;
 }
 
+// Each round makes the document and then its floor on this thread; printed are the best and the median
+// round of each, by the clock and in this thread's own CPU time (what a shared machine does not inflate).
+template<class Documento, class Piso>
+void medirVarias(const char* nombre, Documento documento, Piso piso)
+{
+    constexpr int kRondas = 7;
+    std::vector<double> reloj, cpu, relojPiso, cpuPiso;
+    qsizetype bytes = 0;
+    for (int i = 0; i < kRondas; ++i) {
+        QElapsedTimer t;
+        double c0 = cpuHiloMs();
+        t.start();
+        bytes = documento().size();
+        reloj.push_back(ms(t));
+        cpu.push_back(cpuHiloMs() - c0);
+        c0 = cpuHiloMs();
+        t.restart();
+        piso();
+        relojPiso.push_back(ms(t));
+        cpuPiso.push_back(cpuHiloMs() - c0);
+    }
+    auto mejor = [](std::vector<double> v) { return *std::min_element(v.begin(), v.end()); };
+    auto mediana = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    std::printf("%s (%lld KB), %d rondas, mejor / mediana:\n"
+                "  reloj %.1f / %.1f ms, piso %.1f / %.1f ms, razon %.2f / %.2f\n"
+                "  cpu   %.1f / %.1f ms, piso %.1f / %.1f ms, razon %.2f / %.2f\n",
+                nombre, static_cast<long long>(bytes / 1024), kRondas, mejor(reloj), mediana(reloj), mejor(relojPiso),
+                mediana(relojPiso), mejor(reloj) / mejor(relojPiso), mediana(reloj) / mediana(relojPiso), mejor(cpu),
+                mediana(cpu), mejor(cpuPiso), mediana(cpuPiso), mejor(cpu) / mejor(cpuPiso),
+                mediana(cpu) / mediana(cpuPiso));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -190,8 +227,6 @@ int main(int argc, char** argv)
     if (!conCatalogo) // the fonts registered and loaded first, as the catalogue leaves them
         generarNotaEntrega(Pedido{}, store, pdf::NegocioPdf{QStringLiteral("Bodega")}, true);
 
-    QElapsedTimer t;
-
     Cliente c{.id = QStringLiteral("c1"), .nombre = QStringLiteral("Ana")};
     for (int i = 0; i < 2000; ++i) {
         auto a = std::make_shared<Abono>();
@@ -201,22 +236,16 @@ int main(int argc, char** argv)
         a->metodo = QStringLiteral("Efectivo");
         store.abonos.push_back(a);
     }
-    t.restart();
-    const QByteArray estado = generarEstadoCuenta(c, store, pdf::NegocioPdf{QStringLiteral("Bodega")}, FechaHora::ahora());
-    const double tEstado = ms(t);
-    const double pisoEstado = pdfDesnudo(2000);
-    std::printf("estado de cuenta 2000 lineas: %.0f ms (%lld KB), piso %.0f ms, razon %.2f\n", tEstado,
-                static_cast<long long>(estado.size() / 1024), pisoEstado, tEstado / pisoEstado);
-
     Pedido p;
     p.numero = 1;
     for (int i = 0; i < 200; ++i)
         p.items.push_back(ItemPedido{.productoId = QStringLiteral("p%1").arg(i), .cantidad = 2, .precio = 3});
-    t.restart();
-    const QByteArray nota = generarNotaEntrega(p, store, pdf::NegocioPdf{QStringLiteral("Bodega")}, true);
-    const double tNota = ms(t);
-    const double pisoNota = pdfDesnudo(200);
-    std::printf("nota de entrega 200 lineas: %.0f ms (%lld KB), piso %.0f ms, razon %.2f\n", tNota,
-                static_cast<long long>(nota.size() / 1024), pisoNota, tNota / pisoNota);
+
+    const pdf::NegocioPdf negocio{QStringLiteral("Bodega")};
+    const FechaHora ahora = FechaHora::ahora();
+    medirVarias("estado de cuenta 2000 lineas", [&] { return generarEstadoCuenta(c, store, negocio, ahora); },
+                [] { pdfDesnudo(2000); });
+    medirVarias("nota de entrega 200 lineas", [&] { return generarNotaEntrega(p, store, negocio, true); },
+                [] { pdfDesnudo(200); });
     return 0;
 }
