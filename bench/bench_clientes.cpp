@@ -7,30 +7,16 @@
 #include "cuenta/cuenta_service.h"
 #include "data/store.h"
 #include "documentos/movimientos_cuenta.h"
-#include "moneda/tasa.h"
 #include "nube/sincronizador.h"
 #include "base/reloj_app.h"
-#include "base/rutas.h"
 #include "screens/clientes/clientes_detalle.h"
 #include "screens/clientes/clientes_screen.h"
 #include "shell/admin_shell.h"
-#include "theme/t_theme.h"
 #include "widgets/refresco.h"
 #include "widgets/ui_busqueda.h"
-#include "informe.h"
+#include "vistas_bench.h"
 
-#include <QApplication>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListView>
-#include <QSortFilterProxyModel>
-#include <QStringListModel>
-#include <QTemporaryDir>
-#include <QVBoxLayout>
-
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
 
 namespace {
 
@@ -54,6 +40,7 @@ struct Negocio {
 
     Negocio()
     {
+        Store::instalar(&store);
         const FechaHora hoy = FechaHora::ahora();
         for (int v = 0; v < 4; ++v) {
             auto e = std::make_shared<Empleado>();
@@ -124,60 +111,12 @@ struct Negocio {
 
 Negocio* g = nullptr;
 
-struct Ventana {
-    QWidget ventana;
-    QVBoxLayout* columna;
-    Ventana()
-    {
-        ventana.resize(1280, 800);
-        columna = new QVBoxLayout(&ventana);
-        ventana.show();
-        QCoreApplication::processEvents();
-    }
-};
-
-template<class Construir>
-void abrir(benchmark::State& estado, Construir construir)
-{
-    Ventana v;
-    for (auto _ : estado) {
-        QWidget* w = construir();
-        v.columna->addWidget(w);
-        QCoreApplication::processEvents();
-        v.ventana.repaint();
-        estado.PauseTiming();
-        delete w;
-        QCoreApplication::processEvents();
-        estado.ResumeTiming();
-    }
-}
-
 QStringList nombres()
 {
     QStringList r;
     for (const auto& c : g->store.clientes)
         r << c->nombre;
     return r;
-}
-
-QWidget* pisoLista(QLineEdit** campo = nullptr)
-{
-    auto* w = new QWidget;
-    auto* modelo = new QStringListModel(nombres(), w);
-    auto* filtro = new QSortFilterProxyModel(w);
-    filtro->setSourceModel(modelo);
-    filtro->setFilterCaseSensitivity(Qt::CaseInsensitive);
-    auto* l = new QVBoxLayout(w);
-    auto* e = new QLineEdit(w);
-    l->addWidget(e);
-    auto* vista = new QListView(w);
-    vista->setModel(filtro);
-    vista->setUniformItemSizes(true);
-    l->addWidget(vista, 1);
-    QObject::connect(e, &QLineEdit::textChanged, filtro, &QSortFilterProxyModel::setFilterFixedString);
-    if (campo)
-        *campo = e;
-    return w;
 }
 
 void aperturaClientes(benchmark::State& e)
@@ -187,7 +126,7 @@ void aperturaClientes(benchmark::State& e)
 
 void aperturaPiso(benchmark::State& e)
 {
-    abrir(e, [] { return pisoLista(); });
+    abrir(e, [] { return pisoLista(nombres()); });
 }
 
 const QStringList kTeclas = {"b", "bo", "bod", "bode", "bodeg", "bodega", "bodega ", "bodega r", "bodega ro",
@@ -196,41 +135,21 @@ const QStringList kTeclas = {"b", "bo", "bod", "bode", "bodeg", "bodega", "bodeg
 
 void teclaClientes(benchmark::State& estado)
 {
-    Ventana v;
     auto* s = new ClientesScreen(g->servicios);
-    v.columna->addWidget(s);
-    QCoreApplication::processEvents();
-    int k = 0;
-    for (auto _ : estado) {
-        s->buscador()->setText(kTeclas[k]);
-        QCoreApplication::processEvents();
-        v.ventana.repaint();
-        k = (k + 1) % int(kTeclas.size());
-    }
+    VentanaBench v(s);
+    teclearEnVentana(estado, v, s->buscador(), kTeclas);
 }
 
 void teclaPiso(benchmark::State& estado)
 {
-    Ventana v;
-    QLineEdit* campo = nullptr;
-    v.columna->addWidget(pisoLista(&campo));
-    QCoreApplication::processEvents();
-    int k = 0;
-    for (auto _ : estado) {
-        campo->setText(kTeclas[k]);
-        QCoreApplication::processEvents();
-        v.ventana.repaint();
-        k = (k + 1) % int(kTeclas.size());
-    }
+    teclearEnPiso(estado, nombres(), kTeclas);
 }
 
 // A notice of the kinds a payment changes, followed as the screen follows it on the next turn.
 void avisoClientes(benchmark::State& estado)
 {
-    Ventana v;
     auto* s = new ClientesScreen(g->servicios);
-    v.columna->addWidget(s);
-    QCoreApplication::processEvents();
+    VentanaBench v(s);
     for (auto _ : estado) {
         g->store.notifyListeners(Store::tiposDeUnPago);
         QMetaObject::invokeMethod(&s->refresco()->turno, "timeout");
@@ -286,14 +205,9 @@ void aperturaDetallePiso(benchmark::State& e)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("offscreen")).toUtf8());
-    QApplication app(argc, argv);
-    instalarTema(app);
-    QTemporaryDir datos;
-    rutas::fijarCarpetaDatos(datos.path());
+    CorridaBench corrida(argc, argv);
     Negocio negocio;
     g = &negocio;
-    Store::instalar(&negocio.store);
 
     const std::pair<const char*, void (*)(benchmark::State&)> todos[] = {
         {"apertura_clientes", aperturaClientes}, {"apertura_piso", aperturaPiso},
@@ -303,10 +217,9 @@ int main(int argc, char** argv)
         {"libro_2000_lineas", libroDetalle},     {"libro_completo", libroCompleto},
     };
     for (const auto& [nombre, f] : todos)
-        benchmark::RegisterBenchmark(nombre, f)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::Initialize(&argc, argv);
+        registrar(nombre, f);
     Informe informe;
-    benchmark::RunSpecifiedBenchmarks(&informe);
+    correr(argc, argv, informe);
 
     std::printf("\n%-18s %10s %10s %8s   (budget 16 ms of UI-thread work)\n", "", "ms", "floor", "ratio");
     const std::pair<const char*, const char*> pares[] = {{"apertura_clientes", "apertura_piso"},

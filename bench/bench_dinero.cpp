@@ -156,9 +156,8 @@ int main(int argc, char** argv)
         registrar(nombre("aviso_finanzas", n), [n = n](benchmark::State& s) { avisoFinanzas(s, n); });
         registrar(nombre("minuto_reportes", n), [n = n](benchmark::State& s) { minutoReportes(s, n); });
     }
-    benchmark::Initialize(&argc, argv);
     Informe informe;
-    benchmark::RunSpecifiedBenchmarks(&informe);
+    correr(argc, argv, informe);
 
     std::printf("\n");
     for (const auto& [n, gastos] : kTamanos) {

@@ -60,17 +60,8 @@ Fixture* g_fx = nullptr;
 
 void prepararArchivos()
 {
-    for (int n : tamanos) {
-        Store s;
-        Store::instalar(&s);
-        escalarEspacio(s, n);
-        s.espacio = espacioDe(n);
-        s.cargado = true;
-        if (!s.guardar())
-            std::fprintf(stderr, "no se pudo escribir el espacio de %d pedidos\n", n);
-        g_fx->bytes[n] = QFile(s._archivo()).size();
-        Store::instalar(nullptr);
-    }
+    for (int n : tamanos)
+        g_fx->bytes[n] = escribirEspacio(espacioDe(n), n);
 }
 
 void cargar(benchmark::State& st, int n)
@@ -232,9 +223,8 @@ int main(int argc, char** argv)
         reg("vista_panel", vistaPanel);
     }
 
-    benchmark::Initialize(&argc, argv);
     Informe informe;
-    benchmark::RunSpecifiedBenchmarks(&informe);
+    correr(argc, argv, informe);
 
     std::printf("\n%-8s %10s %9s %10s %9s %12s %12s %16s\n", "pedidos", "MB", "carga/piso", "guardado/piso", "",
                 "cifras ms", "panel ms", "vista ms (/panel)");

@@ -90,15 +90,7 @@ std::map<int, double> g_megas;
 
 void prepararArchivo(int n)
 {
-    Store s;
-    Store::instalar(&s);
-    escalarEspacio(s, n);
-    s.espacio = espacioDe(n);
-    s.cargado = true;
-    if (!s.guardar())
-        std::fprintf(stderr, "no se pudo escribir el espacio de %d pedidos\n", n);
-    g_megas[n] = double(QFile(s._archivo()).size()) / 1e6;
-    Store::instalar(nullptr);
+    g_megas[n] = double(escribirEspacio(espacioDe(n), n)) / 1e6;
 }
 
 // A new order for the first client, of the first product: what the order form does.
@@ -200,9 +192,8 @@ int main(int argc, char** argv)
         reg("autoguardado_piso", autoguardadoPiso);
     }
 
-    benchmark::Initialize(&argc, argv);
     Informe informe;
-    benchmark::RunSpecifiedBenchmarks(&informe);
+    correr(argc, argv, informe);
 
     std::printf("\n%-8s %8s %16s %12s %14s %22s %18s\n", "pedidos", "MB", "bloque ms (piso)", "bloque/piso",
                 "bloque CPU ms", "hilo de la UI ms/guardado (CPU)", "primer guardado ms");

@@ -162,9 +162,8 @@ int main(int argc, char** argv)
                   [n, comprasPantalla](benchmark::State& s) { aviso(s, n, comprasPantalla, TipoRegistro::compras); });
         registrar(nombre("piso_aviso_compras", n), [&e](benchmark::State& s) { pisoAviso(s, e.titulosCompras); });
     }
-    benchmark::Initialize(&argc, argv);
     Informe informe;
-    benchmark::RunSpecifiedBenchmarks(&informe);
+    correr(argc, argv, informe);
 
     std::printf("\n");
     for (int n : kTamanos) {

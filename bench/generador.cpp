@@ -8,6 +8,10 @@
 
 #include "data/store.h"
 
+#include <QFile>
+
+#include <cstdio>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -107,6 +111,20 @@ void escalarEspacio(Store& s, int n)
         for (ItemCompra& it : c.items)
             it.productoId = s.productos[azar(nProd)]->id;
     });
+}
+
+long long escribirEspacio(const QString& espacio, int pedidos)
+{
+    Store s;
+    Store::instalar(&s);
+    escalarEspacio(s, pedidos);
+    s.espacio = espacio;
+    s.cargado = true;
+    const bool escrito = s.guardar();
+    if (!escrito)
+        std::fprintf(stderr, "no se pudo escribir el espacio de %d pedidos\n", pedidos);
+    Store::instalar(nullptr);
+    return escrito ? QFile(s._archivo()).size() : -1;
 }
 
 void escribirComoGuardar(const std::string& ruta, const char* datos, std::size_t n)

@@ -19,3 +19,10 @@ public:
                 ms[r.run_name.function_name] = r.GetAdjustedRealTime();
     }
 };
+
+// Runs the benchmarks registered so far as the command line's --benchmark_ options ask, into `informe`.
+inline void correr(int& argc, char** argv, Informe& informe)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks(&informe);
+}

@@ -3,26 +3,21 @@
 // rate line and its refresh, the theme switch reaching every open screen, the notification switches,
 // the account deletion confirmed, cancelled and refused, and pictures of the screen.
 
-#include "../nube/backend_prueba.h"
-#include "cuenta/cuenta_service.h"
-#include "data/store.h"
+#include "backend_prueba.h"
 #include "entorno_prueba.h"
+#include "imagen_prueba.h"
 #include "vistas_prueba.h"
-#include "moneda/tasa.h"
 #include "nube/imagenes.h"
-#include "nube/nube.h"
-#include "nube/sincronizador.h"
 #include "screens/ajustes/ajustes_logica.h"
 #include "screens/ajustes/ajustes_screen.h"
+#include "servicios_prueba.h"
 #include "widgets/dialogos.h"
 #include "widgets/imagen_origen.h"
 #include "widgets/interruptor.h"
 #include "widgets/ui.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
-#include <QImage>
 #include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -70,17 +65,6 @@ public:
     QCoro::Task<std::optional<QByteArray>> tomar(Origen, int) override { co_return bytes; }
 };
 
-QByteArray png()
-{
-    QImage i(40, 40, QImage::Format_RGB32);
-    i.fill(Qt::red);
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    i.save(&buf, "PNG");
-    return b;
-}
-
 // Views replaced by a redraw go with the next turn of the loop; tests look only at the live ones.
 void soltarBorrados() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -91,15 +75,11 @@ QString mensajeToast(QWidget* w)
     return t.isEmpty() ? QString() : t.back()->mensaje();
 }
 
-Cuenta cuentaLocal()
+// Ana's local account with the tax id her business card shows.
+Cuenta cuentaConRif()
 {
-    Cuenta c;
-    c.negocio = QStringLiteral("Abasto Ana");
-    c.nombre = QStringLiteral("Ana");
-    c.email = QStringLiteral("ana@abasto.test");
-    c.claveHash = QStringLiteral("x");
+    Cuenta c = cuentaLocal();
     c.rif = QStringLiteral("J-1");
-    c.registro = FechaHora::local(2024, 3, 1, 9, 30);
     return c;
 }
 
@@ -116,10 +96,7 @@ class TstAjustes : public QObject {
     Q_OBJECT
 
     std::unique_ptr<EntornoPrueba> _entorno;
-    std::unique_ptr<Store> _store;
-    std::unique_ptr<Tasa> _tasa;
-    std::unique_ptr<Sincronizador> _sync;
-    std::unique_ptr<CuentaService> _cuenta;
+    std::unique_ptr<ServiciosPrueba> _s;
     std::unique_ptr<QWidget> _ventana;
 
     AjustesScreen* abrir(int ancho = 1000, AjustesScreen::FabricaVista catalogo = {})
@@ -127,7 +104,7 @@ class TstAjustes : public QObject {
         _ventana = std::make_unique<QWidget>();
         _ventana->resize(ancho, 1600);
         auto* l = new QVBoxLayout(_ventana.get());
-        auto* a = new AjustesScreen(*_store, *_cuenta, *_tasa, TemaOscuro::i(), std::move(catalogo), _ventana.get());
+        auto* a = new AjustesScreen(_s->store, _s->cuenta, _s->tasa, TemaOscuro::i(), std::move(catalogo), _ventana.get());
         l->addWidget(a);
         _ventana->show();
         return a;
@@ -137,25 +114,13 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY2(leerBackend(), "TENDALIA_NUBE_INI: este programa corre con el backend local");
-        instalarTema(*qApp);
+        prepararVistas();
     }
 
     void init()
     {
-        _entorno = std::make_unique<EntornoPrueba>();
-        fecha::fijar(FechaHora::local(2025, 3, 2, 10, 0));
-        dialogos::duracionAnimacionMs = 0;
-        animarVistas = false;
-        TemaOscuro::i().duracionMs = 0;
-        TemaOscuro::i().fijar(false);
-        _store = std::make_unique<Store>(Store::Semilla::ninguna);
-        Store::instalar(_store.get());
-        _tasa = std::make_unique<Tasa>();
-        Tasa::instalar(_tasa.get());
-        _sync = std::make_unique<Sincronizador>(*_store, []() -> ClienteNube* { return Nube::lista() ? &Nube::db() : nullptr; });
-        Sincronizador::instalar(_sync.get());
-        _cuenta = std::make_unique<CuentaService>();
-        CuentaService::instalar(_cuenta.get());
+        _entorno = std::make_unique<EntornoPrueba>(FechaHora::local(2025, 3, 2, 10, 0));
+        _s = std::make_unique<ServiciosPrueba>(OpcionesServicios{.nube = true});
     }
 
     void cleanup()
@@ -163,13 +128,8 @@ private Q_SLOTS:
         _ventana.reset();
         QVERIFY(sinFallas());
         instalarSelectorImagen({});
-        _cuenta.reset();
-        _sync.reset();
-        _tasa.reset();
-        Store::instalar(nullptr);
-        _store.reset();
-        Nube::olvidar();
-        TemaOscuro::i().fijar(false);
+        _s.reset();
+        limpiarVistas();
         _entorno.reset();
     }
 
@@ -225,15 +185,15 @@ private Q_SLOTS:
         QFETCH(bool, logo);
         QFETCH(bool, cuenta);
         if (sesion != u"ninguna")
-            _cuenta->cuenta = cuentaLocal();
-        _cuenta->enDemo = sesion == u"demo";
+            _s->cuenta.cuenta = cuentaConRif();
+        _s->cuenta.enDemo = sesion == u"demo";
         if (sesion == u"vendedor")
-            _cuenta->vendedor = std::make_shared<Empleado>();
+            _s->cuenta.vendedor = std::make_shared<Empleado>();
         AjustesScreen* a = abrir();
         QCOMPARE(a->findChild<QWidget*>(QStringLiteral("bloqueLogo")) != nullptr, logo);
         QCOMPARE(a->findChild<QWidget*>(QStringLiteral("seccionCuenta")) != nullptr, cuenta);
         QVERIFY(!a->findChild<QWidget*>(QStringLiteral("seccionCatalogo")));
-        QCOMPARE(campo(a, "negocio")->text(), sesion == u"ninguna" ? _store->negocio : QStringLiteral("Abasto Ana"));
+        QCOMPARE(campo(a, "negocio")->text(), sesion == u"ninguna" ? _s->store.negocio : QStringLiteral("Abasto Ana"));
         QCOMPARE(campo(a, "rif")->text(), sesion == u"ninguna" ? QString() : QStringLiteral("J-1"));
     }
 
@@ -254,12 +214,12 @@ private Q_SLOTS:
     void guardarSinCuenta()
     {
         AjustesScreen* a = abrir();
-        QSignalSpy avisos(_store.get(), &Store::cambio);
+        QSignalSpy avisos(&_s->store, &Store::cambio);
         campo(a, "negocio")->setText(QStringLiteral("   "));
         QCoro::waitFor(a->guardarNegocio());
         QCOMPARE(mensajeToast(a), QStringLiteral("Escribe el nombre del negocio."));
         QCOMPARE(avisos.size(), 0);
-        QCOMPARE(_store->negocio, QStringLiteral("Bodega La Esperanza"));
+        QCOMPARE(_s->store.negocio, QStringLiteral("Bodega La Esperanza"));
 
         campo(a, "negocio")->setText(QStringLiteral(" Kiosco Sol "));
         campo(a, "usuario")->setText(QStringLiteral("  "));
@@ -267,8 +227,8 @@ private Q_SLOTS:
         QCOMPARE(campo(a, "rif")->text(), QStringLiteral("J-9"));
         QCoro::waitFor(a->guardarNegocio());
         QCOMPARE(mensajeToast(a), QStringLiteral("Datos guardados"));
-        QCOMPARE(_store->negocio, QStringLiteral("Kiosco Sol"));
-        QCOMPARE(_store->usuario, QStringLiteral("Administrador"));
+        QCOMPARE(_s->store.negocio, QStringLiteral("Kiosco Sol"));
+        QCOMPARE(_s->store.usuario, QStringLiteral("Administrador"));
         QVERIFY(!a->guardando());
         QCOMPARE(boton(a, "guardarNegocio")->text(), QStringLiteral("Guardar"));
         QVERIFY(boton(a, "guardarNegocio")->isEnabled());
@@ -284,15 +244,15 @@ private Q_SLOTS:
     void guardarDemoYVendedor()
     {
         QFETCH(bool, demo);
-        _cuenta->cuenta = cuentaLocal();
-        _cuenta->enDemo = demo;
+        _s->cuenta.cuenta = cuentaConRif();
+        _s->cuenta.enDemo = demo;
         if (!demo)
-            _cuenta->vendedor = std::make_shared<Empleado>();
+            _s->cuenta.vendedor = std::make_shared<Empleado>();
         AjustesScreen* a = abrir();
         campo(a, "negocio")->setText(QStringLiteral("Otra Bodega"));
         campo(a, "rif")->setText(QStringLiteral("v-5"));
         campo(a, "usuario")->setText(QStringLiteral("Luis Pérez"));
-        QSignalSpy avisos(_store.get(), &Store::cambio);
+        QSignalSpy avisos(&_s->store, &Store::cambio);
         QCoro::waitFor(a->guardarNegocio());
         QCOMPARE(mensajeToast(a), kGuardados);
         // The two names are the workspace's own fields: the notice names them alone, so the screens that
@@ -300,10 +260,10 @@ private Q_SLOTS:
         QVERIFY(!avisos.isEmpty());
         for (const QList<QVariant>& aviso : avisos)
             QCOMPARE(aviso.at(0).value<TiposRegistro>(), TiposRegistro(TipoRegistro::espacio));
-        QCOMPARE(_store->negocio, QStringLiteral("Otra Bodega"));
-        QCOMPARE(_store->usuario, QStringLiteral("Luis Pérez"));
-        QCOMPARE(_cuenta->cuenta->negocio, demo ? QStringLiteral("Otra Bodega") : QStringLiteral("Abasto Ana"));
-        QCOMPARE(_cuenta->cuenta->rif, demo ? QStringLiteral("V-5") : QStringLiteral("J-1"));
+        QCOMPARE(_s->store.negocio, QStringLiteral("Otra Bodega"));
+        QCOMPARE(_s->store.usuario, QStringLiteral("Luis Pérez"));
+        QCOMPARE(_s->cuenta.cuenta->negocio, demo ? QStringLiteral("Otra Bodega") : QStringLiteral("Abasto Ana"));
+        QCOMPARE(_s->cuenta.cuenta->rif, demo ? QStringLiteral("V-5") : QStringLiteral("J-1"));
         QVERIFY(!rutas::preferencias()->contains(CuentaService::claveCuenta));
     }
 
@@ -316,10 +276,7 @@ private Q_SLOTS:
     void guardarEnLaNube()
     {
         QFETCH(bool, falla);
-        Dueno d = duenoNuevo(QStringLiteral("Viejo"));
-        Nube::olvidar();
-        QCoro::waitFor(Nube::iniciar(backend().url, backend().clave));
-        QVERIFY(!esperar(_cuenta->entrar(d.correo, claveBuena)));
+        Dueno d = duenoEnLaApp(_s->cuenta, QStringLiteral("Viejo"));
         Store& s = Store::i(); // the sign-in opened the business's own workspace
         const QString usuarioAntes = s.usuario;
         AjustesScreen* a = abrir();
@@ -333,15 +290,15 @@ private Q_SLOTS:
         QVERIFY(!a->guardando());
         if (falla) {
             QCOMPARE(mensajeToast(a), kFalloGuardar);
-            QCOMPARE(_cuenta->cuenta->negocio, QStringLiteral("Viejo"));
+            QCOMPARE(_s->cuenta.cuenta->negocio, QStringLiteral("Viejo"));
             QCOMPARE(s.negocio, QStringLiteral("Viejo"));
             QCOMPARE(s.usuario, usuarioAntes);
             QCOMPARE(campo(a, "negocio")->text(), QStringLiteral(" Nuevo ")); // nothing typed is lost
             return;
         }
         QCOMPARE(mensajeToast(a), kGuardados);
-        QCOMPARE(_cuenta->cuenta->negocio, QStringLiteral("Nuevo"));
-        QCOMPARE(_cuenta->cuenta->rif, QStringLiteral("J-30000000-1"));
+        QCOMPARE(_s->cuenta.cuenta->negocio, QStringLiteral("Nuevo"));
+        QCOMPARE(_s->cuenta.cuenta->rif, QStringLiteral("J-30000000-1"));
         QCOMPARE(s.negocio, QStringLiteral("Nuevo"));
         QCOMPARE(s.usuario, QStringLiteral("Dueña Nueva"));
         const RespuestaDb fila = esperar(d.cliente->desde(QStringLiteral("negocios")).eq(QStringLiteral("id"), d.negocio).unaFila());
@@ -350,8 +307,8 @@ private Q_SLOTS:
 
     void logo()
     {
-        _cuenta->cuenta = cuentaLocal();
-        _cuenta->sesionAbierta = true;
+        _s->cuenta.cuenta = cuentaConRif();
+        _s->cuenta.sesionAbierta = true;
         auto* selector = new SelectorFalso;
         instalarSelectorImagen([&selector](QWidget*) { return std::unique_ptr<SelectorImagen>(selector); });
         AjustesScreen* a = abrir();
@@ -364,10 +321,10 @@ private Q_SLOTS:
         QCOMPARE(mensajeToast(a), QString());
 
         selector = new SelectorFalso;
-        selector->bytes = png();
+        selector->bytes = imagenLisa(40, 40);
         QCoro::waitFor(a->cambiarLogo());
         QCOMPARE(mensajeToast(a), kLogoActualizado);
-        QVERIFY(_cuenta->cuenta->logo.startsWith(Imagenes::carpetaLocal()));
+        QVERIFY(_s->cuenta.cuenta->logo.startsWith(Imagenes::carpetaLocal()));
         QCoreApplication::processEvents();
         QCOMPARE(boton(a, "cambiarLogo")->text(), QStringLiteral("Cambiar"));
         QVERIFY(boton(a, "quitarLogo"));
@@ -379,7 +336,7 @@ private Q_SLOTS:
         QCOMPARE(mensajeToast(a), QStringLiteral("No se pudo preparar la imagen. Prueba con otra foto."));
 
         QCoro::waitFor(a->quitarLogo());
-        QCOMPARE(_cuenta->cuenta->logo, QString());
+        QCOMPARE(_s->cuenta.cuenta->logo, QString());
         QCoreApplication::processEvents();
         QCOMPARE(boton(a, "cambiarLogo")->text(), QStringLiteral("Subir logo"));
     }
@@ -387,7 +344,7 @@ private Q_SLOTS:
     void tasa()
     {
         ServicioTasa servicio;
-        _tasa->urlBase = puertoCerrado();
+        _s->tasa.urlBase = puertoCerrado();
         AjustesScreen* a = abrir();
         auto* texto = a->findChild<TEtiqueta*>(QStringLiteral("textoTasa"));
         QCOMPARE(texto->texto(), QStringLiteral("Sin tasa todavía"));
@@ -396,7 +353,7 @@ private Q_SLOTS:
         QCOMPARE(mensajeToast(a), kFalloTasa);
 
         servicio.cuerpo = R"({"promedio":36.5,"actualizado":"2025-03-01T10:00:00"})";
-        _tasa->urlBase = servicio.url();
+        _s->tasa.urlBase = servicio.url();
         QCoro::waitFor(a->actualizarTasa());
         QCOMPARE(mensajeToast(a), kTasaActualizada);
         QCoreApplication::processEvents();
@@ -407,7 +364,7 @@ private Q_SLOTS:
         auto* bs = a->findChild<TInterruptor*>(QStringLiteral("verBolivares"));
         QVERIFY(bs->isChecked());
         bs->click();
-        QVERIFY(!_tasa->verBolivares);
+        QVERIFY(!_s->tasa.verBolivares);
     }
 
     void temaYNotificaciones()
@@ -417,7 +374,7 @@ private Q_SLOTS:
         QWidget otra;
         otra.resize(800, 1400);
         auto* l = new QVBoxLayout(&otra);
-        auto* b = new AjustesScreen(*_store, *_cuenta, *_tasa, TemaOscuro::i(), {}, &otra);
+        auto* b = new AjustesScreen(_s->store, _s->cuenta, _s->tasa, TemaOscuro::i(), {}, &otra);
         l->addWidget(b);
         otra.show();
         QCoreApplication::processEvents();
@@ -447,10 +404,7 @@ private Q_SLOTS:
     void eliminar()
     {
         QFETCH(QString, respuesta);
-        Dueno d = duenoNuevo();
-        Nube::olvidar();
-        QCoro::waitFor(Nube::iniciar(backend().url, backend().clave));
-        QVERIFY(!esperar(_cuenta->entrar(d.correo, claveBuena)));
+        duenoEnLaApp(_s->cuenta);
         AjustesScreen* a = abrir();
         if (respuesta == u"falla")
             QVERIFY(prueba::falla(QStringLiteral("/functions/v1/eliminar-cuenta"), 500, "{\"error\":\"No se pudo borrar\"}"));
@@ -465,13 +419,13 @@ private Q_SLOTS:
                           Qt::LeftButton);
         QCoro::waitFor(std::move(tarea));
         if (respuesta == u"cancelar") {
-            QVERIFY(_cuenta->sesionAbierta && _cuenta->enNube);
+            QVERIFY(_s->cuenta.sesionAbierta && _s->cuenta.enNube);
             QCOMPARE(mensajeToast(a), QString());
         } else if (respuesta == u"falla") {
-            QVERIFY(_cuenta->sesionAbierta && _cuenta->enNube);
+            QVERIFY(_s->cuenta.sesionAbierta && _s->cuenta.enNube);
             QCOMPARE(mensajeToast(a), QStringLiteral("No se pudo eliminar: No se pudo borrar"));
         } else {
-            QVERIFY(!_cuenta->sesionAbierta && !_cuenta->enNube);
+            QVERIFY(!_s->cuenta.sesionAbierta && !_s->cuenta.enNube);
         }
     }
 
@@ -480,9 +434,9 @@ private Q_SLOTS:
     {
         QFETCH(int, ancho);
         QFETCH(bool, oscuro);
-        _cuenta->cuenta = cuentaLocal();
-        _tasa->setValor(36.5);
-        _tasa->actualizada = FechaHora::local(2025, 3, 1, 9);
+        _s->cuenta.cuenta = cuentaConRif();
+        _s->tasa.setValor(36.5);
+        _s->tasa.actualizada = FechaHora::local(2025, 3, 1, 9);
         TemaOscuro::i().fijar(oscuro);
         abrir(ancho);
         _ventana->setAutoFillBackground(true);

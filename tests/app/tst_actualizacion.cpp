@@ -5,17 +5,14 @@
 
 #include "avisos/recordatorios.h"
 #include "config/ajustes.h"
-#include "cuenta/cuenta_service.h"
-#include "data/store.h"
 #include "entorno_prueba.h"
-#include "nube/sincronizador.h"
-#include "base/reloj_app.h"
 #include "base/rutas.h"
 #include "soporte/actualizacion.h"
 #include "raiz/raiz_pantallas.h"
 #include "widgets/dialogos.h"
 
-#include "../nube/esperar.h"
+#include "esperar.h"
+#include "servicios_prueba.h"
 
 #include <QAbstractButton>
 #include <QCoro/QCoroSignal>
@@ -92,8 +89,7 @@ class TstActualizacion : public QObject {
 private Q_SLOTS:
     void init()
     {
-        _entorno = std::make_unique<EntornoPrueba>();
-        fecha::fijar(FechaHora::local(2025, 5, 2, 10, 0));
+        _entorno = std::make_unique<EntornoPrueba>(FechaHora::local(2025, 5, 2, 10, 0));
         Actualizacion::reiniciar();
         Recordatorios::reiniciar();
         _b = new Busqueda;
@@ -230,14 +226,7 @@ private Q_SLOTS:
     {
         dialogos::duracionAnimacionMs = 0;
         TendaliaApp::duracionCambioMs = 0;
-        Store store;
-        Store::instalar(&store);
-        Sincronizador sync(store, []() -> ClienteNube* { return nullptr; });
-        Sincronizador::instalar(&sync);
-        CuentaService cuenta;
-        CuentaService::instalar(&cuenta);
-        RelojApp relojApp;
-        RelojApp::instalar(&relojApp);
+        ServiciosPrueba servicios({.semilla = Store::Semilla::demo});
         {
             ServiciosApp nada{ [] {}, []() -> QCoro::Task<> { co_return; }, [] {}, [] {}, [] {} };
             TendaliaApp app(nada);

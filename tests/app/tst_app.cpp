@@ -2,7 +2,7 @@
 // screen, the owner's greeting, the app clock's membership refresh, the window's lifecycle, the strip
 // of an unreadable workspace file, a new owner's first entry and the colour emoji of the type.
 
-#include "../nube/backend_prueba.h"
+#include "backend_prueba.h"
 #include "app.h"
 
 #include "bienvenida/bienvenida_screen.h"
@@ -16,10 +16,12 @@
 #include "base/reloj_app.h"
 #include "base/rutas.h"
 #include "screens/login/login_campo.h"
+#include "servicios_prueba.h"
 #include "screens/login/login_screen.h"
 #include "shell/admin_shell.h"
 #include "theme/t_theme.h"
 #include "raiz/aviso_archivo.h"
+#include "vistas_prueba.h"
 #include "widgets/dialogos.h"
 #include "widgets/etiqueta.h"
 
@@ -38,17 +40,6 @@
 #include <memory>
 
 namespace {
-
-Cuenta cuentaLocal()
-{
-    Cuenta c;
-    c.negocio = QStringLiteral("Abasto Ana");
-    c.nombre = QStringLiteral("Ana");
-    c.email = QStringLiteral("ana@abasto.test");
-    c.claveHash = QStringLiteral("x");
-    c.registro = FechaHora::local(2024, 3, 1, 9, 30);
-    return c;
-}
 
 struct Cuentas {
     int guardar = 0, subir = 0, sincronizar = 0, tasa = 0, acceso = 0;
@@ -96,22 +87,13 @@ int pixelesDeColor(const QImage& img)
     return n;
 }
 
-void galeria(QWidget* w, const QString& nombre)
-{
-    QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS));
-    QVERIFY(w->grab().save(QDir(QStringLiteral(TENDALIA_SALIDA_PRUEBAS)).filePath(nombre)));
-}
-
 } // namespace
 
 class TstApp : public QObject {
     Q_OBJECT
 
     std::unique_ptr<EntornoPrueba> _entorno;
-    std::unique_ptr<Store> _store;
-    std::unique_ptr<Sincronizador> _sync;
-    std::unique_ptr<CuentaService> _cuenta;
-    std::unique_ptr<RelojApp> _reloj;
+    std::unique_ptr<ServiciosPrueba> _s;
     Cuentas _n;
 
     ServiciosApp contadores(bool guardarDeVerdad = false)
@@ -140,7 +122,7 @@ class TstApp : public QObject {
         return app;
     }
 
-    CuentaService& c() { return *_cuenta; }
+    CuentaService& c() { return _s->cuenta; }
 
 private Q_SLOTS:
     void init()
@@ -148,24 +130,13 @@ private Q_SLOTS:
         dialogos::duracionAnimacionMs = 0;
         TendaliaApp::duracionCambioMs = 0;
         _entorno = std::make_unique<EntornoPrueba>();
-        _store = std::make_unique<Store>();
-        Store::instalar(_store.get());
-        _store->cargarGuardado();
-        _sync = std::make_unique<Sincronizador>(*_store, []() -> ClienteNube* { return nullptr; });
-        Sincronizador::instalar(_sync.get());
-        _cuenta = std::make_unique<CuentaService>();
-        CuentaService::instalar(_cuenta.get());
-        _reloj = std::make_unique<RelojApp>();
-        RelojApp::instalar(_reloj.get());
+        _s = std::make_unique<ServiciosPrueba>(OpcionesServicios{.semilla = Store::Semilla::demo, .cargarGuardado = true});
         _n = {};
     }
 
     void cleanup()
     {
-        _reloj.reset();
-        _cuenta.reset();
-        _sync.reset();
-        _store.reset();
+        _s.reset();
         _entorno.reset();
     }
 
@@ -201,7 +172,7 @@ private Q_SLOTS:
         if (conCuenta)
             c().cuenta = cuentaLocal();
         if (conVendedor)
-            c().vendedor = _store->vendedores().front();
+            c().vendedor = _s->store.vendedores().front();
         c().bienvenidaVista = bienvenidaVista;
         auto app = abrir();
         QCOMPARE(app->claveRaiz(), clave);
@@ -297,23 +268,23 @@ private Q_SLOTS:
         QFETCH(bool, vendedor);
         QFETCH(QString, texto);
 
-        _store->notificaciones.clear();
+        _s->store.notificaciones.clear();
         for (int i = 0; i < nuevas + 2; ++i) {
             auto n = std::make_shared<Notificacion>();
             n->id = QStringLiteral("n%1").arg(i);
             n->leida = i >= nuevas;
-            _store->notificaciones.push_back(n);
+            _s->store.notificaciones.push_back(n);
         }
         c().bienvenidaVista = true;
         c().cuenta = cuentaLocal();
         if (vendedor)
-            c().vendedor = _store->vendedores().front();
+            c().vendedor = _s->store.vendedores().front();
         auto app = abrir();
         c().sesionAbierta = true;
         c().notifyListeners();
         app->_alEntrar();
-        QCOMPARE(_store->negocio, QStringLiteral("Abasto Ana"));
-        QCOMPARE(_store->usuario, vendedor ? _store->vendedores().front()->nombre : QStringLiteral("Ana"));
+        QCOMPARE(_s->store.negocio, QStringLiteral("Abasto Ana"));
+        QCOMPARE(_s->store.usuario, vendedor ? _s->store.vendedores().front()->nombre : QStringLiteral("Ana"));
         QVERIFY(!toastDe(app.get())); // after the frame
         QCoreApplication::processEvents();
         Toast* t = toastDe(app.get());
@@ -340,8 +311,8 @@ private Q_SLOTS:
         c().cuenta = cuentaLocal();
         c().sesionAbierta = true;
         auto app = abrir();
-        QCOMPARE(_store->usuario, QStringLiteral("Ana"));
-        QCOMPARE(_store->negocio, QStringLiteral("Abasto Ana"));
+        QCOMPARE(_s->store.usuario, QStringLiteral("Ana"));
+        QCOMPARE(_s->store.negocio, QStringLiteral("Abasto Ana"));
     }
 
     void trasPrimerCuadroEsperaAlPintado()
@@ -364,7 +335,7 @@ private Q_SLOTS:
     {
         auto app = abrir();
         for (int i = 1; i <= 20; ++i) {
-            Q_EMIT _reloj->minuto();
+            Q_EMIT _s->reloj.minuto();
             QCOMPARE(app->ticks(), i);
             QCOMPARE(_n.acceso, i / 10);
         }
@@ -376,7 +347,7 @@ private Q_SLOTS:
         auto app = abrir(true);
         auto n = std::make_shared<Notificacion>();
         n->id = QStringLiteral("marca-de-guardado");
-        _store->notificaciones.push_back(n);
+        _s->store.notificaciones.push_back(n);
         QFile f(QDir(rutas::carpetaDatos()).filePath(QStringLiteral("tendalia_datos.json")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(!f.readAll().contains("marca-de-guardado"));
@@ -444,19 +415,19 @@ private Q_SLOTS:
         QVERIFY2(prueba::leerBackend(), "TENDALIA_NUBE_INI: este programa corre con el backend local");
         prueba::Dueno d = prueba::duenoNuevo(QStringLiteral("Abasto Cierre"));
         ClienteNube* cliente = d.cliente.get();
-        _sync = std::make_unique<Sincronizador>(*_store, [cliente]() -> ClienteNube* { return cliente; });
-        Sincronizador::instalar(_sync.get());
-        QVERIFY(_store->abrirEspacio(d.negocio));
-        prueba::esperar(_sync->iniciar(true, d.negocio));
-        QCOMPARE(_sync->estado(), QStringLiteral("ok"));
-        _sync->_espera.setInterval(std::chrono::hours(1));
-        _sync->_reloj.stop();
+        Sincronizador sync(_s->store, [cliente]() -> ClienteNube* { return cliente; });
+        Sincronizador::instalar(&sync);
+        QVERIFY(_s->store.abrirEspacio(d.negocio));
+        prueba::esperar(sync.iniciar(true, d.negocio));
+        QCOMPARE(sync.estado(), QStringLiteral("ok"));
+        sync._espera.setInterval(std::chrono::hours(1));
+        sync._reloj.stop();
 
         auto nuevo = std::make_shared<Cliente>();
         nuevo->id = QStringLiteral("cliente-del-cierre");
         nuevo->nombre = QStringLiteral("Cliente del cierre");
-        _store->clientes.push_back(nuevo);
-        _store->notifyListeners(TipoRegistro::clientes);
+        _s->store.clientes.push_back(nuevo);
+        _s->store.notifyListeners(TipoRegistro::clientes);
 
         ServiciosApp s = contadores(true);
         s.subir = [] { return Sincronizador::i().subir(); };
@@ -464,7 +435,7 @@ private Q_SLOTS:
         auto app = std::make_unique<TendaliaApp>(std::move(s));
         app->resize(1280, 800);
         app->show();
-        QSignalSpy subidas(_sync.get(), &Sincronizador::trabajoTerminado);
+        QSignalSpy subidas(&sync, &Sincronizador::trabajoTerminado);
         app->close();
         QTRY_VERIFY(subidas.contains(QVariantList{QStringLiteral("subir")}));
         const auto fila = prueba::esperar(cliente->desde(QStringLiteral("registros"))
@@ -475,21 +446,21 @@ private Q_SLOTS:
                                               .quizasUnaFila());
         QVERIFY(fila);
         QCOMPARE(json::texto(fila->json()["datos"], "nombre"), QStringLiteral("Cliente del cierre"));
-        _sync->detener();
+        detenerSync(sync);
     }
 
     // A workspace file that cannot be read: a strip above the screen names the file and what to do,
     // stays while that file is the open one, and nothing of the session is written over it.
     void archivoIlegibleSeAvisa()
     {
-        const QString ruta = _store->_archivo();
+        const QString ruta = _s->store._archivo();
         const QByteArray danado("{\"negocio\": \"Bodega");
         {
             QFile f(ruta);
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(danado);
         }
-        QVERIFY(!_store->cargarGuardado());
+        QVERIFY(!_s->store.cargarGuardado());
         c().bienvenidaVista = true;
         auto app = abrir(true);
         QVERIFY(QTest::qWaitForWindowExposed(app.get()));
@@ -498,7 +469,7 @@ private Q_SLOTS:
         QCOMPARE(aviso->titulo()->texto(), AvisoArchivo::kTitulo);
         QVERIFY(aviso->cuerpo()->texto().remove(QChar(0x200B)).contains(QDir::toNativeSeparators(ruta)));
         QVERIFY(aviso->lineaDetalle()->isVisible());
-        QVERIFY(aviso->lineaDetalle()->texto().contains(_store->errorDeCarga()));
+        QVERIFY(aviso->lineaDetalle()->texto().contains(_s->store.errorDeCarga()));
         // Above the screen, not over it: the login screen starts below the strip.
         QVERIFY(app->pantalla()->mapTo(app.get(), QPoint(0, 0)).y() >= aviso->geometry().bottom());
         QVERIFY(aviso->height() >= aviso->cuerpo()->heightForWidth(aviso->cuerpo()->width()));
@@ -511,15 +482,15 @@ private Q_SLOTS:
         auto nuevo = std::make_shared<Cliente>();
         nuevo->id = QStringLiteral("cliente-de-la-sesion");
         nuevo->nombre = QStringLiteral("Cliente de la sesión");
-        _store->clientes.push_back(nuevo);
-        _store->notifyListeners(TipoRegistro::clientes);
+        _s->store.clientes.push_back(nuevo);
+        _s->store.notifyListeners(TipoRegistro::clientes);
         QVERIFY(aviso->isVisible());
-        QMetaObject::invokeMethod(&_store->temporizadorGuardado, "timeout");
+        QMetaObject::invokeMethod(&_s->store.temporizadorGuardado, "timeout");
         app->close();
         QCOMPARE(bytesDe(ruta), danado);
 
         // Another workspace that reads: the strip goes.
-        QVERIFY(_store->abrirEspacio(QStringLiteral("negocio-legible")));
+        QVERIFY(_s->store.abrirEspacio(QStringLiteral("negocio-legible")));
         QVERIFY(aviso->isHidden());
     }
 
@@ -541,11 +512,11 @@ private Q_SLOTS:
         QFETCH(bool, oscuro);
         QFETCH(bool, shell);
         {
-            QFile f(_store->_archivo());
+            QFile f(_s->store._archivo());
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write("[1, 2");
         }
-        QVERIFY(!_store->cargarGuardado());
+        QVERIFY(!_s->store.cargarGuardado());
         temaOscuro().duracionMs = 0;
         temaOscuro().fijar(oscuro);
         c().bienvenidaVista = true;
@@ -564,7 +535,7 @@ private Q_SLOTS:
         QCOMPARE(app->height(), 800);
         // Every line of the text fits: the strip is as tall as its wrapped text.
         QVERIFY(aviso->cuerpo()->height() >= aviso->cuerpo()->heightForWidth(aviso->cuerpo()->width()));
-        galeria(app.get(), QStringLiteral("aviso-archivo-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
+        guardarImagen(app->grab().toImage(), QStringLiteral("aviso-archivo-") + QString::fromLatin1(QTest::currentDataTag()));
         temaOscuro().fijar(false);
     }
 
@@ -572,8 +543,8 @@ private Q_SLOTS:
     // workspace still holds the demo's sample records: he enters a business of his own.
     void registroEmpiezaSinEjemplos()
     {
-        QVERIFY(_store->tieneDatosDeEjemplo());
-        QVERIFY(_store->notificacionesNuevas() > 0);
+        QVERIFY(_s->store.tieneDatosDeEjemplo());
+        QVERIFY(_s->store.notificacionesNuevas() > 0);
         auto app = abrir(true);
         auto* b = qobject_cast<BienvenidaScreen*>(app->pantalla());
         QVERIFY(b);
@@ -594,17 +565,17 @@ private Q_SLOTS:
         QTRY_COMPARE(app->claveRaiz(), QStringLiteral("admin"));
         QCoreApplication::processEvents();
 
-        QCOMPARE(_store->negocio, QStringLiteral("Abasto Nuevo"));
-        QVERIFY(!_store->tieneDatosDeEjemplo());
-        QCOMPARE(int(_store->pedidos.size()), 0);
-        QCOMPARE(int(_store->clientes.size()), 0);
-        QCOMPARE(int(_store->productos.size()), 0);
-        QCOMPARE(_store->notificacionesNuevas(), 0);
-        QCOMPARE(_store->ventasMes(), 0.0);
+        QCOMPARE(_s->store.negocio, QStringLiteral("Abasto Nuevo"));
+        QVERIFY(!_s->store.tieneDatosDeEjemplo());
+        QCOMPARE(int(_s->store.pedidos.size()), 0);
+        QCOMPARE(int(_s->store.clientes.size()), 0);
+        QCOMPARE(int(_s->store.productos.size()), 0);
+        QCOMPARE(_s->store.notificacionesNuevas(), 0);
+        QCOMPARE(_s->store.ventasMes(), 0.0);
         // No greeting for sales that were never his, and the workspace file holds none of them.
         QVERIFY(!toastDe(app.get()));
-        QCOMPARE(_store->espacio, QStringLiteral("demo"));
-        QVERIFY(!bytesDe(_store->_archivo()).contains("\"pedidos\":[{"));
+        QCOMPARE(_s->store.espacio, QStringLiteral("demo"));
+        QVERIFY(!bytesDe(_s->store._archivo()).contains("\"pedidos\":[{"));
     }
 
     // Emoji in the app's texts are drawn from the colour emoji font, not as empty boxes: the login
@@ -621,7 +592,7 @@ private Q_SLOTS:
         QVERIFY(titulo->texto().endsWith(QString::fromUtf8("👋")));
         const QImage img = titulo->grab().toImage();
         QVERIFY2(pixelesDeColor(img) > 30, "el emoji no se dibuja en color");
-        galeria(titulo, QStringLiteral("login-titulo-emoji.png"));
+        guardarImagen(titulo->grab().toImage(), QStringLiteral("login-titulo-emoji"));
     }
 };
 

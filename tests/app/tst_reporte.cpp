@@ -1,20 +1,17 @@
 // The problem report: its body, the form's checks and limits, and sending it to the local backend
 // (received, the function's own failure text, no connection).
 
-#include "cuenta/cuenta_service.h"
-#include "data/store.h"
 #include "entorno_prueba.h"
+#include "imagen_prueba.h"
 #include "nube/nube.h"
-#include "nube/sincronizador.h"
+#include "servicios_prueba.h"
 #include "soporte/reportar.h"
 #include "raiz/reporte_formulario.h"
 #include "widgets/dialogos.h"
 #include "widgets/ui.h"
 
-#include "../nube/backend_prueba.h"
+#include "backend_prueba.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -23,37 +20,21 @@
 
 using namespace prueba;
 
-namespace {
-QByteArray png()
-{
-    QImage img(4, 3, QImage::Format_RGB32);
-    img.fill(Qt::red);
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return b;
-}
-} // namespace
-
 class TstReporte : public QObject {
     Q_OBJECT
 
     std::unique_ptr<EntornoPrueba> _entorno;
-    std::unique_ptr<Store> _store;
-    std::unique_ptr<Sincronizador> _sync;
-    std::unique_ptr<CuentaService> _cuenta;
+    std::unique_ptr<ServiciosPrueba> _s;
 
     void entrarEnNube()
     {
-        Nube::olvidar();
-        esperar(Nube::iniciar(backend().url, backend().clave));
-        esperar(_cuenta->cargar());
-        const auto r = esperar(_cuenta->registrar({ .clave = claveBuena, .email = correoNuevo("reporte"),
+        iniciarNube();
+        esperar(_s->cuenta.cargar());
+        const auto r = esperar(_s->cuenta.registrar({ .clave = claveBuena, .email = correoNuevo("reporte"),
                                                     .negocio = QStringLiteral("Kiosco"), .nombre = QStringLiteral("Lola"),
                                                     .telefono = QStringLiteral("0416") }));
         QVERIFY2(!r, qPrintable(r.value_or(QString())));
-        QVERIFY(_cuenta->enNube);
+        QVERIFY(_s->cuenta.enNube);
     }
 
     // Waits for the send to end: the form is no longer busy.
@@ -66,22 +47,14 @@ private Q_SLOTS:
     {
         dialogos::duracionAnimacionMs = 0;
         _entorno = std::make_unique<EntornoPrueba>();
-        _store = std::make_unique<Store>();
-        Store::instalar(_store.get());
-        _store->cargarGuardado();
-        _sync = std::make_unique<Sincronizador>(*_store, []() -> ClienteNube* { return Nube::lista() ? &Nube::db() : nullptr; });
-        Sincronizador::instalar(_sync.get());
-        _cuenta = std::make_unique<CuentaService>();
-        CuentaService::instalar(_cuenta.get());
+        _s = std::make_unique<ServiciosPrueba>(
+            OpcionesServicios{.semilla = Store::Semilla::demo, .cargarGuardado = true, .nube = true});
     }
 
     void cleanup()
     {
         QVERIFY(sinFallas());
-        _cuenta.reset();
-        _sync.reset();
-        _store.reset();
-        Nube::olvidar();
+        _s.reset();
         _entorno.reset();
     }
 
@@ -144,7 +117,7 @@ private Q_SLOTS:
         QCOMPARE(f.error().value_or(QString()), reportar::kMuyCorto);
         QVERIFY(!f.enviando());
 
-        f.ponerFoto(png());
+        f.ponerFoto(imagenLisa(4, 3));
         QVERIFY(f.foto());
         QVERIFY(!f.botonFoto()->isVisible());
         QVERIFY(f.botonQuitarFoto()->isVisible());
@@ -171,7 +144,7 @@ private Q_SLOTS:
         QSignalSpy enviado(&f, &FormularioReporte::enviado);
         QTest::keyClicks(f.campoMensaje(), QStringLiteral("al guardar una venta. me sale un error"));
         QCOMPARE(f.campoMensaje()->toPlainText(), QStringLiteral("Al guardar una venta. Me sale un error"));
-        f.ponerFoto(png());
+        f.ponerFoto(imagenLisa(4, 3));
         auto envio = f.enviar();
         QVERIFY(f.enviando());
         QCOMPARE(f.acciones()->botonAccion()->text(), QStringLiteral("Enviando…"));
@@ -198,15 +171,14 @@ private Q_SLOTS:
             QVERIFY(falla(QStringLiteral("/functions/v1/reportar"), 500, "{\"error\":\"Se cayó\"}"));
             esperado = QStringLiteral("Se cayó");
         } else {
-            Nube::olvidar();
-            esperar(Nube::iniciar(puertoCerrado(), backend().clave));
+            iniciarNube(puertoCerrado());
             esperado = QStringLiteral("No se pudo completar (reportar).");
         }
         FormularioReporte f;
         f.show();
         QSignalSpy enviado(&f, &FormularioReporte::enviado);
         f.campoMensaje()->setPlainText(QStringLiteral("No abre el inventario"));
-        f.ponerFoto(png());
+        f.ponerFoto(imagenLisa(4, 3));
         esperar(f.enviar());
         QCOMPARE(enviado.count(), 0);
         QCOMPARE(f.error().value_or(QString()), esperado);

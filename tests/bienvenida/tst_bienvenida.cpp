@@ -80,18 +80,12 @@ class TstBienvenida : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        instalarTema(*qApp);
-        temaOscuro().duracionMs = 0;
-        animarVistas = false;
-    }
+    void initTestCase() { prepararVistas(); }
 
     void init()
     {
         temaOscuro().fijar(false);
-        _entorno = std::make_unique<EntornoPrueba>();
-        fecha::fijar(kInicio);
+        _entorno = std::make_unique<EntornoPrueba>(kInicio);
         animarVistas = false;
     }
     void cleanup()
@@ -338,8 +332,7 @@ private Q_SLOTS:
         QVERIFY(e->pie()->ultima());
         QVERIFY(!e->botonSaltar()->mostrado());
         const QImage pantalla = e->windowHandle()->screen()->grabWindow(e->winId()).toImage();
-        QVERIFY(QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS)));
-        QVERIFY(pantalla.save(QStringLiteral(TENDALIA_SALIDA_PRUEBAS "/bienvenida-ultima-tras-redimensionar.png")));
+        guardarImagen(pantalla, QStringLiteral("bienvenida-ultima-tras-redimensionar"));
         const TPalette& pal = t(e.pantalla.get());
         const auto distintos = [&](QWidget* w) {
             const QRect r(w->mapTo(e.pantalla.get(), QPoint(0, 0)), w->size());
@@ -443,7 +436,6 @@ private Q_SLOTS:
     {
         QFETCH(int, ancho);
         QFETCH(int, alto);
-        QVERIFY(QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS)));
         Escena e;
         e.abrir(ancho, alto);
         for (int pagina = 0; pagina < 6; ++pagina) {
@@ -451,22 +443,10 @@ private Q_SLOTS:
                 QTest::mouseClick(e->pie()->siguiente(), Qt::LeftButton);
             QCOMPARE(e->actual(), pagina);
             QImage fotos[2];
-            for (bool oscuro : {false, true}) {
-                temaOscuro().fijar(oscuro);
-                QCoreApplication::processEvents();
-                const QImage img = e.pantalla->grab().toImage();
-                const QString nombre = QStringLiteral("%1/bienvenida-%2-%3-%4.png")
-                                           .arg(QStringLiteral(TENDALIA_SALIDA_PRUEBAS), oscuro ? "oscuro" : "claro",
-                                                QString::number(pagina + 1), QTest::currentDataTag());
-                QVERIFY(img.save(nombre));
-                QSet<QRgb> colores;
-                for (int y = 0; y < img.height(); y += 3)
-                    for (int x = 0; x < img.width(); x += 3)
-                        colores << img.pixel(x, y);
-                QVERIFY2(colores.size() > 40, qPrintable(nombre));
-                fotos[oscuro] = img;
-            }
-            QVERIFY(fotos[0] != fotos[1]);
+            retratosClaroYOscuro(e.pantalla.get(),
+                                 QStringLiteral("bienvenida-%1-") + QString::number(pagina + 1) + u'-'
+                                     + QString::fromLatin1(QTest::currentDataTag()),
+                                 fotos);
             temaOscuro().fijar(false);
         }
     }

@@ -4,19 +4,16 @@
 // back for "Reintentar", a procedure that answers no text, the card closed while it waits, the shared
 // texts exactly, the settings' and the sidebar's factories, and pictures of the screen.
 
-#include "../nube/backend_prueba.h"
-#include "../nube/enchufe.h"
+#include "backend_prueba.h"
+#include "enchufe.h"
 #include "config/ajustes.h"
 #include "config/sitio.h"
-#include "cuenta/cuenta_service.h"
-#include "data/store.h"
 #include "entorno_prueba.h"
-#include "moneda/tasa.h"
-#include "base/reloj_app.h"
 #include "nube/nube.h"
-#include "nube/sincronizador.h"
 #include "screens/catalogo_en_linea/catalogo_en_linea_logica.h"
 #include "screens/catalogo_en_linea/catalogo_en_linea_screen.h"
+#include "servicios_prueba.h"
+#include "shell/admin_shell.h"
 #include "shell/secciones.h"
 #include "vistas_prueba.h"
 #include "widgets/dialogos.h"
@@ -72,34 +69,19 @@ class TstCatalogoEnLinea : public QObject {
     Q_OBJECT
 
     std::unique_ptr<EntornoPrueba> _entorno;
-    std::unique_ptr<Store> _store;
-    std::unique_ptr<Tasa> _tasa;
-    std::unique_ptr<Sincronizador> _sync;
-    std::unique_ptr<CuentaService> _cuenta;
+    std::unique_ptr<ServiciosPrueba> _s;
     std::unique_ptr<QWidget> _ventana;
 
     // A new owner with a business, signed in on the app's backend client at `url` (the gateway when empty).
     Dueno entrar(const QString& nombre = QStringLiteral("Mi Tienda"), const QString& url = {})
     {
-        Dueno d = duenoNuevo(nombre);
-        Nube::olvidar();
-        QCoro::waitFor(Nube::iniciar(url.isEmpty() ? backend().url : url, backend().clave));
-        [&] { QVERIFY(Nube::lista()); }();
-        const std::optional<QString> error = esperar(_cuenta->entrar(d.correo, claveBuena));
-        [&] { QVERIFY2(!error, qPrintable(error.value_or(QString()))); }();
-        [&] { QCOMPARE(_cuenta->negocioId, std::optional<QString>(d.negocio)); }();
-        return d;
+        return duenoEnLaApp(_s->cuenta, nombre, url);
     }
 
     CatalogoEnLineaScreen* abrir(int ancho = 1000, int alto = 700)
     {
-        // A bare window with the shell's page margins.
-        _ventana = std::make_unique<QWidget>();
-        _ventana->resize(ancho, alto);
-        auto* l = new QVBoxLayout(_ventana.get());
-        l->setContentsMargins(28, 24, 28, 24);
-        _ventana->show();
-        auto* s = new CatalogoEnLineaScreen(*_cuenta, _ventana.get());
+        _ventana = ventanaDePrueba(ancho, alto);
+        auto* s = new CatalogoEnLineaScreen(_s->cuenta, _ventana.get());
         _ventana->layout()->addWidget(s);
         s->show();
         return s;
@@ -120,14 +102,7 @@ private Q_SLOTS:
     void init()
     {
         _entorno = std::make_unique<EntornoPrueba>();
-        _store = std::make_unique<Store>(Store::Semilla::ninguna);
-        Store::instalar(_store.get());
-        _tasa = std::make_unique<Tasa>();
-        Tasa::instalar(_tasa.get());
-        _sync = std::make_unique<Sincronizador>(*_store, []() -> ClienteNube* { return Nube::lista() ? &Nube::db() : nullptr; });
-        Sincronizador::instalar(_sync.get());
-        _cuenta = std::make_unique<CuentaService>();
-        CuentaService::instalar(_cuenta.get());
+        _s = std::make_unique<ServiciosPrueba>(OpcionesServicios{.nube = true});
     }
 
     void cleanup()
@@ -140,12 +115,7 @@ private Q_SLOTS:
         // leave their waiters suspended for good.
         if (Nube::lista())
             QTRY_VERIFY_WITH_TIMEOUT(Nube::db().findChildren<QNetworkReply*>().isEmpty(), 15000);
-        _cuenta.reset();
-        _sync.reset();
-        _tasa.reset();
-        Store::instalar(nullptr);
-        _store.reset();
-        Nube::olvidar();
+        _s.reset();
         limpiarVistas();
         _entorno.reset();
     }
@@ -241,11 +211,11 @@ private Q_SLOTS:
         QVERIFY(esperarRespuesta(c));
         QCOMPARE(c->estado(), Estado::listo);
         if (negocio == u"otro")
-            _cuenta->negocioId = ajeno.negocio;
+            _s->cuenta.negocioId = ajeno.negocio;
         else if (negocio == u"-")
-            _cuenta->negocioId.reset();
+            _s->cuenta.negocioId.reset();
         else
-            _cuenta->negocioId = negocio;
+            _s->cuenta.negocioId = negocio;
 
         QStringList vistas;
         connect(c, &CatalogoEnLinea::cambiado, this, [&] { vistas << c->moneda(); });
@@ -414,14 +384,14 @@ private Q_SLOTS:
         if (quien == u"dueno") {
             entrar();
         } else if (quien == u"demo") {
-            QCoro::waitFor(Nube::iniciar(backend().url, backend().clave));
-            QVERIFY(!esperar(_cuenta->entrar(QString::fromUtf8(ajustes::demoCorreoDueno), QString::fromUtf8(ajustes::demoClave))));
-            QVERIFY(_cuenta->enDemo);
+            iniciarNube();
+            QVERIFY(!esperar(_s->cuenta.entrar(QString::fromUtf8(ajustes::demoCorreoDueno), QString::fromUtf8(ajustes::demoClave))));
+            QVERIFY(_s->cuenta.enDemo);
         } else {
-            _cuenta->cuenta = Cuenta{};
-            _cuenta->sesionAbierta = true;
+            _s->cuenta.cuenta = Cuenta{};
+            _s->cuenta.sesionAbierta = true;
         }
-        const auto fabricas = pantallasDeSecciones(ServiciosShell{*_store, *_cuenta, *_sync, Tasa::i(), RelojApp::i()});
+        const auto fabricas = pantallasDeSecciones(_s->servicios());
         _ventana = ventana(1000, 1400);
         QWidget* ajustesVista = fabricas.at(QStringLiteral("Ajustes"))(_ventana.get());
         _ventana->layout()->addWidget(ajustesVista);
@@ -468,14 +438,11 @@ private Q_SLOTS:
         QVERIFY(sinFallas());
 
         // The same card in its section of the settings.
-        const auto fabricas = pantallasDeSecciones(ServiciosShell{*_store, *_cuenta, *_sync, Tasa::i(), RelojApp::i()});
-        _ventana = std::make_unique<QWidget>();
-        _ventana->resize(ancho, 1500);
-        auto* l = new QVBoxLayout(_ventana.get());
-        l->setContentsMargins(28, 24, 28, 24);
+        const auto fabricas = pantallasDeSecciones(_s->servicios());
+        _ventana = ventanaDePrueba(ancho, 1500);
         QWidget* ajustesVista = fabricas.at(QStringLiteral("Ajustes"))(_ventana.get());
-        l->addWidget(ajustesVista);
-        _ventana->show();
+        _ventana->layout()->addWidget(ajustesVista);
+        ajustesVista->show();
         c = ajustesVista->findChild<CatalogoEnLinea*>();
         QVERIFY(c);
         QVERIFY(esperarRespuesta(c));

@@ -2,7 +2,7 @@
 // registration path, the membership refresh, business data, sign-out and deletion, with the workspace
 // files and the sync that each session opens or leaves.
 
-#include "../nube/backend_prueba.h"
+#include "backend_prueba.h"
 #include "config/ajustes.h"
 #include "config/seguridad.h"
 #include "cuenta/cuenta_service.h"
@@ -11,6 +11,7 @@
 #include "nube/imagenes.h"
 #include "nube/nube.h"
 #include "nube/sincronizador.h"
+#include "servicios_prueba.h"
 #include "base/rutas.h"
 
 #include <QDir>
@@ -31,17 +32,6 @@ const QString demoDueno = QString::fromUtf8(ajustes::demoCorreoDueno);
 const QString demoVendedor = QString::fromUtf8(ajustes::demoCorreosVendedores[0]);
 const QString demoClave = QString::fromUtf8(ajustes::demoClave);
 
-Cuenta cuentaLocal()
-{
-    Cuenta c;
-    c.negocio = QStringLiteral("Abasto Ana");
-    c.nombre = QStringLiteral("Ana");
-    c.email = QStringLiteral("ana@abasto.test");
-    c.claveHash = hashClave(c.email, QStringLiteral(" mi clave "));
-    c.registro = FechaHora::local(2024, 3, 1, 9, 30);
-    return c;
-}
-
 QString pref(const QString& clave) { return rutas::preferencias()->value(clave).toString(); }
 bool hay(const QString& clave) { return rutas::preferencias()->contains(clave); }
 
@@ -51,35 +41,19 @@ class TstCuenta : public QObject {
     Q_OBJECT
 
     std::unique_ptr<EntornoPrueba> _entorno;
-    std::unique_ptr<Store> _store;
-    std::unique_ptr<Sincronizador> _sync;
-    std::unique_ptr<CuentaService> _cuenta;
+    std::unique_ptr<ServiciosPrueba> _s;
 
-    CuentaService& c() { return *_cuenta; }
-
-    void iniciarNube(const QString& url = backend().url)
-    {
-        Nube::olvidar();
-        esperar(Nube::iniciar(url, backend().clave));
-    }
+    CuentaService& c() { return _s->cuenta; }
 
     // A new start of the app on the same folder: a fresh Store on its saved file, backend client, sync
     // and account service.
     void reiniciarApp(bool conNube)
     {
-        _cuenta.reset();
-        _sync.reset();
-        _store.reset();
-        Nube::olvidar();
+        _s.reset();
         if (conNube)
             iniciarNube();
-        _store = std::make_unique<Store>();
-        Store::instalar(_store.get());
-        _store->cargarGuardado();
-        _sync = std::make_unique<Sincronizador>(*_store, []() -> ClienteNube* { return Nube::lista() ? &Nube::db() : nullptr; });
-        Sincronizador::instalar(_sync.get());
-        _cuenta = std::make_unique<CuentaService>();
-        CuentaService::instalar(_cuenta.get());
+        _s = std::make_unique<ServiciosPrueba>(
+            OpcionesServicios{.semilla = Store::Semilla::demo, .cargarGuardado = true, .nube = true});
     }
 
 private Q_SLOTS:
@@ -87,9 +61,7 @@ private Q_SLOTS:
 
     void init()
     {
-        _cuenta.reset();
-        _sync.reset();
-        _store.reset();
+        _s.reset();
         _entorno.reset();
         _entorno = std::make_unique<EntornoPrueba>();
         reiniciarApp(false);
@@ -98,10 +70,7 @@ private Q_SLOTS:
     void cleanup()
     {
         QVERIFY(sinFallas());
-        _cuenta.reset();
-        _sync.reset();
-        _store.reset();
-        Nube::olvidar();
+        _s.reset();
         _entorno.reset();
     }
 
@@ -154,7 +123,7 @@ private Q_SLOTS:
                 p->setValue(CuentaService::claveSesion, sesion);
             p->setValue(CuentaService::claveCuentaNube, QStringLiteral("{\"cuenta\":null,\"negocio\":\"n1\",\"vendedor\":null}"));
         }
-        if (auto v2 = _store->empleado(u"v2")) {
+        if (auto v2 = _s->store.empleado(u"v2")) {
             if (equipo == u"inactivo")
                 v2->activo = false;
             else if (equipo == u"rol")
@@ -263,12 +232,12 @@ private Q_SLOTS:
             e->email = QString::fromLatin1(correo);
             e->claveHash = hashClave(e->email, QString::fromLatin1(pw));
             e->activo = activo;
-            _store->equipo.push_back(e);
+            _s->store.equipo.push_back(e);
         };
         miembro("e9", "pepe@abasto.test", "pepe-1", "Vendedor", true);
         miembro("e8", "luis@abasto.test", "luis-1", "Vendedor", false);
         miembro("e7", "rosa@abasto.test", "rosa-1", "Administrador", true);
-        _store->guardar();
+        _s->store.guardar();
         if (conNube)
             reiniciarApp(true);
         esperar(c().cargar());
@@ -291,7 +260,7 @@ private Q_SLOTS:
         QCOMPARE(pref(CuentaService::claveCuenta), cuentaAntes);
         QVERIFY(!hay(CuentaService::claveCuentaNube));
         if (conNube)
-            QCOMPARE(_store->espacio, QStringLiteral("demo"));
+            QCOMPARE(_s->store.espacio, QStringLiteral("demo"));
     }
 
     void registrarLocal()
@@ -332,29 +301,29 @@ private Q_SLOTS:
     {
         QFETCH(bool, conEjemplos);
         if (!conEjemplos) {
-            _store->_vaciar();
+            _s->store._vaciar();
             auto propio = std::make_shared<Cliente>();
             propio->id = QStringLiteral("cliente-propio");
             propio->nombre = QStringLiteral("Cliente propio");
-            _store->clientes.push_back(propio);
-            _store->notifyListeners(TipoRegistro::clientes);
-            QVERIFY(_store->guardar());
+            _s->store.clientes.push_back(propio);
+            _s->store.notifyListeners(TipoRegistro::clientes);
+            QVERIFY(_s->store.guardar());
         }
-        QCOMPARE(_store->tieneDatosDeEjemplo(), conEjemplos);
-        const int clientes = int(_store->clientes.size());
+        QCOMPARE(_s->store.tieneDatosDeEjemplo(), conEjemplos);
+        const int clientes = int(_s->store.clientes.size());
         esperar(c().cargar());
         QVERIFY(!esperar(c().registrar({.clave = QStringLiteral("clave-nueva"), .email = QStringLiteral("nuevo@abasto.test"),
                                         .negocio = QStringLiteral("Abasto Nuevo"), .nombre = QStringLiteral("Nuevo"),
                                         .telefono = {}})));
         QVERIFY(c().sesionAbierta);
-        QCOMPARE(_store->espacio, QStringLiteral("demo"));
-        QVERIFY(!_store->tieneDatosDeEjemplo());
-        QCOMPARE(int(_store->clientes.size()), conEjemplos ? 0 : clientes);
-        QCOMPARE(_store->notificacionesNuevas(), 0);
+        QCOMPARE(_s->store.espacio, QStringLiteral("demo"));
+        QVERIFY(!_s->store.tieneDatosDeEjemplo());
+        QCOMPARE(int(_s->store.clientes.size()), conEjemplos ? 0 : clientes);
+        QCOMPARE(_s->store.notificacionesNuevas(), 0);
         // What the next start reads back.
         reiniciarApp(false);
-        QVERIFY(!_store->tieneDatosDeEjemplo());
-        QCOMPARE(int(_store->clientes.size()), conEjemplos ? 0 : clientes);
+        QVERIFY(!_s->store.tieneDatosDeEjemplo());
+        QCOMPARE(int(_s->store.clientes.size()), conEjemplos ? 0 : clientes);
     }
 
     // --- Cloud sign-in and registration -----------------------------------------------------------
@@ -396,8 +365,7 @@ private Q_SLOTS:
             olvidarSesionGuardada(crudo);
         }
         if (caso == u"caido") {
-            Nube::olvidar();
-            esperar(Nube::iniciar(puertoCerrado(), backend().clave));
+            iniciarNube(puertoCerrado());
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cuenta: ClientException: Connection refused")));
         } else {
             iniciarNube();
@@ -409,7 +377,7 @@ private Q_SLOTS:
         if (!mensaje.isEmpty()) {
             QVERIFY(!c().sesionAbierta);
             QVERIFY(!c().enNube);
-            QVERIFY(!_sync->negocio());
+            QVERIFY(!_s->sincronizador.negocio());
             // A membership that is missing or inactive leaves no backend session behind.
             QVERIFY(!Nube::sesion());
             QVERIFY(!hay(CuentaService::claveSesion));
@@ -422,11 +390,11 @@ private Q_SLOTS:
         QCOMPARE(c().cuenta->claveHash, QString());
         QCOMPARE(pref(CuentaService::claveSesion), QStringLiteral("nube"));
         QVERIFY(pref(CuentaService::claveCuentaNube).contains(d.negocio));
-        QCOMPARE(_store->espacio, d.negocio);
-        QVERIFY(!_store->tieneDatosDeEjemplo());
-        QCOMPARE(_store->negocio, QStringLiteral("Ferretería Nube"));
-        QCOMPARE(_sync->negocio(), std::optional<QString>(d.negocio));
-        QCOMPARE(_sync->esDueno(), caso == u"dueno");
+        QCOMPARE(_s->store.espacio, d.negocio);
+        QVERIFY(!_s->store.tieneDatosDeEjemplo());
+        QCOMPARE(_s->store.negocio, QStringLiteral("Ferretería Nube"));
+        QCOMPARE(_s->sincronizador.negocio(), std::optional<QString>(d.negocio));
+        QCOMPARE(_s->sincronizador.esDueno(), caso == u"dueno");
         if (caso == u"vendedor") {
             QVERIFY(c().vendedor);
             QCOMPARE(c().vendedor->id, idVendedor);
@@ -434,8 +402,8 @@ private Q_SLOTS:
             QCOMPARE(c().vendedor->comision, 7.5);
             QCOMPARE(c().vendedor->nombre, QStringLiteral("Vero Vendedora"));
             // Missing from the downloaded staff list, so appended to it.
-            QVERIFY(_store->empleado(idVendedor));
-            QCOMPARE(_store->usuario, QStringLiteral("Vero Vendedora"));
+            QVERIFY(_s->store.empleado(idVendedor));
+            QCOMPARE(_s->store.usuario, QStringLiteral("Vero Vendedora"));
         } else {
             QVERIFY(!c().vendedor);
         }
@@ -447,9 +415,9 @@ private Q_SLOTS:
         QVERIFY(c().enNube);
         QCOMPARE(c().negocioId, std::optional<QString>(d.negocio));
         QCOMPARE(c().vendedor ? c().vendedor->id : QString(), idVendedor);
-        QCOMPARE(_store->espacio, d.negocio);
-        QCOMPARE(_sync->negocio(), std::optional<QString>(d.negocio));
-        QCOMPARE(_sync->esDueno(), caso == u"dueno");
+        QCOMPARE(_s->store.espacio, d.negocio);
+        QCOMPARE(_s->sincronizador.negocio(), std::optional<QString>(d.negocio));
+        QCOMPARE(_s->sincronizador.esDueno(), caso == u"dueno");
         QVERIFY(refresco.wait(10000));
         QVERIFY(c().sesionAbierta);
     }
@@ -469,7 +437,7 @@ private Q_SLOTS:
         QVERIFY(c().enNube);
         QVERIFY(!c().sesionAbierta);
         QVERIFY(!c().cuenta);
-        QVERIFY(!_sync->negocio());
+        QVERIFY(!_s->sincronizador.negocio());
         // A later demo sign-in starts clean: nothing of the half-restored cloud state remains.
         QVERIFY(!esperar(c().entrar(demoDueno, demoClave)));
         QVERIFY(!c().enNube);
@@ -516,8 +484,8 @@ private Q_SLOTS:
             QCOMPARE(c().cuenta->nombre, QStringLiteral("Lola"));
             QCOMPARE(c().cuenta->telefono, QStringLiteral("0416"));
             QCOMPARE(c().cuenta->email, correo.toLower());
-            QCOMPARE(_store->espacio, *c().negocioId);
-            QCOMPARE(_sync->negocio(), c().negocioId);
+            QCOMPARE(_s->store.espacio, *c().negocioId);
+            QCOMPARE(_s->sincronizador.negocio(), c().negocioId);
             QVERIFY(!hay(CuentaService::claveCuenta));
             return;
         }
@@ -581,7 +549,7 @@ private Q_SLOTS:
         iniciarNube();
         esperar(c().cargar());
         QVERIFY(!esperar(c().entrar(correo, claveBuena)));
-        QCOMPARE(_sync->esDueno(), comoDueno);
+        QCOMPARE(_s->sincronizador.esDueno(), comoDueno);
 
         if (caso == u"desactivado")
             QVERIFY(sql(QStringLiteral("update public.miembros set activo = false where id = '%1'").arg(id)));
@@ -602,8 +570,8 @@ private Q_SLOTS:
             QVERIFY(!c().sesionAbierta);
             QVERIFY(!c().enNube);
             QVERIFY(!c().vendedor);
-            QVERIFY(!_sync->negocio());
-            QCOMPARE(_store->espacio, QStringLiteral("demo"));
+            QVERIFY(!_s->sincronizador.negocio());
+            QCOMPARE(_s->store.espacio, QStringLiteral("demo"));
             QVERIFY(!hay(CuentaService::claveCuentaNube));
             QVERIFY(!hay(CuentaService::claveSesion));
             QVERIFY(!Nube::sesion());
@@ -614,7 +582,7 @@ private Q_SLOTS:
         }
         QVERIFY(c().sesionAbierta);
         QVERIFY(c().enNube);
-        QCOMPARE(_sync->negocio(), std::optional<QString>(d.negocio));
+        QCOMPARE(_s->sincronizador.negocio(), std::optional<QString>(d.negocio));
         if (caso == u"sinred") {
             QCOMPARE(avisos.count(), 0);
             QCOMPARE(c().cuenta->negocio, QStringLiteral("Antes"));
@@ -623,15 +591,15 @@ private Q_SLOTS:
             QCOMPARE(c().cuenta->negocio, QStringLiteral("Después"));
             QVERIFY(pref(CuentaService::claveCuentaNube).contains(u"Después"));
             // The Store's name changes only at the next sign-in.
-            QCOMPARE(_store->negocio, QStringLiteral("Antes"));
+            QCOMPARE(_s->store.negocio, QStringLiteral("Antes"));
         } else if (caso == u"ascendido") {
             QVERIFY(!c().vendedor);
-            QVERIFY(_sync->esDueno());
+            QVERIFY(_s->sincronizador.esDueno());
         } else if (caso == u"degradado") {
             QVERIFY(c().vendedor);
             QCOMPARE(c().vendedor->id, id);
-            QVERIFY(!_sync->esDueno());
-            QVERIFY(_store->empleado(id));
+            QVERIFY(!_s->sincronizador.esDueno());
+            QVERIFY(_s->store.empleado(id));
         }
     }
 
@@ -642,11 +610,11 @@ private Q_SLOTS:
         iniciarNube();
         esperar(c().cargar());
         QVERIFY(!esperar(c().entrar(d.correo, claveBuena)));
-        _sync->detener();
-        _store->abrirEspacio(QStringLiteral("demo"));
+        _s->sincronizador.detener();
+        _s->store.abrirEspacio(QStringLiteral("demo"));
         esperar(c().refrescarAcceso());
-        QCOMPARE(_store->espacio, d.negocio);
-        QCOMPARE(_sync->negocio(), std::optional<QString>(d.negocio));
+        QCOMPARE(_s->store.espacio, d.negocio);
+        QCOMPARE(_s->sincronizador.negocio(), std::optional<QString>(d.negocio));
     }
 
     // --- Business data and logo ---------------------------------------------------------------------
@@ -681,7 +649,7 @@ private Q_SLOTS:
         if (falla) {
             QVERIFY_THROWS_EXCEPTION(ErrorNube, esperar(c().guardarDatosNegocio(nuevos)));
             QCOMPARE(c().cuenta->negocio, QStringLiteral("Viejo"));
-            QVERIFY(_store->negocio != u"Nuevo");
+            QVERIFY(_s->store.negocio != u"Nuevo");
             QVERIFY_THROWS_EXCEPTION(ErrorNube, esperar(c().cambiarLogo(QStringLiteral("x"))));
             QCOMPARE(c().cuenta->logo, QString());
             return;
@@ -689,7 +657,7 @@ private Q_SLOTS:
         esperar(c().guardarDatosNegocio(nuevos));
         QCOMPARE(c().cuenta->negocio, QStringLiteral("Nuevo"));
         QCOMPARE(c().cuenta->direccion, QStringLiteral("Calle 1"));
-        QCOMPARE(_store->negocio, QStringLiteral("Nuevo"));
+        QCOMPARE(_s->store.negocio, QStringLiteral("Nuevo"));
         if (nube) {
             const RespuestaDb fila = esperar(d.cliente->desde(QStringLiteral("negocios")).eq(QStringLiteral("id"), d.negocio).unaFila());
             QCOMPARE(textoJson(fila.json()["nombre"]), QStringLiteral("Nuevo"));
@@ -747,7 +715,7 @@ private Q_SLOTS:
         const QString clave = caso == u"dueno" ? QStringLiteral(" mi clave ") : nube ? claveBuena : demoClave;
         QVERIFY(!esperar(c().entrar(email, clave)));
         QVERIFY(c().sesionAbierta);
-        const QString espacio = _store->espacio;
+        const QString espacio = _s->store.espacio;
         if (caso == u"nubecaida") {
             // Same backend address with nobody listening: the session still goes.
             const auto s = Nube::sesion();
@@ -770,9 +738,9 @@ private Q_SLOTS:
         // The local account stays, and comes back after a demo or cloud session.
         QCOMPARE(c().cuenta, std::optional<Cuenta>(cuentaLocal()));
         QCOMPARE(Cuenta::fromJson(pref(CuentaService::claveCuenta).toUtf8()), cuentaLocal());
-        QVERIFY(!_sync->negocio());
+        QVERIFY(!_s->sincronizador.negocio());
         if (nube) {
-            QCOMPARE(_store->espacio, QStringLiteral("demo"));
+            QCOMPARE(_s->store.espacio, QStringLiteral("demo"));
             QVERIFY(!hay(CuentaService::claveCuentaNube));
             QVERIFY(!Nube::sesion());
             // The business's fingerprints stay in its own workspace file for the next sign-in.
@@ -780,7 +748,7 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QVERIFY(f.readAll().contains("\"nube\":{\"negocio\":\"" + d.negocio.toUtf8() + '"'));
         } else {
-            QCOMPARE(_store->espacio, espacio);
+            QCOMPARE(_s->store.espacio, espacio);
         }
     }
 
@@ -793,10 +761,10 @@ private Q_SLOTS:
         auto cliente = std::make_shared<Cliente>();
         cliente->id = QStringLiteral("borrame");
         cliente->nombre = QStringLiteral("Cliente que se borra");
-        _store->clientes.push_back(cliente);
-        _store->notifyListeners(TipoRegistro::clientes);
-        QVERIFY(_store->guardar());
-        const QString archivo = _store->_archivo();
+        _s->store.clientes.push_back(cliente);
+        _s->store.notifyListeners(TipoRegistro::clientes);
+        QVERIFY(_s->store.guardar());
+        const QString archivo = _s->store._archivo();
 
         esperar(c().eliminarCuenta());
         QVERIFY(!c().cuenta);
@@ -806,8 +774,8 @@ private Q_SLOTS:
         QVERIFY(!hay(CuentaService::claveSesion));
         QVERIFY(hay(CuentaService::claveBienvenida));
         // The business's data leaves the device: the workspace starts over.
-        QVERIFY(!_store->cliente(u"borrame"));
-        _store->guardar();
+        QVERIFY(!_s->store.cliente(u"borrame"));
+        _s->store.guardar();
         QFile f(archivo);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(!f.readAll().contains("borrame"));
@@ -840,7 +808,7 @@ private Q_SLOTS:
         reiniciarApp(true);
         esperar(c().cargar());
         QVERIFY(!esperar(c().entrar(d.correo, claveBuena)));
-        QVERIFY(_store->guardar());
+        QVERIFY(_s->store.guardar());
         const QString archivo = CuentaService::archivoEspacio(d.negocio);
         QVERIFY(QFile::exists(archivo));
         if (falla) {
@@ -852,7 +820,7 @@ private Q_SLOTS:
                 QCOMPARE(e.mensaje, QStringLiteral("No se pudo borrar"));
             }
             QVERIFY(c().sesionAbierta && c().enNube);
-            QCOMPARE(_store->espacio, d.negocio);
+            QCOMPARE(_s->store.espacio, d.negocio);
             QVERIFY(QFile::exists(archivo));
             QVERIFY(hay(CuentaService::claveCuentaNube));
             return;
@@ -860,9 +828,9 @@ private Q_SLOTS:
         esperar(c().eliminarCuenta());
         QVERIFY(!c().sesionAbierta && !c().enNube);
         QCOMPARE(c().cuenta, std::optional<Cuenta>(cuentaLocal()));
-        QCOMPARE(_store->espacio, QStringLiteral("demo"));
+        QCOMPARE(_s->store.espacio, QStringLiteral("demo"));
         QVERIFY(!QFile::exists(archivo));
-        QVERIFY(!_sync->negocio());
+        QVERIFY(!_s->sincronizador.negocio());
         // Gone from the backend too.
         QCOMPARE(esperar(c().entrar(d.correo, claveBuena)).value_or(QString()), QStringLiteral("Correo o contraseña incorrectos."));
     }

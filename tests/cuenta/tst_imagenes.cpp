@@ -1,17 +1,17 @@
 // Pictures: names and places, WebP re-encoding, the containment of references, deleting, and the disk
 // cache of bucket pictures, against the local backend.
 
-#include "../nube/backend_prueba.h"
+#include "backend_prueba.h"
 #include "cuenta/cuenta_service.h"
 #include "data/store.h"
 #include "entorno_prueba.h"
+#include "imagen_prueba.h"
 #include "nube/cache_imagenes.h"
 #include "nube/imagenes.h"
 #include "nube/nube.h"
 #include "base/reloj_app.h"
 #include "base/rutas.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -26,13 +26,7 @@ namespace {
 
 QByteArray imagen(const char* formato, int ancho = 40, int alto = 20)
 {
-    QImage img(ancho, alto, QImage::Format_RGB32);
-    img.fill(Qt::darkCyan);
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, formato);
-    return b;
+    return imagenLisa(ancho, alto, Qt::darkCyan, formato);
 }
 
 bool esWebp(const QByteArray& b) { return b.startsWith("RIFF") && b.mid(8, 4) == "WEBP"; }
@@ -88,8 +82,7 @@ private Q_SLOTS:
         Nube::olvidar();
         _cuenta.reset();
         _entorno.reset();
-        _entorno = std::make_unique<EntornoPrueba>();
-        fecha::fijar(FechaHora::desdeMicros(1'700'000'000'123'000));
+        _entorno = std::make_unique<EntornoPrueba>(FechaHora::desdeMicros(1'700'000'000'123'000));
         _cuenta = std::make_unique<CuentaService>();
         CuentaService::instalar(_cuenta.get());
     }

@@ -33,41 +33,22 @@ std::shared_ptr<Producto> producto(Store& s, const QString& id, double costo, do
 std::shared_ptr<Pedido> pedido(Store& s, const QString& id, FechaHora fecha, std::vector<ItemPedido> items,
                                EstadoPedido estado = EstadoPedido::entregado, double envio = 0)
 {
-    auto p = std::make_shared<Pedido>();
-    p->id = id;
-    p->numero = 1000 + std::int64_t(s.pedidos.size()) + 1;
-    p->fecha = fecha;
-    p->items = std::move(items);
-    p->estado = estado;
-    p->envio = envio;
-    s.pedidos.push_back(p);
-    return p;
-}
-
-template<class T, class F>
-std::shared_ptr<T> hacer(F&& rellenar)
-{
-    auto r = std::make_shared<T>();
-    rellenar(*r);
-    return r;
+    return agregar(s.pedidos, Pedido{.id = id,
+                                     .numero = 1000 + std::int64_t(s.pedidos.size()) + 1,
+                                     .fecha = fecha,
+                                     .items = std::move(items),
+                                     .estado = estado,
+                                     .envio = envio});
 }
 
 std::shared_ptr<Cliente> cliente(const QString& id, const QString& nombre, double favor = 0)
 {
-    return hacer<Cliente>([&](Cliente& c) {
-        c.id = id;
-        c.nombre = nombre;
-        c.favor = favor;
-    });
+    return registro(Cliente{.id = id, .nombre = nombre, .favor = favor});
 }
 
 std::shared_ptr<Tarea> tarea(const QString& titulo, FechaHora fecha, bool hecha)
 {
-    return hacer<Tarea>([&](Tarea& t) {
-        t.titulo = titulo;
-        t.fecha = fecha;
-        t.hecha = hecha;
-    });
+    return registro(Tarea{.titulo = titulo, .fecha = fecha, .hecha = hecha});
 }
 
 ItemPedido linea(const QString& producto, double cantidad, double precio, double unidadesBulto = 0)
@@ -348,22 +329,17 @@ void TstCifras::porCobrarYDeudas()
     QCOMPARE(ordenes, (QStringList{"ana0", "ana1", "ana2"}));
 
     for (const char* de : {"ana", "beto", "ana"})
-        s.abonos.push_back(hacer<Abono>([&](Abono& a) {
-            a.id = QString::number(s.abonos.size() + 1);
-            a.cliente = QString::fromLatin1(de);
-        }));
+        agregar(s.abonos, Abono{.id = QString::number(s.abonos.size() + 1), .cliente = QString::fromLatin1(de)});
     QStringList abonos;
     for (const auto& a : s.abonosDe("ana"))
         abonos << a->id;
     QCOMPARE(abonos, (QStringList{"1", "3"}));
 
     auto compra = [&](EstadoCompra estado, bool pagada, double cantidad, double costo) {
-        s.compras.push_back(hacer<Compra>([&](Compra& c) {
-            c.id = QString::number(s.compras.size());
-            c.items = {ItemCompra{"a", {}, cantidad, costo}};
-            c.estado = estado;
-            c.pagada = pagada;
-        }));
+        agregar(s.compras, Compra{.id = QString::number(s.compras.size()),
+                                  .items = {ItemCompra{"a", {}, cantidad, costo}},
+                                  .estado = estado,
+                                  .pagada = pagada});
     };
     compra(EstadoCompra::borrador, false, 10, 1);
     compra(EstadoCompra::enviada, false, 7, 3);
@@ -413,7 +389,7 @@ void TstCifras::stockEInventario()
 
     QCOMPARE(s.notificacionesNuevas(), 0);
     for (bool leida : {true, false, false})
-        s.notificaciones.push_back(hacer<Notificacion>([&](Notificacion& n) { n.leida = leida; }));
+        agregar(s.notificaciones, Notificacion{.leida = leida});
     QCOMPARE(s.notificacionesNuevas(), 2);
 }
 
@@ -505,18 +481,14 @@ void TstCifras::alertasPorPaso_data()
 
     auto conCompra = [](std::int64_t minutosDesdeLaCompra, EstadoCompra estado, bool pagada, const QString& prov) {
         return Preparar([=](Store& s) {
-            s.proveedores.push_back(hacer<Proveedor>([](Proveedor& p) {
-                p.id = "p1";
-                p.nombre = "Distribuidora Andina";
-                p.credito = 15;
-            }));
-            s.compras.push_back(std::make_shared<Compra>(Compra{.id = "c",
-                                                                .numero = "OC-0042",
-                                                                .prov = prov,
-                                                                .fecha = kAhora.masMinutos(-minutosDesdeLaCompra),
-                                                                .items = {ItemCompra{"a", {}, 10, 2.5}},
-                                                                .estado = estado,
-                                                                .pagada = pagada}));
+            agregar(s.proveedores, Proveedor{.id = "p1", .nombre = "Distribuidora Andina", .credito = 15});
+            agregar(s.compras, Compra{.id = "c",
+                                      .numero = "OC-0042",
+                                      .prov = prov,
+                                      .fecha = kAhora.masMinutos(-minutosDesdeLaCompra),
+                                      .items = {ItemCompra{"a", {}, 10, 2.5}},
+                                      .estado = estado,
+                                      .pagada = pagada});
         });
     };
     const auto recibida = EstadoCompra::recibida;
@@ -604,11 +576,7 @@ void TstCifras::alertasOrdenadasPorNivel()
     viejo->cliente = "Ana";
     producto(s, "Queso", 9.5, 10); // aviso, step 3
     s.clientes.push_back(cliente("ana", "Ana"));
-    s.deudas.push_back(hacer<Deuda>([](Deuda& d) { // critica
-        d.cliente = "ana";
-        d.montoBase = 5;
-        d.vence = el(3, 2);
-    }));
+    agregar(s.deudas, Deuda{.cliente = "ana", .montoBase = 5, .vence = el(3, 2)}); // critica
     s.tareas.push_back(tarea("Llamar", el(3, 2, 15), false)); // info
 
     QStringList r;

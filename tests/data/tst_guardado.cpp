@@ -6,6 +6,7 @@
 #include "data/store.h"
 #include "data/tabla_tipos.h"
 #include "entorno_prueba.h"
+#include "registros_prueba.h"
 #include "generador.h"
 
 #include <QCoreApplication>
@@ -53,9 +54,7 @@ struct Banco {
 
 std::shared_ptr<Cliente> clienteCon(const QString& id)
 {
-    auto c = std::make_shared<Cliente>();
-    c->id = id;
-    return c;
+    return registro(Cliente{.id = id});
 }
 
 // Holds the first background save just before it writes, until soltar().

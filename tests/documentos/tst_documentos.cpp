@@ -10,6 +10,8 @@
 #include "documentos/estado_cuenta.h"
 #include "documentos/nota_entrega.h"
 #include "entorno_prueba.h"
+#include "registros_prueba.h"
+#include "imagen_prueba.h"
 #include "nube/imagenes.h"
 
 #include <QBuffer>
@@ -145,11 +147,7 @@ QByteArray imagenDe(QSize tam, bool transparente, const char* formato)
     QPainter p(&img);
     p.fillRect(QRect(0, 0, tam.width() / 2, tam.height() / 2), QColor(20, 120, 200));
     p.end();
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, formato);
-    return b;
+    return bytesDeImagen(img, formato);
 }
 
 // Whether writing the catalogue on a worker ends with ErrorDocumento; caught inside a coroutine, as the
@@ -177,15 +175,8 @@ QString fotoGuardada(const QString& nombre, const QByteArray& bytes)
 
 std::shared_ptr<Producto> producto(Store& s, const QString& id, const QString& nombre, double precio, const QString& cat = {})
 {
-    auto p = std::make_shared<Producto>();
-    p->id = id;
-    p->sku = id.toUpper();
-    p->nombre = nombre;
-    p->cat = cat;
-    p->precioBase = precio;
-    p->stock = 10;
-    s.productos.push_back(p);
-    return p;
+    return agregar(s.productos,
+                   Producto{.id = id, .sku = id.toUpper(), .nombre = nombre, .cat = cat, .stock = 10, .precioBase = precio});
 }
 
 NegocioPdf negocio(bool conDatos = true)

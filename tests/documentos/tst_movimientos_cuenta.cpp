@@ -5,6 +5,7 @@
 #include "data/tasa_vigente.h"
 #include "documentos/movimientos_cuenta.h"
 #include "entorno_prueba.h"
+#include "registros_prueba.h"
 
 #include <QtTest>
 
@@ -25,45 +26,38 @@ FechaHora el(int dia, int hora = 12)
 std::shared_ptr<Pedido> orden(Store& s, std::int64_t numero, FechaHora fecha, std::vector<double> importes,
                               bool pagada, const QString& cliente = QStringLiteral("c1"))
 {
-    auto p = std::make_shared<Pedido>();
-    p->id = QStringLiteral("pe") + QString::number(numero);
-    p->numero = numero;
-    p->clienteId = cliente;
-    p->fecha = fecha;
+    std::vector<ItemPedido> items;
     for (double x : importes)
-        p->items.push_back(ItemPedido{.productoId = QStringLiteral("p"), .cantidad = 1, .precio = x});
-    p->pagada = pagada;
-    p->pago = pagada ? QStringLiteral("Efectivo") : QStringLiteral("Crédito");
-    p->estado = EstadoPedido::entregado;
-    s.pedidos.push_back(p);
-    return p;
+        items.push_back(ItemPedido{.productoId = QStringLiteral("p"), .cantidad = 1, .precio = x});
+    return agregar(s.pedidos, Pedido{.id = QStringLiteral("pe") + QString::number(numero),
+                                     .numero = numero,
+                                     .clienteId = cliente,
+                                     .pago = pagada ? QStringLiteral("Efectivo") : QStringLiteral("Crédito"),
+                                     .fecha = fecha,
+                                     .items = std::move(items),
+                                     .estado = EstadoPedido::entregado,
+                                     .pagada = pagada});
 }
 
 std::shared_ptr<Deuda> deuda(Store& s, const QString& motivo, FechaHora fecha, double monto)
 {
-    auto d = std::make_shared<Deuda>();
-    d->id = QStringLiteral("de") + motivo;
-    d->cliente = QStringLiteral("c1");
-    d->motivo = motivo;
-    d->fecha = fecha;
-    d->montoBase = monto;
-    s.deudas.push_back(d);
-    return d;
+    return agregar(s.deudas, Deuda{.id = QStringLiteral("de") + motivo,
+                                   .cliente = QStringLiteral("c1"),
+                                   .motivo = motivo,
+                                   .montoBase = monto,
+                                   .fecha = fecha});
 }
 
 std::shared_ptr<Abono> abono(Store& s, FechaHora fecha, double monto, const QString& metodo, const QString& detalle,
                              const QString& nota = {})
 {
-    auto a = std::make_shared<Abono>();
-    a->id = QStringLiteral("ab") + QString::number(s.abonos.size());
-    a->cliente = QStringLiteral("c1");
-    a->monto = monto;
-    a->fecha = fecha;
-    a->metodo = metodo;
-    a->detalle = detalle;
-    a->nota = nota;
-    s.abonos.push_back(a);
-    return a;
+    return agregar(s.abonos, Abono{.id = QStringLiteral("ab") + QString::number(s.abonos.size()),
+                                   .cliente = QStringLiteral("c1"),
+                                   .monto = monto,
+                                   .fecha = fecha,
+                                   .metodo = metodo,
+                                   .nota = nota,
+                                   .detalle = detalle});
 }
 
 // One line per movement: date (day and hour), headline, detail, charge, payment, balance.

@@ -3,6 +3,7 @@
 // one process.
 
 #include "entorno_prueba.h"
+#include "registros_prueba.h"
 #include "backend_prueba.h"
 #include "data/json.h"
 #include "data/persistencia.h"
@@ -72,10 +73,7 @@ struct Instalacion {
 
 std::shared_ptr<Cliente> cliente(const QString& id, const QString& nombre)
 {
-    auto c = std::make_shared<Cliente>();
-    c->id = id;
-    c->nombre = nombre;
-    return c;
+    return registro(Cliente{.id = id, .nombre = nombre});
 }
 
 QStringList nombres(const Lista<Cliente>& l)

@@ -4,14 +4,11 @@
 // opening an order, the alerts button), the alerts screen's levels and the sections its cards lead to,
 // and pictures of all of it on the demo workspace.
 
-#include "cuenta/cuenta_service.h"
-#include "data/store.h"
 #include "entorno_prueba.h"
-#include "moneda/tasa.h"
-#include "base/reloj_app.h"
+#include "registros_prueba.h"
+#include "servicios_prueba.h"
 #include "vistas_prueba.h"
 #include "volcado.h"
-#include "nube/sincronizador.h"
 #include "screens/alertas/alertas_screen.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "screens/movimientos/movimientos_screen.h"
@@ -51,62 +48,40 @@ const FechaHora kAhora = FechaHora::local(2026, 3, 10, 11, 0);
 
 std::shared_ptr<Pedido> pedido(const char* id, std::int64_t numero, EstadoPedido estado)
 {
-    auto p = std::make_shared<Pedido>();
-    p->id = QString::fromLatin1(id);
-    p->numero = numero;
-    p->cliente = QStringLiteral("Bodega Rosa");
-    p->estado = estado;
-    p->fecha = kAhora;
-    p->pagada = true;
-    return p;
+    return registro(Pedido{.id = QString::fromLatin1(id),
+                           .numero = numero,
+                           .cliente = QStringLiteral("Bodega Rosa"),
+                           .fecha = kAhora,
+                           .estado = estado,
+                           .pagada = true});
 }
 
 std::shared_ptr<Tarea> tarea(int i)
 {
-    auto t = std::make_shared<Tarea>();
-    t->id = QStringLiteral("t%1").arg(i);
-    t->titulo = QStringLiteral("Llamar al proveedor %1").arg(i);
-    t->fecha = kAhora;
-    return t;
+    return registro(Tarea{.id = QStringLiteral("t%1").arg(i), .titulo = QStringLiteral("Llamar al proveedor %1").arg(i),
+                          .fecha = kAhora});
 }
 
 std::shared_ptr<Notificacion> aviso(int i, const QString& vendedor, std::optional<QString> pedidoId, bool leida)
 {
-    auto n = std::make_shared<Notificacion>();
-    n->id = QStringLiteral("n%1").arg(i);
-    n->titulo = QStringLiteral("Luis registró una venta");
-    n->detalle = QStringLiteral("Orden #%1 para Bodega Rosa · $10,00").arg(i);
-    n->fecha = kAhora;
-    n->pedido = std::move(pedidoId);
-    n->vendedor = vendedor;
-    n->leida = leida;
-    return n;
+    return registro(Notificacion{.id = QStringLiteral("n%1").arg(i),
+                                 .titulo = QStringLiteral("Luis registró una venta"),
+                                 .detalle = QStringLiteral("Orden #%1 para Bodega Rosa · $10,00").arg(i),
+                                 .fecha = kAhora,
+                                 .pedido = std::move(pedidoId),
+                                 .vendedor = vendedor,
+                                 .leida = leida});
 }
 
 std::shared_ptr<Empleado> vendedor(const char* id, const char* nombre)
 {
-    auto e = std::make_shared<Empleado>();
-    e->id = QString::fromLatin1(id);
-    e->nombre = QString::fromUtf8(nombre);
-    e->rol = QStringLiteral("Vendedor");
-    e->activo = true;
-    return e;
+    return registro(Empleado{.id = QString::fromLatin1(id), .nombre = QString::fromUtf8(nombre), .rol = QStringLiteral("Vendedor")});
 }
 
 // A business with known badges: 3 orders in progress (and one delivered), 5 tasks for today.
-struct Negocio {
-    EntornoPrueba entorno;
-    Store store{Store::Semilla::ninguna};
-    CuentaService cuenta;
-    Sincronizador sync{store, [] { return nullptr; }};
-
-    ServiciosShell servicios() { return {store, cuenta, sync, Tasa::i(), RelojApp::i()}; }
-
-    explicit Negocio(bool conDatos = true)
+struct Negocio : EntornoPrueba, ServiciosPrueba {
+    explicit Negocio(bool conDatos = true) : EntornoPrueba(kAhora)
     {
-        EntornoPrueba::reiniciarGlobales(kAhora);
-        Store::instalar(&store);
-        CuentaService::instalar(&cuenta);
         if (!conDatos)
             return;
         store.equipo = {vendedor("v1", "Luis Pérez")};
@@ -991,13 +966,9 @@ private Q_SLOTS:
         QFETCH(int, ancho);
         QFETCH(int, alto);
         QFETCH(bool, oscuro);
-        EntornoPrueba entorno;
-        EntornoPrueba::reiniciarGlobales(kAhora);
-        Store store;
-        Store::instalar(&store);
-        CuentaService cuenta;
-        CuentaService::instalar(&cuenta);
-        Sincronizador sync(store, [] { return nullptr; });
+        EntornoPrueba entorno(kAhora);
+        ServiciosPrueba s({.semilla = Store::Semilla::demo});
+        Store& store = s.store;
         const QString largo = QStringLiteral("Distribuidora de Víveres y Productos de Limpieza Hermanos Rodríguez "
                                              "del Centro de Caracas y Miranda, C.A.")
                                   .left(100);
@@ -1011,10 +982,10 @@ private Q_SLOTS:
             n->detalle = largo;
         }
         temaOscuro().fijar(oscuro);
-        AdminShell shell(ServiciosShell{store, cuenta, sync, Tasa::i(), RelojApp::i()});
+        AdminShell shell(s.servicios());
         shell.resize(ancho, alto);
         shell.show();
-        const QString sufijo = QStringLiteral("%1-%2").arg(oscuro ? "oscuro" : "claro").arg(ancho);
+        const QString sufijo = sufijoGaleria(ancho, oscuro);
         irA(QStringLiteral("Alertas"));
         guardarImagen(&shell, QStringLiteral("largos-alertas-") + sufijo);
         irA(QStringLiteral("Compras"));
@@ -1042,19 +1013,15 @@ private Q_SLOTS:
         QFETCH(bool, oscuro);
         QFETCH(int, ancho);
         QFETCH(bool, esVendedor);
-        EntornoPrueba entorno;
-        EntornoPrueba::reiniciarGlobales(kAhora);
-        Store store;
-        Store::instalar(&store);
-        CuentaService cuenta;
-        CuentaService::instalar(&cuenta);
-        Sincronizador sync(store, [] { return nullptr; });
+        EntornoPrueba entorno(kAhora);
+        ServiciosPrueba s({.semilla = Store::Semilla::demo});
+        Store& store = s.store;
         if (esVendedor) {
-            cuenta.vendedor = store.vendedores().front();
-            store.usuario = cuenta.vendedor->nombre;
+            s.cuenta.vendedor = store.vendedores().front();
+            store.usuario = s.cuenta.vendedor->nombre;
         }
         temaOscuro().fijar(oscuro);
-        AdminShell shell(ServiciosShell{store, cuenta, sync, Tasa::i(), RelojApp::i()}, {.puedeReportar = [] { return true; }});
+        AdminShell shell(s.servicios(), {.puedeReportar = [] { return true; }});
         shell.resize(ancho, 820);
         shell.show();
         irA(esVendedor ? QStringLiteral("Mis ventas") : QStringLiteral("Alertas"));

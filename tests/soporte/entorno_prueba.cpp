@@ -8,11 +8,11 @@
 
 #include <QStandardPaths>
 
-EntornoPrueba::EntornoPrueba()
+EntornoPrueba::EntornoPrueba(std::optional<FechaHora> ahora)
 {
     QStandardPaths::setTestModeEnabled(true);
     rutas::fijarCarpetaDatos(_dir.path());
-    reiniciarGlobales();
+    reiniciarGlobales(ahora);
 }
 
 EntornoPrueba::~EntornoPrueba()

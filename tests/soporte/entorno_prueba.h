@@ -7,12 +7,12 @@
 
 #include <optional>
 
-// Gives a test its own application-support folder (and with it its own preferences file), a free clock,
-// no exchange rate and no installed Store, rate service or app clock; all are put back when it goes out
-// of scope, so no test sees what another left behind.
+// Gives a test its own application-support folder (and with it its own preferences file), the clock
+// fixed at `ahora` (free without it), no exchange rate and no installed Store, rate service or app clock;
+// all are put back when it goes out of scope, so no test sees what another left behind.
 class EntornoPrueba {
 public:
-    EntornoPrueba();
+    explicit EntornoPrueba(std::optional<FechaHora> ahora = std::nullopt);
     ~EntornoPrueba();
     EntornoPrueba(const EntornoPrueba&) = delete;
     EntornoPrueba& operator=(const EntornoPrueba&) = delete;

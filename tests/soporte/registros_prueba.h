@@ -28,3 +28,10 @@ std::shared_ptr<T> agregar(std::vector<std::shared_ptr<T>>& lista, T r)
     lista.push_back(registro(std::move(r)));
     return lista.back();
 }
+
+// `r` added at the front of `lista`, where the Store keeps its newest orders; the added record.
+template<class T>
+std::shared_ptr<T> agregarAlFrente(std::vector<std::shared_ptr<T>>& lista, T r)
+{
+    return *lista.insert(lista.begin(), registro(std::move(r)));
+}

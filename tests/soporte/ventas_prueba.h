@@ -4,6 +4,7 @@
 // one, and March 2026 orders of several kinds (unpaid, cancelled, another month, no seller).
 
 #include "data/store.h"
+#include "registros_prueba.h"
 
 #include <memory>
 
@@ -12,37 +13,23 @@ namespace ventas_prueba {
 inline std::shared_ptr<Empleado> miembro(Store& s, const QString& id, const QString& nombre, double comision,
                                          const QString& rol = QStringLiteral("Vendedor"), bool activo = true)
 {
-    auto e = std::make_shared<Empleado>();
-    e->id = id;
-    e->nombre = nombre;
-    e->rol = rol;
-    e->comision = comision;
-    e->activo = activo;
-    s.equipo.push_back(e);
-    return e;
+    return agregar(s.equipo, Empleado{.id = id, .nombre = nombre, .rol = rol, .activo = activo, .comision = comision});
 }
 
 inline std::shared_ptr<Pedido> pedido(Store& s, int numero, const QString& vendedor, const FechaHora& fecha,
                                       double subtotal, double pct, double envio = 0, bool pagada = true,
                                       EstadoPedido estado = EstadoPedido::nuevo)
 {
-    auto p = std::make_shared<Pedido>();
-    p->id = QStringLiteral("o%1").arg(numero);
-    p->numero = numero;
-    p->cliente = QStringLiteral("Cliente %1").arg(numero);
-    p->fecha = fecha;
-    ItemPedido i;
-    i.productoId = QStringLiteral("p1");
-    i.cantidad = 1;
-    i.precio = subtotal;
-    p->items = {i};
-    p->vendedor = vendedor;
-    p->comisionPct = pct;
-    p->envio = envio;
-    p->pagada = pagada;
-    p->estado = estado;
-    s.pedidos.push_back(p);
-    return p;
+    return agregar(s.pedidos, Pedido{.id = QStringLiteral("o%1").arg(numero),
+                                     .numero = numero,
+                                     .cliente = QStringLiteral("Cliente %1").arg(numero),
+                                     .fecha = fecha,
+                                     .items = {ItemPedido{.productoId = QStringLiteral("p1"), .cantidad = 1, .precio = subtotal}},
+                                     .estado = estado,
+                                     .envio = envio,
+                                     .pagada = pagada,
+                                     .vendedor = vendedor,
+                                     .comisionPct = pct});
 }
 
 // Ana (5 %), Luis (10 %, inactive), Carla (3 %, no sales) and the owner's helper Marta, who sells

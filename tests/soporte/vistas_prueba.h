@@ -14,7 +14,9 @@
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
+#include <QImage>
 #include <QLineEdit>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -64,6 +66,25 @@ inline std::unique_ptr<QWidget> ventanaDePrueba(int ancho, int alto = 800)
     return v;
 }
 
+// A shown window whose first 260 px a sidebar takes, as the shell's: a screen's layout rule reads the
+// window's width, not what the sidebar leaves.
+inline std::unique_ptr<QWidget> ventanaConBarra(int ancho, int alto = 800)
+{
+    auto v = ventanaDePrueba(ancho, alto);
+    v->layout()->setContentsMargins(260, 0, 0, 0);
+    return v;
+}
+
+// The rows of the two-column rule of the overview screens (columns "ancho", "dos"): two columns from a
+// 1100-wide window on.
+inline void filasDeDosColumnas()
+{
+    QTest::addColumn<int>("ancho");
+    QTest::addColumn<bool>("dos");
+    QTest::newRow("1100") << 1100 << true;
+    QTest::newRow("1099") << 1099 << false;
+}
+
 // The text of the snack bar on `v`'s window; a replaced one waits for its deletion, so the newest is last.
 inline QString toastVisible(QWidget* v)
 {
@@ -71,13 +92,40 @@ inline QString toastVisible(QWidget* v)
     return todos.isEmpty() ? QString() : todos.last()->mensaje();
 }
 
+// `img` as the gallery picture `nombre`.png in the build's test output.
+inline void guardarImagen(const QImage& img, const QString& nombre)
+{
+    QVERIFY(QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS)));
+    QVERIFY2(img.save(QStringLiteral(TENDALIA_SALIDA_PRUEBAS "/") + nombre + QStringLiteral(".png")), qPrintable(nombre));
+}
+
 // A picture of `w` for the gallery in the build's test output, once the posted layout requests have run.
 inline void guardarImagen(QWidget* w, const QString& nombre)
 {
-    QVERIFY(QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS)));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    QVERIFY(w->grab().toImage().save(QStringLiteral(TENDALIA_SALIDA_PRUEBAS "/") + nombre + QStringLiteral(".png")));
+    guardarImagen(w->grab().toImage(), nombre);
+}
+
+// `w` drawn in the light theme and then in the dark one, each saved for the gallery as `nombre` with
+// its theme ("claro", "oscuro") put in for "%1", each a real picture (more than 40 colours) and the two
+// different. `fotos` gets them, light first.
+inline void retratosClaroYOscuro(QWidget* w, const QString& nombre, QImage (&fotos)[2])
+{
+    for (bool oscuro : {false, true}) {
+        temaOscuro().fijar(oscuro);
+        QCoreApplication::processEvents();
+        const QImage img = w->grab().toImage();
+        const QString cual = nombre.arg(oscuro ? "oscuro" : "claro");
+        guardarImagen(img, cual);
+        QSet<QRgb> colores;
+        for (int y = 0; y < img.height(); y += 3)
+            for (int x = 0; x < img.width(); x += 3)
+                colores << img.pixel(x, y);
+        QVERIFY2(colores.size() > 40, qPrintable(cual));
+        fotos[oscuro] = img;
+    }
+    QVERIFY(fotos[0] != fotos[1]);
 }
 
 // The gallery's rows (columns "ancho", "alto", "oscuro"): light and dark at 1280 and 800 wide, and at the
@@ -90,6 +138,22 @@ inline void filasDeGaleria()
     for (const auto& [ancho, alto] : {std::pair{1280, 800}, std::pair{800, 800}, std::pair{420, 860}})
         for (bool oscuro : {false, true})
             QTest::addRow("%d %s", ancho, oscuro ? "oscuro" : "claro") << ancho << alto << oscuro;
+}
+
+// The running gallery test's row (see filasDeGaleria()), its theme already set:
+// `const auto [ancho, alto, oscuro] = filaDeGaleria();`.
+struct FilaGaleria {
+    int ancho;
+    int alto;
+    bool oscuro;
+};
+inline FilaGaleria filaDeGaleria()
+{
+    QFETCH(int, ancho);
+    QFETCH(int, alto);
+    QFETCH(bool, oscuro);
+    temaOscuro().fijar(oscuro);
+    return {ancho, alto, oscuro};
 }
 
 // A gallery row as the end of a picture's name: "claro-1280", "oscuro-420".

@@ -684,7 +684,7 @@ private Q_SLOTS:
         QFETCH(bool, oscuro);
         Tienda t;
         temaOscuro().fijar(oscuro);
-        const QString sufijo = QStringLiteral("%1-%2").arg(oscuro ? "oscuro" : "claro").arg(ancho);
+        const QString sufijo = sufijoGaleria(ancho, oscuro);
         {
             auto v = ventana(ancho, alto);
             auto tarea = elegirProducto(v.get(), t.store.productos, {.cliente = cliente(true), .store = t.store});

@@ -220,7 +220,7 @@ private Q_SLOTS:
             const auto b = mensuales({1200, 3400, 0, 2800, 999.6, 4100}, {800, 1000, 300, 0, 1500, 2000});
             graficos::pintar(p, b, graficos::geometria(b, ancho, fuente(rampa::ejeGrafico)), estiloGrafico(t()), 3);
         }
-        QVERIFY(imagen.save(QStringLiteral(TENDALIA_SALIDA_PRUEBAS "/graficos-imagen") + sufijo + ".png"));
+        guardarImagen(imagen, QStringLiteral("graficos-imagen") + sufijo);
         // The bars were painted: the best month's sales bar is in the accent colour.
         const auto g = graficos::geometria(mensuales({1200, 3400, 0, 2800, 999.6, 4100}, {800, 1000, 300, 0, 1500, 2000}),
                                            ancho, fuente(rampa::ejeGrafico));

@@ -1,8 +1,10 @@
 #include "data/models.h"
 #include "data/store.h"
 #include "entorno_prueba.h"
+#include "registros_prueba.h"
 #include "theme/t_theme.h"
 #include "widgets/foto.h"
+#include "vistas_prueba.h"
 #include "widgets/marca.h"
 
 #include <QApplication>
@@ -40,20 +42,9 @@ bool parecido(const QColor& a, const QColor& b, int tolerancia = 6)
         && std::abs(a.blue() - b.blue()) <= tolerancia;
 }
 
-void guardar(const QImage& img, const QString& nombre)
-{
-    QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS));
-    QVERIFY(img.save(QStringLiteral(TENDALIA_SALIDA_PRUEBAS "/") + nombre + QStringLiteral(".png")));
-}
-
 Producto producto(const QString& nombre, const QString& cat = {}, const QString& imagen = {})
 {
-    Producto p;
-    p.id = QStringLiteral("p1");
-    p.nombre = nombre;
-    p.cat = cat;
-    p.imagen = imagen;
-    return p;
+    return Producto{.id = QStringLiteral("p1"), .nombre = nombre, .cat = cat, .imagen = imagen};
 }
 
 } // namespace
@@ -126,7 +117,7 @@ private Q_SLOTS:
             QVERIFY(claro->width() >= claro->sizeHint().width());
             QCOMPARE(claro->sizeHint().height(), 38);
             const QImage img = marco.grab().toImage();
-            guardar(img, QStringLiteral("marca-") + (oscuro ? "oscuro" : "claro"));
+            guardarImagen(img, QStringLiteral("marca-") + (oscuro ? "oscuro" : "claro"));
 
             // The product word is in `texto` on the page and in `barraTexto` on the dark bar.
             auto tieneColor = [](const QImage& im, const QColor& c) {
@@ -167,11 +158,7 @@ private Q_SLOTS:
         Store store;
         Store::instalar(&store);
         store.categorias.clear();
-        auto cat = std::make_shared<Categoria>();
-        cat->id = QStringLiteral("c6");
-        cat->nombre = QStringLiteral("Ropa y calzado");
-        cat->color = 0xFF8E44AD;
-        store.categorias.push_back(cat);
+        agregar(store.categorias, Categoria{.id = QStringLiteral("c6"), .nombre = QStringLiteral("Ropa y calzado"), .color = 0xFF8E44AD});
 
         const QColor aqua(0x0B, 0x97, 0xA9);
         const FotoProducto::ColorCategoria colores = FotoProducto::coloresDe(store);
@@ -200,10 +187,7 @@ private Q_SLOTS:
         vista.resize(64, 64);
         auto tinte = [&] { return vista.grab().toImage().pixelColor(8, 32); };
         const QColor antes = tinte();
-        auto nueva = std::make_shared<Categoria>();
-        nueva->id = QStringLiteral("c7");
-        nueva->color = 0xFFDB4B62;
-        store.categorias.push_back(nueva);
+        agregar(store.categorias, Categoria{.id = QStringLiteral("c7"), .color = 0xFFDB4B62});
         QVERIFY(tinte() != antes);
 
         QImage hoja(3 * 80 + 40, 120, QImage::Format_ARGB32);
@@ -217,7 +201,7 @@ private Q_SLOTS:
                 x += 80;
             }
         }
-        guardar(hoja, QStringLiteral("foto-sin-imagen"));
+        guardarImagen(hoja, QStringLiteral("foto-sin-imagen"));
     }
 
     void fotoLocal()

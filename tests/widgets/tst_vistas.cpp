@@ -194,13 +194,7 @@ class TstVistas : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        instalarTema(*qApp);
-        temaOscuro().duracionMs = 0;
-        animarVistas = false;
-        dialogos::duracionAnimacionMs = 0;
-    }
+    void initTestCase() { prepararVistas(); }
 
     void init() { temaOscuro().fijar(false); }
 
@@ -710,17 +704,14 @@ private Q_SLOTS:
     void galeriaClaraYOscura()
     {
         QFETCH(int, ancho);
-        QVERIFY(QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS)));
         std::unique_ptr<QWidget> pagina(galeria());
         QImage fotos[2];
         for (bool oscuro : {false, true}) {
             // The same widgets, switched: they must repaint from the new palette on their own.
             temaOscuro().fijar(oscuro);
             const QImage img = retratar(pagina.get(), ancho);
-            const QString nombre = QStringLiteral("%1/vistas-%2-%3.png")
-                                       .arg(QStringLiteral(TENDALIA_SALIDA_PRUEBAS), oscuro ? "oscuro" : "claro",
-                                            QTest::currentDataTag());
-            QVERIFY(img.save(nombre));
+            const QString nombre = QStringLiteral("vistas-%1-%2").arg(oscuro ? "oscuro" : "claro", QTest::currentDataTag());
+            guardarImagen(img, nombre);
             // Nothing spills over the page's edge.
             for (QWidget* hijo : pagina->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                 QVERIFY2(hijo->geometry().right() < pagina->width(), qPrintable(hijo->metaObject()->className()));

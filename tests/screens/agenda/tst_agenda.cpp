@@ -5,6 +5,7 @@
 
 #include "data/store.h"
 #include "entorno_prueba.h"
+#include "registros_prueba.h"
 #include "base/reloj_app.h"
 #include "screens/agenda/agenda_formulario.h"
 #include "screens/agenda/agenda_logica.h"
@@ -27,13 +28,8 @@ const FechaHora kAhora = FechaHora::local(2026, 3, 14, 10, 0); // a Saturday
 std::shared_ptr<Tarea> tarea(const QString& titulo, FechaHora fecha, bool hecha = false, std::int64_t prioridad = 1)
 {
     static int n = 0;
-    auto t = std::make_shared<Tarea>();
-    t->id = QStringLiteral("ta-%1").arg(++n);
-    t->titulo = titulo;
-    t->fecha = fecha;
-    t->hecha = hecha;
-    t->prioridad = prioridad;
-    return t;
+    return registro(Tarea{.id = QStringLiteral("ta-%1").arg(++n), .titulo = titulo, .fecha = fecha, .hecha = hecha,
+                          .prioridad = prioridad});
 }
 
 QStringList titulos(const Lista<Tarea>& v)
@@ -176,10 +172,7 @@ private Q_SLOTS:
     void galeria_data() { filasDeGaleria(); }
     void galeria()
     {
-        QFETCH(int, ancho);
-        QFETCH(int, alto);
-        QFETCH(bool, oscuro);
-        temaOscuro().fijar(oscuro);
+        const auto [ancho, alto, oscuro] = filaDeGaleria();
         for (bool vacio : {false, true}) {
             Store s(Store::Semilla::ninguna);
             if (!vacio) {

@@ -3,7 +3,8 @@
 // that refuses when every line went stale, one sale per double click, the cart kept across visits to
 // the section, and the gallery.
 
-#include "../comisiones/servicios_prueba.h"
+#include "servicios_prueba.h"
+#include "shell/admin_shell.h"
 #include "screens/catalogo/catalogo_carrito.h"
 #include "screens/catalogo/catalogo_delegate.h"
 #include "screens/catalogo/catalogo_modelo.h"
@@ -14,6 +15,7 @@
 #include "shell/secciones.h"
 #include "vendedor/carrito_logica.h"
 #include "vendedor/elegir_presentacion.h"
+#include "venta_prueba.h"
 #include "vistas_prueba.h"
 #include "widgets/desplegable.h"
 #include "widgets/interruptor.h"
@@ -26,39 +28,7 @@
 #include <QTest>
 #include <QToolButton>
 
-namespace {
-
-std::shared_ptr<Producto> producto(Store& s, const QString& id, const QString& nombre, double stock, double precio,
-                                   const QString& cat = {})
-{
-    auto p = std::make_shared<Producto>();
-    p->id = id;
-    p->nombre = nombre;
-    p->stock = stock;
-    p->precioBase = precio;
-    p->cat = cat;
-    s.productos.push_back(p);
-    return p;
-}
-
-std::shared_ptr<Cliente> cliente(Store& s, const QString& id, const QString& nombre, bool mayorista = false,
-                                 const QString& vendedor = {})
-{
-    auto c = std::make_shared<Cliente>();
-    c->id = id;
-    c->nombre = nombre;
-    c->mayorista = mayorista;
-    c->vendedor = vendedor;
-    s.clientes.push_back(c);
-    return c;
-}
-
-QString clave(const QString& id, const QString& talla = {}, bool bulto = false)
-{
-    return Presentacion{id, talla, bulto}.clave();
-}
-
-} // namespace
+using namespace venta_prueba;
 
 class TstVentaCatalogo : public QObject {
     Q_OBJECT
@@ -404,10 +374,7 @@ private Q_SLOTS:
     }
     void galeria()
     {
-        QFETCH(int, ancho);
-        QFETCH(int, alto);
-        QFETCH(bool, oscuro);
-        temaOscuro().fijar(oscuro);
+        const auto [ancho, alto, oscuro] = filaDeGaleria();
         _s->tasa.setValor(36.5);
         const QString sufijo = QStringLiteral("%1-%2").arg(ancho).arg(oscuro ? "oscuro" : "claro");
         auto c1 = std::make_shared<Categoria>();

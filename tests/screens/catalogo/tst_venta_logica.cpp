@@ -8,41 +8,11 @@
 #include "screens/catalogo/catalogo_carrito_logica.h"
 #include "screens/catalogo/catalogo_logica.h"
 #include "vendedor/carrito_logica.h"
+#include "venta_prueba.h"
 
 #include <QTest>
 
-namespace {
-
-std::shared_ptr<Producto> producto(Store& s, const QString& id, const QString& nombre, double stock, double precio)
-{
-    auto p = std::make_shared<Producto>();
-    p->id = id;
-    p->nombre = nombre;
-    p->stock = stock;
-    p->precioBase = precio;
-    p->costoBase = precio / 2;
-    s.productos.push_back(p);
-    return p;
-}
-
-std::shared_ptr<Cliente> cliente(Store& s, const QString& id, const QString& nombre, bool mayorista = false,
-                                 const QString& vendedor = {})
-{
-    auto c = std::make_shared<Cliente>();
-    c->id = id;
-    c->nombre = nombre;
-    c->mayorista = mayorista;
-    c->vendedor = vendedor;
-    s.clientes.push_back(c);
-    return c;
-}
-
-QString clave(const QString& id, const QString& talla = {}, bool bulto = false)
-{
-    return Presentacion{id, talla, bulto}.clave();
-}
-
-} // namespace
+using namespace venta_prueba;
 
 class TstVentaLogica : public QObject {
     Q_OBJECT

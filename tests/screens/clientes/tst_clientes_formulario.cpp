@@ -4,6 +4,7 @@
 
 #include "data/store.h"
 #include "entorno_prueba.h"
+#include "registros_prueba.h"
 #include "screens/clientes/clientes_formulario.h"
 #include "widgets/dialogos.h"
 #include "widgets/interruptor.h"
@@ -24,11 +25,7 @@ namespace {
 
 std::shared_ptr<Empleado> empleado(const char* id, const char* nombre, const char* rol)
 {
-    auto e = std::make_shared<Empleado>();
-    e->id = QString::fromUtf8(id);
-    e->nombre = QString::fromUtf8(nombre);
-    e->rol = QString::fromUtf8(rol);
-    return e;
+    return registro(Empleado{.id = QString::fromUtf8(id), .nombre = QString::fromUtf8(nombre), .rol = QString::fromUtf8(rol)});
 }
 
 struct Negocio {

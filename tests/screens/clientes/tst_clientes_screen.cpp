@@ -3,12 +3,8 @@
 // often it is pressed, refusals that store nothing, a client removed by sync while his sheet or form is
 // open, "Nueva venta", and pictures of every screen and sheet in both themes at three widths.
 
-#include "cuenta/cuenta_service.h"
-#include "data/store.h"
 #include "entorno_prueba.h"
-#include "moneda/tasa.h"
-#include "nube/sincronizador.h"
-#include "base/reloj_app.h"
+#include "registros_prueba.h"
 #include "screens/clientes/clientes_detalle.h"
 #include "screens/clientes/clientes_pagos.h"
 #include "screens/clientes/clientes_rejilla.h"
@@ -16,6 +12,7 @@
 #include "screens/por_cobrar/por_cobrar_hoja.h"
 #include "shell/admin_shell.h"
 #include "shell/secciones.h"
+#include "servicios_prueba.h"
 #include "shell/shell_logica.h"
 #include "vendedor/carrito_logica.h"
 #include "vistas_prueba.h"
@@ -39,30 +36,15 @@ const QString kLargo = QStringLiteral("Inversiones y Distribuciones Comerciales 
 
 std::shared_ptr<Empleado> empleado(const char* id, const QString& nombre, const char* rol = "Vendedor")
 {
-    auto e = std::make_shared<Empleado>();
-    e->id = QString::fromLatin1(id);
-    e->nombre = nombre;
-    e->rol = QString::fromUtf8(rol);
-    return e;
+    return registro(Empleado{.id = QString::fromLatin1(id), .nombre = nombre, .rol = QString::fromUtf8(rol)});
 }
 
-struct Negocio {
-    EntornoPrueba entorno;
-    Store store{Store::Semilla::ninguna};
-    CuentaService cuenta;
-    Sincronizador sync{store, [] { return nullptr; }};
-    Tasa tasa;
-    RelojApp reloj;
+struct Negocio : EntornoPrueba, ServiciosPrueba {
     Carrito carrito{store};
-    ServiciosShell servicios{store, cuenta, sync, tasa, reloj};
+    ServiciosShell servicios = ServiciosPrueba::servicios();
 
-    explicit Negocio(bool conDatos = true)
+    explicit Negocio(bool conDatos = true) : EntornoPrueba(kAhora)
     {
-        EntornoPrueba::reiniciarGlobales(kAhora);
-        Store::instalar(&store);
-        CuentaService::instalar(&cuenta);
-        Tasa::instalar(&tasa);
-        RelojApp::instalar(&reloj);
         Carrito::instalar(&carrito);
         if (!conDatos)
             return;
@@ -84,45 +66,38 @@ struct Negocio {
     std::shared_ptr<Cliente> cliente(const char* id, const QString& nombre, const char* vendedor, double favor,
                                      const QString& telefono)
     {
-        auto c = std::make_shared<Cliente>();
-        c->id = QString::fromLatin1(id);
-        c->nombre = nombre;
-        c->vendedor = QString::fromLatin1(vendedor);
-        c->favor = favor;
-        c->telefono = telefono;
-        c->direccion = QStringLiteral("Av. Bolívar, local 4, Valencia");
-        store.clientes.push_back(c);
-        return c;
+        return agregar(store.clientes, Cliente{.id = QString::fromLatin1(id),
+                                               .nombre = nombre,
+                                               .telefono = telefono,
+                                               .direccion = QStringLiteral("Av. Bolívar, local 4, Valencia"),
+                                               .vendedor = QString::fromLatin1(vendedor),
+                                               .favor = favor});
     }
     std::shared_ptr<Pedido> pedido(const char* cliente, double total, bool pagada, int dias, double abonado = 0)
     {
         const auto c = store.cliente(QString::fromLatin1(cliente));
-        auto p = std::make_shared<Pedido>();
-        p->id = QStringLiteral("pe") + QString::number(store.pedidos.size());
-        p->numero = 1001 + std::int64_t(store.pedidos.size());
-        p->clienteId = c->id;
-        p->cliente = c->nombre;
-        p->fecha = kAhora.masDias(-dias);
-        p->items = {ItemPedido{.productoId = QStringLiteral("x"), .cantidad = 1, .precio = total, .talla = {}, .unidadesBulto = 0}};
-        p->pagada = pagada;
-        p->abonado = abonado;
-        p->pago = pagada ? QStringLiteral("Efectivo") : QStringLiteral("Crédito");
-        store.pedidos.insert(store.pedidos.begin(), p);
-        return p;
+        return agregarAlFrente(
+            store.pedidos,
+            Pedido{.id = QStringLiteral("pe") + QString::number(store.pedidos.size()),
+                   .numero = 1001 + std::int64_t(store.pedidos.size()),
+                   .clienteId = c->id,
+                   .cliente = c->nombre,
+                   .pago = pagada ? QStringLiteral("Efectivo") : QStringLiteral("Crédito"),
+                   .fecha = kAhora.masDias(-dias),
+                   .items = {ItemPedido{.productoId = QStringLiteral("x"), .cantidad = 1, .precio = total}},
+                   .abonado = abonado,
+                   .pagada = pagada});
     }
     std::shared_ptr<Deuda> deuda(const char* cliente, double monto, const QString& motivo, int venceEnDias,
                                  const char* moneda = "USD")
     {
-        auto d = std::make_shared<Deuda>();
-        d->id = QStringLiteral("de") + QString::number(store.deudas.size());
-        d->cliente = QString::fromLatin1(cliente);
-        d->motivo = motivo;
-        d->moneda = QString::fromLatin1(moneda);
-        d->montoBase = monto;
-        d->fecha = kAhora.masDias(-4);
-        d->vence = kAhora.inicioDelDia().masDias(venceEnDias);
-        store.deudas.insert(store.deudas.begin(), d);
-        return d;
+        return agregarAlFrente(store.deudas, Deuda{.id = QStringLiteral("de") + QString::number(store.deudas.size()),
+                                                   .cliente = QString::fromLatin1(cliente),
+                                                   .motivo = motivo,
+                                                   .moneda = QString::fromLatin1(moneda),
+                                                   .montoBase = monto,
+                                                   .fecha = kAhora.masDias(-4),
+                                                   .vence = kAhora.inicioDelDia().masDias(venceEnDias)});
     }
     void comoVendedor(const char* id) { cuenta.vendedor = store.empleado(QString::fromLatin1(id)); }
 };
@@ -508,10 +483,7 @@ private Q_SLOTS:
 
     void galeria()
     {
-        QFETCH(int, ancho);
-        QFETCH(int, alto);
-        QFETCH(bool, oscuro);
-        temaOscuro().fijar(oscuro);
+        const auto [ancho, alto, oscuro] = filaDeGaleria();
         const QString sufijo = QStringLiteral("-%1-%2").arg(ancho).arg(oscuro ? "oscuro" : "claro");
         Negocio n;
         n.tasa.setValor(36.5);
@@ -576,10 +548,7 @@ private Q_SLOTS:
 
     void galeriaVacia()
     {
-        QFETCH(int, ancho);
-        QFETCH(int, alto);
-        QFETCH(bool, oscuro);
-        temaOscuro().fijar(oscuro);
+        const auto [ancho, alto, oscuro] = filaDeGaleria();
         const QString sufijo = QStringLiteral("-%1-%2").arg(ancho).arg(oscuro ? "oscuro" : "claro");
         Negocio vacio(false);
         {

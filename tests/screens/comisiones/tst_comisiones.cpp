@@ -196,10 +196,7 @@ private Q_SLOTS:
     void galeria_data() { filasDeGaleria(); }
     void galeria()
     {
-        QFETCH(int, ancho);
-        QFETCH(int, alto);
-        QFETCH(bool, oscuro);
-        temaOscuro().fijar(oscuro);
+        const auto [ancho, alto, oscuro] = filaDeGaleria();
         _store->empleado(QStringLiteral("v3"))->nombre = QString(100, u'C');
         auto v = ventanaDePrueba(ancho, alto);
         auto* s = new ComisionesScreen(*_store, *_reloj, v.get());

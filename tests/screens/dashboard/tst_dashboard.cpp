@@ -3,14 +3,10 @@
 // large values, hover), the screen's two-column rule, its navigation and refresh, and pictures of it
 // on the demo workspace.
 
-#include "cuenta/cuenta_service.h"
-#include "data/store.h"
 #include "entorno_prueba.h"
-#include "moneda/tasa.h"
-#include "nube/sincronizador.h"
-#include "vistas_prueba.h"
 #include "registros_prueba.h"
-#include "base/reloj_app.h"
+#include "servicios_prueba.h"
+#include "vistas_prueba.h"
 #include "screens/dashboard/dashboard_logica.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "widgets/tono.h"
@@ -51,14 +47,13 @@ std::shared_ptr<Producto> producto(Store& s, const QString& id, double precio, c
 void pedido(Store& s, FechaHora fecha, const QString& producto, double cantidad, double precio,
             EstadoPedido estado = EstadoPedido::entregado)
 {
-    auto p = std::make_shared<Pedido>();
-    p->id = QStringLiteral("o%1").arg(s.pedidos.size() + 1);
-    p->numero = 1000 + std::int64_t(s.pedidos.size()) + 1;
-    p->cliente = QStringLiteral("Cliente %1").arg(s.pedidos.size() + 1);
-    p->fecha = fecha;
-    p->items = {ItemPedido{producto, cantidad, precio, QString(), 0}};
-    p->estado = estado;
-    s.pedidos.insert(s.pedidos.begin(), p);
+    const auto n = std::int64_t(s.pedidos.size()) + 1;
+    agregarAlFrente(s.pedidos, Pedido{.id = QStringLiteral("o%1").arg(n),
+                                      .numero = 1000 + n,
+                                      .cliente = QStringLiteral("Cliente %1").arg(n),
+                                      .fecha = fecha,
+                                      .items = {ItemPedido{producto, cantidad, precio, QString(), 0}},
+                                      .estado = estado});
 }
 
 } // namespace
@@ -97,8 +92,7 @@ private Q_SLOTS:
         QFETCH(int, minuto);
         QFETCH(QString, usuario);
         QFETCH(QString, esperado);
-        EntornoPrueba entorno;
-        fecha::fijar(kAhora);
+        EntornoPrueba entorno(kAhora);
         Store s{Store::Semilla::ninguna};
         s.usuario = usuario;
         const FechaHora ahora = FechaHora::local(2025, 3, 2, hora, minuto);
@@ -108,8 +102,7 @@ private Q_SLOTS:
 
     void cifrasYChips()
     {
-        EntornoPrueba entorno;
-        fecha::fijar(kAhora);
+        EntornoPrueba entorno(kAhora);
         Store s{Store::Semilla::ninguna};
         producto(s, QStringLiteral("arroz"), 2);
         pedido(s, el(2, 20), QStringLiteral("arroz"), 10, 2);  // previous week: $20
@@ -184,8 +177,7 @@ private Q_SLOTS:
         QFETCH(QString, primera);
         QFETCH(QString, ultima);
         QFETCH(double, total);
-        EntornoPrueba entorno;
-        fecha::fijar(kAhora);
+        EntornoPrueba entorno(kAhora);
         Store s{Store::Semilla::ninguna};
         producto(s, QStringLiteral("arroz"), 2);
         pedido(s, el(12, 3, 12, 2024), QStringLiteral("arroz"), 4, 2); // first day of 90
@@ -208,8 +200,7 @@ private Q_SLOTS:
 
     void categoriasRecientesStockTop()
     {
-        EntornoPrueba entorno;
-        fecha::fijar(kAhora);
+        EntornoPrueba entorno(kAhora);
         Store s{Store::Semilla::ninguna};
         categoria(s, QStringLiteral("Granos"), 0xFF112233);
         categoria(s, QStringLiteral("Bebidas"), 0xFF445566);
@@ -263,8 +254,7 @@ private Q_SLOTS:
 
     void sinPedidos()
     {
-        EntornoPrueba entorno;
-        fecha::fijar(kAhora);
+        EntornoPrueba entorno(kAhora);
         Store s{Store::Semilla::ninguna};
         const auto c = contenidoDashboard(s, kAhora);
         QCOMPARE(c.ventas.valores, std::vector<double>(30, 0.0));
@@ -427,28 +417,17 @@ private Q_SLOTS:
 
     // ---- The screen ---------------------------------------------------------------------------------
 
-    void dosColumnas_data()
-    {
-        QTest::addColumn<int>("ancho");
-        QTest::addColumn<bool>("dos");
-        QTest::newRow("1100") << 1100 << true;
-        QTest::newRow("1099") << 1099 << false;
-    }
+    void dosColumnas_data() { filasDeDosColumnas(); }
     void dosColumnas()
     {
         QFETCH(int, ancho);
         QFETCH(bool, dos);
-        EntornoPrueba entorno;
-        fecha::fijar(kAhora);
+        EntornoPrueba entorno(kAhora);
         Store s{Store::Semilla::ninguna};
         RelojApp reloj;
-        QWidget ventana;
-        ventana.resize(ancho, 800);
-        auto* l = new QVBoxLayout(&ventana);
-        l->setContentsMargins(260, 0, 0, 0); // a sidebar: the rule reads the window, not what is left
-        auto* d = new DashboardScreen(s, reloj, {}, &ventana);
-        l->addWidget(d);
-        ventana.show();
+        auto v = ventanaConBarra(ancho);
+        auto* d = new DashboardScreen(s, reloj, {}, v.get());
+        v->layout()->addWidget(d);
         QCoreApplication::processEvents();
         QCOMPARE(d->dosColumnas(), dos);
         const QWidget* ventas = d->findChild<QWidget*>(QStringLiteral("tarjetaVentas"));
@@ -460,19 +439,14 @@ private Q_SLOTS:
 
     void navegacionYRefresco()
     {
-        EntornoPrueba entorno;
-        fecha::fijar(kAhora);
-        Store s{Store::Semilla::ninguna};
-        Store::instalar(&s);
-        RelojApp reloj;
+        EntornoPrueba entorno(kAhora);
+        ServiciosPrueba servicios;
+        Store& s = servicios.store;
         QStringList secciones;
         int porCobrar = 0;
-        CuentaService cuenta;
-        Sincronizador sync(s, [] { return nullptr; });
-        Tasa tasa;
         DashboardScreen::Acciones acciones{[&](const QString& x) { secciones << x; }, [&] { ++porCobrar; }, {}};
-        acciones.servicios.emplace(ServiciosShell{s, cuenta, sync, tasa, reloj});
-        DashboardScreen d(s, reloj, std::move(acciones));
+        acciones.servicios.emplace(servicios.servicios());
+        DashboardScreen d(s, servicios.reloj, std::move(acciones));
         d.resize(1280, 900);
         d.show();
         for (QPushButton* b : d.findChildren<QPushButton*>())
@@ -507,7 +481,7 @@ private Q_SLOTS:
         d.setDias(7);
         QCOMPARE(d.grafico()->puntosActuales().size(), size_t(7));
         fecha::fijar(FechaHora::local(2025, 3, 2, 12, 0));
-        Q_EMIT reloj.minuto();
+        Q_EMIT servicios.reloj.minuto();
         QMetaObject::invokeMethod(&d.refresco().turno, "timeout");
         QCOMPARE(d.dias(), 7);
         QCOMPARE(d.contenido().saludo, QStringLiteral("Buenas tardes, Administrador"));
@@ -516,8 +490,7 @@ private Q_SLOTS:
 
     void globo()
     {
-        EntornoPrueba entorno;
-        fecha::fijar(kAhora);
+        EntornoPrueba entorno(kAhora);
         Store s{Store::Semilla::ninguna};
         producto(s, QStringLiteral("arroz"), 2);
         pedido(s, el(3, 2, 9), QStringLiteral("arroz"), 617, 2);
@@ -553,10 +526,8 @@ private Q_SLOTS:
         QFETCH(int, ancho);
         QFETCH(bool, oscuro);
         QFETCH(bool, vacio);
-        EntornoPrueba entorno;
-        fecha::fijar(kAhora);
-        Store s{vacio ? Store::Semilla::ninguna : Store::Semilla::demo};
-        RelojApp reloj;
+        EntornoPrueba entorno(kAhora);
+        ServiciosPrueba servicios({.semilla = vacio ? Store::Semilla::ninguna : Store::Semilla::demo});
         TemaOscuro::i().fijar(oscuro);
         QWidget ventana;
         ventana.setAutoFillBackground(true);
@@ -565,12 +536,9 @@ private Q_SLOTS:
         ventana.setPalette(pal);
         auto* l = new QVBoxLayout(&ventana);
         l->setContentsMargins(24, 16, 24, 0);
-        CuentaService cuenta;
-        Sincronizador sync(s, [] { return nullptr; });
-        Tasa tasa;
         DashboardScreen::Acciones acciones;
-        acciones.servicios.emplace(ServiciosShell{s, cuenta, sync, tasa, reloj});
-        auto* d = new DashboardScreen(s, reloj, std::move(acciones), &ventana);
+        acciones.servicios.emplace(servicios.servicios());
+        auto* d = new DashboardScreen(servicios.store, servicios.reloj, std::move(acciones), &ventana);
         l->addWidget(d);
         ventana.resize(ancho, 2400);
         ventana.show();

@@ -2,14 +2,10 @@
 // catalogue's category sheet, and the desktop's save: a file written where the user chose, or a snack
 // bar that says why not. The share-or-save function is replaced by one that keeps what it was given.
 
-#include "cuenta/cuenta_service.h"
-#include "data/store.h"
 #include "documentos/pdf_bloques.h"
-#include "moneda/tasa.h"
-#include "nube/sincronizador.h"
-#include "base/reloj_app.h"
 #include "screens/documentos/compartir_archivo.h"
 #include "screens/documentos/documentos_compartir.h"
+#include "servicios_prueba.h"
 #include "shell/admin_shell.h"
 #include "vistas_prueba.h"
 
@@ -57,18 +53,13 @@ private Q_SLOTS:
     void initTestCase() { prepararVistas(); }
     void init()
     {
-        EntornoPrueba::reiniciarGlobales(kAhora);
-        _entorno = std::make_unique<EntornoPrueba>();
-        _store = std::make_unique<Store>(Store::Semilla::ninguna);
-        _cuenta = std::make_unique<CuentaService>();
-        _sync = std::make_unique<Sincronizador>(*_store, []() -> ClienteNube* { return nullptr; });
-        _tasa = std::make_unique<Tasa>();
-        _reloj = std::make_unique<RelojApp>();
-        _servicios = std::make_unique<ServiciosShell>(ServiciosShell{*_store, *_cuenta, *_sync, *_tasa, *_reloj});
+        _entorno = std::make_unique<EntornoPrueba>(kAhora);
+        _s = std::make_unique<ServiciosPrueba>();
+        _servicios = std::make_unique<ServiciosShell>(_s->servicios());
         instalarCompartir(&_captura);
 
-        _store->categorias.push_back(std::make_shared<Categoria>(Categoria{.id = QStringLiteral("k1"), .nombre = QStringLiteral("Ropa de Niña"), .color = 0xFFE91E63}));
-        _store->categorias.push_back(std::make_shared<Categoria>(Categoria{.id = QStringLiteral("k2"), .nombre = QStringLiteral("Agotados")}));
+        _s->store.categorias.push_back(std::make_shared<Categoria>(Categoria{.id = QStringLiteral("k1"), .nombre = QStringLiteral("Ropa de Niña"), .color = 0xFFE91E63}));
+        _s->store.categorias.push_back(std::make_shared<Categoria>(Categoria{.id = QStringLiteral("k2"), .nombre = QStringLiteral("Agotados")}));
         for (int i = 0; i < 3; ++i) {
             auto p = std::make_shared<Producto>();
             p->id = QStringLiteral("p%1").arg(i);
@@ -76,9 +67,9 @@ private Q_SLOTS:
             p->cat = QStringLiteral("k1");
             p->precioBase = 10;
             p->stock = 2;
-            _store->productos.push_back(p);
+            _s->store.productos.push_back(p);
         }
-        _store->clientes.push_back(std::make_shared<Cliente>(Cliente{.id = QStringLiteral("c1"), .nombre = QStringLiteral("Ferretería Ñandú")}));
+        _s->store.clientes.push_back(std::make_shared<Cliente>(Cliente{.id = QStringLiteral("c1"), .nombre = QStringLiteral("Ferretería Ñandú")}));
         _pedido.id = QStringLiteral("pe1");
         _pedido.numero = 1042;
         _pedido.clienteId = QStringLiteral("c1");
@@ -92,11 +83,7 @@ private Q_SLOTS:
         pdf::carpetasFuentes = {QStringLiteral(":/assets/fonts/"), QStringLiteral(":/packages/tendalia_admin/assets/fonts/")};
         _captura = Captura();
         _servicios.reset();
-        _reloj.reset();
-        _tasa.reset();
-        _sync.reset();
-        _cuenta.reset();
-        _store.reset();
+        _s.reset();
         _entorno.reset();
         limpiarVistas();
     }
@@ -128,7 +115,7 @@ private Q_SLOTS:
     void estadoDeCuenta()
     {
         auto v = ventana(1280);
-        auto tarea = compartirEstadoCuenta(v.get(), *_servicios, *_store->clientes.front());
+        auto tarea = compartirEstadoCuenta(v.get(), *_servicios, *_s->store.clientes.front());
         QVERIFY(barra(v.get()));
         QCOMPARE(barra(v.get())->mensaje(), QStringLiteral("Preparando el estado de cuenta…"));
         QCoro::waitFor(std::move(tarea));
@@ -140,7 +127,7 @@ private Q_SLOTS:
     {
         pdf::carpetasFuentes = {QStringLiteral(":/no-existe/")};
         auto v = ventana(1280);
-        QCoro::waitFor(compartirEstadoCuenta(v.get(), *_servicios, *_store->clientes.front()));
+        QCoro::waitFor(compartirEstadoCuenta(v.get(), *_servicios, *_s->store.clientes.front()));
         QVERIFY(_captura.nombres.isEmpty());
         QCOMPARE(barra(v.get())->mensaje(), QStringLiteral("Preparando el estado de cuenta…"));
     }
@@ -227,11 +214,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<EntornoPrueba> _entorno;
-    std::unique_ptr<Store> _store;
-    std::unique_ptr<CuentaService> _cuenta;
-    std::unique_ptr<Sincronizador> _sync;
-    std::unique_ptr<Tasa> _tasa;
-    std::unique_ptr<RelojApp> _reloj;
+    std::unique_ptr<ServiciosPrueba> _s;
     std::unique_ptr<ServiciosShell> _servicios;
     Captura _captura;
     Pedido _pedido;

@@ -7,6 +7,7 @@
 #include "cuenta/cuenta_service.h"
 #include "data/store.h"
 #include "entorno_prueba.h"
+#include "registros_prueba.h"
 #include "base/reloj_app.h"
 #include "screens/equipo/equipo_formulario.h"
 #include "screens/equipo/equipo_logica.h"
@@ -31,12 +32,7 @@ const FechaHora kAhora = FechaHora::local(2026, 3, 14, 10, 0);
 
 std::shared_ptr<Empleado> miembro(const QString& id, const QString& nombre, const QString& rol, bool activo = true)
 {
-    auto e = std::make_shared<Empleado>();
-    e->id = id;
-    e->nombre = nombre;
-    e->rol = rol;
-    e->activo = activo;
-    return e;
+    return registro(Empleado{.id = id, .nombre = nombre, .rol = rol, .activo = activo});
 }
 
 std::shared_ptr<Empleado> vendedorConAcceso(const QString& id, const QString& correo)
@@ -272,10 +268,7 @@ private Q_SLOTS:
     void galeria_data() { filasDeGaleria(); }
     void galeria()
     {
-        QFETCH(int, ancho);
-        QFETCH(int, alto);
-        QFETCH(bool, oscuro);
-        temaOscuro().fijar(oscuro);
+        const auto [ancho, alto, oscuro] = filaDeGaleria();
         CuentaService cuenta;
         for (bool vacio : {false, true}) {
             Store s(Store::Semilla::ninguna);

@@ -4,15 +4,11 @@
 // local login; a backend failure shows in the form and changes nothing; a second click while the call
 // runs does nothing; switching a seller off or giving him another role ends his cloud login.
 
-#include "../../nube/backend_prueba.h"
+#include "backend_prueba.h"
 #include "config/seguridad.h"
-#include "cuenta/cuenta_service.h"
-#include "data/store.h"
 #include "entorno_prueba.h"
-#include "moneda/tasa.h"
-#include "nube/nube.h"
-#include "nube/sincronizador.h"
 #include "screens/equipo/equipo_formulario.h"
+#include "servicios_prueba.h"
 #include "vistas_prueba.h"
 #include "widgets/dialogos.h"
 #include "widgets/interruptor.h"
@@ -58,19 +54,8 @@ private Q_SLOTS:
     void init()
     {
         _entorno = std::make_unique<EntornoPrueba>();
-        _store = std::make_unique<Store>(Store::Semilla::ninguna);
-        Store::instalar(_store.get());
-        _tasa = std::make_unique<Tasa>();
-        Tasa::instalar(_tasa.get());
-        _sync = std::make_unique<Sincronizador>(*_store, []() -> ClienteNube* { return Nube::lista() ? &Nube::db() : nullptr; });
-        Sincronizador::instalar(_sync.get());
-        _cuenta = std::make_unique<CuentaService>();
-        CuentaService::instalar(_cuenta.get());
-        _dueno = duenoNuevo();
-        Nube::olvidar();
-        QCoro::waitFor(Nube::iniciar(backend().url, backend().clave));
-        QVERIFY(!esperar(_cuenta->entrar(_dueno.correo, claveBuena)));
-        QVERIFY(_cuenta->enNube);
+        _s = std::make_unique<ServiciosPrueba>(OpcionesServicios{.nube = true});
+        _dueno = duenoEnLaApp(_s->cuenta);
         _ventana = ventana(1280);
     }
 
@@ -79,16 +64,7 @@ private Q_SLOTS:
         cerrarDialogos(_ventana.get());
         _ventana.reset();
         QVERIFY(sinFallas());
-        // An upload the debounce started during the test may still wait on the backend: let it end before
-        // the engine goes, or its frames outlive it.
-        _sync->detener();
-        QCoro::waitFor(_sync->subir());
-        _cuenta.reset();
-        _sync.reset();
-        _tasa.reset();
-        Store::instalar(nullptr);
-        _store.reset();
-        Nube::olvidar();
+        _s.reset();
         _dueno = {};
         limpiarVistas();
         _entorno.reset();
@@ -98,7 +74,7 @@ private Q_SLOTS:
     {
         Store& s = Store::i();
         const std::size_t antes = s.equipo.size();
-        auto tarea = editarEmpleado(_ventana.get(), s, *_cuenta);
+        auto tarea = editarEmpleado(_ventana.get(), s, _s->cuenta);
         auto* f = _ventana->findChild<FormularioEmpleado*>();
         const QString correo = correoNuevo("vendedor");
         f->campoNombre()->setText(QStringLiteral("Vero"));
@@ -149,7 +125,7 @@ private Q_SLOTS:
         pedido->vendedor = local->id;
         s.pedidos = {pedido};
 
-        auto tarea = editarEmpleado(_ventana.get(), s, *_cuenta, local);
+        auto tarea = editarEmpleado(_ventana.get(), s, _s->cuenta, local);
         auto* f = _ventana->findChild<FormularioEmpleado*>();
         f->campoClave()->setText(claveBuena);
         QCoro::waitFor(f->guardar());
@@ -170,7 +146,7 @@ private Q_SLOTS:
     {
         Store& s = Store::i();
         QVERIFY(falla(QStringLiteral("/functions/v1/crear-vendedor"), 200, "{}"));
-        auto tarea = editarEmpleado(_ventana.get(), s, *_cuenta);
+        auto tarea = editarEmpleado(_ventana.get(), s, _s->cuenta);
         auto* f = _ventana->findChild<FormularioEmpleado*>();
         f->campoNombre()->setText(QStringLiteral("Sin Id"));
         f->campoCorreo()->setText(QStringLiteral("sinid@x.com"));
@@ -199,7 +175,7 @@ private Q_SLOTS:
         Store& s = Store::i();
         const std::size_t antes = s.equipo.size();
         QVERIFY(falla(QStringLiteral("/functions/v1/crear-vendedor"), estado, cuerpo));
-        auto tarea = editarEmpleado(_ventana.get(), s, *_cuenta);
+        auto tarea = editarEmpleado(_ventana.get(), s, _s->cuenta);
         auto* f = _ventana->findChild<FormularioEmpleado*>();
         f->campoNombre()->setText(QStringLiteral("Vero"));
         f->campoCorreo()->setText(QStringLiteral("vero@x.com"));
@@ -217,7 +193,7 @@ private Q_SLOTS:
         Store& s = Store::i();
         const std::size_t antes = s.equipo.size();
         QVERIFY(falla(QStringLiteral("/functions/v1/crear-vendedor"), 0, "{}", "application/json", true, 300));
-        auto tarea = editarEmpleado(_ventana.get(), s, *_cuenta);
+        auto tarea = editarEmpleado(_ventana.get(), s, _s->cuenta);
         auto* f = _ventana->findChild<FormularioEmpleado*>();
         f->campoNombre()->setText(QStringLiteral("Doble"));
         f->campoCorreo()->setText(correoNuevo("doble"));
@@ -252,7 +228,7 @@ private Q_SLOTS:
         e->comision = 7.5;
         s.equipo.push_back(e);
         QVERIFY(miembroNube(id, QStringLiteral("activo")));
-        auto tarea = editarEmpleado(_ventana.get(), s, *_cuenta, e);
+        auto tarea = editarEmpleado(_ventana.get(), s, _s->cuenta, e);
         auto* f = _ventana->findChild<FormularioEmpleado*>();
         if (cambiaRol)
             f->elegirRol(QStringLiteral("Cajera"));
@@ -269,10 +245,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<EntornoPrueba> _entorno;
-    std::unique_ptr<Store> _store;
-    std::unique_ptr<Tasa> _tasa;
-    std::unique_ptr<Sincronizador> _sync;
-    std::unique_ptr<CuentaService> _cuenta;
+    std::unique_ptr<ServiciosPrueba> _s;
     std::unique_ptr<QWidget> _ventana;
     Dueno _dueno;
 };

@@ -6,6 +6,7 @@
 #include "data/formato.h"
 #include "data/store.h"
 #include "entorno_prueba.h"
+#include "registros_prueba.h"
 #include "screens/finanzas/finanzas_formulario.h"
 #include "screens/finanzas/finanzas_logica.h"
 #include "screens/finanzas/finanzas_screen.h"
@@ -31,38 +32,24 @@ const FechaHora kAhora = FechaHora::local(2025, 3, 15, 10, 0);
 
 std::shared_ptr<Producto> producto(Store& s, const QString& id, double costo)
 {
-    auto p = std::make_shared<Producto>();
-    p->id = id;
-    p->nombre = id;
-    p->costoBase = costo;
-    p->precioBase = costo * 2;
-    s.productos.push_back(p);
-    return p;
+    return agregar(s.productos, Producto{.id = id, .nombre = id, .costoBase = costo, .precioBase = costo * 2});
 }
 
 void pedido(Store& s, FechaHora fecha, const QString& producto, double cantidad, double precio,
             EstadoPedido estado = EstadoPedido::entregado)
 {
-    auto p = std::make_shared<Pedido>();
-    p->id = QStringLiteral("o%1").arg(s.pedidos.size() + 1);
-    p->cliente = QStringLiteral("Cliente");
-    p->fecha = fecha;
-    p->items = {ItemPedido{producto, cantidad, precio, QString(), 0}};
-    p->estado = estado;
-    s.pedidos.insert(s.pedidos.begin(), p);
+    agregarAlFrente(s.pedidos, Pedido{.id = QStringLiteral("o%1").arg(s.pedidos.size() + 1),
+                                      .cliente = QStringLiteral("Cliente"),
+                                      .fecha = fecha,
+                                      .items = {ItemPedido{producto, cantidad, precio, QString(), 0}},
+                                      .estado = estado});
 }
 
 std::shared_ptr<Gasto> gasto(Store& s, const QString& concepto, const QString& categoria, double monto, FechaHora fecha,
                              bool fijo = false)
 {
-    auto g = std::make_shared<Gasto>();
-    g->id = QStringLiteral("g%1").arg(s.gastos.size() + 1);
-    g->concepto = concepto;
-    g->categoria = categoria;
-    g->monto = monto;
-    g->fecha = fecha;
-    g->fijo = fijo;
-    s.gastos.push_back(g);
+    auto g = agregar(s.gastos, Gasto{.id = QStringLiteral("g%1").arg(s.gastos.size() + 1), .concepto = concepto,
+                                     .categoria = categoria, .monto = monto, .fecha = fecha, .fijo = fijo});
     std::stable_sort(s.gastos.begin(), s.gastos.end(), [](const auto& a, const auto& b) { return a->fecha > b->fecha; });
     return g;
 }
@@ -143,8 +130,7 @@ private Q_SLOTS:
     {
         QFETCH(int, caso);
         QFETCH(QStringList, esperado);
-        EntornoPrueba entorno;
-        fecha::fijar(kAhora);
+        EntornoPrueba entorno(kAhora);
         Store s{Store::Semilla::ninguna};
         if (caso == 1)
             gasto(s, "Alquiler", "Local", 80, FechaHora::local(2025, 3, 1), true);
@@ -169,8 +155,7 @@ private Q_SLOTS:
     // category outside the form's seven keeps its own text; last month's expenses only reach the list.
     void categorias()
     {
-        EntornoPrueba entorno;
-        fecha::fijar(kAhora);
+        EntornoPrueba entorno(kAhora);
         Store s{Store::Semilla::ninguna};
         const QStringList nombres{"Local", "Servicios", "Insumos", "Marketing", "Mantenimiento", "Nómina", "Otros", "Viajes"};
         for (int i = 0; i < nombres.size(); ++i)
@@ -193,8 +178,7 @@ private Q_SLOTS:
 
     void veinteGastos()
     {
-        EntornoPrueba entorno;
-        fecha::fijar(kAhora);
+        EntornoPrueba entorno(kAhora);
         Store s{Store::Semilla::ninguna};
         for (int i = 0; i < 20; ++i)
             gasto(s, QStringLiteral("g%1").arg(i), "Otros", 1, FechaHora::local(2025, 1, 1 + i));
@@ -277,8 +261,7 @@ private Q_SLOTS:
     // their whole date.
     void nuevoGasto()
     {
-        EntornoPrueba entorno;
-        fecha::fijar(kAhora);
+        EntornoPrueba entorno(kAhora);
         Store s{Store::Semilla::ninguna};
         gasto(s, "Antes", "Local", 5, FechaHora::local(2025, 3, 15, 9));
         auto v = ventanaDePrueba(1280);
@@ -341,8 +324,7 @@ private Q_SLOTS:
     // The picker stays within 2020 to 2100; dismissing it changes nothing.
     void selectorDeFecha()
     {
-        EntornoPrueba entorno;
-        fecha::fijar(kAhora);
+        EntornoPrueba entorno(kAhora);
         Store s{Store::Semilla::ninguna};
         auto v = ventanaDePrueba(1280);
         auto tarea = editarGasto(v.get(), s);
@@ -364,8 +346,7 @@ private Q_SLOTS:
     // the record as it was; an older date moves it down the list.
     void editarGastoExistente()
     {
-        EntornoPrueba entorno;
-        fecha::fijar(kAhora);
+        EntornoPrueba entorno(kAhora);
         Store s{Store::Semilla::ninguna};
         auto viaje = gasto(s, "Viaje", "Viáticos", 30, FechaHora::local(2025, 3, 14, 18));
         gasto(s, "Otro", "Local", 5, FechaHora::local(2025, 3, 10));
@@ -394,8 +375,7 @@ private Q_SLOTS:
 
     void eliminarSinPregunta()
     {
-        EntornoPrueba entorno;
-        fecha::fijar(kAhora);
+        EntornoPrueba entorno(kAhora);
         Store s{Store::Semilla::ninguna};
         auto g = gasto(s, "Luz", "Servicios", 30, FechaHora::local(2025, 3, 14));
         auto v = ventanaDePrueba(1280);
@@ -410,24 +390,16 @@ private Q_SLOTS:
 
     // ---- The screen ------------------------------------------------------------------------------------
 
-    void dosColumnas_data()
-    {
-        QTest::addColumn<int>("ancho");
-        QTest::addColumn<bool>("dos");
-        QTest::newRow("1100") << 1100 << true;
-        QTest::newRow("1099") << 1099 << false;
-    }
+    void dosColumnas_data() { filasDeDosColumnas(); }
     void dosColumnas()
     {
         QFETCH(int, ancho);
         QFETCH(bool, dos);
-        EntornoPrueba entorno;
-        fecha::fijar(kAhora);
+        EntornoPrueba entorno(kAhora);
         Store s{Store::Semilla::ninguna};
         gasto(s, "Luz", "Servicios", 30, FechaHora::local(2025, 3, 14));
         RelojApp reloj;
-        auto v = ventanaDePrueba(ancho, 1400);
-        v->layout()->setContentsMargins(260, 0, 0, 0); // a sidebar: the rule reads the window
+        auto v = ventanaConBarra(ancho, 1400);
         auto* f = new FinanzasScreen(s, reloj, v.get());
         v->layout()->addWidget(f);
         QCoreApplication::processEvents();
@@ -451,8 +423,7 @@ private Q_SLOTS:
     // one; a save refreshes the screen.
     void pantalla()
     {
-        EntornoPrueba entorno;
-        fecha::fijar(kAhora);
+        EntornoPrueba entorno(kAhora);
         Store s{Store::Semilla::ninguna};
         Store::instalar(&s);
         producto(s, "arroz", 25);
@@ -519,8 +490,7 @@ private Q_SLOTS:
         QFETCH(int, alto);
         QFETCH(bool, oscuro);
         QFETCH(QString, datos);
-        EntornoPrueba entorno;
-        fecha::fijar(kAhora);
+        EntornoPrueba entorno(kAhora);
         Store s{datos == u"demo" ? Store::Semilla::demo : Store::Semilla::ninguna};
         if (datos == u"largo") {
             producto(s, "arroz", 25);

@@ -132,13 +132,7 @@ class TstLogin : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        instalarTema(*qApp);
-        temaOscuro().duracionMs = 0;
-        animarVistas = false;
-        dialogos::duracionAnimacionMs = 0;
-    }
+    void initTestCase() { prepararVistas(); }
 
     void init()
     {
@@ -649,7 +643,6 @@ private Q_SLOTS:
     {
         QFETCH(int, ancho);
         QFETCH(bool, registro);
-        QVERIFY(QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS)));
         Escena e;
         e.servicio.guardada = CuentaGuardada{QStringLiteral("ana@tienda.com"), QStringLiteral("Bodega")};
         e.servicio.respuesta = QStringLiteral("Correo o contraseña incorrectos.");
@@ -661,22 +654,7 @@ private Q_SLOTS:
             QTest::mouseClick(e->botonPrincipal(), Qt::LeftButton);
         e->campoEmail()->setFocus();
         QImage fotos[2];
-        for (bool oscuro : {false, true}) {
-            temaOscuro().fijar(oscuro);
-            QCoreApplication::processEvents();
-            const QImage img = e.pantalla->grab().toImage();
-            const QString nombre = QStringLiteral("%1/login-%2-%3.png")
-                                       .arg(QStringLiteral(TENDALIA_SALIDA_PRUEBAS), oscuro ? "oscuro" : "claro",
-                                            QTest::currentDataTag());
-            QVERIFY(img.save(nombre));
-            QSet<QRgb> colores;
-            for (int y = 0; y < img.height(); y += 3)
-                for (int x = 0; x < img.width(); x += 3)
-                    colores << img.pixel(x, y);
-            QVERIFY2(colores.size() > 40, qPrintable(nombre));
-            fotos[oscuro] = img;
-        }
-        QVERIFY(fotos[0] != fotos[1]);
+        retratosClaroYOscuro(e.pantalla.get(), QStringLiteral("login-%1-") + QString::fromLatin1(QTest::currentDataTag()), fotos);
         // Nothing of the form spills past the window's edge.
         for (QWidget* w : e->findChildren<CampoLogin*>()) {
             if (!w->isVisible())

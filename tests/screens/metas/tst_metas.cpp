@@ -5,6 +5,7 @@
 
 #include "data/store.h"
 #include "entorno_prueba.h"
+#include "registros_prueba.h"
 #include "base/reloj_app.h"
 #include "screens/metas/metas_formulario.h"
 #include "screens/metas/metas_logica.h"
@@ -23,14 +24,8 @@ namespace {
 
 std::shared_ptr<Meta> meta(const QString& titulo, const QString& unidad, double objetivo, double actual, FechaHora vence)
 {
-    auto m = std::make_shared<Meta>();
-    m->id = QStringLiteral("me-") + titulo;
-    m->titulo = titulo;
-    m->unidad = unidad;
-    m->objetivo = objetivo;
-    m->actual = actual;
-    m->vence = vence;
-    return m;
+    return registro(Meta{.id = QStringLiteral("me-") + titulo, .titulo = titulo, .unidad = unidad, .objetivo = objetivo,
+                         .actual = actual, .vence = vence});
 }
 
 std::shared_ptr<Pedido> venta(double monto, FechaHora fecha)
@@ -233,10 +228,7 @@ private Q_SLOTS:
     void galeria_data() { filasDeGaleria(); }
     void galeria()
     {
-        QFETCH(int, ancho);
-        QFETCH(int, alto);
-        QFETCH(bool, oscuro);
-        temaOscuro().fijar(oscuro);
+        const auto [ancho, alto, oscuro] = filaDeGaleria();
         for (bool vacio : {false, true}) {
             Store s(Store::Semilla::ninguna);
             if (!vacio) {

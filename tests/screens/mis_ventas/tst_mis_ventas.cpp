@@ -1,7 +1,8 @@
 // A seller's "Mis ventas": the month's figures (cancelled orders, other sellers' orders, what is still
 // owed), the months' arrows, the order rows and the empty page of an owner.
 
-#include "../comisiones/servicios_prueba.h"
+#include "servicios_prueba.h"
+#include "shell/admin_shell.h"
 #include "ventas_prueba.h"
 #include "screens/comisiones/comisiones_mes.h"
 #include "screens/mis_ventas/mis_ventas_logica.h"
@@ -124,10 +125,7 @@ private Q_SLOTS:
     void galeria_data() { filasDeGaleria(); }
     void galeria()
     {
-        QFETCH(int, ancho);
-        QFETCH(int, alto);
-        QFETCH(bool, oscuro);
-        temaOscuro().fijar(oscuro);
+        const auto [ancho, alto, oscuro] = filaDeGaleria();
         _s->cuenta.vendedor = _s->store.empleado(QStringLiteral("v1"));
         _s->store.pedidos.front()->cliente = QString(100, u'N');
         auto v = ventanaDePrueba(ancho, alto);

@@ -4,18 +4,15 @@
 // order and an edit whose order went meanwhile; the orders screen's chips, search and rows; the board's
 // columns after an advance; and the gallery of all of them.
 
-#include "cuenta/cuenta_service.h"
-#include "data/store.h"
 #include "entorno_prueba.h"
-#include "moneda/tasa.h"
-#include "nube/sincronizador.h"
-#include "base/reloj_app.h"
+#include "registros_prueba.h"
 #include "screens/pedidos/pedido_detalle.h"
 #include "screens/pedidos/pedido_fila.h"
 #include "screens/pedidos/pedido_formulario.h"
 #include "screens/pedidos/pedidos_screen.h"
 #include "screens/tablero/tablero_screen.h"
 #include "shell/admin_shell.h"
+#include "servicios_prueba.h"
 #include "shell/notificaciones_hoja.h"
 #include "vistas_prueba.h"
 #include "widgets/columna_tarjetas.h"
@@ -40,45 +37,20 @@ namespace {
 
 const FechaHora kAhora = FechaHora::local(2026, 3, 10, 12);
 
-struct Negocio {
-    EntornoPrueba entorno;
-    Store store{Store::Semilla::ninguna};
-    CuentaService cuenta;
-    Sincronizador sync{store, [] { return nullptr; }};
-    Tasa tasa;
-    RelojApp reloj;
-    ServiciosShell s{store, cuenta, sync, tasa, reloj};
+struct Negocio : EntornoPrueba, ServiciosPrueba {
+    ServiciosShell s = servicios();
 
-    Negocio()
-    {
-        EntornoPrueba::reiniciarGlobales(kAhora);
-        Store::instalar(&store);
-        Tasa::instalar(&tasa);
-    }
-    ~Negocio()
-    {
-        Tasa::instalar(nullptr);
-        Store::instalar(nullptr);
-    }
+    Negocio() : EntornoPrueba(kAhora) {}
     std::shared_ptr<Producto> prod(const QString& id, const QString& nombre, double stock, double precio)
     {
-        auto p = std::make_shared<Producto>();
-        p->id = id;
-        p->nombre = nombre;
-        p->stock = stock;
-        p->precioBase = precio;
-        store.productos.push_back(p);
-        return p;
+        return agregar(store.productos, Producto{.id = id, .nombre = nombre, .stock = stock, .precioBase = precio});
     }
     std::shared_ptr<Cliente> cli(const QString& id, const QString& nombre)
     {
-        auto c = std::make_shared<Cliente>();
-        c->id = id;
-        c->nombre = nombre;
-        c->telefono = QStringLiteral("0414-555-1234");
-        c->direccion = QStringLiteral("Av. Bolívar, Valencia");
-        store.clientes.push_back(c);
-        return c;
+        return agregar(store.clientes, Cliente{.id = id,
+                                               .nombre = nombre,
+                                               .telefono = QStringLiteral("0414-555-1234"),
+                                               .direccion = QStringLiteral("Av. Bolívar, Valencia")});
     }
     std::shared_ptr<Pedido> orden(const Cliente& c, std::vector<ItemPedido> items, EstadoPedido estado,
                                   bool pagada = true, double abonado = 0)

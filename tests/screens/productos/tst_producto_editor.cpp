@@ -4,6 +4,7 @@
 
 #include "data/store.h"
 #include "entorno_prueba.h"
+#include "imagen_prueba.h"
 #include "registros_prueba.h"
 #include "vistas_prueba.h"
 #include "moneda/tasa.h"
@@ -19,7 +20,6 @@
 #include "widgets/ui.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -75,21 +75,10 @@ producto_editor::Estado estado(double costo, double precio, double oferta = 0, Q
     return e;
 }
 
-QByteArray png()
-{
-    QImage img(32, 32, QImage::Format_RGB32);
-    img.fill(Qt::red);
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return b;
-}
-
 class SelectorPrueba : public SelectorImagen {
 public:
     QCoro::Task<std::optional<Origen>> origen() override { co_return Origen::galeria; }
-    QCoro::Task<std::optional<QByteArray>> tomar(Origen, int) override { co_return png(); }
+    QCoro::Task<std::optional<QByteArray>> tomar(Origen, int) override { co_return imagenLisa(32, 32); }
 };
 
 // Lets the slow picker go on.
@@ -108,7 +97,7 @@ public:
         co_await qCoro(listo, &Portero::abrir);
         co_return Origen::galeria;
     }
-    QCoro::Task<std::optional<QByteArray>> tomar(Origen, int) override { co_return png(); }
+    QCoro::Task<std::optional<QByteArray>> tomar(Origen, int) override { co_return imagenLisa(32, 32); }
 };
 
 std::unique_ptr<QWidget> ventanaDeFormulario(int ancho, int alto = 900)
@@ -126,7 +115,7 @@ QString fotoLocal(const QString& nombre)
     const QString ruta = Imagenes::carpetaLocal() + QStringLiteral("/productos/") + nombre;
     QFile f(ruta);
     f.open(QIODevice::WriteOnly);
-    f.write(png());
+    f.write(imagenLisa(32, 32));
     return ruta;
 }
 
@@ -138,10 +127,7 @@ class TstProductoEditor : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        instalarTema(*qApp);
-        dialogos::duracionAnimacionMs = 0;
-        temaOscuro().duracionMs = 0;
-        animarVistas = false;
+        prepararVistas();
         // The file dialog the tests drive is Qt's own, whatever the desktop offers.
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
         instalarSelectorImagen([](QWidget*) { return std::make_unique<SelectorPrueba>(); });
@@ -587,7 +573,7 @@ private Q_SLOTS:
         {
             QFile f(archivo);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(png());
+            f.write(imagenLisa(32, 32));
         }
         auto v = ventanaDeFormulario(1280);
         auto tarea = editarProducto(v.get(), t.store, nullptr);

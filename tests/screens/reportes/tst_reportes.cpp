@@ -7,6 +7,7 @@
 #include "data/store.h"
 #include "data/tasa_vigente.h"
 #include "entorno_prueba.h"
+#include "registros_prueba.h"
 #include "base/reloj_app.h"
 #include "screens/reportes/reportes_logica.h"
 #include "screens/reportes/reportes_screen.h"
@@ -23,29 +24,19 @@ const FechaHora kAhora = FechaHora::local(2025, 3, 15, 10, 0);
 std::shared_ptr<Producto> producto(Store& s, const QString& id, double costo, double precio = 0, double stock = 0,
                                    const QString& moneda = QStringLiteral("USD"))
 {
-    auto p = std::make_shared<Producto>();
-    p->id = id;
-    p->nombre = id;
-    p->costoBase = costo;
-    p->precioBase = precio;
-    p->stock = stock;
-    p->moneda = moneda;
-    s.productos.push_back(p);
-    return p;
+    return agregar(s.productos, Producto{.id = id, .nombre = id, .stock = stock, .moneda = moneda, .costoBase = costo,
+                                         .precioBase = precio});
 }
 
 std::shared_ptr<Pedido> pedido(Store& s, FechaHora fecha, const QString& cliente, const QString& pago,
                                std::vector<ItemPedido> items, EstadoPedido estado = EstadoPedido::entregado)
 {
-    auto p = std::make_shared<Pedido>();
-    p->id = QStringLiteral("o%1").arg(s.pedidos.size() + 1);
-    p->cliente = cliente;
-    p->pago = pago;
-    p->fecha = fecha;
-    p->items = std::move(items);
-    p->estado = estado;
-    s.pedidos.insert(s.pedidos.begin(), p);
-    return p;
+    return agregarAlFrente(s.pedidos, Pedido{.id = QStringLiteral("o%1").arg(s.pedidos.size() + 1),
+                                             .cliente = cliente,
+                                             .pago = pago,
+                                             .fecha = fecha,
+                                             .items = std::move(items),
+                                             .estado = estado});
 }
 
 ItemPedido linea(const char* producto, double cantidad, double precio, double unidadesBulto = 0)
@@ -135,8 +126,7 @@ private Q_SLOTS:
         QFETCH(int, dias);
         QFETCH(int, caso);
         QFETCH(QStringList, esperado);
-        EntornoPrueba entorno;
-        fecha::fijar(kAhora);
+        EntornoPrueba entorno(kAhora);
         TasaVigente::actual = 36;
         Store s{Store::Semilla::ninguna};
         if (caso == 1) {
@@ -182,8 +172,7 @@ private Q_SLOTS:
     // The inventory's sale value above, below and at its cost; the transit tile only when there is any.
     void inventario()
     {
-        EntornoPrueba entorno;
-        fecha::fijar(kAhora);
+        EntornoPrueba entorno(kAhora);
         Store s{Store::Semilla::ninguna};
         auto p = producto(s, "a", 10, 15, 4);
         auto c = reportes::contenido(s, 30, kAhora);
@@ -198,23 +187,15 @@ private Q_SLOTS:
 
     // ---- The screen ------------------------------------------------------------------------------------
 
-    void dosColumnas_data()
-    {
-        QTest::addColumn<int>("ancho");
-        QTest::addColumn<bool>("dos");
-        QTest::newRow("1100") << 1100 << true;
-        QTest::newRow("1099") << 1099 << false;
-    }
+    void dosColumnas_data() { filasDeDosColumnas(); }
     void dosColumnas()
     {
         QFETCH(int, ancho);
         QFETCH(bool, dos);
-        EntornoPrueba entorno;
-        fecha::fijar(kAhora);
+        EntornoPrueba entorno(kAhora);
         Store s{Store::Semilla::ninguna};
         RelojApp reloj;
-        auto v = ventanaDePrueba(ancho, 1400);
-        v->layout()->setContentsMargins(260, 0, 0, 0);
+        auto v = ventanaConBarra(ancho, 1400);
         auto* r = new ReportesScreen(s, reloj, v.get());
         v->layout()->addWidget(r);
         QCoreApplication::processEvents();
@@ -228,8 +209,7 @@ private Q_SLOTS:
     // orders that arrived meanwhile.
     void pantalla()
     {
-        EntornoPrueba entorno;
-        fecha::fijar(kAhora);
+        EntornoPrueba entorno(kAhora);
         Store s{Store::Semilla::ninguna};
         producto(s, "uno", 1, 2, 10);
         pedido(s, FechaHora::local(2025, 3, 14, 9), "Ana", "Pago móvil", {linea("uno", 1, 50)}); // Friday
@@ -300,8 +280,7 @@ private Q_SLOTS:
         QFETCH(bool, oscuro);
         QFETCH(QString, datos);
         QFETCH(int, dias);
-        EntornoPrueba entorno;
-        fecha::fijar(kAhora);
+        EntornoPrueba entorno(kAhora);
         Store s{datos == u"demo" ? Store::Semilla::demo : Store::Semilla::ninguna};
         if (datos == u"largo") {
             const QString largo = QString(100, u'M');

@@ -5,7 +5,9 @@
 // may change.
 
 #include "esperar.h"
+#include "cuenta/cuenta_service.h"
 #include "nube/cliente.h"
+#include "nube/nube.h"
 #include "base/rutas.h"
 
 #include <QEventLoop>
@@ -18,6 +20,7 @@
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QTcpServer>
+#include <QTest>
 
 #include <memory>
 #include <stdexcept>
@@ -169,6 +172,29 @@ inline Dueno duenoNuevo(const QString& nombreNegocio = QStringLiteral("Tienda de
     d.correo = correoNuevo("dueno");
     d.negocio = negocioNuevo(*d.cliente, d.correo, nombreNegocio, &d.usuario);
     olvidarSesionGuardada(*d.cliente);
+    return d;
+}
+
+// The app's backend client started anew on `url` (the gateway when empty).
+inline void iniciarNube(const QString& url = {})
+{
+    Nube::olvidar();
+    esperar(Nube::iniciar(url.isEmpty() ? backend().url : url, backend().clave));
+}
+
+// A new owner of a new business, signed in on the app's backend client at `url` (the gateway when empty)
+// through `cuenta` as the login screen does: the business's workspace opens and its sync starts. A
+// refusal fails the test.
+inline Dueno duenoEnLaApp(CuentaService& cuenta, const QString& nombreNegocio = QStringLiteral("Tienda de prueba"),
+                          const QString& url = {})
+{
+    Dueno d = duenoNuevo(nombreNegocio);
+    iniciarNube(url);
+    [&] { QVERIFY(Nube::lista()); }();
+    const std::optional<QString> error = esperar(cuenta.entrar(d.correo, claveBuena));
+    [&] { QVERIFY2(!error, qPrintable(error.value_or(QString()))); }();
+    [&] { QVERIFY(cuenta.enNube); }();
+    [&] { QCOMPARE(cuenta.negocioId, std::optional<QString>(d.negocio)); }();
     return d;
 }
 
