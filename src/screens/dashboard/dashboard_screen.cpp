@@ -6,6 +6,7 @@
 #include "data/store.h"
 #include "base/reloj_app.h"
 #include "widgets/grafico_vista.h"
+#include "widgets/barra_progreso.h"
 #include "widgets/flujo.h"
 #include "widgets/pieza.h"
 #include "widgets/refresco.h"
@@ -19,6 +20,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -57,37 +60,69 @@ protected:
 };
 
 // The rank of a best seller on its small rounded box.
-class Puesto : public QWidget {
+class Puesto : public Pieza {
 public:
-    explicit Puesto(QWidget* parent) : QWidget(parent)
+    explicit Puesto(QWidget* anfitrion) : Pieza(anfitrion)
     {
-        setFixedSize(int(metrica::dashboard::insigniaPuesto), int(metrica::dashboard::insigniaPuesto));
-        repintarConTema(this);
+        setFixedSize({int(metrica::dashboard::insigniaPuesto), int(metrica::dashboard::insigniaPuesto)});
     }
     void setPuesto(int puesto)
     {
         if (puesto == _puesto)
             return;
         _puesto = puesto;
-        update();
+        repintar();
     }
-
-protected:
-    void paintEvent(QPaintEvent*) override
+    void pintar(QPainter& p, const TPalette& pal) const override
     {
-        const TPalette& pal = t(this);
-        QPainter p(this);
+        const QRectF caja(QPointF(0, 0), geometry().size());
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(_puesto == 1 ? pal.avisoSuave : pal.fondo);
-        p.drawRoundedRect(QRectF(rect()), metrica::dashboard::radioPuesto, metrica::dashboard::radioPuesto);
+        p.drawRoundedRect(caja, metrica::dashboard::radioPuesto, metrica::dashboard::radioPuesto);
         p.setPen(_puesto == 1 ? pal.aviso : pal.textoSuave);
         p.setFont(fuente(rampa::dashboard::puesto));
-        pintarLinea(p, QRectF(rect()), Qt::AlignCenter, QString::number(_puesto));
+        pintarLinea(p, caja, Qt::AlignCenter, QString::number(_puesto));
     }
+
+protected:
+    // Of a fixed size, with no hint of its own.
+    QSize medida() const override { return {-1, -1}; }
+    QSizePolicy politica() const override { return {QSizePolicy::Preferred, QSizePolicy::Preferred}; }
 
 private:
     int _puesto = 0;
+};
+
+// A list row's bar, as the progress bar widget draws it.
+class Barra : public Pieza {
+public:
+    Barra(QWidget* anfitrion, TColor color) : Pieza(anfitrion), _color(color) {}
+    void setValor(double valor)
+    {
+        if (valorProgreso(valor) == _valor)
+            return;
+        _valor = valorProgreso(valor);
+        repintar();
+    }
+    void setColor(TColor color)
+    {
+        _color = color;
+        repintar();
+    }
+    void pintar(QPainter& p, const TPalette& pal) const override
+    {
+        pintarBarraProgreso(p, QRectF(QPointF(0, 0), geometry().size()), _valor, metrica::dashboard::altoBarraLista,
+                            _color, pal);
+    }
+
+protected:
+    QSize medida() const override { return {120, int(std::ceil(metrica::dashboard::altoBarraLista))}; }
+    QSizePolicy politica() const override { return {QSizePolicy::Expanding, QSizePolicy::Fixed}; }
+
+private:
+    double _valor = 0;
+    TColor _color;
 };
 
 } // namespace
@@ -224,8 +259,7 @@ public:
         _cifras = poner(r, new PiezaTexto(this, QString(), rampa::dashboard::cifraLista, &TPalette::aviso));
         l->addLayout(r);
         l->addSpacing(metrica::dashboard::sobreBarra);
-        _barra = new TProgress(0, &TPalette::aviso, metrica::dashboard::altoBarraLista, this);
-        l->addWidget(_barra);
+        _barra = poner(l, new Barra(this, &TPalette::aviso));
     }
     void mostrar(const dashboard::FilaStock& f)
     {
@@ -245,7 +279,7 @@ private:
     bool _agotado = false;
     PiezaTexto* _nombre;
     PiezaTexto* _cifras;
-    TProgress* _barra;
+    Barra* _barra;
 };
 
 // A best seller: the rank, name and revenue over a bar in its category's colour, and the units sold.
@@ -257,8 +291,7 @@ public:
         auto* fila = new QHBoxLayout(this);
         fila->setContentsMargins(0, 0, 0, metrica::dashboard::bajoFilaTop);
         fila->setSpacing(metrica::dashboard::puestoTexto);
-        _puesto = new Puesto(this);
-        fila->addWidget(_puesto, 0, Qt::AlignTop);
+        _puesto = poner(fila, new Puesto(this), 0, Qt::AlignTop);
         auto* col = new QVBoxLayout;
         col->setSpacing(0);
         auto* r = new QHBoxLayout;
@@ -267,8 +300,7 @@ public:
         _ingresos = poner(r, new PiezaTexto(this, QString(), rampa::montoLista, &TPalette::texto));
         col->addLayout(r);
         col->addSpacing(metrica::dashboard::sobreBarra);
-        _barra = new TProgress(0, QColor(), metrica::dashboard::altoBarraLista, this);
-        col->addWidget(_barra);
+        _barra = poner(col, new Barra(this, QColor()));
         col->addSpacing(metrica::dashboard::bajoBarra);
         _vendidos = poner(col, new PiezaTexto(this, QString(), rampa::pieLista, &TPalette::textoSuave));
         fila->addLayout(col, 1);
@@ -291,7 +323,7 @@ private:
     Puesto* _puesto;
     PiezaTexto* _nombre;
     PiezaTexto* _ingresos;
-    TProgress* _barra;
+    Barra* _barra;
     PiezaTexto* _vendidos;
 };
 
