@@ -11,7 +11,7 @@
 
 // ---- Pieza -----------------------------------------------------------------------------------------------
 // The measures follow what QWidgetItem makes of a widget's hints, policy and minimum and maximum sizes,
-// so a piece sits exactly where the widget it replaces sat.
+// so an item sits exactly where the widget it replaces sat.
 
 Pieza::Pieza(QWidget* anfitrion) : _anfitrion(anfitrion) {}
 
@@ -74,7 +74,7 @@ QSize Pieza::minimumSize() const
 QSize Pieza::maximumSize() const
 {
     // A box skips a hidden widget altogether, but takes a hidden item's maximum into its own across its
-    // direction: there, a hidden piece must not limit it.
+    // direction: there, a hidden item must not limit it.
     if (isEmpty()) {
         const bool fila = _caja && (_caja->direction() == QBoxLayout::LeftToRight
                                     || _caja->direction() == QBoxLayout::RightToLeft);
@@ -387,7 +387,7 @@ void pintarPiezas(QWidget* anfitrion, const QRect& zona)
             return;
         if (!p)
             p = &pintor.emplace(anfitrion);
-        // Each piece starts from a fresh painter's state, as a widget's paintEvent does.
+        // Each item starts from a fresh painter's state, as a widget's paintEvent does.
         p->save();
         p->setClipRect(g);
         p->translate(g.topLeft());

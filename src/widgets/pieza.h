@@ -6,9 +6,9 @@
 // builds, polishes, lays out and paints them far faster this way. They never take input: a tap lands
 // on the host, as it did through the transparent label widgets they replace.
 //
-// A piece is owned by the layout it is added to (see `poner`). The host paints its pieces from its
+// An item is owned by the layout it is added to (see `poner`). The host paints its items from its
 // paintEvent with `pintarPiezas`, after its own background, where child widgets would be painted; `TLienzo`
-// is a plain host and `TCard` paints the pieces of its layout too.
+// is a plain host and `TCard` paints the items of its layout too.
 
 #include "theme/t_theme.h"
 #include "widgets/etiqueta.h"
@@ -25,11 +25,11 @@ public:
     explicit Pieza(QWidget* anfitrion);
 
     QWidget* anfitrion() const { return _anfitrion; }
-    // A name to find the piece by (see `buscarPieza`), as an object name finds a widget.
+    // A name to find the item by (see `buscarPieza`), as an object name finds a widget.
     void setNombre(const QString& nombre) { _nombre = nombre; }
     const QString& nombre() const { return _nombre; }
 
-    // A hidden piece takes no room, as a hidden widget in a layout.
+    // A hidden item takes no room, as a hidden widget in a layout.
     void setVisible(bool visible);
     bool isVisible() const { return !_oculta; }
     void setFixedWidth(int ancho);
@@ -45,7 +45,7 @@ public:
     void setGeometry(const QRect& r) override;
     QRect geometry() const override { return _geometria; }
 
-    // Paints the piece into (0, 0, width, height) of a painter already placed and clipped on it.
+    // Paints the item into (0, 0, width, height) of a painter already placed and clipped on it.
     virtual void pintar(QPainter& p, const TPalette& paleta) const = 0;
 
 protected:
@@ -55,9 +55,9 @@ protected:
     virtual QSizePolicy politica() const = 0;
     virtual int altoPara(int) const { return -1; }
 
-    // Repaints the piece's rectangle on its host.
+    // Repaints the item's rectangle on its host.
     void repintar() const;
-    // The piece measures differently: its host lays out again (and repaints).
+    // The item measures differently: its host lays out again (and repaints).
     void remedir() const;
 
 private:
@@ -73,7 +73,7 @@ private:
     bool _oculta = false;
 };
 
-// A label's text as a piece: it measures, elides, wraps, shrinks and paints exactly as `TEtiqueta`.
+// A label's text as an item: it measures, elides, wraps, shrinks and paints exactly as `TEtiqueta`.
 class PiezaTexto : public Pieza {
 public:
     using Modo = TextoEtiqueta::Modo;
@@ -90,7 +90,7 @@ public:
     Modo modo() const { return _t.modo(); }
     void setAlineacion(Qt::Alignment a);
 
-    // As TEtiqueta's: at the piece's current width.
+    // As TEtiqueta's: at the item's current width.
     QString textoVisible() const { return _t.textoVisible(geometry().width()); }
     double escala() const { return _t.escala(geometry().width()); }
 
@@ -106,7 +106,7 @@ private:
     TextoEtiqueta _t;
 };
 
-// An icon as a piece: it measures and paints exactly as `TIcono`.
+// An icon as an item: it measures and paints exactly as `TIcono`.
 class PiezaIcono : public Pieza {
 public:
     PiezaIcono(QWidget* anfitrion, const QString& nombre, double px, TColor color, TColor fondo = {}, double lado = 0,
@@ -126,7 +126,7 @@ private:
     DibujoIcono _d;
 };
 
-// A pill as a piece: it measures and paints exactly as `Pill`.
+// A pill as an item: it measures and paints exactly as `Pill`.
 class PiezaPildora : public Pieza {
 public:
     PiezaPildora(QWidget* anfitrion, const QString& texto, TColor color, TColor fondo, bool punto = false);
@@ -146,7 +146,7 @@ private:
     DibujoPildora _d;
 };
 
-// A name's initials as a piece: it measures and paints exactly as `Initials`.
+// A name's initials as an item: it measures and paints exactly as `Initials`.
 class PiezaIniciales : public Pieza {
 public:
     PiezaIniciales(QWidget* anfitrion, const QString& nombre, double lado);
@@ -195,21 +195,21 @@ P* poner(QBoxLayout* fila, P* pieza, int estirar = 0, Qt::Alignment alineacion =
     return pieza;
 }
 
-// Paints the visible pieces of `anfitrion`'s layout that meet `zona`, each clipped to its rectangle as
+// Paints the visible items of `anfitrion`'s layout that meet `zona`, each clipped to its rectangle as
 // a child widget is. Call it at the end of the host's paintEvent, with no other painter open on it.
 void pintarPiezas(QWidget* anfitrion, const QRect& zona);
 
-// The piece named `nombre` in the layouts of `raiz` or of any widget inside it, or null.
+// The item named `nombre` in the layouts of `raiz` or of any widget inside it, or null.
 Pieza* buscarPiezaNombrada(const QWidget* raiz, const QString& nombre);
 template<class P>
 P* buscarPieza(const QWidget* raiz, const QString& nombre)
 {
     return dynamic_cast<P*>(buscarPiezaNombrada(raiz, nombre));
 }
-// Every piece of `raiz`'s own layout, in layout order.
+// Every item of `raiz`'s own layout, in layout order.
 QList<Pieza*> piezasDe(const QWidget* raiz);
 
-// A plain widget that paints the pieces of its layout: the host of a row or a box of static texts.
+// A plain widget that paints the items of its layout: the host of a row or a box of static texts.
 class TLienzo : public QWidget {
     Q_OBJECT
 public:

@@ -38,7 +38,7 @@ private:
 };
 
 // A card's heading with an optional subtitle and an element at its right end; 16 below it. Its texts are
-// painted pieces: every card has one.
+// painted items: every card has one.
 class CardTitle : public TLienzo {
     Q_OBJECT
 public:

@@ -47,7 +47,7 @@ private:
 };
 
 // A small rounded label in a colour on a background, with an optional leading dot: what the pill widget
-// and the painted pill piece draw.
+// and the painted pill item draw.
 struct DibujoPildora {
     QString texto;
     TColor color;

@@ -28,7 +28,7 @@ double opacidad(bool pulsado, double progreso);
 } // namespace onda
 
 // A Material icon in a colour, optionally on a filled box (`lado` square with `radio` corners; a radius
-// of half the side gives a circle): what the icon widget and the painted icon piece draw.
+// of half the side gives a circle): what the icon widget and the painted icon item draw.
 struct DibujoIcono {
     QString nombre;
     double px;

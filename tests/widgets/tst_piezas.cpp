@@ -1,4 +1,4 @@
-// Painted pieces against the widgets they stand for: the same place in a layout, the same pixels.
+// Painted items against the widgets they stand for: the same place in a layout, the same pixels.
 
 #include "theme/t_theme.h"
 #include "widgets/etiqueta.h"
@@ -19,7 +19,7 @@ using Modo = TextoEtiqueta::Modo;
 
 const QString kLargo = QStringLiteral("Harina de maíz precocida blanca, paquete de un kilo");
 
-// One host of a fixed width holding, in a column, the label widget or the piece.
+// One host of a fixed width holding, in a column, the label widget or the item.
 struct Par {
     QWidget widgets;
     TLienzo piezas;
@@ -114,8 +114,8 @@ private Q_SLOTS:
         QCOMPARE(ajustada.piezas.height(), ajustada.widgets.height());
     }
 
-    // In a row the pieces share the width as widgets do: the elided name takes what the figure and the
-    // fixed-width share leave; a hidden piece takes no room, nor the spacing beside it; a longer text
+    // In a row the items share the width as widgets do: the elided name takes what the figure and the
+    // fixed-width share leave; a hidden item takes no room, nor the spacing beside it; a longer text
     // lays its host out again.
     void medidasEnUnaFila()
     {
