@@ -10,80 +10,53 @@ namespace {
 constexpr double kAnchoSinLimite = 1e6;
 } // namespace
 
-TEtiqueta::TEtiqueta(const QString& texto, const TipoTexto& tipo, TColor color, QWidget* parent)
-    : TEtiqueta(texto, tipo.px, tipo.peso, color, parent)
+// ---- TextoEtiqueta ---------------------------------------------------------------------------------------
+
+TextoEtiqueta::TextoEtiqueta(const QString& texto, const TipoTexto& tipo, TColor color)
+    : _texto(texto), _fuente(::fuente(tipo.px, tipo.peso, tipo.espaciado)), _color(color)
 {
-    if (tipo.espaciado != 0.0)
-        setFuente(tipo);
 }
 
-TEtiqueta::TEtiqueta(const QString& texto, double px, int peso, TColor color, QWidget* parent)
-    : QWidget(parent), _texto(texto), _fuente(fuente(px, peso)), _color(color)
+TextoEtiqueta::TextoEtiqueta(const QString& texto, double px, int peso, TColor color)
+    : _texto(texto), _fuente(::fuente(px, peso)), _color(color)
 {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFont(_fuente);
-    actualizarPolitica();
-    repintarConTema(this);
 }
 
-void TEtiqueta::setTexto(const QString& texto)
+TextoEtiqueta::~TextoEtiqueta() = default;
+
+TextoEtiqueta::Cambio TextoEtiqueta::setTexto(const QString& texto)
 {
     if (texto == _texto)
-        return;
+        return Cambio::ninguno;
     // On one line the layouts see only the width the text takes (the minimum is a line's height): a
     // new text of the same width, a figure whose digits change, moves nothing, and asking them again
     // would lay a whole form out for it.
     const QSize antes = _modo != Modo::ajustar ? sizeHint() : QSize();
     _texto = texto;
     olvidarMedidas();
-    if (!antes.isValid() || sizeHint() != antes)
-        updateGeometry();
-    update();
+    return !antes.isValid() || sizeHint() != antes ? Cambio::medida : Cambio::aspecto;
 }
 
-void TEtiqueta::setFuente(double px, int peso, double espaciado)
+void TextoEtiqueta::setFuente(double px, int peso, double espaciado)
 {
-    _fuente = fuente(px, peso, espaciado);
-    setFont(_fuente);
+    _fuente = ::fuente(px, peso, espaciado);
     olvidarMedidas();
-    updateGeometry();
-    update();
 }
 
-void TEtiqueta::setFuente(const TipoTexto& tipo)
-{
-    setFuente(tipo.px, tipo.peso, tipo.espaciado);
-}
-
-void TEtiqueta::setColor(TColor color)
-{
-    _color = color;
-    update();
-}
-
-void TEtiqueta::setModo(Modo modo)
+void TextoEtiqueta::setModo(Modo modo)
 {
     _modo = modo;
     _sugerido = _minimo = QSize();
-    actualizarPolitica();
-    updateGeometry();
-    update();
 }
 
-void TEtiqueta::setAlineacion(Qt::Alignment a)
-{
-    _alineacion = a;
-    update();
-}
-
-void TEtiqueta::actualizarPolitica()
+QSizePolicy TextoEtiqueta::politica() const
 {
     QSizePolicy p(QSizePolicy::Preferred, _modo == Modo::ajustar ? QSizePolicy::Preferred : QSizePolicy::Fixed);
     p.setHeightForWidth(_modo == Modo::ajustar);
-    setSizePolicy(p);
+    return p;
 }
 
-void TEtiqueta::olvidarMedidas()
+void TextoEtiqueta::olvidarMedidas()
 {
     _ancho = -1;
     _linea = -1;
@@ -92,36 +65,36 @@ void TEtiqueta::olvidarMedidas()
     _alturas.clear();
 }
 
-double TEtiqueta::anchoTexto() const
+double TextoEtiqueta::anchoTexto() const
 {
     if (_ancho < 0)
         _ancho = QFontMetricsF(_fuente).horizontalAdvance(_texto);
     return _ancho;
 }
 
-int TEtiqueta::alturaLinea() const
+int TextoEtiqueta::alturaLinea() const
 {
     if (_linea < 0)
         _linea = enPixeles(altoLinea(_fuente));
     return _linea;
 }
 
-QString TEtiqueta::textoVisible() const
+QString TextoEtiqueta::textoVisible(int ancho) const
 {
     if (_modo != Modo::elidir)
         return _texto;
-    return QFontMetricsF(_fuente).elidedText(_texto, Qt::ElideRight, width());
+    return QFontMetricsF(_fuente).elidedText(_texto, Qt::ElideRight, ancho);
 }
 
-double TEtiqueta::escala() const
+double TextoEtiqueta::escala(int ancho) const
 {
     if (_modo != Modo::encoger)
         return 1.0;
     const double a = anchoTexto();
-    return a > width() && a > 0 ? std::max(0.0, width() / a) : 1.0;
+    return a > ancho && a > 0 ? std::max(0.0, ancho / a) : 1.0;
 }
 
-QSize TEtiqueta::sizeHint() const
+QSize TextoEtiqueta::sizeHint() const
 {
     if (_sugerido.isValid())
         return _sugerido;
@@ -133,7 +106,7 @@ QSize TEtiqueta::sizeHint() const
     return _sugerido;
 }
 
-QSize TEtiqueta::minimumSizeHint() const
+QSize TextoEtiqueta::minimumSizeHint() const
 {
     if (_modo == Modo::ajustar) {
         if (_minimo.isValid())
@@ -150,7 +123,7 @@ QSize TEtiqueta::minimumSizeHint() const
     return QSize(0, alturaLinea());
 }
 
-int TEtiqueta::heightForWidth(int ancho) const
+int TextoEtiqueta::heightForWidth(int ancho) const
 {
     if (_modo != Modo::ajustar || _texto.isEmpty())
         return alturaLinea();
@@ -167,33 +140,104 @@ int TEtiqueta::heightForWidth(int ancho) const
     return alto;
 }
 
-void TEtiqueta::paintEvent(QPaintEvent*)
+void TextoEtiqueta::pintar(QPainter& p, const QRectF& r, const TPalette& paleta) const
 {
-    QPainter p(this);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(_fuente);
-    p.setPen(_color.en(t(this), &TPalette::texto));
-    const QRectF r = rect();
+    p.setPen(_color.en(paleta, &TPalette::texto));
     switch (_modo) {
     case Modo::ajustar:
         pintarAjustado(p, r, _alineacion, _texto);
         break;
     case Modo::elidir:
-        pintarLinea(p, r, _alineacion, textoVisible());
+        pintarLinea(p, r, _alineacion, textoVisible(int(r.width())));
         break;
     case Modo::encoger: {
-        const double e = escala();
+        const double e = escala(int(r.width()));
         if (e >= 1.0) {
             pintarLinea(p, r, _alineacion, _texto);
             break;
         }
         // The whole line is scaled into the width, centred on its height, so the alignment still holds.
         const double alto = r.height();
-        p.translate(0, alto / 2);
+        p.translate(r.left(), r.top() + alto / 2);
         p.scale(e, e);
         p.translate(0, -alto / 2);
         pintarLinea(p, QRectF(0, 0, r.width() / e, alto), _alineacion, _texto);
         break;
     }
     }
+}
+
+// ---- TEtiqueta -------------------------------------------------------------------------------------------
+
+TEtiqueta::TEtiqueta(const QString& texto, const TipoTexto& tipo, TColor color, QWidget* parent)
+    : QWidget(parent), _t(texto, tipo, color)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFont(_t.fuente());
+    setSizePolicy(_t.politica());
+    repintarConTema(this);
+}
+
+TEtiqueta::TEtiqueta(const QString& texto, double px, int peso, TColor color, QWidget* parent)
+    : QWidget(parent), _t(texto, px, peso, color)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFont(_t.fuente());
+    setSizePolicy(_t.politica());
+    repintarConTema(this);
+}
+
+void TEtiqueta::setTexto(const QString& texto)
+{
+    switch (_t.setTexto(texto)) {
+    case TextoEtiqueta::Cambio::ninguno:
+        return;
+    case TextoEtiqueta::Cambio::medida:
+        updateGeometry();
+        break;
+    case TextoEtiqueta::Cambio::aspecto:
+        break;
+    }
+    update();
+}
+
+void TEtiqueta::setFuente(double px, int peso, double espaciado)
+{
+    _t.setFuente(px, peso, espaciado);
+    setFont(_t.fuente());
+    updateGeometry();
+    update();
+}
+
+void TEtiqueta::setFuente(const TipoTexto& tipo)
+{
+    setFuente(tipo.px, tipo.peso, tipo.espaciado);
+}
+
+void TEtiqueta::setColor(TColor color)
+{
+    _t.setColor(color);
+    update();
+}
+
+void TEtiqueta::setModo(Modo modo)
+{
+    _t.setModo(modo);
+    setSizePolicy(_t.politica());
+    updateGeometry();
+    update();
+}
+
+void TEtiqueta::setAlineacion(Qt::Alignment a)
+{
+    _t.setAlineacion(a);
+    update();
+}
+
+void TEtiqueta::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    _t.pintar(p, rect(), t(this));
 }

@@ -7,44 +7,50 @@
 #include "theme/t_theme.h"
 
 #include <QHash>
+#include <QSizePolicy>
 #include <QWidget>
 
 #include <memory>
 
-class TEtiqueta : public QWidget {
-    Q_OBJECT
+// What a label is and how it measures and paints, without a widget: the label widget below and the
+// painted text of a card (widgets/pieza) share it, so both lay out and draw the same text identically.
+class TextoEtiqueta {
 public:
     enum class Modo { ajustar, elidir, encoger };
+    // What a change asks of whoever shows the text: nothing, a repaint, or a new layout and a repaint.
+    enum class Cambio { ninguno, aspecto, medida };
 
-    TEtiqueta(const QString& texto, double px, int peso = 400, TColor color = &TPalette::texto,
-              QWidget* parent = nullptr);
-    TEtiqueta(const QString& texto, const TipoTexto& tipo, TColor color = &TPalette::texto, QWidget* parent = nullptr);
+    TextoEtiqueta(const QString& texto, const TipoTexto& tipo, TColor color = &TPalette::texto);
+    TextoEtiqueta(const QString& texto, double px, int peso, TColor color);
+    TextoEtiqueta(const TextoEtiqueta&) = delete;
+    TextoEtiqueta& operator=(const TextoEtiqueta&) = delete;
+    ~TextoEtiqueta();
 
-    QString texto() const { return _texto; }
-    void setTexto(const QString& texto);
+    const QString& texto() const { return _texto; }
+    Cambio setTexto(const QString& texto);
     void setFuente(double px, int peso, double espaciado = 0.0);
-    void setFuente(const TipoTexto& tipo);
-    QFont fuenteTexto() const { return _fuente; }
-    void setColor(TColor color);
+    const QFont& fuente() const { return _fuente; }
+    void setColor(TColor color) { _color = color; }
+    TColor color() const { return _color; }
     void setModo(Modo modo);
     Modo modo() const { return _modo; }
-    void setAlineacion(Qt::Alignment a);
+    void setAlineacion(Qt::Alignment a) { _alineacion = a; }
 
-    // The text as shown at the current width (elided, or whole).
-    QString textoVisible() const;
-    // The scale the text is drawn at in the shrink mode (1 when it fits).
-    double escala() const;
+    // The text as shown at `ancho` (elided, or whole).
+    QString textoVisible(int ancho) const;
+    // The scale the text is drawn at `ancho` in the shrink mode (1 when it fits).
+    double escala(int ancho) const;
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return _modo == Modo::ajustar; }
-    int heightForWidth(int ancho) const override;
+    QSizePolicy politica() const;
+    QSize sizeHint() const;
+    QSize minimumSizeHint() const;
+    bool ajusta() const { return _modo == Modo::ajustar; }
+    int heightForWidth(int ancho) const;
 
-protected:
-    void paintEvent(QPaintEvent*) override;
+    // Paints into `caja`, the label's whole rectangle.
+    void pintar(QPainter& p, const QRectF& caja, const TPalette& paleta) const;
 
 private:
-    void actualizarPolitica();
     double anchoTexto() const;
     // One line on the font's natural line box (see altoLinea in the theme).
     int alturaLinea() const;
@@ -64,4 +70,40 @@ private:
     TColor _color;
     Modo _modo = Modo::ajustar;
     Qt::Alignment _alineacion = Qt::AlignLeft | Qt::AlignVCenter;
+};
+
+class TEtiqueta : public QWidget {
+    Q_OBJECT
+public:
+    using Modo = TextoEtiqueta::Modo;
+
+    TEtiqueta(const QString& texto, double px, int peso = 400, TColor color = &TPalette::texto,
+              QWidget* parent = nullptr);
+    TEtiqueta(const QString& texto, const TipoTexto& tipo, TColor color = &TPalette::texto, QWidget* parent = nullptr);
+
+    QString texto() const { return _t.texto(); }
+    void setTexto(const QString& texto);
+    void setFuente(double px, int peso, double espaciado = 0.0);
+    void setFuente(const TipoTexto& tipo);
+    QFont fuenteTexto() const { return _t.fuente(); }
+    void setColor(TColor color);
+    void setModo(Modo modo);
+    Modo modo() const { return _t.modo(); }
+    void setAlineacion(Qt::Alignment a);
+
+    // The text as shown at the current width (elided, or whole).
+    QString textoVisible() const { return _t.textoVisible(width()); }
+    // The scale the text is drawn at in the shrink mode (1 when it fits).
+    double escala() const { return _t.escala(width()); }
+
+    QSize sizeHint() const override { return _t.sizeHint(); }
+    QSize minimumSizeHint() const override { return _t.minimumSizeHint(); }
+    bool hasHeightForWidth() const override { return _t.ajusta(); }
+    int heightForWidth(int ancho) const override { return _t.heightForWidth(ancho); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    TextoEtiqueta _t;
 };

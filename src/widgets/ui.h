@@ -8,6 +8,7 @@
 #include "theme/t_theme.h"
 #include "widgets/etiqueta.h"
 #include "widgets/flujo.h"
+#include "widgets/pieza.h"
 #include "widgets/ui_botones.h"
 #include "widgets/ui_busqueda.h"
 #include "widgets/ui_encabezado.h"

@@ -72,7 +72,7 @@ void PageHeader::disponer(bool esCompacto)
 // ---- CardTitle -------------------------------------------------------------------------------------------
 
 CardTitle::CardTitle(const QString& titulo, const QString& subtitulo, QWidget* trailing, QWidget* parent)
-    : QWidget(parent)
+    : TLienzo(parent)
 {
     using namespace metrica;
     auto* fila = new QHBoxLayout(this);
@@ -81,13 +81,11 @@ CardTitle::CardTitle(const QString& titulo, const QString& subtitulo, QWidget* t
     auto* columna = new QVBoxLayout;
     columna->setSpacing(subtituloTarjeta);
     columna->setContentsMargins(0, 0, 0, 0);
-    auto* t1 = new TEtiqueta(titulo, rampa::tituloTarjeta, &TPalette::texto, this);
-    t1->setObjectName(QStringLiteral("tituloTarjeta"));
-    columna->addWidget(t1);
-    _subtitulo = new TEtiqueta(subtitulo, rampa::subtituloTarjeta, &TPalette::textoSuave, this);
-    _subtitulo->setObjectName(QStringLiteral("subtituloTarjeta"));
+    _titulo = poner(columna, new PiezaTexto(this, titulo, rampa::tituloTarjeta, &TPalette::texto));
+    _titulo->setNombre(QStringLiteral("tituloTarjeta"));
+    _subtitulo = poner(columna, new PiezaTexto(this, subtitulo, rampa::subtituloTarjeta, &TPalette::textoSuave));
+    _subtitulo->setNombre(QStringLiteral("subtituloTarjeta"));
     _subtitulo->setVisible(!subtitulo.isEmpty());
-    columna->addWidget(_subtitulo);
     fila->addLayout(columna, 1);
     if (trailing)
         fila->addWidget(trailing, 0, Qt::AlignVCenter);

@@ -4,6 +4,7 @@
 
 #include "theme/t_theme.h"
 #include "widgets/etiqueta.h"
+#include "widgets/pieza.h"
 
 #include <QList>
 #include <QWidget>
@@ -36,15 +37,19 @@ private:
     QBoxLayout* _fila;
 };
 
-// A card's heading with an optional subtitle and an element at its right end; 16 below it.
-class CardTitle : public QWidget {
+// A card's heading with an optional subtitle and an element at its right end; 16 below it. Its texts are
+// painted items: every card has one.
+class CardTitle : public TLienzo {
     Q_OBJECT
 public:
     CardTitle(const QString& titulo, const QString& subtitulo = {}, QWidget* trailing = nullptr,
               QWidget* parent = nullptr);
     // An empty subtitle takes no room.
     void setSubtitulo(const QString& subtitulo);
+    QString titulo() const { return _titulo->texto(); }
+    QString subtitulo() const { return _subtitulo->texto(); }
 
 private:
-    TEtiqueta* _subtitulo;
+    PiezaTexto* _titulo;
+    PiezaTexto* _subtitulo;
 };

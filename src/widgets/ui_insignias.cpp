@@ -141,8 +141,38 @@ void DeltaBadge::paintEvent(QPaintEvent*)
 
 // ---- Pill ------------------------------------------------------------------------------------------------
 
+QSize DibujoPildora::medida() const
+{
+    using namespace metrica;
+    const QFont f = fuenteInsignia();
+    const double ancho = rellenoPillH + (punto ? pillPunto + pillHuecoPunto : 0)
+        + QFontMetricsF(f).horizontalAdvance(texto) + rellenoPillH;
+    return QSize(int(std::ceil(ancho)), enPixeles(rellenoPillV + altoLinea(f) + rellenoPillV));
+}
+
+void DibujoPildora::pintar(QPainter& g, const QRectF& r, const TPalette& p) const
+{
+    using namespace metrica;
+    g.setRenderHint(QPainter::Antialiasing);
+    const double radio = std::min(radioInsignia, r.height() / 2);
+    g.setPen(Qt::NoPen);
+    g.setBrush(fondo.en(p, &TPalette::fondo));
+    g.drawRoundedRect(r, radio, radio);
+    const QColor c = color.en(p, &TPalette::texto);
+    double x = rellenoPillH;
+    if (punto) {
+        g.setBrush(c);
+        g.drawEllipse(QPointF(x + pillPunto / 2.0, r.center().y()), pillPunto / 2.0, pillPunto / 2.0);
+        x += pillPunto + pillHuecoPunto;
+    }
+    g.setFont(fuenteInsignia());
+    g.setPen(c);
+    pintarLinea(g, QRectF(x, 0, r.width() - x - rellenoPillH + 1, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                texto);
+}
+
 Pill::Pill(const QString& texto, TColor color, TColor fondo, bool punto, QWidget* parent)
-    : QWidget(parent), _texto(texto), _color(color), _fondo(fondo), _punto(punto)
+    : QWidget(parent), _d{texto, color, fondo, punto}
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     repintarConTema(this);
@@ -150,51 +180,24 @@ Pill::Pill(const QString& texto, TColor color, TColor fondo, bool punto, QWidget
 
 void Pill::setTexto(const QString& texto)
 {
-    if (texto == _texto)
+    if (texto == _d.texto)
         return;
-    _texto = texto;
+    _d.texto = texto;
     updateGeometry();
     update();
 }
 
 void Pill::setColores(TColor color, TColor fondo)
 {
-    _color = color;
-    _fondo = fondo;
+    _d.color = color;
+    _d.fondo = fondo;
     update();
-}
-
-QSize Pill::sizeHint() const
-{
-    using namespace metrica;
-    const QFont f = fuenteInsignia();
-    const double ancho = rellenoPillH + (_punto ? pillPunto + pillHuecoPunto : 0)
-        + QFontMetricsF(f).horizontalAdvance(_texto) + rellenoPillH;
-    return QSize(int(std::ceil(ancho)), enPixeles(rellenoPillV + altoLinea(f) + rellenoPillV));
 }
 
 void Pill::paintEvent(QPaintEvent*)
 {
-    using namespace metrica;
-    const TPalette& p = t(this);
     QPainter g(this);
-    g.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = rect();
-    const double radio = std::min(radioInsignia, r.height() / 2);
-    g.setPen(Qt::NoPen);
-    g.setBrush(_fondo.en(p, &TPalette::fondo));
-    g.drawRoundedRect(r, radio, radio);
-    const QColor color = _color.en(p, &TPalette::texto);
-    double x = rellenoPillH;
-    if (_punto) {
-        g.setBrush(color);
-        g.drawEllipse(QPointF(x + pillPunto / 2.0, r.center().y()), pillPunto / 2.0, pillPunto / 2.0);
-        x += pillPunto + pillHuecoPunto;
-    }
-    g.setFont(fuenteInsignia());
-    g.setPen(color);
-    pintarLinea(g, QRectF(x, 0, r.width() - x - rellenoPillH + 1, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                _texto);
+    _d.pintar(g, rect(), t(this));
 }
 
 MargenPill::MargenPill(double porcentaje, QWidget* parent)
@@ -222,12 +225,17 @@ QSize Initials::sizeHint() const
     return {l, l};
 }
 
+void pintarInicialesCentradas(QPainter& g, const QRectF& area, const QString& nombre, double lado,
+                              const TPalette& paleta)
+{
+    g.setRenderHint(QPainter::Antialiasing);
+    QRectF caja(0, 0, lado, lado);
+    caja.moveCenter(area.center());
+    pintarIniciales(g, caja, nombre, paleta);
+}
+
 void Initials::paintEvent(QPaintEvent*)
 {
     QPainter g(this);
-    g.setRenderHint(QPainter::Antialiasing);
-    QRectF caja(0, 0, _lado, _lado);
-    caja.moveCenter(QRectF(rect()).center());
-    pintarIniciales(g, caja, _nombre, t(this));
+    pintarInicialesCentradas(g, QRectF(rect()), _nombre, _lado, t(this));
 }
-

@@ -46,27 +46,34 @@ private:
     double _delta;
 };
 
-// A small rounded label in a colour on a background, with an optional leading dot.
+// A small rounded label in a colour on a background, with an optional leading dot: what the pill widget
+// and the painted pill item draw.
+struct DibujoPildora {
+    QString texto;
+    TColor color;
+    TColor fondo;
+    bool punto;
+    QSize medida() const;
+    void pintar(QPainter& p, const QRectF& caja, const TPalette& paleta) const;
+};
+
 class Pill : public QWidget {
     Q_OBJECT
 public:
     Pill(const QString& texto, TColor color, TColor fondo, bool punto = false, QWidget* parent = nullptr);
     void setTexto(const QString& texto);
     void setColores(TColor color, TColor fondo);
-    QString texto() const { return _texto; }
-    TColor color() const { return _color; }
-    TColor fondo() const { return _fondo; }
-    QSize sizeHint() const override;
+    QString texto() const { return _d.texto; }
+    TColor color() const { return _d.color; }
+    TColor fondo() const { return _d.fondo; }
+    QSize sizeHint() const override { return _d.medida(); }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    QString _texto;
-    TColor _color;
-    TColor _fondo;
-    bool _punto;
+    DibujoPildora _d;
 };
 
 // A margin in percent as a pill coloured by `colorMargen`.
@@ -75,6 +82,10 @@ class MargenPill : public Pill {
 public:
     explicit MargenPill(double porcentaje, QWidget* parent = nullptr);
 };
+
+// A name's initials on a `lado` rounded square in the name's colour pair, centred in `area`.
+void pintarInicialesCentradas(QPainter& p, const QRectF& area, const QString& nombre, double lado,
+                              const TPalette& paleta);
 
 // A name's initials on a rounded square in the name's colour pair.
 class Initials : public QWidget {

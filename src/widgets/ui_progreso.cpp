@@ -1,5 +1,7 @@
 #include "widgets/ui_progreso.h"
 
+#include "widgets/barra_progreso.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -45,21 +47,26 @@ QSize TProgress::sizeHint() const
     return QSize(120, int(std::ceil(_alto)));
 }
 
-void TProgress::paintEvent(QPaintEvent*)
+void pintarBarraProgreso(QPainter& g, const QRectF& area, double valor, double alto, TColor color,
+                         const TPalette& p)
 {
-    const TPalette& p = t(this);
-    QPainter g(this);
     g.setRenderHint(QPainter::Antialiasing);
-    QRectF pista(0, (height() - _alto) / 2.0, width(), _alto);
-    const double radio = std::min(_alto, pista.height() / 2);
+    QRectF pista(area.left(), area.top() + (area.height() - alto) / 2.0, area.width(), alto);
+    const double radio = std::min(alto, pista.height() / 2);
     QPainterPath forma;
     forma.addRoundedRect(pista, radio, radio);
     g.fillPath(forma, p.borde);
-    if (_valor > 0) {
+    if (valor > 0) {
         g.setClipPath(forma);
-        g.fillRect(QRectF(pista.left(), pista.top(), pista.width() * _valor, pista.height()),
-                   _color.en(p, &TPalette::acento));
+        g.fillRect(QRectF(pista.left(), pista.top(), pista.width() * valor, pista.height()),
+                   color.en(p, &TPalette::acento));
     }
+}
+
+void TProgress::paintEvent(QPaintEvent*)
+{
+    QPainter g(this);
+    pintarBarraProgreso(g, QRectF(0, 0, width(), height()), _valor, _alto, _color, t(this));
 }
 
 

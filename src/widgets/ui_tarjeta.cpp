@@ -1,5 +1,6 @@
 #include "widgets/ui_tarjeta.h"
 
+#include "widgets/pieza.h"
 #include "widgets/ui_insignias.h"
 
 #include <QBoxLayout>
@@ -43,9 +44,28 @@ double onda::opacidad(bool pulsado, double progreso)
     return pulsado ? 1.0 : std::clamp((1.0 - progreso) / 0.4, 0.0, 1.0);
 }
 
+QSize DibujoIcono::medida() const
+{
+    const int l = int(std::ceil(std::max(lado, px)));
+    return {l, l};
+}
+
+void DibujoIcono::pintar(QPainter& g, const QRectF& area, const TPalette& p) const
+{
+    g.setRenderHint(QPainter::Antialiasing);
+    QRectF caja(0, 0, std::max(lado, px), std::max(lado, px));
+    caja.moveCenter(area.center());
+    if (!fondo.vacio()) {
+        g.setPen(Qt::NoPen);
+        g.setBrush(fondo.en(p));
+        g.drawRoundedRect(caja, radio, radio);
+    }
+    pintarIcono(g, caja, nombre, color.en(p, &TPalette::texto), px);
+}
+
 TIcono::TIcono(const QString& nombre, double px, TColor color, TColor fondo, double lado, double radio,
                QWidget* parent)
-    : QWidget(parent), _nombre(nombre), _px(px), _color(color), _fondo(fondo), _lado(lado), _radio(radio)
+    : QWidget(parent), _d{nombre, px, color, fondo, lado, radio}
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -54,38 +74,23 @@ TIcono::TIcono(const QString& nombre, double px, TColor color, TColor fondo, dou
 
 void TIcono::setIcono(const QString& nombre)
 {
-    if (nombre == _nombre)
+    if (nombre == _d.nombre)
         return;
-    _nombre = nombre;
+    _d.nombre = nombre;
     update();
 }
 
 void TIcono::setColores(TColor color, TColor fondo)
 {
-    _color = color;
-    _fondo = fondo;
+    _d.color = color;
+    _d.fondo = fondo;
     update();
-}
-
-QSize TIcono::sizeHint() const
-{
-    const int l = int(std::ceil(std::max(_lado, _px)));
-    return {l, l};
 }
 
 void TIcono::paintEvent(QPaintEvent*)
 {
-    const TPalette& p = t(this);
     QPainter g(this);
-    g.setRenderHint(QPainter::Antialiasing);
-    QRectF caja(0, 0, std::max(_lado, _px), std::max(_lado, _px));
-    caja.moveCenter(QRectF(rect()).center());
-    if (!_fondo.vacio()) {
-        g.setPen(Qt::NoPen);
-        g.setBrush(_fondo.en(p));
-        g.drawRoundedRect(caja, _radio, _radio);
-    }
-    pintarIcono(g, caja, _nombre, _color.en(p, &TPalette::texto), _px);
+    _d.pintar(g, QRectF(rect()), t(this));
 }
 
 // ---- TCard -----------------------------------------------------------------------------------------------
@@ -119,7 +124,7 @@ void TCard::setOnTap(std::function<void()> alTocar)
     update();
 }
 
-void TCard::paintEvent(QPaintEvent*)
+void TCard::paintEvent(QPaintEvent* e)
 {
     const TPalette& p = t(this);
     QPainter g(this);
@@ -151,6 +156,8 @@ void TCard::paintEvent(QPaintEvent*)
     g.setPen(QPen(foco ? p.acento : p.borde, foco ? 2.0 : 1.0));
     g.setBrush(Qt::NoBrush);
     g.drawPath(forma);
+    g.end();
+    pintarPiezas(this, e->rect());
 }
 
 void TCard::mousePressEvent(QMouseEvent* e)
@@ -245,26 +252,23 @@ StatTile::StatTile(const QString& label, const QString& valor, const QString& ic
     using namespace metrica;
     _arriba = new QHBoxLayout;
     _arriba->setContentsMargins(0, 0, 0, 0);
-    _arriba->addWidget(new TIcono(icono, iconoCifra, colorIcono, fondoIcono, cajaIconoCifra, radioCajaIcono, this));
+    poner(_arriba, new PiezaIcono(this, icono, iconoCifra, colorIcono, fondoIcono, cajaIconoCifra, radioCajaIcono));
     _arriba->addStretch(1);
     setCambio(delta);
     cuerpo()->addLayout(_arriba);
     cuerpo()->addSpacing(cifraEtiqueta);
 
-    auto* l = new TEtiqueta(label, rampa::etiquetaCifra, &TPalette::textoSuave, this);
-    l->setObjectName(QStringLiteral("etiquetaCifra"));
-    cuerpo()->addWidget(l);
+    auto* l = poner(cuerpo(), new PiezaTexto(this, label, rampa::etiquetaCifra, &TPalette::textoSuave));
+    l->setNombre(QStringLiteral("etiquetaCifra"));
     cuerpo()->addSpacing(cifraValor);
-    _valor = new TEtiqueta(valor, rampa::valorCifra, &TPalette::texto, this);
-    _valor->setModo(TEtiqueta::Modo::encoger);
-    _valor->setObjectName(QStringLiteral("valorCifra"));
-    cuerpo()->addWidget(_valor);
-    _hint = new TEtiqueta(hint, rampa::pistaCifra, &TPalette::textoSuave, this);
-    _hint->setModo(TEtiqueta::Modo::elidir);
-    _hint->setObjectName(QStringLiteral("pistaCifra"));
+    _valor = poner(cuerpo(), new PiezaTexto(this, valor, rampa::valorCifra, &TPalette::texto));
+    _valor->setModo(PiezaTexto::Modo::encoger);
+    _valor->setNombre(QStringLiteral("valorCifra"));
     _espacioHint = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
     cuerpo()->addItem(_espacioHint);
-    cuerpo()->addWidget(_hint);
+    _hint = poner(cuerpo(), new PiezaTexto(this, hint, rampa::pistaCifra, &TPalette::textoSuave));
+    _hint->setModo(PiezaTexto::Modo::elidir);
+    _hint->setNombre(QStringLiteral("pistaCifra"));
     cuerpo()->addStretch(1);
     setHint(hint);
 }
@@ -308,12 +312,18 @@ EmptyState::EmptyState(const QString& icono, const QString& mensaje, QWidget* pa
     auto* columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, vacioMargen, 0, vacioMargen);
     columna->setSpacing(0);
-    columna->addWidget(
-        new TIcono(icono, iconoVacio, &TPalette::acento, &TPalette::acentoSuave, circuloVacio, circuloVacio / 2, this),
-        0, Qt::AlignHCenter);
+    poner(columna,
+          new PiezaIcono(this, icono, iconoVacio, &TPalette::acento, &TPalette::acentoSuave, circuloVacio,
+                         circuloVacio / 2),
+          0, Qt::AlignHCenter);
     columna->addSpacing(vacioHueco);
-    auto* texto = new TEtiqueta(mensaje, rampa::mensajeVacio, &TPalette::textoSuave, this);
+    auto* texto = poner(columna, new PiezaTexto(this, mensaje, rampa::mensajeVacio, &TPalette::textoSuave));
     texto->setAlineacion(Qt::AlignHCenter | Qt::AlignTop);
-    texto->setObjectName(QStringLiteral("mensajeVacio"));
-    columna->addWidget(texto);
+    texto->setNombre(QStringLiteral("mensajeVacio"));
+    repintarConTema(this);
+}
+
+void EmptyState::paintEvent(QPaintEvent* e)
+{
+    pintarPiezas(this, e->rect());
 }

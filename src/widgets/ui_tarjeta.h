@@ -12,6 +12,7 @@
 #include <optional>
 
 class DeltaBadge;
+class PiezaTexto;
 class QHBoxLayout;
 class QSpacerItem;
 class QVariantAnimation;
@@ -27,7 +28,19 @@ double opacidad(bool pulsado, double progreso);
 } // namespace onda
 
 // A Material icon in a colour, optionally on a filled box (`lado` square with `radio` corners; a radius
-// of half the side gives a circle).
+// of half the side gives a circle): what the icon widget and the painted icon item draw.
+struct DibujoIcono {
+    QString nombre;
+    double px;
+    TColor color;
+    TColor fondo;
+    double lado;
+    double radio;
+    QSize medida() const;
+    // Centred in `area`.
+    void pintar(QPainter& p, const QRectF& area, const TPalette& paleta) const;
+};
+
 class TIcono : public QWidget {
     Q_OBJECT
 public:
@@ -35,19 +48,14 @@ public:
            QWidget* parent = nullptr);
     void setIcono(const QString& nombre);
     void setColores(TColor color, TColor fondo = {});
-    QString nombre() const { return _nombre; }
-    QSize sizeHint() const override;
+    QString nombre() const { return _d.nombre; }
+    QSize sizeHint() const override { return _d.medida(); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    QString _nombre;
-    double _px;
-    TColor _color;
-    TColor _fondo;
-    double _lado;
-    double _radio;
+    DibujoIcono _d;
 };
 
 // A 1 px line in `borde`, across its parent.
@@ -111,7 +119,8 @@ public:
     void setHint(const QString& hint);
     // None: no badge.
     void setCambio(std::optional<double> delta);
-    TEtiqueta* etiquetaValor() const { return _valor; }
+    // The value's text, painted by the tile.
+    PiezaTexto* etiquetaValor() const { return _valor; }
 
 private:
     QHBoxLayout* _arriba;
@@ -119,8 +128,8 @@ private:
     // What was set last: a refill that sets the same again changes no layout.
     std::optional<double> _delta;
     bool _hintPuesto = false;
-    TEtiqueta* _valor;
-    TEtiqueta* _hint;
+    PiezaTexto* _valor;
+    PiezaTexto* _hint;
     // The gap above the hint, there only while there is a hint.
     QSpacerItem* _espacioHint;
 };
@@ -130,4 +139,7 @@ class EmptyState : public QWidget {
     Q_OBJECT
 public:
     EmptyState(const QString& icono, const QString& mensaje, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
 };

@@ -459,12 +459,12 @@ private Q_SLOTS:
         tile.show();
         tile.layout()->activate();
         QCOMPARE(tile.etiquetaValor()->escala(), 1.0);
-        const int alto = tile.etiquetaValor()->height();
+        const int alto = tile.etiquetaValor()->geometry().height();
         tile.resize(140, 200);
         tile.layout()->activate();
         QVERIFY(tile.etiquetaValor()->escala() < 1.0);
-        QCOMPARE(tile.etiquetaValor()->height(), alto);
-        auto* pista = tile.findChild<TEtiqueta*>(QStringLiteral("pistaCifra"));
+        QCOMPARE(tile.etiquetaValor()->geometry().height(), alto);
+        auto* pista = buscarPieza<PiezaTexto>(&tile, QStringLiteral("pistaCifra"));
         QVERIFY(pista->textoVisible().endsWith(QChar(0x2026)));
     }
 
@@ -601,7 +601,7 @@ private Q_SLOTS:
                      &TPalette::acentoSuave, QStringLiteral("3 órdenes"));
         StatTile sin(QStringLiteral("Ventas"), QStringLiteral("$ 10,00"), QStringLiteral("payments"), &TPalette::acento,
                      &TPalette::acentoSuave);
-        const int pista = con.findChild<TEtiqueta*>(QStringLiteral("pistaCifra"))->sizeHint().height();
+        const int pista = buscarPieza<PiezaTexto>(&con, QStringLiteral("pistaCifra"))->sizeHint().height();
         QCOMPARE(con.sizeHint().height() - sin.sizeHint().height(), pista + metrica::cifraPista);
         con.setHint({});
         QCOMPARE(con.sizeHint().height(), sin.sizeHint().height());

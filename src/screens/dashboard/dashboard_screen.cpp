@@ -6,17 +6,22 @@
 #include "data/store.h"
 #include "base/reloj_app.h"
 #include "widgets/grafico_vista.h"
+#include "widgets/barra_progreso.h"
 #include "widgets/flujo.h"
+#include "widgets/pieza.h"
 #include "widgets/refresco.h"
 #include "widgets/tono.h"
 #include "widgets/ui.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -55,37 +60,69 @@ protected:
 };
 
 // The rank of a best seller on its small rounded box.
-class Puesto : public QWidget {
+class Puesto : public Pieza {
 public:
-    explicit Puesto(QWidget* parent) : QWidget(parent)
+    explicit Puesto(QWidget* anfitrion) : Pieza(anfitrion)
     {
-        setFixedSize(int(metrica::dashboard::insigniaPuesto), int(metrica::dashboard::insigniaPuesto));
-        repintarConTema(this);
+        setFixedSize({int(metrica::dashboard::insigniaPuesto), int(metrica::dashboard::insigniaPuesto)});
     }
     void setPuesto(int puesto)
     {
         if (puesto == _puesto)
             return;
         _puesto = puesto;
-        update();
+        repintar();
     }
-
-protected:
-    void paintEvent(QPaintEvent*) override
+    void pintar(QPainter& p, const TPalette& pal) const override
     {
-        const TPalette& pal = t(this);
-        QPainter p(this);
+        const QRectF caja(QPointF(0, 0), geometry().size());
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(_puesto == 1 ? pal.avisoSuave : pal.fondo);
-        p.drawRoundedRect(QRectF(rect()), metrica::dashboard::radioPuesto, metrica::dashboard::radioPuesto);
+        p.drawRoundedRect(caja, metrica::dashboard::radioPuesto, metrica::dashboard::radioPuesto);
         p.setPen(_puesto == 1 ? pal.aviso : pal.textoSuave);
         p.setFont(fuente(rampa::dashboard::puesto));
-        pintarLinea(p, QRectF(rect()), Qt::AlignCenter, QString::number(_puesto));
+        pintarLinea(p, caja, Qt::AlignCenter, QString::number(_puesto));
     }
+
+protected:
+    // Of a fixed size, with no hint of its own.
+    QSize medida() const override { return {-1, -1}; }
+    QSizePolicy politica() const override { return {QSizePolicy::Preferred, QSizePolicy::Preferred}; }
 
 private:
     int _puesto = 0;
+};
+
+// A list row's bar, as the progress bar widget draws it.
+class Barra : public Pieza {
+public:
+    Barra(QWidget* anfitrion, TColor color) : Pieza(anfitrion), _color(color) {}
+    void setValor(double valor)
+    {
+        if (valorProgreso(valor) == _valor)
+            return;
+        _valor = valorProgreso(valor);
+        repintar();
+    }
+    void setColor(TColor color)
+    {
+        _color = color;
+        repintar();
+    }
+    void pintar(QPainter& p, const TPalette& pal) const override
+    {
+        pintarBarraProgreso(p, QRectF(QPointF(0, 0), geometry().size()), _valor, metrica::dashboard::altoBarraLista,
+                            _color, pal);
+    }
+
+protected:
+    QSize medida() const override { return {120, int(std::ceil(metrica::dashboard::altoBarraLista))}; }
+    QSizePolicy politica() const override { return {QSizePolicy::Expanding, QSizePolicy::Fixed}; }
+
+private:
+    double _valor = 0;
+    TColor _color;
 };
 
 } // namespace
@@ -99,8 +136,9 @@ public:
     int relleno = metrica::rellenoHero;
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* e) override
     {
+        {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath forma;
@@ -118,6 +156,8 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(c);
         p.drawEllipse(circulo);
+        }
+        pintarPiezas(this, e->rect());
     }
 };
 
@@ -130,20 +170,17 @@ public:
         auto* fila = new QHBoxLayout(this);
         fila->setContentsMargins(metrica::dashboard::rellenoChipHero);
         fila->setSpacing(metrica::dashboard::chipIconoTexto);
-        _icono = new TIcono(chip.icono, metrica::dashboard::iconoChipHero, blanco(1), {}, 0, 0, this);
-        fila->addWidget(_icono);
+        _icono = poner(fila, new PiezaIcono(this, chip.icono, metrica::dashboard::iconoChipHero, blanco(1)));
         auto* columna = new QVBoxLayout;
         columna->setSpacing(0);
-        _valor = new TEtiqueta(chip.valor, rampa::dashboard::valorChip, blanco(1), this);
-        _valor->setObjectName(QStringLiteral("valorChip"));
-        columna->addWidget(_valor);
-        _etiqueta = new TEtiqueta(chip.etiqueta, rampa::dashboard::etiquetaChip, blanco(0.8), this);
-        columna->addWidget(_etiqueta);
+        _valor = poner(columna, new PiezaTexto(this, chip.valor, rampa::dashboard::valorChip, blanco(1)));
+        _valor->setNombre(QStringLiteral("valorChip"));
+        _etiqueta = poner(columna, new PiezaTexto(this, chip.etiqueta, rampa::dashboard::etiquetaChip, blanco(0.8)));
         fila->addLayout(columna);
         if (chip.tocable) {
             fila->addSpacing(metrica::dashboard::chipTextoFlecha - metrica::dashboard::chipIconoTexto);
-            fila->addWidget(new TIcono(QStringLiteral("chevron_right"), metrica::dashboard::flechaChipHero, blanco(0.7),
-                                       {}, 0, 0, this));
+            poner(fila, new PiezaIcono(this, QStringLiteral("chevron_right"), metrica::dashboard::flechaChipHero,
+                                       blanco(0.7)));
         }
     }
     bool tocable() const { return _tocable; }
@@ -155,39 +192,40 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* e) override
     {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(blanco(underMouse() && _alTocar ? 0.22 : 0.14));
-        p.drawRoundedRect(QRectF(rect()), metrica::dashboard::radioChipHero, metrica::dashboard::radioChipHero);
+        {
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(blanco(underMouse() && _alTocar ? 0.22 : 0.14));
+            p.drawRoundedRect(QRectF(rect()), metrica::dashboard::radioChipHero, metrica::dashboard::radioChipHero);
+        }
+        pintarPiezas(this, e->rect());
     }
     void enterEvent(QEnterEvent*) override { update(); }
     void leaveEvent(QEvent*) override { update(); }
 
 private:
     bool _tocable;
-    TIcono* _icono;
-    TEtiqueta* _valor;
-    TEtiqueta* _etiqueta;
+    PiezaIcono* _icono;
+    PiezaTexto* _valor;
+    PiezaTexto* _etiqueta;
 };
 
 // A legend row of the categories card: the colour square, the name and the share.
-class FilaLeyenda : public QWidget {
+class FilaLeyenda : public TLienzo {
 public:
     FilaLeyenda()
     {
         auto* r = new QHBoxLayout(this);
         r->setContentsMargins(0, metrica::dashboard::filaLeyenda, 0, metrica::dashboard::filaLeyenda);
         r->setSpacing(metrica::dashboard::cuadroTexto);
-        _cuadro = new TIcono({}, 0, QColor(), QColor(), metrica::cuadroLeyenda, metrica::radioCuadroLeyenda, this);
-        r->addWidget(_cuadro);
-        _nombre = new TEtiqueta(QString(), rampa::dashboard::leyenda, &TPalette::texto, this);
-        _nombre->setModo(TEtiqueta::Modo::elidir);
-        r->addWidget(_nombre, 1);
-        _parte = new TEtiqueta(QString(), rampa::dashboard::leyendaParte, &TPalette::texto, this);
-        r->addWidget(_parte);
+        _cuadro = poner(r, new PiezaIcono(this, {}, 0, QColor(), QColor(), metrica::cuadroLeyenda,
+                                          metrica::radioCuadroLeyenda));
+        _nombre = poner(r, new PiezaTexto(this, QString(), rampa::dashboard::leyenda, &TPalette::texto), 1);
+        _nombre->setModo(PiezaTexto::Modo::elidir);
+        _parte = poner(r, new PiezaTexto(this, QString(), rampa::dashboard::leyendaParte, &TPalette::texto));
     }
     // Colour setters repaint whatever they are given: only a new colour is set.
     void mostrar(const dashboard::EntradaCategoria& e)
@@ -202,13 +240,13 @@ public:
 
 private:
     QColor _color;
-    TIcono* _cuadro;
-    TEtiqueta* _nombre;
-    TEtiqueta* _parte;
+    PiezaIcono* _cuadro;
+    PiezaTexto* _nombre;
+    PiezaTexto* _parte;
 };
 
 // A product to restock: its name and "stock / min" over a bar, in the warning or the danger colour.
-class FilaStockVista : public QWidget {
+class FilaStockVista : public TLienzo {
 public:
     FilaStockVista()
     {
@@ -216,15 +254,12 @@ public:
         auto* l = columnaSinMargen(this);
         l->setContentsMargins(0, 0, 0, metrica::dashboard::bajoFilaStock);
         auto* r = new QHBoxLayout;
-        _nombre = new TEtiqueta(QString(), rampa::nombreLista, &TPalette::texto, this);
-        _nombre->setModo(TEtiqueta::Modo::elidir);
-        r->addWidget(_nombre, 1);
-        _cifras = new TEtiqueta(QString(), rampa::dashboard::cifraLista, &TPalette::aviso, this);
-        r->addWidget(_cifras);
+        _nombre = poner(r, new PiezaTexto(this, QString(), rampa::nombreLista, &TPalette::texto), 1);
+        _nombre->setModo(PiezaTexto::Modo::elidir);
+        _cifras = poner(r, new PiezaTexto(this, QString(), rampa::dashboard::cifraLista, &TPalette::aviso));
         l->addLayout(r);
         l->addSpacing(metrica::dashboard::sobreBarra);
-        _barra = new TProgress(0, &TPalette::aviso, metrica::dashboard::altoBarraLista, this);
-        l->addWidget(_barra);
+        _barra = poner(l, new Barra(this, &TPalette::aviso));
     }
     void mostrar(const dashboard::FilaStock& f)
     {
@@ -242,13 +277,13 @@ public:
 private:
     // Built in the warning colour.
     bool _agotado = false;
-    TEtiqueta* _nombre;
-    TEtiqueta* _cifras;
-    TProgress* _barra;
+    PiezaTexto* _nombre;
+    PiezaTexto* _cifras;
+    Barra* _barra;
 };
 
 // A best seller: the rank, name and revenue over a bar in its category's colour, and the units sold.
-class FilaTopVista : public QWidget {
+class FilaTopVista : public TLienzo {
 public:
     FilaTopVista()
     {
@@ -256,23 +291,18 @@ public:
         auto* fila = new QHBoxLayout(this);
         fila->setContentsMargins(0, 0, 0, metrica::dashboard::bajoFilaTop);
         fila->setSpacing(metrica::dashboard::puestoTexto);
-        _puesto = new Puesto(this);
-        fila->addWidget(_puesto, 0, Qt::AlignTop);
+        _puesto = poner(fila, new Puesto(this), 0, Qt::AlignTop);
         auto* col = new QVBoxLayout;
         col->setSpacing(0);
         auto* r = new QHBoxLayout;
-        _nombre = new TEtiqueta(QString(), rampa::nombreLista, &TPalette::texto, this);
-        _nombre->setModo(TEtiqueta::Modo::elidir);
-        r->addWidget(_nombre, 1);
-        _ingresos = new TEtiqueta(QString(), rampa::montoLista, &TPalette::texto, this);
-        r->addWidget(_ingresos);
+        _nombre = poner(r, new PiezaTexto(this, QString(), rampa::nombreLista, &TPalette::texto), 1);
+        _nombre->setModo(PiezaTexto::Modo::elidir);
+        _ingresos = poner(r, new PiezaTexto(this, QString(), rampa::montoLista, &TPalette::texto));
         col->addLayout(r);
         col->addSpacing(metrica::dashboard::sobreBarra);
-        _barra = new TProgress(0, QColor(), metrica::dashboard::altoBarraLista, this);
-        col->addWidget(_barra);
+        _barra = poner(col, new Barra(this, QColor()));
         col->addSpacing(metrica::dashboard::bajoBarra);
-        _vendidos = new TEtiqueta(QString(), rampa::pieLista, &TPalette::textoSuave, this);
-        col->addWidget(_vendidos);
+        _vendidos = poner(col, new PiezaTexto(this, QString(), rampa::pieLista, &TPalette::textoSuave));
         fila->addLayout(col, 1);
     }
     void mostrar(const dashboard::FilaTop& f)
@@ -291,10 +321,10 @@ public:
 private:
     QColor _color;
     Puesto* _puesto;
-    TEtiqueta* _nombre;
-    TEtiqueta* _ingresos;
-    TProgress* _barra;
-    TEtiqueta* _vendidos;
+    PiezaTexto* _nombre;
+    PiezaTexto* _ingresos;
+    Barra* _barra;
+    PiezaTexto* _vendidos;
 };
 
 } // namespace dashboard
@@ -462,16 +492,13 @@ QWidget* DashboardScreen::_hero()
     hero->setObjectName(QStringLiteral("hero"));
     auto* l = new QVBoxLayout(hero);
     l->setSpacing(0);
-    _saludo = new TEtiqueta(QString(), rampa::saludoHero, blanco(0.85), hero);
-    _saludo->setObjectName(QStringLiteral("saludo"));
-    l->addWidget(_saludo);
+    _saludo = poner(l, new PiezaTexto(hero, QString(), rampa::saludoHero, blanco(0.85)));
+    _saludo->setNombre(QStringLiteral("saludo"));
     l->addSpacing(metrica::dashboard::bajoSaludo);
-    _ventasHoy = new TEtiqueta(QString(), rampa::ventasHero, blanco(1), hero);
-    _ventasHoy->setModo(TEtiqueta::Modo::encoger);
-    _ventasHoy->setObjectName(QStringLiteral("ventasHoy"));
-    l->addWidget(_ventasHoy);
-    _lineaHoy = new TEtiqueta(QString(), rampa::lineaHero, blanco(0.8), hero);
-    l->addWidget(_lineaHoy);
+    _ventasHoy = poner(l, new PiezaTexto(hero, QString(), rampa::ventasHero, blanco(1)));
+    _ventasHoy->setModo(PiezaTexto::Modo::encoger);
+    _ventasHoy->setNombre(QStringLiteral("ventasHoy"));
+    _lineaHoy = poner(l, new PiezaTexto(hero, QString(), rampa::lineaHero, blanco(0.8)));
     l->addSpacing(metrica::dashboard::sobreChips);
     _cajaChips = new QWidget(hero);
     new FlujoLayout(_cajaChips, metrica::dashboard::entreChips, metrica::dashboard::entreChips);

@@ -30,7 +30,7 @@ class Segmented;
 class StatTile;
 class Store;
 class TCard;
-class TEtiqueta;
+class PiezaTexto;
 
 namespace dashboard {
 class Hero;
@@ -97,9 +97,9 @@ private:
     QList<QBoxLayout*> _filas;
 
     dashboard::Hero* _tarjetaHero = nullptr;
-    TEtiqueta* _saludo = nullptr;
-    TEtiqueta* _ventasHoy = nullptr;
-    TEtiqueta* _lineaHoy = nullptr;
+    PiezaTexto* _saludo = nullptr;
+    PiezaTexto* _ventasHoy = nullptr;
+    PiezaTexto* _lineaHoy = nullptr;
     QWidget* _cajaChips = nullptr;
     std::vector<dashboard::ChipHero*> _chips;
     std::vector<StatTile*> _cifras;

@@ -4,11 +4,13 @@
 #include "data/store.h"
 #include "screens/equipo/equipo_formulario.h"
 #include "screens/equipo/equipo_metricas.h"
+#include "widgets/pieza.h"
 #include "widgets/refresco.h"
 #include "widgets/ui.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -38,32 +40,33 @@ TPar paresDe(equipo::Tono tono)
 }
 
 // The inner box on `fondo`; clicks fall through to the card.
-class CajaFondo : public QWidget {
+class CajaFondo : public TLienzo {
 public:
-    explicit CajaFondo(QWidget* parent) : QWidget(parent) { repintarConTema(this); }
+    using TLienzo::TLienzo;
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* e) override
     {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(t(this).fondo);
-        p.drawRoundedRect(QRectF(rect()), me::radioCaja, me::radioCaja);
+        {
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(t(this).fondo);
+            p.drawRoundedRect(QRectF(rect()), me::radioCaja, me::radioCaja);
+        }
+        TLienzo::paintEvent(e);
     }
 };
 
-std::pair<TEtiqueta*, TEtiqueta*> columnaCifra(QHBoxLayout* fila, const QString& etiqueta, QWidget* parent)
+std::pair<PiezaTexto*, PiezaTexto*> columnaCifra(QHBoxLayout* fila, const QString& etiqueta, QWidget* anfitrion)
 {
     auto* col = new QVBoxLayout;
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(3);
-    auto* e = new TEtiqueta(etiqueta, re::etiquetaCifra, &TPalette::textoSuave, parent);
-    e->setModo(TEtiqueta::Modo::elidir);
-    col->addWidget(e);
-    auto* v = new TEtiqueta(QString(), re::valorCifra, &TPalette::texto, parent);
-    v->setModo(TEtiqueta::Modo::encoger);
-    col->addWidget(v);
+    auto* e = poner(col, new PiezaTexto(anfitrion, etiqueta, re::etiquetaCifra, &TPalette::textoSuave));
+    e->setModo(PiezaTexto::Modo::elidir);
+    auto* v = poner(col, new PiezaTexto(anfitrion, QString(), re::valorCifra, &TPalette::texto));
+    v->setModo(PiezaTexto::Modo::encoger);
     fila->addLayout(col, 1);
     return {e, v};
 }
@@ -72,31 +75,20 @@ std::pair<TEtiqueta*, TEtiqueta*> columnaCifra(QHBoxLayout* fila, const QString&
 
 namespace equipo_vista {
 
-// The rating's five stars painted side by side in one widget: a card is rebuilt for every member, and five
-// icon widgets per card cost more to make and lay out than the row they draw.
-class Estrellas : public QWidget {
+// The rating's five stars painted side by side.
+class Estrellas : public Pieza {
 public:
-    explicit Estrellas(QWidget* parent) : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        const int l = lado();
-        setFixedSize(kCuantas * l + (kCuantas - 1) * kEntre, l);
-        repintarConTema(this);
-    }
+    explicit Estrellas(QWidget* anfitrion) : Pieza(anfitrion) {}
     void setLlenas(int llenas)
     {
         if (llenas == _llenas)
             return;
         _llenas = llenas;
-        update();
+        repintar();
     }
-
-protected:
-    void paintEvent(QPaintEvent*) override
+    void pintar(QPainter& p, const TPalette& pal) const override
     {
-        const TPalette& pal = t(this);
         const TColor color = &TPalette::aviso;
-        QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const int l = lado();
         for (int i = 0; i < kCuantas; ++i)
@@ -104,6 +96,11 @@ protected:
                         i < _llenas ? QStringLiteral("star") : QStringLiteral("star_border"),
                         color.en(pal, &TPalette::texto), me::estrella);
     }
+
+protected:
+    QSize medida() const override { return {kCuantas * lado() + (kCuantas - 1) * kEntre, lado()}; }
+    QSize medidaMinima() const override { return medida(); }
+    QSizePolicy politica() const override { return {QSizePolicy::Fixed, QSizePolicy::Fixed}; }
 
 private:
     static constexpr int kCuantas = 5;
@@ -128,22 +125,18 @@ EmpleadoCard::EmpleadoCard(std::function<void(const std::shared_ptr<Empleado>&)>
 
     auto* cabecera = new QHBoxLayout;
     cabecera->setSpacing(me::inicialesTexto);
-    _iniciales = new Initials(QString(), me::iniciales, this);
-    cabecera->addWidget(_iniciales, 0, Qt::AlignVCenter);
+    _iniciales = poner(cabecera, new PiezaIniciales(this, QString(), me::iniciales), 0, Qt::AlignVCenter);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(4);
-    _nombre = new TEtiqueta(QString(), re::nombre, &TPalette::texto, this);
-    _nombre->setObjectName(QStringLiteral("nombre"));
-    _nombre->setModo(TEtiqueta::Modo::elidir);
-    textos->addWidget(_nombre);
+    _nombre = poner(textos, new PiezaTexto(this, QString(), re::nombre, &TPalette::texto));
+    _nombre->setNombre(QStringLiteral("nombre"));
+    _nombre->setModo(PiezaTexto::Modo::elidir);
     auto* pildoras = new QHBoxLayout;
     pildoras->setSpacing(6);
-    _rol = new Pill(QString(), &TPalette::acento, &TPalette::acentoSuave, false, this);
-    _rol->setObjectName(QStringLiteral("rol"));
-    pildoras->addWidget(_rol);
-    _inactivo = new Pill(QStringLiteral("Inactivo"), &TPalette::textoSuave, &TPalette::fondo, false, this);
-    _inactivo->setObjectName(QStringLiteral("inactivo"));
-    pildoras->addWidget(_inactivo);
+    _rol = poner(pildoras, new PiezaPildora(this, QString(), &TPalette::acento, &TPalette::acentoSuave));
+    _rol->setNombre(QStringLiteral("rol"));
+    _inactivo = poner(pildoras, new PiezaPildora(this, QStringLiteral("Inactivo"), &TPalette::textoSuave, &TPalette::fondo));
+    _inactivo->setNombre(QStringLiteral("inactivo"));
     pildoras->addStretch(1);
     textos->addLayout(pildoras);
     cabecera->addLayout(textos, 1);
@@ -151,27 +144,24 @@ EmpleadoCard::EmpleadoCard(std::function<void(const std::shared_ptr<Empleado>&)>
 
     auto* filaTel = new QHBoxLayout;
     filaTel->setSpacing(2);
-    _telefono = new TEtiqueta(QString(), re::telefono, &TPalette::textoSuave, this);
-    _telefono->setObjectName(QStringLiteral("telefono"));
-    _telefono->setModo(TEtiqueta::Modo::elidir);
-    filaTel->addWidget(_telefono, 1);
-    _estrellas = new equipo_vista::Estrellas(this);
-    filaTel->addWidget(_estrellas, 0, Qt::AlignVCenter);
+    _telefono = poner(filaTel, new PiezaTexto(this, QString(), re::telefono, &TPalette::textoSuave), 1);
+    _telefono->setNombre(QStringLiteral("telefono"));
+    _telefono->setModo(PiezaTexto::Modo::elidir);
+    _estrellas = poner(filaTel, new equipo_vista::Estrellas(this), 0, Qt::AlignVCenter);
     c->addLayout(filaTel);
 
-    _filaAcceso = new QWidget(this);
+    _filaAcceso = new TLienzo(this);
     auto* acceso = new QHBoxLayout(_filaAcceso);
     acceso->setContentsMargins(0, 0, 0, 0);
     acceso->setSpacing(6);
-    _iconoAcceso = new TIcono(QStringLiteral("phone_iphone"), me::icono, &TPalette::acento, {}, 0, 0, _filaAcceso);
-    acceso->addWidget(_iconoAcceso, 0, Qt::AlignVCenter);
-    _correo = new TEtiqueta(QString(), re::correo, &TPalette::texto, _filaAcceso);
-    _correo->setObjectName(QStringLiteral("acceso"));
-    _correo->setModo(TEtiqueta::Modo::elidir);
-    acceso->addWidget(_correo, 1);
-    _comision = new Pill(QString(), &TPalette::acento, &TPalette::acentoSuave, false, _filaAcceso);
-    _comision->setObjectName(QStringLiteral("comision"));
-    acceso->addWidget(_comision, 0, Qt::AlignVCenter);
+    _iconoAcceso = poner(acceso, new PiezaIcono(_filaAcceso, QStringLiteral("phone_iphone"), me::icono, &TPalette::acento),
+                         0, Qt::AlignVCenter);
+    _correo = poner(acceso, new PiezaTexto(_filaAcceso, QString(), re::correo, &TPalette::texto), 1);
+    _correo->setNombre(QStringLiteral("acceso"));
+    _correo->setModo(PiezaTexto::Modo::elidir);
+    _comision = poner(acceso, new PiezaPildora(_filaAcceso, QString(), &TPalette::acento, &TPalette::acentoSuave), 0,
+                      Qt::AlignVCenter);
+    _comision->setNombre(QStringLiteral("comision"));
     c->addWidget(_filaAcceso);
 
     auto* caja = new CajaFondo(this);
@@ -179,9 +169,9 @@ EmpleadoCard::EmpleadoCard(std::function<void(const std::shared_ptr<Empleado>&)>
     cifras->setContentsMargins(me::rellenoCaja);
     cifras->setSpacing(8);
     _sueldo = columnaCifra(cifras, QStringLiteral("Sueldo"), caja).second;
-    _sueldo->setObjectName(QStringLiteral("sueldo"));
+    _sueldo->setNombre(QStringLiteral("sueldo"));
     std::tie(_etiquetaSegunda, _valorSegundo) = columnaCifra(cifras, QString(), caja);
-    _valorSegundo->setObjectName(QStringLiteral("segundo"));
+    _valorSegundo->setNombre(QStringLiteral("segundo"));
     c->addWidget(caja);
 }
 

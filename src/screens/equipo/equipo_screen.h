@@ -14,16 +14,16 @@
 #include <vector>
 
 class CuentaService;
-class Initials;
 class PageHeader;
-class Pill;
+class PiezaIcono;
+class PiezaIniciales;
+class PiezaPildora;
+class PiezaTexto;
 class Refresco;
 class RelojApp;
 class ResponsiveGrid;
 class StatTile;
 class Store;
-class TEtiqueta;
-class TIcono;
 
 class EmpleadoCard;
 namespace equipo_vista {
@@ -65,17 +65,17 @@ public:
 
 private:
     equipo::Tarjeta _datos;
-    Initials* _iniciales;
-    TEtiqueta* _nombre;
-    Pill* _rol;
-    Pill* _inactivo;
-    TEtiqueta* _telefono;
+    PiezaIniciales* _iniciales;
+    PiezaTexto* _nombre;
+    PiezaPildora* _rol;
+    PiezaPildora* _inactivo;
+    PiezaTexto* _telefono;
     equipo_vista::Estrellas* _estrellas;
     QWidget* _filaAcceso;
-    TIcono* _iconoAcceso;
-    TEtiqueta* _correo;
-    Pill* _comision;
-    TEtiqueta* _sueldo;
-    TEtiqueta* _etiquetaSegunda;
-    TEtiqueta* _valorSegundo;
+    PiezaIcono* _iconoAcceso;
+    PiezaTexto* _correo;
+    PiezaPildora* _comision;
+    PiezaTexto* _sueldo;
+    PiezaTexto* _etiquetaSegunda;
+    PiezaTexto* _valorSegundo;
 };

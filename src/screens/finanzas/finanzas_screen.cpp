@@ -4,10 +4,12 @@
 #include "screens/finanzas/finanzas_formulario.h"
 #include "screens/finanzas/finanzas_metricas.h"
 #include "widgets/grafico_vista.h"
+#include "widgets/pieza.h"
 #include "widgets/ui.h"
 
 #include <QBoxLayout>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -24,37 +26,6 @@ const std::array<TRol, finanzas::kColoresCategoria> kCiclo{&TPalette::acento, &T
                                                            &TPalette::info,   &TPalette::peligro, &TPalette::textoSuave,
                                                            &TPalette::texto};
 
-// A small square or dot of one colour: the legends' marks.
-class Marca : public QWidget {
-public:
-    Marca(TColor color, double lado, double radio, QWidget* parent = nullptr)
-        : QWidget(parent), _color(color), _lado(lado), _radio(radio)
-    {
-        setFixedSize(enPixeles(lado), enPixeles(lado));
-        repintarConTema(this);
-    }
-    void setColor(TColor c)
-    {
-        _color = c;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(_color.en(t(this)));
-        p.drawRoundedRect(QRectF(0, 0, _lado, _lado), _radio, _radio);
-    }
-
-private:
-    TColor _color;
-    double _lado;
-    double _radio;
-};
-
 // The net result: its box takes the success or the danger colours.
 class CajaNeta : public QWidget {
 public:
@@ -65,22 +36,20 @@ public:
         auto* fila = new QHBoxLayout(this);
         fila->setContentsMargins(mf::rellenoNeto);
         fila->setSpacing(mf::iconoNetoTexto);
-        _icono = new TIcono(QStringLiteral("trending_up"), mf::iconoNeto, &TPalette::exito, {}, 0, 0, this);
-        fila->addWidget(_icono, 0, Qt::AlignVCenter);
+        _icono = poner(fila, new PiezaIcono(this, QStringLiteral("trending_up"), mf::iconoNeto, &TPalette::exito), 0,
+                       Qt::AlignVCenter);
         auto* col = new QVBoxLayout;
         col->setSpacing(mf::etiquetaNetoValor);
-        _etiqueta = new TEtiqueta(QStringLiteral("Ganancia neta"), rf::etiquetaNeto, &TPalette::exito, this);
-        col->addWidget(_etiqueta);
-        _valor = new TEtiqueta(QString(), rf::valorNeto, &TPalette::exito, this);
-        _valor->setObjectName(QStringLiteral("neto"));
-        _valor->setModo(TEtiqueta::Modo::encoger);
-        col->addWidget(_valor);
+        _etiqueta = poner(col, new PiezaTexto(this, QStringLiteral("Ganancia neta"), rf::etiquetaNeto, &TPalette::exito));
+        _valor = poner(col, new PiezaTexto(this, QString(), rf::valorNeto, &TPalette::exito));
+        _valor->setNombre(QStringLiteral("neto"));
+        _valor->setModo(PiezaTexto::Modo::encoger);
         fila->addLayout(col, 1);
-        _margen = new TEtiqueta(QString(), rf::margenNeto, &TPalette::textoSuave, this);
-        _margen->setObjectName(QStringLiteral("margenNeto"));
-        _margen->setModo(TEtiqueta::Modo::ajustar);
+        _margen = poner(fila, new PiezaTexto(this, QString(), rf::margenNeto, &TPalette::textoSuave), 0,
+                        Qt::AlignVCenter);
+        _margen->setNombre(QStringLiteral("margenNeto"));
+        _margen->setModo(PiezaTexto::Modo::ajustar);
         _margen->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
-        fila->addWidget(_margen, 0, Qt::AlignVCenter);
     }
 
     void mostrar(const finanzas::Resultado& r)
@@ -98,21 +67,24 @@ public:
     bool positiva() const { return _positiva; }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* e) override
     {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(_positiva ? t(this).exitoSuave : t(this).peligroSuave);
-        p.drawRoundedRect(QRectF(rect()), mf::radioNeto, mf::radioNeto);
+        {
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(_positiva ? t(this).exitoSuave : t(this).peligroSuave);
+            p.drawRoundedRect(QRectF(rect()), mf::radioNeto, mf::radioNeto);
+        }
+        pintarPiezas(this, e->rect());
     }
 
 private:
     bool _positiva = true;
-    TIcono* _icono;
-    TEtiqueta* _etiqueta;
-    TEtiqueta* _valor;
-    TEtiqueta* _margen;
+    PiezaIcono* _icono;
+    PiezaTexto* _etiqueta;
+    PiezaTexto* _valor;
+    PiezaTexto* _margen;
 };
 
 // The month's expenses as one bar split by category.
@@ -147,28 +119,25 @@ private:
     std::vector<double> _pesos;
 };
 
-class FilaCategoria : public QWidget {
+class FilaCategoria : public TLienzo {
 public:
-    explicit FilaCategoria(QWidget* parent = nullptr) : QWidget(parent)
+    explicit FilaCategoria(QWidget* parent = nullptr) : TLienzo(parent)
     {
         setObjectName(QStringLiteral("filaCategoria"));
         auto* fila = new QHBoxLayout(this);
         fila->setContentsMargins(0, mf::filaCategoria, 0, mf::filaCategoria);
         fila->setSpacing(mf::entreColumnasCategoria);
-        _punto = new Marca(&TPalette::acento, mf::puntoCategoria, mf::puntoCategoria / 2, this);
-        fila->addWidget(_punto, 0, Qt::AlignVCenter);
-        _nombre = new TEtiqueta(QString(), rf::categoria, &TPalette::texto, this);
-        _nombre->setObjectName(QStringLiteral("categoria"));
-        _nombre->setModo(TEtiqueta::Modo::elidir);
-        fila->addWidget(_nombre, 1);
-        _monto = new TEtiqueta(QString(), rf::montoCategoria, &TPalette::texto, this);
-        _monto->setObjectName(QStringLiteral("monto"));
-        fila->addWidget(_monto);
-        _porcentaje = new TEtiqueta(QString(), rf::porcentaje, &TPalette::textoSuave, this);
-        _porcentaje->setObjectName(QStringLiteral("porcentaje"));
+        _punto = poner(fila, new PiezaMarca(this, &TPalette::acento, mf::puntoCategoria, mf::puntoCategoria / 2), 0,
+                       Qt::AlignVCenter);
+        _nombre = poner(fila, new PiezaTexto(this, QString(), rf::categoria, &TPalette::texto), 1);
+        _nombre->setNombre(QStringLiteral("categoria"));
+        _nombre->setModo(PiezaTexto::Modo::elidir);
+        _monto = poner(fila, new PiezaTexto(this, QString(), rf::montoCategoria, &TPalette::texto));
+        _monto->setNombre(QStringLiteral("monto"));
+        _porcentaje = poner(fila, new PiezaTexto(this, QString(), rf::porcentaje, &TPalette::textoSuave));
+        _porcentaje->setNombre(QStringLiteral("porcentaje"));
         _porcentaje->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
         _porcentaje->setFixedWidth(mf::anchoPorcentaje);
-        fila->addWidget(_porcentaje);
     }
     void mostrar(const finanzas::CategoriaGasto& c)
     {
@@ -179,40 +148,38 @@ public:
     }
 
 private:
-    Marca* _punto;
-    TEtiqueta* _nombre;
-    TEtiqueta* _monto;
-    TEtiqueta* _porcentaje;
+    PiezaMarca* _punto;
+    PiezaTexto* _nombre;
+    PiezaTexto* _monto;
+    PiezaTexto* _porcentaje;
 };
 
 // One recent expense; a tap opens its form.
-class FilaGastoVista : public QWidget {
+class FilaGastoVista : public TLienzo {
 public:
     FilaGastoVista(std::function<void(const std::shared_ptr<Gasto>&)> alTocar, QWidget* parent = nullptr)
-        : QWidget(parent), _alTocar(std::move(alTocar))
+        : TLienzo(parent), _alTocar(std::move(alTocar))
     {
         setObjectName(QStringLiteral("filaGasto"));
         setCursor(Qt::PointingHandCursor);
         auto* fila = new QHBoxLayout(this);
         fila->setContentsMargins(0, mf::filaGasto, 0, mf::filaGasto);
         fila->setSpacing(mf::insigniaTexto);
-        _insignia = new TIcono(QStringLiteral("receipt_long"), mf::iconoGasto, &TPalette::aviso, &TPalette::avisoSuave,
-                               mf::insigniaGasto, mf::radioInsigniaGasto, this);
-        fila->addWidget(_insignia, 0, Qt::AlignVCenter);
+        _insignia = poner(fila,
+                          new PiezaIcono(this, QStringLiteral("receipt_long"), mf::iconoGasto, &TPalette::aviso,
+                                         &TPalette::avisoSuave, mf::insigniaGasto, mf::radioInsigniaGasto),
+                          0, Qt::AlignVCenter);
         auto* col = new QVBoxLayout;
         col->setSpacing(mf::conceptoDetalle);
-        _concepto = new TEtiqueta(QString(), rf::concepto, &TPalette::texto, this);
-        _concepto->setObjectName(QStringLiteral("concepto"));
-        _concepto->setModo(TEtiqueta::Modo::elidir);
-        col->addWidget(_concepto);
-        _detalle = new TEtiqueta(QString(), rf::detalle, &TPalette::textoSuave, this);
-        _detalle->setObjectName(QStringLiteral("detalle"));
-        _detalle->setModo(TEtiqueta::Modo::elidir);
-        col->addWidget(_detalle);
+        _concepto = poner(col, new PiezaTexto(this, QString(), rf::concepto, &TPalette::texto));
+        _concepto->setNombre(QStringLiteral("concepto"));
+        _concepto->setModo(PiezaTexto::Modo::elidir);
+        _detalle = poner(col, new PiezaTexto(this, QString(), rf::detalle, &TPalette::textoSuave));
+        _detalle->setNombre(QStringLiteral("detalle"));
+        _detalle->setModo(PiezaTexto::Modo::elidir);
         fila->addLayout(col, 1);
-        _monto = new TEtiqueta(QString(), rf::montoGasto, &TPalette::peligro, this);
-        _monto->setObjectName(QStringLiteral("monto"));
-        fila->addWidget(_monto, 0, Qt::AlignVCenter);
+        _monto = poner(fila, new PiezaTexto(this, QString(), rf::montoGasto, &TPalette::peligro), 0, Qt::AlignVCenter);
+        _monto->setNombre(QStringLiteral("monto"));
     }
     void mostrar(const finanzas::FilaGasto& f)
     {
@@ -224,7 +191,7 @@ public:
         _detalle->setTexto(f.detalle);
         _monto->setTexto(f.monto);
     }
-    QString icono() const { return _insignia->nombre(); }
+    QString icono() const { return _insignia->icono(); }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override
@@ -236,10 +203,10 @@ protected:
 private:
     std::function<void(const std::shared_ptr<Gasto>&)> _alTocar;
     std::shared_ptr<Gasto> _gasto;
-    TIcono* _insignia;
-    TEtiqueta* _concepto;
-    TEtiqueta* _detalle;
-    TEtiqueta* _monto;
+    PiezaIcono* _insignia;
+    PiezaTexto* _concepto;
+    PiezaTexto* _detalle;
+    PiezaTexto* _monto;
 };
 
 } // namespace finanzas_vista
@@ -324,14 +291,14 @@ QWidget* FinanzasScreen::_tarjetaResultado()
             continue;
         }
         auto* fila = new QHBoxLayout;
-        auto* etiqueta = new TEtiqueta(l.etiqueta, l.fuerte ? rf::lineaFuerte : rf::lineaSuave,
-                                       l.fuerte ? &TPalette::texto : &TPalette::textoSuave);
-        etiqueta->setModo(TEtiqueta::Modo::elidir);
-        fila->addWidget(etiqueta, 1);
-        auto* monto = new TEtiqueta(QString(), l.fuerte ? rf::montoFuerte : rf::montoSuave,
-                                    l.resta ? &TPalette::peligro : &TPalette::texto);
-        monto->setObjectName(QStringLiteral("linea%1").arg(_lineas.size()));
-        fila->addWidget(monto);
+        auto* etiqueta = poner(fila,
+                               new PiezaTexto(card, l.etiqueta, l.fuerte ? rf::lineaFuerte : rf::lineaSuave,
+                                              l.fuerte ? &TPalette::texto : &TPalette::textoSuave),
+                               1);
+        etiqueta->setModo(PiezaTexto::Modo::elidir);
+        auto* monto = poner(fila, new PiezaTexto(card, QString(), l.fuerte ? rf::montoFuerte : rf::montoSuave,
+                                                 l.resta ? &TPalette::peligro : &TPalette::texto));
+        monto->setNombre(QStringLiteral("linea%1").arg(_lineas.size()));
         lineas->addLayout(fila);
         _lineas.emplace_back(etiqueta, monto);
     }
@@ -347,7 +314,7 @@ QWidget* FinanzasScreen::_tarjetaBarras()
 {
     auto* card = new TCard;
     card->setObjectName(QStringLiteral("tarjetaVentasGastos"));
-    auto* leyenda = new QWidget;
+    auto* leyenda = new TLienzo;
     auto* fila = new QHBoxLayout(leyenda);
     fila->setContentsMargins(0, 0, 0, 0);
     fila->setSpacing(mf::cuadroTexto);
@@ -356,8 +323,8 @@ QWidget* FinanzasScreen::_tarjetaBarras()
     for (const auto& [rol, texto] : entradas) {
         if (fila->count() > 0)
             fila->addSpacing(mf::entreLeyendas - mf::cuadroTexto);
-        fila->addWidget(new Marca(rol, mf::cuadroLeyenda, mf::radioCuadroLeyenda, leyenda), 0, Qt::AlignVCenter);
-        fila->addWidget(new TEtiqueta(texto, rf::leyenda, &TPalette::textoSuave, leyenda), 0, Qt::AlignVCenter);
+        poner(fila, new PiezaMarca(leyenda, rol, mf::cuadroLeyenda, mf::radioCuadroLeyenda), 0, Qt::AlignVCenter);
+        poner(fila, new PiezaTexto(leyenda, texto, rf::leyenda, &TPalette::textoSuave), 0, Qt::AlignVCenter);
     }
     card->cuerpo()->addWidget(new CardTitle(QStringLiteral("Ventas vs. gastos"), QStringLiteral("Últimos 6 meses"), leyenda));
     _grafico = new GraficoBarras;

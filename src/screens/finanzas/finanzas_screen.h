@@ -22,8 +22,7 @@ class Refresco;
 class RelojApp;
 class Store;
 class TCard;
-class TEtiqueta;
-class TIcono;
+class PiezaTexto;
 
 namespace finanzas_vista {
 class CajaNeta;
@@ -66,7 +65,7 @@ private:
     QBoxLayout* _fila2 = nullptr;
 
     CardTitle* _tituloResultado = nullptr;
-    std::vector<std::pair<TEtiqueta*, TEtiqueta*>> _lineas;
+    std::vector<std::pair<PiezaTexto*, PiezaTexto*>> _lineas;
     finanzas_vista::CajaNeta* _neta = nullptr;
     GraficoBarras* _grafico = nullptr;
     CardTitle* _tituloCategorias = nullptr;

@@ -14,6 +14,7 @@
 #include "vistas_prueba.h"
 #include "widgets/desplegable.h"
 #include "widgets/dialogos.h"
+#include "widgets/pieza.h"
 #include "widgets/elegir_fecha.h"
 #include "widgets/grafico_vista.h"
 #include "widgets/interruptor.h"
@@ -436,7 +437,9 @@ private Q_SLOTS:
         auto* f = new FinanzasScreen(s, reloj, v.get());
         v->layout()->addWidget(f);
         QCoreApplication::processEvents();
-        auto texto = [&](const char* nombre) { return f->findChild<TEtiqueta*>(QString::fromLatin1(nombre))->texto(); };
+        auto texto = [&](const char* nombre) {
+            return buscarPieza<PiezaTexto>(f, QString::fromLatin1(nombre))->texto();
+        };
         QCOMPARE(texto("linea0"), QStringLiteral("$100,00"));
         QCOMPARE(texto("linea1"), QString::fromUtf8("\u2212 $50,00"));
         QCOMPARE(texto("neto"), QString::fromUtf8("\u2212$50,00"));
