@@ -155,7 +155,8 @@ bool medirCatalogo(const Store& store, const std::vector<QByteArray>& crudas, in
 }
 
 // Each round makes the document and then its floor on this thread; printed are the best and the median
-// round of each, by the clock and in this thread's own CPU time (what a shared machine does not inflate).
+// round of each, by the clock and in this thread's own CPU time (what a shared machine does not inflate),
+// and the first round's clock, which still pays for what the process does once.
 template<class Documento, class Piso>
 void medirVarias(const char* nombre, Documento documento, Piso piso)
 {
@@ -180,10 +181,10 @@ void medirVarias(const char* nombre, Documento documento, Piso piso)
         std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
         return v[v.size() / 2];
     };
-    std::printf("%s (%lld KB), %d rondas, mejor / mediana:\n"
+    std::printf("%s (%lld KB), %d rondas, la primera %.1f ms (piso %.1f ms), mejor / mediana:\n"
                 "  reloj %.1f / %.1f ms, piso %.1f / %.1f ms, razon %.2f / %.2f\n"
                 "  cpu   %.1f / %.1f ms, piso %.1f / %.1f ms, razon %.2f / %.2f\n",
-                nombre, static_cast<long long>(bytes / 1024), kRondas, mejor(reloj), mediana(reloj), mejor(relojPiso),
+                nombre, static_cast<long long>(bytes / 1024), kRondas, reloj.front(), relojPiso.front(), mejor(reloj), mediana(reloj), mejor(relojPiso),
                 mediana(relojPiso), mejor(reloj) / mejor(relojPiso), mediana(reloj) / mediana(relojPiso), mejor(cpu),
                 mediana(cpu), mejor(cpuPiso), mediana(cpuPiso), mejor(cpu) / mejor(cpuPiso),
                 mediana(cpu) / mediana(cpuPiso));
