@@ -139,23 +139,23 @@ protected:
     void paintEvent(QPaintEvent* e) override
     {
         {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath forma;
-        forma.addRoundedRect(QRectF(rect()), metrica::radioHero, metrica::radioHero);
-        QLinearGradient g = TPalette::brand();
-        g.setStart(0, 0);
-        g.setFinalStop(width(), height());
-        g.setCoordinateMode(QGradient::LogicalMode);
-        p.fillPath(forma, g);
-        QColor c = t(this).resalte;
-        c.setAlphaF(metrica::dashboard::opacidadCirculoHero);
-        const double d = metrica::dashboard::circuloHero;
-        const QRectF circulo(width() - relleno + metrica::dashboard::circuloHeroDerecha - d,
-                             relleno - metrica::dashboard::circuloHeroArriba, d, d);
-        p.setPen(Qt::NoPen);
-        p.setBrush(c);
-        p.drawEllipse(circulo);
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            QPainterPath forma;
+            forma.addRoundedRect(QRectF(rect()), metrica::radioHero, metrica::radioHero);
+            QLinearGradient g = TPalette::brand();
+            g.setStart(0, 0);
+            g.setFinalStop(width(), height());
+            g.setCoordinateMode(QGradient::LogicalMode);
+            p.fillPath(forma, g);
+            QColor c = t(this).resalte;
+            c.setAlphaF(metrica::dashboard::opacidadCirculoHero);
+            const double d = metrica::dashboard::circuloHero;
+            const QRectF circulo(width() - relleno + metrica::dashboard::circuloHeroDerecha - d,
+                                 relleno - metrica::dashboard::circuloHeroArriba, d, d);
+            p.setPen(Qt::NoPen);
+            p.setBrush(c);
+            p.drawEllipse(circulo);
         }
         pintarPiezas(this, e->rect());
     }
