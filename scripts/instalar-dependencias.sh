@@ -9,7 +9,8 @@ paquetes=(
   qt6-translations-l10n
   qt6-multimedia-dev
   qcoro-qt6-dev rapidjson-dev
-  fonts-roboto-unhinted fonts-material-design-icons-iconfont fonts-noto-color-emoji
+  # DejaVu Sans is the fallback for the few signs Roboto lacks, such as the rating's ★.
+  fonts-roboto-unhinted fonts-material-design-icons-iconfont fonts-noto-color-emoji fonts-dejavu-core
   poppler-utils xvfb xauth x11vnc
   libgtest-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev

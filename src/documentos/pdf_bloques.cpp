@@ -66,8 +66,11 @@ double Medidor::ancho(QStringView texto, double tam, bool negrita) const
 {
     Estilo& e = estilo(tam, negrita);
     auto it = e.anchos.find(texto);
-    if (it == e.anchos.end())
-        it = e.anchos.emplace(texto.toString(), e.metricas.horizontalAdvance(texto.toString())).first;
+    if (it == e.anchos.end()) {
+        QString palabra = texto.toString();
+        const double w = e.metricas.horizontalAdvance(palabra);
+        it = e.anchos.emplace(std::move(palabra), w).first;
+    }
     return it->second;
 }
 
