@@ -49,6 +49,28 @@ Toast* barra(QWidget* v)
     return todas.isEmpty() ? nullptr : todas.last();
 }
 
+// Counts the events of one type that reach an object.
+class FiltroEventos : public QObject {
+public:
+    FiltroEventos(QObject* objeto, QEvent::Type tipo, std::function<void()> alVer)
+        : _tipo(tipo), _alVer(std::move(alVer))
+    {
+        objeto->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == _tipo)
+            _alVer();
+        return false;
+    }
+
+private:
+    QEvent::Type _tipo;
+    std::function<void()> _alVer;
+};
+
 QString leer(const QString& ruta)
 {
     QFile f(ruta);
@@ -365,8 +387,13 @@ private Q_SLOTS:
         QFileDialog* d = dialogoEnPantalla(v.get(), QStringLiteral("dialogoGuardar"));
         QVERIFY(d);
         QTRY_COMPARE(QApplication::activeWindow(), d);
+        // The window raised and activated as another program or a click would: the dialog is raised
+        // above it again (its stacking changes) and has the keyboard.
+        int subido = 0;
+        FiltroEventos orden(d, QEvent::ZOrderChange, [&subido] { ++subido; });
         v->raise();
         v->activateWindow();
+        QTRY_VERIFY(subido > 0);
         QTRY_COMPARE(QApplication::activeWindow(), d);
         QTest::keyClick(d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(tarea.isReady(), 5000);
