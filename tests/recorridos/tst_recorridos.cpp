@@ -54,6 +54,15 @@
 
 #include <memory>
 
+// A step of a journey made by a helper that checks as it goes: the journey stops at the first step that
+// failed instead of going on from a screen it never reached.
+#define PASO(paso)                                                                                          \
+    do {                                                                                                    \
+        paso;                                                                                               \
+        if (QTest::currentTestFailed())                                                                     \
+            return;                                                                                         \
+    } while (false)
+
 namespace {
 
 // A paper takes a while under the sanitizers (the catalogue most): this long for its dialog to show, and
@@ -120,6 +129,16 @@ QString textoPdf(const QString& ruta)
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return QStringLiteral("<pdftotext falló: %1>").arg(QString::fromUtf8(p.readAllStandardError()));
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The lines of `texto` around the first `buscado`, to say where a paper went wrong.
+QString alrededor(const QString& texto, const QString& buscado)
+{
+    const QStringList lineas = texto.split(u'\n');
+    for (int i = 0; i < lineas.size(); ++i)
+        if (lineas[i].contains(buscado))
+            return lineas.mid(std::max(0, i - 4), 5).join(u'\n');
+    return {};
 }
 
 // The entries of a folder, hidden ones too (a left-over temporary file would be one).
@@ -213,8 +232,8 @@ protected:
     void entrar(const QString& correo)
     {
         QCOMPARE(_app->claveRaiz(), QStringLiteral("bienvenida"));
-        pulsar(QStringLiteral("Saltar"));
-        pulsar(QStringLiteral("Ya tengo cuenta"));
+        PASO(pulsar(QStringLiteral("Saltar")));
+        PASO(pulsar(QStringLiteral("Ya tengo cuenta")));
         QTRY_COMPARE(_app->claveRaiz(), QStringLiteral("login-false"));
         asentar();
         auto* email = _app->findChild<QLineEdit*>(QStringLiteral("campoEmail"));
@@ -377,63 +396,12 @@ private Q_SLOTS:
         limpiarVistas();
     }
 
-    // The owner's order of three lines, made in "Órdenes", and its delivery note from the snack bar.
-    void ordenYNotaDeEntrega()
-    {
-        entrar(correoDueno());
-        seccion(QStringLiteral("Órdenes"));
-        pulsar(QStringLiteral("Nueva orden"));
-        FormularioPedido* f = nullptr;
-        QTRY_VERIFY((f = arriba<FormularioPedido>()) != nullptr);
-
-        // The client picked from the drop-down by typing the start of her name.
-        f->selectorCliente()->setFocus();
-        QTest::keyClicks(f->selectorCliente(), QStringLiteral("Carmen"));
-        QCOMPARE(f->selectorCliente()->currentText(), QStringLiteral("Carmen Pérez"));
-        agregarProducto(f, QStringLiteral("Pasta larga 500g"));
-        agregarProducto(f, QStringLiteral("Aceite vegetal 1L"));
-        agregarProducto(f, QStringLiteral("Café molido 250g"));
-        QCOMPARE(f->cantidades().size(), 3);
-        QTest::mouseClick(f->cantidades()[1]->mas(), Qt::LeftButton);
-        QCOMPARE(f->cantidades()[1]->texto(), QStringLiteral("2"));
-        const QString total = f->textoTotal();
-        QCOMPARE(total, fmtMoney(0.95 + 2 * 3.30 + 3.10));
-
-        const std::size_t antes = _s->store.pedidos.size();
-        pulsar(QStringLiteral("Crear orden"));
-        QTRY_VERIFY(!arriba<FormularioPedido>());
-        QCOMPARE(_s->store.pedidos.size(), antes + 1);
-        const Pedido& pedido = *_s->store.pedidos.front();
-        const QString numero = QString::number(pedido.numero);
-        QCOMPARE(pedido.items.size(), std::size_t(3));
-        QCOMPARE(textoBarra(_app.get()), QStringLiteral("Venta #") + numero + QStringLiteral(" registrada para Carmen Pérez"));
-
-        auto* nota = barra(_app.get())->findChild<QAbstractButton*>(QStringLiteral("toastAccion"));
-        QVERIFY(nota);
-        QCOMPARE(nota->text(), QStringLiteral("Nota de entrega"));
-        QTest::mouseClick(nota, Qt::LeftButton);
-        // The dialog opens in Documents with the note's name; the user types that name and Return.
-        const QString nombre = QStringLiteral("nota-entrega-") + numero + QStringLiteral(".pdf");
-        Propuesta vista;
-        guardarComo(nombre, &vista);
-        QCOMPARE(vista.carpeta, _documentos);
-        QCOMPARE(vista.nombre, nombre);
-        const QString ruta = QDir(_documentos).filePath(nombre);
-        esperarGuardado(ruta);
-
-        const QString texto = textoPdf(ruta);
-        QVERIFY2(texto.contains(QStringLiteral("NOTA DE ENTREGA")), qPrintable(texto));
-        QVERIFY2(texto.contains(QStringLiteral("N° ") + numero), qPrintable(texto));
-        QVERIFY2(texto.contains(QStringLiteral("Carmen Pérez")), qPrintable(texto));
-        QVERIFY2(texto.contains(QRegularExpression(QStringLiteral("Total\\s+") + QRegularExpression::escape(total))), qPrintable(texto));
-    }
-
     // The first client who owes (the "Deben" chip), her detail and her account statement from
     // "Descargar estado de cuenta".
     void estadoDeCuenta()
     {
-        entrar(correoDueno());
-        seccion(QStringLiteral("Clientes"));
+        PASO(entrar(correoDueno()));
+        PASO(seccion(QStringLiteral("Clientes")));
         auto* clientes = pantalla<ClientesScreen>();
         QVERIFY(clientes);
         QTest::mouseClick(clientes->chipDeben(), Qt::LeftButton);
@@ -449,15 +417,15 @@ private Q_SLOTS:
         QVERIFY2(debe->texto().startsWith(QStringLiteral("Debe $")), qPrintable(debe->texto()));
         const QString saldo = debe->texto().mid(5);
 
-        pulsar(QStringLiteral("Descargar estado de cuenta"));
+        PASO(pulsar(QStringLiteral("Descargar estado de cuenta")));
         const QString nombre = nombreArchivoEstado(*cliente);
         QVERIFY(nombre.startsWith(QStringLiteral("estado-de-cuenta-")));
         Propuesta vista;
-        guardarComo(nombre, &vista);
+        PASO(guardarComo(nombre, &vista));
         QCOMPARE(vista.carpeta, _documentos);
         QCOMPARE(vista.nombre, nombre);
         const QString ruta = QDir(_documentos).filePath(nombre);
-        esperarGuardado(ruta);
+        PASO(esperarGuardado(ruta));
 
         const QString texto = textoPdf(ruta);
         QVERIFY2(texto.contains(QStringLiteral("ESTADO DE CUENTA")), qPrintable(texto));
@@ -471,9 +439,9 @@ private Q_SLOTS:
     void catalogoCompleto()
     {
         QVERIFY(QDir(_documentos).removeRecursively());
-        entrar(correoDueno());
-        seccion(QStringLiteral("Vender"));
-        pulsar(QStringLiteral("Catálogo PDF"));
+        PASO(entrar(correoDueno()));
+        PASO(seccion(QStringLiteral("Vender")));
+        PASO(pulsar(QStringLiteral("Catálogo PDF")));
         QWidget* completo = nullptr;
         QTRY_VERIFY((completo = visible(alFrente(_app.get()), QStringLiteral("Catálogo completo"))) != nullptr);
         const auto* cuenta = completo->findChild<QLabel*>(QStringLiteral("opcionSubtitulo"));
@@ -487,8 +455,8 @@ private Q_SLOTS:
         // Typed as a whole path, so that it lands in the home folder whatever folder the dialog shows.
         const QString ruta = QDir(_casa->path()).filePath(QStringLiteral("catalogo.pdf"));
         Propuesta vista;
-        guardarComo(ruta, &vista);
-        esperarGuardado(ruta);
+        PASO(guardarComo(ruta, &vista));
+        PASO(esperarGuardado(ruta));
         QCOMPARE(vista.carpeta, _casa->path());
         QCOMPARE(vista.nombre, QStringLiteral("catalogo.pdf"));
 
@@ -498,7 +466,7 @@ private Q_SLOTS:
         // Each category's heading counts its cards; together they are the whole catalogue.
         int enPapel = 0;
         QStringList categorias;
-        auto it = QRegularExpression(QStringLiteral("^\\s*(\\S.*?)\\s{2,}(\\d+) productos\\s*$"), QRegularExpression::MultilineOption)
+        auto it = QRegularExpression(QStringLiteral("^\\s*(\\S.*?)\\s+(\\d+) productos\\s*$"), QRegularExpression::MultilineOption)
                       .globalMatch(texto);
         while (it.hasNext()) {
             const QRegularExpressionMatch c = it.next();
@@ -507,20 +475,23 @@ private Q_SLOTS:
         }
         QVERIFY2(enPapel == productos, qPrintable(QStringLiteral("%1 en la hoja, %2 en el papel: %3\n%4")
                                                       .arg(productos).arg(enPapel).arg(categorias.join(u','), texto)));
+        // No rate is known on this first start: a product priced in bolívares still shows its price, and
+        // nothing on sale reads as free.
+        QVERIFY2(!texto.contains(QStringLiteral("$0,00")), qPrintable(alrededor(texto, QStringLiteral("$0,00"))));
     }
 
     // A demo seller's sale from the catalogue and the cart; "Mis ventas" lists it, and its sheet gives
     // the delivery note.
     void ventaDeVendedora()
     {
-        entrar(correoVendedora());
+        PASO(entrar(correoVendedora()));
         QVERIFY(_s->cuenta.vendedor);
         const QString vendedora = _s->cuenta.vendedor->nombre;
         QCOMPARE(shell()->seccionesEnVigor()[std::size_t(shell()->indiceEnVigor())].titulo, QStringLiteral("Catálogo"));
         auto* catalogo = pantalla<CatalogoScreen>();
         QVERIFY(catalogo);
-        alCarrito(catalogo, QStringLiteral("Agua mineral 1.5L"));
-        alCarrito(catalogo, QStringLiteral("Cloro 1L"));
+        PASO(alCarrito(catalogo, QStringLiteral("Agua mineral 1.5L")));
+        PASO(alCarrito(catalogo, QStringLiteral("Cloro 1L")));
         QTRY_VERIFY(catalogo->barra()->isVisible());
         QTest::mouseClick(catalogo->barra(), Qt::LeftButton, {}, catalogo->barra()->rect().center());
         FormularioCarrito* f = nullptr;
@@ -534,14 +505,14 @@ private Q_SLOTS:
         const QString cliente = f->selectorCliente()->currentText().section(QStringLiteral(" · "), 0, 0);
         QVERIFY(!cliente.isEmpty());
         const QString total = f->textoTotal();
-        pulsar(QStringLiteral("Registrar venta"));
+        PASO(pulsar(QStringLiteral("Registrar venta")));
         QTRY_VERIFY(!arriba<FormularioCarrito>());
         const Pedido& pedido = *_s->store.pedidos.front();
         const QString numero = QString::number(pedido.numero);
         QCOMPARE(pedido.vendedor, _s->cuenta.vendedor->id);
         QCOMPARE(textoBarra(_app.get()), QStringLiteral("Venta #") + numero + QStringLiteral(" registrada para ") + cliente);
 
-        seccion(QStringLiteral("Mis ventas"));
+        PASO(seccion(QStringLiteral("Mis ventas")));
         auto* ventas = pantalla<MisVentasScreen>();
         QVERIFY(ventas);
         QTRY_VERIFY(!ventas->filas().empty());
@@ -551,13 +522,13 @@ private Q_SLOTS:
         DetallePedido* d = nullptr;
         QTRY_VERIFY((d = arriba<DetallePedido>()) != nullptr);
         QCOMPARE(d->pedidoId(), pedido.id);
-        pulsar(QStringLiteral("Nota de entrega"));
+        PASO(pulsar(QStringLiteral("Nota de entrega")));
         const QString nombre = QStringLiteral("nota-entrega-") + numero + QStringLiteral(".pdf");
         Propuesta vista;
-        guardarComo(nombre, &vista);
+        PASO(guardarComo(nombre, &vista));
         QCOMPARE(vista.nombre, nombre);
         const QString ruta = QDir(_documentos).filePath(nombre);
-        esperarGuardado(ruta);
+        PASO(esperarGuardado(ruta));
 
         const QString texto = textoPdf(ruta);
         QVERIFY2(texto.contains(QStringLiteral("N° ") + numero), qPrintable(texto));
@@ -576,8 +547,8 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("no es una carpeta\n");
         }
-        entrar(correoDueno());
-        seccion(QStringLiteral("Órdenes"));
+        PASO(entrar(correoDueno()));
+        PASO(seccion(QStringLiteral("Órdenes")));
         auto* ordenes = pantalla<PedidosScreen>();
         QVERIFY(ordenes);
         QTRY_VERIFY(ordenes->lista()->rectFila(0).isValid());
@@ -586,20 +557,72 @@ private Q_SLOTS:
         QTRY_VERIFY((d = arriba<DetallePedido>()) != nullptr);
         const auto pedido = _s->store.pedido(d->pedidoId());
         QVERIFY(pedido);
-        pulsar(QStringLiteral("Nota de entrega"));
+        PASO(pulsar(QStringLiteral("Nota de entrega")));
         const QString nombre = QStringLiteral("nota-entrega-") + QString::number(pedido->numero) + QStringLiteral(".pdf");
         Propuesta vista;
-        guardarComo(QDir(bloqueo).filePath(nombre), &vista);
+        PASO(guardarComo(QDir(bloqueo).filePath(nombre), &vista));
+        QCOMPARE(vista.nombre, nombre);
 
         const QString falla = QStringLiteral("No se pudo guardar el documento: ");
         QVERIFY2(hasta([&] { return textoBarra(_app.get()).startsWith(falla); }),
                  qPrintable(QStringLiteral("barras: ") + _barras.join(u'|')));
         QVERIFY2(textoBarra(_app.get()).size() > falla.size(), "la barra no dice por qué");
-        QVERIFY2(!_barras.filter(QStringLiteral("Guardado en")).size(), qPrintable(_barras.join(u'|')));
+        QVERIFY2(_barras.filter(QStringLiteral("Guardado en")).isEmpty(), qPrintable(_barras.join(u'|')));
         QCOMPARE(contenido(_documentos), QStringList{QStringLiteral("recibos")});
         QFile f(bloqueo);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("no es una carpeta\n"));
+    }
+
+    // The owner's order of three lines, made in "Órdenes", and its delivery note from the snack bar.
+    void ordenYNotaDeEntrega()
+    {
+        PASO(entrar(correoDueno()));
+        PASO(seccion(QStringLiteral("Órdenes")));
+        PASO(pulsar(QStringLiteral("Nueva orden")));
+        FormularioPedido* f = nullptr;
+        QTRY_VERIFY((f = arriba<FormularioPedido>()) != nullptr);
+
+        // The client picked from the drop-down by typing the start of her name.
+        f->selectorCliente()->setFocus();
+        QTest::keyClicks(f->selectorCliente(), QStringLiteral("Carmen"));
+        QCOMPARE(f->selectorCliente()->currentText(), QStringLiteral("Carmen Pérez"));
+        PASO(agregarProducto(f, QStringLiteral("Pasta larga 500g")));
+        PASO(agregarProducto(f, QStringLiteral("Aceite vegetal 1L")));
+        PASO(agregarProducto(f, QStringLiteral("Café molido 250g")));
+        QCOMPARE(f->cantidades().size(), 3);
+        QTest::mouseClick(f->cantidades()[1]->mas(), Qt::LeftButton);
+        QCOMPARE(f->cantidades()[1]->texto(), QStringLiteral("2"));
+        const QString total = f->textoTotal();
+        QCOMPARE(total, fmtMoney(0.95 + 2 * 3.30 + 3.10));
+
+        const std::size_t antes = _s->store.pedidos.size();
+        PASO(pulsar(QStringLiteral("Crear orden")));
+        QTRY_VERIFY(!arriba<FormularioPedido>());
+        QCOMPARE(_s->store.pedidos.size(), antes + 1);
+        const Pedido& pedido = *_s->store.pedidos.front();
+        const QString numero = QString::number(pedido.numero);
+        QCOMPARE(pedido.items.size(), std::size_t(3));
+        QCOMPARE(textoBarra(_app.get()), QStringLiteral("Venta #") + numero + QStringLiteral(" registrada para Carmen Pérez"));
+
+        auto* nota = barra(_app.get())->findChild<QAbstractButton*>(QStringLiteral("toastAccion"));
+        QVERIFY(nota);
+        QCOMPARE(nota->text(), QStringLiteral("Nota de entrega"));
+        QTest::mouseClick(nota, Qt::LeftButton);
+        // The dialog opens in Documents with the note's name; the user types that name and Return.
+        const QString nombre = QStringLiteral("nota-entrega-") + numero + QStringLiteral(".pdf");
+        Propuesta vista;
+        PASO(guardarComo(nombre, &vista));
+        QCOMPARE(vista.carpeta, _documentos);
+        QCOMPARE(vista.nombre, nombre);
+        const QString ruta = QDir(_documentos).filePath(nombre);
+        PASO(esperarGuardado(ruta));
+
+        const QString texto = textoPdf(ruta);
+        QVERIFY2(texto.contains(QStringLiteral("NOTA DE ENTREGA")), qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("N° ") + numero), qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("Carmen Pérez")), qPrintable(texto));
+        QVERIFY2(texto.contains(QRegularExpression(QStringLiteral("Total\\s+") + QRegularExpression::escape(total))), qPrintable(texto));
     }
 };
 
