@@ -1,11 +1,11 @@
 #include "widgets/imagen_origen.h"
 
 #include "theme/t_theme.h"
+#include "widgets/dialogo_archivo.h"
 #include "widgets/dialogos.h"
 #include "widgets/ui_botones.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QCamera>
 #include <QCameraDevice>
 #include <QFile>
@@ -22,7 +22,6 @@
 
 
 #include <cmath>
-#include <coroutine>
 #include <stdexcept>
 
 namespace {
@@ -58,36 +57,6 @@ QCameraDevice camaraTrasera()
 struct Captura {
     QImage imagen;
     QString error;
-};
-
-// Waits for a dialog's answer. It resumes from the application's event queue, not from inside the
-// dialog's own close (whose caller still uses the dialog) nor from its destructor: when the window goes
-// away with the dialog still open, the wait ends as a rejection.
-class EsperaDialogo {
-public:
-    explicit EsperaDialogo(QDialog* dialogo) : _dialogo(dialogo) {}
-
-    bool await_ready() const { return !_dialogo; }
-
-    void await_suspend(std::coroutine_handle<> h)
-    {
-        auto reanudar = [this, h](int resultado) {
-            QObject::disconnect(_fin);
-            QObject::disconnect(_destruido);
-            _resultado = resultado;
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
-        };
-        _fin = QObject::connect(_dialogo, &QDialog::finished, reanudar);
-        _destruido = QObject::connect(_dialogo, &QObject::destroyed, [reanudar] { reanudar(QDialog::Rejected); });
-    }
-
-    int await_resume() const { return _resultado; }
-
-private:
-    QPointer<QDialog> _dialogo;
-    int _resultado = QDialog::Rejected;
-    QMetaObject::Connection _fin;
-    QMetaObject::Connection _destruido;
 };
 
 } // namespace
@@ -140,13 +109,8 @@ QCoro::Task<std::optional<QByteArray>> SelectorImagenVentana::_galeria()
 {
     if (!_contexto)
         co_return std::nullopt;
-    QStringList tipos;
-    for (const QByteArray& t : QImageReader::supportedMimeTypes())
-        tipos << QString::fromLatin1(t);
-    // The dialog is ours until its answer is read: a dialog that deletes itself on close is gone before a
-    // resumption queued on it could run, and the task would wait forever.
-    QPointer<QFileDialog> dialogo = new QFileDialog(_contexto->window(), QStringLiteral("Elegir de la galería"),
-                                                    QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    auto* dialogo = new QFileDialog(_contexto->window(), QStringLiteral("Elegir de la galería"),
+                                    carpetaDelUsuario(QStandardPaths::PicturesLocation));
     dialogo->setObjectName(QStringLiteral("dialogoGaleria"));
     dialogo->setFileMode(QFileDialog::ExistingFile);
     dialogo->setAcceptMode(QFileDialog::AcceptOpen);
@@ -157,14 +121,10 @@ QCoro::Task<std::optional<QByteArray>> SelectorImagenVentana::_galeria()
         patrones << QStringLiteral("*.") + QString::fromLatin1(f);
     filtros << QStringLiteral("Imágenes (%1)").arg(patrones.join(u' '));
     dialogo->setNameFilters(filtros);
-    dialogo->open();
-    const int resultado = co_await EsperaDialogo(dialogo);
-    const QStringList elegidos = dialogo ? dialogo->selectedFiles() : QStringList();
-    if (dialogo)
-        dialogo->deleteLater();
-    if (resultado != QDialog::Accepted || elegidos.isEmpty())
+    const std::optional<QString> elegido = co_await elegirArchivo(dialogo);
+    if (!elegido)
         co_return std::nullopt;
-    const QString ruta = elegidos.first();
+    const QString ruta = *elegido;
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error(("no se pudo leer el archivo: " + f.errorString()).toStdString());

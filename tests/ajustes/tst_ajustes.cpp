@@ -1,9 +1,11 @@
 // The settings screen: which cards show for each kind of session, the business card's saving for a
 // local and a cloud account (the backend refusing it too), the logo's choice, removal and cancel, the
 // rate line and its refresh, the theme switch reaching every open screen, the notification switches,
-// the account deletion confirmed, cancelled and refused, and pictures of the screen.
+// the account deletion confirmed, cancelled and refused, and pictures of the screen. The logo is also
+// picked once through the desktop's own file dialog.
 
 #include "backend_prueba.h"
+#include "dialogo_prueba.h"
 #include "entorno_prueba.h"
 #include "imagen_prueba.h"
 #include "vistas_prueba.h"
@@ -18,6 +20,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -339,6 +343,39 @@ private Q_SLOTS:
         QCOMPARE(_s->cuenta.cuenta->logo, QString());
         QCoreApplication::processEvents();
         QCOMPARE(boton(a, "cambiarLogo")->text(), QStringLiteral("Subir logo"));
+    }
+
+    // The desktop's own picker for the logo, nothing replaced: "Subir logo", "Elegir de la galería", Qt's
+    // file dialog in the home folder (this account has no Pictures folder), the picture's path typed
+    // and Return. The logo is stored and shown.
+    void logoDeLaGaleria()
+    {
+        CasaDePrueba casa;
+        const QString archivo = casa.ruta(QStringLiteral("logo de la tienda.png"));
+        {
+            QFile f(archivo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(imagenLisa(40, 40));
+        }
+        _s->cuenta.cuenta = cuentaConRif();
+        _s->cuenta.sesionAbierta = true;
+        instalarSelectorImagen({});
+        AjustesScreen* a = abrir();
+        QTest::mouseClick(boton(a, "cambiarLogo"), Qt::LeftButton);
+        QPushButton* galeria = nullptr;
+        QTRY_VERIFY((galeria = _ventana->findChild<QPushButton*>(QStringLiteral("origenGaleria"))));
+        QTest::mouseClick(galeria, Qt::LeftButton);
+        QFileDialog* d = dialogoEnPantalla(_ventana.get(), QStringLiteral("dialogoGaleria"));
+        QVERIFY(d);
+        QCOMPARE(QDir(d->directory()).canonicalPath(), casa.ruta());
+        escribirEnDialogo(d, archivo);
+        QTRY_COMPARE(mensajeToast(a), kLogoActualizado);
+        QVERIFY(!a->subiendoLogo());
+        QVERIFY(_s->cuenta.cuenta->logo.startsWith(Imagenes::carpetaLocal()));
+        QVERIFY(QFile::exists(_s->cuenta.cuenta->logo));
+        QCoreApplication::processEvents();
+        QCOMPARE(boton(a, "cambiarLogo")->text(), QStringLiteral("Cambiar"));
+        QVERIFY(!_ventana->findChild<QFileDialog*>());
     }
 
     void tasa()

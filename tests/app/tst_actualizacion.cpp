@@ -1,5 +1,6 @@
 // The update notice: one lookup at a time, the 6-hour wait after a find, one notification per version,
-// the snack bar and its store page; the desktop notifications it goes through; the root view's use.
+// the snack bar and its store page (also through the system's launcher); the desktop notifications it
+// goes through; the root view's use.
 
 #include "app.h"
 
@@ -13,6 +14,7 @@
 
 #include "esperar.h"
 #include "servicios_prueba.h"
+#include "visor_prueba.h"
 
 #include <QAbstractButton>
 #include <QCoro/QCoroSignal>
@@ -141,6 +143,19 @@ private Q_SLOTS:
         QCOMPARE(rutas::preferencias()->value(QStringLiteral("version_avisada")).toString(), v2.version);
         Actualizacion::irATienda();
         QCOMPARE(_abiertos.last(), v2.enlace);
+    }
+
+    // Without the hook the store page goes to the system's browser through QDesktopServices (here one
+    // the test puts in for the page's scheme).
+    void laTiendaSeAbrePorElSistema()
+    {
+        Actualizacion::abrirEnlace = nullptr;
+        const QUrl tienda(QString::fromUtf8(ajustes::tiendaUrl));
+        {
+            VisorPrueba navegador(tienda.scheme());
+            Actualizacion::irATienda();
+            QCOMPARE(navegador.abiertas, QList<QUrl>{tienda});
+        }
     }
 
     void unaSolaRevisionALaVez()

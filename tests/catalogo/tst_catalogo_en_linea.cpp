@@ -2,7 +2,8 @@
 // without a price option, a new option saved and read back, updates that change no row (another
 // business, an unknown or missing id) and refusals reported and undone, the backend out of reach and
 // back for "Reintentar", a procedure that answers no text, the card closed while it waits, the shared
-// texts exactly, the settings' and the sidebar's factories, and pictures of the screen.
+// texts exactly (and through the system's launcher, as QDesktopServices hands them on), the settings'
+// and the sidebar's factories, and pictures of the screen.
 
 #include "backend_prueba.h"
 #include "enchufe.h"
@@ -16,6 +17,7 @@
 #include "shell/admin_shell.h"
 #include "shell/secciones.h"
 #include "vistas_prueba.h"
+#include "visor_prueba.h"
 #include "widgets/dialogos.h"
 #include "widgets/ui.h"
 
@@ -365,6 +367,14 @@ private Q_SLOTS:
         QCOMPARE(QString::fromLatin1(abiertos[0].toEncoded()),
                  QStringLiteral("https://wa.me/?text=Mira%20nuestro%20cat%C3%A1logo%3A%20https%3A%2F%2Ftendalia.app%2Fc%2Fmi-tienda"));
         QCOMPARE(QString::fromLatin1(abiertos[1].toEncoded()), QStringLiteral("https://tendalia.app/c/mi-tienda"));
+
+        // Without the hook the launcher is the system's, reached through QDesktopServices (here a
+        // browser the test puts in for https addresses): the same two addresses arrive there.
+        abrirEnlace = {};
+        VisorPrueba navegador(QStringLiteral("https"));
+        QTest::mouseClick(c->findChild<QPushButton*>(QStringLiteral("enviarWhatsApp")), Qt::LeftButton);
+        QTest::mouseClick(c->findChild<QPushButton*>(QStringLiteral("verEnlace")), Qt::LeftButton);
+        QCOMPARE(navegador.abiertas, abiertos);
     }
 
     // The shell's two ways to the card: its own section, and the settings' section while the catalogue

@@ -180,7 +180,7 @@ CatalogoScreen::CatalogoScreen(ServiciosShell servicios, Carrito& carrito, QWidg
 
     _pdf = botonContorno(QStringLiteral("Catálogo PDF"), this, QStringLiteral("picture_as_pdf"));
     _pdf->setObjectName(QStringLiteral("catalogoPdf"));
-    connect(_pdf, &QPushButton::clicked, this, [this] { compartirCatalogo(this, _servicios); });
+    connect(_pdf, &QPushButton::clicked, this, &CatalogoScreen::catalogoPdf);
     _encabezado = new PageHeader(QStringLiteral("Catálogo"), QString(), {_pdf}, this);
     col->addWidget(_encabezado);
 
@@ -347,6 +347,20 @@ QCoro::Task<> CatalogoScreen::abrirCarrito()
     co_await ::abrirCarrito(this, _servicios, _carrito);
     if (yo)
         alCambiarCarrito();
+}
+
+QCoro::Task<> CatalogoScreen::catalogoPdf()
+{
+    if (_pdfEnCurso)
+        co_return;
+    _pdfEnCurso = true;
+    QPointer<CatalogoScreen> yo(this);
+    // The services in this task's own frame: the screen may go (another section) while the
+    // document is being written.
+    ServiciosShell s = _servicios;
+    co_await compartirCatalogo(this, s);
+    if (yo)
+        yo->_pdfEnCurso = false;
 }
 
 QCoro::Task<> CatalogoScreen::elegir(std::shared_ptr<Producto> producto)

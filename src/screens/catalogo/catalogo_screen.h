@@ -94,6 +94,9 @@ public:
     QCoro::Task<> abrirCarrito();
     // "Elegir y agregar" of a card.
     QCoro::Task<> elegir(std::shared_ptr<Producto> producto);
+    // "Catálogo PDF": the choice, the document and its saving; a second press while one is on its way
+    // does nothing.
+    QCoro::Task<> catalogoPdf();
 
     // The search emptied and every category; the cart stays as it is.
     void reiniciar() override;
@@ -124,4 +127,5 @@ private:
     BarraCarrito* _barra = nullptr;
     // The cart's lines as the cards last showed them, to tell which cards a step changed.
     std::vector<std::pair<QString, double>> _lineasPintadas;
+    bool _pdfEnCurso = false;
 };

@@ -418,10 +418,18 @@ void DetalleCliente::menuDeuda(const QString& deudaId, const QString& valor)
     accionDeuda(this, _servicios.store, deudaId, valor);
 }
 
-void DetalleCliente::estadoDeCuenta()
+QCoro::Task<> DetalleCliente::estadoDeCuenta()
 {
-    if (const auto c = cliente())
-        compartirEstadoCuenta(this, _servicios, *c);
+    const auto c = cliente();
+    if (!c || _estadoEnCurso)
+        co_return;
+    _estadoEnCurso = true;
+    QPointer<DetalleCliente> yo(this);
+    // The services in this task's own frame: the detail may close while the statement is on its way.
+    ServiciosShell s = _servicios;
+    co_await compartirEstadoCuenta(this, s, *c);
+    if (yo)
+        yo->_estadoEnCurso = false;
 }
 
 namespace {

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <QCoro/QCoroTask>
+
 #include <memory>
 
 class QVBoxLayout;
@@ -38,7 +40,8 @@ public:
     void cambiarVendedor();
     void eliminar();
     void cobrarTodo();
-    void estadoDeCuenta();
+    // Builds and hands out the statement; a second press while one is on its way does nothing.
+    QCoro::Task<> estadoDeCuenta();
     void menuDeuda(const QString& deudaId, const QString& valor);
 
 private:
@@ -59,6 +62,7 @@ private:
     double _debe = 0;
     // While "Cobrar todo" or "Eliminar" waits for its answer, a second press does nothing.
     bool _preguntando = false;
+    bool _estadoEnCurso = false;
     bool _eliminadoAqui = false;
     bool _cerrado = false;
 };

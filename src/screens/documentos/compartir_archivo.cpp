@@ -1,9 +1,12 @@
 #include "screens/documentos/compartir_archivo.h"
 
 #include "data/archivo_seguro.h"
+#include "widgets/dialogo_archivo.h"
 #include "widgets/dialogos.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -11,26 +14,25 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include <QCoro/QCoroSignal>
-
 namespace {
 
 CompartirArchivo* g_instalado = nullptr;
 
-// Not the static helper: that one runs its own event loop, and nothing here may nest one.
-QCoro::Task<std::optional<QString>> dialogoGuardar(QWidget* contexto, QString propuesta)
+const QString kNoSeAbrio = QStringLiteral("No se pudo abrir el documento.");
+
+// The window that asks where to save and then says how it went: the view's own while it is shown. A
+// view that has gone meanwhile (its sheet closed while the document was being made) leaves the
+// document to the app's main window, so that the user still sees the dialog and the outcome.
+QWidget* ventanaPara(QWidget* contexto)
 {
-    QPointer<QFileDialog> d = new QFileDialog(contexto ? contexto->window() : nullptr, QStringLiteral("Guardar documento"),
-                                              propuesta, QStringLiteral("Documentos PDF (*.pdf)"));
-    d->setAttribute(Qt::WA_DeleteOnClose);
-    d->setAcceptMode(QFileDialog::AcceptSave);
-    d->setDefaultSuffix(QStringLiteral("pdf"));
-    d->selectFile(propuesta);
-    d->open();
-    const int resultado = co_await qCoro(d.data(), &QDialog::finished);
-    if (!d || resultado != QDialog::Accepted || d->selectedFiles().isEmpty())
-        co_return std::nullopt;
-    co_return d->selectedFiles().first();
+    if (contexto && contexto->window()->isVisible())
+        return contexto->window();
+    if (QWidget* activa = QApplication::activeWindow(); activa && !qobject_cast<QDialog*>(activa))
+        return activa;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() == Qt::Window && !qobject_cast<QDialog*>(w))
+            return w;
+    return nullptr;
 }
 
 } // namespace
@@ -46,39 +48,56 @@ void instalarCompartir(CompartirArchivo* compartir)
     g_instalado = compartir;
 }
 
-GuardarEnEscritorio::GuardarEnEscritorio()
-    : elegirRuta(dialogoGuardar), abrir([](const QString& ruta) { QDesktopServices::openUrl(QUrl::fromLocalFile(ruta)); })
-{
-}
+GuardarEnEscritorio::GuardarEnEscritorio() : elegirRuta(&GuardarEnEscritorio::dialogoGuardar) {}
 
 QString GuardarEnEscritorio::rutaPropuesta(const QString& nombre)
 {
-    QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (carpeta.isEmpty())
-        carpeta = QDir::homePath();
-    return QDir(carpeta).filePath(nombre);
+    return QDir(carpetaDelUsuario(QStandardPaths::DocumentsLocation)).filePath(nombre);
+}
+
+QCoro::Task<std::optional<QString>> GuardarEnEscritorio::dialogoGuardar(QWidget* contexto, QString propuesta)
+{
+    const QFileInfo info(propuesta);
+    auto* d = new QFileDialog(contexto ? contexto->window() : nullptr, QStringLiteral("Guardar documento"),
+                              info.absolutePath(), QStringLiteral("Documentos PDF (*.pdf)"));
+    d->setObjectName(QStringLiteral("dialogoGuardar"));
+    d->setAcceptMode(QFileDialog::AcceptSave);
+    d->setFileMode(QFileDialog::AnyFile);
+    d->setDefaultSuffix(QStringLiteral("pdf"));
+    d->selectFile(info.absoluteFilePath());
+    co_return co_await elegirArchivo(d);
 }
 
 QCoro::Task<> GuardarEnEscritorio::compartir(QWidget* contexto, QByteArray bytes, QString nombre)
 {
-    QPointer<QWidget> vista = contexto;
-    const std::optional<QString> ruta = co_await elegirRuta(contexto, rutaPropuesta(nombre));
+    QPointer<QWidget> ventana = ventanaPara(contexto);
+    const std::function<void(const QString&)> abridor = abrir;
+    const std::optional<QString> ruta = co_await elegirRuta(ventana.data(), rutaPropuesta(nombre));
     if (!ruta || ruta->isEmpty())
         co_return;
     QString error;
     const bool ok = escribirArchivo(*ruta, std::string_view(bytes.constData(), std::size_t(bytes.size())), error);
     if (!ok)
         qWarning("GuardarEnEscritorio.compartir: %s", qUtf8Printable(error));
-    if (!vista)
+    if (!ventana)
+        ventana = ventanaPara(nullptr);
+    if (!ventana)
         co_return;
     if (!ok) {
-        toast(vista, QStringLiteral("No se pudo guardar el documento: ") + error);
+        toast(ventana, QStringLiteral("No se pudo guardar el documento: ") + error);
         co_return;
     }
     const QString guardada = *ruta;
-    toast(vista, QStringLiteral("Guardado en ") + QFileInfo(guardada).fileName(),
-          AccionToast{QStringLiteral("Abrir"), [abrir = abrir, guardada] {
-                          if (abrir)
-                              abrir(guardada);
+    toast(ventana, QStringLiteral("Guardado en ") + QFileInfo(guardada).fileName(),
+          AccionToast{QStringLiteral("Abrir"), [abridor, guardada, ventana] {
+                          if (abridor) {
+                              abridor(guardada);
+                              return;
+                          }
+                          if (QDesktopServices::openUrl(QUrl::fromLocalFile(guardada)))
+                              return;
+                          qWarning("GuardarEnEscritorio.abrir: no se pudo abrir %s", qUtf8Printable(guardada));
+                          if (ventana)
+                              toast(ventana, kNoSeAbrio);
                       }});
 }

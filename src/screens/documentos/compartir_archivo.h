@@ -1,7 +1,8 @@
 #pragma once
 // The platform's share-or-save function: a document's bytes and its proposed file name go out of the
-// app. On this desktop that is a save dialog in the user's Documents folder, the file written safely and
-// a snack bar that offers to open it; a failed write says so. Tests install their own in its place.
+// app. On this desktop that is a save dialog in the user's Documents folder (the home folder while there
+// is none), the file written safely and a snack bar that offers to open it; a failed write says so. Tests
+// install their own in its place.
 
 #include <QByteArray>
 #include <QString>
@@ -25,16 +26,18 @@ void instalarCompartir(CompartirArchivo* compartir);
 
 class GuardarEnEscritorio : public CompartirArchivo {
 public:
-    // Asks where to save, starting at `propuesta`; none when the user cancelled. The file dialog unless
-    // replaced (tests answer without a modal window).
+    // Asks where to save, starting at `propuesta`; none when the user cancelled. The file dialog
+    // ("dialogoGuardar") unless replaced (tests answer without a modal window).
     using ElegirRuta = std::function<QCoro::Task<std::optional<QString>>(QWidget* contexto, QString propuesta)>;
     ElegirRuta elegirRuta;
-    // Opens the saved file with the system's viewer (replaceable for the same reason).
+    // Opens the saved file; empty: the system's viewer, through QDesktopServices.
     std::function<void(const QString& ruta)> abrir;
 
     GuardarEnEscritorio();
     QCoro::Task<> compartir(QWidget* contexto, QByteArray bytes, QString nombre) override;
 
-    // <Documents>/<nombre>
+    // <Documents>/<nombre>, or <home>/<nombre> while the Documents folder does not exist.
     static QString rutaPropuesta(const QString& nombre);
+    // The save dialog itself, as elegirRuta starts it.
+    static QCoro::Task<std::optional<QString>> dialogoGuardar(QWidget* contexto, QString propuesta);
 };

@@ -335,13 +335,18 @@ void DetallePedido::editar()
     Q_UNUSED(tarea);
 }
 
-void DetallePedido::nota()
+QCoro::Task<> DetallePedido::nota()
 {
     const auto p = _s.store.pedido(_id);
-    if (!p)
-        return;
-    auto tarea = compartirNotaEntrega(_contexto ? _contexto.data() : this, _s, *p);
-    Q_UNUSED(tarea);
+    if (!p || _notaEnCurso)
+        co_return;
+    _notaEnCurso = true;
+    QPointer<DetallePedido> yo(this);
+    // The services in this task's own frame: the sheet may close while the note is on its way.
+    ServiciosShell s = _s;
+    co_await compartirNotaEntrega(_contexto ? _contexto.data() : this, s, *p);
+    if (yo)
+        yo->_notaEnCurso = false;
 }
 
 QCoro::Task<> DetallePedido::cancelar()

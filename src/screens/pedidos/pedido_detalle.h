@@ -50,7 +50,9 @@ public:
     void avanzar();
     void cobrar();
     void editar();
-    void nota();
+    // Builds and hands out the delivery note; a second press while one is on its way does nothing.
+    QCoro::Task<> nota();
+    bool notaEnCurso() const { return _notaEnCurso; }
     QCoro::Task<> cancelar();
     QCoro::Task<> eliminar();
 
@@ -73,5 +75,6 @@ private:
     QMenu* _menu = nullptr;
     // A confirmation is open: the menu opens no second one.
     bool _preguntando = false;
+    bool _notaEnCurso = false;
     bool _cerrada = false;
 };

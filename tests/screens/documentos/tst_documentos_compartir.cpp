@@ -1,16 +1,26 @@
 // How the screens hand out the documents: the snack bar after a sale and its action, the statement, the
 // catalogue's category sheet, and the desktop's save: a file written where the user chose, or a snack
-// bar that says why not. The share-or-save function is replaced by one that keeps what it was given.
+// bar that says why not. The share-or-save function is replaced by one that keeps what it was given,
+// except where the desktop's own is under test: Qt's save dialog driven with keys, the file read back,
+// and "Abrir" through QDesktopServices.
 
+#include "dialogo_prueba.h"
 #include "documentos/pdf_bloques.h"
 #include "screens/documentos/compartir_archivo.h"
 #include "screens/documentos/documentos_compartir.h"
+#include "screens/pedidos/pedido_detalle.h"
 #include "servicios_prueba.h"
 #include "shell/admin_shell.h"
+#include "visor_prueba.h"
 #include "vistas_prueba.h"
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QWindow>
 #include <QTimer>
 #include <QtTest>
 
@@ -37,6 +47,12 @@ Toast* barra(QWidget* v)
 {
     const QList<Toast*> todas = v->window()->findChildren<Toast*>(QStringLiteral("toast"));
     return todas.isEmpty() ? nullptr : todas.last();
+}
+
+QString leer(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QStringLiteral("(no está)");
 }
 
 QString salida(const QString& nombre)
@@ -176,6 +192,8 @@ private Q_SLOTS:
     // that opens it; a write that fails says so and claims nothing.
     void guardarEnEscritorio()
     {
+        CasaDePrueba casa;
+        const QString documentos = casa.carpeta(QStringLiteral("Documents"));
         auto v = ventana(1280);
         GuardarEnEscritorio g;
         QString propuesta;
@@ -187,7 +205,7 @@ private Q_SLOTS:
         };
         g.abrir = [&](const QString& r) { abierta = r; };
         QCoro::waitFor(g.compartir(v.get(), QByteArray("%PDF-prueba"), QStringLiteral("nota-entrega-7.pdf")));
-        QCOMPARE(propuesta, QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("nota-entrega-7.pdf")));
+        QCOMPARE(propuesta, documentos + QStringLiteral("/nota-entrega-7.pdf"));
         QFile f(destino);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("%PDF-prueba"));
@@ -210,6 +228,149 @@ private Q_SLOTS:
         g.elegirRuta = [](QWidget*, QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
         QCoro::waitFor(g.compartir(v.get(), QByteArray("%PDF"), QStringLiteral("x.pdf")));
         QCOMPARE(barra(v.get())->mensaje(), QStringLiteral("marca"));
+    }
+
+    // The desktop's own save dialog, as a new user meets it: Qt's dialog over the window, in the
+    // Documents folder or, on an account that has none yet, in the home folder, with the proposed name;
+    // Return keeps it, or the path of another folder and a name are typed over it (the ".pdf" comes by
+    // itself). The file is written and the snack bar says so with "Abrir"; Escape saves nothing and
+    // says nothing.
+    void dialogoDeGuardar_data()
+    {
+        QTest::addColumn<bool>("documentos");
+        QTest::addColumn<QString>("otraCarpeta");
+        QTest::addColumn<bool>("guardar");
+        QTest::newRow("sin carpeta Documentos") << false << QString() << true;
+        QTest::newRow("en Documentos") << true << QString() << true;
+        QTest::newRow("en una carpeta escrita") << true << QStringLiteral("Facturas/2025") << true;
+        QTest::newRow("cancelado") << true << QString() << false;
+    }
+    void dialogoDeGuardar()
+    {
+        QFETCH(bool, documentos);
+        QFETCH(QString, otraCarpeta);
+        QFETCH(bool, guardar);
+        CasaDePrueba casa;
+        const QString inicio = documentos ? casa.carpeta(QStringLiteral("Documents")) : casa.ruta();
+        const QString destino = otraCarpeta.isEmpty() ? inicio : casa.carpeta(otraCarpeta);
+        const QString archivo = otraCarpeta.isEmpty() ? QStringLiteral("nota-entrega-1042.pdf") : QStringLiteral("nota.pdf");
+        auto v = ventana(1280);
+        toast(v.get(), QStringLiteral("antes"));
+        GuardarEnEscritorio g;
+        auto tarea = g.compartir(v.get(), QByteArray("%PDF-prueba"), QStringLiteral("nota-entrega-1042.pdf"));
+        QFileDialog* d = dialogoEnPantalla(v.get(), QString());
+        QVERIFY(d);
+        QVERIFY(d->findChild<QDialogButtonBox*>()); // Qt's own dialog, the one a test can drive
+        QCOMPARE(QDir(d->directory()).canonicalPath(), inicio);
+        auto* campo = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(campo);
+        QCOMPARE(campo->text(), QStringLiteral("nota-entrega-1042.pdf"));
+        if (!guardar) {
+            QTest::keyClick(campo, Qt::Key_Escape);
+        } else if (!otraCarpeta.isEmpty()) {
+            escribirEnDialogo(d, destino + QStringLiteral("/nota"));
+        } else {
+            QTest::keyClick(campo, Qt::Key_Return);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(tarea.isReady(), 5000);
+        if (guardar) {
+            QCOMPARE(leer(QDir(destino).filePath(archivo)), QStringLiteral("%PDF-prueba"));
+            QCOMPARE(toastVisible(v.get()), QStringLiteral("Guardado en ") + archivo);
+            QCOMPARE(barra(v.get())->findChild<QAbstractButton*>()->text(), QStringLiteral("Abrir"));
+        } else {
+            QCOMPARE(QDir(destino).entryList(QDir::Files), QStringList());
+            QCOMPARE(toastVisible(v.get()), QStringLiteral("antes"));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!v->findChild<QFileDialog*>());
+    }
+
+    // "Abrir" hands the saved file to the system's viewer through QDesktopServices (here a viewer the
+    // test puts in for file addresses); when nothing on the machine can open it, the snack bar says so.
+    void abrirLoGuardado()
+    {
+        auto v = ventana(1280);
+        GuardarEnEscritorio g;
+        const QString destino = _entorno->ruta(QStringLiteral("nota.pdf"));
+        g.elegirRuta = [destino](QWidget*, QString) -> QCoro::Task<std::optional<QString>> {
+            co_return std::optional<QString>(destino);
+        };
+        {
+            VisorPrueba visor(QStringLiteral("file"));
+            QCoro::waitFor(g.compartir(v.get(), QByteArray("%PDF"), QStringLiteral("nota.pdf")));
+            barra(v.get())->findChild<QAbstractButton*>()->click();
+            QCOMPARE(visor.abiertas, QList<QUrl>{QUrl::fromLocalFile(destino)});
+            QCOMPARE(leer(destino), QStringLiteral("%PDF"));
+        }
+
+        // This platform has no viewer of its own.
+        QCoro::waitFor(g.compartir(v.get(), QByteArray("%PDF"), QStringLiteral("nota.pdf")));
+        barra(v.get())->findChild<QAbstractButton*>()->click();
+        QCOMPARE(toastVisible(v.get()), QStringLiteral("No se pudo abrir el documento."));
+    }
+
+    // From an order's sheet to a file on disk, with nothing replaced: "Nota de entrega", Qt's save
+    // dialog in the proposed folder, Return. A second press while the first is on its way opens no
+    // second dialog. Once the dialog has closed the window has the keyboard again and the very next
+    // click on it reaches what it aims at (the sheet is dismissed by it, then a button of the window).
+    void notaDesdeLaHojaDeLaOrden()
+    {
+        instalarCompartir(nullptr);
+        CasaDePrueba casa;
+        const QString documentos = casa.carpeta(QStringLiteral("Documents"));
+        _s->store.pedidos.push_back(std::make_shared<Pedido>(_pedido));
+        auto v = ventana(1280);
+        // Where the sidebar's "Alertas" would be: outside the sheet.
+        auto* alertas = new QPushButton(QStringLiteral("Alertas"), v.get());
+        alertas->setGeometry(10, 10, 160, 40);
+        alertas->show();
+        QSignalSpy pulsado(alertas, &QPushButton::clicked);
+        abrirPedido(v.get(), *_servicios, _pedido);
+        QPushButton* nota = nullptr;
+        QTRY_VERIFY((nota = v->findChild<QPushButton*>(QStringLiteral("notaEntrega"))));
+        auto* hoja = v->findChild<DetallePedido*>();
+        QTest::mouseClick(nota, Qt::LeftButton);
+        QFileDialog* d = dialogoEnPantalla(v.get(), QStringLiteral("dialogoGuardar"));
+        QVERIFY(d);
+        QVERIFY(hoja->notaEnCurso());
+        auto segunda = hoja->nota();
+        QVERIFY(segunda.isReady());
+        QCOMPARE(v->findChildren<QFileDialog*>().size(), 1);
+
+        QTest::keyClick(d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
+        QTRY_COMPARE(toastVisible(v.get()), QStringLiteral("Guardado en nota-entrega-1042.pdf"));
+        QVERIFY(leer(documentos + QStringLiteral("/nota-entrega-1042.pdf")).startsWith(QStringLiteral("%PDF")));
+        QTRY_VERIFY(!hoja->notaEnCurso());
+        QTRY_COMPARE(QApplication::activeWindow(), v.get());
+
+        // Clicks as the window receives them from the platform, not sent to a widget directly.
+        QWindow* w = v->windowHandle();
+        const QPoint enAlertas = alertas->mapTo(v.get(), alertas->rect().center());
+        QTest::mouseClick(w, Qt::LeftButton, {}, enAlertas);
+        QTRY_VERIFY(capasAbiertas(v.get()).isEmpty());
+        QCOMPARE(pulsado.count(), 0);
+        QTest::mouseClick(w, Qt::LeftButton, {}, enAlertas);
+        QCOMPARE(pulsado.count(), 1);
+    }
+
+    // While the save dialog is open the window under it takes no input; when it is brought to the front
+    // all the same, the dialog comes back above it instead of staying hidden behind a window that
+    // ignores every click.
+    void elDialogoQuedaEncima()
+    {
+        CasaDePrueba casa;
+        auto v = ventana(1280);
+        GuardarEnEscritorio g;
+        auto tarea = g.compartir(v.get(), QByteArray("%PDF"), QStringLiteral("nota.pdf"));
+        QFileDialog* d = dialogoEnPantalla(v.get(), QStringLiteral("dialogoGuardar"));
+        QVERIFY(d);
+        QTRY_COMPARE(QApplication::activeWindow(), d);
+        v->raise();
+        v->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), d);
+        QTest::keyClick(d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(tarea.isReady(), 5000);
+        QTRY_COMPARE(QApplication::activeWindow(), v.get());
     }
 
 private:

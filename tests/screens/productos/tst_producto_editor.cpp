@@ -27,6 +27,8 @@
 #include <QTemporaryDir>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QCameraDevice>
+#include <QMediaDevices>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -605,6 +607,29 @@ private Q_SLOTS:
         if (aceptar)
             QVERIFY(QFile::exists(form->estado().foto));
         QTRY_VERIFY(!v->findChild<QFileDialog*>());
+        cerrarDialogos(v.get());
+        instalarSelectorImagen([](QWidget*) { return std::make_unique<SelectorPrueba>(); });
+    }
+
+    // "Tomar foto" through Qt Multimedia, nothing replaced. This machine has no camera: the picker says
+    // so, the photo stays as it was and its buttons come back.
+    void fotoDeLaCamara()
+    {
+        if (!QMediaDevices::videoInputs().isEmpty())
+            QSKIP("este equipo tiene cámara: la toma se prueba a mano");
+        Tienda t;
+        instalarSelectorImagen({});
+        auto v = ventanaDeFormulario(1280);
+        auto tarea = editarProducto(v.get(), t.store, nullptr);
+        auto* form = v->findChild<EditorProducto*>();
+        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("botonFoto")), Qt::LeftButton);
+        QPushButton* camara = nullptr;
+        QTRY_VERIFY((camara = v->findChild<QPushButton*>(QStringLiteral("origenCamara"))));
+        QTest::mouseClick(camara, Qt::LeftButton);
+        QTRY_VERIFY(!form->fotoOcupada());
+        QCOMPARE(toastVisible(v.get()), QStringLiteral("No se pudo abrir la cámara."));
+        QVERIFY(form->estado().foto.isEmpty());
+        QVERIFY(form->findChild<QPushButton*>(QStringLiteral("botonFoto"))->isEnabled());
         cerrarDialogos(v.get());
         instalarSelectorImagen([](QWidget*) { return std::make_unique<SelectorPrueba>(); });
     }
