@@ -8,6 +8,7 @@
 #include "cuenta/cuenta_service.h"
 #include "data/formato.h"
 #include "data/store.h"
+#include "dialogo_prueba.h"
 #include "documentos/estado_cuenta.h"
 #include "entorno_prueba.h"
 #include "esperar.h"
@@ -48,7 +49,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -188,8 +188,7 @@ class TstRecorridos : public QObject {
     std::unique_ptr<Carrito> _carrito;
     std::unique_ptr<TendaliaApp> _app;
     // The user's home folder, and his Documents folder in it, where the save dialog opens.
-    QByteArray _casaOriginal;
-    std::unique_ptr<QTemporaryDir> _casa;
+    std::unique_ptr<CasaDePrueba> _casa;
     QString _documentos;
     // Every snack bar the window showed, in order (each goes away after a few seconds).
     QStringList _barras;
@@ -291,18 +290,8 @@ protected:
         QCOMPARE(d->acceptMode(), QFileDialog::AcceptSave);
         auto* nombre = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         QVERIFY2(nombre, "el diálogo de guardar no es el de Qt");
-        QTRY_VERIFY(nombre->isVisible());
         *vista = {d->directory().absolutePath(), nombre->text()};
-        // The field keeps what is typed only while it has the focus (the dialog writes the name of what
-        // is selected in its list into it otherwise): the dialog is the active window, as on a desktop.
-        d->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(d));
-        QTest::mouseClick(nombre, Qt::LeftButton);
-        QTRY_VERIFY(nombre->hasFocus());
-        nombre->selectAll();
-        QTest::keyClicks(nombre, escrito);
-        QCOMPARE(nombre->text(), escrito);
-        QTest::keyClick(nombre, Qt::Key_Return);
+        PASO(escribirEnDialogo(d, escrito));
         QTRY_VERIFY2(!dialogoGuardar(), "Return no cerró el diálogo de guardar");
     }
 
@@ -353,7 +342,6 @@ protected:
 private Q_SLOTS:
     void initTestCase()
     {
-        _casaOriginal = qgetenv("HOME");
         prepararVistas();
         TendaliaApp::duracionCambioMs = 0;
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(),
@@ -363,15 +351,13 @@ private Q_SLOTS:
     // A first start of the app on a folder of its own, as arrancarTendalia brings it up (offline).
     void init()
     {
+        _casa = std::make_unique<CasaDePrueba>();
+        _documentos = _casa->carpeta(QStringLiteral("Documents"));
         _entorno = std::make_unique<EntornoPrueba>();
         _s = std::make_unique<ServiciosPrueba>(OpcionesServicios{.semilla = Store::Semilla::demo, .cargarGuardado = true});
         prueba::esperar(_s->cuenta.cargar());
         _carrito = std::make_unique<Carrito>(_s->store);
         Carrito::instalar(_carrito.get());
-        _casa = std::make_unique<QTemporaryDir>();
-        qputenv("HOME", _casa->path().toLocal8Bit());
-        _documentos = QDir(_casa->path()).filePath(QStringLiteral("Documents"));
-        QVERIFY(QDir().mkpath(_documentos));
         _app = std::make_unique<TendaliaApp>(sinRed(), nullptr, QSize(1280, 800));
         _app->temporizadorActualizacion.stop();
         _barras.clear();
@@ -392,7 +378,6 @@ private Q_SLOTS:
         _s.reset();
         _entorno.reset();
         _casa.reset();
-        qputenv("HOME", _casaOriginal);
         limpiarVistas();
     }
 
@@ -453,11 +438,11 @@ private Q_SLOTS:
         QTest::mouseClick(completo, Qt::LeftButton, {}, completo->rect().center());
 
         // Typed as a whole path, so that it lands in the home folder whatever folder the dialog shows.
-        const QString ruta = QDir(_casa->path()).filePath(QStringLiteral("catalogo.pdf"));
+        const QString ruta = QDir(_casa->ruta()).filePath(QStringLiteral("catalogo.pdf"));
         Propuesta vista;
         PASO(guardarComo(ruta, &vista));
         PASO(esperarGuardado(ruta));
-        QCOMPARE(vista.carpeta, _casa->path());
+        QCOMPARE(vista.carpeta, _casa->ruta());
         QCOMPARE(vista.nombre, QStringLiteral("catalogo.pdf"));
 
         const QString texto = textoPdf(ruta);
