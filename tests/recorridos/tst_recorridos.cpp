@@ -1,0 +1,615 @@
+// Whole journeys through the app as a shopkeeper makes them: the root window at 1280 × 800 on a first
+// start, the welcome, the sign-in, clicks and keys on the real widgets, and every paper saved through the
+// real save dialog (Qt's own file dialog: a name typed into it and Return) and read back with pdftotext.
+// Nothing is put in place of the save: a journey passes only when the file the user named is on disk.
+
+#include "app.h"
+#include "config/ajustes.h"
+#include "cuenta/cuenta_service.h"
+#include "data/formato.h"
+#include "data/store.h"
+#include "dialogo_prueba.h"
+#include "documentos/estado_cuenta.h"
+#include "entorno_prueba.h"
+#include "esperar.h"
+#include "screens/catalogo/catalogo_carrito.h"
+#include "screens/catalogo/catalogo_delegate.h"
+#include "screens/catalogo/catalogo_modelo.h"
+#include "screens/catalogo/catalogo_screen.h"
+#include "screens/clientes/clientes_detalle.h"
+#include "screens/clientes/clientes_rejilla.h"
+#include "screens/clientes/clientes_screen.h"
+#include "screens/mis_ventas/mis_ventas_screen.h"
+#include "screens/pedidos/pedido_detalle.h"
+#include "screens/pedidos/pedido_fila.h"
+#include "screens/pedidos/pedido_formulario.h"
+#include "screens/pedidos/pedidos_screen.h"
+#include "servicios_prueba.h"
+#include "shell/admin_shell.h"
+#include "shell/admin_shell_partes.h"
+#include "vendedor/carrito_logica.h"
+#include "vendedor/elegir_producto.h"
+#include "vistas_prueba.h"
+#include "widgets/columna_tarjetas.h"
+#include "widgets/desplegable.h"
+#include "widgets/dialogos.h"
+#include "widgets/etiqueta.h"
+#include "widgets/ui_busqueda.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+// A step of a journey made by a helper that checks as it goes: the journey stops at the first step that
+// failed instead of going on from a screen it never reached.
+#define PASO(paso)                                                                                          \
+    do {                                                                                                    \
+        paso;                                                                                               \
+        if (QTest::currentTestFailed())                                                                     \
+            return;                                                                                         \
+    } while (false)
+
+namespace {
+
+// A paper takes a while under the sanitizers (the catalogue most): this long for its dialog to show, and
+// as long again for the file once the dialog closed.
+constexpr int kEsperaMs = 20000;
+
+QString correoDueno() { return QString::fromUtf8(ajustes::demoCorreoDueno); }
+QString correoVendedora() { return QString::fromUtf8(ajustes::demoCorreosVendedores[0]); }
+
+// The texts a widget shows or is known by: a button's text, a painted row's accessible name, an icon
+// button's tooltip.
+bool nombrado(const QWidget* w, const QString& texto)
+{
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w); b && b->text().remove(u'&') == texto)
+        return true;
+    return w->accessibleName() == texto || w->toolTip() == texto;
+}
+
+// The widget named `texto` that the user can see inside `dentro`.
+QWidget* visible(QWidget* dentro, const QString& texto)
+{
+    if (!dentro)
+        return nullptr;
+    for (QWidget* w : dentro->findChildren<QWidget*>())
+        if (w->isVisible() && nombrado(w, texto))
+            return w;
+    return nullptr;
+}
+
+// Where the user's clicks land: the topmost dialog or sheet, else the window itself.
+QWidget* alFrente(QWidget* ventana)
+{
+    const QList<CapaModal*> capas = capasAbiertas(ventana);
+    return capas.isEmpty() ? ventana : capas.last()->panel();
+}
+
+// The newest snack bar (a replaced one may still await its deletion).
+Toast* barra(QWidget* ventana)
+{
+    const QList<Toast*> todas = ventana->findChildren<Toast*>(QStringLiteral("toast"));
+    return todas.isEmpty() ? nullptr : todas.last();
+}
+
+QString textoBarra(QWidget* ventana)
+{
+    Toast* t = barra(ventana);
+    return t ? t->mensaje() : QString();
+}
+
+// The save dialog on screen: a top-level file dialog of its own, not a layer of the window.
+QFileDialog* dialogoGuardar()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+// The paper's text as poppler reads it back.
+QString textoPdf(const QString& ruta)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QStringLiteral("<pdftotext falló: %1>").arg(QString::fromUtf8(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The lines of `texto` around the first `buscado`, to say where a paper went wrong.
+QString alrededor(const QString& texto, const QString& buscado)
+{
+    const QStringList lineas = texto.split(u'\n');
+    for (int i = 0; i < lineas.size(); ++i)
+        if (lineas[i].contains(buscado))
+            return lineas.mid(std::max(0, i - 4), 5).join(u'\n');
+    return {};
+}
+
+// The entries of a folder, hidden ones too (a left-over temporary file would be one).
+QStringList contenido(const QString& carpeta)
+{
+    return QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Types `texto` as a keyboard does: QTest's own typing knows the ASCII keys only, so every other letter
+// is a key press that carries it as its text.
+void escribir(QWidget* w, const QString& texto)
+{
+    for (const QChar c : texto) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(w, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// Waits for `condicion` as long as `ms`, turning the event loop meanwhile.
+bool hasta(const std::function<bool()>& condicion, int ms = kEsperaMs)
+{
+    QDeadlineTimer plazo(ms);
+    while (!condicion()) {
+        if (plazo.hasExpired())
+            return condicion();
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+void asentar()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class TstRecorridos : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<EntornoPrueba> _entorno;
+    std::unique_ptr<ServiciosPrueba> _s;
+    std::unique_ptr<Carrito> _carrito;
+    std::unique_ptr<TendaliaApp> _app;
+    // The user's home folder, and his Documents folder in it, where the save dialog opens.
+    std::unique_ptr<CasaDePrueba> _casa;
+    QString _documentos;
+    // Every snack bar the window showed, in order (each goes away after a few seconds).
+    QStringList _barras;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::ChildPolished)
+            if (auto* t = qobject_cast<Toast*>(static_cast<QChildEvent*>(e)->child()))
+                _barras << t->mensaje();
+        return QObject::eventFilter(o, e);
+    }
+
+    // What the root view starts without waiting: the workspace is written as the app writes it; nothing
+    // here reaches the network (no rate service, no backend, no update check).
+    static ServiciosApp sinRed()
+    {
+        ServiciosApp s;
+        s.guardar = [] { Store::i().guardar(); };
+        s.subir = []() -> QCoro::Task<> { co_return; };
+        s.sincronizar = [] {};
+        s.actualizarTasa = [] {};
+        s.refrescarAcceso = [] {};
+        return s;
+    }
+
+    AdminShell* shell() const { return _app->findChild<AdminShell*>(); }
+
+    // Clicks the widget named `texto` at the front of the window, once it shows.
+    void pulsar(const QString& texto)
+    {
+        QWidget* w = nullptr;
+        QTRY_VERIFY2((w = visible(alFrente(_app.get()), texto)) != nullptr,
+                     qPrintable(QStringLiteral("no se ve \"%1\"").arg(texto)));
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+
+    // A first start: the welcome, "Saltar", "Ya tengo cuenta", then the e-mail and the password typed and
+    // Return, as the user signs in.
+    void entrar(const QString& correo)
+    {
+        QCOMPARE(_app->claveRaiz(), QStringLiteral("bienvenida"));
+        PASO(pulsar(QStringLiteral("Saltar")));
+        PASO(pulsar(QStringLiteral("Ya tengo cuenta")));
+        QTRY_COMPARE(_app->claveRaiz(), QStringLiteral("login-false"));
+        asentar();
+        auto* email = _app->findChild<QLineEdit*>(QStringLiteral("campoEmail"));
+        auto* clave = _app->findChild<QLineEdit*>(QStringLiteral("campoClave"));
+        QVERIFY(email && clave && email->isVisible());
+        QTest::mouseClick(email, Qt::LeftButton);
+        QTest::keyClicks(email, correo);
+        QTest::mouseClick(clave, Qt::LeftButton);
+        QTest::keyClicks(clave, QString::fromUtf8(ajustes::demoClave));
+        QTest::keyClick(clave, Qt::Key_Return);
+        QTRY_COMPARE(_app->claveRaiz(), QStringLiteral("admin"));
+        QTRY_VERIFY(shell() && shell()->isVisible());
+        asentar();
+    }
+
+    // A section chosen in the sidebar.
+    void seccion(const QString& titulo)
+    {
+        ShellSidebar* lado = shell()->sidebar();
+        QVERIFY(lado);
+        ShellFila* fila = lado->fila(titulo);
+        QVERIFY2(fila && fila->isVisible(), qPrintable(titulo));
+        QTest::mouseClick(fila, Qt::LeftButton, {}, fila->rect().center());
+        QTRY_COMPARE(shell()->seccionesEnVigor()[std::size_t(shell()->indiceEnVigor())].titulo, titulo);
+        asentar();
+    }
+
+    template<class T>
+    T* pantalla()
+    {
+        return qobject_cast<T*>(shell()->pantallaActual());
+    }
+
+    // The form, sheet or chooser of type T at the front of the window.
+    template<class T>
+    T* arriba()
+    {
+        const QList<CapaModal*> capas = capasAbiertas(_app.get());
+        return capas.isEmpty() ? nullptr : capas.last()->findChild<T*>();
+    }
+
+    // What the save dialog offered when it opened: the folder it showed and the name in its field.
+    struct Propuesta {
+        QString carpeta;
+        QString nombre;
+    };
+
+    // The save dialog as the user meets it: he types `escrito` (a name in the folder shown, or a path of
+    // his own) into its file-name field and presses Return. `vista` gets what the dialog offered.
+    void guardarComo(const QString& escrito, Propuesta* vista)
+    {
+        QFileDialog* d = nullptr;
+        QVERIFY2(hasta([&] { return (d = dialogoGuardar()) != nullptr; }),
+                 qPrintable(QStringLiteral("no se abrió el diálogo de guardar; barras: ") + _barras.join(u'|')));
+        QCOMPARE(d->acceptMode(), QFileDialog::AcceptSave);
+        auto* nombre = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY2(nombre, "el diálogo de guardar no es el de Qt");
+        *vista = {d->directory().absolutePath(), nombre->text()};
+        PASO(escribirEnDialogo(d, escrito));
+        QTRY_VERIFY2(!dialogoGuardar(), "Return no cerró el diálogo de guardar");
+    }
+
+    // The saved file, once the app has written it and said so.
+    void esperarGuardado(const QString& ruta)
+    {
+        const QString dicho = QStringLiteral("Guardado en ") + QFileInfo(ruta).fileName();
+        QVERIFY2(hasta([&] { return _barras.contains(dicho); }) && QFile::exists(ruta),
+                 qPrintable(QStringLiteral("el diálogo se cerró con %1 y el documento no se guardó; barras: %2; en la carpeta: %3")
+                                .arg(ruta, _barras.join(u'|'), contenido(QFileInfo(ruta).path()).join(u' '))));
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.read(5) == "%PDF-");
+        // Written in place of a temporary file: none is left beside it.
+        const QFileInfo info(ruta);
+        QCOMPARE(contenido(info.path()).filter(info.completeBaseName()), QStringList{info.fileName()});
+    }
+
+    // Adds a product to the order form through "Agregar producto": its name typed into the chooser's
+    // search and its row clicked.
+    void agregarProducto(FormularioPedido* f, const QString& nombre)
+    {
+        QTest::mouseClick(f->botonAgregar(), Qt::LeftButton);
+        SelectorProductos* s = nullptr;
+        QTRY_VERIFY((s = arriba<SelectorProductos>()) != nullptr);
+        escribir(s->buscador(), nombre);
+        QTRY_COMPARE(s->lista()->model()->rowCount(), 1);
+        const QRect fila = s->lista()->visualRect(s->lista()->model()->index(0, 0));
+        QTest::mouseClick(s->lista()->viewport(), Qt::LeftButton, {}, fila.center());
+        QTRY_VERIFY(!arriba<SelectorProductos>());
+        asentar();
+    }
+
+    // "Agregar al carrito" on the catalogue card of the product named `nombre`.
+    void alCarrito(CatalogoScreen* s, const QString& nombre)
+    {
+        int fila = -1;
+        for (int i = 0; i < s->filtro()->rowCount(); ++i)
+            if (s->filtro()->producto(s->filtro()->index(i, 0))->nombre == nombre)
+                fila = i;
+        QVERIFY2(fila >= 0, qPrintable(nombre));
+        s->lista()->scrollTo(s->filtro()->index(fila, 0));
+        asentar();
+        const QRectF control = s->delegate()->rectControl(s->lista()->celda(fila), catalogo::Control::agregar);
+        QTest::mouseClick(s->lista()->viewport(), Qt::LeftButton, {}, control.center().toPoint());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        prepararVistas();
+        TendaliaApp::duracionCambioMs = 0;
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(),
+                 "falta pdftotext (poppler-utils, scripts/instalar-dependencias.sh)");
+    }
+
+    // A first start of the app on a folder of its own, as arrancarTendalia brings it up (offline).
+    void init()
+    {
+        _casa = std::make_unique<CasaDePrueba>();
+        _documentos = _casa->carpeta(QStringLiteral("Documents"));
+        _entorno = std::make_unique<EntornoPrueba>();
+        _s = std::make_unique<ServiciosPrueba>(OpcionesServicios{.semilla = Store::Semilla::demo, .cargarGuardado = true});
+        prueba::esperar(_s->cuenta.cargar());
+        _carrito = std::make_unique<Carrito>(_s->store);
+        Carrito::instalar(_carrito.get());
+        _app = std::make_unique<TendaliaApp>(sinRed(), nullptr, QSize(1280, 800));
+        _app->temporizadorActualizacion.stop();
+        _barras.clear();
+        qApp->installEventFilter(this);
+        _app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(_app.get()));
+    }
+
+    void cleanup()
+    {
+        qApp->removeEventFilter(this);
+        if (QFileDialog* d = dialogoGuardar())
+            d->reject();
+        asentar();
+        _app.reset();
+        asentar();
+        _carrito.reset();
+        _s.reset();
+        _entorno.reset();
+        _casa.reset();
+        limpiarVistas();
+    }
+
+    // The first client who owes (the "Deben" chip), her detail and her account statement from
+    // "Descargar estado de cuenta".
+    void estadoDeCuenta()
+    {
+        PASO(entrar(correoDueno()));
+        PASO(seccion(QStringLiteral("Clientes")));
+        auto* clientes = pantalla<ClientesScreen>();
+        QVERIFY(clientes);
+        QTest::mouseClick(clientes->chipDeben(), Qt::LeftButton);
+        QTRY_VERIFY(clientes->rejilla()->cantidad() > 0);
+        asentar();
+        const std::shared_ptr<Cliente> cliente = clientes->rejilla()->cliente(0);
+        QTest::mouseClick(clientes->rejilla(), Qt::LeftButton, {}, clientes->rejilla()->rectTarjeta(0).center());
+        DetalleCliente* d = nullptr;
+        QTRY_VERIFY((d = arriba<DetalleCliente>()) != nullptr);
+        QCOMPARE(d->clienteId(), cliente->id);
+        const auto* debe = d->findChild<TEtiqueta*>(QStringLiteral("debe"));
+        QVERIFY(debe && debe->isVisible());
+        QVERIFY2(debe->texto().startsWith(QStringLiteral("Debe $")), qPrintable(debe->texto()));
+        const QString saldo = debe->texto().mid(5);
+
+        PASO(pulsar(QStringLiteral("Descargar estado de cuenta")));
+        const QString nombre = nombreArchivoEstado(*cliente);
+        QVERIFY(nombre.startsWith(QStringLiteral("estado-de-cuenta-")));
+        Propuesta vista;
+        PASO(guardarComo(nombre, &vista));
+        QCOMPARE(vista.carpeta, _documentos);
+        QCOMPARE(vista.nombre, nombre);
+        const QString ruta = QDir(_documentos).filePath(nombre);
+        PASO(esperarGuardado(ruta));
+
+        const QString texto = textoPdf(ruta);
+        QVERIFY2(texto.contains(QStringLiteral("ESTADO DE CUENTA")), qPrintable(texto));
+        QVERIFY2(texto.contains(cliente->nombre), qPrintable(texto));
+        // The statement ends on what the detail said she owes.
+        QVERIFY2(texto.contains(QStringLiteral("SALDO PENDIENTE: ") + saldo), qPrintable(saldo + u'\n' + texto));
+    }
+
+    // "Vender", "Catálogo PDF", "Catálogo completo": every product the sheet counted is in the paper.
+    // This user has no Documents folder: the dialog offers his home folder.
+    void catalogoCompleto()
+    {
+        QVERIFY(QDir(_documentos).removeRecursively());
+        PASO(entrar(correoDueno()));
+        PASO(seccion(QStringLiteral("Vender")));
+        PASO(pulsar(QStringLiteral("Catálogo PDF")));
+        QWidget* completo = nullptr;
+        QTRY_VERIFY((completo = visible(alFrente(_app.get()), QStringLiteral("Catálogo completo"))) != nullptr);
+        const auto* cuenta = completo->findChild<QLabel*>(QStringLiteral("opcionSubtitulo"));
+        QVERIFY(cuenta);
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^(\\d+) productos$")).match(cuenta->text());
+        QVERIFY2(m.hasMatch(), qPrintable(cuenta->text()));
+        const int productos = m.captured(1).toInt();
+        QVERIFY(productos > 10);
+        QTest::mouseClick(completo, Qt::LeftButton, {}, completo->rect().center());
+
+        // Typed as a whole path, so that it lands in the home folder whatever folder the dialog shows.
+        const QString ruta = QDir(_casa->ruta()).filePath(QStringLiteral("catalogo.pdf"));
+        Propuesta vista;
+        PASO(guardarComo(ruta, &vista));
+        PASO(esperarGuardado(ruta));
+        QCOMPARE(vista.carpeta, _casa->ruta());
+        QCOMPARE(vista.nombre, QStringLiteral("catalogo.pdf"));
+
+        const QString texto = textoPdf(ruta);
+        QVERIFY2(texto.contains(QStringLiteral("Catálogo de productos")), qPrintable(texto));
+        QVERIFY2(texto.contains(_s->store.negocio), qPrintable(texto));
+        // Each category's heading counts its cards; together they are the whole catalogue.
+        int enPapel = 0;
+        QStringList categorias;
+        auto it = QRegularExpression(QStringLiteral("^\\s*(\\S.*?)\\s+(\\d+) productos\\s*$"), QRegularExpression::MultilineOption)
+                      .globalMatch(texto);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch c = it.next();
+            categorias << c.captured(1);
+            enPapel += c.captured(2).toInt();
+        }
+        QVERIFY2(enPapel == productos, qPrintable(QStringLiteral("%1 en la hoja, %2 en el papel: %3\n%4")
+                                                      .arg(productos).arg(enPapel).arg(categorias.join(u','), texto)));
+        // No rate is known on this first start: a product priced in bolívares still shows its price, and
+        // nothing on sale reads as free.
+        QVERIFY2(!texto.contains(QStringLiteral("$0,00")), qPrintable(alrededor(texto, QStringLiteral("$0,00"))));
+    }
+
+    // A demo seller's sale from the catalogue and the cart; "Mis ventas" lists it, and its sheet gives
+    // the delivery note.
+    void ventaDeVendedora()
+    {
+        PASO(entrar(correoVendedora()));
+        QVERIFY(_s->cuenta.vendedor);
+        const QString vendedora = _s->cuenta.vendedor->nombre;
+        QCOMPARE(shell()->seccionesEnVigor()[std::size_t(shell()->indiceEnVigor())].titulo, QStringLiteral("Catálogo"));
+        auto* catalogo = pantalla<CatalogoScreen>();
+        QVERIFY(catalogo);
+        PASO(alCarrito(catalogo, QStringLiteral("Agua mineral 1.5L")));
+        PASO(alCarrito(catalogo, QStringLiteral("Cloro 1L")));
+        QTRY_VERIFY(catalogo->barra()->isVisible());
+        QTest::mouseClick(catalogo->barra(), Qt::LeftButton, {}, catalogo->barra()->rect().center());
+        FormularioCarrito* f = nullptr;
+        QTRY_VERIFY((f = arriba<FormularioCarrito>()) != nullptr);
+        QCOMPARE(f->textosLineas().size(), 2);
+
+        // Her first client, with the arrow key on the drop-down.
+        QVERIFY(f->selectorCliente()->count() > 0);
+        f->selectorCliente()->setFocus();
+        QTest::keyClick(f->selectorCliente(), Qt::Key_Down);
+        const QString cliente = f->selectorCliente()->currentText().section(QStringLiteral(" · "), 0, 0);
+        QVERIFY(!cliente.isEmpty());
+        const QString total = f->textoTotal();
+        PASO(pulsar(QStringLiteral("Registrar venta")));
+        QTRY_VERIFY(!arriba<FormularioCarrito>());
+        const Pedido& pedido = *_s->store.pedidos.front();
+        const QString numero = QString::number(pedido.numero);
+        QCOMPARE(pedido.vendedor, _s->cuenta.vendedor->id);
+        QCOMPARE(textoBarra(_app.get()), QStringLiteral("Venta #") + numero + QStringLiteral(" registrada para ") + cliente);
+
+        PASO(seccion(QStringLiteral("Mis ventas")));
+        auto* ventas = pantalla<MisVentasScreen>();
+        QVERIFY(ventas);
+        QTRY_VERIFY(!ventas->filas().empty());
+        PedidoFila* fila = ventas->filas().front();
+        QCOMPARE(fila->pedido().numero, pedido.numero);
+        QTest::mouseClick(fila, Qt::LeftButton, {}, fila->rect().center());
+        DetallePedido* d = nullptr;
+        QTRY_VERIFY((d = arriba<DetallePedido>()) != nullptr);
+        QCOMPARE(d->pedidoId(), pedido.id);
+        PASO(pulsar(QStringLiteral("Nota de entrega")));
+        const QString nombre = QStringLiteral("nota-entrega-") + numero + QStringLiteral(".pdf");
+        Propuesta vista;
+        PASO(guardarComo(nombre, &vista));
+        QCOMPARE(vista.nombre, nombre);
+        const QString ruta = QDir(_documentos).filePath(nombre);
+        PASO(esperarGuardado(ruta));
+
+        const QString texto = textoPdf(ruta);
+        QVERIFY2(texto.contains(QStringLiteral("N° ") + numero), qPrintable(texto));
+        QVERIFY2(texto.contains(cliente), qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("Vendedor: ") + vendedora), qPrintable(texto));
+        QVERIFY2(texto.contains(QRegularExpression(QStringLiteral("Total\\s+") + QRegularExpression::escape(total))), qPrintable(texto));
+    }
+
+    // A folder that cannot be written: its name is taken by a regular file, so no one, root included, can
+    // make it or write into it. The snack bar says why; nothing is left behind and the file is untouched.
+    void carpetaQueNoSePuedeEscribir()
+    {
+        const QString bloqueo = QDir(_documentos).filePath(QStringLiteral("recibos"));
+        {
+            QFile f(bloqueo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("no es una carpeta\n");
+        }
+        PASO(entrar(correoDueno()));
+        PASO(seccion(QStringLiteral("Órdenes")));
+        auto* ordenes = pantalla<PedidosScreen>();
+        QVERIFY(ordenes);
+        QTRY_VERIFY(ordenes->lista()->rectFila(0).isValid());
+        QTest::mouseClick(ordenes->lista(), Qt::LeftButton, {}, ordenes->lista()->rectFila(0).center());
+        DetallePedido* d = nullptr;
+        QTRY_VERIFY((d = arriba<DetallePedido>()) != nullptr);
+        const auto pedido = _s->store.pedido(d->pedidoId());
+        QVERIFY(pedido);
+        PASO(pulsar(QStringLiteral("Nota de entrega")));
+        const QString nombre = QStringLiteral("nota-entrega-") + QString::number(pedido->numero) + QStringLiteral(".pdf");
+        Propuesta vista;
+        PASO(guardarComo(QDir(bloqueo).filePath(nombre), &vista));
+        QCOMPARE(vista.nombre, nombre);
+
+        const QString falla = QStringLiteral("No se pudo guardar el documento: ");
+        QVERIFY2(hasta([&] { return textoBarra(_app.get()).startsWith(falla); }),
+                 qPrintable(QStringLiteral("barras: ") + _barras.join(u'|')));
+        QVERIFY2(textoBarra(_app.get()).size() > falla.size(), "la barra no dice por qué");
+        QVERIFY2(_barras.filter(QStringLiteral("Guardado en")).isEmpty(), qPrintable(_barras.join(u'|')));
+        QCOMPARE(contenido(_documentos), QStringList{QStringLiteral("recibos")});
+        QFile f(bloqueo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("no es una carpeta\n"));
+    }
+
+    // The owner's order of three lines, made in "Órdenes", and its delivery note from the snack bar.
+    void ordenYNotaDeEntrega()
+    {
+        PASO(entrar(correoDueno()));
+        PASO(seccion(QStringLiteral("Órdenes")));
+        PASO(pulsar(QStringLiteral("Nueva orden")));
+        FormularioPedido* f = nullptr;
+        QTRY_VERIFY((f = arriba<FormularioPedido>()) != nullptr);
+
+        // The client picked from the drop-down by typing the start of her name.
+        f->selectorCliente()->setFocus();
+        QTest::keyClicks(f->selectorCliente(), QStringLiteral("Carmen"));
+        QCOMPARE(f->selectorCliente()->currentText(), QStringLiteral("Carmen Pérez"));
+        PASO(agregarProducto(f, QStringLiteral("Pasta larga 500g")));
+        PASO(agregarProducto(f, QStringLiteral("Aceite vegetal 1L")));
+        PASO(agregarProducto(f, QStringLiteral("Café molido 250g")));
+        QCOMPARE(f->cantidades().size(), 3);
+        QTest::mouseClick(f->cantidades()[1]->mas(), Qt::LeftButton);
+        QCOMPARE(f->cantidades()[1]->texto(), QStringLiteral("2"));
+        const QString total = f->textoTotal();
+        QCOMPARE(total, fmtMoney(0.95 + 2 * 3.30 + 3.10));
+
+        const std::size_t antes = _s->store.pedidos.size();
+        PASO(pulsar(QStringLiteral("Crear orden")));
+        QTRY_VERIFY(!arriba<FormularioPedido>());
+        QCOMPARE(_s->store.pedidos.size(), antes + 1);
+        const Pedido& pedido = *_s->store.pedidos.front();
+        const QString numero = QString::number(pedido.numero);
+        QCOMPARE(pedido.items.size(), std::size_t(3));
+        QCOMPARE(textoBarra(_app.get()), QStringLiteral("Venta #") + numero + QStringLiteral(" registrada para Carmen Pérez"));
+
+        auto* nota = barra(_app.get())->findChild<QAbstractButton*>(QStringLiteral("toastAccion"));
+        QVERIFY(nota);
+        QCOMPARE(nota->text(), QStringLiteral("Nota de entrega"));
+        QTest::mouseClick(nota, Qt::LeftButton);
+        // The dialog opens in Documents with the note's name; the user types that name and Return.
+        const QString nombre = QStringLiteral("nota-entrega-") + numero + QStringLiteral(".pdf");
+        Propuesta vista;
+        PASO(guardarComo(nombre, &vista));
+        QCOMPARE(vista.carpeta, _documentos);
+        QCOMPARE(vista.nombre, nombre);
+        const QString ruta = QDir(_documentos).filePath(nombre);
+        PASO(esperarGuardado(ruta));
+
+        const QString texto = textoPdf(ruta);
+        QVERIFY2(texto.contains(QStringLiteral("NOTA DE ENTREGA")), qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("N° ") + numero), qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("Carmen Pérez")), qPrintable(texto));
+        QVERIFY2(texto.contains(QRegularExpression(QStringLiteral("Total\\s+") + QRegularExpression::escape(total))), qPrintable(texto));
+    }
+};
+
+TENDALIA_MAIN_FUENTES_PROPIAS(TstRecorridos)
+#include "tst_recorridos.moc"
