@@ -233,6 +233,49 @@ private Q_SLOTS:
     }
 
     // The order removed under an open sheet (sync, another screen): the sheet says so and closes.
+    // After each of the sheet's actions that keep it open, the focus is still in the sheet, wide and narrow:
+    // Escape, sent where the keyboard goes, closes it.
+    void escapeTrasUnaAccion_data()
+    {
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<QString>("boton");
+        QTest::newRow("empezar a preparar") << int(EstadoPedido::nuevo) << "pasoPedido";
+        QTest::newRow("despachar") << int(EstadoPedido::preparando) << "pasoPedido";
+        QTest::newRow("marcar entregada") << int(EstadoPedido::enCamino) << "pasoPedido";
+        QTest::newRow("marcar cobrada") << int(EstadoPedido::entregado) << "marcarCobrada";
+    }
+    void escapeTrasUnaAccion()
+    {
+        QFETCH(int, estado);
+        QFETCH(QString, boton);
+        Negocio n;
+        n.prod("a", "Arroz", 10, 2);
+        auto c = n.cli("c1", "Ana");
+        auto p = n.orden(*c, {item("a", 3, 2)}, EstadoPedido(estado), false);
+        for (int ancho : {1280, 420}) {
+            auto v = ventana(ancho);
+            QApplication::setActiveWindow(v.get());
+            QVERIFY(QTest::qWaitForWindowActive(v.get()));
+            abrirPedido(v.get(), n.s, *p);
+            alDia();
+            DetallePedido* d = hoja(v.get());
+            QVERIFY(d);
+            auto* b = d->findChild<QPushButton*>(boton);
+            QVERIFY2(b, qPrintable(boton));
+            QTest::mouseClick(b, Qt::LeftButton);
+            alDia();
+            QWidget* foco = QApplication::focusWidget();
+            QVERIFY(foco);
+            QVERIFY2(capasAbiertas(v.get()).value(0)->isAncestorOf(foco), foco->metaObject()->className());
+            QTest::keyClick(foco, Qt::Key_Escape);
+            alDia();
+            QVERIFY(!hoja(v.get()));
+            QVERIFY(capasAbiertas(v.get()).isEmpty());
+            p->estado = EstadoPedido(estado);
+            p->pagada = false;
+        }
+    }
+
     void ordenQuitadaPorSync()
     {
         Negocio n;
