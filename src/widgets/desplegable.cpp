@@ -3,7 +3,9 @@
 #include "theme/t_theme.h"
 
 #include <QAbstractItemView>
+#include <QGuiApplication>
 #include <QListView>
+#include <QPainterPath>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
 
@@ -88,6 +90,15 @@ void Desplegable::showPopup()
     if (g != lista->geometry()) {
         lista->setGeometry(g);
         view()->doItemsLayout();
+    }
+    // An X11 desktop without a compositing manager draws a translucent window's clear corners black:
+    // there the list's window is also cut to its rounded shape (its resizing has just cleared any cut),
+    // a little inside the drawn corner so that no half-clear pixel of its edge is left.
+    if (QGuiApplication::platformName() == u"xcb") {
+        QPainterPath forma;
+        const double radio = metrica::radioMenu + 2;
+        forma.addRoundedRect(QRectF(lista->rect()), radio, radio);
+        lista->setMask(QRegion(forma.toFillPolygon().toPolygon()));
     }
 }
 
