@@ -58,13 +58,24 @@ QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled, QAbstractSpinBo
     color: %6;
 }
 QLineEdit[buscador="true"] { background: %7; }
-QComboBox QAbstractItemView {
-    background: %7; color: %2; border: 1px solid %3; padding: 4px; outline: 0;
-    selection-background-color: %4; selection-color: %2;
-}
 )")
              .arg(fondo, texto, borde, seleccion, acento, suave, sup, px(radioCampo), rellenoV)
              .arg(alto, rellenoFoco);
+
+    // A drop-down opens a list under the field, as the theme's menus look: Fusion's menu-like popup
+    // would put the chosen entry over the field, add an empty strip and scroll arrows, and cut a row.
+    // The list's window stays clear around the rounded view.
+    s += QStringLiteral(R"(
+QComboBox { combobox-popup: 0; }
+QComboBoxPrivateContainer { background: transparent; border: none; margin: 0; padding: 0; }
+QComboBox QAbstractItemView {
+    background: %1; color: %2; border: 1px solid %3; border-radius: %5; padding: %6; outline: 0;
+    selection-background-color: %4; selection-color: %2;
+}
+QComboBox QAbstractItemView::item { padding: 0 16px; border-radius: 8px; color: %2; }
+QComboBox QAbstractItemView::item:selected { background: %4; color: %2; }
+)")
+             .arg(sup, texto, borde, fondo, px(radioMenu), px(rellenoLista));
 
     s += QStringLiteral(R"(
 QPushButton {

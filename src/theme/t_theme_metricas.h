@@ -138,6 +138,9 @@ inline constexpr double rellenoHoja = 20;
 
 // Heights of stock controls: fields and buttons line up in a row.
 inline constexpr double altoControl = 48;
+// A row of a drop-down's list, and the list's inner spacing around its rows.
+inline constexpr double altoFilaLista = 40;
+inline constexpr double rellenoLista = 6;
 inline constexpr double grosorBorde = 1;
 inline constexpr double grosorFoco = 2;
 

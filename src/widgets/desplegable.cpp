@@ -1,6 +1,11 @@
 #include "widgets/desplegable.h"
 
+#include "theme/t_theme.h"
+
 #include <QAbstractItemView>
+#include <QGuiApplication>
+#include <QListView>
+#include <QPainterPath>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
 
@@ -8,7 +13,8 @@
 
 namespace {
 
-// Entries no wider than the list, so that the view cuts their text instead of scrolling sideways.
+// Entries no wider than the list, so that the view cuts their text instead of scrolling sideways, and as
+// tall as a list row of the theme, whatever the font gives.
 class EntradaCortadaDelegate : public QStyledItemDelegate {
 public:
     explicit EntradaCortadaDelegate(QAbstractItemView* vista) : QStyledItemDelegate(vista), _vista(vista) {}
@@ -17,6 +23,7 @@ public:
     {
         QSize s = QStyledItemDelegate::sizeHint(opcion, indice);
         s.setWidth(std::min(s.width(), std::max(1, _vista->viewport()->width())));
+        s.setHeight(std::max(s.height(), int(metrica::altoFilaLista)));
         return s;
     }
 
@@ -25,6 +32,7 @@ private:
 };
 
 constexpr int kLetrasMinimas = 6;
+constexpr int kFilasVisibles = 10;
 
 } // namespace
 
@@ -33,9 +41,18 @@ Desplegable::Desplegable(QWidget* parent) : QComboBox(parent)
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(kLetrasMinimas);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setMaxVisibleItems(kFilasVisibles);
     view()->setTextElideMode(Qt::ElideRight);
     view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (auto* lista = qobject_cast<QListView*>(view()))
+        lista->setUniformItemSizes(true);
     setItemDelegate(new EntradaCortadaDelegate(view()));
+    // The list is a window of its own: its rounded corners are clear only on a translucent one, and a
+    // square shadow from the system would show them square again.
+    if (QWidget* ventana = view()->window(); ventana && ventana != this) {
+        ventana->setAttribute(Qt::WA_TranslucentBackground);
+        ventana->setWindowFlag(Qt::NoDropShadowWindowHint);
+    }
 }
 
 QString Desplegable::textoVisible() const
@@ -49,10 +66,39 @@ QString Desplegable::textoVisible() const
 void Desplegable::showPopup()
 {
     QComboBox::showPopup();
+    QWidget* lista = view()->window();
+    if (!lista || lista == window() || !lista->isVisible())
+        return;
+    QRect g = lista->geometry();
     // Qt widens the list to its longest entry, up to the whole screen: it stays as wide as the field.
-    if (QWidget* lista = view()->window(); lista && lista != window() && lista->width() > width()) {
-        lista->resize(width(), lista->height());
+    g.setWidth(std::min(g.width(), width()));
+    // Where the screen leaves less room than ten rows, Qt cuts the list at the screen's edge, through a
+    // row: it keeps the rows that fit whole, on the side of the field it opened on.
+    const int alto = view()->sizeHintForRow(0);
+    const int marco = lista->height() - view()->viewport()->height();
+    if (alto > 0 && count() > 0 && marco >= 0) {
+        const int caben = std::max(1, (g.height() - marco) / alto);
+        const int filas = std::min({count(), maxVisibleItems(), caben});
+        const int justo = marco + filas * alto;
+        if (justo < g.height()) {
+            if (g.top() >= mapToGlobal(QPoint(0, height() / 2)).y())
+                g.setHeight(justo);
+            else
+                g.setTop(g.bottom() + 1 - justo);
+        }
+    }
+    if (g != lista->geometry()) {
+        lista->setGeometry(g);
         view()->doItemsLayout();
+    }
+    // An X11 desktop without a compositing manager draws a translucent window's clear corners black:
+    // there the list's window is also cut to its rounded shape (its resizing has just cleared any cut),
+    // a little inside the drawn corner so that no half-clear pixel of its edge is left.
+    if (QGuiApplication::platformName() == u"xcb") {
+        QPainterPath forma;
+        const double radio = metrica::radioMenu + 2;
+        forma.addRoundedRect(QRectF(lista->rect()), radio, radio);
+        lista->setMask(QRegion(forma.toFillPolygon().toPolygon()));
     }
 }
 

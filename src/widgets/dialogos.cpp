@@ -3,6 +3,7 @@
 #include "theme/t_theme.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -349,6 +350,7 @@ CapaModal::CapaModal(QWidget* ventana, QWidget* panel, Colocacion colocacion, in
             update();
         });
     }
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) { focoCambiado(ahora); });
     repintarConTema(this);
 }
 
@@ -479,6 +481,35 @@ void CapaModal::keyPressEvent(QKeyEvent* e)
     e->accept();
 }
 
+// The focused widget of the layer on top went away (deleted, or Qt handed the focus to the screen below):
+// the keyboard must still reach this layer, or Escape falls on the window and closes nothing. Popups
+// (menus, a drop-down's list) are windows of their own and have the focus for a while; the layers
+// above this one keep theirs.
+void CapaModal::focoCambiado(QWidget* ahora)
+{
+    if (_cerrada || _retomando || !isVisible())
+        return;
+    if (ahora && (ahora->window() != window() || esDescendiente(ahora, this)))
+        return;
+    _retomando = true;
+    // Once the change that moved it is over: the widget losing it may be halfway through its deletion.
+    QMetaObject::invokeMethod(this, &CapaModal::retomarFoco, Qt::QueuedConnection);
+}
+
+void CapaModal::retomarFoco()
+{
+    _retomando = false;
+    if (_cerrada || !isVisible())
+        return;
+    const QList<CapaModal*> abiertas = capasAbiertas(this);
+    if (abiertas.isEmpty() || abiertas.last() != this)
+        return;
+    QWidget* foco = window()->focusWidget();
+    if (foco && esDescendiente(foco, this))
+        return;
+    _panel->setFocus(Qt::OtherFocusReason);
+}
+
 bool CapaModal::focusNextPrevChild(bool siguiente)
 {
     if (_cerrada)
@@ -498,6 +529,10 @@ bool CapaModal::focusNextPrevChild(bool siguiente)
             return true;
         }
     }
+    // Nothing else to go to (Qt also asks when the focused widget is hidden or disabled): the panel
+    // keeps it, so that the keys still reach this layer.
+    if (actual != _panel && !(actual->isVisibleTo(this) && actual->isEnabled()))
+        _panel->setFocus(siguiente ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 

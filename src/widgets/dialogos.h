@@ -71,7 +71,8 @@ private:
 // ---- Modal layers ------------------------------------------------------------------------------------------
 
 // A veil over the whole window with one panel on it (a dialog in the middle or a sheet at the foot).
-// A click on the veil or Escape dismisses it; keyboard focus stays inside while it is open. It emits
+// A click on the veil or Escape dismisses it; keyboard focus stays inside while it is open, also when the
+// focused widget goes away (a button that hides itself, a part rebuilt): the panel takes it back. It emits
 // `cerrada` exactly once: with the value it was closed with, or an invalid QVariant when dismissed
 // (also when it is destroyed without being closed).
 class CapaModal : public QWidget {
@@ -109,6 +110,8 @@ protected:
 
 private:
     QRect rectPanel() const;
+    void focoCambiado(QWidget* ahora);
+    void retomarFoco();
 
     QWidget* _panel;
     Colocacion _colocacion;
@@ -119,6 +122,7 @@ private:
     double _arrastre = 0.0;
     bool _pulsadoFuera = false;
     bool _cerrada = false;
+    bool _retomando = false;
     QVariant _resultado;
     SombraGuardada _sombra;
 };

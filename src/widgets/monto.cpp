@@ -39,6 +39,7 @@ CampoMonto::CampoMonto(double valor, const QString& prefijo, QWidget* parent)
 {
     montoFormatters(this);
     ajustarMargen();
+    ajustarAlto();
     repintarConTema(this);
 }
 
@@ -58,8 +59,44 @@ void CampoMonto::ajustarMargen()
 void CampoMonto::changeEvent(QEvent* e)
 {
     QLineEdit::changeEvent(e);
-    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
         ajustarMargen();
+        ajustarAlto();
+    }
+}
+
+bool CampoMonto::event(QEvent* e)
+{
+    const bool r = QLineEdit::event(e);
+    // Polishing gives the field the theme's height again.
+    if (e->type() == QEvent::Polish)
+        ajustarAlto();
+    return r;
+}
+
+// The theme makes every field as tall as one line of body text in its padding. A line edit draws its
+// text clipped to that box, so an amount in larger type ("Registrar abono") lost the foot of its line:
+// the comma's tail, and 1.234,50 read 1.234.50. A field in larger type is as tall as its whole line.
+void CampoMonto::ajustarAlto()
+{
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    opt.rect.setHeight(4 * int(metrica::altoControl));
+    const QRect caja = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this);
+    const QMargins m = textMargins();
+    const int alto = QFontMetrics(font()).height() + (opt.rect.height() - caja.height()) + m.top() + m.bottom();
+    const int nuevo = alto > int(metrica::altoControl) ? alto : 0;
+    if (nuevo == _altoPropio && (nuevo == 0 || (minimumHeight() == nuevo && maximumHeight() == nuevo)))
+        return;
+    const bool tenia = _altoPropio != 0;
+    _altoPropio = nuevo;
+    if (nuevo) {
+        setMinimumHeight(nuevo);
+        setMaximumHeight(nuevo);
+    } else if (tenia) {
+        setMinimumHeight(int(metrica::altoControl));
+        setMaximumHeight(int(metrica::altoControl));
+    }
 }
 
 void CampoMonto::paintEvent(QPaintEvent* e)

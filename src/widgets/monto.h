@@ -46,11 +46,15 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void changeEvent(QEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     void ajustarMargen();
+    void ajustarAlto();
 
     QString _prefijo;
+    // The height this field took for its type, above the theme's field height; none while it has that.
+    int _altoPropio = 0;
 };
 
 // The bolívar equivalent of a dollar amount in muted semi-bold type ("Bs 1.234,56"), at `tasa` when it is

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -20,9 +21,13 @@ namespace {
 
 enum class Cierre { accion, cancelar, clicFuera, escape, cerrarTodo };
 
+// What a form's button does to itself once pressed, as the sheets' buttons do after their action.
+enum class Desaparece { seOculta, seDeshabilita, seBorra, seRehace };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Cierre)
+Q_DECLARE_METATYPE(Desaparece)
 
 namespace {
 
@@ -260,6 +265,103 @@ private Q_SLOTS:
         }
         cerrarDialogos(v.get());
         QCOMPARE(QApplication::focusWidget(), fondo);
+    }
+
+    // A pressed button that goes away (hidden, disabled, deleted, or its part rebuilt) leaves the focus
+    // inside the form, so Escape still closes the one on top; the screen below never gets it.
+    void focoQuedaEnLaCapa_data()
+    {
+        QTest::addColumn<Desaparece>("desaparece");
+        QTest::addColumn<int>("ancho");
+        for (int ancho : {1000, 600}) {
+            QTest::addRow("se oculta %d", ancho) << Desaparece::seOculta << ancho;
+            QTest::addRow("se deshabilita %d", ancho) << Desaparece::seDeshabilita << ancho;
+            QTest::addRow("se borra %d", ancho) << Desaparece::seBorra << ancho;
+            QTest::addRow("se rehace %d", ancho) << Desaparece::seRehace << ancho;
+        }
+    }
+    void focoQuedaEnLaCapa()
+    {
+        QFETCH(Desaparece, desaparece);
+        QFETCH(int, ancho);
+        auto v = ventana(ancho, 700);
+        auto* fondo = new QLineEdit(v.get());
+        v->layout()->addWidget(fondo);
+        QApplication::setActiveWindow(v.get());
+        QVERIFY(QTest::qWaitForWindowActive(v.get()));
+        fondo->setFocus();
+        auto tarea = abrirFormulario(
+            v.get(),
+            [desaparece](Formulario*) {
+                auto* w = new QWidget;
+                auto* l = new QVBoxLayout(w);
+                auto* parte = new QWidget(w);
+                auto* lp = new QVBoxLayout(parte);
+                auto* b = new QPushButton(QStringLiteral("Marcar entregada"), parte);
+                b->setObjectName(QStringLiteral("accion"));
+                lp->addWidget(b);
+                l->addWidget(parte);
+                QObject::connect(b, &QPushButton::clicked, w, [b, parte, l, desaparece] {
+                    switch (desaparece) {
+                    case Desaparece::seOculta: b->hide(); break;
+                    case Desaparece::seDeshabilita: b->setEnabled(false); break;
+                    case Desaparece::seBorra: b->deleteLater(); break;
+                    case Desaparece::seRehace:
+                        parte->hide();
+                        parte->deleteLater();
+                        l->addWidget(new QLabel(QStringLiteral("Entregada"), l->parentWidget()));
+                        break;
+                    }
+                });
+                return w;
+            },
+            QStringLiteral("Orden #1001"));
+        auto* capa = capasAbiertas(v.get()).value(0);
+        QVERIFY(capa);
+        auto* boton = capa->findChild<QPushButton*>(QStringLiteral("accion"));
+        QTest::mouseClick(boton, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QWidget* foco = QApplication::focusWidget();
+        QVERIFY(foco);
+        QVERIFY2(capa->isAncestorOf(foco), foco->metaObject()->className());
+        QTest::keyClick(foco, Qt::Key_Escape);
+        QVERIFY(tarea.isReady());
+        QVERIFY(capasAbiertas(v.get()).isEmpty());
+        QCOMPARE(QApplication::focusWidget(), fondo);
+    }
+
+    // A question over a form whose focused button went meanwhile: once the question closes, the focus is
+    // in the form again, and Escape closes it.
+    void focoVuelveAlFormularioDeAbajo()
+    {
+        auto v = ventana(1000, 700);
+        QApplication::setActiveWindow(v.get());
+        QVERIFY(QTest::qWaitForWindowActive(v.get()));
+        QPointer<QPushButton> boton;
+        auto form = abrirFormulario(
+            v.get(),
+            [&boton](Formulario*) {
+                auto* w = new QWidget;
+                auto* l = new QVBoxLayout(w);
+                boton = new QPushButton(QStringLiteral("Eliminar"), w);
+                l->addWidget(boton);
+                l->addWidget(new QLineEdit(w));
+                return w;
+            },
+            QStringLiteral("Orden"));
+        boton->setFocus();
+        auto pregunta = confirmar(boton, QStringLiteral("¿Seguro?"), QStringLiteral("Texto"), QStringLiteral("Sí"));
+        delete boton;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(pregunta.isReady());
+        QCoreApplication::processEvents();
+        QWidget* foco = QApplication::focusWidget();
+        QVERIFY(foco);
+        QVERIFY(capasAbiertas(v.get()).value(0)->isAncestorOf(foco));
+        QTest::keyClick(foco, Qt::Key_Escape);
+        QVERIFY(form.isReady());
     }
 
     void cuerpoAltoSeDesplaza()

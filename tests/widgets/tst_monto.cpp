@@ -1,5 +1,7 @@
 #include "entorno_prueba.h"
 #include "moneda/tasa.h"
+#include "monto_prueba.h"
+#include "screens/clientes/clientes_metricas.h"
 #include "theme/t_theme.h"
 #include "vistas_prueba.h"
 #include "widgets/campo.h"
@@ -209,6 +211,65 @@ private Q_SLOTS:
         QCOMPARE(etiquetado->error(), QStringLiteral("Escribe la cantidad"));
     }
 
+    // The comma keeps its tail at every size an amount is typed in, focused or not: the field's box
+    // never cuts the foot of its line, so 1.234,50 never reads 1.234.50.
+    void comaEntera_data()
+    {
+        QTest::addColumn<double>("px");
+        QTest::addColumn<int>("peso");
+        QTest::addColumn<double>("espaciado");
+        QTest::addColumn<bool>("enfocado");
+        const struct {
+            const char* nombre;
+            TipoTexto tipo;
+        } tamanos[] = {{"campo", rampa::cuerpo}, {"abono y deuda", rampa::clientes::montoGrande},
+                       {"cifra de pagina", rampa::tituloPagina}, {"gigante", rampa::ventasHero}};
+        for (const auto& t : tamanos)
+            for (bool enfocado : {false, true})
+                QTest::addRow("%s %s", t.nombre, enfocado ? "enfocado" : "sin foco")
+                    << t.tipo.px << t.tipo.peso << t.tipo.espaciado << enfocado;
+    }
+    void comaEntera()
+    {
+        QFETCH(double, px);
+        QFETCH(int, peso);
+        QFETCH(double, espaciado);
+        QFETCH(bool, enfocado);
+        for (bool oscuro : {false, true}) {
+            temaOscuro().fijar(oscuro);
+            QWidget marco;
+            auto* l = new QVBoxLayout(&marco);
+            auto* otro = new QLineEdit(&marco);
+            l->addWidget(otro);
+            auto* campo = new CampoMonto(1234.5, QStringLiteral("$ "), &marco);
+            campo->setFont(fuente(TipoTexto{px, peso, espaciado}));
+            l->addWidget(campo);
+            l->addStretch(1);
+            marco.resize(520, 240);
+            marco.show();
+            QApplication::setActiveWindow(&marco);
+            QVERIFY(QTest::qWaitForWindowActive(&marco));
+            (enfocado ? static_cast<QWidget*>(campo) : otro)->setFocus();
+            QCoreApplication::processEvents();
+            QCOMPARE(campo->text(), QStringLiteral("1.234,50"));
+            QCOMPARE(campo->hasFocus(), enfocado);
+            // Its text sits inside the field's own box.
+            QVERIFY(campo->height() <= campo->maximumHeight());
+            const TPalette& pal = t(campo);
+            const auto coma = monto_prueba::honduraBajoLaLinea(*campo, campo->text().indexOf(u','), pal.fondo, pal.texto);
+            const auto punto = monto_prueba::honduraBajoLaLinea(*campo, campo->text().indexOf(u'.'), pal.fondo, pal.texto);
+            // The comma has a tail below the line, the point none: the measure tells them apart.
+            QVERIFY2(coma.libre >= 1, qPrintable(QString::number(coma.libre)));
+            QVERIFY2(punto.libre <= 0, qPrintable(QString::number(punto.libre)));
+            QVERIFY2(coma.campo >= coma.libre,
+                     qPrintable(QStringLiteral("la coma baja %1 de %2").arg(coma.campo).arg(coma.libre)));
+            QVERIFY2(punto.campo <= 0, qPrintable(QString::number(punto.campo)));
+            if (!enfocado)
+                guardarImagen(campo, QStringLiteral("monto-coma-%1-%2").arg(int(px)).arg(oscuro ? "oscuro" : "claro"));
+        }
+        temaOscuro().fijar(false);
+    }
+
     void prefijoAntesDelMonto()
     {
         QWidget marco;
@@ -293,5 +354,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstMonto)
+TENDALIA_MAIN_FUENTES_PROPIAS(TstMonto)
 #include "tst_monto.moc"

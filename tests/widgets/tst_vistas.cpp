@@ -3,11 +3,13 @@
 #include "widgets/fila_delegate.h"
 #include "widgets/interruptor.h"
 #include "widgets/lista_filas.h"
+#include "widgets/desplegable.h"
 #include "widgets/dialogos.h"
 #include "widgets/ui.h"
 #include "vistas_prueba.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -22,6 +24,7 @@
 #include <QSortFilterProxyModel>
 #include <QStringListModel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -693,6 +696,71 @@ private Q_SLOTS:
         QCOMPARE(cabeza->fila()->direction(), QBoxLayout::TopToBottom);
         QCOMPARE(cabeza->acciones()->x(), 0);
     }
+
+
+    // A drop-down's list shows its rows whole, from its top (no empty strip) up to ten before it scrolls,
+    // on the theme's surface with rounded corners, light and dark, wide and narrow.
+    void listaDelDesplegable_data()
+    {
+        QTest::addColumn<int>("entradas");
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<bool>("oscuro");
+        for (int n : {1, 3, 10, 12})
+            for (int ancho : {1280, 420})
+                for (bool oscuro : {false, true})
+                    QTest::addRow("%d filas %d %s", n, ancho, oscuro ? "oscuro" : "claro") << n << ancho << oscuro;
+    }
+    void listaDelDesplegable()
+    {
+        QFETCH(int, entradas);
+        QFETCH(int, ancho);
+        QFETCH(bool, oscuro);
+        temaOscuro().fijar(oscuro);
+        auto v = ventana(ancho);
+        auto* d = new Desplegable(v.get());
+        for (int i = 0; i < entradas; ++i)
+            d->addItem(QStringLiteral("Cliente %1").arg(i + 1));
+        v->layout()->addWidget(d);
+        QCoreApplication::processEvents();
+        d->showPopup();
+        QCoreApplication::processEvents();
+        QAbstractItemView* vista = d->view();
+        QWidget* lista = vista->window();
+        QVERIFY(lista != v.get());
+        QVERIFY(lista->isVisible());
+
+        const int filas = std::min(entradas, 10);
+        const QRect primera = vista->visualRect(d->model()->index(0, 0));
+        const int alto = primera.height();
+        QVERIFY2(alto >= 36, qPrintable(QString::number(alto)));
+        QVERIFY2(lista->height() >= filas * alto, qPrintable(QStringLiteral("%1 < %2").arg(lista->height()).arg(filas * alto)));
+        // The first row starts at the list's top, within its rounded corner's margin.
+        const int arriba = vista->viewport()->mapTo(lista, primera.topLeft()).y();
+        QVERIFY2(arriba >= 0 && arriba <= int(metrica::radioMenu), qPrintable(QString::number(arriba)));
+        // Every row of the first page is whole inside the list.
+        for (int i = 0; i < filas; ++i) {
+            const QRect r = vista->visualRect(d->model()->index(i, 0));
+            QVERIFY2(r.height() == alto, qPrintable(QString::number(i)));
+            const QRect enLista(vista->viewport()->mapTo(lista, r.topLeft()), r.size());
+            QVERIFY2(lista->rect().contains(enLista), qPrintable(QString::number(i)));
+            QVERIFY2(vista->viewport()->rect().contains(r), qPrintable(QString::number(i)));
+        }
+        QCOMPARE(vista->verticalScrollBar()->maximum() > 0, entradas > 10);
+        QCOMPARE(vista->verticalScrollBar()->isVisible(), entradas > 10);
+        // As wide as the field (or the screen, where the field is wider).
+        QCOMPARE(lista->width(), std::min(d->width(), d->screen()->availableGeometry().width()));
+
+        // Drawn on the theme's surface, its corners left clear for the rounded edge.
+        const QImage img = lista->grab().toImage();
+        const QColor superficie = TPalette::de(oscuro).superficie;
+        QCOMPARE(img.pixelColor(lista->width() / 2, arriba / 2).rgb(), superficie.rgb());
+        QCOMPARE(img.pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(img.pixelColor(lista->width() - 1, lista->height() - 1).alpha(), 0);
+        if (entradas == 3 || entradas == 12)
+            guardarImagen(img, QStringLiteral("desplegable-%1-%2").arg(entradas).arg(sufijoGaleria(ancho, oscuro)));
+        d->hidePopup();
+    }
+
 
     void galeriaClaraYOscura_data()
     {

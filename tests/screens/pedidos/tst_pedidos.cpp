@@ -28,8 +28,10 @@
 #include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -99,6 +101,31 @@ QStringList botones(DetallePedido* d)
         for (QAction* a : d->menu()->actions())
             r << QStringLiteral("menú: ") + a->text();
     return r;
+}
+
+// The window with `d`'s list open over it, as a user sees them together: the list is a window of its
+// own, drawn where it stands on the screen. Its rows are whole and, for a few entries, it does not scroll.
+QImage conListaAbierta(QWidget* v, Desplegable* d)
+{
+    d->showPopup();
+    QCoreApplication::processEvents();
+    QWidget* lista = d->view()->window();
+    QImage img = v->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (!lista->isVisible())
+        return {};
+    const QRect vp = d->view()->viewport()->rect();
+    const int filas = std::min(d->count(), d->maxVisibleItems());
+    for (int i = 0; i < filas; ++i)
+        if (!vp.contains(d->view()->visualRect(d->model()->index(i, 0))))
+            return {};
+    if (d->count() <= d->maxVisibleItems() && d->view()->verticalScrollBar()->maximum() > 0)
+        return {};
+    {
+        QPainter p(&img);
+        p.drawImage(lista->mapToGlobal(QPoint(0, 0)) - v->mapToGlobal(QPoint(0, 0)), lista->grab().toImage());
+    }
+    d->hidePopup();
+    return img;
 }
 
 } // namespace
@@ -233,6 +260,49 @@ private Q_SLOTS:
     }
 
     // The order removed under an open sheet (sync, another screen): the sheet says so and closes.
+    // After each of the sheet's actions that keep it open, the focus is still in the sheet, wide and narrow:
+    // Escape, sent where the keyboard goes, closes it.
+    void escapeTrasUnaAccion_data()
+    {
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<QString>("boton");
+        QTest::newRow("empezar a preparar") << int(EstadoPedido::nuevo) << "pasoPedido";
+        QTest::newRow("despachar") << int(EstadoPedido::preparando) << "pasoPedido";
+        QTest::newRow("marcar entregada") << int(EstadoPedido::enCamino) << "pasoPedido";
+        QTest::newRow("marcar cobrada") << int(EstadoPedido::entregado) << "marcarCobrada";
+    }
+    void escapeTrasUnaAccion()
+    {
+        QFETCH(int, estado);
+        QFETCH(QString, boton);
+        Negocio n;
+        n.prod("a", "Arroz", 10, 2);
+        auto c = n.cli("c1", "Ana");
+        auto p = n.orden(*c, {item("a", 3, 2)}, EstadoPedido(estado), false);
+        for (int ancho : {1280, 420}) {
+            auto v = ventana(ancho);
+            QApplication::setActiveWindow(v.get());
+            QVERIFY(QTest::qWaitForWindowActive(v.get()));
+            abrirPedido(v.get(), n.s, *p);
+            alDia();
+            DetallePedido* d = hoja(v.get());
+            QVERIFY(d);
+            auto* b = d->findChild<QPushButton*>(boton);
+            QVERIFY2(b, qPrintable(boton));
+            QTest::mouseClick(b, Qt::LeftButton);
+            alDia();
+            QWidget* foco = QApplication::focusWidget();
+            QVERIFY(foco);
+            QVERIFY2(capasAbiertas(v.get()).value(0)->isAncestorOf(foco), foco->metaObject()->className());
+            QTest::keyClick(foco, Qt::Key_Escape);
+            alDia();
+            QVERIFY(!hoja(v.get()));
+            QVERIFY(capasAbiertas(v.get()).isEmpty());
+            p->estado = EstadoPedido(estado);
+            p->pagada = false;
+        }
+    }
+
     void ordenQuitadaPorSync()
     {
         Negocio n;
@@ -556,6 +626,38 @@ private Q_SLOTS:
         QVERIFY(d);
         QCOMPARE(d->pedidoId(), p->id);
         cerrarDialogos(&shell);
+    }
+
+    // The order form's drop-downs open, wide and narrow, light and dark: "Cliente" with three clients
+    // shows all three, "Forma de pago" its six methods, each row whole, in the theme's list.
+    void galeriaDesplegables_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<int>("alto");
+        QTest::addColumn<bool>("oscuro");
+        for (int ancho : {1280, 420})
+            for (bool oscuro : {false, true})
+                QTest::addRow("%d %s", ancho, oscuro ? "oscuro" : "claro") << ancho << (ancho < 900 ? 860 : 800) << oscuro;
+    }
+    void galeriaDesplegables()
+    {
+        const auto [ancho, alto, oscuro] = filaDeGaleria();
+        Negocio n;
+        n.cli("c1", QStringLiteral("Ana Castillo"));
+        n.cli("c2", QStringLiteral("Bodega El Sol de Oro"))->mayorista = true;
+        n.cli("c3", QStringLiteral("José González"));
+        auto v = ventana(ancho, alto);
+        auto tarea = nuevaOrden(v.get(), n.s);
+        alDia();
+        FormularioPedido* f = formulario(v.get());
+        QVERIFY(f);
+        const QImage cliente = conListaAbierta(v.get(), f->selectorCliente());
+        QVERIFY(!cliente.isNull());
+        guardarImagen(cliente, QStringLiteral("formulario-lista-cliente-") + sufijoGaleria(ancho, oscuro));
+        const QImage pago = conListaAbierta(v.get(), f->selectorPago());
+        QVERIFY(!pago.isNull());
+        guardarImagen(pago, QStringLiteral("formulario-lista-pago-") + sufijoGaleria(ancho, oscuro));
+        cerrarDialogos(v.get());
     }
 
     void galeria_data() { filasDeGaleria(); }
