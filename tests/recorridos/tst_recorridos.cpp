@@ -37,10 +37,10 @@
 #include "widgets/ui_busqueda.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -310,6 +310,23 @@ protected:
         QCOMPARE(contenido(info.path()).filter(info.completeBaseName()), QStringList{info.fileName()});
     }
 
+    // Picks `texto` in a drop-down with the mouse: a click opens its list, a click on the entry chooses it.
+    void elegirEn(QComboBox* lista, const QString& texto)
+    {
+        const int i = lista->findText(texto);
+        QVERIFY2(i >= 0, qPrintable(texto));
+        QTest::mouseClick(lista, Qt::LeftButton, {}, lista->rect().center());
+        QAbstractItemView* entradas = lista->view();
+        QTRY_VERIFY(entradas->isVisible());
+        // The list ignores the release of the click that opened it for a double click's time.
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        const QModelIndex entrada = lista->model()->index(i, lista->modelColumn());
+        entradas->scrollTo(entrada);
+        QTest::mouseClick(entradas->viewport(), Qt::LeftButton, {}, entradas->visualRect(entrada).center());
+        QTRY_VERIFY(!entradas->isVisible());
+        QCOMPARE(lista->currentText(), texto);
+    }
+
     // Adds a product to the order form through "Agregar producto": its name typed into the chooser's
     // search and its row clicked.
     void agregarProducto(FormularioPedido* f, const QString& nombre)
@@ -568,10 +585,7 @@ private Q_SLOTS:
         FormularioPedido* f = nullptr;
         QTRY_VERIFY((f = arriba<FormularioPedido>()) != nullptr);
 
-        // The client picked from the drop-down by typing the start of her name.
-        f->selectorCliente()->setFocus();
-        QTest::keyClicks(f->selectorCliente(), QStringLiteral("Carmen"));
-        QCOMPARE(f->selectorCliente()->currentText(), QStringLiteral("Carmen Pérez"));
+        PASO(elegirEn(f->selectorCliente(), QStringLiteral("Carmen Pérez")));
         PASO(agregarProducto(f, QStringLiteral("Pasta larga 500g")));
         PASO(agregarProducto(f, QStringLiteral("Aceite vegetal 1L")));
         PASO(agregarProducto(f, QStringLiteral("Café molido 250g")));
