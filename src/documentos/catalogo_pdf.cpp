@@ -79,7 +79,8 @@ NodoP tarjeta(const Producto& p, const Categoria& cat, const DatosCatalogo& dato
     if (p.mayorBase && *p.mayorBase > 0)
         textos.push_back(texto(QStringLiteral("Mayor: ") + monto(*p.mayorBase), 7.5, false, pdfTenue));
     if (p.unidadesBulto > 1 && p.bultoBase.value_or(0) > 0)
-        textos.push_back(texto(QStringLiteral("Bulto de ") + fmtNum(p.unidadesBulto) + QStringLiteral(": ") + monto(*p.bultoBase),
+        textos.push_back(texto(QStringLiteral("Bulto de ") + fmtNum(p.unidadesBulto) + QStringLiteral(": ")
+                                   + monto(*p.bultoBase),
                                7.5, false, pdfTenue));
 
     return caja(columna({foto, caja(columna(std::move(textos), 2), {.margen = QMarginsF(7, 6, 7, 6)})}),

@@ -38,7 +38,8 @@ QString nombreArchivoEstado(const Cliente& cliente)
     return QStringLiteral("estado-de-cuenta-") + slugCuenta(cliente.nombre) + QStringLiteral(".pdf");
 }
 
-Documento documentoEstadoCuenta(const Cliente& cliente, const Store& store, const NegocioPdf& negocio, const FechaHora& ahora)
+Documento documentoEstadoCuenta(const Cliente& cliente, const Store& store, const NegocioPdf& negocio,
+                                const FechaHora& ahora)
 {
     const std::vector<MovimientoCuenta> lineas = movimientosCuenta(store, cliente, ahora.aQDateTime());
     double cargos = 0, pagos = 0;
@@ -119,7 +120,8 @@ Documento documentoEstadoCuenta(const Cliente& cliente, const Store& store, cons
     return d;
 }
 
-QByteArray generarEstadoCuenta(const Cliente& cliente, const Store& store, const NegocioPdf& negocio, const FechaHora& ahora)
+QByteArray generarEstadoCuenta(const Cliente& cliente, const Store& store, const NegocioPdf& negocio,
+                               const FechaHora& ahora)
 {
     return escribirPdf(documentoEstadoCuenta(cliente, store, negocio, ahora));
 }

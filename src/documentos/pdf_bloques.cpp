@@ -78,7 +78,7 @@ private:
     qsizetype _inicio = 0;
     std::vector<qsizetype> _limites;
     std::size_t _k = 0;
-    // QTextBoundaryFinder's attributes, one byte a code unit.
+    // Room for QTextBoundaryFinder's attributes (a byte a code unit, and one), so it allocates none.
     unsigned char _atributos[2 * (kVentana + 1)];
 };
 
@@ -1274,8 +1274,9 @@ QByteArray pintarPdf(const Documento& d, const QString& regular, const QString& 
                 const Bloque& b = d.bloques[std::size_t(c.bloque)];
                 if (!b.nodo->ocupa())
                     continue;
-                const double alto = b.nodo->alto(m, area.width());
-                if (c.desde <= kHolgura && c.alto >= alto - kHolgura) {
+                const bool partido = c.desde > kHolgura
+                    || (k + 1 < mq.colocados.size() && mq.colocados[k + 1].bloque == c.bloque);
+                if (!partido) {
                     b.nodo->pintar(p, m, QRectF(area.left(), area.top() + c.y, area.width(), c.alto));
                     continue;
                 }
@@ -1283,6 +1284,7 @@ QByteArray pintarPdf(const Documento& d, const QString& regular, const QString& 
                 // to the stretch, and only what shows is put out.
                 p.save();
                 p.setClipRect(QRectF(0, area.top() + c.y, d.pagina.width(), c.alto));
+                const double alto = b.nodo->alto(m, area.width());
                 b.nodo->pintar(p, m, QRectF(area.left(), area.top() + c.y - c.desde, area.width(), alto));
                 p.restore();
             }

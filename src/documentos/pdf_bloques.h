@@ -129,8 +129,8 @@ public:
     // pages is painted once per page, clipped to the part that page shows).
     virtual void pintar(QPainter& p, const Medidor& m, const QRectF& r) const = 0;
     // Where the node, painted `ancho` wide and `alto` high, may be cut across so that no line of text
-    // is split: the lowest such height at or above `y`, 0 when none is. A node that cannot be cut
-    // gives 0 for any `y` inside it.
+    // is split: of such heights, the furthest down that is not below `y`; 0 when there is none. A node
+    // that cannot be cut gives 0 for any `y` inside it.
     virtual double corte(const Medidor& m, double ancho, double alto, double y) const;
     // False for an empty box: it takes no room, and the spacing around it in a column goes with it.
     virtual bool ocupa() const { return true; }

@@ -154,7 +154,8 @@ void ventaRegistrada(QWidget* contexto, ServiciosShell servicios, const Pedido& 
     // The snack bar outlives the form that registered the sale: it keeps its own copy of the services.
     toast(contexto,
           QStringLiteral("Venta #") + QString::number(pedido.numero) + QStringLiteral(" registrada para ") + pedido.cliente,
-          AccionToast{QStringLiteral("Nota de entrega"), [vista, servicios, copia] { compartirNotaEntrega(vista.data(), servicios, copia); }},
+          AccionToast{QStringLiteral("Nota de entrega"),
+                      [vista, servicios, copia] { compartirNotaEntrega(vista.data(), servicios, copia); }},
           kDuracionVentaMs);
     // Persistent: it stays until its action is used, it is dismissed or another message replaces it.
     if (contexto)
@@ -201,7 +202,8 @@ QCoro::Task<> compartirEstadoCuenta(QWidget* contexto, ServiciosShell servicios,
     const pdf::NegocioPdf negocio = co_await pdf::negocioPdf(cuenta, servicios.store.negocio, false);
     QByteArray bytes;
     try {
-        bytes = co_await pdf::escribirEnSegundoPlano(documentoEstadoCuenta(cliente, servicios.store, negocio, FechaHora::ahora()));
+        bytes = co_await pdf::escribirEnSegundoPlano(
+            documentoEstadoCuenta(cliente, servicios.store, negocio, FechaHora::ahora()));
     } catch (const std::exception& e) {
         soltarAviso(aviso);
         registrarFalla("compartirEstadoCuenta", e);

@@ -194,7 +194,8 @@ private Q_SLOTS:
     void notaFueraDelHiloDeLaInterfaz()
     {
         auto v = ventana(1280);
-        _pedido.cliente = QStringLiteral("Ferretería Ñandú ").repeated(3000);
+        // Long enough that the worker is still at it when the call returns, on any machine.
+        _pedido.cliente = QStringLiteral("Ferretería Ñandú ").repeated(12000);
         pdf::sondaMedidas().hiloEscritura = nullptr;
         int vueltas = 0;
         QTimer latido;
