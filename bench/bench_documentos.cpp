@@ -7,6 +7,14 @@
 //   the worker pools are as small as there;
 // - statement and note: a bare QPdfWriter that draws the same number of text lines, one per row.
 // With --sin-catalogo only the statement and the note are made (a profiler's run).
+//
+// Then the long texts, each made in a process of its own (this program run again with --caso) so that
+// its peak memory is its own: a note whose client name is 400 000 characters without a space, and a
+// statement with a ledger line of 50 000, each as the app makes it (the pages put together on the UI
+// thread, laid out and written on a worker) beside a bare QPdfWriter that writes the same text in lines
+// of as many letters as the document's (the floor); printed are the time, the peak memory above what
+// the process had reached before (VmHWM) and the UI thread's longest stretch without its event loop.
+// Targets: under 2 s and 300 MB each, the UI thread never held over 16 ms.
 
 #include "data/store.h"
 #include "documentos/catalogo_pdf.h"
@@ -17,9 +25,12 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QStandardPaths>
@@ -190,6 +201,161 @@ void medirVarias(const char* nombre, Documento documento, Piso piso)
                 mediana(cpu) / mediana(cpuPiso));
 }
 
+// The highest resident size this process's memory has reached, in MB: VmHWM, which starts afresh with
+// the program (ru_maxrss keeps the parent's size from before the exec).
+double picoMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:"))
+            return l.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// A word of `n` letters without a space, as a seller could type (or paste) for a name.
+QString palabraLarga(qsizetype n)
+{
+    QString r;
+    r.reserve(n);
+    for (qsizetype i = 0; i < n; ++i)
+        r += QChar(char16_t(u'A' + (i * 7 + i / 26) % 26));
+    return r;
+}
+
+// The UI thread's widest gap between turns of its event loop (a 1 ms timer), by the clock and in its
+// own CPU time, while `trabajo` runs.
+struct Latido {
+    QElapsedTimer tic;
+    QTimer timer;
+    double hueco = 0;
+    double huecoCpu = 0;
+    double cpuTic = 0;
+    Latido()
+    {
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, [this] { marcar(); });
+        tic.start();
+        cpuTic = cpuHiloMs();
+        timer.start();
+    }
+    void marcar()
+    {
+        hueco = std::max(hueco, ms(tic));
+        tic.restart();
+        const double cpu = cpuHiloMs();
+        huecoCpu = std::max(huecoCpu, cpu - cpuTic);
+        cpuTic = cpu;
+    }
+};
+
+// The text drawn in lines of `porLinea` letters down pages of the document's size: what writing it
+// costs at the least.
+QByteArray pisoTexto(const QString& texto, int porLinea, double tam, bool negrita, double alto, const QString& familia)
+{
+    QBuffer b;
+    b.open(QIODevice::WriteOnly);
+    QPdfWriter w(&b);
+    w.setResolution(72);
+    w.setPageSize(QPageSize(QSizeF(612, 792), QPageSize::Point, QString(), QPageSize::FuzzyMatch));
+    w.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    QPainter p(&w);
+    QFont f(familia);
+    f.setPointSizeF(tam);
+    f.setWeight(negrita ? QFont::Bold : QFont::Normal);
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    p.setFont(f);
+    double y = 40;
+    for (qsizetype i = 0; i < texto.size(); i += porLinea) {
+        if (y > 740) {
+            w.newPage();
+            y = 40;
+        }
+        p.drawText(QPointF(36, y), texto.mid(i, porLinea));
+        y += alto;
+    }
+    p.end();
+    return b.data();
+}
+
+// The document as the share buttons make it: the pages put together here, laid out and written on a
+// worker while this thread only waits (and its event loop turns).
+QByteArray hacerComoLaApp(bool nota, const Pedido& pedido, const Cliente& cliente, const Store& store,
+                          const pdf::NegocioPdf& negocio)
+{
+    if (nota)
+        return QCoro::waitFor(pdf::escribirEnSegundoPlano(documentoNotaEntrega(pedido, store, negocio, true)));
+    return QCoro::waitFor(
+        pdf::escribirEnSegundoPlano(documentoEstadoCuenta(cliente, store, negocio, FechaHora::ahora())));
+}
+
+// One long-text case, in this process: the figures on one line of standard output.
+int caso(const QString& nombre)
+{
+    const auto [regular, negrita] = pdf::fuentesDocumento();
+    Store store(Store::Semilla::ninguna);
+    const pdf::NegocioPdf negocio{QStringLiteral("Bodega La Esperanza")};
+    // The fonts loaded and a first document made, as in an app that already made one.
+    generarNotaEntrega(Pedido{}, store, negocio, true);
+    const bool nota = nombre.startsWith(u"nota");
+    const bool piso = nombre.endsWith(u"piso");
+    const QString largo = palabraLarga(nota ? 400000 : 50000);
+    Pedido pedido;
+    pedido.numero = 1042;
+    pedido.cliente = largo;
+    pedido.pago = QStringLiteral("Pago móvil");
+    Cliente cliente{.id = QStringLiteral("c1"), .nombre = QStringLiteral("Ana")};
+    for (int i = 0; i < 3; ++i) {
+        auto a = std::make_shared<Abono>();
+        a->cliente = cliente.id;
+        a->monto = 1;
+        a->fecha = FechaHora::local(2025, 1, 1).masDias(i);
+        a->metodo = QStringLiteral("Efectivo");
+        a->nota = i == 1 ? largo : QString();
+        store.abonos.push_back(a);
+    }
+    const double antes = picoMb();
+    QElapsedTimer t;
+    t.start();
+    Latido latido;
+    QByteArray pdf;
+    if (piso)
+        pdf = nota ? pisoTexto(largo, 62, 11, true, 13, negrita) : pisoTexto(largo, 64, 7.5, false, 9, regular);
+    else
+        pdf = hacerComoLaApp(nota, pedido, cliente, store, negocio);
+    const double total = ms(t);
+    latido.marcar();
+    std::printf("%.1f ms, pico +%.0f MB (%.0f MB en total), %lld KB", total, picoMb() - antes, picoMb(),
+                static_cast<long long>(pdf.size() / 1024));
+    if (!piso)
+        std::printf("; hilo de la interfaz bloqueado como mucho %.1f ms de reloj, %.1f ms de su CPU", latido.hueco,
+                    latido.huecoCpu);
+    std::printf("\n");
+    return 0;
+}
+
+// Each case in a process of its own.
+void medirTextosLargos()
+{
+    const QList<std::pair<QString, QString>> casos{
+        {QStringLiteral("nota"), QStringLiteral("nota de entrega, nombre de 400 000 caracteres")},
+        {QStringLiteral("nota-piso"), QStringLiteral("  piso, QPdfWriter con el mismo texto")},
+        {QStringLiteral("estado"), QStringLiteral("estado de cuenta, linea de 50 000 caracteres")},
+        {QStringLiteral("estado-piso"), QStringLiteral("  piso, QPdfWriter con el mismo texto")}};
+    for (const auto& [caso, titulo] : casos) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--caso"), caso});
+        p.waitForFinished(-1);
+        const bool bien = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        const QString salida = bien ? QString::fromUtf8(p.readAllStandardOutput()).trimmed()
+                                    : QStringLiteral("falló (%1)").arg(p.exitCode());
+        std::printf("%s: %s\n", qPrintable(titulo), qPrintable(salida));
+        std::fflush(stdout);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -200,6 +366,8 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QDir().mkpath(Imagenes::carpetaLocal());
     const bool conCatalogo = !QCoreApplication::arguments().contains(QStringLiteral("--sin-catalogo"));
+    if (const qsizetype i = QCoreApplication::arguments().indexOf(QStringLiteral("--caso")); i > 0)
+        return caso(QCoreApplication::arguments().value(i + 1));
 
     Store store(Store::Semilla::ninguna);
     store.categorias.push_back(std::make_shared<Categoria>(Categoria{.id = QStringLiteral("k"), .nombre = QStringLiteral("General")}));
@@ -248,5 +416,7 @@ int main(int argc, char** argv)
                 [] { pdfDesnudo(2000); });
     medirVarias("nota de entrega 200 lineas", [&] { return generarNotaEntrega(p, store, negocio, true); },
                 [] { pdfDesnudo(200); });
+    if (!QCoreApplication::arguments().contains(QStringLiteral("--sin-textos-largos")))
+        medirTextosLargos();
     return 0;
 }

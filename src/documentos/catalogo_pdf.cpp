@@ -58,27 +58,29 @@ NodoP tarjeta(const Producto& p, const Categoria& cat, const DatosCatalogo& dato
         detalle = p.sku + QStringLiteral(" · ") + p.nombreMedida().toLower();
     }
 
-    const std::optional<double> oferta = p.precioOferta();
-    const double precio = oferta ? *oferta : p.precio();
-    QString textoPrecio = fmtMoney(precio);
+    // A product priced in bolívares has no dollar price while no rate is known (it would read $0,00):
+    // its prices are then shown as it holds them, in bolívares.
+    const bool enSuMoneda = !p.precioDisponible();
+    auto monto = [&](double base) { return enSuMoneda ? fmtBs(base) : fmtMoney(p._usd(base)); };
+    const std::optional<double> oferta = p.ofertaBase;
+    QString textoPrecio = monto(oferta ? *oferta : p.precioBase);
     if (p.unidad != u"und")
         textoPrecio += QStringLiteral(" /") + p.unidad;
     std::vector<Run> fila{Run{textoPrecio, 12, true}};
     if (oferta) {
         fila.front().texto += u' ';
-        fila.push_back(Run{fmtMoney(p.precio()), 8, false, pdfTenue, true});
+        fila.push_back(Run{monto(p.precioBase), 8, false, pdfTenue, true});
     }
 
     std::vector<NodoP> textos{texto(p.nombre, 9.5, true, Qt::black, Alinear::inicio, 2),
                               texto(detalle, 7.5, false, pdfTenue, Alinear::inicio, 2), texto(std::move(fila))};
-    if (datos.tasa)
-        textos.push_back(texto(fmtBs(precio * *datos.tasa), 8.5, false, pdfTenue));
-    const std::optional<double> mayor = p.precioMayor();
-    if (mayor && *mayor > 0)
-        textos.push_back(texto(QStringLiteral("Mayor: ") + fmtMoney(*mayor), 7.5, false, pdfTenue));
+    if (datos.tasa && !enSuMoneda)
+        textos.push_back(texto(fmtBs(p._usd(oferta ? *oferta : p.precioBase) * *datos.tasa), 8.5, false, pdfTenue));
+    if (p.mayorBase && *p.mayorBase > 0)
+        textos.push_back(texto(QStringLiteral("Mayor: ") + monto(*p.mayorBase), 7.5, false, pdfTenue));
     if (p.unidadesBulto > 1 && p.bultoBase.value_or(0) > 0)
         textos.push_back(texto(QStringLiteral("Bulto de ") + fmtNum(p.unidadesBulto) + QStringLiteral(": ")
-                                   + fmtMoney(p.precioBulto().value_or(0)),
+                                   + monto(*p.bultoBase),
                                7.5, false, pdfTenue));
 
     return caja(columna({foto, caja(columna(std::move(textos), 2), {.margen = QMarginsF(7, 6, 7, 6)})}),

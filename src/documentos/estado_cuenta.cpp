@@ -38,7 +38,8 @@ QString nombreArchivoEstado(const Cliente& cliente)
     return QStringLiteral("estado-de-cuenta-") + slugCuenta(cliente.nombre) + QStringLiteral(".pdf");
 }
 
-QByteArray generarEstadoCuenta(const Cliente& cliente, const Store& store, const NegocioPdf& negocio, const FechaHora& ahora)
+Documento documentoEstadoCuenta(const Cliente& cliente, const Store& store, const NegocioPdf& negocio,
+                                const FechaHora& ahora)
 {
     const std::vector<MovimientoCuenta> lineas = movimientosCuenta(store, cliente, ahora.aQDateTime());
     double cargos = 0, pagos = 0;
@@ -116,5 +117,11 @@ QByteArray generarEstadoCuenta(const Cliente& cliente, const Store& store, const
                                    + fmtFecha(ahora) + QStringLiteral(" a las ") + fmtHora(ahora) + u'.',
                                7.5, false, pdfTenue),
                          10});
-    return escribirPdf(d);
+    return d;
+}
+
+QByteArray generarEstadoCuenta(const Cliente& cliente, const Store& store, const NegocioPdf& negocio,
+                               const FechaHora& ahora)
+{
+    return escribirPdf(documentoEstadoCuenta(cliente, store, negocio, ahora));
 }

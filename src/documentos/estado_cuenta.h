@@ -11,6 +11,10 @@
 class Store;
 struct Cliente;
 
+// The statement's pages as of `ahora`, ready to be written: the ledger and every text are copied out of
+// the store, so that they can be laid out and written on another thread while the store changes.
+pdf::Documento documentoEstadoCuenta(const Cliente& cliente, const Store& store, const pdf::NegocioPdf& negocio,
+                                     const FechaHora& ahora);
 // The statement's PDF as of `ahora`. Throws pdf::ErrorDocumento when the fonts cannot be loaded.
 QByteArray generarEstadoCuenta(const Cliente& cliente, const Store& store, const pdf::NegocioPdf& negocio,
                                const FechaHora& ahora);

@@ -32,7 +32,7 @@ QString nombreArchivoNota(const Pedido& pedido)
     return QStringLiteral("nota-entrega-") + QString::number(pedido.numero) + QStringLiteral(".pdf");
 }
 
-QByteArray generarNotaEntrega(const Pedido& pedido, const Store& store, const NegocioPdf& negocio, bool bolivares)
+Documento documentoNotaEntrega(const Pedido& pedido, const Store& store, const NegocioPdf& negocio, bool bolivares)
 {
     const QString numero = QString::number(pedido.numero);
     const auto cliente = store.cliente(pedido.clienteId);
@@ -101,5 +101,10 @@ QByteArray generarNotaEntrega(const Pedido& pedido, const Store& store, const Ne
                                {firma(QStringLiteral("Recibido por (nombre, C.I. y firma)")), Ancho::libre()}},
                               40),
                          24});
-    return escribirPdf(d);
+    return d;
+}
+
+QByteArray generarNotaEntrega(const Pedido& pedido, const Store& store, const NegocioPdf& negocio, bool bolivares)
+{
+    return escribirPdf(documentoNotaEntrega(pedido, store, negocio, bolivares));
 }

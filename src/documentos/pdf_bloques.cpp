@@ -11,6 +11,8 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -23,10 +25,72 @@ namespace {
 
 constexpr double kHolgura = 1e-6;
 constexpr double kSinLimite = 1e9;
+// What a painted piece may overlap the edge of the painter's clip by and still count as outside it.
+constexpr double kBorde = 0.01;
+
+// The letters (grapheme clusters) of a text, one after another. The boundaries are found over windows
+// of a bounded size, each starting on a boundary, so a text of any length costs its length and holds
+// no more than one window's worth.
+class Letras {
+public:
+    explicit Letras(QStringView texto) : _t(texto) {}
+
+    // The end of the letter that starts at `desde` (a boundary: 0, or an end this gave).
+    qsizetype siguiente(qsizetype desde)
+    {
+        if (desde >= _t.size())
+            return _t.size();
+        while (_k < _limites.size() && _limites[_k] <= desde)
+            ++_k;
+        if (_k == _limites.size() || desde < _inicio)
+            ventana(desde);
+        return _limites[_k];
+    }
+
+private:
+    static constexpr qsizetype kVentana = 512;
+
+    void ventana(qsizetype desde)
+    {
+        _inicio = desde;
+        _limites.clear();
+        _k = 0;
+        const qsizetype largo = std::min(kVentana, _t.size() - desde);
+        const bool hastaElFinal = desde + largo == _t.size();
+        QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, _t.sliced(desde, largo), _atributos, sizeof _atributos);
+        for (qsizetype b = f.toNextBoundary(); b > 0; b = f.toNextBoundary()) {
+            // The window's own end is only a boundary when the text ends there.
+            if (b == largo && !hastaElFinal)
+                break;
+            _limites.push_back(desde + b);
+        }
+        if (_limites.empty()) {
+            // One letter longer than a window (a base with hundreds of marks): cut where the window
+            // ends, never between the halves of a pair.
+            qsizetype fin = desde + largo;
+            if (fin < _t.size() && _t[fin].isLowSurrogate() && fin - 1 > desde)
+                --fin;
+            _limites.push_back(fin);
+        }
+    }
+
+    QStringView _t;
+    qsizetype _inicio = 0;
+    std::vector<qsizetype> _limites;
+    std::size_t _k = 0;
+    // Room for QTextBoundaryFinder's attributes (a byte a code unit, and one), so it allocates none.
+    unsigned char _atributos[2 * (kVentana + 1)];
+};
 
 } // namespace
 
 // ---- Fonts and measures ------------------------------------------------------------------------------
+
+SondaMedidas& sondaMedidas()
+{
+    static SondaMedidas s;
+    return s;
+}
 
 Medidor::Medidor(QString familiaRegular, QString familiaNegrita, QPaintDevice* dispositivo)
     : _regular(std::move(familiaRegular)), _negrita(std::move(familiaNegrita)), _dispositivo(dispositivo)
@@ -62,16 +126,49 @@ const QFontMetricsF& Medidor::metricas(double tam, bool negrita) const
     return estilo(tam, negrita).metricas;
 }
 
-double Medidor::ancho(QStringView texto, double tam, bool negrita) const
+double Medidor::anchoCorto(Estilo& e, QStringView texto) const
+{
+    auto medir = [&] {
+        SondaMedidas& s = sondaMedidas();
+        ++s.medidas;
+        s.caracteres += texto.size();
+        return e.metricas.horizontalAdvance(texto.toString());
+    };
+    // A long stretch is kept by nobody: remembering it would only hold a copy of the text.
+    if (texto.size() > kRecordado)
+        return medir();
+    auto it = e.anchos.find(texto);
+    if (it == e.anchos.end())
+        it = e.anchos.emplace(texto.toString(), medir()).first;
+    return it->second;
+}
+
+double Medidor::anchoHasta(QStringView texto, double tam, bool negrita, double limite) const
 {
     Estilo& e = estilo(tam, negrita);
-    auto it = e.anchos.find(texto);
-    if (it == e.anchos.end()) {
-        QString palabra = texto.toString();
-        const double w = e.metricas.horizontalAdvance(palabra);
-        it = e.anchos.emplace(std::move(palabra), w).first;
+    if (texto.size() <= kTramo)
+        return anchoCorto(e, texto);
+    Letras letras(texto);
+    double w = 0;
+    qsizetype desde = 0;
+    while (desde < texto.size() && w <= limite) {
+        // As many whole letters as fit in a stretch; one letter longer than that is a stretch of its own.
+        qsizetype fin = letras.siguiente(desde);
+        while (fin < texto.size()) {
+            const qsizetype k = letras.siguiente(fin);
+            if (k - desde > kTramo)
+                break;
+            fin = k;
+        }
+        w += anchoCorto(e, texto.sliced(desde, fin - desde));
+        desde = fin;
     }
-    return it->second;
+    return w;
+}
+
+double Medidor::ancho(QStringView texto, double tam, bool negrita) const
+{
+    return anchoHasta(texto, tam, negrita, std::numeric_limits<double>::infinity());
 }
 
 // ---- Paragraphs --------------------------------------------------------------------------------------
@@ -86,35 +183,45 @@ struct Ficha {
     bool salto = false;
 };
 
-std::vector<Ficha> fichas(const std::vector<Run>& runs)
-{
-    std::vector<Ficha> r;
-    for (int i = 0; i < int(runs.size()); ++i) {
-        const QString& t = runs[std::size_t(i)].texto;
-        qsizetype inicio = 0;
-        bool enEspacios = false;
-        for (qsizetype k = 0; k < t.size(); ++k) {
-            const QChar c = t[k];
-            if (c == u'\n') {
-                if (k > inicio)
-                    r.push_back({i, inicio, k - inicio, false});
-                r.push_back({i, k, 0, true});
-                inicio = k + 1;
-                enEspacios = false;
+// The runs' words one after another, read as they are asked for: a paragraph cut short by its number
+// of lines (a footer) reads no further than it shows.
+class Fichas {
+public:
+    explicit Fichas(const std::vector<Run>& runs) : _runs(runs) {}
+
+    bool siguiente(Ficha& f)
+    {
+        while (_run < int(_runs.size())) {
+            const QString& t = _runs[std::size_t(_run)].texto;
+            if (_k >= t.size()) {
+                ++_run;
+                _k = 0;
                 continue;
             }
-            const bool espacio = c == u' ';
-            if (!espacio && enEspacios) {
-                r.push_back({i, inicio, k - inicio, false});
-                inicio = k;
+            if (t[_k] == u'\n') {
+                f = {_run, _k, 0, true};
+                ++_k;
+                return true;
             }
-            enEspacios = espacio;
+            const qsizetype inicio = _k;
+            bool enEspacios = false;
+            for (; _k < t.size() && t[_k] != u'\n'; ++_k) {
+                const bool espacio = t[_k] == u' ';
+                if (!espacio && enEspacios)
+                    break;
+                enEspacios = espacio;
+            }
+            f = {_run, inicio, _k - inicio, false};
+            return true;
         }
-        if (t.size() > inicio)
-            r.push_back({i, inicio, t.size() - inicio, false});
+        return false;
     }
-    return r;
-}
+
+private:
+    const std::vector<Run>& _runs;
+    int _run = 0;
+    qsizetype _k = 0;
+};
 
 qsizetype largoSinEspaciosFinales(QStringView t)
 {
@@ -189,39 +296,81 @@ std::vector<LineaTexto> partirTexto(const Medidor& m, const std::vector<Run>& ru
         x += wCon;
     };
 
-    for (const Ficha& f : fichas(runs)) {
-        if (lleno)
-            break;
+    // The widths of the letters of the piece being cut from a word too wide for any line.
+    std::vector<qsizetype> finLetra;
+    std::vector<double> anchoLetra;
+    Fichas fichas(runs);
+    for (Ficha f; !lleno && fichas.siguiente(f);) {
         ultimoRun = f.run;
         if (f.salto) {
             cerrar(f.run);
             continue;
         }
         const Run& r = runs[std::size_t(f.run)];
-        qsizetype inicio = f.inicio;
-        qsizetype largo = f.largo;
-        while (largo > 0 && !lleno) {
-            const QStringView resto = QStringView(r.texto).sliced(inicio, largo);
-            const double wCon = m.ancho(resto, r.tam, r.negrita);
-            const qsizetype largoPalabra = largoSinEspaciosFinales(resto);
-            const double wSin = largoPalabra == largo ? wCon : m.ancho(resto.first(largoPalabra), r.tam, r.negrita);
-            if (x + wSin <= ancho + kHolgura || (actual.empty() && largoPalabra == 0)) {
-                poner(f.run, inicio, largo, wCon, wSin);
+        const QStringView ficha = QStringView(r.texto).sliced(f.inicio, f.largo);
+        const qsizetype largoPalabra = largoSinEspaciosFinales(ficha);
+        const QStringView palabra = ficha.first(largoPalabra);
+        // Beyond the line's width the width only says that the word does not fit.
+        const double limite = ancho + 1;
+        double wCon = 0, wSin = 0;
+        if (ficha.size() <= Medidor::kTramo) {
+            wCon = m.ancho(ficha, r.tam, r.negrita);
+            wSin = largoPalabra == f.largo ? wCon : m.ancho(palabra, r.tam, r.negrita);
+        } else {
+            wSin = m.anchoHasta(palabra, r.tam, r.negrita, limite);
+            wCon = wSin + m.anchoHasta(ficha.sliced(largoPalabra), r.tam, r.negrita, limite);
+        }
+        const double wEspacios = wCon - wSin;
+        auto cabe = [&] { return x + wSin <= ancho + kHolgura || (actual.empty() && largoPalabra == 0); };
+        if (!cabe() && !actual.empty()) {
+            cerrar(f.run);
+            if (lleno)
+                break;
+        }
+        if (cabe()) {
+            poner(f.run, f.inicio, f.largo, wCon, wSin);
+            continue;
+        }
+        // A word wider than the whole line is cut between letters where it stops fitting, at least one
+        // letter a line. Each piece is measured once whole, after its letters measured alone said where
+        // it ends; the rest of the word is never measured again.
+        Letras letras(palabra);
+        qsizetype desde = 0;
+        while (!lleno) {
+            finLetra.clear();
+            anchoLetra.clear();
+            double estimado = 0;
+            for (qsizetype k = desde; k < largoPalabra;) {
+                const qsizetype fin = letras.siguiente(k);
+                const double w = m.ancho(palabra.sliced(k, fin - k), r.tam, r.negrita);
+                if (!finLetra.empty() && estimado + w > ancho + kHolgura)
+                    break;
+                estimado += w;
+                finLetra.push_back(fin);
+                anchoLetra.push_back(w);
+                k = fin;
+            }
+            std::size_t n = finLetra.size();
+            double w = m.ancho(palabra.sliced(desde, finLetra[n - 1] - desde), r.tam, r.negrita);
+            // Letters measured together can come out wider than apart (kerning): drop as many as the
+            // excess takes, and measure again.
+            while (w > ancho + kHolgura && n > 1) {
+                double exceso = w - ancho;
+                do {
+                    --n;
+                    exceso -= anchoLetra[n];
+                } while (n > 1 && exceso > 0);
+                w = m.ancho(palabra.sliced(desde, finLetra[n - 1] - desde), r.tam, r.negrita);
+            }
+            const qsizetype fin = finLetra[n - 1];
+            if (fin == largoPalabra) {
+                // The word's end stays on its line with the spaces after it, for the words that follow.
+                poner(f.run, f.inicio + desde, f.largo - desde, w + wEspacios, w);
                 break;
             }
-            if (!actual.empty()) {
-                cerrar(f.run);
-                continue;
-            }
-            // A word wider than the whole line is cut where it stops fitting (at least one character).
-            qsizetype n = 1;
-            while (n < largoPalabra && m.ancho(resto.first(n + 1), r.tam, r.negrita) <= ancho + kHolgura)
-                ++n;
-            const double w = m.ancho(resto.first(n), r.tam, r.negrita);
-            poner(f.run, inicio, n, w, w);
-            inicio += n;
-            largo -= n;
+            poner(f.run, f.inicio + desde, fin - desde, w, w);
             cerrar(f.run);
+            desde = fin;
         }
     }
     if (!lleno && (!actual.empty() || lineas.empty()))
@@ -231,7 +380,29 @@ std::vector<LineaTexto> partirTexto(const Medidor& m, const std::vector<Run>& ru
 
 // ---- Nodes -------------------------------------------------------------------------------------------
 
+double Nodo::corte(const Medidor&, double, double alto, double y) const
+{
+    return y >= alto - kHolgura ? y : 0;
+}
+
 namespace {
+
+// The band of heights the painter's clip lets through, when it has a clip.
+struct Franja {
+    double arriba = -std::numeric_limits<double>::infinity();
+    double abajo = std::numeric_limits<double>::infinity();
+
+    explicit Franja(const QPainter& p)
+    {
+        if (p.hasClipping()) {
+            const QRectF c = p.clipBoundingRect();
+            arriba = c.top();
+            abajo = c.bottom();
+        }
+    }
+    // Nothing of [y, y + alto) shows.
+    bool fuera(double y, double alto) const { return y + alto <= arriba + kBorde || y >= abajo - kBorde; }
+};
 
 // The last height a node gave, by the width it was for: rows and columns are asked again while they
 // are painted, and each asking goes over all their children.
@@ -284,8 +455,17 @@ public:
     }
     void pintar(QPainter& p, const Medidor& m, const QRectF& r) const override
     {
+        // A line belongs to the stretch its top is in: a line cut across (only where nothing else could
+        // be) is then painted once, not on both pages.
+        const Franja franja(p);
         double y = r.top();
         for (const LineaTexto& l : lineas(m, r.width())) {
+            if (y >= franja.abajo - kBorde)
+                break;
+            if (y < franja.arriba - kBorde) {
+                y += l.alto;
+                continue;
+            }
             const double x0 = r.left() + xAlineado(_alinear, r.width() - l.ancho);
             for (const Trozo& t : l.trozos) {
                 const Run& run = _runs[std::size_t(t.run)];
@@ -302,6 +482,16 @@ public:
             }
             y += l.alto;
         }
+    }
+    double corte(const Medidor& m, double ancho, double, double y) const override
+    {
+        double h = 0;
+        for (const LineaTexto& l : lineas(m, ancho)) {
+            if (h + l.alto > y + kHolgura)
+                return h;
+            h += l.alto;
+        }
+        return y;
     }
 
 private:
@@ -360,6 +550,8 @@ public:
     }
     void pintar(QPainter& p, const Medidor& m, const QRectF& dado) const override
     {
+        if (Franja(p).fuera(dado.top(), dado.height()))
+            return;
         QRectF r = dado;
         if (_e.ancho && *_e.ancho < r.width())
             r.setWidth(*_e.ancho);
@@ -408,6 +600,41 @@ public:
         } else {
             _hijo->pintar(p, m, QRectF(x, y, w, h));
         }
+    }
+
+    double corte(const Medidor& m, double ancho, double alto, double y) const override
+    {
+        // A box of a fixed height clips what it holds: it is never cut.
+        if (_e.alto || !_hijo)
+            return Nodo::corte(m, ancho, alto, y);
+        const double w = anchoHijo(m, _e.ancho ? std::min(*_e.ancho, ancho) : ancho);
+        double arriba = _e.margen.top();
+        double h = std::max(0.0, alto - _e.margen.top() - _e.margen.bottom());
+        if (_e.vertical != Alinear::estirar) {
+            const double propio = _hijo->alto(m, w);
+            if (propio < h) {
+                arriba += xAlineado(_e.vertical, h - propio);
+                h = propio;
+            }
+        }
+        if (y >= alto - kHolgura)
+            return y;
+        // A cut in the margin at its head is one above the box; one in the margin at its foot goes
+        // above its last line instead: no page gets a strip of margin alone.
+        if (y <= _e.margen.top() + kHolgura)
+            return 0;
+        if (y <= arriba + kHolgura)
+            return y;
+        if (y >= arriba + h - kHolgura) {
+            if (alto - y <= _e.margen.bottom() + kHolgura) {
+                const double c = arriba + _hijo->corte(m, w, h, h - 2 * kHolgura);
+                if (c > _e.margen.top() + kHolgura)
+                    return c;
+            }
+            return y;
+        }
+        const double c = arriba + _hijo->corte(m, w, h, y - arriba);
+        return c <= _e.margen.top() + kHolgura ? 0 : c;
     }
 
 private:
@@ -472,6 +699,33 @@ public:
         }
     }
 
+    double corte(const Medidor& m, double ancho, double alto, double y) const override
+    {
+        // A height every slot may be cut at: each slot's cut is taken in turn until all agree.
+        const std::vector<double>& w = anchos(m, ancho);
+        double c = y;
+        for (int vuelta = 0; vuelta < 64; ++vuelta) {
+            double menor = c;
+            for (std::size_t i = 0; i < _h.size(); ++i) {
+                if (!_h[i].nodo->ocupa())
+                    continue;
+                double h = alto;
+                double arriba = 0;
+                if (_cruz != Alinear::estirar) {
+                    h = std::min(alto, _h[i].nodo->alto(m, w[i]));
+                    arriba = xAlineado(_cruz, alto - h);
+                }
+                if (c <= arriba + kHolgura || c >= arriba + h - kHolgura)
+                    continue;
+                menor = std::min(menor, arriba + _h[i].nodo->corte(m, w[i], h, c - arriba));
+            }
+            if (menor >= c - kHolgura)
+                return c;
+            c = menor;
+        }
+        return c;
+    }
+
 private:
     const std::vector<double>& anchos(const Medidor& m, double ancho) const
     {
@@ -518,6 +772,7 @@ public:
     }
     void pintar(QPainter& p, const Medidor& m, const QRectF& r) const override
     {
+        const Franja franja(p);
         double y = r.top();
         bool primero = true;
         for (const NodoP& n : _h) {
@@ -526,11 +781,32 @@ public:
             if (!primero)
                 y += _espacio;
             primero = false;
+            if (y >= franja.abajo)
+                break;
             const double w = anchoDe(m, *n, r.width());
             const double h = n->alto(m, w);
-            n->pintar(p, m, QRectF(r.left() + xAlineado(_cruz, r.width() - w), y, w, h));
+            if (!franja.fuera(y, h))
+                n->pintar(p, m, QRectF(r.left() + xAlineado(_cruz, r.width() - w), y, w, h));
             y += h;
         }
+    }
+    double corte(const Medidor& m, double ancho, double, double y) const override
+    {
+        double arriba = 0;
+        bool primero = true;
+        for (const NodoP& n : _h) {
+            if (!n->ocupa())
+                continue;
+            if (!primero)
+                arriba += _espacio;
+            primero = false;
+            const double w = anchoDe(m, *n, ancho);
+            const double h = n->alto(m, w);
+            if (y < arriba + h - kHolgura)
+                return y <= arriba + kHolgura ? y : arriba + n->corte(m, w, h, y - arriba);
+            arriba += h;
+        }
+        return y;
     }
     bool ocupa() const override
     {
@@ -646,7 +922,7 @@ public:
     double alto(const Medidor&, double) const override { return _h; }
     void pintar(QPainter& p, const Medidor&, const QRectF& r) const override
     {
-        if (_tam.width() <= 0 || _tam.height() <= 0)
+        if (_tam.width() <= 0 || _tam.height() <= 0 || Franja(p).fuera(r.top(), r.height()))
             return;
         const double w = std::min(_w, r.width());
         const double h = std::min(_h, r.height());
@@ -678,6 +954,7 @@ public:
     double anchoNatural(const Medidor&) const override { return _ancho; }
     double alto(const Medidor&, double) const override { return _alto; }
     void pintar(QPainter&, const Medidor&, const QRectF&) const override {}
+    double corte(const Medidor&, double, double, double y) const override { return y; }
 
 private:
     double _alto;
@@ -793,11 +1070,17 @@ NodoP vacio()
 
 std::vector<Colocado> paginar(const std::vector<AltoBloque>& b, double altoPrimera, double altoResto)
 {
-    std::vector<Colocado> r(b.size());
+    std::vector<Colocado> r;
+    r.reserve(b.size());
     int pagina = 0;
     double y = 0;
     bool vacia = true;
     auto capacidad = [&] { return pagina == 0 ? altoPrimera : altoResto; };
+    auto nuevaPagina = [&] {
+        ++pagina;
+        y = 0;
+        vacia = true;
+    };
     std::size_t i = 0;
     while (i < b.size()) {
         std::size_t j = i;
@@ -806,20 +1089,44 @@ std::vector<Colocado> paginar(const std::vector<AltoBloque>& b, double altoPrime
             ++j;
             h += b[j].antes + b[j].alto;
         }
-        if (!vacia && y + b[i].antes + h > capacidad() + kHolgura && h <= altoResto + kHolgura) {
-            ++pagina;
-            y = 0;
-            vacia = true;
-        }
+        if (!vacia && y + b[i].antes + h > capacidad() + kHolgura && h <= altoResto + kHolgura)
+            nuevaPagina();
         for (std::size_t k = i; k <= j; ++k) {
+            if (b[k].corte && b[k].alto > altoResto + kHolgura) {
+                // Taller than a page: it starts where the flow is and goes on over the pages it needs,
+                // each stretch ending where the block may be cut.
+                if (!vacia)
+                    y += b[k].antes;
+                double desde = 0;
+                while (true) {
+                    const double libre = capacidad() - y;
+                    if (b[k].alto - desde <= libre + kHolgura) {
+                        r.push_back({int(k), pagina, y, b[k].alto - desde, desde});
+                        y += b[k].alto - desde;
+                        vacia = false;
+                        break;
+                    }
+                    double hasta = b[k].corte(desde + libre);
+                    if (hasta <= desde + kHolgura) {
+                        if (!vacia) {
+                            nuevaPagina();
+                            continue;
+                        }
+                        // Nothing of it can be cut off within a whole page: cut where the page ends.
+                        hasta = desde + libre;
+                    }
+                    r.push_back({int(k), pagina, y, hasta - desde, desde});
+                    desde = hasta;
+                    nuevaPagina();
+                }
+                continue;
+            }
             double antes = vacia ? 0 : b[k].antes;
             if (!vacia && y + antes + b[k].alto > capacidad() + kHolgura) {
-                ++pagina;
-                y = 0;
-                vacia = true;
+                nuevaPagina();
                 antes = 0;
             }
-            r[k] = {int(k), pagina, y + antes, b[k].alto};
+            r.push_back({int(k), pagina, y + antes, b[k].alto});
             y += antes + b[k].alto;
             vacia = false;
         }
@@ -864,8 +1171,12 @@ Maquetado maquetar(const Documento& d, const Medidor& m)
 
     std::vector<AltoBloque> altos;
     altos.reserve(d.bloques.size());
-    for (const Bloque& b : d.bloques)
-        altos.push_back({b.nodo->ocupa() ? b.nodo->alto(m, ancho) : 0, b.antes, b.conSiguiente});
+    for (const Bloque& b : d.bloques) {
+        AltoBloque a{b.nodo->ocupa() ? b.nodo->alto(m, ancho) : 0, b.antes, b.conSiguiente};
+        if (a.alto > r.contenidoResto.height() + kHolgura)
+            a.corte = [&m, n = b.nodo.get(), ancho, alto = a.alto](double y) { return n->corte(m, ancho, alto, y); };
+        altos.push_back(std::move(a));
+    }
     r.colocados = paginar(altos, r.contenidoPrimera.height(), r.contenidoResto.height());
     r.paginas = r.colocados.empty() ? 1 : r.colocados.back().pagina + 1;
     return r;
@@ -961,8 +1272,21 @@ QByteArray pintarPdf(const Documento& d, const QString& regular, const QString& 
             for (; k < mq.colocados.size() && mq.colocados[k].pagina == pag; ++k) {
                 const Colocado& c = mq.colocados[k];
                 const Bloque& b = d.bloques[std::size_t(c.bloque)];
-                if (b.nodo->ocupa())
+                if (!b.nodo->ocupa())
+                    continue;
+                const bool partido = c.desde > kHolgura
+                    || (k + 1 < mq.colocados.size() && mq.colocados[k + 1].bloque == c.bloque);
+                if (!partido) {
                     b.nodo->pintar(p, m, QRectF(area.left(), area.top() + c.y, area.width(), c.alto));
+                    continue;
+                }
+                // The stretch of a long block this page shows: the block painted from higher up, clipped
+                // to the stretch, and only what shows is put out.
+                p.save();
+                p.setClipRect(QRectF(0, area.top() + c.y, d.pagina.width(), c.alto));
+                const double alto = b.nodo->alto(m, area.width());
+                b.nodo->pintar(p, m, QRectF(area.left(), area.top() + c.y - c.desde, area.width(), alto));
+                p.restore();
             }
             const NodoP pie = fila({{texto(d.pie, d.tamPie, false, d.colorTenue, Alinear::inicio, 1), Ancho::libre()},
                                     {texto(QString::number(pag + 1) + QStringLiteral(" / ") + QString::number(mq.paginas),
@@ -1112,6 +1436,7 @@ std::optional<QByteArray> incrustarJpegs(const QByteArray& pdf, const std::vecto
 
 QByteArray escribirPdf(const Documento& d)
 {
+    sondaMedidas().hiloEscritura = QThread::currentThreadId();
     const auto [regular, negrita] = fuentesDocumento();
     std::vector<QByteArray> jpegs;
     QByteArray salida = pintarPdf(d, regular, negrita, true, jpegs);

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -46,15 +48,24 @@ struct Run {
 
 // The two fonts of a document, measured against the device that will paint them: the same metrics for
 // laying out and for painting. A document measures the same words over and over (dates, amounts, the
-// words of its captions), so each width is measured once per size and weight and then remembered; one
-// Medidor belongs to one document on one thread.
+// words of its captions), so the width of each short text is measured once per size and weight and
+// then remembered; one Medidor belongs to one document on one thread.
 class Medidor {
 public:
     Medidor(QString familiaRegular, QString familiaNegrita, QPaintDevice* dispositivo);
 
     const QFont& fuente(double tam, bool negrita) const;
     const QFontMetricsF& metricas(double tam, bool negrita) const;
+    // A text longer than kTramo is measured in stretches of at most that many code units, cut between
+    // letters, and the widths added: the font engine is never handed a text of unbounded length.
     double ancho(QStringView texto, double tam, bool negrita) const;
+    // The same, except that it may stop as soon as the width passes `limite` and give what it has.
+    double anchoHasta(QStringView texto, double tam, bool negrita, double limite) const;
+
+    // Texts up to this long are measured in one go.
+    static constexpr qsizetype kTramo = 256;
+    // Widths of texts up to this long are remembered: words, amounts, dates, letters.
+    static constexpr qsizetype kRecordado = 48;
 
 private:
     // Looked up by a view into the text being laid out, with no copy of it.
@@ -72,12 +83,22 @@ private:
         std::unordered_map<QString, double, HashVista, IgualVista> anchos;
     };
     Estilo& estilo(double tam, bool negrita) const;
+    double anchoCorto(Estilo& e, QStringView texto) const;
 
     QString _regular;
     QString _negrita;
     QPaintDevice* _dispositivo;
     mutable std::map<std::pair<int, bool>, std::unique_ptr<Estilo>> _estilos;
 };
+
+// What the fonts were asked to measure, and on which thread the last document was laid out and
+// written: tests check that a text costs what its length costs, and that the work stays off the UI thread.
+struct SondaMedidas {
+    std::atomic<qint64> medidas{0};    // calls into the font metrics
+    std::atomic<qint64> caracteres{0}; // code units they were given
+    std::atomic<Qt::HANDLE> hiloEscritura{nullptr};
+};
+SondaMedidas& sondaMedidas();
 
 // One line of a laid-out paragraph: pieces of the runs, each at its x from the line's start.
 struct Trozo {
@@ -94,7 +115,8 @@ struct LineaTexto {
 };
 
 // Breaks the runs into lines no wider than `ancho`, at spaces, and inside a word only when the word alone
-// is wider than the line; "\n" breaks a line. With `maxLineas` above 0 the lines after it are dropped.
+// is wider than the line (between letters, at least one a line); "\n" breaks a line. With `maxLineas`
+// above 0 the lines after it are dropped. It costs what the text's length costs.
 std::vector<LineaTexto> partirTexto(const Medidor& m, const std::vector<Run>& runs, double ancho, int maxLineas = 0);
 
 class Nodo {
@@ -103,7 +125,13 @@ public:
     // The width the content asks for when nothing limits it.
     virtual double anchoNatural(const Medidor& m) const = 0;
     virtual double alto(const Medidor& m, double ancho) const = 0;
+    // Only what lies inside the painter's clip, when it has one, is painted (a block that goes on over
+    // pages is painted once per page, clipped to the part that page shows).
     virtual void pintar(QPainter& p, const Medidor& m, const QRectF& r) const = 0;
+    // Where the node, painted `ancho` wide and `alto` high, may be cut across so that no line of text
+    // is split: of such heights, the furthest down that is not below `y`; 0 when there is none. A node
+    // that cannot be cut gives 0 for any `y` inside it.
+    virtual double corte(const Medidor& m, double ancho, double alto, double y) const;
     // False for an empty box: it takes no room, and the spacing around it in a column goes with it.
     virtual bool ocupa() const { return true; }
 };
@@ -163,21 +191,28 @@ struct Bloque {
     bool conSiguiente = false; // stays on the page of the next block
 };
 
-// Where a block landed: its page and its top inside the page's content area.
+// Where a block landed: its page and its top inside the page's content area. A block that goes on over
+// pages lands once per page, each time with the stretch of it that page shows: from `desde` down,
+// `alto` high.
 struct Colocado {
     int bloque = 0;
     int pagina = 0;
     double y = 0;
     double alto = 0;
+    double desde = 0;
 };
 struct AltoBloque {
     double alto = 0;
     double antes = 0;
     bool conSiguiente = false;
+    // Where the block may be cut (Nodo::corte); none for a block that cannot be.
+    std::function<double(double)> corte{};
 };
 // Cuts the blocks into pages whose content areas are `altoPrimera` high on the first page and `altoResto`
 // on the others. A chain of blocks kept together moves to a new page as a whole when it does not fit,
-// unless it would not fit on an empty page either; a block taller than a page stands alone on one.
+// unless it would not fit on an empty page either. A block taller than a page goes on from where the
+// flow is over as many pages as it needs, cut where it may be; one that cannot be cut stands alone on
+// one page.
 std::vector<Colocado> paginar(const std::vector<AltoBloque>& bloques, double altoPrimera, double altoResto);
 
 // A table in the flow: the header row once, then one block per row, so long tables go on over pages

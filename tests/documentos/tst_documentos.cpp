@@ -5,6 +5,7 @@
 
 #include "cuenta/cuenta_service.h"
 #include "data/store.h"
+#include "data/tasa_vigente.h"
 #include "documentos/catalogo_pdf.h"
 #include "documentos/documentos_base.h"
 #include "documentos/estado_cuenta.h"
@@ -50,16 +51,19 @@ QString correr(const QString& programa, const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// Writes the PDF and a PNG of each page beside it; gives the PDF's path.
-QString guardar(const QString& nombre, const QByteArray& pdf)
+// Writes the PDF and a PNG of each page beside it (of the first `paginas` only, when given); gives the
+// PDF's path.
+QString guardar(const QString& nombre, const QByteArray& pdf, int paginas = 0)
 {
     const QString ruta = carpetaSalida() + u'/' + nombre + QStringLiteral(".pdf");
     QFile f(ruta);
     if (!f.open(QIODevice::WriteOnly) || f.write(pdf) != pdf.size())
         qFatal("no se pudo escribir %s", qPrintable(ruta));
     f.close();
-    correr(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"), ruta,
-                                        carpetaSalida() + u'/' + nombre});
+    QStringList args{QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72")};
+    if (paginas > 0)
+        args << QStringLiteral("-l") << QString::number(paginas);
+    correr(QStringLiteral("pdftoppm"), args << ruta << carpetaSalida() + u'/' + nombre);
     return ruta;
 }
 
@@ -190,6 +194,36 @@ NegocioPdf negocio(bool conDatos = true)
     return n;
 }
 
+// A word of `n` characters without a space that spells its own positions: "X" and a count written
+// with the letters BHJKMPQUVW for the digits, over and over. Nothing else in the documents is written
+// in those letters alone, so the pieces a PDF shows of it can be picked out and joined again.
+QString palabraLarga(qsizetype n)
+{
+    static const QString cifras = QStringLiteral("BHJKMPQUVW");
+    QString r;
+    r.reserve(n + 16);
+    for (int i = 0; r.size() < n; ++i) {
+        r += u'X';
+        for (QChar c : QString::number(i))
+            r += cifras[c.digitValue()];
+    }
+    r.truncate(n);
+    return r;
+}
+// The pieces of such a word in a PDF's text, in reading order, joined.
+QString piezasDePalabra(const QString& texto)
+{
+    static const QRegularExpression re(QStringLiteral("(?<![\\p{L}\\p{N}-])[XBHJKMPQUVW]+(?![\\p{L}\\p{N}-])"));
+    QString r;
+    for (auto it = re.globalMatch(texto); it.hasNext();)
+        r += it.next().captured(0);
+    return r;
+}
+QString resumenPalabra(const QString& s)
+{
+    return QStringLiteral("%1 caracteres: %2 … %3").arg(s.size()).arg(s.left(40), s.right(40));
+}
+
 Pedido pedidoBase(Store& s)
 {
     auto c = std::make_shared<Cliente>(Cliente{.id = QStringLiteral("c1"), .nombre = QStringLiteral("Ana Pérez"),
@@ -249,14 +283,30 @@ private Q_SLOTS:
             << QList<AltoBloque>{{10, 0, false}, {150, 0, false}, {10, 0, false}} << QStringList{"0@0", "1@0", "2@0"};
         QTest::newRow("la primera página es más alta") << QList<AltoBloque>{{90, 0, false}, {85, 0, false}, {85, 0, false}}
                                                        << QStringList{"0@0", "1@0", "2@0"};
+        // A block that may be cut every 30 (lines of text) goes on from where the flow is.
+        const auto cada30 = [](double y) { return std::floor(y / 30) * 30; };
+        QTest::newRow("bloque alto que se corta sigue en las páginas siguientes")
+            << QList<AltoBloque>{{10, 0, false}, {250, 4, false, cada30}, {10, 0, false}}
+            << QStringList{"0@0", "0@14[0+60]", "1@0[60+90]", "2@0[150+90]", "3@0[240+10]", "3@10"};
+        QTest::newRow("sin corte en lo que queda de página empieza en la siguiente")
+            << QList<AltoBloque>{{80, 0, false}, {250, 0, false, cada30}, {5, 0, false}}
+            << QStringList{"0@0", "1@0[0+90]", "2@0[90+90]", "3@0[180+70]", "3@70"};
+        QTest::newRow("sin ningún corte en una página entera se corta donde acaba")
+            << QList<AltoBloque>{{250, 0, false, [](double) { return 0.0; }}} << QStringList{"0@0[0+100]", "1@0[100+90]", "2@0[190+60]"};
     }
     void paginacion()
     {
         QFETCH(QList<AltoBloque>, bloques);
         QFETCH(QStringList, esperado);
         QStringList r;
-        for (const Colocado& c : paginar(std::vector<AltoBloque>(bloques.begin(), bloques.end()), 100, 90))
-            r << QString::number(c.pagina) + u'@' + QString::number(c.y);
+        const std::vector<AltoBloque> b(bloques.begin(), bloques.end());
+        for (const Colocado& c : paginar(b, 100, 90)) {
+            QString s = QString::number(c.pagina) + u'@' + QString::number(c.y);
+            // A stretch of a block cut over pages: where it starts in the block and how tall it is.
+            if (c.desde > 0 || c.alto < b[std::size_t(c.bloque)].alto)
+                s += QStringLiteral("[%1+%2]").arg(c.desde).arg(c.alto);
+            r << s;
+        }
         QCOMPARE(r, esperado);
     }
 
@@ -297,6 +347,55 @@ private Q_SLOTS:
         QCOMPARE(mixto[0].trozos.size(), std::size_t(2));
         QCOMPARE(mixto[0].alto, m.metricas(16, true).ascent() + m.metricas(16, true).descent());
         QVERIFY(!anchas);
+    }
+
+    // A long text costs what its length costs: each piece of a word wider than the line is measured
+    // once, and neither the rest of the word nor its prefixes are measured again.
+    void textoLargoCuestaSuLargo_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("ancho");
+        const QString palabra = palabraLarga(20000);
+        QTest::newRow("una palabra") << palabra << 200.0;
+        QTest::newRow("palabra entre frases") << QStringLiteral("Entregar a ") + palabra + QStringLiteral(" en la puerta") << 200.0;
+        QTest::newRow("muchas palabras") << QStringLiteral("Harina PAN de maíz ").repeated(1000) << 200.0;
+        QTest::newRow("sin límite de ancho") << palabra << 1e9;
+        QTest::newRow("más estrecho que una letra") << palabra.left(4000) << 3.0;
+        QTest::newRow("letras compuestas") << QStringLiteral("n\u0303a").repeated(5000) << 100.0;
+        QTest::newRow("fuera del plano básico") << QStringLiteral("\U0001D49C\U0001D49E").repeated(4000) << 100.0;
+    }
+    void textoLargoCuestaSuLargo()
+    {
+        QFETCH(QString, texto);
+        QFETCH(double, ancho);
+        const auto [regular, negrita] = fuentesDocumento();
+        QBuffer b;
+        b.open(QIODevice::WriteOnly);
+        QPdfWriter w(&b);
+        w.setResolution(72);
+        const Medidor m(regular, negrita, &w);
+        const qint64 antes = sondaMedidas().caracteres;
+        const std::vector<LineaTexto> lineas = partirTexto(m, {Run{texto, 9}}, ancho);
+        const qint64 medidos = sondaMedidas().caracteres - antes;
+        QVERIFY2(medidos <= 3 * texto.size() + 1000,
+                 qPrintable(QStringLiteral("%1 caracteres medidos para %2").arg(medidos).arg(texto.size())));
+        QString junto;
+        for (const LineaTexto& l : lineas) {
+            QVERIFY(!l.trozos.empty());
+            const QString primera = l.trozos.front().texto;
+            // A line never starts inside a letter: not on a combining mark, not on half a pair.
+            QVERIFY2(!primera.front().isLowSurrogate() && !primera.front().isMark(), qPrintable(primera.left(8)));
+            QString enLinea;
+            for (const Trozo& t : l.trozos)
+                enLinea += t.texto;
+            junto += enLinea;
+            // No line is wider than asked, but for one that holds a single letter.
+            QVERIFY2(l.ancho <= ancho + 1e-6 || enLinea.trimmed().size() <= 2,
+                     qPrintable(QStringLiteral("%1 de ancho: %2").arg(l.ancho).arg(enLinea.left(40))));
+        }
+        QVERIFY2(junto == texto, qPrintable(resumenPalabra(junto)));
+        if (ancho < 1e6 && texto.size() > 10000)
+            QVERIFY(lineas.size() > 50);
     }
 
     void anchosDeFila()
@@ -512,6 +611,38 @@ private Q_SLOTS:
         QVERIFY(t.lastIndexOf(QStringLiteral("Recibido por")) > t.lastIndexOf(QStringLiteral("$90,00")));
     }
 
+    // A client name of 400 000 characters without a space (a seller can store one) is laid out at the
+    // cost of its length and wrapped over as many pages as it takes, nothing of it lost; the note goes
+    // on after it, every page with its footer.
+    void notaConNombreEnorme()
+    {
+        Store s(Store::Semilla::ninguna);
+        Pedido p = pedidoBase(s);
+        s.clientes.front()->rif.clear();
+        const QString nombre = palabraLarga(400000);
+        p.cliente = nombre;
+        const qint64 antes = sondaMedidas().caracteres;
+        const QByteArray pdf = generarNotaEntrega(p, s, negocio(), true);
+        const qint64 medidos = sondaMedidas().caracteres - antes;
+        QVERIFY2(medidos <= 3 * nombre.size() + 20000, qPrintable(QString::number(medidos)));
+        const QString ruta = guardar(QStringLiteral("nota-entrega-nombre-enorme"), pdf, 2);
+        const int paginas = info(ruta, QStringLiteral("Pages")).toInt();
+        QVERIFY2(paginas > 20, qPrintable(QString::number(paginas)));
+        const QString t = plano(ruta);
+        const QString visto = piezasDePalabra(t);
+        QVERIFY2(visto == nombre, qPrintable(resumenPalabra(visto)));
+        static const QRegularExpression pieza(QStringLiteral("[XBHJKMPQUVW]{8,}"));
+        QVERIFY(t.indexOf(QStringLiteral("Pago: Pago móvil")) > 0);
+        QVERIFY(t.indexOf(QStringLiteral("Cant. Descripción")) > t.lastIndexOf(pieza));
+        QVERIFY(t.lastIndexOf(QStringLiteral("Recibido por")) > t.indexOf(QStringLiteral("$26,50")));
+        QCOMPARE(t.count(QStringLiteral("· Nota de entrega N° 1042")), paginas);
+        QVERIFY(tienePie(t, 1, paginas) && tienePie(t, paginas / 2, paginas) && tienePie(t, paginas, paginas));
+        // Every piece stands inside the page's margins.
+        for (const Palabra& w : palabras(ruta))
+            if (w.texto.contains(pieza))
+                QVERIFY2(w.caja.left() >= 35 && w.caja.right() <= 612 - 35, qPrintable(w.texto));
+    }
+
     // ---- Statement -------------------------------------------------------------------------------
 
     void estadoCuenta()
@@ -638,6 +769,46 @@ private Q_SLOTS:
         QVERIFY(t.indexOf(QStringLiteral("Ajuste de saldo")) > 0);
     }
 
+    // A ledger line of 50 000 characters (a payment's note without a space) takes the pages it needs:
+    // its row goes on from page to page, nothing of it lost, and the lines after it follow.
+    void estadoConLineaEnorme()
+    {
+        Store s(Store::Semilla::ninguna);
+        Cliente c{.id = QStringLiteral("c1"), .nombre = QStringLiteral("Ana")};
+        const QString nota = palabraLarga(50000);
+        const QStringList metodos{QStringLiteral("Efectivo"), QStringLiteral("Pago móvil"), QStringLiteral("Zelle")};
+        for (int i = 0; i < 3; ++i) {
+            auto a = std::make_shared<Abono>();
+            a->id = QString::number(i);
+            a->cliente = c.id;
+            a->monto = 1;
+            a->fecha = FechaHora::local(2025, 1, 1).masDias(i);
+            a->metodo = metodos[i];
+            a->nota = i == 1 ? nota : QString();
+            s.abonos.push_back(a);
+        }
+        const qint64 antes = sondaMedidas().caracteres;
+        const QByteArray pdf = generarEstadoCuenta(c, s, negocio(), kAhora);
+        const qint64 medidos = sondaMedidas().caracteres - antes;
+        QVERIFY2(medidos <= 3 * nota.size() + 20000, qPrintable(QString::number(medidos)));
+        const QString ruta = guardar(QStringLiteral("estado-de-cuenta-linea-enorme"), pdf, 2);
+        const int paginas = info(ruta, QStringLiteral("Pages")).toInt();
+        QVERIFY2(paginas > 3, qPrintable(QString::number(paginas)));
+        const QString t = plano(ruta);
+        const QString visto = piezasDePalabra(t);
+        QVERIFY2(visto == nota, qPrintable(resumenPalabra(visto)));
+        static const QRegularExpression pieza(QStringLiteral("[XBHJKMPQUVW]{8,}"));
+        QCOMPARE(t.count(QStringLiteral("Fecha Concepto Cargo")), 1);
+        QVERIFY(t.indexOf(QStringLiteral("Abono · Pago móvil")) < t.indexOf(pieza));
+        QVERIFY(t.indexOf(QStringLiteral("Abono · Zelle")) > t.lastIndexOf(pieza));
+        QVERIFY(t.indexOf(QStringLiteral("SALDO PENDIENTE: $0,00")) > t.indexOf(QStringLiteral("Abono · Zelle")));
+        for (int i = 1; i <= paginas; ++i)
+            QVERIFY(tienePie(t, i, paginas));
+        for (const Palabra& w : palabras(ruta))
+            if (w.texto.contains(pieza))
+                QVERIFY2(w.caja.left() >= 35 && w.caja.right() <= 612 - 35 - 66 - 66 - 76, qPrintable(w.texto));
+    }
+
     // ---- Catalogue -------------------------------------------------------------------------------
 
     void catalogo()
@@ -728,6 +899,51 @@ private Q_SLOTS:
         QVERIFY(!t.contains(QStringLiteral("productos")));
         QVERIFY(!t.contains(QStringLiteral("Precios en Bs")));
         QVERIFY(!t.contains(QStringLiteral("Tu vendedor")));
+    }
+
+    // A product priced in bolívares while no rate is known shows its own bolívar prices in every line
+    // of its price row, never $0,00; with a rate, or priced in dollars, its prices are dollars.
+    void catalogoPreciosEnBolivares_data()
+    {
+        QTest::addColumn<QString>("moneda");
+        QTest::addColumn<double>("tasa");
+        QTest::addColumn<QStringList>("esperado");
+        QTest::addColumn<QStringList>("ausente");
+        QTest::newRow("bolívares con tasa")
+            << "VES" << 36.5 << QStringList{"$9,00 $10,00", "Bs 328,50", "Mayor: $8,00", "Bulto de 6: $60,00"}
+            << QStringList{"$0,00", "Bs 365,00"};
+        QTest::newRow("bolívares sin tasa")
+            << "VES" << 0.0 << QStringList{"Bs 328,50 Bs 365,00", "Mayor: Bs 292,00", "Bulto de 6: Bs 2.190,00"}
+            << QStringList{"$", "Precios en Bs"};
+        QTest::newRow("dólares sin tasa") << "USD" << 0.0 << QStringList{"$9,00 $10,00", "Mayor: $8,00", "Bulto de 6: $60,00"}
+                                          << QStringList{"Bs ", "$0,00"};
+    }
+    void catalogoPreciosEnBolivares()
+    {
+        QFETCH(QString, moneda);
+        QFETCH(double, tasa);
+        QFETCH(QStringList, esperado);
+        QFETCH(QStringList, ausente);
+        TasaVigente::actual = tasa;
+        const double f = moneda == u"VES" ? 36.5 : 1;
+        Store s(Store::Semilla::ninguna);
+        s.categorias.push_back(std::make_shared<Categoria>(Categoria{.id = QStringLiteral("k1"), .nombre = QStringLiteral("Víveres")}));
+        auto p = producto(s, QStringLiteral("q"), QStringLiteral("Queso"), 10 * f, QStringLiteral("k1"));
+        p->moneda = moneda;
+        p->ofertaBase = 9 * f;
+        p->mayorBase = 8 * f;
+        p->bultoBase = 60 * f;
+        p->unidadesBulto = 6;
+        DatosCatalogo d;
+        d.negocio = negocio(false);
+        d.ahora = kAhora;
+        if (tasa > 0)
+            d.tasa = tasa;
+        const QString t = plano(guardar(QStringLiteral("catalogo-precio-") + moneda + QString::number(tasa), generarCatalogoPdf(s, d)));
+        for (const QString& e : esperado)
+            QVERIFY2(t.contains(e), qPrintable(e + u'\n' + t));
+        for (const QString& a : ausente)
+            QVERIFY2(!t.contains(a), qPrintable(a + u'\n' + t));
     }
 
     // Many products: sections flow over pages, each later page with its header; nine photos are

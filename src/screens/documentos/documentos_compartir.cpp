@@ -89,6 +89,29 @@ private:
     std::function<void()> _elegir;
 };
 
+// The newest snack bar of the window (the one it replaced may still await its deletion).
+Toast* ultimaBarra(QWidget* contexto)
+{
+    const QList<Toast*> barras = contexto->window()->findChildren<Toast*>(QStringLiteral("toast"));
+    return barras.isEmpty() ? nullptr : barras.last();
+}
+
+// "Preparando…" stays on screen while the document is made, however long that takes; soltarAviso lets
+// it go away by itself again, unless something has replaced it meanwhile.
+QPointer<Toast> avisoMientras(QWidget* vista, const QString& mensaje)
+{
+    toast(vista, mensaje);
+    QPointer<Toast> barra = ultimaBarra(vista);
+    if (barra)
+        barra->temporizador().stop();
+    return barra;
+}
+void soltarAviso(const QPointer<Toast>& aviso)
+{
+    if (aviso && aviso->isVisible())
+        aviso->temporizador().start();
+}
+
 QString productos(int n)
 {
     return QString::number(n) + QStringLiteral(" productos");
@@ -124,29 +147,28 @@ QWidget* hojaCatalogo(Formulario* form, const Store& store)
 
 } // namespace
 
-void ventaRegistrada(QWidget* contexto, ServiciosShell& servicios, const Pedido& pedido)
+void ventaRegistrada(QWidget* contexto, ServiciosShell servicios, const Pedido& pedido)
 {
     QPointer<QWidget> vista = contexto;
-    ServiciosShell* s = &servicios;
     const Pedido copia = pedido;
+    // The snack bar outlives the form that registered the sale: it keeps its own copy of the services.
     toast(contexto,
           QStringLiteral("Venta #") + QString::number(pedido.numero) + QStringLiteral(" registrada para ") + pedido.cliente,
-          AccionToast{QStringLiteral("Nota de entrega"), [vista, s, copia] { compartirNotaEntrega(vista.data(), *s, copia); }},
+          AccionToast{QStringLiteral("Nota de entrega"),
+                      [vista, servicios, copia] { compartirNotaEntrega(vista.data(), servicios, copia); }},
           kDuracionVentaMs);
     // Persistent: it stays until its action is used, it is dismissed or another message replaces it.
-    // The newest snack bar is the last child (the one it replaced may still await its deletion).
-    if (contexto) {
-        const QList<Toast*> barras = contexto->window()->findChildren<Toast*>(QStringLiteral("toast"));
-        if (!barras.isEmpty())
-            barras.last()->temporizador().stop();
-    }
+    if (contexto)
+        if (Toast* barra = ultimaBarra(contexto))
+            barra->temporizador().stop();
 }
 
-QCoro::Task<> compartirNotaEntrega(QWidget* contexto, ServiciosShell& servicios, Pedido pedido)
+QCoro::Task<> compartirNotaEntrega(QWidget* contexto, ServiciosShell servicios, Pedido pedido)
 {
     QPointer<QWidget> vista = contexto;
+    QPointer<Toast> aviso;
     if (vista && vista->isVisible())
-        toast(vista, QStringLiteral("Preparando la nota de entrega…"));
+        aviso = avisoMientras(vista, QStringLiteral("Preparando la nota de entrega…"));
     if (servicios.sincronizador.negocio()) {
         // The backend's sale notice may give a seller's new order another number during this sync.
         co_await servicios.sincronizador.sincronizar();
@@ -157,32 +179,41 @@ QCoro::Task<> compartirNotaEntrega(QWidget* contexto, ServiciosShell& servicios,
     const pdf::NegocioPdf negocio = co_await pdf::negocioPdf(cuenta, servicios.store.negocio, false);
     QByteArray bytes;
     try {
-        bytes = generarNotaEntrega(pedido, servicios.store, negocio, servicios.tasa.verBolivares);
+        // A long order, or a client name of any length, takes longer to lay out than a frame lasts: the
+        // pages are put together here and laid out and written on a worker.
+        bytes = co_await pdf::escribirEnSegundoPlano(
+            documentoNotaEntrega(pedido, servicios.store, negocio, servicios.tasa.verBolivares));
     } catch (const std::exception& e) {
+        soltarAviso(aviso);
         registrarFalla("compartirNotaEntrega", e);
         co_return;
     }
+    soltarAviso(aviso);
     co_await compartirArchivo().compartir(vista.data(), bytes, nombreArchivoNota(pedido));
 }
 
-QCoro::Task<> compartirEstadoCuenta(QWidget* contexto, ServiciosShell& servicios, Cliente cliente)
+QCoro::Task<> compartirEstadoCuenta(QWidget* contexto, ServiciosShell servicios, Cliente cliente)
 {
     QPointer<QWidget> vista = contexto;
+    QPointer<Toast> aviso;
     if (vista)
-        toast(vista, QStringLiteral("Preparando el estado de cuenta…"));
+        aviso = avisoMientras(vista, QStringLiteral("Preparando el estado de cuenta…"));
     const std::optional<Cuenta> cuenta = servicios.cuenta.cuenta;
     const pdf::NegocioPdf negocio = co_await pdf::negocioPdf(cuenta, servicios.store.negocio, false);
     QByteArray bytes;
     try {
-        bytes = generarEstadoCuenta(cliente, servicios.store, negocio, FechaHora::ahora());
+        bytes = co_await pdf::escribirEnSegundoPlano(
+            documentoEstadoCuenta(cliente, servicios.store, negocio, FechaHora::ahora()));
     } catch (const std::exception& e) {
+        soltarAviso(aviso);
         registrarFalla("compartirEstadoCuenta", e);
         co_return;
     }
+    soltarAviso(aviso);
     co_await compartirArchivo().compartir(vista.data(), bytes, nombreArchivoEstado(cliente));
 }
 
-QCoro::Task<> compartirCatalogo(QWidget* contexto, ServiciosShell& servicios)
+QCoro::Task<> compartirCatalogo(QWidget* contexto, ServiciosShell servicios)
 {
     QPointer<QWidget> vista = contexto;
     Store* store = &servicios.store;
@@ -190,7 +221,7 @@ QCoro::Task<> compartirCatalogo(QWidget* contexto, ServiciosShell& servicios)
         contexto, [store](Formulario* f) { return hojaCatalogo(f, *store); }, QStringLiteral("Catálogo en PDF"));
     if (!eleccion || !vista || !vista->isVisible())
         co_return;
-    toast(vista, QStringLiteral("Generando PDF…"));
+    const QPointer<Toast> aviso = avisoMientras(vista, QStringLiteral("Generando PDF…"));
     const std::optional<QString> categoria = eleccion->isEmpty() ? std::nullopt : eleccion;
     DatosCatalogo datos;
     datos.categoriaId = categoria;
@@ -208,9 +239,11 @@ QCoro::Task<> compartirCatalogo(QWidget* contexto, ServiciosShell& servicios)
         // stays responsive meanwhile.
         bytes = co_await generarCatalogoPdfEnSegundoPlano(servicios.store, datos);
     } catch (const std::exception& e) {
+        soltarAviso(aviso);
         registrarFalla("compartirCatalogo", e);
         co_return;
     }
+    soltarAviso(aviso);
     const auto cat = categoria ? servicios.store.categoria(*categoria) : nullptr;
     co_await compartirArchivo().compartir(vista.data(), bytes, nombreArchivoCatalogo(cat.get()));
 }

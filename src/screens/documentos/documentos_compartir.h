@@ -9,10 +9,13 @@ struct Cliente;
 struct Pedido;
 struct ServiciosShell;
 
-// The snack bar after a sale ("Venta #N registrada para …") with its "Nota de entrega" action.
-void ventaRegistrada(QWidget* contexto, ServiciosShell& servicios, const Pedido& pedido);
+// The services are taken by value (a handful of references to the app's services, which outlive every
+// view): the sheet or form a share starts from may close while it waits, and nothing of it is read after.
 
-QCoro::Task<> compartirNotaEntrega(QWidget* contexto, ServiciosShell& servicios, Pedido pedido);
-QCoro::Task<> compartirEstadoCuenta(QWidget* contexto, ServiciosShell& servicios, Cliente cliente);
+// The snack bar after a sale ("Venta #N registrada para …") with its "Nota de entrega" action.
+void ventaRegistrada(QWidget* contexto, ServiciosShell servicios, const Pedido& pedido);
+
+QCoro::Task<> compartirNotaEntrega(QWidget* contexto, ServiciosShell servicios, Pedido pedido);
+QCoro::Task<> compartirEstadoCuenta(QWidget* contexto, ServiciosShell servicios, Cliente cliente);
 // Asks for the categories to include, then builds and shares the catalogue.
-QCoro::Task<> compartirCatalogo(QWidget* contexto, ServiciosShell& servicios);
+QCoro::Task<> compartirCatalogo(QWidget* contexto, ServiciosShell servicios);

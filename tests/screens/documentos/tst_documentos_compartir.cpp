@@ -6,6 +6,8 @@
 
 #include "dialogo_prueba.h"
 #include "documentos/pdf_bloques.h"
+#include "imagen_prueba.h"
+#include "nube/imagenes.h"
 #include "screens/documentos/compartir_archivo.h"
 #include "screens/documentos/documentos_compartir.h"
 #include "screens/pedidos/pedido_detalle.h"
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QWindow>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -75,6 +78,20 @@ QString leer(const QString& ruta)
 {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QStringLiteral("(no está)");
+}
+
+// A logo in the app's own picture folder: preparing it is a wait on a worker, as with any account that
+// has one.
+QString logoGuardado()
+{
+    QDir().mkpath(Imagenes::carpetaLocal());
+    const QString ruta = QDir(Imagenes::carpetaLocal()).filePath(QStringLiteral("logo.png"));
+    QImage img(120, 80, QImage::Format_ARGB32);
+    img.fill(QColor(20, 120, 200));
+    QFile f(ruta);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytesDeImagen(img));
+    return ruta;
 }
 
 QString salida(const QString& nombre)
@@ -208,6 +225,93 @@ private Q_SLOTS:
         QCoro::waitFor(std::move(tarea));
         QVERIFY(_captura.nombres.isEmpty());
         QVERIFY(!barra(v.get()) || barra(v.get())->mensaje() != QStringLiteral("Generando PDF…"));
+    }
+
+    // A big note is laid out and written on a worker: the call returns at its first wait, the event
+    // loop goes on turning meanwhile, and "Preparando…" stays on screen until the note is ready.
+    void notaFueraDelHiloDeLaInterfaz()
+    {
+        auto v = ventana(1280);
+        // Long enough that the worker is still at it when the call returns, on any machine.
+        _pedido.cliente = QStringLiteral("Ferretería Ñandú ").repeated(12000);
+        pdf::sondaMedidas().hiloEscritura = nullptr;
+        int vueltas = 0;
+        QTimer latido;
+        latido.setInterval(0);
+        connect(&latido, &QTimer::timeout, this, [&] { ++vueltas; });
+        latido.start();
+        auto tarea = compartirNotaEntrega(v.get(), *_servicios, _pedido);
+        QVERIFY(_captura.nombres.isEmpty());
+        Toast* t = barra(v.get());
+        QVERIFY(t);
+        QCOMPARE(t->mensaje(), QStringLiteral("Preparando la nota de entrega…"));
+        QVERIFY(!t->temporizador().isActive());
+        const int alVolver = vueltas;
+        QCoro::waitFor(std::move(tarea));
+        QVERIFY(vueltas > alVolver);
+        QCOMPARE(_captura.nombres, QStringList{QStringLiteral("nota-entrega-1042.pdf")});
+        QVERIFY(pdf::sondaMedidas().hiloEscritura.load() != nullptr);
+        QVERIFY(pdf::sondaMedidas().hiloEscritura.load() != QThread::currentThreadId());
+        // Done: the snack bar goes away by itself again.
+        QCOMPARE(barra(v.get()), t);
+        QVERIFY(t->temporizador().isActive());
+
+        // The statement, too.
+        pdf::sondaMedidas().hiloEscritura = nullptr;
+        QCoro::waitFor(compartirEstadoCuenta(v.get(), *_servicios, *_s->store.clientes.front()));
+        QVERIFY(pdf::sondaMedidas().hiloEscritura.load() != nullptr);
+        QVERIFY(pdf::sondaMedidas().hiloEscritura.load() != QThread::currentThreadId());
+    }
+
+    // The sheet (or form) a share started from closes while the share waits: what the share reads
+    // afterwards is its own, and the document is still built and handed out.
+    void hojaCerradaAMitad_data()
+    {
+        QTest::addColumn<QString>("documento");
+        QTest::addColumn<QString>("archivo");
+        QTest::newRow("nota") << "nota" << "nota-entrega-1042.pdf";
+        QTest::newRow("aviso de venta") << "venta" << "nota-entrega-1042.pdf";
+        QTest::newRow("estado de cuenta") << "estado" << "estado-de-cuenta-ferreter-a-and-.pdf";
+        QTest::newRow("catálogo") << "catalogo" << "catalogo.pdf";
+    }
+    void hojaCerradaAMitad()
+    {
+        QFETCH(QString, documento);
+        QFETCH(QString, archivo);
+        // An account with a logo: preparing it is a wait on a worker.
+        Cuenta c = cuentaLocal();
+        c.logo = logoGuardado();
+        _s->cuenta.cuenta = c;
+        auto v = ventana(1280);
+        auto hoja = std::make_unique<QWidget>(v.get());
+        hoja->show();
+        auto servicios = std::make_unique<ServiciosShell>(_s->servicios());
+        std::optional<QCoro::Task<>> tarea;
+        if (documento == u"nota") {
+            tarea = compartirNotaEntrega(hoja.get(), *servicios, _pedido);
+        } else if (documento == u"estado") {
+            tarea = compartirEstadoCuenta(hoja.get(), *servicios, *_s->store.clientes.front());
+        } else if (documento == u"venta") {
+            // The form that registered the sale is gone before its snack bar's action is used.
+            ventaRegistrada(v.get(), *servicios, _pedido);
+            hoja.reset();
+            servicios.reset();
+            barra(v.get())->findChild<QAbstractButton*>()->click();
+            QTRY_COMPARE(_captura.nombres, QStringList{archivo});
+            return;
+        } else {
+            tarea = compartirCatalogo(v.get(), *servicios);
+            QList<QWidget*> opciones;
+            QTRY_VERIFY((opciones = v->findChildren<QWidget*>(QStringLiteral("opcionCatalogo"))).size() == 3);
+            servicios.reset();
+            QTest::mouseClick(opciones[0], Qt::LeftButton);
+        }
+        QVERIFY(_captura.nombres.isEmpty());
+        hoja.reset();
+        servicios.reset();
+        QCoro::waitFor(std::move(*tarea));
+        QCOMPARE(_captura.nombres, QStringList{archivo});
+        QVERIFY(_captura.bytes.first().startsWith("%PDF"));
     }
 
     // The desktop's save: the proposed name in the Documents folder, the file written, and a snack bar
