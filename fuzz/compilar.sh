@@ -8,4 +8,5 @@ raiz="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$raiz/build-fuzz}"
 
 CC=clang-14 CXX=clang++-14 cmake -S "$raiz" -B "$build" -G Ninja -DTENDALIA_FUZZ=ON -DTENDALIA_TESTS=OFF >/dev/null
-cmake --build "$build" --target fuzz_espacio fuzz_registros fuzz_fecha fuzz_monto
+# Two compiles at a time, the two processors CTest sets aside for it (TENDALIA_FUZZ_TRABAJOS changes it).
+cmake --build "$build" --parallel "${TENDALIA_FUZZ_TRABAJOS:-2}" --target fuzz_espacio fuzz_registros fuzz_fecha fuzz_monto
