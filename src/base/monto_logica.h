@@ -6,6 +6,10 @@
 // holds a whole amount ("1.234,50": points between thousands, a comma before two cents, no sign and no
 // currency; the field shows "$ " or "Bs " beside it).
 
+// The largest amount a money field holds (MontoFormatter::maxDigitos digits): no amount the app stores
+// from what was typed, converted or not, goes past it.
+inline constexpr double montoMaximo = 999'999'999.99;
+
 // The field text of an amount: its absolute value rounded to the cent (halves up). Zero reads 0,00.
 QString formatearMonto(double valor);
 

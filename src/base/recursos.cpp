@@ -1,12 +1,10 @@
 #include "base/recursos.h"
 
+#include "base/sistema.h"
+
 #include <QFontDatabase>
 
 #include <future>
-
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-#include <dlfcn.h>
-#endif
 
 namespace {
 std::future<void> g_configuracion;
@@ -20,7 +18,7 @@ void adelantarFuentes()
     // The toolkit links the library and starts it the first time the font list is needed; started here
     // first, the toolkit finds it ready (the library guards its own start against two threads).
     using Inicio = int (*)();
-    auto inicio = reinterpret_cast<Inicio>(dlsym(RTLD_DEFAULT, "FcInit"));
+    auto inicio = reinterpret_cast<Inicio>(sistema::funcionCargada("FcInit"));
     if (inicio && !g_configuracion.valid())
         g_configuracion = std::async(std::launch::async, [inicio] { inicio(); });
 #endif

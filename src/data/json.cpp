@@ -205,6 +205,10 @@ std::string_view EscritorJson::utf8(QStringView s)
     char* fin = destino + i;
     if (i < n)
         fin = _utf8.appendToBuffer(fin, s.mid(i));
+    // No text the app writes holds a U+0000, as none it reads does (see textoSinNulos): the backend's
+    // database refuses a row with one, and what is written must be what is read back.
+    if (std::memchr(destino, 0, std::size_t(fin - destino))) [[unlikely]]
+        fin = std::remove(destino, fin, '\0');
     return std::string_view(destino, std::size_t(fin - destino));
 }
 

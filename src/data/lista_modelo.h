@@ -117,9 +117,11 @@ public:
     {
         return fila >= 0 && std::size_t(fila) < _filas.size() ? _filas[std::size_t(fila)] : nullptr;
     }
-    // The first row of that record id, or -1.
+    // The first row of that record id, or -1. A member template, so that the explicit instantiation of
+    // a kind without ids (movements) leaves it out: clang 14 instantiates a constrained member anyway.
+    template<class R = T>
+        requires requires(const R& r) { r.id; }
     int filaDe(QStringView id) const
-        requires conId
     {
         for (std::size_t i = 0; i < _filas.size(); ++i)
             if (_filas[i]->id == id)

@@ -9,6 +9,7 @@
 #include "data/store.h"
 #include "data/tabla_tipos.h"
 #include "base/rutas.h"
+#include "base/sistema.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,21 +19,11 @@
 
 #include <QDateTime>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <future>
 #include <mutex>
 #include <string>
-#include <system_error>
-
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -82,61 +73,47 @@ void tomar(Store& s, ContenidoEspacio&& c)
     paraCadaTipo([&](const auto& k) { (s.*k.lista).swap(c.*k.lista); });
 }
 
+// The path as the system names it. Valid UTF-16 only: the standard library's conversion throws on a
+// lone half of a pair, and Qt's would write a file under a name with U+FFFD in its place.
 std::filesystem::path rutaNativa(const QString& ruta)
 {
     return std::filesystem::path(ruta.toStdU16String());
 }
 
-bool aDisco(QFile& f)
+QString verbo(sistema::Paso paso)
 {
-#ifdef Q_OS_WIN
-    return ::_commit(f.handle()) == 0;
-#else
-    return ::fsync(f.handle()) == 0;
-#endif
-}
-
-// The rename itself is only durable once the folder's entry is on disk too.
-void carpetaADisco(const QString& carpeta)
-{
-#ifndef Q_OS_WIN
-    const int fd = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    switch (paso) {
+    case sistema::Paso::abrir:
+        return QStringLiteral("no se pudo abrir ");
+    case sistema::Paso::escribir:
+        return QStringLiteral("no se pudo escribir ");
+    case sistema::Paso::aDisco:
+        return QStringLiteral("no se pudo llevar al disco ");
+    case sistema::Paso::reemplazar:
+        break;
     }
-#else
-    Q_UNUSED(carpeta);
-#endif
+    return QStringLiteral("no se pudo reemplazar ");
 }
 
-// QFile reports a full disk or the file-size limit as "Unknown error"; the system's own reason is
-// what helps whoever reads the log.
-bool escribirTodo(QFile& f, std::string_view datos, QString& motivo)
+bool escribirArchivoSinExcepciones(const QString& ruta, std::string_view datos, QString& error)
 {
-#ifdef Q_OS_WIN
-    const qint64 n = qint64(datos.size());
-    if (f.write(datos.data(), n) != n || !f.flush()) {
-        motivo = f.errorString();
+    // Checked before anything reaches the disk, the folder included.
+    if (!QStringView(ruta).isValidUtf16()) {
+        error = QStringLiteral("el nombre del archivo no es un texto válido");
+        return false;
+    }
+    const QString carpeta = QFileInfo(ruta).absolutePath();
+    if (!QDir().mkpath(carpeta)) {
+        error = QStringLiteral("no se pudo crear la carpeta ") + carpeta;
+        return false;
+    }
+    const QString temporal = ruta + QStringLiteral(".tmp");
+    if (const std::optional<sistema::Fallo> f = sistema::escribirYReemplazar(rutaNativa(temporal), rutaNativa(ruta), datos)) {
+        error = verbo(f->paso) + (f->paso == sistema::Paso::reemplazar ? ruta : temporal) + QStringLiteral(": ")
+            + QString::fromStdString(f->motivo);
         return false;
     }
     return true;
-#else
-    const char* p = datos.data();
-    std::size_t falta = datos.size();
-    while (falta > 0) {
-        const ssize_t k = ::write(f.handle(), p, falta);
-        if (k < 0 && errno == EINTR)
-            continue;
-        if (k <= 0) {
-            motivo = k < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("el sistema no escribió nada");
-            return false;
-        }
-        p += k;
-        falta -= std::size_t(k);
-    }
-    return true;
-#endif
 }
 
 } // namespace
@@ -145,42 +122,15 @@ bool escribirTodo(QFile& f, std::string_view datos, QString& motivo)
 // it was unless the whole new content is on disk.
 bool escribirArchivo(const QString& ruta, std::string_view datos, QString& error)
 {
-    const QString carpeta = QFileInfo(ruta).absolutePath();
-    if (!QDir().mkpath(carpeta)) {
-        error = QStringLiteral("no se pudo crear la carpeta ") + carpeta;
-        return false;
+    // Called from the saving worker too, where an exception would end the app.
+    try {
+        return escribirArchivoSinExcepciones(ruta, datos, error);
+    } catch (const std::exception& e) {
+        error = QStringLiteral("no se pudo escribir ") + ruta + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
     }
-    const QString temporal = ruta + QStringLiteral(".tmp");
-    QFile f(temporal);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        error = QStringLiteral("no se pudo abrir ") + temporal + QStringLiteral(": ") + f.errorString();
-        return false;
-    }
-    QString motivo;
-    if (!escribirTodo(f, datos, motivo)) {
-        error = QStringLiteral("no se pudo escribir ") + temporal + QStringLiteral(": ") + motivo;
-        f.close();
-        QFile::remove(temporal);
-        return false;
-    }
-    if (!aDisco(f)) {
-        error = QStringLiteral("no se pudo llevar al disco ") + temporal + QStringLiteral(": ")
-            + QString::fromLocal8Bit(std::strerror(errno));
-        f.close();
-        QFile::remove(temporal);
-        return false;
-    }
-    f.close();
-    std::error_code ec;
-    std::filesystem::rename(rutaNativa(temporal), rutaNativa(ruta), ec);
-    if (ec) {
-        error = QStringLiteral("no se pudo reemplazar ") + ruta + QStringLiteral(": ")
-            + QString::fromLocal8Bit(ec.message().c_str());
-        QFile::remove(temporal);
-        return false;
-    }
-    carpetaADisco(carpeta);
-    return true;
+    // Whatever threw, nothing of this write stays behind.
+    QFile::remove(ruta + QStringLiteral(".tmp"));
+    return false;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "documentos/catalogo_pdf.h"
 
+#include "base/nombre_archivo.h"
 #include "data/store.h"
 #include "moneda/tasa.h"
 
@@ -142,7 +143,7 @@ QString nombreArchivoCatalogo(const Categoria* categoria)
 {
     if (!categoria)
         return QStringLiteral("catalogo.pdf");
-    return QStringLiteral("catalogo-") + slugArchivo(categoria->nombre) + QStringLiteral(".pdf");
+    return nombre_archivo::seguro(QStringLiteral("catalogo-") + slugArchivo(categoria->nombre), u".pdf");
 }
 
 QCoro::Task<std::map<QString, QByteArray>> fotosCatalogo(const Store& store, std::optional<QString> categoriaId)

@@ -1,5 +1,6 @@
 #include "documentos/estado_cuenta.h"
 
+#include "base/nombre_archivo.h"
 #include "data/store.h"
 #include "documentos/movimientos_cuenta.h"
 
@@ -35,7 +36,7 @@ QString saldoTexto(double saldo)
 
 QString nombreArchivoEstado(const Cliente& cliente)
 {
-    return QStringLiteral("estado-de-cuenta-") + slugCuenta(cliente.nombre) + QStringLiteral(".pdf");
+    return nombre_archivo::seguro(QStringLiteral("estado-de-cuenta-") + slugCuenta(cliente.nombre), u".pdf");
 }
 
 Documento documentoEstadoCuenta(const Cliente& cliente, const Store& store, const NegocioPdf& negocio,

@@ -1,5 +1,6 @@
 #include "moneda/tasa.h"
 
+#include "base/monto_logica.h"
 #include "config/ajustes.h"
 #include "data/formato.h"
 #include "base/rutas.h"
@@ -121,7 +122,7 @@ std::optional<Lectura> leerRespuesta(const QByteArray& cuerpo, QString& error)
         campos = data;
 
     const std::optional<double> valor = numeroDe(miembro(*campos, "promedio"));
-    if (!valor || !(*valor > 0))
+    if (!valor || !tasaAceptable(*valor))
         return std::nullopt;
 
     Lectura l;
@@ -223,7 +224,7 @@ void Tasa::_leerPreferencias()
         setValor(std::nullopt);
     } else {
         const std::optional<double> v = valor->IsNumber() ? numeroDe(valor) : std::nullopt;
-        if (!v || !(*v > 0))
+        if (!v || !tasaAceptable(*v))
             return;
         setValor(v);
     }
@@ -357,6 +358,8 @@ QCoro::Task<> Tasa::mostrarBolivares(bool valor)
                                     .arg(prefs->fileName());
     co_return;
 }
+
+bool tasaAceptable(double x) { return std::isfinite(x) && x >= tasaMinima && x <= montoMaximo; }
 
 QString fmtBs(double x)
 {

@@ -76,6 +76,13 @@ private:
     QNetworkAccessManager* _red = nullptr;
 };
 
+// Whether `x` can be the day's rate, in bolívares per dollar: finite, at least one cent (a smaller rate
+// shows as "Bs 0,00" and turns every bolívar amount into an absurd number of dollars) and at most the
+// largest amount a money field holds. The rate service's replies and the cached rate are taken only
+// within it, and so are the rates that turn a typed bolívar amount into dollars.
+inline constexpr double tasaMinima = 0.01;
+bool tasaAceptable(double x);
+
 // A bolívar amount: "Bs 1.234,50", "−Bs 2,00".
 QString fmtBs(double x);
 

@@ -2,6 +2,7 @@
 
 #include "nube/nube.h"
 #include "base/rutas.h"
+#include "base/sistema.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -16,9 +17,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -102,7 +100,7 @@ void CacheImagenes::guardar(const QString& url, const QByteArray& bytes)
         f.remove();
         return;
     }
-    ::fsync(f.handle());
+    sistema::aDisco(f.handle());
     f.close();
     std::error_code ec;
     std::filesystem::rename(tmp.toStdString(), destino.toStdString(), ec);

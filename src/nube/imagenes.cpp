@@ -5,6 +5,7 @@
 #include "nube/cache_imagenes.h"
 #include "nube/nube.h"
 #include "base/rutas.h"
+#include "base/sistema.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -18,8 +19,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-
-#include <unistd.h>
 
 namespace {
 
@@ -61,7 +60,7 @@ bool escribir(const QString& ruta, const QByteArray& bytes, QString& error)
         f.remove();
         return false;
     }
-    if (::fsync(f.handle()) != 0) {
+    if (!sistema::aDisco(f.handle())) {
         error = QStringLiteral("fsync falló");
         f.close();
         f.remove();

@@ -3,6 +3,8 @@
 #include "data/persistencia.h"
 #include "entorno_prueba.h"
 #include "moneda/tasa.h"
+#include "nube/sync_tipos.h"
+#include "data/store.h"
 
 #include <QTest>
 #include <QThread>
@@ -499,6 +501,45 @@ private Q_SLOTS:
             leidos = QStringList{"ERROR"};
         }
         QCOMPARE(leidos, ids);
+    }
+
+    // A U+0000 put into a text in memory (a paste, a typed control) is not written either, as no reader
+    // takes one: the workspace file and the cloud row hold the text without it, reading them gives back
+    // what was written, and the backend's database takes the row.
+    void nulosEnMemoriaNoSeEscriben()
+    {
+        const QString nul(QChar(u'\0'));
+        auto c = std::make_shared<Cliente>();
+        c->id = QStringLiteral("k") + nul + u'1';
+        c->nombre = QStringLiteral("A") + nul + QStringLiteral("na") + nul;
+        c->direccion = QStringLiteral("Calle ") + nul + QStringLiteral("ñ 3"); // past the first non-ASCII letter too
+        c->notas = nul;
+        auto p = std::make_shared<Producto>();
+        p->id = QStringLiteral("p1");
+        p->tallas = Tallas{{QStringLiteral("S") + nul, 2}, {QStringLiteral("M"), 1}};
+
+        const QByteArray cliente = toJson(*c);
+        QCOMPARE(cliente, QByteArray(R"({"id":"k1","nombre":"Ana","telefono":"","direccion":"Calle ñ 3","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})"));
+        const QByteArray producto = toJson(*p);
+        QCOMPARE(producto, QByteArray(R"({"id":"p1","sku":"","nombre":"","cat":"","prov":"","costo":0.0,"precio":0.0,"oferta":null,"stock":0.0,"min":0.0,"unidad":"und","activo":true,"tallas":{"S":2.0,"M":1.0}})"));
+        QCOMPARE(reescribir("Cliente", cliente), cliente);
+        QCOMPARE(reescribir("Producto", producto), producto);
+
+        // The row's `datos` that sync uploads, and its fingerprint's text.
+        QCOMPARE(tipoSync(QStringLiteral("cliente"))->texto(c), cliente);
+        QCOMPARE(tipoSync(QStringLiteral("producto"))->texto(p), producto);
+
+        // The whole workspace file, saved and read again.
+        Store s(Store::Semilla::ninguna);
+        s.clientes.push_back(c);
+        s.productos.push_back(p);
+        const QByteArray archivo = s.aJson();
+        QVERIFY(!archivo.contains("\\u0000"));
+        const ContenidoEspacio leido = leerTextoEspacio(archivo);
+        QCOMPARE(leido.clientes.size(), std::size_t(1));
+        QCOMPARE(leido.clientes[0]->nombre, QStringLiteral("Ana"));
+        QCOMPARE(toJson(*leido.clientes[0]), cliente);
+        QCOMPARE(toJson(*leido.productos[0]), producto);
     }
 
     void escritorJson_data()

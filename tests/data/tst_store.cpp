@@ -1,4 +1,5 @@
 #include "config/seguridad.h"
+#include "data/archivo_seguro.h"
 #include "data/json.h"
 #include "data/store.h"
 #include "entorno_prueba.h"
@@ -532,6 +533,42 @@ private Q_SLOTS:
         QVERIFY(!guardado);
         QCOMPARE(leer(b.demo()), Banco::vacio());
         QVERIFY(!QFileInfo::exists(b.demo() + ".tmp"));
+    }
+
+    // A write that cannot be made says why and leaves nothing behind: no temporary file, no folder, and
+    // the file it was to replace as it was; it never throws, not even from the saving worker.
+    void escrituraFallidaNoDejaNada_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("mitad sola de un par") << (QStringLiteral("nota") + QChar(0xD800) + QStringLiteral(".pdf"))
+                                              << QStringLiteral("^el nombre del archivo no es un texto válido$");
+        QTest::newRow("mitad sola en la carpeta")
+            << (QStringLiteral("sub") + QChar(0xDC00) + QStringLiteral("/nota.pdf"))
+            << QStringLiteral("^el nombre del archivo no es un texto válido$");
+        QTest::newRow("en su lugar una carpeta con algo dentro") << QStringLiteral("ocupado/nota.pdf")
+                                                                  << QStringLiteral("^no se pudo reemplazar .*ocupado/nota\\.pdf: .+");
+    }
+    void escrituraFallidaNoDejaNada()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QString, error);
+        EntornoPrueba entorno;
+        QVERIFY(QDir().mkpath(entorno.ruta(QStringLiteral("ocupado/nota.pdf/dentro"))));
+        const QStringList antes = QDir(entorno.carpeta()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QString motivo;
+        bool escrito = true;
+        try {
+            escrito = escribirArchivo(entorno.ruta(nombre), "%PDF", motivo);
+        } catch (...) {
+            QFAIL("escribirArchivo lanzó una excepción");
+        }
+        QVERIFY(!escrito);
+        QVERIFY2(QRegularExpression(error).match(motivo).hasMatch(), qPrintable(motivo));
+        QCOMPARE(QDir(entorno.carpeta()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), antes);
+        QVERIFY(QDir(entorno.ruta(QStringLiteral("ocupado"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                == QStringList{QStringLiteral("nota.pdf")});
+        QVERIFY(QFileInfo::exists(entorno.ruta(QStringLiteral("ocupado/nota.pdf/dentro"))));
     }
 
     // A switch whose save fails still switches; the changes wait in memory and reach their own file

@@ -104,6 +104,7 @@ private Q_SLOTS:
         QTest::newRow("data que no es objeto") << 200 << QByteArray(R"({"data":"x","promedio":42,"fuente":null})")
                                                << true << 42.0 << "" << "" << false;
         QTest::newRow("estado 399") << 399 << QByteArray(R"({"promedio":43})") << true << 43.0 << "" << "" << false;
+        QTest::newRow("un céntimo") << 200 << QByteArray(R"({"promedio":0.01})") << true << 0.01 << "" << "" << false;
 
         const auto sinTasa = [&](const char* fila, int estado, const char* cuerpo, bool registra) {
             QTest::newRow(fila) << estado << QByteArray(cuerpo) << false << 30.0 << "" << anterior << registra;
@@ -115,6 +116,10 @@ private Q_SLOTS:
         sinTasa("infinito en texto", 200, R"({"promedio":"inf"})", false);
         sinTasa("nan en texto", 200, R"({"promedio":"nan"})", false);
         sinTasa("sin promedio", 200, R"({"fuente":"BCV"})", false);
+        // A rate no money field could show: a bolívar payment at 1e-9 would be worth $1e16.
+        sinTasa("promedio diminuto", 200, R"({"promedio":1e-9})", false);
+        sinTasa("promedio bajo un céntimo", 200, R"({"promedio":"0.004"})", false);
+        sinTasa("promedio de diez cifras", 200, R"({"promedio":1000000000})", false);
         sinTasa("promedio bajo data ignorada", 200, R"({"data":{"fuente":"x"},"promedio":44})", false);
         sinTasa("no es objeto", 200, "[36.5]", false);
         sinTasa("estado 400", 400, R"({"promedio":50})", false);
@@ -315,6 +320,7 @@ private Q_SLOTS:
         QTest::newRow("no es objeto") << "[36.5]" << false;
         QTest::newRow("valor en texto") << R"({"valor":"36.5","fuente":"BCV"})" << false;
         QTest::newRow("valor cero") << R"({"valor":0,"fuente":"BCV"})" << false;
+        QTest::newRow("valor diminuto") << R"({"valor":1e-9,"fuente":"BCV"})" << false;
         QTest::newRow("fechas ilegibles")
             << R"({"valor":36.5,"actualizada":"ayer","fuente":"BCV","consultada":12})" << true;
     }

@@ -1,5 +1,6 @@
 #include "screens/clientes/clientes_pagos_logica.h"
 
+#include "base/monto_logica.h"
 #include "data/store.h"
 #include "moneda/tasa.h"
 #include "screens/clientes/clientes_logica.h"
@@ -27,12 +28,12 @@ double enDolares(double monto, const QString& moneda, double tasa)
     monto = finito(monto);
     if (!enBolivares(moneda))
         return monto;
-    return tasa > 0 && std::isfinite(tasa) ? finito(monto / tasa) : 0.0;
+    return tasaAceptable(tasa) ? finito(monto / tasa) : 0.0;
 }
 
 QString equivalenteAbono(double monto, const QString& moneda, double tasa)
 {
-    if (!enBolivares(moneda) || !(monto > 0) || !(tasa > 0))
+    if (!enBolivares(moneda) || !(monto > 0) || !tasaAceptable(tasa))
         return {};
     return QStringLiteral("≈ ") + fmtMoney(enDolares(monto, moneda, tasa)) + QStringLiteral(" a la tasa de hoy");
 }
@@ -57,9 +58,13 @@ PreviaAbono previaAbono(double debe, double dolares)
 
 std::optional<QString> errorAbono(double monto, const QString& moneda, double tasa)
 {
-    if (enDolares(monto, moneda, tasa) > 0)
+    const double dolares = enDolares(monto, moneda, tasa);
+    // A bolívar amount at a rate below one bolívar is worth more dollars than it has digits.
+    if (dolares > montoMaximo)
+        return QStringLiteral("El abono no puede pasar de ") + fmtMoney(montoMaximo) + u'.';
+    if (dolares > 0)
         return std::nullopt;
-    if (enBolivares(moneda) && !(tasa > 0))
+    if (enBolivares(moneda) && !tasaAceptable(tasa))
         return QStringLiteral("Falta la tasa del día.");
     return QStringLiteral("Escribe el monto.");
 }

@@ -22,7 +22,8 @@ QStringList metodosDeAbono();
 // ---- Payment -----------------------------------------------------------------------------------------------
 
 // What `monto` typed in `moneda` ("USD" or "VES") is worth in dollars; 0 for bolívars while no rate is
-// known, and 0 for anything that is not a finite number.
+// known (or the rate is none the rate service would give, tasaAceptable), and 0 for anything that is not
+// a finite number.
 double enDolares(double monto, const QString& moneda, double tasa);
 
 // "≈ $12,00 a la tasa de hoy" under a bolívar amount; empty otherwise.
@@ -36,7 +37,8 @@ struct PreviaAbono {
 // What the client will owe after paying `dolares`, given what he owes now (`debe`, already net of his credit).
 PreviaAbono previaAbono(double debe, double dolares);
 
-// None when the payment may be stored; else the message of its refusal.
+// None when the payment may be stored; else the message of its refusal (also for one worth more dollars
+// than a money field holds).
 std::optional<QString> errorAbono(double monto, const QString& moneda, double tasa);
 
 // The note stored with the payment: for bolívars "Pagó Bs … (tasa Bs …)", then the trimmed typed note.

@@ -16,6 +16,10 @@ QString valor(const Meta& meta, double x)
     return fmtNum(x) + u' ' + meta.unidad;
 }
 
+double objetivoMinimo(const QString& unidad) { return unidad == u"$" ? 1.0 : 0.01; }
+
+double progreso(const Meta& meta) { return meta.objetivo >= objetivoMinimo(meta.unidad) ? meta.progreso() : 0.0; }
+
 std::int64_t diasRestantes(const FechaHora& ahora, const FechaHora& vence)
 {
     // Integer division truncates toward zero: a part of a day, before or after, counts as none.
@@ -31,7 +35,7 @@ void fijarVentasDelMes(Store& store)
 QString subtitulo(const Store& store)
 {
     const auto cumplidas = std::count_if(store.metas.begin(), store.metas.end(),
-                                         [](const auto& m) { return m->progreso() >= 1; });
+                                         [](const auto& m) { return progreso(*m) >= 1; });
     return QStringLiteral("%1 de %2 cumplidas").arg(cumplidas).arg(store.metas.size());
 }
 
@@ -43,7 +47,7 @@ std::vector<Tarjeta> tarjetas(const Store& store, const FechaHora& ahora)
         Tarjeta t;
         t.meta = m;
         t.titulo = m->titulo;
-        t.progreso = m->progreso();
+        t.progreso = progreso(*m);
         t.cumplida = t.progreso >= 1;
         t.avance = valor(*m, m->actual) + QStringLiteral(" de ") + valor(*m, m->objetivo);
         t.tonoAnillo = t.cumplida ? Tono::exito : t.progreso > 0.6 ? Tono::acento : Tono::aviso;
@@ -103,7 +107,7 @@ std::shared_ptr<Meta> guardar(Store& store, const std::shared_ptr<Meta>& destino
 {
     const double objetivo = leerNumero(datos.objetivo);
     const QString titulo = datos.titulo.trimmed();
-    if (titulo.isEmpty() || objetivo <= 0)
+    if (titulo.isEmpty() || objetivo < objetivoMinimo(datos.unidad.trimmed()))
         return nullptr;
     std::shared_ptr<Meta> m = destino;
     if (!m) {

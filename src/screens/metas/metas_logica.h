@@ -32,6 +32,12 @@ struct Tarjeta {
 
 // `x` as a goal's amount: dollars without decimals for the unit "$", else the number, a blank and the unit.
 QString valor(const Meta& meta, double x);
+// The smallest target a goal's texts show as more than nothing: one dollar for "$" (shown without cents),
+// else 0.01. A smaller target reads as "$0" or "0.00": the form refuses it, and a goal that holds one
+// from the data counts as one without a target (0 %, never reached).
+double objetivoMinimo(const QString& unidad);
+// Meta::progreso, 0 for a target below objetivoMinimo.
+double progreso(const Meta& meta);
 // Whole 24-hour days from `ahora` to `vence`, truncated toward zero.
 std::int64_t diasRestantes(const FechaHora& ahora, const FechaHora& vence);
 // Sets the first goal's current value to the month's sales, in memory and without a notice.
@@ -54,8 +60,8 @@ struct Datos {
     FechaHora vence;
 };
 Datos datosIniciales(const Meta* meta, const FechaHora& ahora);
-// Null (and nothing changed) for an empty title or a target of 0 or less. `destino` null: a new goal at
-// the end of the list. Notifies.
+// Null (and nothing changed) for an empty title or a target below objetivoMinimo of the unit. `destino`
+// null: a new goal at the end of the list. Notifies.
 std::shared_ptr<Meta> guardar(Store& store, const std::shared_ptr<Meta>& destino, const Datos& datos);
 // Removes the goal with that id, without a question; notifies.
 void eliminar(Store& store, const QString& id);

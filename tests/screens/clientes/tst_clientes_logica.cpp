@@ -383,7 +383,13 @@ private Q_SLOTS:
         QTest::newRow("bolívares sin tasa") << 100.0 << "VES" << 0.0 << "Falta la tasa del día.";
         QTest::newRow("bolívares cero sin tasa") << 0.0 << "VES" << 0.0 << "Falta la tasa del día.";
         QTest::newRow("bolívares cero con tasa") << 0.0 << "VES" << 36.5 << "Escribe el monto.";
-        QTest::newRow("tasa diminuta") << 1e308 << "VES" << 1e-300 << "Escribe el monto.";
+        // A rate the rate service would never give is no rate.
+        QTest::newRow("tasa diminuta") << 1e308 << "VES" << 1e-300 << "Falta la tasa del día.";
+        QTest::newRow("tasa de 1e-9") << 100.0 << "VES" << 1e-9 << "Falta la tasa del día.";
+        QTest::newRow("tasa infinita") << 100.0 << "VES" << qInf() << "Falta la tasa del día.";
+        // Nine whole digits at most, as a money field holds, also once converted.
+        QTest::newRow("más dólares que cifras") << 999999999.99 << "VES" << 0.5 << "El abono no puede pasar de $999.999.999,99.";
+        QTest::newRow("un céntimo de más") << 1000000000.0 << "USD" << 36.5 << "El abono no puede pasar de $999.999.999,99.";
     }
 
     // Nothing is stored when the amount is refused.
@@ -402,6 +408,19 @@ private Q_SLOTS:
         QVERIFY(n.store.abonos.empty());
         QCOMPARE(c->favor, 2.0);
         QVERIFY(!n.store.pedidos.front()->pagada);
+    }
+
+    // The largest amount a money field holds, in bolívares at the smallest rate that keeps it within
+    // nine whole digits of dollars, and in dollars: both are stored.
+    void abonoEnElLimite()
+    {
+        Negocio n;
+        auto c = n.cliente("c1", "Uno");
+        QCOMPARE(registrarAbono(n.store, *c, 999999999.99, QStringLiteral("VES"), 1, QStringLiteral("Efectivo"), {}).abono->monto,
+                 999999999.99);
+        QCOMPARE(registrarAbono(n.store, *c, 999999999.99, QStringLiteral("USD"), 0, QStringLiteral("Zelle"), {}).abono->monto,
+                 999999999.99);
+        QCOMPARE(n.store.abonos.size(), std::size_t(2));
     }
 
     void abonoEnBolivares()

@@ -98,6 +98,69 @@ private Q_SLOTS:
         QCOMPARE(t.cumplida, objetivo > 0 && actual >= objetivo);
     }
 
+    // A target that its own texts show as nothing ("$0", "0.00") is no target: the card neither reads
+    // "$50 de $0 · ¡Cumplida!" nor counts it reached, and the form does not store one.
+    void objetivoQueSeMuestraComoCero_data()
+    {
+        QTest::addColumn<QString>("unidad");
+        QTest::addColumn<double>("objetivo");
+        QTest::addColumn<double>("actual");
+        QTest::addColumn<bool>("cumplida");
+        QTest::addColumn<QString>("centro");
+        QTest::newRow("$0,001") << "$" << 0.001 << 50.0 << false << "0%";
+        QTest::newRow("$0,40 se ve $0") << "$" << 0.4 << 50.0 << false << "0%";
+        QTest::newRow("$0,99 se ve $1") << "$" << 0.99 << 50.0 << false << "0%";
+        QTest::newRow("$1") << "$" << 1.0 << 50.0 << true << "";
+        QTest::newRow("0.004 kg se ve 0.00") << "kg" << 0.004 << 50.0 << false << "0%";
+        QTest::newRow("0.01 kg") << "kg" << 0.01 << 50.0 << true << "";
+        QTest::newRow("0.01 kg a medias") << "kg" << 0.01 << 0.005 << false << "50%";
+    }
+    void objetivoQueSeMuestraComoCero()
+    {
+        QFETCH(QString, unidad);
+        QFETCH(double, objetivo);
+        QFETCH(double, actual);
+        QFETCH(bool, cumplida);
+        Store s(Store::Semilla::ninguna);
+        s.metas = {meta(QStringLiteral("Ventas"), QStringLiteral("$"), 9000, 0, FechaHora::local(2026, 3, 31)),
+                   meta(QStringLiteral("Caso"), unidad, objetivo, actual, FechaHora::local(2026, 3, 31))};
+        const auto v = metas::tarjetas(s, kAhora);
+        QCOMPARE(v[1].cumplida, cumplida);
+        QTEST(v[1].centro, "centro");
+        QCOMPARE(v[1].estado == QStringLiteral("¡Cumplida! 🎉"), cumplida);
+        QCOMPARE(metas::subtitulo(s), cumplida ? QStringLiteral("1 de 2 cumplidas") : QStringLiteral("0 de 2 cumplidas"));
+
+        // The form: refused below one unit of what the card shows, as a target of 0 is.
+        // Typed with whichever decimal sign the form reads.
+        const QString punto = QString::number(objetivo, 'g', QLocale::FloatingPointShortest);
+        QString texto = punto;
+        texto.replace(u'.', u',');
+        if (metas::leerNumero(punto) == objetivo)
+            texto = punto;
+        QCOMPARE(metas::leerNumero(texto), objetivo);
+        const metas::Datos d{.titulo = QStringLiteral("Meta"), .objetivo = texto,
+                             .actual = QStringLiteral("0"), .unidad = QStringLiteral(" %1 ").arg(unidad),
+                             .vence = FechaHora::local(2026, 3, 31)};
+        const auto guardada = metas::guardar(s, nullptr, d);
+        QCOMPARE(bool(guardada), objetivo >= (unidad == u"$" ? 1.0 : 0.01));
+        QCOMPARE(s.metas.size(), guardada ? std::size_t(3) : std::size_t(2));
+    }
+
+    // The month's sales goal with a target of $0,001 and sales of $50 this month.
+    void metaDeVentasDeCasiNada()
+    {
+        Store s(Store::Semilla::ninguna);
+        s.pedidos = {venta(50, FechaHora::local(2026, 3, 2))};
+        s.metas = {meta(QStringLiteral("Ventas del mes"), QStringLiteral("$"), 0.001, 0, FechaHora::local(2026, 3, 31))};
+        metas::fijarVentasDelMes(s);
+        const auto v = metas::tarjetas(s, kAhora);
+        QCOMPARE(v[0].avance, QStringLiteral("$50 de $0"));
+        QVERIFY(!v[0].cumplida);
+        QCOMPARE(v[0].tonoAnillo, metas::Tono::aviso);
+        QVERIFY(v[0].estado != QStringLiteral("¡Cumplida! 🎉"));
+        QCOMPARE(metas::subtitulo(s), QStringLiteral("0 de 1 cumplidas"));
+    }
+
     void primeraMetaSigueLasVentas()
     {
         Store s(Store::Semilla::ninguna);
