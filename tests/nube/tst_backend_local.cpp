@@ -620,7 +620,7 @@ private Q_SLOTS:
         comprobarResumen(visto);
 
         // Deletions: of the rows he read, he learns; of the others, nothing.
-        for (const QString& quitar : { "gasto/g1", "cliente/cB", "abono/aA", "deuda/dB" }) {
+        for (const QString& quitar : QStringList { "gasto/g1", "cliente/cB", "abono/aA", "deuda/dB" }) {
             const Http h = llamar("DELETE",
                 QStringLiteral("/rest/v1/registros?negocio_id=eq.%1&tipo=eq.%2&id=eq.%3")
                     .arg(QString::fromLatin1(cod(n)), quitar.section('/', 0, 0), quitar.section('/', 1)),
@@ -707,11 +707,12 @@ private Q_SLOTS:
         QCOMPARE(h.lista().size(), 2);
         QVERIFY(!h.cuerpo.contains(hashAjeno.toUtf8()));
         for (const char* tabla : { "registros", "registros_vendedor" }) {
-            for (const QString& filtro : { "datos->>clave=eq." + hashAjeno, QStringLiteral("datos->>sueldo=eq.350"),
-                     QStringLiteral("datos->>email=eq.luis@tienda.test") }) {
+            // "->>" written as a URL carries it ("%3E" is ">").
+            for (const QString& filtro : { "datos-%3E%3Eclave=eq." + hashAjeno, QStringLiteral("datos-%3E%3Esueldo=eq.350"),
+                     QStringLiteral("datos-%3E%3Eemail=eq.luis%40tienda.test") }) {
                 h = llamar("GET", QStringLiteral("/rest/v1/%1?select=id&tipo=eq.empleado&").arg(QLatin1String(tabla)) + filtro,
                     {}, { portador(v.token) });
-                QCOMPARE(h.estado, 200);
+                QVERIFY2(h.estado == 200, qPrintable(QLatin1String(tabla) + u' ' + filtro));
                 QVERIFY2(h.lista().size() <= 1, qPrintable(filtro)); // his own row at most
                 QVERIFY(!h.cuerpo.contains("e-local"));
             }
@@ -1614,7 +1615,13 @@ private Q_SLOTS:
         // Its children end once they see it gone; until then the old shared memory keeps a new one out.
         const QStringList arranque { "start", "-w", "-t", "60", "-l", _carpeta + "/pg/log", "-o",
             "-k " + _pgHost + " -p " + _pgPuerto + " -c listen_addresses=''" };
-        QTRY_VERIFY_WITH_TIMEOUT(pgCtl(arranque), 60000);
+        bool arrancado = false;
+        for (int intento = 0; intento < 100 && !arrancado; ++intento) {
+            arrancado = pgCtl(arranque);
+            if (!arrancado)
+                QTest::qWait(200);
+        }
+        QVERIFY(arrancado);
 
         QCOMPARE(sql(QStringLiteral("select count(*) from only public.registros where negocio_id = '%1'").arg(d.negocio)),
             QString::number(n));
