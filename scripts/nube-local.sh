@@ -161,8 +161,17 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 como_pg "$pgbin/initdb" -D "$carpeta/pg/data" -A trust -U postgres -E UTF8 --locale=C.UTF-8 \
   >"$carpeta/initdb.log" 2>&1 || falla "initdb falló"
+# Where it listens is kept in its own folder, so that any later start on that folder (a test that kills
+# the server and starts it again) serves the same socket. Durability stays PostgreSQL's own (fsync,
+# synchronous commit, full page writes): a write the backend acknowledged survives the server's death.
+cat >>"$carpeta/pg/data/postgresql.conf" <<EOF
+
+# nube-local
+port = $pg_puerto
+listen_addresses = ''
+unix_socket_directories = '$carpeta/pg'
+EOF
 como_pg "$pgbin/pg_ctl" -D "$carpeta/pg/data" -l "$carpeta/pg/log" -w -t 30 \
-  -o "-k $carpeta/pg -p $pg_puerto -c listen_addresses='' -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
   start >/dev/null 2>&1 || falla "PostgreSQL no arrancó"
 
 psql_q() {

@@ -11,6 +11,9 @@ bool despachado(const Pedido& p)
     return p.estado == EstadoPedido::enCamino || p.estado == EstadoPedido::entregado;
 }
 
+// The last number an order may have; the backend's numbering counts up to it as well.
+constexpr std::int64_t ultimoNumeroDePedido = 999'999'999'999;
+
 QString orden(const Pedido& p)
 {
     return QStringLiteral("Orden #") + QString::number(p.numero);
@@ -34,12 +37,15 @@ TiposRegistro tiposDeUnaDevolucion(double monto)
 std::shared_ptr<Pedido> Store::crearOrden(const Cliente& cliente, std::vector<ItemPedido> items, const QString& pago,
     const QString& nota, bool pagada, double envio, const QString& vendedorId)
 {
+    // One above the highest number the numbering can go on from: a number at its range's end or outside it
+    // (one the backend would refuse, or past the integers) is not counted, so the next never is either.
     std::int64_t numero = 1001;
-    if (!pedidos.empty()) {
-        const auto mayor = std::max_element(
-            pedidos.begin(), pedidos.end(), [](const auto& a, const auto& b) { return a->numero < b->numero; });
-        numero = (*mayor)->numero + 1;
-    }
+    std::int64_t mayor = -1;
+    for (const auto& p : pedidos)
+        if (p->numero >= 0 && p->numero < ultimoNumeroDePedido)
+            mayor = std::max(mayor, p->numero);
+    if (mayor >= 0)
+        numero = mayor + 1;
     const auto vendedor = empleado(vendedorId);
     auto p = std::make_shared<Pedido>(Pedido {
         .id = nuevoId(),

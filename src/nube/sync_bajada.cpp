@@ -106,7 +106,7 @@ QCoro::Task<FilasRemotas> Sincronizador::_leerTodo(QString negocio, std::shared_
     FilasRemotas filas;
     std::optional<qint64> total;
     for (qint64 desde = 0;; desde += filasPorPagina) {
-        ConsultaDb consulta = _clienteConSesion().desde(QStringLiteral("registros"));
+        ConsultaDb consulta = _clienteConSesion().desde(tablaDeBajada(_esDueno));
         // The stamp as text, in front of `datos`: a row that cannot be read is still named by it.
         consulta.select(QStringLiteral("tipo, id, cambio::text, datos"))
             .eq(QStringLiteral("negocio_id"), negocio)

@@ -263,7 +263,7 @@ QCoro::Task<bool> Sincronizador::_bajarCambios(QString negocio)
         for (const bool borrados : {false, true}) {
             for (qint64 desde = remoto->hasta;;) {
                 ConsultaDb consulta = _clienteConSesion().desde(
-                    borrados ? QStringLiteral("registros_borrados") : QStringLiteral("registros"));
+                    borrados ? QStringLiteral("registros_borrados") : tablaDeBajada(_esDueno));
                 consulta.select(borrados ? QStringLiteral("tipo, id, cambio") : QStringLiteral("tipo, id, cambio::text, datos"))
                     .eq(QStringLiteral("negocio_id"), negocio)
                     .gt(QStringLiteral("cambio"), desde)
@@ -341,7 +341,7 @@ QCoro::Task<bool> Sincronizador::_bajarCambios(QString negocio)
         for (auto f = faltantes.constBegin(); f != faltantes.constEnd(); ++f) {
             for (qsizetype desde = 0; desde < f->size(); desde += idsPorLectura) {
                 const QStringList trozo = f->mid(desde, idsPorLectura);
-                ConsultaDb consulta = _clienteConSesion().desde(QStringLiteral("registros"));
+                ConsultaDb consulta = _clienteConSesion().desde(tablaDeBajada(_esDueno));
                 consulta.select(QStringLiteral("tipo, id, cambio::text, datos"))
                     .eq(QStringLiteral("negocio_id"), negocio)
                     .eq(QStringLiteral("tipo"), f.key())

@@ -16,6 +16,13 @@
 #include <utility>
 #include <vector>
 
+// Where an installation downloads rows from: the owner reads the table, a seller the view of what his
+// screens use, each row as he may read it (backend/README.md).
+inline QString tablaDeBajada(bool esDueno)
+{
+    return esDueno ? QStringLiteral("registros") : QStringLiteral("registros_vendedor");
+}
+
 // One kind's records as a job found them, with their sync ids and fingerprints (and texts, for an
 // upload). The records are shared with the Store, not copied.
 struct FotoTipo {

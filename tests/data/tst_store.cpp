@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <bit>
+#include <limits>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -825,20 +826,27 @@ private Q_SLOTS:
 
     void numeracion_data()
     {
-        QTest::addColumn<QList<int>>("numeros"); // newest first; a negative number is a cancelled order
-        QTest::addColumn<int>("siguiente");
-        QTest::newRow("primera") << QList<int> {} << 1001;
-        QTest::newRow("después de borrar una") << QList<int> { 1005, 1004, 1002, 1001 } << 1006;
-        QTest::newRow("la cancelada cuenta") << QList<int> { -1009, 1002, 1001 } << 1010;
-        QTest::newRow("la mayor, no la primera") << QList<int> { 1003, 1020, 1001 } << 1021;
+        QTest::addColumn<QList<qint64>>("numeros"); // newest first; a negative number is a cancelled order
+        QTest::addColumn<qint64>("siguiente");
+        QTest::newRow("primera") << QList<qint64> {} << qint64(1001);
+        QTest::newRow("después de borrar una") << QList<qint64> { 1005, 1004, 1002, 1001 } << qint64(1006);
+        QTest::newRow("la cancelada cuenta") << QList<qint64> { -1009, 1002, 1001 } << qint64(1010);
+        QTest::newRow("la mayor, no la primera") << QList<qint64> { 1003, 1020, 1001 } << qint64(1021);
+        // A number the numbering could not go on from (one at the range's end, one past it) is not counted,
+        // so the next one is never out of range nor overflows.
+        QTest::newRow("el último del rango no cuenta") << QList<qint64> { 999999999999, 1002, 1001 } << qint64(1003);
+        QTest::newRow("fuera del rango no cuenta")
+            << QList<qint64> { std::numeric_limits<qint64>::max(), 1000000000000, 1001 } << qint64(1002);
+        QTest::newRow("solo fuera del rango") << QList<qint64> { 999999999999 } << qint64(1001);
+        QTest::newRow("el penúltimo sí") << QList<qint64> { 999999999998 } << qint64(999999999999);
     }
 
     void numeracion()
     {
-        QFETCH(QList<int>, numeros);
-        QFETCH(int, siguiente);
+        QFETCH(QList<qint64>, numeros);
+        QFETCH(qint64, siguiente);
         Banco b;
-        for (int n : numeros) {
+        for (qint64 n : numeros) {
             auto p = std::make_shared<Pedido>();
             p->id = QString::number(n);
             p->numero = std::abs(n);

@@ -20,7 +20,9 @@
 #include <QTest>
 #include <QUrl>
 #include <QUuid>
+#include <QtEndian>
 
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -376,15 +378,15 @@ private Q_SLOTS:
         QVERIFY(!v.token.isEmpty());
         QCOMPARE(subir(d.token, { fila(d.negocio, "producto", "p1", { { "id", "p1" } }) }).estado, 201);
 
-        Http h = llamar("GET", "/rest/v1/registros?select=tipo,id", {}, { portador(v.token) });
+        Http h = llamar("GET", "/rest/v1/registros_vendedor?select=tipo,id", {}, { portador(v.token) });
         QCOMPARE(h.lista().size(), 1); // a seller reads the catalogue of the business
         h = llamar("GET", "/rest/v1/miembros?select=id,rol", {}, { portador(v.token) });
         QCOMPARE(h.lista().size(), 1);
         QCOMPARE(h.lista().at(0).toObject().value("rol").toString(), QStringLiteral("vendedor"));
 
         QCOMPARE(subir(v.token,
-                     { fila(d.negocio, "cliente", "c1", { { "id", "c1" } }, v.uid),
-                         fila(d.negocio, "pedido", "o1", { { "id", "o1" } }, v.uid) })
+                     { fila(d.negocio, "cliente", "c1", { { "id", "c1" }, { "vendedor", v.uid } }, v.uid),
+                         fila(d.negocio, "pedido", "o1", { { "id", "o1" }, { "vendedor", v.uid } }, v.uid) })
                      .estado,
             201);
         for (const char* tipo : { "producto", "categoria", "gasto", "empleado", "notificacion" })
@@ -422,7 +424,7 @@ private Q_SLOTS:
         const Cuenta otro = vendedor(d, QStringLiteral("Otro"));
         QVERIFY(!v.token.isEmpty() && !otro.token.isEmpty());
         QCOMPARE(subir(v.token,
-                     { fila(d.negocio, "pedido", "o1", { { "id", "o1" }, { "total", 10 } }, v.uid),
+                     { fila(d.negocio, "pedido", "o1", { { "id", "o1" }, { "total", 10 }, { "vendedor", v.uid } }, v.uid),
                          fila(d.negocio, "cliente", "c1", { { "id", "c1" }, { "vendedor", v.uid } }, v.uid) })
                      .estado,
             201);
@@ -430,19 +432,26 @@ private Q_SLOTS:
 
         // Another seller's order or client, rewritten with or without taking it over.
         for (const QJsonValue& como : { QJsonValue(otro.uid), QJsonValue(v.uid) }) {
-            QCOMPARE(subir(otro.token, { fila(d.negocio, "pedido", "o1", { { "id", "o1" }, { "total", 0 } }, como) })
+            QCOMPARE(subir(otro.token,
+                         { fila(d.negocio, "pedido", "o1", { { "id", "o1" }, { "total", 0 }, { "vendedor", como } }, como) })
                          .estado,
                 403);
-            QCOMPARE(subir(otro.token, { fila(d.negocio, "cliente", "c1", { { "id", "c1" } }, como) }).estado, 403);
+            QCOMPARE(
+                subir(otro.token, { fila(d.negocio, "cliente", "c1", { { "id", "c1" }, { "vendedor", como } }, como) }).estado,
+                403);
         }
         Http h = llamar("PATCH", "/rest/v1/registros?tipo=eq.pedido&id=eq.o1", js({ { "vendedor_id", otro.uid } }),
             { portador(otro.token), { "Prefer", "return=representation" } });
         QVERIFY2(h.estado >= 400 || h.lista().isEmpty(), h.cuerpo.constData());
         // New rows in another seller's name, in nobody's name, and the owner's unassigned client.
-        QCOMPARE(subir(otro.token, { fila(d.negocio, "pedido", "o2", { { "id", "o2" } }, v.uid) }).estado, 403);
+        QCOMPARE(
+            subir(otro.token, { fila(d.negocio, "pedido", "o2", { { "id", "o2" }, { "vendedor", v.uid } }, v.uid) }).estado,
+            403);
         QCOMPARE(subir(otro.token, { fila(d.negocio, "pedido", "o3", { { "id", "o3" } }) }).estado, 403);
         QCOMPARE(subir(otro.token, { fila(d.negocio, "cliente", "c2", { { "id", "c2" } }) }).estado, 403);
-        QCOMPARE(subir(otro.token, { fila(d.negocio, "cliente", "c-libre", { { "id", "c-libre" } }, otro.uid) }).estado,
+        QCOMPARE(subir(otro.token,
+                     { fila(d.negocio, "cliente", "c-libre", { { "id", "c-libre" }, { "vendedor", otro.uid } }, otro.uid) })
+                     .estado,
             403);
 
         h = comoServicio("GET",
@@ -460,24 +469,204 @@ private Q_SLOTS:
         }
 
         // His own rows he keeps rewriting; the owner writes any seller's rows.
-        QVERIFY(escrito(subir(v.token, { fila(d.negocio, "pedido", "o1", { { "id", "o1" }, { "total", 12 } }, v.uid) })));
-        QCOMPARE(subir(otro.token, { fila(d.negocio, "pedido", "o4", { { "id", "o4" } }, otro.uid) }).estado, 201);
+        QVERIFY(escrito(subir(
+            v.token, { fila(d.negocio, "pedido", "o1", { { "id", "o1" }, { "total", 12 }, { "vendedor", v.uid } }, v.uid) })));
+        QCOMPARE(
+            subir(otro.token, { fila(d.negocio, "pedido", "o4", { { "id", "o4" }, { "vendedor", otro.uid } }, otro.uid) })
+                .estado,
+            201);
         QVERIFY(escrito(subir(d.token,
             { fila(d.negocio, "pedido", "o1", { { "id", "o1" }, { "total", 15 } }, otro.uid),
                 fila(d.negocio, "pedido", "o5", { { "id", "o5" } }, v.uid) })));
         QCOMPARE(filasDe(d.negocio, "&tipo=eq.pedido&vendedor_id=eq." + otro.uid), 2);
     }
 
-    // The staff rows a seller downloads carry no other member's password hash ("clave"); every other field,
-    // and his own row whole, stay as the owner wrote them.
-    void unVendedorNoLeeClavesAjenas()
+    // What a seller's token reads, kind by kind: through the seller's view, what his installation's screens
+    // use (the catalogue, his clients with their orders, debts and payments, his own staff row whole, and
+    // of other rows only what those screens show); through the table, the rows he may read whole; and the
+    // summary and the deletions of exactly those rows. The owner reads everything whole, both ways.
+    void loQueLeeUnVendedor()
+    {
+        const Cuenta d = dueno();
+        const Cuenta a = vendedor(d, QStringLiteral("Ana Vende"));
+        const Cuenta b = vendedor(d, QStringLiteral("Beto Vende"));
+        QVERIFY(!a.token.isEmpty() && !b.token.isEmpty());
+        const QString n = d.negocio;
+        auto empleado = [](const Cuenta& c, const QString& nombre, double sueldo, double comision) {
+            return QJsonObject { { "id", c.uid }, { "nombre", nombre }, { "rol", "Vendedor" }, { "telefono", "0412" },
+                { "sueldo", sueldo }, { "email", c.email }, { "clave", QString(64, QLatin1Char('f')) }, { "comision", comision } };
+        };
+        auto pedido = [](const char* id, const char* cliente, const QString& vendedor, double comision) {
+            return QJsonObject { { "id", id }, { "clienteId", cliente }, { "fecha", "2025-03-01T10:00:00.000" },
+                { "items", QJsonArray { QJsonObject { { "p", "p1" }, { "c", 1 }, { "x", 10 } } } }, { "pagada", false },
+                { "vendedor", vendedor }, { "comision", comision } };
+        };
+        const QJsonValue nadie = QJsonValue::Null;
+        QVERIFY(escrito(subir(d.token,
+            { fila(n, "categoria", "k1", { { "id", "k1" }, { "nombre", "Granos" }, { "margen", 30 }, { "color", 1 } }),
+                fila(n, "producto", "p1", { { "id", "p1" }, { "nombre", "Arroz" }, { "cat", "k1" }, { "prov", "pr1" },
+                    { "costo", 4 }, { "precio", 10 }, { "stock", 5 } }),
+                fila(n, "proveedor", "pr1", { { "id", "pr1" }, { "nombre", "Mayorista" } }),
+                fila(n, "gasto", "g1", { { "id", "g1" }, { "concepto", "Alquiler" }, { "monto", 300 } }),
+                fila(n, "tarea", "t1", { { "id", "t1" }, { "titulo", "Pagar luz" } }),
+                fila(n, "meta", "m1", { { "id", "m1" }, { "titulo", "Vender más" } }),
+                fila(n, "compra", "oc1", { { "id", "oc1" }, { "numero", "OC-0001" } }),
+                fila(n, "movimiento", "p1-1", { { "p", "p1" }, { "cantidad", 5 } }),
+                fila(n, "notificacion", "n1", { { "id", "n1" }, { "titulo", "Beto registró una venta" } }),
+                fila(n, "empleado", a.uid, empleado(a, "Ana Vende", 300, 5)),
+                fila(n, "empleado", b.uid, empleado(b, "Beto Vende", 400, 7)),
+                fila(n, "empleado", "e-caja", { { "id", "e-caja" }, { "nombre", "Yoli" }, { "rol", "Cajera" }, { "sueldo", 200 } }),
+                fila(n, "cliente", "cA", { { "id", "cA" }, { "nombre", "Luis" }, { "vendedor", a.uid } }, a.uid),
+                fila(n, "cliente", "cA2", { { "id", "cA2" }, { "nombre", "Marta" }, { "vendedor", a.uid } }, a.uid),
+                fila(n, "cliente", "cB", { { "id", "cB" }, { "nombre", "Nora" }, { "vendedor", b.uid } }, b.uid),
+                fila(n, "cliente", "c0", { { "id", "c0" }, { "nombre", "Oscar" }, { "vendedor", "" } }),
+                // The owner's sales, to one of Ana's clients and to a client of the business.
+                fila(n, "pedido", "oD", pedido("oD", "cA", "", 0)), fila(n, "pedido", "oD0", pedido("oD0", "c0", "", 0)),
+                // Beto's sale to Luis, from before Luis was given to Ana.
+                fila(n, "pedido", "oBA", pedido("oBA", "cA", b.uid, 7), b.uid),
+                fila(n, "deuda", "dA", { { "id", "dA" }, { "cliente", "cA" }, { "monto", 20 }, { "vendedor", a.uid } }, a.uid),
+                fila(n, "deuda", "dAB", { { "id", "dAB" }, { "cliente", "cA" }, { "monto", 5 }, { "cobrada", true }, { "vendedor", b.uid } }, b.uid),
+                fila(n, "deuda", "dB", { { "id", "dB" }, { "cliente", "cB" }, { "monto", 9 }, { "vendedor", b.uid } }, b.uid),
+                fila(n, "deuda", "d0", { { "id", "d0" }, { "cliente", "c0" }, { "monto", 3 }, { "vendedor", "" } }, nadie),
+                fila(n, "abono", "aA", { { "id", "aA" }, { "cliente", "cA" }, { "monto", 8 } }),
+                fila(n, "abono", "aB", { { "id", "aB" }, { "cliente", "cB" }, { "monto", 4 } }) })));
+        QVERIFY(escrito(subir(a.token, { fila(n, "pedido", "oA", pedido("oA", "cA", a.uid, 5), a.uid) })));
+        QVERIFY(escrito(subir(b.token, { fila(n, "pedido", "oB", pedido("oB", "cB", b.uid, 7), b.uid) })));
+
+        // Every row as its writer left it, read by the owner; then what one token reads of one table.
+        struct Fila {
+            QJsonObject datos;
+            qint64 cambio = 0;
+        };
+        auto leer = [&](const Cuenta& quien, const char* tabla) {
+            const Http h = llamar("GET",
+                QStringLiteral("/rest/v1/%1?select=tipo,id,datos,cambio&negocio_id=eq.").arg(QLatin1String(tabla)) + cod(n)
+                    + "&order=tipo.desc,id.desc",
+                {}, { portador(quien.token), { "Prefer", "count=exact" } });
+            [&] { QCOMPARE(h.estado, 200); }();
+            QMap<QString, Fila> filas;
+            for (const QJsonValue& f : h.lista())
+                filas.insert(f[QLatin1String("tipo")].toString() + '/' + f[QLatin1String("id")].toString(),
+                    { f[QLatin1String("datos")].toObject(), qint64(f[QLatin1String("cambio")].toDouble()) });
+            [&] { QVERIFY(h.cabecera("Content-Range").endsWith('/' + QByteArray::number(filas.size()))); }();
+            return filas;
+        };
+        const QMap<QString, Fila> todo = leer(d, "registros");
+        QCOMPARE(todo.size(), 27);
+        QCOMPARE(leer(d, "registros_vendedor").keys(), todo.keys());
+        for (const auto& [clave, f] : leer(d, "registros_vendedor").asKeyValueRange())
+            QCOMPARE(f.datos, todo.value(clave).datos);
+
+        auto sin = [&](const QString& clave, const QStringList& quitadas) {
+            QJsonObject o = todo.value(clave).datos;
+            for (const QString& k : quitadas)
+                o.remove(k);
+            return o;
+        };
+        QMap<QString, QJsonObject> esperado {
+            { "categoria/k1", sin("categoria/k1", { "margen" }) },
+            { "producto/p1", sin("producto/p1", { "costo" }) },
+            { "empleado/" + a.uid, todo.value("empleado/" + a.uid).datos },
+            { "empleado/" + b.uid, QJsonObject { { "id", b.uid }, { "nombre", "Beto Vende" } } },
+            { "empleado/e-caja", QJsonObject { { "id", "e-caja" }, { "nombre", "Yoli" } } },
+            { "cliente/cA", todo.value("cliente/cA").datos },
+            { "cliente/cA2", todo.value("cliente/cA2").datos },
+            { "pedido/oA", todo.value("pedido/oA").datos },
+            { "pedido/oD", todo.value("pedido/oD").datos },
+            { "pedido/oBA", sin("pedido/oBA", { "comision" }) },
+            { "deuda/dA", todo.value("deuda/dA").datos },
+            { "deuda/dAB", todo.value("deuda/dAB").datos },
+            { "abono/aA", todo.value("abono/aA").datos },
+        };
+        QMap<QString, Fila> visto = leer(a, "registros_vendedor");
+        QCOMPARE(visto.keys(), esperado.keys());
+        for (const auto& [clave, f] : visto.asKeyValueRange()) {
+            QCOMPARE(f.datos, esperado.value(clave));
+            QCOMPARE(f.cambio, todo.value(clave).cambio);
+        }
+        QCOMPARE(todo.value("pedido/oA").datos.value("comision").toDouble(), 5.0);
+        const QStringList enteras { "abono/aA", "cliente/cA", "cliente/cA2", "deuda/dA", "deuda/dAB", "empleado/" + a.uid,
+            "pedido/oA", "pedido/oD" };
+        QStringList claves = leer(a, "registros").keys();
+        QStringList esperadas = enteras;
+        claves.sort();
+        esperadas.sort();
+        QCOMPARE(claves, esperadas);
+        for (const auto& [clave, f] : leer(a, "registros").asKeyValueRange())
+            QCOMPARE(f.datos, todo.value(clave).datos);
+
+        // The summary the quiet sync compares with: the rows he reads, kind by kind, and no other kind.
+        auto huella = [](const QString& id, qint64 cambio) {
+            const QByteArray md5 = QCryptographicHash::hash(id.toUtf8() + '/' + QByteArray::number(cambio), QCryptographicHash::Md5);
+            return qFromBigEndian<qint64>(md5.constData());
+        };
+        auto comprobarResumen = [&](const QMap<QString, Fila>& filas) {
+            QMap<QString, QPair<qint64, qint64>> propio;
+            for (const auto& [clave, f] : filas.asKeyValueRange()) {
+                const QString tipo = clave.section('/', 0, 0);
+                auto& [cuantas, h] = propio[tipo];
+                ++cuantas;
+                h ^= huella(clave.section('/', 1), f.cambio);
+            }
+            const Http h = llamar("GET", "/rest/v1/registros_resumen?select=tipo,filas,huella,cambio&negocio_id=eq." + cod(n),
+                {}, { portador(a.token) });
+            QMap<QString, QPair<qint64, qint64>> resumen;
+            for (const QJsonValue& r : h.lista())
+                if (r[QLatin1String("filas")].toInteger() > 0)
+                    resumen.insert(r[QLatin1String("tipo")].toString(),
+                        { r[QLatin1String("filas")].toInteger(), r[QLatin1String("huella")].toInteger() });
+            QCOMPARE(resumen, propio);
+        };
+        comprobarResumen(visto);
+
+        // Deletions: of the rows he read, he learns; of the others, nothing.
+        for (const QString& quitar : QStringList { "gasto/g1", "cliente/cB", "abono/aA", "deuda/dB" }) {
+            const Http h = llamar("DELETE",
+                QStringLiteral("/rest/v1/registros?negocio_id=eq.%1&tipo=eq.%2&id=eq.%3")
+                    .arg(QString::fromLatin1(cod(n)), quitar.section('/', 0, 0), quitar.section('/', 1)),
+                {}, { portador(d.token) });
+            QVERIFY2(h.estado < 300, h.cuerpo.constData());
+        }
+        Http h = llamar("GET", "/rest/v1/registros_borrados?select=tipo,id,cambio&negocio_id=eq." + cod(n), {}, { portador(a.token) });
+        QCOMPARE(h.lista().size(), 1);
+        QCOMPARE(h.lista().at(0)[QLatin1String("tipo")].toString(), QStringLiteral("abono"));
+        QCOMPARE(h.lista().at(0)[QLatin1String("id")].toString(), QStringLiteral("aA"));
+        const qint64 borrado = h.lista().at(0)[QLatin1String("cambio")].toInteger();
+        h = llamar("GET", "/rest/v1/registros_borrados?select=id&negocio_id=eq." + cod(n), {}, { portador(d.token) });
+        QCOMPARE(h.lista().size(), 4);
+        visto = leer(a, "registros_vendedor");
+        QVERIFY(!visto.contains("abono/aA"));
+        comprobarResumen(visto);
+        h = llamar("GET", "/rest/v1/registros_resumen?select=tipo,cambio&negocio_id=eq." + cod(n), {}, { portador(a.token) });
+        qint64 ultimo = 0;
+        for (const QJsonValue& r : h.lista())
+            ultimo = std::max(ultimo, r[QLatin1String("cambio")].toInteger());
+        QCOMPARE(ultimo, borrado); // his newest change is the deletion he can read; Nora's debt is not his
+
+        // A client given to him brings her account along; one taken away, hers.
+        QVERIFY(escrito(subir(d.token, { fila(n, "cliente", "cA2", { { "id", "cA2" }, { "nombre", "Marta" }, { "vendedor", b.uid } }, b.uid),
+            fila(n, "cliente", "c0", { { "id", "c0" }, { "nombre", "Oscar" }, { "vendedor", a.uid } }, a.uid) })));
+        visto = leer(a, "registros_vendedor");
+        QVERIFY(!visto.contains("cliente/cA2"));
+        QVERIFY(visto.contains("cliente/c0") && visto.contains("pedido/oD0") && visto.contains("deuda/d0"));
+        comprobarResumen(visto);
+
+        // The owner's own token still reads the summary of every kind.
+        h = llamar("GET", "/rest/v1/registros_resumen?select=tipo&negocio_id=eq." + cod(n), {}, { portador(d.token) });
+        QCOMPARE(h.lista().size(), 14);
+    }
+
+    // Of another member's staff row a seller's installation reads only what his screens show of it, the
+    // name (a delivery note names the order's seller): no password hash ("clave"), salary, commission,
+    // phone or e-mail. His own row comes whole, and the owner reads every row whole.
+    void unVendedorDeOtrosMiembrosSoloLeeElNombre()
     {
         const Cuenta d = dueno();
         const Cuenta v = vendedor(d, QStringLiteral("Vero"));
         QVERIFY(!v.token.isEmpty());
         auto empleado = [](const QString& id, const QString& nombre, const QString& email, const QString& clave) {
-            return QJsonObject { { "id", id }, { "nombre", nombre }, { "rol", "Vendedor" }, { "email", email },
-                { "clave", clave }, { "comision", 5 } };
+            return QJsonObject { { "id", id }, { "nombre", nombre }, { "rol", "Vendedor" }, { "telefono", "0414-1" },
+                { "sueldo", 350 }, { "email", email }, { "clave", clave }, { "comision", 5 } };
         };
         const QString hashPropio = QString(64, QLatin1Char('a'));
         const QString hashAjeno = QString(64, QLatin1Char('b'));
@@ -491,10 +680,10 @@ private Q_SLOTS:
 
         // The reads the app makes: a counted page of everything, and a re-read of some ids.
         QByteArray rango;
-        auto leer = [&](const Cuenta& quien) {
+        auto leer = [&](const Cuenta& quien, const char* tabla) {
             const Http h = llamar("GET",
-                "/rest/v1/registros?select=tipo,id,datos&negocio_id=eq." + cod(d.negocio)
-                    + "&order=tipo.asc,id.asc&offset=0&limit=1000",
+                QStringLiteral("/rest/v1/%1?select=tipo,id,datos&negocio_id=eq.").arg(QLatin1String(tabla))
+                    + cod(d.negocio) + "&order=tipo.asc,id.asc&offset=0&limit=1000",
                 {}, { portador(quien.token), { "Prefer", "count=exact" } });
             rango = h.cabecera("Content-Range");
             QHash<QString, QJsonObject> empleados;
@@ -503,42 +692,51 @@ private Q_SLOTS:
                     empleados.insert(f.toObject().value("id").toString(), f.toObject().value("datos").toObject());
             return empleados;
         };
-        QHash<QString, QJsonObject> visto = leer(v);
+        QHash<QString, QJsonObject> visto = leer(v, "registros_vendedor");
         QCOMPARE(rango, QByteArray("0-3/4"));
         QCOMPARE(visto.size(), 3);
-        QCOMPARE(visto.value(v.uid).value("clave").toString(), hashPropio);
-        QVERIFY(!visto.value("e-local").contains("clave"));
-        QCOMPARE(visto.value("e-local").value("nombre").toString(), QStringLiteral("Luis"));
-        QCOMPARE(visto.value("e-local").value("email").toString(), QStringLiteral("luis@tienda.test"));
-        QCOMPARE(visto.value("e-local").value("comision").toInt(), 5);
-        QVERIFY(!visto.value("e-cajera").contains("clave"));
+        QCOMPARE(visto.value(v.uid), empleado(v.uid, "Vero", v.email, hashPropio));
+        QCOMPARE(visto.value("e-local"), (QJsonObject { { "id", "e-local" }, { "nombre", "Luis" } }));
+        QCOMPARE(visto.value("e-cajera"), (QJsonObject { { "id", "e-cajera" }, { "nombre", "Yoli" } }));
+        // The table itself gives him his own row only.
+        visto = leer(v, "registros");
+        QCOMPARE(visto.keys(), QStringList { v.uid });
         Http h = llamar("GET",
-            "/rest/v1/registros?select=id,datos&tipo=eq.empleado&id=" + enLista({ "e-local", v.uid }), {},
+            "/rest/v1/registros_vendedor?select=id,datos&tipo=eq.empleado&id=" + enLista({ "e-local", v.uid }), {},
             { portador(v.token) });
         QCOMPARE(h.lista().size(), 2);
         QVERIFY(!h.cuerpo.contains(hashAjeno.toUtf8()));
-        h = llamar("GET", "/rest/v1/registros?select=id&datos->>clave=eq." + hashAjeno, {}, { portador(v.token) });
-        QCOMPARE(h.lista().size(), 0);
+        for (const char* tabla : { "registros", "registros_vendedor" }) {
+            // "->>" written as a URL carries it ("%3E" is ">").
+            for (const QString& filtro : { "datos-%3E%3Eclave=eq." + hashAjeno, QStringLiteral("datos-%3E%3Esueldo=eq.350"),
+                     QStringLiteral("datos-%3E%3Eemail=eq.luis%40tienda.test") }) {
+                h = llamar("GET", QStringLiteral("/rest/v1/%1?select=id&tipo=eq.empleado&").arg(QLatin1String(tabla)) + filtro,
+                    {}, { portador(v.token) });
+                QVERIFY2(h.estado == 200, qPrintable(QLatin1String(tabla) + u' ' + filtro));
+                QVERIFY2(h.lista().size() <= 1, qPrintable(filtro)); // his own row at most
+                QVERIFY(!h.cuerpo.contains("e-local"));
+            }
+        }
 
         // The owner reads every row whole, once.
-        visto = leer(d);
+        visto = leer(d, "registros");
         QCOMPARE(rango, QByteArray("0-3/4"));
-        QCOMPARE(visto.value("e-local").value("clave").toString(), hashAjeno);
+        QCOMPARE(visto.value("e-local"), empleado("e-local", "Luis", "luis@tienda.test", hashAjeno));
         QCOMPARE(visto.value(v.uid).value("clave").toString(), hashPropio);
 
         // What the owner changes or deletes later reaches the seller the same way.
         QVERIFY(escrito(subir(d.token,
             { fila(d.negocio, "empleado", "e-local",
                 empleado("e-local", "Luis Pérez", "luis@tienda.test", QString(64, QLatin1Char('c')))) })));
-        h = llamar("GET", "/rest/v1/registros?select=datos&tipo=eq.empleado&id=eq.e-local", {}, { portador(v.token) });
+        h = llamar("GET", "/rest/v1/registros_vendedor?select=datos&tipo=eq.empleado&id=eq.e-local", {},
+            { portador(v.token) });
         QCOMPARE(h.lista().size(), 1);
-        QCOMPARE(h.lista().at(0).toObject().value("datos").toObject().value("nombre").toString(),
-            QStringLiteral("Luis Pérez"));
-        QVERIFY(!h.lista().at(0).toObject().value("datos").toObject().contains("clave"));
+        QCOMPARE(h.lista().at(0).toObject().value("datos").toObject(),
+            (QJsonObject { { "id", "e-local" }, { "nombre", "Luis Pérez" } }));
         h = llamar("DELETE", "/rest/v1/registros?tipo=eq.empleado&id=eq.e-local&negocio_id=eq." + cod(d.negocio), {},
             { portador(d.token) });
         QVERIFY2(h.estado < 300, h.cuerpo.constData());
-        h = llamar("GET", "/rest/v1/registros?select=id&tipo=eq.empleado", {}, { portador(v.token) });
+        h = llamar("GET", "/rest/v1/registros_vendedor?select=id&tipo=eq.empleado", {}, { portador(v.token) });
         QCOMPARE(h.lista().size(), 2);
         // A seller cannot write staff rows, and his own stays out of reach for changes too.
         QCOMPARE(subir(v.token, { fila(d.negocio, "empleado", v.uid, empleado(v.uid, "Vero", v.email, ""), v.uid) })
@@ -566,7 +764,7 @@ private Q_SLOTS:
         // Written as raw text: a JSON number of the client library would round it first.
         const QByteArray fila = "[{\"negocio_id\":\"" + d.negocio.toUtf8()
             + "\",\"tipo\":\"pedido\",\"id\":\"o-malo\",\"datos\":{\"id\":\"o-malo\",\"numero\":" + numero
-            + "},\"vendedor_id\":\"" + v.uid.toUtf8() + "\"}]";
+            + ",\"vendedor\":\"" + v.uid.toUtf8() + "\"},\"vendedor_id\":\"" + v.uid.toUtf8() + "\"}]";
         for (const QByteArray& token : { v.token, d.token }) {
             const Http h = llamar("POST", "/rest/v1/registros?on_conflict=negocio_id,tipo,id", fila,
                 { portador(token), { "Prefer", "resolution=merge-duplicates,return=minimal" } });
@@ -574,7 +772,8 @@ private Q_SLOTS:
         }
         QCOMPARE(filasDe(d.negocio), 0);
 
-        QCOMPARE(subir(v.token, { this->fila(d.negocio, "pedido", "o1", { { "id", "o1" }, { "numero", 0 } }, v.uid) })
+        QCOMPARE(subir(v.token,
+                     { this->fila(d.negocio, "pedido", "o1", { { "id", "o1" }, { "numero", 0 }, { "vendedor", v.uid } }, v.uid) })
                      .estado,
             201);
         const Http h = llamar("POST", "/functions/v1/avisar-venta", js({ { "pedido_id", "o1" } }), { portador(v.token) });
@@ -582,21 +781,214 @@ private Q_SLOTS:
         QCOMPARE(h.objeto().value("numero").toInt(), 1001);
     }
 
-    // The last number of the range is taken; the next sale is then refused in words, not with an overflow.
+    // Whatever number one member writes into an order, the business's numbering goes on for everyone: a
+    // seller's number is never taken, an owner's only when it is one his installation could have made;
+    // and the owner's installation, which numbers its next order one above the highest it holds, is not
+    // refused for it.
+    void laNumeracionNoLaAgotaNadie_data()
+    {
+        QTest::addColumn<bool>("escribeElDueno");
+        QTest::addColumn<QByteArray>("numero");
+        QTest::newRow("vendedor, el último del rango") << false << QByteArray("999999999999");
+        QTest::newRow("vendedor, el penúltimo") << false << QByteArray("999999999998");
+        QTest::newRow("vendedor, uno creíble") << false << QByteArray("1003");
+        QTest::newRow("dueño, el último del rango") << true << QByteArray("999999999999");
+        QTest::newRow("dueño, muy lejos") << true << QByteArray("500000000");
+    }
+    void laNumeracionNoLaAgotaNadie()
+    {
+        QFETCH(bool, escribeElDueno);
+        QFETCH(QByteArray, numero);
+        const Cuenta d = dueno();
+        const Cuenta v = vendedor(d, QStringLiteral("Vero"));
+        const Cuenta v2 = vendedor(d, QStringLiteral("Pedro"));
+        QVERIFY(!v.token.isEmpty() && !v2.token.isEmpty());
+        // Written as raw text: a JSON number of the client library would round it first.
+        const QByteArray suyo = escribeElDueno ? QByteArray("\"\"") : '"' + v.uid.toUtf8() + '"';
+        const QByteArray raro = "[{\"negocio_id\":\"" + d.negocio.toUtf8()
+            + "\",\"tipo\":\"pedido\",\"id\":\"o-raro\",\"datos\":{\"id\":\"o-raro\",\"numero\":" + numero
+            + ",\"vendedor\":" + suyo + "},\"vendedor_id\":" + (escribeElDueno ? QByteArray("null") : suyo) + "}]";
+        QVERIFY(escrito(llamar("POST", "/rest/v1/registros?on_conflict=negocio_id,tipo,id", raro,
+            { portador((escribeElDueno ? d : v).token), { "Prefer", "resolution=merge-duplicates,return=minimal" } })));
+
+        // The numbers as the owner's installation reads them back.
+        auto numeros = [&] {
+            QHash<QString, qint64> n;
+            const Http h = llamar("GET", "/rest/v1/registros?select=id,datos&tipo=eq.pedido", {}, { portador(d.token) });
+            for (const QJsonValue& f : h.lista())
+                n.insert(f[QLatin1String("id")].toString(), qint64(f[QLatin1String("datos")][QLatin1String("numero")].toDouble()));
+            return n;
+        };
+        QHash<QString, qint64> n = numeros();
+        QCOMPARE(n.value("o-raro"), qint64(1001));
+        qint64 mayor = 0;
+        for (const qint64 x : std::as_const(n))
+            mayor = std::max(mayor, x);
+        QVERIFY(escrito(subir(d.token,
+            { fila(d.negocio, "pedido", "o-dueno", { { "id", "o-dueno" }, { "numero", double(mayor + 1) }, { "vendedor", "" } }) })));
+        n = numeros();
+        QCOMPARE(n.value("o-dueno"), qint64(1002));
+
+        // Another seller's sale is numbered after them.
+        QVERIFY(escrito(
+            subir(v2.token, { fila(d.negocio, "pedido", "o2", { { "id", "o2" }, { "vendedor", v2.uid } }, v2.uid) })));
+        const Http h = llamar("POST", "/functions/v1/avisar-venta", js({ { "pedido_id", "o2" } }), { portador(v2.token) });
+        QCOMPARE(h.estado, 200);
+        QCOMPARE(h.objeto().value("numero").toDouble(), 1003.0);
+        QCOMPARE(numeros().value("o2"), qint64(1003));
+    }
+
+    // At the end of the range the last number is given, and the next order is refused in words instead of
+    // overflowing; nothing is written then.
     void numeracionLlenaNoDesborda()
     {
         const Cuenta d = dueno();
         const Cuenta v = vendedor(d);
         QVERIFY(!v.token.isEmpty());
-        QCOMPARE(subir(d.token,
-                     { fila(d.negocio, "pedido", "o-ultimo", { { "id", "o-ultimo" }, { "numero", 999999999999.0 } }) })
-                     .estado,
-            201);
-        QCOMPARE(subir(v.token, { fila(d.negocio, "pedido", "o1", { { "id", "o1" } }, v.uid) }).estado, 201);
-        const Http h = llamar("POST", "/functions/v1/avisar-venta", js({ { "pedido_id", "o1" } }), { portador(v.token) });
+        const QString negocio = d.negocio;
+        sql(QStringLiteral("insert into privado.numeracion (negocio_id, ultimo) values ('%1', 999999999998) "
+                           "on conflict (negocio_id) do update set ultimo = excluded.ultimo")
+                .arg(negocio));
+        QCOMPARE(sql(QStringLiteral("select ultimo from privado.numeracion where negocio_id = '%1'").arg(negocio)),
+            QStringLiteral("999999999998"));
+        QVERIFY(escrito(subir(v.token, { fila(negocio, "pedido", "o1", { { "id", "o1" }, { "vendedor", v.uid } }, v.uid) })));
+        Http h = llamar("POST", "/functions/v1/avisar-venta", js({ { "pedido_id", "o1" } }), { portador(v.token) });
+        QCOMPARE(h.estado, 200);
+        QCOMPARE(h.objeto().value("numero").toDouble(), 999999999999.0);
+
+        const QString lleno = QStringLiteral("La numeración de órdenes llegó a su límite.");
+        h = subir(v.token, { fila(negocio, "pedido", "o2", { { "id", "o2" }, { "vendedor", v.uid } }, v.uid) });
         QCOMPARE(h.estado, 400);
-        QCOMPARE(h.objeto().value("error").toString(), QStringLiteral("La numeración de órdenes llegó a su límite."));
-        QCOMPARE(filasDe(d.negocio), 2);
+        QCOMPARE(h.objeto().value("message").toString(), lleno);
+        h = subir(d.token, { fila(negocio, "pedido", "o3", { { "id", "o3" }, { "numero", 999999999999.0 } }) });
+        QCOMPARE(h.estado, 400);
+        QCOMPARE(h.objeto().value("message").toString(), lleno);
+        QCOMPARE(filasDe(negocio), 2); // the order and its sale notice
+    }
+
+    // A number once given stays the order's: neither its seller nor the owner changes it by rewriting the
+    // row. A deleted order gives its number back, as the owner's installation then numbers its next one.
+    void elNumeroDeUnaOrdenNoCambia()
+    {
+        const Cuenta d = dueno();
+        const Cuenta v = vendedor(d);
+        QVERIFY(!v.token.isEmpty());
+        auto numero = [&](const char* id) {
+            const Http h = llamar("GET", QStringLiteral("/rest/v1/registros?select=datos&tipo=eq.pedido&id=eq.%1").arg(QLatin1String(id)),
+                {}, { portador(d.token) });
+            return h.lista().isEmpty() ? -1 : qint64(h.lista().at(0)[QLatin1String("datos")][QLatin1String("numero")].toDouble());
+        };
+        QVERIFY(escrito(subir(d.token, { fila(d.negocio, "pedido", "o1", { { "id", "o1" }, { "numero", 1001 } }) })));
+        QVERIFY(escrito(subir(d.token, { fila(d.negocio, "pedido", "o1", { { "id", "o1" }, { "numero", 1500 } }) })));
+        QCOMPARE(numero("o1"), qint64(1001));
+        QVERIFY(escrito(subir(v.token, { fila(d.negocio, "pedido", "o2", { { "id", "o2" }, { "numero", 1002 }, { "vendedor", v.uid } }, v.uid) })));
+        QCOMPARE(numero("o2"), qint64(1002));
+        QVERIFY(escrito(subir(v.token, { fila(d.negocio, "pedido", "o2", { { "id", "o2" }, { "numero", 7 }, { "vendedor", v.uid } }, v.uid) })));
+        QCOMPARE(numero("o2"), qint64(1002));
+        QVERIFY(escrito(subir(d.token, { fila(d.negocio, "pedido", "o2", { { "id", "o2" } }, v.uid) })));
+        QCOMPARE(numero("o2"), qint64(1002));
+
+        Http h = llamar("DELETE", "/rest/v1/registros?tipo=eq.pedido&id=eq.o2&negocio_id=eq." + cod(d.negocio), {},
+            { portador(d.token) });
+        QVERIFY2(h.estado < 300, h.cuerpo.constData());
+        QVERIFY(escrito(subir(d.token, { fila(d.negocio, "pedido", "o3", { { "id", "o3" }, { "numero", 1002 } }) })));
+        QCOMPARE(numero("o3"), qint64(1002));
+        // Taken now: the next one the backend gives.
+        QVERIFY(escrito(subir(d.token, { fila(d.negocio, "pedido", "o4", { { "id", "o4" }, { "numero", 1002 } }) })));
+        QCOMPARE(numero("o4"), qint64(1003));
+    }
+
+    // A seller's order carries his own commission rate as the team record holds it when the order is first
+    // written, whatever his installation put in it; rewriting the order later keeps that rate.
+    void comisionDeLaFichaDelEquipo_data()
+    {
+        QTest::addColumn<QJsonValue>("ficha"); // the team record's "comision"; null: no record; undefined: no key
+        QTest::addColumn<double>("esperada");
+        QTest::newRow("la de su ficha") << QJsonValue(12.5) << 12.5;
+        QTest::newRow("sin ficha, la de su membresía") << QJsonValue(QJsonValue::Null) << 5.0;
+        QTest::newRow("ficha sin comisión") << QJsonValue(QJsonValue::Undefined) << 0.0;
+    }
+    void comisionDeLaFichaDelEquipo()
+    {
+        QFETCH(QJsonValue, ficha);
+        QFETCH(double, esperada);
+        const Cuenta d = dueno();
+        const Cuenta v = vendedor(d); // a member with 5 %
+        const Cuenta otro = vendedor(d, QStringLiteral("Otro"));
+        QVERIFY(!v.token.isEmpty() && !otro.token.isEmpty());
+        auto fichaCon = [&](const QJsonValue& comision) {
+            QJsonObject e { { "id", v.uid }, { "nombre", "Vero" }, { "rol", "Vendedor" }, { "email", v.email } };
+            if (!comision.isUndefined())
+                e.insert("comision", comision);
+            return fila(d.negocio, "empleado", v.uid, e);
+        };
+        QJsonArray filas { fila(d.negocio, "empleado", otro.uid,
+            { { "id", otro.uid }, { "nombre", "Otro" }, { "rol", "Vendedor" }, { "comision", 40 } }) };
+        if (!ficha.isNull())
+            filas.append(fichaCon(ficha));
+        QVERIFY(escrito(subir(d.token, filas)));
+
+        auto pedido = [&](const char* id, double comision, double total) {
+            return fila(d.negocio, "pedido", QLatin1String(id),
+                { { "id", QLatin1String(id) }, { "vendedor", v.uid }, { "comision", comision }, { "total", total } }, v.uid);
+        };
+        auto comision = [&](const char* id) {
+            const Http h = llamar("GET", QStringLiteral("/rest/v1/registros?select=datos&tipo=eq.pedido&id=eq.%1").arg(QLatin1String(id)),
+                {}, { portador(d.token) });
+            return h.lista().at(0)[QLatin1String("datos")][QLatin1String("comision")].toDouble(-1);
+        };
+        QVERIFY(escrito(subir(v.token, { pedido("o1", 100, 1) })));
+        QCOMPARE(comision("o1"), esperada);
+
+        // The owner changes the rate: the order keeps the one it was made with, the next takes the new one.
+        QVERIFY(escrito(subir(d.token, { fichaCon(30) })));
+        QVERIFY(escrito(subir(v.token, { pedido("o1", 100, 2), pedido("o2", 100, 1) })));
+        QCOMPARE(comision("o1"), esperada);
+        const Http h = llamar("GET", "/rest/v1/registros?select=datos&tipo=eq.pedido&id=eq.o1", {}, { portador(d.token) });
+        QCOMPARE(h.lista().at(0)[QLatin1String("datos")][QLatin1String("total")].toDouble(), 2.0);
+        QCOMPARE(comision("o2"), 30.0);
+        // The owner's own writes are his to make.
+        QVERIFY(escrito(subir(d.token, { pedido("o3", 9, 1) })));
+        QCOMPARE(comision("o3"), 9.0);
+    }
+
+    // A seller's row names him as its seller in its data as in its column, or it is refused: no order or
+    // client of his names another seller, nor nobody.
+    void unVendedorNoFirmaPorOtro()
+    {
+        const Cuenta d = dueno();
+        const Cuenta v = vendedor(d, QStringLiteral("Vero"));
+        const Cuenta otro = vendedor(d, QStringLiteral("Otro"));
+        QVERIFY(!v.token.isEmpty() && !otro.token.isEmpty());
+        for (const char* tipo : { "pedido", "cliente" }) {
+            for (const QJsonValue& nombra : { QJsonValue(otro.uid), QJsonValue(""), QJsonValue(QJsonValue::Null),
+                     QJsonValue(QJsonValue::Undefined), QJsonValue(5) }) {
+                QJsonObject datos { { "id", "x1" } };
+                if (!nombra.isUndefined())
+                    datos.insert("vendedor", nombra);
+                const Http h = subir(v.token, { fila(d.negocio, tipo, "x1", datos, v.uid) });
+                QVERIFY2(h.estado == 403, h.cuerpo.constData());
+            }
+        }
+        QCOMPARE(filasDe(d.negocio), 0);
+
+        // His own rows, rewritten to name someone else: refused, and the rows stay as they were.
+        QVERIFY(escrito(subir(v.token,
+            { fila(d.negocio, "pedido", "o1", { { "id", "o1" }, { "vendedor", v.uid }, { "total", 1 } }, v.uid),
+                fila(d.negocio, "cliente", "c1", { { "id", "c1" }, { "vendedor", v.uid } }, v.uid) })));
+        QCOMPARE(subir(v.token, { fila(d.negocio, "pedido", "o1", { { "id", "o1" }, { "vendedor", otro.uid }, { "total", 2 } }, v.uid) })
+                     .estado,
+            403);
+        Http h = llamar("PATCH", "/rest/v1/registros?tipo=eq.cliente&id=eq.c1",
+            js({ { "datos", QJsonObject { { "id", "c1" }, { "vendedor", otro.uid } } } }),
+            { portador(v.token), { "Prefer", "return=representation" } });
+        QVERIFY2(h.estado >= 400 || h.lista().isEmpty(), h.cuerpo.constData());
+        h = comoServicio("GET", "/rest/v1/registros?select=tipo,datos&negocio_id=eq." + cod(d.negocio));
+        QCOMPARE(h.lista().size(), 2);
+        for (const QJsonValue& f : h.lista())
+            QCOMPARE(f[QLatin1String("datos")][QLatin1String("vendedor")].toString(), v.uid);
+        // The owner assigns clients and orders as he likes.
+        QVERIFY(escrito(subir(d.token, { fila(d.negocio, "cliente", "c1", { { "id", "c1" }, { "vendedor", otro.uid } }, otro.uid) })));
     }
 
     void elDuenoCambiaSuNegocio()
@@ -829,7 +1221,9 @@ private Q_SLOTS:
             { "items", QJsonArray { QJsonObject { { "p", "p1" }, { "c", 2 }, { "x", 600.25 } } } }, { "envio", 3.5 },
             { "vendedor", v.uid } };
         QCOMPARE(subir(v.token, { fila(d.negocio, "pedido", "o1", pedido, v.uid) }).estado, 201);
-        QCOMPARE(subir(v2.token, { fila(d.negocio, "pedido", "o2", { { "id", "o2" } }, v2.uid) }).estado, 201);
+        QCOMPARE(
+            subir(v2.token, { fila(d.negocio, "pedido", "o2", { { "id", "o2" }, { "vendedor", v2.uid } }, v2.uid) }).estado,
+            201);
 
         Http h = llamar("POST", "/functions/v1/avisar-venta", js({ { "pedido_id", "o1" } }), { portador(v.token) });
         QCOMPARE(h.estado, 200);
@@ -1193,6 +1587,47 @@ private Q_SLOTS:
             QCOMPARE(h.estado, 200);
             QCOMPARE(h.lista().size(), 1);
         }
+        QCOMPARE(entrar(d.email, d.clave).uid, d.uid);
+    }
+
+    // The database keeps every write it acknowledged when it is killed outright and started again on the
+    // same folder: the local backend runs with PostgreSQL's durable settings, as a hosted one does.
+    void loConfirmadoSobreviveALaCaida()
+    {
+        for (const char* ajuste : { "fsync", "synchronous_commit", "full_page_writes" })
+            QCOMPARE(sql(QStringLiteral("show %1").arg(QLatin1String(ajuste))), QStringLiteral("on"));
+        const Cuenta d = dueno();
+        QVERIFY(!d.token.isEmpty());
+        const int n = 200;
+        for (int i = 0; i < n; ++i) {
+            const QString id = QStringLiteral("t%1").arg(i, 3, 10, QLatin1Char('0'));
+            QVERIFY(escrito(subir(d.token, { fila(d.negocio, "tarea", id, { { "id", id } }) })));
+        }
+
+        // The postmaster, killed at once after the last answer.
+        QFile pidArchivo(_carpeta + "/pg/data/postmaster.pid");
+        QVERIFY(pidArchivo.open(QIODevice::ReadOnly));
+        const pid_t pid = pid_t(pidArchivo.readLine().trimmed().toInt());
+        pidArchivo.close();
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid, SIGKILL), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(pid, 0) != 0, 20000);
+        // Its children end once they see it gone; until then the old shared memory keeps a new one out.
+        const QStringList arranque { "start", "-w", "-t", "60", "-l", _carpeta + "/pg/log", "-o",
+            "-k " + _pgHost + " -p " + _pgPuerto + " -c listen_addresses=''" };
+        bool arrancado = false;
+        for (int intento = 0; intento < 100 && !arrancado; ++intento) {
+            arrancado = pgCtl(arranque);
+            if (!arrancado)
+                QTest::qWait(200);
+        }
+        QVERIFY(arrancado);
+
+        QCOMPARE(sql(QStringLiteral("select count(*) from only public.registros where negocio_id = '%1'").arg(d.negocio)),
+            QString::number(n));
+        // PostgREST reconnects on its own; the tests after this one need it back.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            llamar("GET", "/rest/v1/registros?select=id", {}, { portador(d.token) }).estado, 200, 30000);
         QCOMPARE(entrar(d.email, d.clave).uid, d.uid);
     }
 

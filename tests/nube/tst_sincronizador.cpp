@@ -530,7 +530,10 @@ private Q_SLOTS:
         const QString idVendedor = v.value(u"id").toString();
         QVERIFY(!idVendedor.isEmpty());
 
+        // The seller's clients: a seller's installation reads only his own.
         d.store->clientes = {cliente("c1", "Ana"), cliente("c2", "Beto")};
+        for (const auto& c : d.store->clientes)
+            c->vendedor = idVendedor;
         auto prod = std::make_shared<Producto>();
         prod->id = QStringLiteral("p1");
         prod->nombre = QStringLiteral("Arroz");
