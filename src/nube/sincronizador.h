@@ -191,6 +191,8 @@ private:
     QCoro::Task<> _subir(bool segundaVuelta = false);
     QCoro::Task<> _subirTipo(const TipoSync& tipo, QString negocio, PasoSubida& paso);
     QCoro::Task<> _borrarSinCambios(const TipoSync& tipo, QString negocio, QStringList ids, PasoSubida& paso);
+    // A row the upload read again before overwriting or deleting it, and could not read.
+    void _releidaIlegible(const QString& tipo, const QString& id, const QString& error);
     QCoro::Task<> _avisarVentas();
 
     Store& _store;
@@ -203,8 +205,8 @@ private:
     QString _estado;
     // Why the last upload did not send everything ("" when it did), until an upload sends it all.
     QString _falloSubida;
-    // Rows of the backend that the last download could not read (kind → ids), less those an upload
-    // has replaced since.
+    // Rows of the backend that the last download, or an upload's re-read since, could not read (kind →
+    // ids), less those an upload has replaced since.
     QMap<QString, QSet<QString>> _ilegibles;
     // Grows with every start and stop: a job of an earlier run ends at its next check.
     quint64 _corrida = 0;

@@ -39,10 +39,11 @@ bool esRechazoDeFila(const std::exception& e)
 
 // A row read again before it is overwritten or deleted: its fingerprint as this installation's own
 // writer makes it, or none when it cannot be read (someone wrote it since this installation last saw
-// it), and the server's stamp of its last write.
+// it) with the reason, and the server's stamp of its last write.
 struct Releida {
     QString id;
     std::optional<QString> huella;
+    QString error;
     QString sello;
 };
 
@@ -56,6 +57,7 @@ std::vector<Releida> releidas(const TipoSync& tipo, const FilasDb& r)
             f.id = leida.texto(u"id");
             if (f.id.isEmpty())
                 throw ErrorNube(QStringLiteral("una fila releída no tiene id o datos"));
+            f.error = leida.error;
             filas.push_back(std::move(f));
             continue;
         }
@@ -67,7 +69,8 @@ std::vector<Releida> releidas(const TipoSync& tipo, const FilasDb& r)
             f.sello = textoJson(s->value);
         try {
             f.huella = huella(tipo.texto(tipo.leer(fila["datos"])));
-        } catch (const ErrorLectura&) {
+        } catch (const ErrorLectura& e) {
+            f.error = QString::fromUtf8(e.what());
         }
         filas.push_back(std::move(f));
     }
@@ -75,6 +78,14 @@ std::vector<Releida> releidas(const TipoSync& tipo, const FilasDb& r)
 }
 
 } // namespace
+
+void Sincronizador::_releidaIlegible(const QString& tipo, const QString& id, const QString& error)
+{
+    // Until a download has let go of its fingerprint and the local record has replaced it, the status
+    // names it as the download does (the download reads it again by id).
+    qWarning().noquote() << QStringLiteral("Sincronizador.subir: %1 %2 ilegible: %3").arg(tipo, id, error);
+    _ilegibles[tipo].insert(id);
+}
 
 QCoro::Task<> Sincronizador::_subir(bool segundaVuelta)
 {
@@ -205,6 +216,8 @@ QCoro::Task<> Sincronizador::_subirTipo(const TipoSync& tipo, QString negocio, P
             apartados.insert(id);
             // A row that cannot be read was written by someone else since: the download that follows
             // merges it like any other change (and keeps the local record).
+            if (!fila.huella)
+                _releidaIlegible(tipo.tipo, id, fila.error);
             if (!fila.huella || *fila.huella != enviadas.value(id)) {
                 enviadas.remove(id);
                 paso.conflicto = true;
@@ -331,6 +344,8 @@ QCoro::Task<> Sincronizador::_borrarSinCambios(const TipoSync& tipo, QString neg
             if (!sellos.contains(fila.sello))
                 sellos.push_back(fila.sello);
         } else {
+            if (!fila.huella)
+                _releidaIlegible(tipo.tipo, fila.id, fila.error);
             paso.conflicto = true;
         }
     }

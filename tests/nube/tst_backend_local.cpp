@@ -251,6 +251,53 @@ class TstBackendLocal : public QObject {
             p.start(todo.takeFirst(), todo);
         return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
+    // The pids of the gateway's sessions with Postgres; with `esperando`, only those waiting on a lock.
+    QStringList sesionesPasarela(bool esperando = false)
+    {
+        const QString texto = sql(QStringLiteral("select string_agg(pid::text, ',') from pg_stat_activity "
+                                                 "where application_name = 'tendalia_pasarela'")
+            + (esperando ? QStringLiteral(" and wait_event_type = 'Lock'") : QString()));
+        return texto.isEmpty() ? QStringList() : texto.split(QLatin1Char(','));
+    }
+    // Ends the gateway's session from the server's side, as an administrator (or a restart) does, and
+    // waits until it is gone.
+    bool terminarSesion(const QString& pid)
+    {
+        if (sql(QStringLiteral("select pg_terminate_backend(%1)").arg(pid)) != QLatin1String("t"))
+            return false;
+        for (int i = 0; i < 200; ++i) {
+            if (sql(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid)) == QLatin1String("0"))
+                return true;
+            QTest::qWait(50);
+        }
+        return false;
+    }
+    // A psql session that holds `tabla` locked until it commits: statements on that table wait for it.
+    bool cerrar(QProcess& cerrojo, const QString& tabla)
+    {
+        cerrojo.start("psql", argumentosPsql());
+        if (!cerrojo.waitForStarted())
+            return false;
+        cerrojo.write(QStringLiteral("begin;\nlock table %1 in access exclusive mode;\nselect 'cerrado';\n").arg(tabla).toUtf8());
+        QByteArray salida;
+        while (!salida.contains("cerrado") && cerrojo.waitForReadyRead(20000))
+            salida += cerrojo.readAllStandardOutput();
+        return salida.contains("cerrado");
+    }
+    bool soltar(QProcess& cerrojo)
+    {
+        cerrojo.write("commit;\n\\q\n");
+        return cerrojo.waitForFinished(20000);
+    }
+    QNetworkReply* enviarSinEsperar(const QString& ruta, const QByteArray& cuerpo, const QByteArray& token = {})
+    {
+        QNetworkRequest req(QUrl(_url + ruta));
+        req.setRawHeader("apikey", _clave);
+        req.setRawHeader("Content-Type", "application/json");
+        if (!token.isEmpty())
+            req.setRawHeader("Authorization", "Bearer " + token);
+        return _red.post(req, cuerpo);
+    }
     // An upsert answers 201 when it made a row and 200 when it only rewrote existing ones.
     static bool escrito(const Http& h)
     {
@@ -1648,6 +1695,129 @@ private Q_SLOTS:
         // PostgREST reconnects on its own; the tests after this one need it back.
         QTRY_COMPARE_WITH_TIMEOUT(
             llamar("GET", "/rest/v1/registros?select=id", {}, { portador(d.token) }).estado, 200, 30000);
+    }
+
+    // Postgres ends the gateway's idle session (an administrator, a restart): the next request reconnects
+    // and is served, a sign-in as much as a function call.
+    void laPasarelaReconectaTrasPerderSuSesion()
+    {
+        const Cuenta d = dueno();
+        QVERIFY(!d.token.isEmpty());
+        const QStringList antes = sesionesPasarela();
+        QCOMPARE(antes.size(), 1);
+        QVERIFY(terminarSesion(antes.front()));
+
+        const Cuenta otra = entrar(d.email, d.clave);
+        QCOMPARE(otra.uid, d.uid);
+        QVERIFY(terminarSesion(sesionesPasarela().value(0)));
+        const QString mensaje = QStringLiteral("Tras perder la sesión %1").arg(QUuid::createUuid().toString());
+        const Http h = llamar("POST", "/functions/v1/reportar",
+            js({ { "mensaje", mensaje }, { "plataforma", "linux" }, { "version", "1" } }), { portador(otra.token) });
+        QCOMPARE(h.estado, 200);
+        QCOMPARE(sql(QStringLiteral("select count(*) from public.reportes where mensaje = '%1'").arg(mensaje)), QStringLiteral("1"));
+        QCOMPARE(llamar("GET", "/auth/v1/user", {}, { portador(otra.token) }).estado, 200);
+    }
+
+    // The session is ended while the gateway's statement waits on a lock: the server's only answer is that
+    // it is ending the session, so the statement did not commit, and it is sent once more on a new
+    // connection; the report is stored once.
+    void unaSentenciaCortadaSeEnviaOtraVez()
+    {
+        const Cuenta d = dueno();
+        QProcess cerrojo;
+        QVERIFY(cerrar(cerrojo, QStringLiteral("public.reportes")));
+        const QString mensaje = QStringLiteral("Cortado a medias %1").arg(QUuid::createUuid().toString());
+        QNetworkReply* r = enviarSinEsperar(QStringLiteral("/functions/v1/reportar"),
+            js({ { "mensaje", mensaje }, { "plataforma", "linux" }, { "version", "1" } }), d.token);
+        QTRY_COMPARE_WITH_TIMEOUT(sesionesPasarela(true).size(), 1, 20000);
+        const QString primera = sesionesPasarela(true).front();
+        QVERIFY(terminarSesion(primera));
+        // Sent again: the gateway's new session waits on the same lock.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            sesionesPasarela(true).size() == 1 && sesionesPasarela(true).front() != primera, 20000);
+        QVERIFY(!r->isFinished());
+        QVERIFY(soltar(cerrojo));
+        QTRY_VERIFY_WITH_TIMEOUT(r->isFinished(), 20000);
+        QCOMPARE(r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        r->deleteLater();
+        QCOMPARE(sql(QStringLiteral("select count(*) from public.reportes where mensaje = '%1'").arg(mensaje)), QStringLiteral("1"));
+    }
+
+    // The session ends after the statement committed but before its answer arrived (here: its commit
+    // waits for a standby that never comes, and is ended there; the server then closes without a word;
+    // the local backend runs with synchronous_commit off, which the gateway's own role turns on here).
+    // The gateway cannot tell whether it was applied, so it does not send it again: the report is stored
+    // once, and the caller is told the call failed rather than have it stored twice.
+    void unaSentenciaQuePudoAplicarseNoSeRepite()
+    {
+        const Cuenta d = dueno();
+        struct Espera {
+            TstBackendLocal* t;
+            bool puesta = false;
+            // The role's setting is changed while no standby is awaited, or that change would wait too.
+            void poner(const QString& valor)
+            {
+                if (!valor.isEmpty())
+                    t->sql(QStringLiteral("alter role postgres set synchronous_commit = on"));
+                t->sql(QStringLiteral("alter system set synchronous_standby_names = '%1'").arg(valor));
+                t->sql(QStringLiteral("select pg_reload_conf()"));
+                if (valor.isEmpty())
+                    t->sql(QStringLiteral("alter role postgres reset synchronous_commit"));
+            }
+            ~Espera()
+            {
+                if (puesta)
+                    poner(QString());
+            }
+        } espera { this };
+        espera.poner(QStringLiteral("nadie"));
+        espera.puesta = true;
+        // Its next session starts with the role's setting.
+        QVERIFY(terminarSesion(sesionesPasarela().value(0)));
+        QCOMPARE(llamar("GET", "/auth/v1/user", {}, { portador(d.token) }).estado, 200);
+        const QString mensaje = QStringLiteral("Confirmado sin respuesta %1").arg(QUuid::createUuid().toString());
+        QNetworkReply* r = enviarSinEsperar(QStringLiteral("/functions/v1/reportar"),
+            js({ { "mensaje", mensaje }, { "plataforma", "linux" }, { "version", "1" } }), d.token);
+        const QString enEspera = QStringLiteral("select string_agg(pid::text, ',') from pg_stat_activity "
+                                                "where application_name = 'tendalia_pasarela' and wait_event = 'SyncRep'");
+        QTRY_VERIFY_WITH_TIMEOUT(!sql(enEspera).isEmpty(), 20000);
+        QVERIFY(terminarSesion(sql(enEspera)));
+        QTRY_VERIFY_WITH_TIMEOUT(r->isFinished() || !sql(enEspera).isEmpty(), 20000);
+        espera.poner(QString());
+        espera.puesta = false;
+        QTRY_VERIFY_WITH_TIMEOUT(r->isFinished(), 20000);
+        QCOMPARE(sql(QStringLiteral("select count(*) from public.reportes where mensaje = '%1'").arg(mensaje)), QStringLiteral("1"));
+        QCOMPARE(r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 500);
+        r->deleteLater();
+        // The next call is served on a new connection.
+        const QString otro = mensaje + QStringLiteral(" y luego");
+        QCOMPARE(llamar("POST", "/functions/v1/reportar",
+                     js({ { "mensaje", otro }, { "plataforma", "linux" }, { "version", "1" } }), { portador(d.token) })
+                     .estado,
+            200);
+    }
+
+    // A sign-in's transaction loses its session half way: it answers 500 and leaves nothing behind (the
+    // session row made before the cut is gone with the transaction, and the rest never runs on a new
+    // connection on its own); the next sign-in goes through.
+    void unaTransaccionCortadaNoDejaNada()
+    {
+        const Cuenta d = dueno();
+        const QString sesiones = QStringLiteral("select count(*) from auth.sessions where user_id = '%1'").arg(d.uid);
+        const QString antes = sql(sesiones);
+        QProcess cerrojo;
+        QVERIFY(cerrar(cerrojo, QStringLiteral("auth.refresh_tokens")));
+        QNetworkReply* r = enviarSinEsperar(QStringLiteral("/auth/v1/token?grant_type=password"),
+            js({ { "email", d.email }, { "password", d.clave } }));
+        QTRY_COMPARE_WITH_TIMEOUT(sesionesPasarela(true).size(), 1, 20000);
+        QVERIFY(terminarSesion(sesionesPasarela(true).front()));
+        QTRY_VERIFY_WITH_TIMEOUT(r->isFinished(), 20000);
+        QCOMPARE(r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 500);
+        r->deleteLater();
+        QVERIFY(soltar(cerrojo));
+        QCOMPARE(sql(sesiones), antes);
+        QCOMPARE(entrar(d.email, d.clave).uid, d.uid);
+        QCOMPARE(sql(sesiones).toInt(), antes.toInt() + 1);
     }
 };
 

@@ -667,6 +667,61 @@ private Q_SLOTS:
         QCOMPARE(d.sync->estado(), QStringLiteral("error: 1 fila de la nube no se pudo leer (cliente c9)"));
     }
 
+    // The upload reads a synced row again before it overwrites it, and finds one this app cannot read
+    // (written raw through the REST server): the other rows go up, and until the local record has replaced
+    // that row the status never reads "ok", not even when the download that would settle it fails.
+    void releidaIlegible_data() { filaIlegible_data(); }
+    void releidaIlegible()
+    {
+        QFETCH(QByteArray, veneno);
+        Instalacion d(QString{});
+        const QString negocio = duenoNuevo(d);
+        d.store->espacio = negocio;
+        d.store->clientes = {cliente("c1", "Ana"), cliente("c2", "Beto")};
+        esperar(d.sync->iniciar(true, negocio));
+        esperar(d.sync->subir());
+        QCOMPARE(d.sync->estado(), QStringLiteral("ok"));
+        esperar(d.cliente->desde(QStringLiteral("registros"))
+                    .upsert("[{\"negocio_id\":\"" + negocio.toUtf8()
+                            + "\",\"tipo\":\"cliente\",\"id\":\"c1\",\"datos\":{\"id\":\"c1\",\"nombre\":\"X\",\"x\":" + veneno
+                            + "},\"vendedor_id\":null}]",
+                        QStringLiteral("negocio_id,tipo,id")));
+        d.store->cliente(u"c1")->nombre = QStringLiteral("Ana editada");
+        d.store->cliente(u"c2")->nombre = QStringLiteral("Beto editado");
+
+        // The download that the upload runs after meeting the row fails (the backend is out for a moment),
+        // so the upload's second pass meets the row again.
+        QStringList estados;
+        bool caido = false;
+        const auto releida = connect(d.sync.get(), &Sincronizador::peticion, this,
+            [&caido](const QString& operacion, const QString&, int) {
+                if (operacion == u"releer" && !caido)
+                    caido = prueba::falla(QStringLiteral("/rest/v1/negocios"), 503, R"({"message":"sin servicio"})");
+            });
+        const auto cambio = connect(d.sync.get(), &Sincronizador::estadoCambiado, this, [&] {
+            estados << d.sync->estado();
+            if (estados.last().contains(u"sin servicio"))
+                control("DELETE", QStringLiteral("falla"));
+        });
+        esperar(d.sync->subir());
+        disconnect(releida);
+        disconnect(cambio);
+        QVERIFY(caido);
+        const QString ilegible = QStringLiteral("error: 1 fila de la nube no se pudo leer (cliente c1)");
+        QCOMPARE(estados.size(), 3); // the first pass, the failed download, the second pass
+        QCOMPARE(estados.at(0), ilegible);
+        QVERIFY2(estados.at(1).startsWith(u"error: ") && estados.at(1).contains(u"sin servicio"), qPrintable(estados.at(1)));
+        QCOMPARE(estados.at(2), ilegible);
+        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c2")), QStringLiteral("Beto editado"));
+        QCOMPARE(nombres(d.store->clientes), QStringList({"c1=Ana editada", "c2=Beto editado"}));
+
+        // Back again: the download keeps the local record, and the upload puts it in place of the row.
+        esperar(d.sync->sincronizar());
+        QCOMPARE(d.sync->estado(), QStringLiteral("ok"));
+        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c1")), QStringLiteral("Ana editada"));
+        QCOMPARE(nombres(d.store->clientes), QStringList({"c2=Beto editado", "c1=Ana editada"}));
+    }
+
     // Two owner devices: B removes records it last synced while A edits them and uploads first. B's
     // upload deletes only the row nobody changed, and takes the edited ones back.
     void borrarNoPisaUnaEdicion()
