@@ -9,6 +9,7 @@
 #include "servicios_prueba.h"
 #include "vistas_prueba.h"
 #include "volcado.h"
+#include "screens/agenda/agenda_screen.h"
 #include "screens/alertas/alertas_screen.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "screens/movimientos/movimientos_screen.h"
@@ -604,6 +605,20 @@ private Q_SLOTS:
         QCOMPARE(proveedores->buscador()->text(), QString());
         irA(QStringLiteral("Movimientos"));
         QVERIFY(!movimientos->segmentos()->valor().isValid());
+
+        // The agenda opens on today's week, whatever week was picked on the last visit.
+        irA(QStringLiteral("Agenda"));
+        auto* agenda = qobject_cast<AgendaScreen*>(shell.pantallaActual());
+        QVERIFY(agenda);
+        const FechaHora hoy = agenda->dia();
+        agenda->semanaSiguiente();
+        agenda->semanaSiguiente();
+        QVERIFY(agenda->dia() != hoy);
+        irA(QStringLiteral("Inicio"));
+        irA(QStringLiteral("Agenda"));
+        QCOMPARE(shell.pantallaActual(), agenda);
+        QCOMPARE(agenda->dia(), hoy);
+        QCOMPARE(agenda->tituloDia()->texto(), QStringLiteral("Hoy"));
     }
 
     // Switching again, or closing the shell, while a screen is still fading in.

@@ -185,6 +185,9 @@ void FormularioMovimiento::elegirTipo(TipoMovimiento tipo)
 
 bool FormularioMovimiento::guardar()
 {
+    // A count typed as "1.23" would otherwise read as 0 and set the stock to nothing.
+    if (!camposNumericosLegibles(this))
+        return false;
     const double q = movimientos::cantidad(_cantidad->text());
     switch (movimientos::alGuardar(_tipo, q)) {
     case movimientos::Guardar::nada:
@@ -240,7 +243,7 @@ FormularioRecibir::FormularioRecibir(Store& store, std::shared_ptr<Producto> pro
         }
         col->addWidget(fila);
     }
-    _cantidad = new QLineEdit(fmtNum(_producto->transito), this);
+    _cantidad = new QLineEdit(numero::texto(_producto->transito), this);
     _cantidad->setObjectName(QStringLiteral("cantidad"));
     campoNumerico(_cantidad);
     TEtiqueta* sufijo = nullptr;
@@ -283,6 +286,8 @@ void FormularioRecibir::elegirTalla(const QString& talla)
 
 bool FormularioRecibir::guardar()
 {
+    if (!camposNumericosLegibles(this))
+        return false;
     const double q = productos::cantidadRecibida(_cantidad->text(), _producto->transito);
     if (!(q > 0))
         return false;
