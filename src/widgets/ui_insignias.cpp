@@ -34,7 +34,10 @@ QString primeraLetra(const QString& palabra)
         qsizetype fin = f.toNextBoundary();
         if (fin <= desde)
             fin = desde + 1;
-        const char32_t c = QStringView(palabra).mid(desde).toUcs4().value(0);
+        const QChar a = palabra.at(desde);
+        const char32_t c = a.isHighSurrogate() && desde + 1 < palabra.size()
+            ? QChar::surrogateToUcs4(a, palabra.at(desde + 1))
+            : char32_t(a.unicode());
         if (QChar::isLetterOrNumber(c))
             return palabra.mid(desde, fin - desde);
         desde = fin;

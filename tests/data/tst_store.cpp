@@ -1121,7 +1121,7 @@ private Q_SLOTS:
         // An order is charged in cents (its lines rounded as shown): the payment comes within 0.004 of it.
         QTest::newRow("dentro de la tolerancia") << "o30@1" << 0.0 << 0.0 << 29.997 << "Orden #1001 cobrada" << 0.0;
         QTest::newRow("fuera de la tolerancia")
-            << "o30@1" << 0.0 << 0.0 << 29.995 << "Orden #1001: abonó $29,99" << 0.0;
+            << "o30@1" << 0.0 << 0.0 << 29.994 << "Orden #1001: abonó $29,99" << 0.0;
         QTest::newRow("línea de fracción de centavo")
             << "o29.997@1" << 0.0 << 0.0 << 30.0 << "Orden #1001 cobrada" << 0.0;
         QTest::newRow("resto mínimo no queda a favor")

@@ -621,6 +621,28 @@ private Q_SLOTS:
         QCOMPARE(agenda->tituloDia()->texto(), QStringLiteral("Hoy"));
     }
 
+    // Every section is as wide as the others: the board, whose columns scroll by themselves, keeps the
+    // room the other sections' scroll bar takes, so its header ends where theirs does.
+    void tableroTanAnchoComoLasDemas()
+    {
+        Negocio n;
+        for (int i = 0; i < 40; ++i)
+            n.store.pedidos.push_back(pedido(qPrintable(QStringLiteral("x%1").arg(i)), 100 + i, EstadoPedido::nuevo));
+        AdminShell shell(n.servicios());
+        shell.resize(1280, 800);
+        shell.show();
+        auto derecha = [&shell] {
+            auto* h = shell.pantallaActual()->findChild<PageHeader*>();
+            return h->mapTo(&shell, QPoint(h->width(), 0)).x();
+        };
+        irA(QStringLiteral("Órdenes"));
+        QCoreApplication::processEvents();
+        const int ordenes = derecha();
+        irA(QStringLiteral("Tablero"));
+        QCoreApplication::processEvents();
+        QCOMPARE(derecha(), ordenes);
+    }
+
     // Switching again, or closing the shell, while a screen is still fading in.
     void cambioDuranteLaTransicion()
     {

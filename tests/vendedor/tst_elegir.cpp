@@ -342,8 +342,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("delta");
         QTest::addColumn<QString>("resultado");
         QTest::newRow("menos en cero") << "0" << -1 << "0";
-        QTest::newRow("mas en el tope") << "99999" << 1 << "99999";
-        QTest::newRow("sobre el tope baja al tope") << "250000" << 1 << "99999";
+        QTest::newRow("mas en el tope") << "99999" << 1 << "99.999";
+        QTest::newRow("sobre el tope baja al tope") << "250000" << 1 << "99.999";
         QTest::newRow("coma decimal") << "1,5" << 1 << "2,5";
         QTest::newRow("punto de miles") << "1.000" << 1 << "1.001";
         QTest::newRow("texto vale cero") << "abc" << 1 << "1";
@@ -625,12 +625,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("pegado");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("no es numero") << "muchos" << "Escribe la cantidad";
-        QTest::newRow("infinito") << "Infinity" << "Escribe la cantidad";
-        QTest::newRow("desborde") << "1e999" << "Escribe la cantidad";
-        QTest::newRow("negativo") << "-4" << "Escribe la cantidad";
+        // What is pasted and is no quantity says why.
+        QTest::newRow("no es numero") << "muchos" << "Solo números";
+        QTest::newRow("infinito") << "Infinity" << "Solo números";
+        QTest::newRow("desborde") << "1e999" << "Solo números";
+        QTest::newRow("negativo") << "-4" << "No puede ser negativo";
         QTest::newRow("sobre el stock") << "2,75" << "Solo hay 2.50 kg";
-        QTest::newRow("enorme") << "123456789012" << "Solo hay 2.50 kg";
+        QTest::newRow("enorme") << "123456789012" << "Máximo 9 cifras";
     }
     void cantidadPegadaSeSostiene()
     {

@@ -344,7 +344,7 @@ void CatalogoScreen::disponer()
     if (_pila->currentWidget() == _lista) {
         const int propio = _lista->verticalScrollBar()->maximum();
         rango = propio > 0 ? _altoCabecera + propio
-                           : std::max(0, _altoCabecera + _lista->altoContenido() + _lista->viewportMargins().bottom() - alto);
+                           : std::max(0, _altoCabecera + _lista->altoContenido() - alto);
     } else {
         rango = std::max(0, _altoCabecera + _pila->currentWidget()->sizeHint().height() - alto);
     }

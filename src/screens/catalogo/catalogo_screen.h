@@ -42,8 +42,8 @@ public:
     void setMargenInferior(int margen);
     // The cell of a row of the view's model, in the viewport's coordinates.
     QRect celda(int fila) const;
-    // The height of all its rows, whether or not they fit in the viewport.
-    int altoContenido() const { return contentsSize().height(); }
+    // The height of all its rows and the room kept under them, whether or not they fit in the viewport.
+    int altoContenido() const { return contentsSize().height() + viewportMargins().bottom(); }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

@@ -185,19 +185,15 @@ void FormularioMovimiento::elegirTipo(TipoMovimiento tipo)
 
 bool FormularioMovimiento::guardar()
 {
-    // A count typed as "1.23" would otherwise read as 0 and set the stock to nothing.
-    if (!camposNumericosLegibles(this))
-        return false;
     const double q = movimientos::cantidad(_cantidad->text());
-    switch (movimientos::alGuardar(_tipo, q)) {
-    case movimientos::Guardar::nada:
-        return false;
-    case movimientos::Guardar::rechazado:
+    const movimientos::Guardar accion = movimientos::alGuardar(_tipo, q);
+    if (accion == movimientos::Guardar::rechazado) {
         toast(this, movimientos::mensajeNegativo());
         return false;
-    case movimientos::Guardar::registrar:
-        break;
     }
+    // A count typed as "1.23" would otherwise read as 0 and set the stock to nothing.
+    if (!camposNumericosLegibles(this) || accion == movimientos::Guardar::nada)
+        return false;
     if (!registrosProducto(_store).vigente(this, _producto ? _producto->id : QString()))
         return false;
     _store.registrarMovimiento(*_producto, _tipo, movimientos::motivo(_motivo->text()), _talla, q);

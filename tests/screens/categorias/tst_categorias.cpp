@@ -302,7 +302,7 @@ private Q_SLOTS:
         QCOMPARE(n.store.categorias.size(), std::size_t(4));
         const auto nueva = n.store.categorias.back();
         QCOMPARE(nueva->nombre, QStringLiteral("Snacks"));
-        QCOMPARE(nueva->margen, 25.0);
+        QCOMPARE(nueva->margen, 30.5); // the shop's decimal comma, never a silent 25
         QCOMPARE(nueva->color, std::int64_t(0xFF8E44AD));
         QVERIFY(!nueva->id.isEmpty());
         QCOMPARE(avisos.size(), 1);

@@ -399,8 +399,8 @@ private Q_SLOTS:
         QCOMPARE(f->filas(), (QStringList{"Arroz 1 kg | 10 | $12,00", "Harina PAN | 20 | $18,00"}));
         QCOMPARE(f->textoTotal(), QStringLiteral("$30,00"));
         QVERIFY(!f->muestraVacio());
-        f->camposCantidad()[0]->setText(QStringLiteral("2.5"));
-        QCOMPARE(f->filas()[0], QStringLiteral("Arroz 1 kg | 2.5 | $3,00"));
+        f->camposCantidad()[0]->setText(QStringLiteral("2,5"));
+        QCOMPARE(f->filas()[0], QStringLiteral("Arroz 1 kg | 2,5 | $3,00"));
         f->camposCantidad()[1]->setText(QStringLiteral("2,5"));
         QCOMPARE(f->filas()[1], QStringLiteral("Harina PAN | 2,5 | $2,25"));
         QCOMPARE(f->textoTotal(), QStringLiteral("$5,25"));

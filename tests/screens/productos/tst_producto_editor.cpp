@@ -240,7 +240,9 @@ private Q_SLOTS:
         QTest::newRow("sin precio") << "Gorra" << 0.0 << "" << 0.0 << false << "Completa al menos el nombre y el precio.";
         QTest::newRow("bulto sin precio") << "Gorra" << 5.0 << "12" << 0.0 << true << "Escribe el precio del bulto.";
         QTest::newRow("una unidad no es bulto") << "Gorra" << 5.0 << "1" << 0.0 << false << "";
-        QTest::newRow("bulto ilegible") << "Gorra" << 5.0 << "inf" << 0.0 << false << "";
+        QTest::newRow("bulto ilegible") << "Gorra" << 5.0 << "inf" << 0.0 << false
+                                        << "Revisa las unidades por bulto: solo números enteros.";
+        QTest::newRow("bulto de miles") << "Gorra" << 5.0 << "1.000" << 30.0 << false << "";
         QTest::newRow("tallas vacias") << "Gorra" << 5.0 << "12" << 30.0 << true << "Agrega al menos una talla.";
         QTest::newRow("bien") << "Gorra" << 5.0 << "" << 0.0 << false << "";
     }
