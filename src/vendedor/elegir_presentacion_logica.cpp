@@ -23,12 +23,7 @@ EstadoPresentacion estadoInicial(const Producto& producto, bool bulto)
     return e;
 }
 
-namespace {
-// A sale's quantity: the fields' rule, with the grams of a kilo.
-constexpr numero::Regla kCantidadVenta{.cifrasDecimales = 3};
-} // namespace
-
-double leerCantidad(const QString& texto) { return numero::leer(texto, kCantidadVenta).value_or(0.0); }
+double leerCantidad(const QString& texto) { return numero::leer(texto, numero::kCantidad).value_or(0.0); }
 
 QString pasoCantidad(const QString& texto, int delta)
 {
@@ -57,7 +52,7 @@ ContenidoPresentacion contenidoPresentacion(const Producto& producto, const Clie
     c.precio = c.presentacion.precio(producto, cliente);
     c.libres = producto.disponible(estado.talla) - (std::isfinite(reservado) ? reservado : 0.0);
     c.cantidad = leerCantidad(estado.cantidad);
-    c.motivoCantidad = numero::motivoLectura(estado.cantidad, kCantidadVenta);
+    c.motivoCantidad = numero::motivoLectura(estado.cantidad, numero::kCantidad);
     c.decimales = producto.fraccionable() && !bulto;
 
     const double libresVistos = std::max(0.0, c.libres);

@@ -26,7 +26,7 @@ struct EstadoPresentacion {
 // The first size with stock (none: ""), the pack flag only for a product with a valid pack, "1".
 EstadoPresentacion estadoInicial(const Producto& producto, bool bulto);
 
-// The typed quantity by the fields' rule ("2,5", "1.000", up to three decimals for the grams of a kilo);
+// The typed quantity by the fields' rule (numero::kCantidad: "2,5", "1.000", "0,125");
 // text that does not read is 0, and "Agregar" says why (ContenidoPresentacion::motivoCantidad).
 double leerCantidad(const QString& texto);
 // The field's text after a minus (−1) or plus (+1) button: within 0 … 99999, written as the field reads

@@ -138,10 +138,13 @@ QString texto(double valor)
 {
     if (!std::isfinite(valor))
         return {};
-    if (valor == 0)
-        return QStringLiteral("0");
-    // The shortest digits that read back as this very value, in fixed notation.
-    const QString fijo = QString::number(std::fabs(valor), 'f', QLocale::FloatingPointShortest);
+    QString fijo = QString::number(std::fabs(valor), 'f', kCantidad.cifrasDecimales);
+    while (fijo.endsWith(u'0') && fijo.contains(u'.'))
+        fijo.chop(1);
+    if (fijo.endsWith(u'.'))
+        fijo.chop(1);
+    if (fijo == u"0")
+        return fijo;
     const qsizetype punto = fijo.indexOf(u'.');
     QString r = valor < 0 ? QStringLiteral("-") : QString();
     r += agrupar(punto < 0 ? QStringView(fijo) : QStringView(fijo).left(punto));

@@ -19,10 +19,12 @@ struct Regla {
     bool decimales = true;
     bool signo = false;
     int cifrasEnteras = 9;
-    int cifrasDecimales = 2;
+    // Three, for the grams of a kilo.
+    int cifrasDecimales = 3;
 };
 
-// Stock, minimum, in transit, a movement's or a purchase line's quantity, a goal, a margin, a commission.
+// Stock, minimum, in transit, a movement's, a purchase line's or a sale's quantity, a goal, a margin, a
+// commission.
 inline constexpr Regla kCantidad{};
 // Days of credit, units per pack.
 inline constexpr Regla kEntero{.decimales = false};
@@ -40,9 +42,9 @@ std::optional<double> leer(const QString& texto, const Regla& regla = kCantidad)
 // `leer` reads it or when it is empty.
 QString motivoLectura(const QString& texto, const Regla& regla = kCantidad);
 
-// `valor` as a field's text that `leer` reads back as that same value: points between thousands, a comma
-// before the decimals it has and no trailing zeros ("9.000", "12,5", "0,001"); a negative starts with
-// "-". Empty for a value that is not finite.
+// `valor` as a field's text that `leer` reads back: points between thousands, a comma before its decimals,
+// rounded to the rule's three (a stock of 0.1 + 0.2 reads 0,3, not its binary tail) and without trailing
+// zeros ("9.000", "12,5", "0,001"); a negative starts with "-". Empty for a value that is not finite.
 QString texto(double valor);
 
 } // namespace numero

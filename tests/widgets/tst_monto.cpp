@@ -178,7 +178,8 @@ private Q_SLOTS:
         QTest::newRow("10 cifras con puntos") << "9.999.999.999" << false << "Máximo 9 cifras" << -1.0;
         QTest::newRow("14 cifras") << "12345678901234" << false << "Máximo 9 cifras" << -1.0;
         QTest::newRow("9 cifras") << "999999999" << false << "" << 999999999.0;
-        QTest::newRow("tres decimales") << "1,255" << false << "Máximo 2 decimales" << -1.0;
+        QTest::newRow("tres decimales") << "1,255" << false << "" << 1.255;
+        QTest::newRow("cuatro decimales") << "1,2555" << false << "Máximo 3 decimales" << -1.0;
         QTest::newRow("dias") << "30" << true << "" << 30.0;
         QTest::newRow("dias negativos") << "-30" << true << "No puede ser negativo" << -1.0;
         QTest::newRow("dias con coma") << "7,5" << true << "Solo números enteros" << -1.0;
@@ -207,7 +208,7 @@ private Q_SLOTS:
         QTest::newRow("miles incompletos") << "1.23" << miles;
         QTest::newRow("letras") << "abc" << "Solo números";
         QTest::newRow("solo una coma") << "," << "Escribe un número";
-        QTest::newRow("tres decimales") << "0,125" << "Máximo 2 decimales";
+        QTest::newRow("cuatro decimales") << "0,1255" << "Máximo 3 decimales";
     }
     void motivoLectura()
     {
@@ -229,6 +230,7 @@ private Q_SLOTS:
         QTest::newRow("miles y decimales") << 1234.5 << "1.234,5";
         QTest::newRow("milésima") << 0.001 << "0,001";
         QTest::newRow("negativo") << -3.25 << "-3,25";
+        QTest::newRow("cola binaria") << 0.1 + 0.2 << "0,3";
         QTest::newRow("no finito") << qQNaN() << "";
     }
     void textoDeCampo()
@@ -236,8 +238,8 @@ private Q_SLOTS:
         QFETCH(double, valor);
         QFETCH(QString, texto);
         QCOMPARE(numero::texto(valor), texto);
-        if (std::isfinite(valor))
-            QCOMPARE(numero::leer(texto, numero::Regla{.signo = true, .cifrasDecimales = 3}), std::optional<double>(valor == 0 ? 0.0 : valor));
+        if (std::isfinite(valor) && QTest::currentDataTag() != QLatin1String("cola binaria"))
+            QCOMPARE(numero::leer(texto, numero::Regla{.signo = true}), std::optional<double>(valor == 0 ? 0.0 : valor));
     }
 
     // Money is typed as a cash register takes it, whatever the keys: digits fill the cents from the
