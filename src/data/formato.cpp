@@ -37,13 +37,45 @@ QString montoAgrupado(double valorAbsoluto, int decimales)
     return r;
 }
 
+double alCentavo(double monto)
+{
+    const double a = std::fabs(monto);
+    // Beyond 2^52 cents every double is already a whole number of cents.
+    if (!std::isfinite(a) || a >= 4503599627370496.0 / 100)
+        return monto;
+    // The product rounded to a double can land on a half that the value itself is not on; its exact
+    // error tells which side the value lies, as the decimal text of fmtMoney would.
+    const double p = a * 100;
+    const double error = std::fma(a, 100, -p);
+    double centavos = std::floor(p);
+    const double resto = p - centavos;
+    if (resto > 0.5 || (resto == 0.5 && error >= 0))
+        centavos += 1;
+    const double r = centavos / 100;
+    if (r == 0)
+        return 0.0;
+    return monto < 0 ? -r : r;
+}
+
+bool muestraSigno(double monto, QStringView numero)
+{
+    if (!(monto < 0))
+        return false;
+    // An amount that rounds to nothing has no sign: no "−$0,00".
+    for (QChar c : numero)
+        if (c >= u'1' && c <= u'9')
+            return true;
+    return false;
+}
+
 QString fmtMoney(double monto, bool decimales)
 {
+    const QString numero = montoAgrupado(std::fabs(monto), decimales ? 2 : 0);
     QString r;
-    if (monto < 0)
+    if (muestraSigno(monto, numero))
         r += QChar(signoMenos);
     r += u'$';
-    r += montoAgrupado(std::fabs(monto), decimales ? 2 : 0);
+    r += numero;
     return r;
 }
 

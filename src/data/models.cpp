@@ -275,9 +275,12 @@ double Presentacion::precio(const Producto& producto, const Cliente* cliente) co
 
 double Pedido::subtotal() const
 {
+    // Each line is charged in cents, as the sheet, the form and the delivery note show it, so the total
+    // beside the lines is their sum as shown (a fractional quantity or a price converted from bolívares
+    // would otherwise leave it a cent off).
     double s = 0;
     for (const ItemPedido& i : items)
-        s += i.cantidad * i.precio;
+        s += alCentavo(i.cantidad * i.precio);
     return s;
 }
 
@@ -318,7 +321,7 @@ double Compra::total() const
 {
     double s = 0;
     for (const ItemCompra& i : items)
-        s += i.cantidad * i.costo;
+        s += alCentavo(i.cantidad * i.costo);
     return s;
 }
 

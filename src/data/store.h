@@ -243,7 +243,7 @@ public:
     struct ResumenVendedor {
         int pedidos = 0;
         double ventas = 0;   // sum of subtotals
-        double comision = 0; // at the percentage stored in each order
+        double comision = 0; // at the percentage stored in each order, each order's rounded to the cent
     };
 
     Lista<Pedido> pedidosValidos() const;

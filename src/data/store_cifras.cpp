@@ -295,7 +295,9 @@ Store::ResumenVendedor Store::resumenVendedor(const Empleado& empleado, const Fe
         const double sub = p->subtotal();
         ++r.pedidos;
         r.ventas += sub;
-        r.comision += sub * p->comisionPct / 100;
+        // Each sale's commission is money owed in cents, so a month's is the sum of the sales' as each
+        // would be shown.
+        r.comision += alCentavo(sub * p->comisionPct / 100);
     }
     return r;
 }

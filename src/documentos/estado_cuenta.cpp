@@ -83,7 +83,9 @@ Documento documentoEstadoCuenta(const Cliente& cliente, const Store& store, cons
     } else {
         Tabla t;
         t.colorSeparador = pdfLinea;
-        t.columnas = {{Ancho::fijo(62), Alinear::inicio},
+        // "28 may 2025" takes 51.8 pt at 8.5: with 6 pt either side it needs 64; a point more keeps it on
+        // one line whatever the month.
+        t.columnas = {{Ancho::fijo(65), Alinear::inicio},
                       {Ancho::libre(), Alinear::inicio},
                       {Ancho::fijo(66), Alinear::fin},
                       {Ancho::fijo(66), Alinear::fin},

@@ -1,5 +1,6 @@
 #include "graficos/graficos_geometria.h"
 
+#include "data/formato.h"
 #include "theme/t_theme_metricas.h"
 
 #include <algorithm>
@@ -29,10 +30,11 @@ std::vector<double> marcasVerticales(double tope)
 
 QString etiquetaVertical(double valor, double paso)
 {
+    // In the app's money format: points between thousands, a decimal comma.
     valor = finito(valor);
     if (valor >= 1000)
-        return QStringLiteral("$") + QString::number(valor / 1000, 'f', 1) + QStringLiteral("k");
-    return QStringLiteral("$") + QString::number(std::max(0.0, valor), 'f', paso < 1 ? 2 : 0);
+        return QStringLiteral("$") + montoAgrupado(valor / 1000, 1) + QStringLiteral("k");
+    return QStringLiteral("$") + montoAgrupado(std::max(0.0, valor), paso < 1 ? 2 : 0);
 }
 
 std::vector<QPointF> puntos(const std::vector<double>& valores, double tope, const QRectF& area)

@@ -21,8 +21,9 @@ double tope(const std::vector<double>& valores);
 // The grid and left labels: 0, tope/4, …, tope (five values, bottom first).
 std::vector<double> marcasVerticales(double tope);
 
-// The left labels: "$1.2k" from 1000 up, else "$500"; with marks less than a dollar apart (the range
-// 0…1 of a chart without sales) two decimals, "$0.25", so that no two marks read the same.
+// The left labels, in the app's money format: "$1,2k" from 1000 up, else "$500" ("$1.000" for 999.6);
+// with marks less than a dollar apart (the range 0…1 of a chart without sales) two decimals, "$0,25",
+// so that no two marks read the same.
 QString etiquetaVertical(double valor, double paso = 1);
 
 // Point i at x = i across `area` (one point sits in the middle), y scaled over 0…tope upward. A value

@@ -363,8 +363,9 @@ bool tasaAceptable(double x) { return std::isfinite(x) && x >= tasaMinima && x <
 
 QString fmtBs(double x)
 {
-    const QString signo = x < 0 ? QString(QChar(signoMenos)) : QString();
-    return signo + QStringLiteral("Bs ") + montoAgrupado(std::abs(x), 2);
+    const QString numero = montoAgrupado(std::abs(x), 2);
+    const QString signo = muestraSigno(x, numero) ? QString(QChar(signoMenos)) : QString();
+    return signo + QStringLiteral("Bs ") + numero;
 }
 
 std::optional<QString> enBs(double usd, std::optional<double> tasa) { return enBs(Tasa::i(), usd, tasa); }

@@ -199,6 +199,9 @@ private:
 inline int enPixeles(double v) { return int(std::ceil(v - 0.1)); }
 double anchoAjustado(const QFont& f, const QString& texto);
 void pintarAjustado(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, const QString& texto);
+// `texto` as it wraps into `ancho` in at most `maxLineas` lines: whole when it fits, else its first lines
+// and the rest cut on the last one with an ellipsis.
+QString recortarLineas(const QFont& f, const QString& texto, double ancho, int maxLineas);
 
 // The Material icon font only has its regular style: "_outlined", "_rounded" and "_sharp" names are drawn
 // with the regular glyph of the same name.

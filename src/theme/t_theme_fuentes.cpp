@@ -213,6 +213,22 @@ void pintarAjustado(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, c
     }
 }
 
+QString recortarLineas(const QFont& f, const QString& texto, double ancho, int maxLineas)
+{
+    if (maxLineas <= 0 || texto.isEmpty())
+        return texto;
+    const QString lineas = comoLineas(texto);
+    QTextLayout capa(lineas, f);
+    disponer(capa, std::max(1.0, ancho));
+    if (capa.lineCount() <= maxLineas)
+        return texto;
+    // The lines before the last one stay as they break; the last one takes the rest, elided.
+    const int desde = capa.lineAt(maxLineas - 1).textStart();
+    QString resto = lineas.mid(desde);
+    resto.replace(QChar::LineSeparator, u' ');
+    return texto.left(desde) + QFontMetricsF(f).elidedText(resto, Qt::ElideRight, std::max(1.0, ancho));
+}
+
 QFont fuenteIconos(double px)
 {
     QFont f(kFamiliaIconos);

@@ -119,6 +119,13 @@ QCheckBox:disabled, QRadioButton:disabled { color: %4; }
                   px(rampa::chip.px), QString::number(int(pesoDeCara(rampa::chip.peso))))
              .arg(px(2 * radioChip - 2 * rellenoChipV));
 
+    // Chips whose label speaks in the accent: always (the commissions' percentage) or while selected (the
+    // orders' state filters).
+    s += QStringLiteral(R"(
+QPushButton[tipo="chip"][etiquetaAcento="siempre"], QPushButton[tipo="chip"][etiquetaAcento="marcado"]:checked { color: %1; }
+)")
+             .arg(acento);
+
     s += QStringLiteral(R"(
 QScrollArea { background: transparent; border: none; }
 QScrollArea > QWidget > QWidget#contenidoDesplazable { background: transparent; }

@@ -230,8 +230,9 @@ double Carrito::precio(QStringView clave, const Cliente* cliente) const
 double Carrito::subtotal(const Cliente* cliente) const
 {
     double r = 0;
+    // Line by line in cents, as the order it becomes adds them (Pedido::subtotal).
     for (const auto& [clave, cantidad] : _lineas)
-        r += precio(clave, cliente) * cantidad;
+        r += alCentavo(precio(clave, cliente) * cantidad);
     return r;
 }
 

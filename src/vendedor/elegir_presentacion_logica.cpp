@@ -1,5 +1,7 @@
 #include "vendedor/elegir_presentacion_logica.h"
 
+#include "widgets/numero_logica.h"
+
 #include "data/formato.h"
 #include "data/tasa_vigente.h"
 #include "vendedor/carrito_logica.h"
@@ -21,18 +23,11 @@ EstadoPresentacion estadoInicial(const Producto& producto, bool bulto)
     return e;
 }
 
-double leerCantidad(const QString& texto)
-{
-    QString t = texto;
-    t.replace(u',', u'.');
-    bool ok = false;
-    const double v = t.trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
-}
+double leerCantidad(const QString& texto) { return numero::leer(texto, numero::kCantidad).value_or(0.0); }
 
 QString pasoCantidad(const QString& texto, int delta)
 {
-    return fmtNum(std::clamp(leerCantidad(texto) + delta, 0.0, kCantidadMaxima));
+    return numero::texto(std::clamp(leerCantidad(texto) + delta, 0.0, kCantidadMaxima));
 }
 
 QString etiquetaTalla(const QString& talla, double stock) { return talla + QStringLiteral("  ·  ") + fmtNum(stock); }
@@ -57,6 +52,7 @@ ContenidoPresentacion contenidoPresentacion(const Producto& producto, const Clie
     c.precio = c.presentacion.precio(producto, cliente);
     c.libres = producto.disponible(estado.talla) - (std::isfinite(reservado) ? reservado : 0.0);
     c.cantidad = leerCantidad(estado.cantidad);
+    c.motivoCantidad = numero::motivoLectura(estado.cantidad, numero::kCantidad);
     c.decimales = producto.fraccionable() && !bulto;
 
     const double libresVistos = std::max(0.0, c.libres);
@@ -104,6 +100,8 @@ QString textoLimite(const Producto& producto, const ContenidoPresentacion& c)
 
 std::optional<QString> revisarAgregar(const Producto& producto, const ContenidoPresentacion& c)
 {
+    if (!c.motivoCantidad.isEmpty())
+        return c.motivoCantidad;
     if (!(c.cantidad > 0))
         return QStringLiteral("Escribe la cantidad");
     if (!c.decimales && c.cantidad != std::floor(c.cantidad))

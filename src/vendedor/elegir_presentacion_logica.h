@@ -26,10 +26,11 @@ struct EstadoPresentacion {
 // The first size with stock (none: ""), the pack flag only for a product with a valid pack, "1".
 EstadoPresentacion estadoInicial(const Producto& producto, bool bulto);
 
-// The typed quantity: "," read as ".", a decimal number with a point; text that is not a finite number
-// reads as 0.
+// The typed quantity by the fields' rule (numero::kCantidad: "2,5", "1.000", "0,125");
+// text that does not read is 0, and "Agregar" says why (ContenidoPresentacion::motivoCantidad).
 double leerCantidad(const QString& texto);
-// The field's text after a minus (−1) or plus (+1) button: within 0 … 99999, written with fmtNum.
+// The field's text after a minus (−1) or plus (+1) button: within 0 … 99999, written as the field reads
+// it (numero::texto: "2,5").
 QString pasoCantidad(const QString& texto, int delta);
 
 // "M  ·  4": a size chip's label, with the size's whole stock.
@@ -47,6 +48,8 @@ struct ContenidoPresentacion {
     double precio = 0;
     double libres = 0; // free units of the current size; may be below 0
     double cantidad = 0;
+    // Why the typed quantity does not read ("12.5"), empty when it does or is empty.
+    QString motivoCantidad;
     bool decimales = false;
 
     QString disponible; // "Alcanzan 2 bultos · 30 und disponibles", "Disponible: 3 und en talla M"

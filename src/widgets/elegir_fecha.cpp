@@ -79,12 +79,13 @@ void SelectorFecha::showEvent(QShowEvent* e)
     pintarCalendario();
 }
 
-QCoro::Task<std::optional<QDate>> elegirFecha(QWidget* contexto, QDate inicial, QDate primero, QDate ultimo)
+QCoro::Task<std::optional<QDate>> elegirFecha(QWidget* contexto, QDate inicial, QDate primero, QDate ultimo,
+                                              QString ayuda)
 {
     auto constructor = [inicial, primero, ultimo](Formulario* f) -> QWidget* {
         auto* s = new SelectorFecha(inicial, primero, ultimo);
         QObject::connect(s, &SelectorFecha::elegida, f, [f](const QDate& d) { f->cerrar(d); });
         return s;
     };
-    co_return co_await abrirFormulario<QDate>(contexto, std::move(constructor), QStringLiteral("Seleccionar fecha"));
+    co_return co_await abrirFormulario<QDate>(contexto, std::move(constructor), ayuda);
 }

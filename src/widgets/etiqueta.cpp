@@ -49,6 +49,12 @@ void TextoEtiqueta::setModo(Modo modo)
     _sugerido = _minimo = QSize();
 }
 
+void TextoEtiqueta::setMaximoLineas(int lineas)
+{
+    _maxLineas = std::max(0, lineas);
+    _alturas.clear();
+}
+
 QSizePolicy TextoEtiqueta::politica() const
 {
     QSizePolicy p(QSizePolicy::Preferred, _modo == Modo::ajustar ? QSizePolicy::Preferred : QSizePolicy::Fixed);
@@ -81,6 +87,8 @@ int TextoEtiqueta::alturaLinea() const
 
 QString TextoEtiqueta::textoVisible(int ancho) const
 {
+    if (_modo == Modo::ajustar && _maxLineas > 0)
+        return recortarLineas(_fuente, _texto, std::max(1, ancho), _maxLineas);
     if (_modo != Modo::elidir)
         return _texto;
     return QFontMetricsF(_fuente).elidedText(_texto, Qt::ElideRight, ancho);
@@ -132,7 +140,10 @@ int TextoEtiqueta::heightForWidth(int ancho) const
         return *it;
     if (!_ajustado)
         _ajustado = std::make_unique<TextoAjustado>(_fuente, _texto);
-    const int alto = std::max(alturaLinea(), enPixeles(_ajustado->alto(w)));
+    double natural = _ajustado->alto(w);
+    if (_maxLineas > 0)
+        natural = std::min(natural, _maxLineas * altoLinea(_fuente));
+    const int alto = std::max(alturaLinea(), enPixeles(natural));
     // A layout tries a handful of widths; a label resized by hand through many keeps only the latest.
     if (_alturas.size() >= 32)
         _alturas.clear();
@@ -147,7 +158,7 @@ void TextoEtiqueta::pintar(QPainter& p, const QRectF& r, const TPalette& paleta)
     p.setPen(_color.en(paleta, &TPalette::texto));
     switch (_modo) {
     case Modo::ajustar:
-        pintarAjustado(p, r, _alineacion, _texto);
+        pintarAjustado(p, r, _alineacion, _maxLineas > 0 ? textoVisible(int(r.width())) : _texto);
         break;
     case Modo::elidir:
         pintarLinea(p, r, _alineacion, textoVisible(int(r.width())));
@@ -233,6 +244,13 @@ void TEtiqueta::setModo(Modo modo)
 void TEtiqueta::setAlineacion(Qt::Alignment a)
 {
     _t.setAlineacion(a);
+    update();
+}
+
+void TEtiqueta::setMaximoLineas(int lineas)
+{
+    _t.setMaximoLineas(lineas);
+    updateGeometry();
     update();
 }
 

@@ -35,8 +35,11 @@ public:
     void setModo(Modo modo);
     Modo modo() const { return _modo; }
     void setAlineacion(Qt::Alignment a) { _alineacion = a; }
+    // A wrapped text takes at most this many lines, the last cut with an ellipsis (0: no limit).
+    void setMaximoLineas(int lineas);
+    int maximoLineas() const { return _maxLineas; }
 
-    // The text as shown at `ancho` (elided, or whole).
+    // The text as shown at `ancho` (elided, or whole; a wrapped one cut to its line limit).
     QString textoVisible(int ancho) const;
     // The scale the text is drawn at `ancho` in the shrink mode (1 when it fits).
     double escala(int ancho) const;
@@ -69,6 +72,7 @@ private:
     mutable QHash<int, int> _alturas;
     TColor _color;
     Modo _modo = Modo::ajustar;
+    int _maxLineas = 0;
     Qt::Alignment _alineacion = Qt::AlignLeft | Qt::AlignVCenter;
 };
 
@@ -90,8 +94,9 @@ public:
     void setModo(Modo modo);
     Modo modo() const { return _t.modo(); }
     void setAlineacion(Qt::Alignment a);
+    void setMaximoLineas(int lineas);
 
-    // The text as shown at the current width (elided, or whole).
+    // The text as shown at the current width (elided, or whole; a wrapped one cut to its line limit).
     QString textoVisible() const { return _t.textoVisible(width()); }
     // The scale the text is drawn at in the shrink mode (1 when it fits).
     double escala() const { return _t.escala(width()); }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 // ---- The items' list -------------------------------------------------------------------------------------
 
@@ -109,16 +110,21 @@ int FlujoLayout::colocar(const QRect& r, bool aplicar) const
     };
     QList<Fila> filas;
     int x = 0;
+    bool filaLlena = false;
     for (QLayoutItem* i : visibles()) {
         QSize h = i->sizeHint().expandedTo(i->minimumSize());
-        h.setWidth(std::min(h.width(), std::max(ancho, i->minimumSize().width())));
-        if (filas.isEmpty() || (x > 0 && x + h.width() > ancho)) {
+        // An item that expands sideways (a search in a narrow header) takes a row of its own, whole.
+        const bool llena = i->expandingDirections() & Qt::Horizontal;
+        h.setWidth(llena ? std::max(ancho, i->minimumSize().width())
+                         : std::min(h.width(), std::max(ancho, i->minimumSize().width())));
+        if (filas.isEmpty() || filaLlena || (x > 0 && (llena || x + h.width() > ancho))) {
             filas << Fila{};
             x = 0;
         }
         filas.last().items << qMakePair(i, h);
         filas.last().alto = std::max(filas.last().alto, h.height());
         x += h.width() + _espacioH;
+        filaLlena = llena;
     }
 
     int y = zona.top();
@@ -162,6 +168,12 @@ RejillaLayout::RejillaLayout(double anchoMinimo, double espacio, QWidget* parent
 {
 }
 
+void RejillaLayout::setAltoComun(bool comun)
+{
+    _altoComun = comun;
+    invalidate();
+}
+
 QSize RejillaLayout::minimumSize() const
 {
     const QMargins m = contentsMargins();
@@ -198,20 +210,25 @@ int RejillaLayout::colocar(const QRect& r, bool aplicar) const
         if (inicio > 0)
             y += _espacio;
         const int fin = std::min(n, inicio + columnas);
-        // Each tile keeps its own height, at the top of its row; the row is as tall as its tallest tile.
+        // Each tile keeps its own height, at the top of its row (or takes the row's, when common); the row
+        // is as tall as its tallest tile.
         int alto = 0;
+        std::vector<int> propios;
+        propios.reserve(std::size_t(fin - inicio));
         for (int k = inicio; k < fin; ++k) {
             QLayoutItem* i = v.at(k);
             const int h = i->hasHeightForWidth() ? i->heightForWidth(anchoCelda) : i->sizeHint().height();
-            const int propio = std::max({0, h, i->minimumSize().height()});
-            alto = std::max(alto, propio);
-            if (aplicar) {
+            propios.push_back(std::max({0, h, i->minimumSize().height()}));
+            alto = std::max(alto, propios.back());
+        }
+        if (aplicar)
+            for (int k = inicio; k < fin; ++k) {
                 const double x0 = zona.left() + (k - inicio) * (celda + _espacio);
                 const int izq = int(std::lround(x0));
                 const int der = int(std::lround(x0 + celda));
-                i->setGeometry(QRect(izq, int(std::lround(y)), der - izq, propio));
+                v.at(k)->setGeometry(
+                    QRect(izq, int(std::lround(y)), der - izq, _altoComun ? alto : propios[std::size_t(k - inicio)]));
             }
-        }
         y += alto;
     }
     return int(std::ceil(y - zona.top())) + m.top() + m.bottom();

@@ -31,7 +31,7 @@ protected:
 };
 
 // Items left to right, wrapping into a new row when the next one does not fit; each row's items are
-// centred on the row's height.
+// centred on the row's height. An item that expands sideways takes a whole row of its own.
 class FlujoLayout : public ListaLayout {
 public:
     explicit FlujoLayout(QWidget* parent = nullptr, int espacioH = 10, int espacioV = 10);
@@ -58,10 +58,12 @@ int columnasRejilla(double ancho, double anchoMinimo, int tiles);
 // The width each tile gets with that many columns.
 double anchoCeldaRejilla(double ancho, int columnas, double espacio);
 
-// Rows of equal-width tiles; each tile keeps its own height at the top of its row.
+// Rows of equal-width tiles; each tile keeps its own height at the top of its row, or, with a common
+// height, takes its row's tallest (figure tiles side by side read as one band).
 class RejillaLayout : public ListaLayout {
 public:
     RejillaLayout(double anchoMinimo, double espacio, QWidget* parent = nullptr);
+    void setAltoComun(bool comun);
 
     double anchoMinimo() const { return _anchoMinimo; }
     double espacio() const { return _espacio; }
@@ -77,5 +79,6 @@ private:
 
     double _anchoMinimo;
     double _espacio;
+    bool _altoComun = false;
     mutable int _columnas = 0;
 };

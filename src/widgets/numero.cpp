@@ -58,6 +58,25 @@ QValidator::State ValidadorNumero::validate(QString& texto, int&) const
     return Invalid;
 }
 
+bool camposNumericosLegibles(QWidget* formulario)
+{
+    QLineEdit* primero = nullptr;
+    for (QLineEdit* campo : formulario->findChildren<QLineEdit*>()) {
+        const auto* v = qobject_cast<const ValidadorNumero*>(campo->validator());
+        if (!v || !campo->isEnabled() || !campo->isVisibleTo(formulario))
+            continue;
+        const QString motivo = numero::motivoLectura(campo->text(), v->regla());
+        if (motivo.isEmpty())
+            continue;
+        mostrarRechazo(campo, motivo);
+        if (!primero)
+            primero = campo;
+    }
+    if (primero)
+        primero->setFocus(Qt::OtherFocusReason);
+    return !primero;
+}
+
 void campoNumerico(QLineEdit* campo, numero::Regla regla)
 {
     auto* v = new ValidadorNumero(regla, campo);

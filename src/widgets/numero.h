@@ -27,3 +27,8 @@ private:
 
 // Puts `regla` and the matching keyboard on `campo`.
 void campoNumerico(QLineEdit* campo, numero::Regla regla = numero::kCantidad);
+
+// For a form's save: every shown field under `formulario` that carries the number rule and holds a text
+// the rule does not read ("12.5", "1.23") says why, as a refused key does, and the first of them takes
+// the focus. True when every such field reads (an empty one reads as nothing, for the form to decide).
+bool camposNumericosLegibles(QWidget* formulario);

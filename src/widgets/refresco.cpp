@@ -2,6 +2,7 @@
 
 #include "data/store.h"
 #include "base/reloj_app.h"
+#include "moneda/tasa.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -29,6 +30,8 @@ void Refresco::seguirMinuto(RelojApp& reloj)
 {
     connect(&reloj, &RelojApp::minuto, this, &Refresco::marcar);
 }
+
+void Refresco::seguirTasa(Tasa& tasa) { connect(&tasa, &Tasa::cambio, this, &Refresco::marcar); }
 
 void Refresco::marcar()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 // How a screen follows the data it shows. Each notice of the kinds it follows (and each minute of the
-// app clock, when it follows that) only marks the screen stale; a shown screen recomputes once on the
+// app clock or change of the rate, when it follows those) only marks the screen stale; a shown screen recomputes once on the
 // next turn of the event loop however many notices came in between, and a hidden one not at all
 // until it is shown again, when it recomputes once. The theme's change is not followed here: it only
 // repaints.
@@ -21,6 +21,7 @@
 class QWidget;
 class RelojApp;
 class Store;
+class Tasa;
 
 class PantallaReiniciable {
 public:
@@ -38,6 +39,8 @@ public:
 
     void seguir(Store& store, TiposRegistro tipos);
     void seguirMinuto(RelojApp& reloj);
+    // The rate's changes (a new rate, the bolívar switch): a debt in bolívares owes what the rate says.
+    void seguirTasa(Tasa& tasa);
 
     // Stale: recomputed on the next turn while shown, or when shown again.
     void marcar();

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 
 // ---- Buttons ---------------------------------------------------------------------------------------------
 
@@ -55,6 +56,14 @@ QPushButton* botonChip(const QString& texto, bool marcado, QWidget* parent)
     b->setCheckable(true);
     b->setChecked(marcado);
     return b;
+}
+
+void etiquetaChipEnAcento(QPushButton* chip, bool soloMarcado)
+{
+    chip->setProperty("etiquetaAcento", soloMarcado ? QStringLiteral("marcado") : QStringLiteral("siempre"));
+    // A chip already shown has its style from before the property.
+    chip->style()->unpolish(chip);
+    chip->style()->polish(chip);
 }
 
 void enPeligro(QPushButton* b)

@@ -24,11 +24,25 @@ constexpr TPar kParesIniciales[] = {
     {&TPalette::info, &TPalette::infoSuave},
 };
 
-QString primerCaracter(const QString& palabra)
+// The first letter or digit of `palabra`, with the marks that go with it (a decomposed "Ñ"); empty when
+// it has none (a quote, a dash): a name in quotes still gives its letters.
+QString primeraLetra(const QString& palabra)
 {
     QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, palabra);
-    const qsizetype fin = f.toNextBoundary();
-    return palabra.left(fin > 0 ? fin : 1);
+    qsizetype desde = 0;
+    while (desde < palabra.size()) {
+        qsizetype fin = f.toNextBoundary();
+        if (fin <= desde)
+            fin = desde + 1;
+        const QChar a = palabra.at(desde);
+        const char32_t c = a.isHighSurrogate() && desde + 1 < palabra.size()
+            ? QChar::surrogateToUcs4(a, palabra.at(desde + 1))
+            : char32_t(a.unicode());
+        if (QChar::isLetterOrNumber(c))
+            return palabra.mid(desde, fin - desde);
+        desde = fin;
+    }
+    return {};
 }
 
 } // namespace
@@ -65,8 +79,17 @@ QString letrasIniciales(const QString& nombre)
     static const QRegularExpression blancos(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
     const QStringList palabras = nombre.trimmed().split(blancos, Qt::SkipEmptyParts);
     QString r;
-    for (qsizetype i = 0; i < std::min<qsizetype>(2, palabras.size()); ++i)
-        r += primerCaracter(palabras.at(i)).toUpper();
+    int letras = 0;
+    for (qsizetype i = 0; i < palabras.size() && letras < 2; ++i) {
+        const QString l = primeraLetra(palabras.at(i));
+        if (l.isEmpty())
+            continue;
+        r += l.toUpper();
+        ++letras;
+    }
+    // A name of signs only still shows something.
+    if (r.isEmpty() && !palabras.isEmpty())
+        return QStringLiteral("?");
     return r;
 }
 

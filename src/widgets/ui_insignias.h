@@ -23,7 +23,8 @@ TPar colorMargen(double porcentaje);
 // "18%": the value without decimals, halves away from zero.
 QString textoPorcentaje(double porcentaje);
 
-// Up to two letters: the first character of each of the first two words, upper-cased ("sol de oro" → "SD").
+// Up to two letters: the first letter or digit of each of the first two words that have one, upper-cased
+// ("sol de oro" → "SD", "\"La Fe\" C.A." → "LF"); "?" for a name of signs only.
 QString letrasIniciales(const QString& nombre);
 // Which of the five state pairs a name is drawn in; the same name always gives the same pair.
 int indiceColorIniciales(const QString& nombre);

@@ -7,6 +7,7 @@
 
 #include <QTest>
 
+#include <cmath>
 #include <limits>
 
 Q_DECLARE_METATYPE(FechaHora)
@@ -26,7 +27,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("texto");
         QTest::newRow("cero") << 0.0 << true << "$0,00";
         QTest::newRow("menos cero") << -0.0 << true << "$0,00";
-        QTest::newRow("signo antes de redondear") << -0.001 << true << menos + "$0,00";
+        // No amount shown is "−0": a negative that rounds to nothing has no sign.
+        QTest::newRow("negativo que redondea a cero") << -0.001 << true << "$0,00";
+        QTest::newRow("negativo de medio centavo") << -0.005 << true << menos + "$0,01";
+        QTest::newRow("sin decimales, negativo que redondea a cero") << -0.4 << false << "$0";
         QTest::newRow("miles") << 1234.5 << true << "$1.234,50";
         QTest::newRow("miles negativo") << -1234.5 << true << menos + "$1.234,50";
         QTest::newRow("cien") << 100.0 << true << "$100,00";
@@ -40,6 +44,31 @@ private Q_SLOTS:
         QTest::newRow("no finito") << std::numeric_limits<double>::quiet_NaN() << true << QString::fromUtf8("$—");
         QTest::newRow("2^53 centavos") << 90071992547409.92 << true << "$90.071.992.547.409,92";
         QTest::newRow("1e22") << 1e22 << false << "$10.000.000.000.000.000.000.000";
+    }
+
+    // The cent a total adds is the one fmtMoney shows, on the value the double really holds.
+    void alCentavo_data()
+    {
+        QTest::addColumn<double>("monto");
+        QTest::addColumn<double>("centavo");
+        QTest::newRow("cero") << 0.0 << 0.0;
+        QTest::newRow("mitad exacta") << 0.125 << 0.13;
+        QTest::newRow("bajo la mitad en binario") << 1.005 << 1.0;
+        QTest::newRow("2.675") << 2.675 << 2.67;
+        QTest::newRow("producto que cae en la mitad") << 12345678.905 << 12345678.9;
+        QTest::newRow("negativo, mitad exacta") << -2.125 << -2.13;
+        QTest::newRow("negativo casi cero") << -0.004 << 0.0;
+        QTest::newRow("fracción de bolívares") << 100.006 << 100.01;
+        QTest::newRow("enorme") << 1e300 << 1e300;
+    }
+    void alCentavo()
+    {
+        QFETCH(double, monto);
+        QFETCH(double, centavo);
+        const double r = ::alCentavo(monto);
+        QCOMPARE(r, centavo);
+        QVERIFY(!std::signbit(r) || r != 0);
+        QCOMPARE(fmtMoney(r), fmtMoney(monto));
     }
 
     // Any finite value a file may hold gives all its digits, never an overflow text.

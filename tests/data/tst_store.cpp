@@ -1163,9 +1163,12 @@ private Q_SLOTS:
         QTest::newRow("todo y saldo a favor")
             << "o30@1 d20v5" << 0.0 << 0.0 << 60.0
             << "Orden #1001 cobrada · Deuda \"D1\" cobrada · Saldo a favor $10,00" << 10.0;
-        QTest::newRow("dentro de la tolerancia") << "o29.997@1" << 0.0 << 0.0 << 29.994 << "Orden #1001 cobrada" << 0.0;
+        // An order is charged in cents (its lines rounded as shown): the payment comes within 0.004 of it.
+        QTest::newRow("dentro de la tolerancia") << "o30@1" << 0.0 << 0.0 << 29.997 << "Orden #1001 cobrada" << 0.0;
         QTest::newRow("fuera de la tolerancia")
-            << "o29.999@1" << 0.0 << 0.0 << 29.994 << "Orden #1001: abonó $29,99" << 0.0;
+            << "o30@1" << 0.0 << 0.0 << 29.994 << "Orden #1001: abonó $29,99" << 0.0;
+        QTest::newRow("línea de fracción de centavo")
+            << "o29.997@1" << 0.0 << 0.0 << 30.0 << "Orden #1001 cobrada" << 0.0;
         QTest::newRow("resto mínimo no queda a favor")
             << "o30@1" << 0.0 << 0.0 << 30.003 << "Orden #1001 cobrada" << 0.0;
         QTest::newRow("usa el saldo a favor") << "o30@1" << 5.0 << 0.0 << 25.0 << "Orden #1001 cobrada" << 0.0;

@@ -809,6 +809,31 @@ private Q_SLOTS:
                 QVERIFY2(w.caja.left() >= 35 && w.caja.right() <= 612 - 35 - 66 - 66 - 76, qPrintable(w.texto));
     }
 
+    // The date column holds a two-digit day and the widest month on one line.
+    void estadoFechaEnUnaLinea()
+    {
+        Store s(Store::Semilla::ninguna);
+        Cliente c{.id = QStringLiteral("c1"), .nombre = QStringLiteral("Ana")};
+        for (int mes = 1; mes <= 12; ++mes)
+            s.abonos.push_back(std::make_shared<Abono>(Abono{.id = QString::number(mes), .cliente = c.id, .monto = 1,
+                                                             .fecha = FechaHora::local(2024, mes, 28, 9),
+                                                             .metodo = QStringLiteral("Efectivo")}));
+        const QString ruta = guardar(QStringLiteral("estado-fechas"), generarEstadoCuenta(c, s, negocio(), kAhora));
+        const auto ps = palabras(ruta);
+        int filas = 0;
+        for (std::size_t i = 0; i + 2 < ps.size(); ++i) {
+            // The table's first column, not the letterhead's "Desde el 28 ene 2024" at the right.
+            if (ps[i].texto != u"28" || ps[i].caja.left() > 100)
+                continue;
+            ++filas;
+            // The day, the month and the year stand on one baseline.
+            QVERIFY2(std::abs(ps[i + 1].caja.top() - ps[i].caja.top()) < 1 && std::abs(ps[i + 2].caja.top() - ps[i].caja.top()) < 1,
+                     qPrintable(ps[i].texto + u' ' + ps[i + 1].texto + u' ' + ps[i + 2].texto));
+            QCOMPARE(ps[i + 2].texto, QStringLiteral("2024"));
+        }
+        QCOMPARE(filas, 12);
+    }
+
     // ---- Catalogue -------------------------------------------------------------------------------
 
     void catalogo()

@@ -203,6 +203,29 @@ private Q_SLOTS:
         }
     }
 
+    // The left axis writes amounts as the app does: points between thousands, a decimal comma.
+    void etiquetaVertical_data()
+    {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<double>("paso");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("cero de un negocio vacío") << 0.0 << 0.25 << "$0,00";
+        QTest::newRow("un cuarto") << 0.75 << 0.25 << "$0,75";
+        QTest::newRow("tope vacío") << 1.0 << 0.25 << "$1,00";
+        QTest::newRow("cientos") << 850.0 << 100.0 << "$850";
+        QTest::newRow("casi mil") << 999.6 << 250.0 << "$1.000";
+        QTest::newRow("mil") << 1000.0 << 250.0 << "$1,0k";
+        QTest::newRow("miles") << 2345.0 << 500.0 << "$2,3k";
+        QTest::newRow("millones") << 2602900.0 << 650000.0 << "$2.602,9k";
+        QTest::newRow("negativo") << -3.0 << 1.0 << "$0";
+    }
+    void etiquetaVertical()
+    {
+        QFETCH(double, valor);
+        QFETCH(double, paso);
+        QTEST(graficos::etiquetaVertical(valor, paso), "texto");
+    }
+
     void globo_data()
     {
         QTest::addColumn<QPointF>("punta");

@@ -359,6 +359,7 @@ private Q_SLOTS:
         QTest::newRow("negativo") << -2.0 << "\u2212Bs 2,00";
         QTest::newRow("cero") << 0.0 << "Bs 0,00";
         QTest::newRow("cero negativo") << -0.0 << "Bs 0,00";
+        QTest::newRow("negativo que redondea a cero") << -0.001 << "Bs 0,00";
         QTest::newRow("millones") << 1234567.891 << "Bs 1.234.567,89";
         QTest::newRow("mitad hacia arriba") << 0.125 << "Bs 0,13";
         QTest::newRow("redondeo que agrega un grupo") << 999.999 << "Bs 1.000,00";

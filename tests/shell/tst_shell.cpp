@@ -9,6 +9,7 @@
 #include "servicios_prueba.h"
 #include "vistas_prueba.h"
 #include "volcado.h"
+#include "screens/agenda/agenda_screen.h"
 #include "screens/alertas/alertas_screen.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "screens/movimientos/movimientos_screen.h"
@@ -604,6 +605,42 @@ private Q_SLOTS:
         QCOMPARE(proveedores->buscador()->text(), QString());
         irA(QStringLiteral("Movimientos"));
         QVERIFY(!movimientos->segmentos()->valor().isValid());
+
+        // The agenda opens on today's week, whatever week was picked on the last visit.
+        irA(QStringLiteral("Agenda"));
+        auto* agenda = qobject_cast<AgendaScreen*>(shell.pantallaActual());
+        QVERIFY(agenda);
+        const FechaHora hoy = agenda->dia();
+        agenda->semanaSiguiente();
+        agenda->semanaSiguiente();
+        QVERIFY(agenda->dia() != hoy);
+        irA(QStringLiteral("Inicio"));
+        irA(QStringLiteral("Agenda"));
+        QCOMPARE(shell.pantallaActual(), agenda);
+        QCOMPARE(agenda->dia(), hoy);
+        QCOMPARE(agenda->tituloDia()->texto(), QStringLiteral("Hoy"));
+    }
+
+    // Every section is as wide as the others: the board, whose columns scroll by themselves, keeps the
+    // room the other sections' scroll bar takes, so its header ends where theirs does.
+    void tableroTanAnchoComoLasDemas()
+    {
+        Negocio n;
+        for (int i = 0; i < 40; ++i)
+            n.store.pedidos.push_back(pedido(qPrintable(QStringLiteral("x%1").arg(i)), 100 + i, EstadoPedido::nuevo));
+        AdminShell shell(n.servicios());
+        shell.resize(1280, 800);
+        shell.show();
+        auto derecha = [&shell] {
+            auto* h = shell.pantallaActual()->findChild<PageHeader*>();
+            return h->mapTo(&shell, QPoint(h->width(), 0)).x();
+        };
+        irA(QStringLiteral("Órdenes"));
+        QCoreApplication::processEvents();
+        const int ordenes = derecha();
+        irA(QStringLiteral("Tablero"));
+        QCoreApplication::processEvents();
+        QCOMPARE(derecha(), ordenes);
     }
 
     // Switching again, or closing the shell, while a screen is still fading in.

@@ -342,12 +342,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("delta");
         QTest::addColumn<QString>("resultado");
         QTest::newRow("menos en cero") << "0" << -1 << "0";
-        QTest::newRow("mas en el tope") << "99999" << 1 << "99999";
-        QTest::newRow("sobre el tope baja al tope") << "250000" << 1 << "99999";
-        QTest::newRow("coma decimal") << "1,5" << 1 << "2.50";
+        QTest::newRow("mas en el tope") << "99999" << 1 << "99.999";
+        QTest::newRow("sobre el tope baja al tope") << "250000" << 1 << "99.999";
+        QTest::newRow("coma decimal") << "1,5" << 1 << "2,5";
+        QTest::newRow("punto de miles") << "1.000" << 1 << "1.001";
         QTest::newRow("texto vale cero") << "abc" << 1 << "1";
         QTest::newRow("infinito vale cero") << "inf" << 1 << "1";
-        QTest::newRow("negativo sube") << "-3" << 1 << "0";
+        QTest::newRow("negativo vale cero") << "-3" << 1 << "1";
         QTest::newRow("vacio baja a cero") << "" << -1 << "0";
     }
     void pasosDeCantidad()
@@ -368,16 +369,21 @@ private Q_SLOTS:
         QTest::addColumn<bool>("conTasa");
         QTest::addColumn<QString>("mensaje"); // empty: accepted
         QTest::newRow("vacio") << "p6" << "-" << false << "" << 0.0 << true << "Escribe la cantidad";
-        QTest::newRow("letras") << "p6" << "-" << false << "abc" << 0.0 << true << "Escribe la cantidad";
+        QTest::newRow("letras") << "p6" << "-" << false << "abc" << 0.0 << true << "Solo números";
         QTest::newRow("cero") << "p6" << "-" << false << "0" << 0.0 << true << "Escribe la cantidad";
-        QTest::newRow("negativo") << "p6" << "-" << false << "-2" << 0.0 << true << "Escribe la cantidad";
-        QTest::newRow("infinito") << "p6" << "-" << false << "inf" << 0.0 << true << "Escribe la cantidad";
-        QTest::newRow("nan") << "p6" << "-" << false << "nan" << 0.0 << true << "Escribe la cantidad";
-        QTest::newRow("desborde") << "p6" << "-" << false << "1e400" << 0.0 << true << "Escribe la cantidad";
+        QTest::newRow("negativo") << "p6" << "-" << false << "-2" << 0.0 << true << "No puede ser negativo";
+        QTest::newRow("infinito") << "p6" << "-" << false << "inf" << 0.0 << true << "Solo números";
+        QTest::newRow("nan") << "p6" << "-" << false << "nan" << 0.0 << true << "Solo números";
+        QTest::newRow("desborde") << "p6" << "-" << false << "1e400" << 0.0 << true << "Solo números";
+        // As the shop writes numbers: a point between thousands, the decimals after a comma.
+        QTest::newRow("punto decimal") << "p3" << "-" << false << "1.5" << 0.0 << true
+                                       << "Usa el punto para los miles (9.000) y la coma para los decimales (12,5)";
+        QTest::newRow("gramos") << "p3" << "-" << false << "0,125" << 0.0 << true << "";
+        QTest::newRow("cuatro decimales") << "p3" << "-" << false << "0,1255" << 0.0 << true << "Máximo 3 decimales";
         QTest::newRow("entero en und") << "p6" << "-" << false << "3" << 0.0 << true << "";
         QTest::newRow("coma en und") << "p6" << "-" << false << "1,5" << 0.0 << true << "Solo cantidades enteras";
         QTest::newRow("coma en kg") << "p3" << "-" << false << "1,5" << 0.0 << true << "";
-        QTest::newRow("fraccion de bulto") << "p3" << "-" << true << "0.5" << 0.0 << true << "Solo cantidades enteras";
+        QTest::newRow("fraccion de bulto") << "p3" << "-" << true << "0,5" << 0.0 << true << "Solo cantidades enteras";
         QTest::newRow("sin talla con stock") << "p2" << "" << false << "1" << 0.0 << true << "Elige la talla";
         QTest::newRow("sobre el stock") << "p6" << "-" << false << "4" << 0.0 << true << "Solo hay 3 und";
         QTest::newRow("sobre lo libre") << "p6" << "-" << false << "2" << 2.0 << true << "Solo hay 1 und";
@@ -387,8 +393,8 @@ private Q_SLOTS:
         QTest::newRow("un bulto libre") << "p1" << "-" << true << "2" << 13.0 << true << "Solo alcanzan 1 bulto";
         QTest::newRow("bultos sin libres") << "p1" << "-" << true << "1" << 30.0 << true << "Solo alcanzan 0 bultos";
         QTest::newRow("bulto justo") << "p1" << "-" << true << "1" << 13.0 << true << "";
-        QTest::newRow("kilos de mas") << "p3" << "-" << false << "2.6" << 0.0 << true << "Solo hay 2.50 kg";
-        QTest::newRow("medio nanotramo") << "p3" << "-" << false << "2.5000000005" << 0.0 << true << "";
+        QTest::newRow("kilos de mas") << "p3" << "-" << false << "2,6" << 0.0 << true << "Solo hay 2.50 kg";
+        QTest::newRow("medio nanotramo") << "p3" << "-" << false << "2,5" << 5e-10 << true << "";
         QTest::newRow("talla de mas") << "p2" << "-" << false << "4" << 0.0 << true << "Solo hay 3 und";
         QTest::newRow("bolivares sin tasa") << "p4" << "-" << false << "1" << 0.0 << false
                                             << "Falta la tasa del día para el precio en bolívares";
@@ -619,12 +625,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("pegado");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("no es numero") << "muchos" << "Escribe la cantidad";
-        QTest::newRow("infinito") << "Infinity" << "Escribe la cantidad";
-        QTest::newRow("desborde") << "1e999" << "Escribe la cantidad";
-        QTest::newRow("negativo") << "-4" << "Escribe la cantidad";
+        // What is pasted and is no quantity says why.
+        QTest::newRow("no es numero") << "muchos" << "Solo números";
+        QTest::newRow("infinito") << "Infinity" << "Solo números";
+        QTest::newRow("desborde") << "1e999" << "Solo números";
+        QTest::newRow("negativo") << "-4" << "No puede ser negativo";
         QTest::newRow("sobre el stock") << "2,75" << "Solo hay 2.50 kg";
-        QTest::newRow("enorme") << "123456789012" << "Solo hay 2.50 kg";
+        QTest::newRow("enorme") << "123456789012" << "Máximo 9 cifras";
     }
     void cantidadPegadaSeSostiene()
     {

@@ -137,7 +137,7 @@ private Q_SLOTS:
         QCOMPARE(b.textoGlobo(), QString());
     }
 
-    // The left labels' column keeps its 44 unless a label needs more: "$2602.9k" is never cut.
+    // The left labels' column keeps its 44 unless a label needs more: "$2.602,9k" is never cut.
     void ejeQueCabe_data()
     {
         QTest::addColumn<double>("mayor");

@@ -16,6 +16,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <optional>
+
 namespace {
 
 // A column with a label above and one below the bolívar line, to see whether the line takes room.
@@ -151,7 +154,18 @@ private Q_SLOTS:
         QTest::addColumn<double>("valor"); // -1: no number
         QTest::newRow("entero") << "12" << false << "" << 12.0;
         QTest::newRow("coma") << "2,5" << false << "" << 2.5;
-        QTest::newRow("punto") << "2.5" << false << "" << 2.5;
+        // The shop's way: a point stands between thousands, the comma before the decimals.
+        QTest::newRow("miles") << "9.000" << false << "" << 9000.0;
+        QTest::newRow("miles y decimales") << "1.234,5" << false << "" << 1234.5;
+        QTest::newRow("millones") << "12.345.678" << false << "" << 12345678.0;
+        QTest::newRow("punto decimal: no es un número") << "2.5" << false << "" << -1.0;
+        QTest::newRow("miles a medio escribir") << "1.23" << false << "" << -1.0;
+        QTest::newRow("punto tras cuatro cifras") << "1234.5" << false << "" << -1.0;
+        QTest::newRow("grupo de cuatro") << "1.2345" << false << "" << -1.0;
+        QTest::newRow("punto al principio") << ".5" << false << "" << -1.0;
+        QTest::newRow("punto tras la coma")
+            << "1,2.3" << false << "Usa el punto para los miles (9.000) y la coma para los decimales (12,5)" << -1.0;
+        QTest::newRow("dias con miles") << "1.000" << true << "" << 1000.0;
         QTest::newRow("coma al final") << "3," << false << "" << 3.0;
         QTest::newRow("sin entero") << ",5" << false << "" << 0.5;
         QTest::newRow("blancos") << " 4 " << false << "" << 4.0;
@@ -162,10 +176,12 @@ private Q_SLOTS:
         QTest::newRow("exponente") << "1e5" << false << "Solo números" << -1.0;
         QTest::newRow("inf") << "inf" << false << "Solo números" << -1.0;
         QTest::newRow("dos comas") << "1,2,3" << false << "Una sola coma decimal" << -1.0;
-        QTest::newRow("miles") << "1.000,5" << false << "Una sola coma decimal" << -1.0;
+        QTest::newRow("miles con coma") << "1.000,5" << false << "" << 1000.5;
+        QTest::newRow("10 cifras con puntos") << "9.999.999.999" << false << "Máximo 9 cifras" << -1.0;
         QTest::newRow("14 cifras") << "12345678901234" << false << "Máximo 9 cifras" << -1.0;
         QTest::newRow("9 cifras") << "999999999" << false << "" << 999999999.0;
-        QTest::newRow("tres decimales") << "1,255" << false << "Máximo 2 decimales" << -1.0;
+        QTest::newRow("tres decimales") << "1,255" << false << "" << 1.255;
+        QTest::newRow("cuatro decimales") << "1,2555" << false << "Máximo 3 decimales" << -1.0;
         QTest::newRow("dias") << "30" << true << "" << 30.0;
         QTest::newRow("dias negativos") << "-30" << true << "No puede ser negativo" << -1.0;
         QTest::newRow("dias con coma") << "7,5" << true << "Solo números enteros" << -1.0;
@@ -180,6 +196,76 @@ private Q_SLOTS:
         QTEST(numero::motivoRechazo(texto, regla), "motivo");
         const std::optional<double> leido = numero::leer(texto, regla);
         QCOMPARE(leido.value_or(-1.0), valor);
+    }
+
+    // Why a typed-out text is not a number, as a form says it at its save.
+    void motivoLectura_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("motivo");
+        const QString miles = QStringLiteral("Usa el punto para los miles (9.000) y la coma para los decimales (12,5)");
+        QTest::newRow("vacío") << "" << "";
+        QTest::newRow("número") << "1.234,5" << "";
+        QTest::newRow("punto decimal") << "12.5" << miles;
+        QTest::newRow("miles incompletos") << "1.23" << miles;
+        QTest::newRow("letras") << "abc" << "Solo números";
+        QTest::newRow("solo una coma") << "," << "Escribe un número";
+        QTest::newRow("cuatro decimales") << "0,1255" << "Máximo 3 decimales";
+    }
+    void motivoLectura()
+    {
+        QFETCH(QString, texto);
+        QTEST(numero::motivoLectura(texto, numero::kCantidad), "motivo");
+    }
+
+    // A field's first text, which the rule reads back as the same value.
+    void textoDeCampo_data()
+    {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("cero") << 0.0 << "0";
+        QTest::newRow("menos cero") << -0.0 << "0";
+        QTest::newRow("entero") << 25.0 << "25";
+        QTest::newRow("miles") << 9000.0 << "9.000";
+        QTest::newRow("millón") << 1000000.0 << "1.000.000";
+        QTest::newRow("media") << 12.5 << "12,5";
+        QTest::newRow("miles y decimales") << 1234.5 << "1.234,5";
+        QTest::newRow("milésima") << 0.001 << "0,001";
+        QTest::newRow("negativo") << -3.25 << "-3,25";
+        QTest::newRow("cola binaria") << 0.1 + 0.2 << "0,3";
+        QTest::newRow("no finito") << qQNaN() << "";
+    }
+    void textoDeCampo()
+    {
+        QFETCH(double, valor);
+        QFETCH(QString, texto);
+        QCOMPARE(numero::texto(valor), texto);
+        if (std::isfinite(valor) && QTest::currentDataTag() != QLatin1String("cola binaria"))
+            QCOMPARE(numero::leer(texto, numero::Regla{.signo = true}), std::optional<double>(valor == 0 ? 0.0 : valor));
+    }
+
+    // Money is typed as a cash register takes it, whatever the keys: digits fill the cents from the
+    // right and every other key is left out, so the field always shows the amount it holds in the shop's
+    // writing. The same field serves salaries, prices, payments, debts, expenses and shipping.
+    void montoTecleado_data()
+    {
+        QTest::addColumn<QString>("teclas");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("monto");
+        QTest::newRow("9.000") << "9.000" << "90,00" << 90.0;
+        QTest::newRow("12,5") << "12,5" << "1,25" << 1.25;
+        QTest::newRow("1.234,5") << "1.234,5" << "123,45" << 123.45;
+        QTest::newRow("900000") << "900000" << "9.000,00" << 9000.0;
+        QTest::newRow("abc") << "abc" << "0,00" << 0.0;
+        QTest::newRow("vacío") << "" << "0,00" << 0.0;
+    }
+    void montoTecleado()
+    {
+        QFETCH(QString, teclas);
+        CampoMonto campo(0, QStringLiteral("$ "));
+        QTest::keyClicks(&campo, teclas);
+        QTEST(campo.text(), "texto");
+        QTEST(campo.monto(), "monto");
     }
 
     // Typed into a labelled field: the refused keys never enter, the reason shows under the field and

@@ -308,8 +308,14 @@ private Q_SLOTS:
         QTest::newRow("solo espacios") << "   " << "";
         QTest::newRow("acentos") << QString::fromUtf8("ángel ñañez") << QString::fromUtf8("ÁÑ");
         QTest::newRow("acento combinado") << QString::fromUtf8("e\u0301rika lo") << QString::fromUtf8("E\u0301L");
-        QTest::newRow("emoji") << QString::fromUtf8("\U0001F600 feliz") << QString::fromUtf8("\U0001F600F");
+        // Initials come from letters and digits: a sign before the name, or a word of signs, gives none.
+        QTest::newRow("emoji") << QString::fromUtf8("\U0001F600 feliz") << "F";
         QTest::newRow("tabulador") << "ana\tmaria" << "AM";
+        QTest::newRow("comillas al principio") << "\"Abasto\" La Fe" << "AL";
+        QTest::newRow("comillas en la segunda") << "Abasto \"La Fe\"" << "AL";
+        QTest::newRow("palabra de signos") << "Bodega - Centro" << "BC";
+        QTest::newRow("cifras") << "7 Hermanos" << "7H";
+        QTest::newRow("solo signos") << "***" << "?";
     }
 
     void letrasDeIniciales()

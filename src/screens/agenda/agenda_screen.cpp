@@ -326,6 +326,8 @@ void AgendaScreen::setDia(const FechaHora& dia)
     recalcular();
 }
 
+void AgendaScreen::reiniciar() { setDia(FechaHora::ahora()); }
+
 void AgendaScreen::semanaAnterior() { setDia(agenda::masDias(_dia, -7)); }
 void AgendaScreen::semanaSiguiente() { setDia(agenda::masDias(_dia, 7)); }
 

@@ -4,6 +4,7 @@
 // the task form.
 
 #include "screens/agenda/agenda_logica.h"
+#include "widgets/refresco.h"
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -18,7 +19,6 @@ class EmptyState;
 class PageHeader;
 class QVariantAnimation;
 class QVBoxLayout;
-class Refresco;
 class RelojApp;
 class Store;
 class TCard;
@@ -65,10 +65,13 @@ private:
     QAbstractButton* _eliminar = nullptr;
 };
 
-class AgendaScreen : public QWidget {
+class AgendaScreen : public QWidget, public PantallaReiniciable {
     Q_OBJECT
 public:
     AgendaScreen(Store& store, RelojApp& reloj, QWidget* parent = nullptr);
+
+    // Coming back to the section opens on today, whatever week was picked before.
+    void reiniciar() override;
 
     PageHeader* encabezado() const { return _encabezado; }
     Refresco* refresco() const { return _refresco; }

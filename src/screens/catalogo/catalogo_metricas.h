@@ -25,6 +25,8 @@ inline constexpr double insignia = 20;
 inline constexpr double entrePrecioYControl = 6;
 // Room the list leaves under its last row for the cart bar.
 inline constexpr int bajoLista = 110;
+// Between the header, the search, the chips and the cards.
+inline constexpr int entreBloques = 14;
 
 // The cart bar.
 inline constexpr int anchoMaximoBarra = 520;

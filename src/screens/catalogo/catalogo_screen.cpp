@@ -16,6 +16,7 @@
 #include "widgets/ui.h"
 
 #include <QHBoxLayout>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -26,6 +27,7 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -47,6 +49,8 @@ ListaCatalogo::ListaCatalogo(CatalogoDelegate* delegate, QWidget* parent) : QLis
     setSpacing(0);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The screen's one bar scrolls the header and the cards together; this one only follows it.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalScrollBar()->setSingleStep(24);
     setSelectionMode(QAbstractItemView::NoSelection);
@@ -81,10 +85,9 @@ bool ListaCatalogo::viewportEvent(QEvent* e)
 
 void ListaCatalogo::ajustarRejilla()
 {
-    // The width the view wraps its cells in: the whole viewport less the scroll bar's extent, whether the
-    // bar shows or not, so the columns do not reflow when it comes.
-    const int ancho = maximumViewportSize().width()
-                      - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    // The width the view wraps its cells in: the whole viewport (the screen keeps the room of its scroll
+    // bar beside the view whether the bar shows or not, so the columns do not reflow when it comes).
+    const int ancho = maximumViewportSize().width();
     _delegate->setAncho(ancho);
     if (gridSize() != _delegate->celda())
         setGridSize(_delegate->celda());
@@ -174,20 +177,24 @@ CatalogoScreen::CatalogoScreen(ServiciosShell servicios, Carrito& carrito, QWidg
     , _carrito(carrito)
 {
     setObjectName(QStringLiteral("catalogoScreen"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(14);
+    // The header, the search and the chips go up with the cards as one list: pinned, they would keep a
+    // third of a narrow window.
+    _cabecera = new QWidget(this);
+    _cabecera->setObjectName(QStringLiteral("cabeceraCatalogo"));
+    auto* col = new QVBoxLayout(_cabecera);
+    col->setContentsMargins(0, 0, 0, m::entreBloques);
+    col->setSpacing(m::entreBloques);
 
-    _pdf = botonContorno(QStringLiteral("Catálogo PDF"), this, QStringLiteral("picture_as_pdf"));
+    _pdf = botonContorno(QStringLiteral("Catálogo PDF"), _cabecera, QStringLiteral("picture_as_pdf"));
     _pdf->setObjectName(QStringLiteral("catalogoPdf"));
     connect(_pdf, &QPushButton::clicked, this, &CatalogoScreen::catalogoPdf);
-    _encabezado = new PageHeader(QStringLiteral("Catálogo"), QString(), {_pdf}, this);
+    _encabezado = new PageHeader(QStringLiteral("Catálogo"), QString(), {_pdf}, _cabecera);
     col->addWidget(_encabezado);
 
-    _buscador = new SearchBox(QStringLiteral("Buscar producto o código…"), {}, this);
+    _buscador = new SearchBox(QStringLiteral("Buscar producto o código…"), {}, _cabecera);
     col->addWidget(_buscador);
 
-    _chips = new FilaChips(QStringLiteral("chipsCategoria"), this);
+    _chips = new FilaChips(QStringLiteral("chipsCategoria"), _cabecera);
     col->addWidget(_chips);
 
     _modelo = new CatalogoModel(_servicios.store, this);
@@ -208,7 +215,21 @@ CatalogoScreen::CatalogoScreen(ServiciosShell servicios, Carrito& carrito, QWidg
     _lista = new ListaCatalogo(_delegate, _pila);
     _lista->setModel(_filtro);
     _pila->addWidget(_lista);
-    col->addWidget(_pila, 1);
+
+    _desplazador = new QScrollBar(Qt::Vertical, this);
+    _desplazador->setObjectName(QStringLiteral("desplazadorCatalogo"));
+    _desplazador->setSingleStep(24);
+    connect(_desplazador, &QScrollBar::valueChanged, this, &CatalogoScreen::desplazarA);
+    // The cards scrolled from inside (a card brought into view) take the header out of sight with them.
+    QScrollBar* propia = _lista->verticalScrollBar();
+    connect(propia, &QScrollBar::valueChanged, this, [this](int s) {
+        if (_desplazando)
+            return;
+        _desplazador->setValue(s > 0 ? _altoCabecera + s : std::min(_desplazador->value(), _altoCabecera));
+    });
+    connect(propia, &QScrollBar::rangeChanged, this, [this] { disponer(); });
+    connect(_pila, &QStackedWidget::currentChanged, this, [this] { disponer(); });
+    _lista->viewport()->installEventFilter(this);
 
     _barra = new BarraCarrito(_carrito, this);
     _barra->hide();
@@ -244,6 +265,7 @@ void CatalogoScreen::recalcular()
     _encabezado->setSubtitulo(catalogo::subtitulo(_carrito.cliente.get(), _filtro->rowCount()));
     rehacerChips();
     _pila->setCurrentIndex(muestraVacio() ? 0 : 1);
+    disponer();
 }
 
 void CatalogoScreen::alCambiarCarrito()
@@ -251,6 +273,7 @@ void CatalogoScreen::alCambiarCarrito()
     _encabezado->setSubtitulo(catalogo::subtitulo(_carrito.cliente.get(), _filtro->rowCount()));
     _barra->setVisible(!_carrito.vacio());
     _lista->setMargenInferior(_carrito.vacio() ? 0 : m::bajoLista);
+    disponer();
     colocarBarra();
     _barra->update();
     repintarTarjetasCambiadas();
@@ -305,7 +328,59 @@ void CatalogoScreen::colocarBarra()
 void CatalogoScreen::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
+    disponer();
     colocarBarra();
+}
+
+void CatalogoScreen::disponer()
+{
+    const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, _desplazador);
+    const int ancho = std::max(0, width() - barra);
+    const int alto = height();
+    _altoCabecera = _cabecera->hasHeightForWidth() ? _cabecera->heightForWidth(ancho) : _cabecera->sizeHint().height();
+    // What lies under the header: the cards (with the room kept for the cart bar) or the empty card. The
+    // whole list scrolls as far as its foot reaches the window's.
+    int rango = 0;
+    if (_pila->currentWidget() == _lista) {
+        const int propio = _lista->verticalScrollBar()->maximum();
+        rango = propio > 0 ? _altoCabecera + propio
+                           : std::max(0, _altoCabecera + _lista->altoContenido() - alto);
+    } else {
+        rango = std::max(0, _altoCabecera + _pila->currentWidget()->sizeHint().height() - alto);
+    }
+    _desplazador->setGeometry(width() - barra, 0, barra, alto);
+    _desplazador->setPageStep(std::max(1, alto));
+    _desplazador->setRange(0, rango);
+    _desplazador->setVisible(rango > 0);
+    desplazarA(_desplazador->value());
+}
+
+void CatalogoScreen::desplazarA(int valor)
+{
+    const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, _desplazador);
+    const int ancho = std::max(0, width() - barra);
+    const int fuera = std::min(valor, _altoCabecera);
+    _cabecera->setGeometry(0, -fuera, ancho, _altoCabecera);
+    // The cards keep the window's height: a header going away moves them up, it never re-lays them.
+    _pila->setGeometry(0, _altoCabecera - fuera, ancho, height());
+    _desplazando = true;
+    _lista->verticalScrollBar()->setValue(valor - fuera);
+    _desplazando = false;
+}
+
+void CatalogoScreen::wheelEvent(QWheelEvent* e)
+{
+    // The wheel anywhere over the header or the cards moves the one list.
+    QCoreApplication::sendEvent(_desplazador, e);
+}
+
+bool CatalogoScreen::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == _lista->viewport() && evento->type() == QEvent::Wheel) {
+        QCoreApplication::sendEvent(_desplazador, evento);
+        return true;
+    }
+    return QWidget::eventFilter(objeto, evento);
 }
 
 void CatalogoScreen::showEvent(QShowEvent* e)
@@ -320,7 +395,7 @@ void CatalogoScreen::reiniciar()
     if (!_buscador->text().isEmpty())
         _buscador->clear();
     _filtro->setCategoria(std::nullopt);
-    _lista->verticalScrollBar()->setValue(0);
+    _desplazador->setValue(0);
     recalcular();
 }
 

@@ -26,6 +26,7 @@ class CatalogoDelegate;
 class FiltroCatalogo;
 class PageHeader;
 class QPushButton;
+class QScrollBar;
 class QStackedWidget;
 class SearchBox;
 struct CatalogoRasgos;
@@ -41,6 +42,8 @@ public:
     void setMargenInferior(int margen);
     // The cell of a row of the view's model, in the viewport's coordinates.
     QRect celda(int fila) const;
+    // The height of all its rows and the room kept under them, whether or not they fit in the viewport.
+    int altoContenido() const { return contentsSize().height() + viewportMargins().bottom(); }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -85,6 +88,10 @@ public:
     const QList<QPushButton*>& chips() const { return _chips->chips(); }
     QPushButton* botonPdf() const { return _pdf; }
     ListaCatalogo* lista() const { return _lista; }
+    // The header, the search and the chips, which scroll away with the cards as one list.
+    QWidget* cabecera() const { return _cabecera; }
+    // The one scroll bar of that list: it first takes the header out of sight, then scrolls the cards.
+    QScrollBar* desplazador() const { return _desplazador; }
     FiltroCatalogo* filtro() const { return _filtro; }
     CatalogoDelegate* delegate() const { return _delegate; }
     BarraCarrito* barra() const { return _barra; }
@@ -106,8 +113,13 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // Places the header and the cards for the scroll bar's value, and the bar's range for their heights.
+    void disponer();
+    void desplazarA(int valor);
     void rehacerChips();
     void alCambiarCarrito();
     void repintarTarjetasCambiadas();
@@ -122,6 +134,10 @@ private:
     QPushButton* _pdf = nullptr;
     SearchBox* _buscador = nullptr;
     FilaChips* _chips = nullptr;
+    QWidget* _cabecera = nullptr;
+    int _altoCabecera = 0;
+    QScrollBar* _desplazador = nullptr;
+    bool _desplazando = false;
     QStackedWidget* _pila = nullptr;
     ListaCatalogo* _lista = nullptr;
     BarraCarrito* _barra = nullptr;

@@ -5,6 +5,7 @@
 #include "widgets/campo.h"
 #include "widgets/dialogos.h"
 #include "widgets/formulario_registro.h"
+#include "widgets/numero.h"
 #include "widgets/ui.h"
 
 #include <QHBoxLayout>
@@ -79,7 +80,7 @@ FormularioCategoria::FormularioCategoria(Store& store, std::shared_ptr<Categoria
     filaObjetivo->setSpacing(mc::sufijoCampo);
     _objetivo = new QLineEdit(d.objetivo, conSufijo);
     _objetivo->setObjectName(QStringLiteral("objetivo"));
-    _objetivo->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    campoNumerico(_objetivo);
     filaObjetivo->addWidget(_objetivo, 1);
     auto* sufijo = new TEtiqueta(QStringLiteral("%"), rampa::tituloInterruptor, &TPalette::textoSuave, conSufijo);
     sufijo->setObjectName(QStringLiteral("sufijo"));
@@ -135,7 +136,7 @@ void FormularioCategoria::elegirColor(std::int64_t color)
 void FormularioCategoria::guardar()
 {
     const categorias::Datos d = datos();
-    if (d.nombre.trimmed().isEmpty())
+    if (d.nombre.trimmed().isEmpty() || !camposNumericosLegibles(this))
         return;
     std::shared_ptr<Categoria> destino;
     if (_categoria && !(destino = registrosCategoria(_store).vigente(this, _categoria->id)))

@@ -1,9 +1,9 @@
 #include "screens/categorias/categorias_logica.h"
 
 #include "data/store.h"
+#include "widgets/numero_logica.h"
 
 #include <QHash>
-#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -98,12 +98,7 @@ QList<Tarjeta> tarjetas(const Store& store)
     return r;
 }
 
-QString textoObjetivoCampo(double objetivo)
-{
-    if (std::isfinite(objetivo) && objetivo == std::round(objetivo) && std::abs(objetivo) < 1e15)
-        return conDecimales(objetivo, 0);
-    return QString::number(objetivo, 'g', QLocale::FloatingPointShortest);
-}
+QString textoObjetivoCampo(double objetivo) { return numero::texto(objetivo); }
 
 Datos datosIniciales(const Store& store, const Categoria* c)
 {
@@ -112,17 +107,11 @@ Datos datosIniciales(const Store& store, const Categoria* c)
     return {c->nombre, textoObjetivoCampo(c->margen), c->color};
 }
 
-double leerObjetivo(const QString& texto)
+std::optional<double> leerObjetivo(const QString& texto)
 {
-    const QString s = texto.trimmed();
-    if (s.isEmpty())
+    if (texto.trimmed().isEmpty())
         return 25;
-    // The C locale's reading, with nothing of a locale's grouping: "30,5" is not a number here.
-    if (s.contains(u','))
-        return 25;
-    bool ok = false;
-    const double v = s.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 25;
+    return numero::leer(texto, numero::kCantidad);
 }
 
 std::shared_ptr<Categoria> guardar(Store& store, std::shared_ptr<Categoria> destino, const Datos& d)
@@ -130,13 +119,16 @@ std::shared_ptr<Categoria> guardar(Store& store, std::shared_ptr<Categoria> dest
     const QString nombre = d.nombre.trimmed();
     if (nombre.isEmpty())
         return nullptr;
+    const std::optional<double> objetivo = leerObjetivo(d.objetivo);
+    if (!objetivo)
+        return nullptr;
     const bool nueva = !destino;
     if (nueva) {
         destino = std::make_shared<Categoria>();
         destino->id = store.nuevoId();
     }
     destino->nombre = nombre;
-    destino->margen = leerObjetivo(d.objetivo);
+    destino->margen = *objetivo;
     destino->color = d.color;
     if (nueva)
         store.categorias.push_back(destino);

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class Store;
 
@@ -66,13 +67,15 @@ struct Datos {
 };
 // The category's values, or for a new one an empty name, "25" and the colour its position gives.
 Datos datosIniciales(const Store& store, const Categoria* c);
-// The target as the field shows it: whole numbers without decimals, else the stored value itself, so
-// that opening the form and saving leaves a target like 30.5 as it was.
+// The target as the field shows it, written the way the field reads it back ("30,5", "25"), so that
+// opening the form and saving leaves a target like 30.5 as it was.
 QString textoObjetivoCampo(double objetivo);
-// A finite decimal number written with a point, blanks around ignored; anything else is 25.
-double leerObjetivo(const QString& texto);
-// "Guardar": null (nothing changed) for a blank name; otherwise the trimmed name, the target and the
-// colour go into `destino` or into a new category appended to the list, and the Store notifies.
+// The typed target by the fields' rule (numero::kCantidad: "30,5" is 30.5, "1.000" a thousand); 25 when
+// it is left empty, none when it is typed and not a number (never silently 25).
+std::optional<double> leerObjetivo(const QString& texto);
+// "Guardar": null (nothing changed) for a blank name or a target that does not read; otherwise the
+// trimmed name, the target and the colour go into `destino` or into a new category appended to the
+// list, and the Store notifies.
 std::shared_ptr<Categoria> guardar(Store& store, std::shared_ptr<Categoria> destino, const Datos& d);
 
 // Some product, active or not, belongs to the category.

@@ -2,6 +2,7 @@
 
 #include "cuenta/cuenta_service.h"
 #include "data/store.h"
+#include "moneda/tasa.h"
 #include "screens/clientes/clientes_detalle_logica.h"
 #include "screens/clientes/clientes_formulario.h"
 #include "screens/clientes/clientes_metricas.h"
@@ -143,6 +144,8 @@ QWidget* filaMovimiento(const MovimientoCuenta& mov, QWidget* parent)
     medio->setSpacing(2);
     medio->addWidget(etiqueta(f.concepto, r::tituloFila, &TPalette::texto, w, TEtiqueta::Modo::elidir, "concepto"));
     auto* linea = etiqueta(f.linea, r::detalleFila, &TPalette::textoSuave, w, TEtiqueta::Modo::ajustar, "linea");
+    // A long detail (an order's lines) keeps the row to two muted lines.
+    linea->setMaximoLineas(m::lineasMovimiento);
     medio->addWidget(linea);
     fila->addLayout(medio, 1);
     auto* der = new QVBoxLayout;
@@ -184,6 +187,8 @@ DetalleCliente::DetalleCliente(const ServiciosShell& servicios, const std::share
     _columna->setSpacing(m::entreBloques);
     _refresco = new Refresco(this, [this] { recalcular(); });
     _refresco->seguir(_servicios.store, kTodosLosTipos);
+    // "Debe …" of a debt in bolívares follows the rate.
+    _refresco->seguirTasa(_servicios.tasa);
     recalcular();
 }
 

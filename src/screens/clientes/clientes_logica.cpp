@@ -75,7 +75,8 @@ Contenido contenido(const Store& store, const Empleado* sesion, const Filtro& fi
     int deben = 0;
     for (const auto& c : visibles) {
         const double d = figura(*c).debe;
-        debeTotal += d;
+        // The header's sum adds the cards' "Debe" as they read, in cents.
+        debeTotal += alCentavo(d);
         if (d > 0)
             ++deben;
     }

@@ -35,6 +35,8 @@ inline constexpr QMargins rellenoCaja{16, 14, 16, 14};
 inline constexpr double iconoCaja = 26;
 inline constexpr double circuloMovimiento = 34;
 inline constexpr double iconoMovimiento = 18;
+// The muted line under an account line's headline takes at most this many lines.
+inline constexpr int lineasMovimiento = 2;
 inline constexpr double radioFila = 14;
 inline constexpr QMargins rellenoFila{14, 10, 10, 10};
 inline constexpr double iconoDescarga = 20;

@@ -293,7 +293,8 @@ QCoro::Task<> FormularioDeuda::elegirVencimiento()
     QPointer<FormularioDeuda> yo(this);
     const QDate hoy = FechaHora::ahora().aLocal().fecha();
     const auto dia = co_await elegirFecha(this, _vence.aLocal().fecha(), hoy,
-                                          FechaHora::ahora().mas(63'072'000LL * FechaHora::microsPorSegundo).aLocal().fecha());
+                                          FechaHora::ahora().mas(63'072'000LL * FechaHora::microsPorSegundo).aLocal().fecha(),
+                                          QStringLiteral("Fecha de vencimiento"));
     if (!yo || !dia)
         co_return;
     // A picked day is its midnight.

@@ -3,6 +3,7 @@
 #include "cuenta/cuenta_service.h"
 #include "data/store.h"
 #include "base/reloj_app.h"
+#include "moneda/tasa.h"
 #include "screens/clientes/clientes_detalle.h"
 #include "screens/clientes/clientes_formulario.h"
 #include "screens/clientes/clientes_formulario_logica.h"
@@ -93,8 +94,9 @@ ClientesScreen::ClientesScreen(const ServiciosShell& servicios, QWidget* parent)
     _refresco = new Refresco(this, [this] { recalcular(); });
     _refresco->seguir(_servicios.store, TipoRegistro::clientes | TipoRegistro::pedidos | TipoRegistro::deudas
                                             | TipoRegistro::equipo);
-    // "Última orden hace …" moves with the clock.
+    // "Última orden hace …" moves with the clock; what a debt in bolívares owes, with the rate.
     _refresco->seguirMinuto(_servicios.reloj);
+    _refresco->seguirTasa(_servicios.tasa);
     recalcular();
 }
 
@@ -141,10 +143,13 @@ void ClientesScreen::recalcular()
 {
     const Empleado* s = sesion();
     const QString quien = s ? s->id : QStringLiteral("\x1f");
-    if (_generacion != _servicios.store.generacion() || _sesionCalculada != quien) {
+    // The figures are kept while nothing they are made of changed: the Store, the session, the rate.
+    const std::optional<double> tasa = _servicios.tasa.valor();
+    if (_generacion != _servicios.store.generacion() || _sesionCalculada != quien || _tasaCalculada != tasa) {
         _figuras = clientes::resumenes(_servicios.store, clientesVisibles(_servicios.store, s));
         _generacion = _servicios.store.generacion();
         _sesionCalculada = quien;
+        _tasaCalculada = tasa;
         ++_calculos;
     }
     aplicar();

@@ -59,6 +59,7 @@ private:
     QHash<QString, clientes::Resumen> _figuras;
     std::uint64_t _generacion = ~std::uint64_t(0);
     QString _sesionCalculada;
+    std::optional<double> _tasaCalculada;
     int _calculos = 0;
 
     PageHeader* _encabezado = nullptr;

@@ -1,10 +1,10 @@
 #include "screens/comisiones/comisiones_formulario.h"
 
-#include "data/formato.h"
 #include "data/store.h"
 #include "screens/comisiones/comisiones_logica.h"
 #include "widgets/campo.h"
 #include "widgets/dialogos.h"
+#include "widgets/numero.h"
 #include "widgets/ui.h"
 
 #include <QHBoxLayout>
@@ -36,7 +36,8 @@ FormularioComision::FormularioComision(Store& store, std::shared_ptr<Empleado> e
     chips->addStretch(1);
     col->addLayout(chips);
 
-    _campo = lineaDeCampo(QStringLiteral("comision"), fmtNum(_empleado->comision), this, true);
+    _campo = lineaDeCampo(QStringLiteral("comision"), numero::texto(_empleado->comision), this, true);
+    campoNumerico(_campo);
     auto* fila = new QHBoxLayout;
     fila->setSpacing(8);
     fila->addWidget(_campo, 1);
@@ -44,7 +45,8 @@ FormularioComision::FormularioComision(Store& store, std::shared_ptr<Empleado> e
     auto* envoltura = new QWidget(this);
     envoltura->setLayout(fila);
     fila->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(new CampoEtiquetado(QStringLiteral("Comisión por venta"), envoltura, this));
+    _etiquetado = new CampoEtiquetado(QStringLiteral("Comisión por venta"), envoltura, this);
+    col->addWidget(_etiquetado);
 
     auto* nota = new TEtiqueta(QStringLiteral("Aplica a sus próximas ventas. Las ya registradas conservan el porcentaje con el "
                                               "que se hicieron."),
@@ -52,6 +54,8 @@ FormularioComision::FormularioComision(Store& store, std::shared_ptr<Empleado> e
     col->addWidget(nota);
     col->addWidget(new FormActions(QStringLiteral("Guardar"), [this] { guardar(); }, this));
     connect(_campo, &QLineEdit::returnPressed, this, &FormularioComision::guardar);
+    // What "Guardar" found wrong goes with the next edit, as the rule's own reasons do.
+    connect(_campo, &QLineEdit::textEdited, _etiquetado, [e = _etiquetado] { e->setError(QString()); });
     QMetaObject::invokeMethod(_campo, [c = QPointer<QLineEdit>(_campo)] { if (c) { c->setFocus(); c->selectAll(); } },
                               Qt::QueuedConnection);
 }
@@ -59,8 +63,11 @@ FormularioComision::FormularioComision(Store& store, std::shared_ptr<Empleado> e
 void FormularioComision::guardar()
 {
     const std::optional<double> pct = comisiones::leerComision(_campo->text());
-    if (!pct)
+    if (!pct) {
+        _etiquetado->setError(comisiones::motivoComision(_campo->text()));
+        _campo->setFocus(Qt::OtherFocusReason);
         return;
+    }
     // Sync may have removed the member while the form was open.
     auto destino = _store.empleado(_empleado->id);
     if (!destino) {

@@ -1,7 +1,8 @@
 #pragma once
 
-// The commission form of one seller: preset chips, the percentage field and "Guardar". A text that is no
-// finite number, or lies outside 0–100, keeps the form open and saves nothing.
+// The commission form of one seller: preset chips, the percentage field and "Guardar". A text that is not
+// a number the shop's way, or lies outside 0–100, keeps the form open, saves nothing and says why under
+// the field.
 
 #include <QWidget>
 
@@ -9,6 +10,7 @@
 
 #include <memory>
 
+class CampoEtiquetado;
 class QLineEdit;
 class QPushButton;
 class Store;
@@ -22,8 +24,9 @@ class FormularioComision : public QWidget {
 public:
     FormularioComision(Store& store, std::shared_ptr<Empleado> empleado, QWidget* parent = nullptr);
     QLineEdit* campo() const { return _campo; }
+    CampoEtiquetado* etiquetado() const { return _etiquetado; }
     const QList<QPushButton*>& chips() const { return _chips; }
-    // "Guardar": saves and emits `guardado`, or does nothing for a text that is not a percentage.
+    // "Guardar": saves and emits `guardado`, or says why the text is not a percentage.
     void guardar();
 
 Q_SIGNALS:
@@ -33,5 +36,6 @@ private:
     Store& _store;
     std::shared_ptr<Empleado> _empleado;
     QLineEdit* _campo = nullptr;
+    CampoEtiquetado* _etiquetado = nullptr;
     QList<QPushButton*> _chips;
 };

@@ -2,6 +2,7 @@
 
 #include "data/formato.h"
 #include "data/store.h"
+#include "widgets/numero_logica.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,9 +62,10 @@ Contenido contenido(const Store& store, const FechaHora& mes, const FechaHora& a
         c.filas.push_back(std::move(f));
     }
     std::stable_sort(c.filas.begin(), c.filas.end(), [](const Fila& a, const Fila& b) { return a.vendido > b.vendido; });
+    // The totals beside the rows are the rows' sums as the rows show them.
     for (const Fila& f : c.filas) {
-        c.totalComision += f.comision;
-        c.totalVendido += f.vendido;
+        c.totalComision += alCentavo(f.comision);
+        c.totalVendido += alCentavo(f.vendido);
         c.totalVentas += f.ventas;
         c.maximo = std::max(c.maximo, f.vendido);
     }
@@ -94,15 +96,27 @@ QString tituloFormulario(const Empleado& empleado)
     return QStringLiteral("Comisión de ") + primeraPalabra(empleado.nombre);
 }
 
+namespace {
+// Read with its sign, so that "-1" gets the range's message rather than the sign's.
+constexpr numero::Regla kComision{.signo = true};
+} // namespace
+
 std::optional<double> leerComision(const QString& texto)
 {
-    QString t = texto;
-    t.replace(u',', u'.');
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v) || v < 0 || v > 100)
+    const std::optional<double> v = numero::leer(texto, kComision);
+    if (!v || *v < 0 || *v > 100)
         return std::nullopt;
     return v;
+}
+
+QString motivoComision(const QString& texto)
+{
+    if (texto.trimmed().isEmpty())
+        return QStringLiteral("Escribe la comisión.");
+    const QString motivo = numero::motivoLectura(texto, kComision);
+    if (!motivo.isEmpty())
+        return motivo;
+    return leerComision(texto) ? QString() : QStringLiteral("La comisión va de 0 a 100%.");
 }
 
 } // namespace comisiones

@@ -53,7 +53,11 @@ Contenido contenido(const Store& store, const FechaHora& mes, const FechaHora& a
 QString textoPorcentaje(double pct);
 // "Comisión de <first word of the name>".
 QString tituloFormulario(const Empleado& empleado);
-// The typed percentage with "," read as ".": none when it is not a finite number or lies outside 0–100.
+// The typed percentage by the fields' rule (numero::kCantidad: "7,5" is 7.5): none when it is empty, not
+// a number written so, or outside 0–100.
 std::optional<double> leerComision(const QString& texto);
+// Why `leerComision` reads nothing from `texto` ("Escribe la comisión.", the rule's reason, "La comisión
+// va de 0 a 100%."), or empty when it reads a percentage.
+QString motivoComision(const QString& texto);
 
 } // namespace comisiones

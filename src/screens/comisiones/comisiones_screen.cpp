@@ -44,6 +44,7 @@ struct ComisionesScreen::FilaVendedor : QWidget {
         fila->addLayout(textos, 1);
         chip = botonChip(QString(), false, this);
         chip->setCheckable(false);
+        etiquetaChipEnAcento(chip, false);
         chip->setObjectName(QStringLiteral("chipComision"));
         chip->setToolTip(QStringLiteral("Cambiar comisión"));
         chip->setIcon(icono(QStringLiteral("edit"), t(this).acento, 14));

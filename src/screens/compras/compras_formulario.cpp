@@ -300,6 +300,8 @@ void FormularioCompra::quitarLinea(int indice)
 
 void FormularioCompra::crearOrden()
 {
+    if (!camposNumericosLegibles(this))
+        return;
     if (const auto c = compras::crear(_store, _estado))
         cerrarConRegistro(this, c);
 }

@@ -296,15 +296,16 @@ QString nombreLinea(const Store& store, const ItemCompra& linea)
     return texto;
 }
 
-QString textoCantidad(double c) { return fmtNum(c); }
+QString textoCantidad(double c) { return numero::texto(c); }
 
 double leerCantidad(const QString& texto) { return numero::leer(texto, numero::kCantidad).value_or(0); }
 
 double totalLineas(const std::vector<ItemCompra>& lineas)
 {
     double s = 0;
+    // In cents line by line, as the rows beside the total show them.
     for (const ItemCompra& l : lineas)
-        s += l.cantidad * l.costo;
+        s += alCentavo(l.cantidad * l.costo);
     return s;
 }
 

@@ -121,10 +121,10 @@ ItemCompra lineaPara(const Producto& producto, const QString& talla);
 
 // "Camisa · Talla M" (the name empty when the product is gone).
 QString nombreLinea(const Store& store, const ItemCompra& linea);
-// The field's first text: two decimals when the quantity has a fraction, none otherwise.
+// The field's first text, as the quantity field reads it back (numero::texto: "2,5", "1.000").
 QString textoCantidad(double c);
-// The quantity by the fields' rule (numero::kCantidad: a decimal comma or point, no sign); anything
-// else is 0.
+// The quantity by the fields' rule (numero::kCantidad: "2,5", "1.000", no sign); anything else is 0 (the
+// form does not save while a field does not read).
 double leerCantidad(const QString& texto);
 double totalLineas(const std::vector<ItemCompra>& lineas);
 

@@ -10,6 +10,7 @@
 #include "widgets/formulario_registro.h"
 #include "widgets/interruptor.h"
 #include "widgets/monto.h"
+#include "widgets/numero.h"
 #include "widgets/ui.h"
 
 #include <QHBoxLayout>
@@ -124,6 +125,7 @@ FormularioEmpleado::FormularioEmpleado(Store& store, CuentaService& cuenta, std:
     cm->setContentsMargins(0, 0, 0, 0);
     cm->setSpacing(6);
     _comision = lineaDeCampo(QStringLiteral("comision"), d.comision, comisionFila, true);
+    campoNumerico(_comision);
     cm->addWidget(_comision, 1);
     cm->addWidget(new TEtiqueta(QStringLiteral("%"), rampa::cuerpo, &TPalette::textoSuave, comisionFila), 0,
                   Qt::AlignVCenter);

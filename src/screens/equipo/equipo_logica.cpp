@@ -3,6 +3,7 @@
 #include "config/seguridad.h"
 #include "data/json.h"
 #include "data/store.h"
+#include "widgets/numero_logica.h"
 #include "base/monto_logica.h"
 
 #include <QRegularExpression>
@@ -94,20 +95,21 @@ Datos datosIniciales(const Empleado* e)
     d.telefono = e->telefono;
     d.sueldo = formatearMonto(e->sueldo);
     d.correo = e->email;
-    d.comision = fmtNum(e->comision);
+    d.comision = numero::texto(e->comision);
     d.activo = e->activo;
     return d;
 }
 
-double leerComision(const QString& texto)
+namespace {
+// Read with its sign, so that "-1" gets the range's message rather than the sign's.
+constexpr numero::Regla kComision{.signo = true};
+} // namespace
+
+std::optional<double> leerComision(const QString& texto)
 {
-    static const QRegularExpression forma(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    const QString s = QString(texto).replace(u',', u'.').trimmed();
-    if (!forma.match(s).hasMatch())
-        return 0;
-    bool ok = false;
-    const double x = s.toDouble(&ok);
-    return ok && std::isfinite(x) ? x : 0;
+    if (texto.trimmed().isEmpty())
+        return 0.0;
+    return numero::leer(texto, kComision);
 }
 
 std::optional<QString> validar(const Store& store, const Empleado* m, const Datos& d, const QString& correoDueno)
@@ -127,8 +129,14 @@ std::optional<QString> validar(const Store& store, const Empleado* m, const Dato
     const bool requerida = !m || !m->tieneAcceso() || correo != m->email || !d.clave.isEmpty();
     if (requerida && d.clave.size() < 6)
         return QStringLiteral("La contraseña debe tener al menos 6 caracteres.");
-    const double comision = leerComision(d.comision);
-    if (comision < 0 || comision > 100)
+    const std::optional<double> comision = leerComision(d.comision);
+    if (!comision) {
+        QString motivo = numero::motivoLectura(d.comision, kComision);
+        if (!motivo.isEmpty())
+            motivo[0] = motivo[0].toLower();
+        return QStringLiteral("Revisa la comisión: ") + motivo + u'.';
+    }
+    if (*comision < 0 || *comision > 100)
         return QStringLiteral("La comisión va de 0 a 100%.");
     return std::nullopt;
 }
@@ -144,7 +152,7 @@ QByteArray cuerpoCrearVendedor(const Empleado* m, const Datos& d)
     if (!d.clave.isEmpty())
         w.par("clave", d.clave);
     w.par("telefono", d.telefono.trimmed());
-    w.parNumero("comision", leerComision(d.comision));
+    w.parNumero("comision", leerComision(d.comision).value_or(0));
     w.parFlag("activo", d.activo);
     w.finObjeto();
     return w.resultado();
@@ -227,7 +235,7 @@ std::shared_ptr<Empleado> aplicar(Store& store, std::shared_ptr<Empleado> m, con
     m->activo = d.activo;
     if (d.rol == u"Vendedor") {
         m->email = d.correo.trimmed().toLower();
-        m->comision = leerComision(d.comision);
+        m->comision = leerComision(d.comision).value_or(m->comision);
         if (idDevuelto)
             m->claveHash = QStringLiteral("nube");
         else if (!d.clave.isEmpty())

@@ -64,8 +64,9 @@ struct Datos {
 };
 Datos datosIniciales(const Empleado* empleado);
 
-// The commission as typed: "," read as ".", anything that is not a finite number as 0.
-double leerComision(const QString& texto);
+// The commission as typed, by the fields' rule (numero::kCantidad: "7,5" is 7.5); 0 when it is left
+// empty, none when it is typed and not a number (never silently 0).
+std::optional<double> leerComision(const QString& texto);
 // The first failed check's message, or none. `correoDueno` is the owner account's e-mail (empty: none).
 std::optional<QString> validar(const Store& store, const Empleado* miembro, const Datos& datos,
                                const QString& correoDueno);

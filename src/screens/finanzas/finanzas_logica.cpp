@@ -13,7 +13,14 @@ namespace {
 
 double finito(double v) { return std::isfinite(v) ? v : 0.0; }
 
-QString resta(double monto) { return QString(signoMenos) + QStringLiteral(" ") + fmtMoney(monto); }
+// An amount taken away, "− $12,50"; one that rounds to nothing is just "$0,00": no amount reads "−0".
+QString menos(double monto, const QString& separador)
+{
+    const QString texto = fmtMoney(std::fabs(monto));
+    return texto == fmtMoney(0) ? texto : QString(signoMenos) + separador + texto;
+}
+
+QString resta(double monto) { return menos(monto, QStringLiteral(" ")); }
 
 // A whole percentage as the legends write it ("38%"), never "-0%".
 QString porcentajeEntero(double x)
@@ -44,22 +51,11 @@ Contenido contenido(const Store& store, const FechaHora& ahora)
 
     Resultado& r = c.resultado;
     r.subtitulo = fmtMes(local) + QStringLiteral(" ") + QString::number(hoy.anio);
-    r.ventas = finito(store.ventasMes());
-    r.costo = finito(store.costoVendidoMes());
-    r.gastos = finito(store.gastosMes());
-    r.bruta = r.ventas - r.costo;
-    r.neta = r.bruta - r.gastos;
-    r.lineas = {
-        {QStringLiteral("Ventas"), fmtMoney(r.ventas), true, false, false},
-        {QStringLiteral("Costo de lo vendido"), resta(r.costo), false, true, false},
-        {QString(), QString(), false, false, true},
-        {QStringLiteral("Ganancia bruta"), fmtMoney(r.bruta), true, false, false},
-        {QStringLiteral("Gastos operativos"), resta(r.gastos), false, true, false},
-    };
-    r.positiva = r.neta >= 0;
-    r.neto = fmtMoney(r.neta);
-    r.margen = margenNeto(r.neta, r.ventas) + QStringLiteral("%\nmargen neto");
-
+    // Each line of the statement in cents, as shown, so every result is the sum of the lines above it as
+    // they read; the operating expenses are the category card's total (below), each expense in cents.
+    r.ventas = alCentavo(finito(store.ventasMes()));
+    r.costo = alCentavo(finito(store.costoVendidoMes()));
+    r.bruta = alCentavo(r.ventas - r.costo);
     for (const auto& m : store.resultadoPorMes())
         c.meses.push_back({fmtMes(m.mes), std::max(0.0, finito(m.ventas)), std::max(0.0, finito(m.gastos))});
 
@@ -77,11 +73,29 @@ Contenido contenido(const Store& store, const FechaHora& ahora)
             cats.push_back(std::move(nueva));
             it = cats.end() - 1;
         }
-        it->monto += finito(g->monto);
+        it->monto += alCentavo(finito(g->monto));
     }
     std::stable_sort(cats.begin(), cats.end(), [](const CategoriaGasto& a, const CategoriaGasto& b) { return a.monto > b.monto; });
-    for (const auto& e : cats)
+    for (auto& e : cats) {
+        e.monto = alCentavo(e.monto);
         c.totalCategorias += e.monto;
+    }
+    c.totalCategorias = alCentavo(c.totalCategorias);
+    r.gastos = c.totalCategorias;
+    r.neta = alCentavo(r.bruta - r.gastos);
+    // A line that takes nothing away reads "$0,00" in the ordinary colour.
+    const QString costo = resta(r.costo);
+    const QString gastos = resta(r.gastos);
+    r.lineas = {
+        {QStringLiteral("Ventas"), fmtMoney(r.ventas), true, false, false},
+        {QStringLiteral("Costo de lo vendido"), costo, false, costo.startsWith(signoMenos), false},
+        {QString(), QString(), false, false, true},
+        {QStringLiteral("Ganancia bruta"), fmtMoney(r.bruta), true, false, false},
+        {QStringLiteral("Gastos operativos"), gastos, false, gastos.startsWith(signoMenos), false},
+    };
+    r.positiva = r.neta >= 0;
+    r.neto = fmtMoney(r.neta);
+    r.margen = margenNeto(r.neta, r.ventas) + QStringLiteral("%\nmargen neto");
     // A month whose expenses sum to 0 or less (only from loaded data) has no shares: every category
     // then takes an equal part of the bar and 0%.
     const bool conTotal = c.totalCategorias > 0;
@@ -105,7 +119,7 @@ Contenido contenido(const Store& store, const FechaHora& ahora)
         f.detalle = g->categoria + QStringLiteral(" · ") + fmtFecha(g->fecha);
         if (g->fijo)
             f.detalle += QStringLiteral(" · fijo");
-        f.monto = QString(signoMenos) + fmtMoney(finito(g->monto));
+        f.monto = menos(finito(g->monto), QString());
         f.fijo = g->fijo;
         c.recientes.push_back(std::move(f));
     }

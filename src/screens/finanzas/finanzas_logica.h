@@ -24,7 +24,7 @@ struct LineaResultado {
     QString etiqueta;
     QString monto;  // "$1.234,50", or "− $80,00" for a line that subtracts
     bool fuerte = false;
-    bool resta = false;
+    bool resta = false;   // it takes something away: the amount in `peligro`
     bool divisor = false; // the thin line between the cost and the gross profit (no texts)
 };
 

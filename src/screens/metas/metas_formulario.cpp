@@ -6,6 +6,7 @@
 #include "widgets/dialogos.h"
 #include "widgets/elegir_fecha.h"
 #include "widgets/formulario_registro.h"
+#include "widgets/numero.h"
 #include "widgets/ui.h"
 
 #include <QHBoxLayout>
@@ -37,7 +38,7 @@ FormularioMeta::FormularioMeta(Store& store, std::shared_ptr<Meta> meta, QWidget
     _actual = lineaDeCampo(QStringLiteral("actual"), _datos.actual, this, true);
     _unidad = lineaDeCampo(QStringLiteral("unidad"), _datos.unidad, this);
     for (QLineEdit* e : {_objetivo, _actual})
-        e->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        campoNumerico(e);
     fila->addWidget(new CampoEtiquetado(QStringLiteral("Objetivo"), _objetivo, this), 1);
     fila->addWidget(new CampoEtiquetado(QStringLiteral("Avance actual"), _actual, this), 1);
     auto* unidad = new CampoEtiquetado(QStringLiteral("Unidad"), _unidad, this);
@@ -77,6 +78,8 @@ QCoro::Task<> FormularioMeta::elegirVence()
 
 void FormularioMeta::guardar()
 {
+    if (!camposNumericosLegibles(this))
+        return;
     metas::Datos d = _datos;
     d.titulo = _titulo->text();
     d.objetivo = _objetivo->text();

@@ -2,7 +2,7 @@
 
 #include "data/store.h"
 
-#include <QRegularExpression>
+#include "widgets/numero_logica.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,16 +68,7 @@ std::vector<Tarjeta> tarjetas(const Store& store, const FechaHora& ahora)
     return r;
 }
 
-double leerNumero(const QString& texto)
-{
-    static const QRegularExpression forma(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    const QString s = texto.trimmed();
-    if (!forma.match(s).hasMatch())
-        return 0;
-    bool ok = false;
-    const double x = s.toDouble(&ok);
-    return ok && std::isfinite(x) ? x : 0;
-}
+std::optional<double> leerNumero(const QString& texto) { return numero::leer(texto, numero::kCantidad); }
 
 FechaHora venceInicial(const FechaHora& ahora)
 {
@@ -96,8 +87,8 @@ Datos datosIniciales(const Meta* meta, const FechaHora& ahora)
         return d;
     }
     d.titulo = meta->titulo;
-    d.objetivo = fmtNum(meta->objetivo);
-    d.actual = fmtNum(meta->actual);
+    d.objetivo = numero::texto(meta->objetivo);
+    d.actual = numero::texto(meta->actual);
     d.unidad = meta->unidad;
     d.vence = meta->vence;
     return d;
@@ -105,9 +96,14 @@ Datos datosIniciales(const Meta* meta, const FechaHora& ahora)
 
 std::shared_ptr<Meta> guardar(Store& store, const std::shared_ptr<Meta>& destino, const Datos& datos)
 {
-    const double objetivo = leerNumero(datos.objetivo);
+    const double objetivo = leerNumero(datos.objetivo).value_or(0);
     const QString titulo = datos.titulo.trimmed();
     if (titulo.isEmpty() || objetivo < objetivoMinimo(datos.unidad.trimmed()))
+        return nullptr;
+    // A current value typed as something else than a number is not taken for 0; left empty it is 0.
+    const std::optional<double> actual
+        = datos.actual.trimmed().isEmpty() ? std::optional<double>(0.0) : leerNumero(datos.actual);
+    if (!actual)
         return nullptr;
     std::shared_ptr<Meta> m = destino;
     if (!m) {
@@ -117,7 +113,7 @@ std::shared_ptr<Meta> guardar(Store& store, const std::shared_ptr<Meta>& destino
     }
     m->titulo = titulo;
     m->objetivo = objetivo;
-    m->actual = leerNumero(datos.actual);
+    m->actual = *actual;
     m->unidad = datos.unidad.trimmed();
     m->vence = datos.vence;
     store.notifyListeners(TipoRegistro::metas);

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Store;
@@ -46,9 +47,9 @@ void fijarVentasDelMes(Store& store);
 QString subtitulo(const Store& store);
 std::vector<Tarjeta> tarjetas(const Store& store, const FechaHora& ahora);
 
-// A goal's number as typed: a decimal with a point ("9.000" is nine), blanks around it allowed; anything
-// else, a decimal comma or a value that is not finite included, reads as 0.
-double leerNumero(const QString& texto);
+// A goal's number as typed, by the fields' rule (numero::kCantidad: "9.000" is nine thousand, "12,5"
+// twelve and a half); none for an empty text or one that is not written so.
+std::optional<double> leerNumero(const QString& texto);
 // The last day of the month of `ahora`, at midnight.
 FechaHora venceInicial(const FechaHora& ahora);
 
@@ -60,8 +61,9 @@ struct Datos {
     FechaHora vence;
 };
 Datos datosIniciales(const Meta* meta, const FechaHora& ahora);
-// Null (and nothing changed) for an empty title or a target below objetivoMinimo of the unit. `destino`
-// null: a new goal at the end of the list. Notifies.
+// Null (and nothing changed) for an empty title, a target below objetivoMinimo of the unit, or a current
+// value that is typed and not a number (empty is 0). `destino` null: a new goal at the end of the list.
+// Notifies.
 std::shared_ptr<Meta> guardar(Store& store, const std::shared_ptr<Meta>& destino, const Datos& datos);
 // Removes the goal with that id, without a question; notifies.
 void eliminar(Store& store, const QString& id);

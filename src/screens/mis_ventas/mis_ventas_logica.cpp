@@ -21,7 +21,7 @@ Contenido contenido(const Store& store, const Empleado& vendedor, const FechaHor
         for (const auto& p : store.pedidos)
             if (p->vendedor == vendedor.id && p->fecha.mismoMesLocal(mes)) {
                 c.pedidos.push_back(p);
-                c.deben += p->pendiente();
+                c.deben += alCentavo(p->pendiente());
             }
     }
     c.comision = fmtMoney(c.montoComision);

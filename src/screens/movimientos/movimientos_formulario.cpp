@@ -186,15 +186,14 @@ void FormularioMovimiento::elegirTipo(TipoMovimiento tipo)
 bool FormularioMovimiento::guardar()
 {
     const double q = movimientos::cantidad(_cantidad->text());
-    switch (movimientos::alGuardar(_tipo, q)) {
-    case movimientos::Guardar::nada:
-        return false;
-    case movimientos::Guardar::rechazado:
+    const movimientos::Guardar accion = movimientos::alGuardar(_tipo, q);
+    if (accion == movimientos::Guardar::rechazado) {
         toast(this, movimientos::mensajeNegativo());
         return false;
-    case movimientos::Guardar::registrar:
-        break;
     }
+    // A count typed as "1.23" would otherwise read as 0 and set the stock to nothing.
+    if (!camposNumericosLegibles(this) || accion == movimientos::Guardar::nada)
+        return false;
     if (!registrosProducto(_store).vigente(this, _producto ? _producto->id : QString()))
         return false;
     _store.registrarMovimiento(*_producto, _tipo, movimientos::motivo(_motivo->text()), _talla, q);
@@ -240,7 +239,7 @@ FormularioRecibir::FormularioRecibir(Store& store, std::shared_ptr<Producto> pro
         }
         col->addWidget(fila);
     }
-    _cantidad = new QLineEdit(fmtNum(_producto->transito), this);
+    _cantidad = new QLineEdit(numero::texto(_producto->transito), this);
     _cantidad->setObjectName(QStringLiteral("cantidad"));
     campoNumerico(_cantidad);
     TEtiqueta* sufijo = nullptr;
@@ -283,6 +282,8 @@ void FormularioRecibir::elegirTalla(const QString& talla)
 
 bool FormularioRecibir::guardar()
 {
+    if (!camposNumericosLegibles(this))
+        return false;
     const double q = productos::cantidadRecibida(_cantidad->text(), _producto->transito);
     if (!(q > 0))
         return false;

@@ -327,8 +327,9 @@ double envio(const Estado& e)
 double total(const Store& store, const Estado& e)
 {
     double t = 0;
+    // The lines in cents, as the rows beside the total show them and the saved order adds them.
     for (const auto& [clave, cantidad] : e.lineas)
-        t += precio(store, e, clave) * cantidad;
+        t += alCentavo(precio(store, e, clave) * cantidad);
     return t + envio(e);
 }
 

@@ -40,6 +40,7 @@ PedidosScreen::PedidosScreen(ServiciosShell servicios, QWidget* parent) : QWidge
     flujo->setContentsMargins(0, 0, 0, 0);
     auto chip = [&](std::optional<EstadoPedido> estado, const char* nombre) {
         auto* b = botonChip(QString(), false, filaChips);
+        etiquetaChipEnAcento(b, true);
         b->setObjectName(QString::fromLatin1(nombre));
         connect(b, &QPushButton::clicked, this, [this, estado] { elegirEstado(estado); });
         flujo->addWidget(b);
@@ -51,6 +52,7 @@ PedidosScreen::PedidosScreen(ServiciosShell servicios, QWidget* parent) : QWidge
         chip(e, QByteArray("chip_").append(n.data(), qsizetype(n.size())).constData());
     }
     auto* porCobrar = botonChip(QString(), false, filaChips);
+    etiquetaChipEnAcento(porCobrar, true);
     porCobrar->setObjectName(QStringLiteral("chipPorCobrar"));
     porCobrar->setIcon(icono(QStringLiteral("format_quote"), t(this).aviso, m::iconoChip));
     connect(porCobrar, &QPushButton::clicked, this, [this] { alternarPorCobrar(); });

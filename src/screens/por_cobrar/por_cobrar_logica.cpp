@@ -23,7 +23,8 @@ Contenido contenido(const Store& store, const FechaHora& ahora)
         f.pendiente = p->pendiente();
         f.monto = fmtMoney(f.pendiente);
         f.pedidoId = p->id;
-        r.ordenes += f.pendiente;
+        // The sums beside the rows add them as the rows show them, in cents.
+        r.ordenes += alCentavo(f.pendiente);
         r.filasOrdenes.push_back(std::move(f));
     }
 
@@ -49,7 +50,7 @@ Contenido contenido(const Store& store, const FechaHora& ahora)
         f.monto = fmtMoney(f.pendiente);
         if (cliente)
             f.clienteId = cliente->id;
-        r.deudas += f.pendiente;
+        r.deudas += alCentavo(f.pendiente);
         r.filasDeudas.push_back(std::move(f));
     }
 

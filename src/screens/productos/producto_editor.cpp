@@ -548,6 +548,8 @@ void EditorProducto::quitarFoto()
 void EditorProducto::guardar()
 {
     leerCampos();
+    // Each number field not written the shop's way says so under itself; the toast names the first.
+    camposNumericosLegibles(this);
     if (const auto error = producto_editor::revisar(*_estado)) {
         toast(this, *error);
         return;

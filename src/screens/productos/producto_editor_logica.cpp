@@ -95,16 +95,16 @@ Estado estadoInicial(Store& store, const Producto* p, const QString& proveedorId
     e.oferta = formatearMonto(p->ofertaBase.value_or(0));
     e.mayor = formatearMonto(p->mayorBase.value_or(0));
     e.bulto = formatearMonto(p->bultoBase.value_or(0));
-    e.unidadesBulto = p->unidadesBulto > 0 ? fmtNum(p->unidadesBulto) : QString();
-    e.stock = fmtNum(p->stock);
-    e.min = fmtNum(p->min);
-    e.transito = p->transito > 0 ? fmtNum(p->transito) : QString();
+    e.unidadesBulto = p->unidadesBulto > 0 ? numero::texto(p->unidadesBulto) : QString();
+    e.stock = numero::texto(p->stock);
+    e.min = numero::texto(p->min);
+    e.transito = p->transito > 0 ? numero::texto(p->transito) : QString();
     e.cat = p->cat;
     e.prov = p->prov;
     e.unidad = esUnidad(p->unidad) ? p->unidad : QStringLiteral("und");
     e.conTallas = p->tieneTallas();
     for (const auto& [talla, cantidad] : p->tallas)
-        e.tallas.emplace_back(talla, fmtNum(cantidad));
+        e.tallas.emplace_back(talla, numero::texto(cantidad));
     e.tallasGuardadas = p->tallas;
     e.fotoInicial = e.foto = p->imagen;
     return e;
@@ -240,11 +240,39 @@ QString stockTotal(const Estado& e)
     return fmtNum(suma) + u' ' + e.unidad;
 }
 
+namespace {
+
+// "Revisa el stock mínimo: usa el punto para los miles (9.000) y la coma para los decimales (12,5)."
+std::optional<QString> revisarNumero(const QString& texto, const numero::Regla& regla, const QString& campo)
+{
+    QString motivo = numero::motivoLectura(texto, regla);
+    if (motivo.isEmpty())
+        return std::nullopt;
+    motivo[0] = motivo[0].toLower();
+    return QStringLiteral("Revisa ") + campo + QStringLiteral(": ") + motivo + u'.';
+}
+
+} // namespace
+
 std::optional<QString> revisar(const Estado& e)
 {
     const Montos m = montos(e);
     if (e.nombre.trimmed().isEmpty() || !(m.precio > 0))
         return QStringLiteral("Completa al menos el nombre y el precio.");
+    // A number typed and not written the shop's way is never saved as 0.
+    std::optional<QString> numeroMal = revisarNumero(e.unidadesBulto, numero::kEntero, QStringLiteral("las unidades por bulto"));
+    if (!numeroMal && e.nuevo && !e.conTallas)
+        numeroMal = revisarNumero(e.stock, numero::kCantidad, QStringLiteral("el stock inicial"));
+    if (e.conTallas)
+        for (const auto& [talla, texto] : e.tallas)
+            if (!numeroMal && tallaEditable(e, talla))
+                numeroMal = revisarNumero(texto, numero::kCantidad, QStringLiteral("la talla ") + talla);
+    if (!numeroMal)
+        numeroMal = revisarNumero(e.min, numero::kCantidad, QStringLiteral("el stock mínimo"));
+    if (!numeroMal)
+        numeroMal = revisarNumero(e.transito, numero::kCantidad, QStringLiteral("la mercancía en tránsito"));
+    if (numeroMal)
+        return numeroMal;
     if (numero::leer(e.unidadesBulto, numero::kEntero).value_or(0) > 1 && !(m.bulto > 0))
         return QStringLiteral("Escribe el precio del bulto.");
     if (e.conTallas && e.tallas.empty())

@@ -17,9 +17,9 @@ class Store;
 
 namespace productos {
 
-// A typed count or quantity other than money, by the fields' own rule (numero::kCantidad): "," read as
-// ".", blanks around ignored; text the rule refuses (a sign, an exponent, "inf", too many digits) gives
-// `porDefecto`.
+// A typed count or quantity other than money, by the fields' own rule (numero::kCantidad: "2,5",
+// "1.000"), blanks around ignored; text the rule does not read gives `porDefecto` (the forms do not save
+// while a field does not read).
 double leerDecimal(const QString& texto, double porDefecto = 0);
 
 enum class Orden { nombre, stock, margen, precio };

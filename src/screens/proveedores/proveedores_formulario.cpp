@@ -66,7 +66,7 @@ proveedores::Datos FormularioProveedor::datos() const
 void FormularioProveedor::guardar()
 {
     const proveedores::Datos d = datos();
-    if (d.nombre.trimmed().isEmpty())
+    if (d.nombre.trimmed().isEmpty() || !camposNumericosLegibles(this))
         return;
     std::shared_ptr<Proveedor> destino;
     if (_proveedor && !(destino = registrosProveedor(_store).vigente(this, _proveedor->id)))

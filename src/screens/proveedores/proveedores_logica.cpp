@@ -119,6 +119,9 @@ std::shared_ptr<Proveedor> guardar(Store& store, std::shared_ptr<Proveedor> dest
     const QString nombre = d.nombre.trimmed();
     if (nombre.isEmpty())
         return nullptr;
+    // Typed days that do not read ("1.5") are not taken for 0.
+    if (!d.credito.trimmed().isEmpty() && !numero::leer(d.credito, numero::kEntero))
+        return nullptr;
     const bool nuevo = !destino;
     if (nuevo) {
         destino = std::make_shared<Proveedor>();

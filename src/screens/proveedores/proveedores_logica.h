@@ -67,7 +67,7 @@ struct Datos {
 Datos datosIniciales(const Proveedor* p);
 // A whole number of days, blanks around ignored (numero::kEntero: no sign); anything else is 0.
 std::int64_t leerCredito(const QString& texto);
-// "Guardar": null (and nothing changed) for a blank name. Otherwise the trimmed texts, the credit days
+// "Guardar": null (and nothing changed) for a blank name or typed days that do not read. Otherwise the trimmed texts, the credit days
 // and the flag go into `destino`, or into a new supplier appended to the Store's list; the Store
 // notifies. Returns the saved record.
 std::shared_ptr<Proveedor> guardar(Store& store, std::shared_ptr<Proveedor> destino, const Datos& d);

@@ -21,6 +21,13 @@ QString entero(double x)
     return QString::number(r == 0 ? 0.0 : r, 'f', 0);
 }
 
+// An amount rounded to whole dollars as fmtMoney without decimals writes it.
+double enDolares(double x)
+{
+    const double r = QString::number(x, 'f', 0).toDouble();
+    return r == 0 ? 0.0 : r;
+}
+
 } // namespace
 
 const std::array<QString, 7>& letrasSemana()
@@ -67,7 +74,8 @@ Contenido contenido(const Store& store, int dias, const FechaHora& ahora)
             ++c.cancelados;
             continue;
         }
-        const double total = finito(p->total());
+        // In cents, as its rows show it: "Ventas" is then the sum of the payment rows beside it.
+        const double total = alCentavo(finito(p->total()));
         ++c.ordenes;
         c.ventas += total;
         for (const ItemPedido& it : p->items) {
@@ -103,6 +111,8 @@ Contenido contenido(const Store& store, int dias, const FechaHora& ahora)
         cl.suma += total;
     }
     c.clientesUnicos = int(c.clientes.size());
+    c.ventas = alCentavo(c.ventas);
+    c.costo = alCentavo(c.costo);
     c.margen = margen(c.ventas, c.costo);
 
     c.tileVentas = {fmtMoney(c.ventas), QString()};
@@ -128,12 +138,14 @@ Contenido contenido(const Store& store, int dias, const FechaHora& ahora)
         cl.detalle = QString::number(cl.ordenes) + QStringLiteral(" órdenes · ticket ") + fmtMoney(cl.suma / cl.ordenes);
     }
 
-    const double costo0 = finito(store.valorInventario());
-    const double venta0 = finito(store.valorInventarioVenta());
+    // The two values in whole dollars as their tiles show them, so that the possible profit under them is
+    // their difference as read.
+    const double costo0 = enDolares(finito(store.valorInventario()));
+    const double venta0 = enDolares(finito(store.valorInventarioVenta()));
     const double d = venta0 - costo0;
     c.inventarioCosto = {fmtMoney(costo0, false),
                          QString::number(store.productos.size()) + QStringLiteral(" productos · lo que invertiste")};
-    QString pista = (d >= 0 ? QStringLiteral("+") : QString(signoMenos)) + fmtMoney(std::abs(d), false) +
+    QString pista = (d < 0 ? QString(signoMenos) : QStringLiteral("+")) + fmtMoney(std::abs(d), false) +
                     QStringLiteral(" de ganancia posible");
     if (venta0 > 0)
         pista += QStringLiteral(" (") + entero(d / venta0 * 100) + QStringLiteral("%)");

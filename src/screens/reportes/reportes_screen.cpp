@@ -133,7 +133,9 @@ ReportesScreen::ReportesScreen(Store& store, RelojApp& reloj, QWidget* parent) :
         _cifras.push_back(tile);
         cifras.append(tile);
     }
-    col->addWidget(new ResponsiveGrid(cifras, mr::anchoMinimoCifra, mr::entreBloques, contenido));
+    auto* rejillaCifras = new ResponsiveGrid(cifras, mr::anchoMinimoCifra, mr::entreBloques, contenido);
+    rejillaCifras->rejilla()->setAltoComun(true);
+    col->addWidget(rejillaCifras);
 
     _invCosto = new StatTile(QStringLiteral("Inventario a costo"), QString(), QStringLiteral("warehouse"),
                              &TPalette::aviso, &TPalette::avisoSuave);
@@ -146,6 +148,8 @@ ReportesScreen::ReportesScreen(Store& store, RelojApp& reloj, QWidget* parent) :
     _invTransito->setObjectName(QStringLiteral("inventarioTransito"));
     _rejillaInventario = new ResponsiveGrid({_invCosto, _invVenta, _invTransito}, mr::anchoMinimoInventario,
                                             mr::entreBloques, contenido);
+    // A tile without a hint stands as tall as its neighbours.
+    _rejillaInventario->rejilla()->setAltoComun(true);
     col->addWidget(_rejillaInventario);
 
     auto* semana = new TCard;

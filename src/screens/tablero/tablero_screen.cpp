@@ -19,6 +19,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -220,6 +221,11 @@ TableroScreen::TableroScreen(ServiciosShell servicios, QWidget* parent) : QWidge
     _desplazamiento->setFrameShape(QFrame::NoFrame);
     _desplazamiento->setWidgetResizable(true);
     _desplazamiento->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The other sections scroll up and down and keep their scroll bar's room at the right; the board,
+    // whose columns scroll by themselves, keeps the same room so that it is as wide as they are.
+    col->setContentsMargins(0, m::arribaPantalla,
+                            style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, _desplazamiento->verticalScrollBar()),
+                            m::abajoPantalla);
     _desplazamiento->viewport()->setAutoFillBackground(false);
     _fila = new QWidget;
     _fila->setObjectName(QStringLiteral("contenidoDesplazable"));

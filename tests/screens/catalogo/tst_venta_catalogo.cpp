@@ -26,7 +26,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace venta_prueba;
 
@@ -366,6 +368,45 @@ private Q_SLOTS:
         Carrito::i().poner(clave("p1"), 1);
         QVERIFY(!Carrito::i().vacio());
         Carrito::i().vaciar();
+    }
+
+    // The header, the search and the chips scroll with the cards as one list: the wheel over the cards
+    // first takes them out of sight (pinned, they keep a third of a narrow window), and back up they come
+    // again before the first cards.
+    void cabeceraSeVaConLasTarjetas()
+    {
+        for (int i = 0; i < 40; ++i)
+            producto(_s->store, QStringLiteral("p%1").arg(i), QStringLiteral("Producto %1").arg(i), 5, 2);
+        auto v = ventanaDePrueba(420, 860);
+        CatalogoScreen* s = pantalla(v.get());
+        auto arribaDe = [s](QWidget* w) { return w->mapTo(s, QPoint(0, 0)).y(); };
+        const int altoLista = s->lista()->viewport()->height();
+        QVERIFY(arribaDe(s->lista()->viewport()) > arribaDe(s->encabezado()));
+        auto rueda = [s](int pasos) {
+            QWidget* vista = s->lista()->viewport();
+            const QPoint p = vista->rect().center();
+            for (int i = 0; i < std::abs(pasos); ++i) {
+                QWheelEvent e(p, vista->mapToGlobal(p), {}, {0, pasos < 0 ? -120 : 120}, Qt::NoButton, {},
+                              Qt::NoScrollPhase, false);
+                QCoreApplication::sendEvent(vista, &e);
+            }
+            QCoreApplication::processEvents();
+        };
+        rueda(-40);
+        // The header is gone above the window, the cards start at its top, and the list kept its height.
+        QVERIFY(arribaDe(s->encabezado()) + s->encabezado()->height() <= 0);
+        QVERIFY(arribaDe(s->chips().front()) + s->chips().front()->height() <= 0);
+        QCOMPARE(arribaDe(s->lista()->viewport()), 0);
+        QCOMPARE(s->lista()->viewport()->height(), altoLista);
+        QVERIFY(s->lista()->verticalScrollBar()->value() > 0);
+        rueda(80);
+        QCOMPARE(s->lista()->verticalScrollBar()->value(), 0);
+        QCOMPARE(arribaDe(s->encabezado()), 0);
+        // Coming back to the section starts at the top again.
+        rueda(-40);
+        s->reiniciar();
+        QCOMPARE(arribaDe(s->encabezado()), 0);
+        QCOMPARE(s->lista()->verticalScrollBar()->value(), 0);
     }
 
     void galeria_data()

@@ -10,6 +10,7 @@
 #include "screens/categorias/categorias_logica.h"
 #include "screens/categorias/categorias_screen.h"
 #include "vistas_prueba.h"
+#include "widgets/campo.h"
 #include "widgets/dialogos.h"
 #include "widgets/refresco.h"
 #include "widgets/ui.h"
@@ -94,23 +95,70 @@ private Q_SLOTS:
     void leerObjetivo_data()
     {
         QTest::addColumn<QString>("texto");
-        QTest::addColumn<double>("objetivo");
-        QTest::newRow("coma") << "30,5" << 25.0;
-        QTest::newRow("punto") << "30.5" << 30.5;
-        QTest::newRow("blancos") << "  40 " << 40.0;
-        QTest::newRow("vacio") << "" << 25.0;
-        QTest::newRow("letras") << "mucho" << 25.0;
-        QTest::newRow("infinito") << "inf" << 25.0;
-        QTest::newRow("nan") << "nan" << 25.0;
-        QTest::newRow("miles") << "1,000.5" << 25.0;
-        QTest::newRow("cero") << "0" << 0.0;
-        QTest::newRow("negativo") << "-5" << -5.0;
-        QTest::newRow("porcentaje") << "30%" << 25.0;
+        QTest::addColumn<std::optional<double>>("objetivo"); // none: typed and not a number
+        QTest::newRow("coma") << "30,5" << std::optional<double>(30.5);
+        QTest::newRow("punto de miles") << "1.000" << std::optional<double>(1000);
+        QTest::newRow("punto decimal") << "30.5" << std::optional<double>();
+        QTest::newRow("blancos") << "  40 " << std::optional<double>(40);
+        QTest::newRow("vacio") << "" << std::optional<double>(25);
+        QTest::newRow("letras") << "mucho" << std::optional<double>();
+        QTest::newRow("infinito") << "inf" << std::optional<double>();
+        QTest::newRow("nan") << "nan" << std::optional<double>();
+        QTest::newRow("miles al revés") << "1,000.5" << std::optional<double>();
+        QTest::newRow("cero") << "0" << std::optional<double>(0);
+        QTest::newRow("negativo") << "-5" << std::optional<double>();
+        QTest::newRow("porcentaje") << "30%" << std::optional<double>();
     }
     void leerObjetivo()
     {
         QFETCH(QString, texto);
         QTEST(categorias::leerObjetivo(texto), "objetivo");
+    }
+
+    // The target typed key by key as the shop writes numbers: what is stored, or why nothing is.
+    void numerosDelFormulario_data()
+    {
+        QTest::addColumn<QString>("objetivo");
+        QTest::addColumn<double>("guardado"); // -1: nothing stored
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("9.000") << "9.000" << 9000.0 << "";
+        QTest::newRow("12,5") << "12,5" << 12.5 << "";
+        QTest::newRow("30,5") << "30,5" << 30.5 << "";
+        QTest::newRow("1.234,5") << "1.234,5" << 1234.5 << "";
+        QTest::newRow("abc: nada entra") << "abc" << 25.0 << "Solo números";
+        QTest::newRow("vacío") << "" << 25.0 << "";
+        QTest::newRow("12.5") << "12.5" << -1.0
+                              << "Usa el punto para los miles (9.000) y la coma para los decimales (12,5)";
+    }
+    void numerosDelFormulario()
+    {
+        QFETCH(QString, objetivo);
+        QFETCH(double, guardado);
+        QFETCH(QString, motivo);
+        Negocio n;
+        auto v = ventanaDePrueba(1280);
+        auto tarea = editarCategoria(v.get(), n.store, nullptr);
+        auto* form = v->findChild<FormularioCategoria*>();
+        QVERIFY(form);
+        form->findChild<QLineEdit*>(QStringLiteral("nombre"))->setText(QStringLiteral("Nueva"));
+        form->campoObjetivo()->clear();
+        QTest::keyClicks(form->campoObjetivo(), objetivo);
+        pulsarGuardar(v.get());
+        CampoEtiquetado* campo = nullptr;
+        for (auto* c : form->findChildren<CampoEtiquetado*>())
+            if (c->campo()->isAncestorOf(form->campoObjetivo()) || c->campo() == form->campoObjetivo())
+                campo = c;
+        QVERIFY(campo);
+        QCOMPARE(campo->error(), motivo);
+        if (guardado < 0) {
+            QVERIFY(!tarea.isReady());
+            QCOMPARE(n.store.categorias.size(), std::size_t(3));
+            cerrarDialogos(v.get());
+            return;
+        }
+        QVERIFY(tarea.isReady());
+        QCOMPARE(n.store.categorias.size(), std::size_t(4));
+        QCOMPARE(n.store.categorias.back()->margen, guardado);
     }
 
     void textos_data()
@@ -254,13 +302,13 @@ private Q_SLOTS:
         QCOMPARE(n.store.categorias.size(), std::size_t(4));
         const auto nueva = n.store.categorias.back();
         QCOMPARE(nueva->nombre, QStringLiteral("Snacks"));
-        QCOMPARE(nueva->margen, 25.0);
+        QCOMPARE(nueva->margen, 30.5); // the shop's decimal comma, never a silent 25
         QCOMPARE(nueva->color, std::int64_t(0xFF8E44AD));
         QVERIFY(!nueva->id.isEmpty());
         QCOMPARE(avisos.size(), 1);
     }
 
-    void objetivoConPunto()
+    void objetivoConComa()
     {
         Negocio n;
         auto v = ventanaDePrueba(1280);
@@ -273,7 +321,7 @@ private Q_SLOTS:
         QCOMPARE(form->campoObjetivo()->text(), QStringLiteral("25"));
         QCOMPARE(form->marcada(), 0);
         QVERIFY(form->botonEliminar());
-        form->campoObjetivo()->setText(QStringLiteral("30.5"));
+        form->campoObjetivo()->setText(QStringLiteral("30,5"));
         pulsarGuardar(v.get());
         QVERIFY(tarea.isReady());
         QCOMPARE(QCoro::waitFor(tarea), bebidas);
@@ -285,7 +333,7 @@ private Q_SLOTS:
         // Opened again and saved untouched, the target stays 30.5: the field does not round it.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         auto otra = editarCategoria(v.get(), n.store, bebidas);
-        QCOMPARE(v->findChild<FormularioCategoria*>()->campoObjetivo()->text(), QStringLiteral("30.5"));
+        QCOMPARE(v->findChild<FormularioCategoria*>()->campoObjetivo()->text(), QStringLiteral("30,5"));
         pulsarGuardar(v.get());
         QVERIFY(otra.isReady());
         QCOMPARE(bebidas->margen, 30.5);

@@ -582,6 +582,25 @@ private Q_SLOTS:
         QVERIFY(nada.vacio());
         QCOMPARE(nada.totalTexto, QStringLiteral("$0,00"));
     }
+
+    // The sums beside the rows add them as they read: two debts of Bs 10 at 3 per dollar are $3,33 each,
+    // so $6,66 (unrounded they would read $6,67).
+    void porCobrarSumaLasFilas()
+    {
+        Negocio n;
+        TasaVigente::actual = 3;
+        const auto ana = n.cliente("c1", "Ana");
+        n.deuda(*ana, 10, "uno", 3, "VES");
+        n.deuda(*ana, 10, "dos", 4, "VES");
+        const por_cobrar::Contenido r = por_cobrar::contenido(n.store, kAhora);
+        QStringList montos;
+        for (const auto& f : r.filasDeudas)
+            montos << f.monto;
+        QCOMPARE(montos, (QStringList{"$3,33", "$3,33"}));
+        QCOMPARE(r.montoDeudas, QStringLiteral("$6,66"));
+        QCOMPARE(r.totalTexto, QStringLiteral("$6,66"));
+        TasaVigente::actual = 0;
+    }
 };
 
 QTEST_GUILESS_MAIN(TstClientesLogica)

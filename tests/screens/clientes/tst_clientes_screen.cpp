@@ -16,6 +16,7 @@
 #include "shell/shell_logica.h"
 #include "vendedor/carrito_logica.h"
 #include "vistas_prueba.h"
+#include "widgets/elegir_fecha.h"
 #include "widgets/monto.h"
 #include "widgets/ui.h"
 
@@ -25,6 +26,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -202,6 +205,59 @@ private Q_SLOTS:
         QCOMPARE(s->rejilla()->cantidad(), 4);
     }
 
+    // A debt in bolívares owes what the rate says: the rate arriving after the screen and the sheet opened
+    // changes the header's sum, the debtors' chip, the card and the sheet's "Debe" without a Store notice.
+    void tasaQueLlegaDespues()
+    {
+        Negocio n(false);
+        n.cliente("c1", QStringLiteral("Bodega Rosa"), "", 0, QString());
+        n.deuda("c1", 3650, QStringLiteral("Cheque devuelto"), 12, "VES");
+        auto v = ventanaDePrueba(1280);
+        auto* s = new ClientesScreen(n.servicios, v.get());
+        v->layout()->addWidget(s);
+        asentar();
+        QCOMPARE(s->encabezado()->etiquetaSubtitulo()->texto(), QStringLiteral("1 clientes · $0,00 por cobrar"));
+        QCOMPARE(s->chipDeben()->text(), QStringLiteral("Deben  0"));
+        abrirCliente(v.get(), n.servicios, n.store.cliente(u"c1"));
+        asentar();
+        auto* d = arriba<DetalleCliente>(v.get());
+        QVERIFY(d);
+        QVERIFY(!d->findChild<TEtiqueta*>(QStringLiteral("debe")));
+
+        n.tasa.setValor(36.5);
+        n.tasa.notifyListeners();
+        QTRY_COMPARE(s->encabezado()->etiquetaSubtitulo()->texto(), QStringLiteral("1 clientes · $100,00 por cobrar"));
+        QCOMPARE(s->chipDeben()->text(), QStringLiteral("Deben  1"));
+        QTRY_VERIFY(d->findChild<TEtiqueta*>(QStringLiteral("debe")));
+        QCOMPARE(d->findChild<TEtiqueta*>(QStringLiteral("debe"))->texto(), QStringLiteral("Debe $100,00"));
+        cerrarDialogos(v.get());
+    }
+
+    // An account line's muted line takes at most two lines, the rest cut with an ellipsis.
+    void lineaDelHistorialEnDosRenglones()
+    {
+        Negocio n;
+        agregarAlFrente(n.store.abonos, Abono{.id = QStringLiteral("ab1"),
+                                              .cliente = QStringLiteral("c1"),
+                                              .monto = 10,
+                                              .fecha = kAhora.masDias(-1),
+                                              .metodo = QStringLiteral("Efectivo"),
+                                              .detalle = QStringLiteral("Orden #1001: abonó $10,00 · ").repeated(12)});
+        auto v = ventana(420, 860);
+        abrirCliente(v.get(), n.servicios, n.store.cliente(u"c1"));
+        asentar();
+        auto* d = arriba<DetalleCliente>(v.get());
+        QVERIFY(d);
+        TEtiqueta* linea = nullptr;
+        for (auto* fila : d->findChildren<QWidget*>(QStringLiteral("filaMovimiento")))
+            if (auto* l = fila->findChild<TEtiqueta*>(QStringLiteral("linea")); l && l->texto().contains(u"Orden #1001"))
+                linea = l;
+        QVERIFY(linea);
+        QVERIFY(linea->height() <= std::ceil(2 * altoLinea(linea->fuenteTexto())) + 1);
+        QVERIFY(linea->textoVisible().endsWith(QChar(0x2026)));
+        cerrarDialogos(v.get());
+    }
+
     void vendedorVeSoloLosSuyos()
     {
         Negocio n;
@@ -347,6 +403,15 @@ private Q_SLOTS:
         f->conVencimiento()->setChecked(true);
         QVERIFY(!f->botonFecha()->isHidden());
         QCOMPARE(f->botonFecha()->text(), QStringLiteral("Vence el 17 mar 2026"));
+        // The picker says what the day is for.
+        QTest::mouseClick(f->botonFecha(), Qt::LeftButton);
+        asentar();
+        const auto capas = capasAbiertas(v.get());
+        QVERIFY(capas.last()->findChild<SelectorFecha*>());
+        QCOMPARE(qobject_cast<Formulario*>(capas.last()->panel())->titulo(), QStringLiteral("Fecha de vencimiento"));
+        capas.last()->findChild<SelectorFecha*>()->findChild<QPushButton*>(QStringLiteral("formCancelar"))->click();
+        asentar();
+        QCOMPARE(capasAbiertas(v.get()).size(), 1);
         f->conVencimiento()->setChecked(false);
         QTest::keyClicks(f->motivo(), QStringLiteral("Saldo viejo"));
         QTest::mouseClick(f->acciones()->botonAccion(), Qt::LeftButton);

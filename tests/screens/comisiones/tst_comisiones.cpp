@@ -1,5 +1,5 @@
-// The owner's commissions: the figures per seller and month, the months' arrows, and the percentage
-// form with its silent refusals.
+// The owner's commissions: the figures per seller and month, totals that add up the rows as shown, the
+// months' arrows, and the percentage form with its refusals and their reasons.
 
 #include "data/store.h"
 #include "base/reloj_app.h"
@@ -9,6 +9,7 @@
 #include "screens/comisiones/comisiones_screen.h"
 #include "ventas_prueba.h"
 #include "vistas_prueba.h"
+#include "widgets/campo.h"
 #include "widgets/ui.h"
 
 #include <QLineEdit>
@@ -101,6 +102,39 @@ private Q_SLOTS:
                  totales);
     }
 
+    // The totals beside the rows are the rows' sums as the rows read: each commission and each amount
+    // sold is rounded to the cent before it is added (unrounded, these add up to $280,68 and $3.000,01).
+    // A price converted from bolívares leaves an order's lines a fraction of a cent off.
+    void totalesSumanLasFilas()
+    {
+        Store s(Store::Semilla::ninguna);
+        const FechaHora dia = FechaHora::local(2026, 3, 5, 10);
+        miembro(s, QStringLiteral("a"), QStringLiteral("Ana"), 0);
+        miembro(s, QStringLiteral("b"), QStringLiteral("Beto"), 0);
+        miembro(s, QStringLiteral("c"), QStringLiteral("Caro"), 0);
+        pedido(s, 1, QStringLiteral("a"), dia, 1000, 14.18651);
+        pedido(s, 2, QStringLiteral("b"), dia, 1000.006, 10.78651);
+        pedido(s, 3, QStringLiteral("c"), dia, 1000.006, 3.09499);
+        const comisiones::Contenido c = comisiones::contenido(s, FechaHora::local(2026, 3, 1), FechaHora::ahora());
+        QStringList montos;
+        QStringList vendidos;
+        for (const auto& f : c.filas) {
+            montos << f.monto;
+            vendidos << fmtMoney(f.vendido);
+        }
+        QCOMPARE(montos, (QStringList{"$107,87", "$30,95", "$141,87"}));
+        QCOMPARE(fmtMoney(c.totalComision), QStringLiteral("$280,69"));
+        QCOMPARE(vendidos, (QStringList{"$1.000,01", "$1.000,01", "$1.000,00"}));
+        QCOMPARE(fmtMoney(c.totalVendido), QStringLiteral("$3.000,02"));
+
+        auto v = ventanaDePrueba(1280);
+        auto* pantalla = new ComisionesScreen(s, *_reloj, v.get());
+        v->layout()->addWidget(pantalla);
+        QCOMPARE(pantalla->textoTotal(), QStringLiteral("$280,69"));
+        QCOMPARE(pantalla->cifras()[0]->etiquetaValor()->texto(), QStringLiteral("$280,69"));
+        QCOMPARE(pantalla->cifras()[1]->etiquetaValor()->texto(), QStringLiteral("$3.000,02"));
+    }
+
     // A later change of a seller's percentage changes only later orders.
     void porcentajeGuardadoEnLaOrden()
     {
@@ -116,7 +150,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<std::optional<double>>("valor");
         QTest::newRow("coma") << "7,5" << std::optional<double>(7.5);
-        QTest::newRow("punto") << "10" << std::optional<double>(10);
+        QTest::newRow("entero") << "10" << std::optional<double>(10);
+        // The shop's way: a point stands between thousands, so "7.5" is no percentage.
+        QTest::newRow("punto decimal") << "7.5" << std::optional<double>();
         QTest::newRow("cero") << "0" << std::optional<double>(0);
         QTest::newRow("cien") << "100" << std::optional<double>(100);
         QTest::newRow("más de cien") << "150" << std::optional<double>();
@@ -166,11 +202,19 @@ private Q_SLOTS:
         QVERIFY(f);
         QCOMPARE(f->titulo(), QStringLiteral("Comisión de Ana"));
         QCOMPARE(form->campo()->text(), QStringLiteral("5"));
-        for (const QString& malo : {QStringLiteral("150"), QStringLiteral("-1"), QStringLiteral("nan"), QStringLiteral("x")}) {
-            form->campo()->setText(malo);
+        // Each refusal says why under the field.
+        const std::pair<const char*, const char*> malos[] = {
+            {"150", "La comisión va de 0 a 100%."},
+            {"-1", "La comisión va de 0 a 100%."},
+            {"nan", "Solo números"},
+            {"7.5", "Usa el punto para los miles (9.000) y la coma para los decimales (12,5)"},
+            {"", "Escribe la comisión."}};
+        for (const auto& [malo, motivo] : malos) {
+            form->campo()->setText(QString::fromUtf8(malo));
             form->guardar();
             QCOMPARE(capasAbiertas(v.get()).size(), 1);
             QCOMPARE(_store->empleado(QStringLiteral("v1"))->comision, 5.0);
+            QCOMPARE(form->findChild<CampoEtiquetado*>()->error(), QString::fromUtf8(motivo));
         }
         QTest::mouseClick(form->chips()[3], Qt::LeftButton);
         QCOMPARE(form->campo()->text(), QStringLiteral("7"));
@@ -181,6 +225,30 @@ private Q_SLOTS:
         QVERIFY(capasAbiertas(v.get()).isEmpty());
         s->recalcular();
         QCOMPARE(s->textosFilas()[1], QStringLiteral("Ana Pérez | 1 venta · $100,00 vendido | 7.50% | $5,00"));
+    }
+
+    // The percentage chip speaks in the accent, in both themes.
+    void chipEnAcento()
+    {
+        for (bool oscuro : {false, true}) {
+            temaOscuro().fijar(oscuro);
+            auto v = ventanaDePrueba(1280);
+            auto* s = new ComisionesScreen(*_store, *_reloj, v.get());
+            v->layout()->addWidget(s);
+            QCoreApplication::processEvents();
+            const QImage img = s->chipsComision()[0]->grab().toImage();
+            const QColor acento = t().acento;
+            // The right half holds the label's figures only (the edit icon stands at the left).
+            int cerca = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = img.width() / 2; x < img.width(); ++x) {
+                    const QColor p = img.pixelColor(x, y);
+                    if (std::abs(p.red() - acento.red()) + std::abs(p.green() - acento.green())
+                            + std::abs(p.blue() - acento.blue()) < 30)
+                        ++cerca;
+                }
+            QVERIFY2(cerca > 0, qPrintable(QString::number(cerca)));
+        }
     }
 
     void sinVendedores()

@@ -402,11 +402,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<double>("valor");
         QTest::newRow("entero") << "3" << 3.0;
-        QTest::newRow("punto") << "2.5" << 2.5;
-        QTest::newRow("punto al final") << "2." << 2.0;
-        QTest::newRow("sin entero") << ".5" << 0.5;
+        // Read as every count of the forms, the shop's way: a point between thousands, a decimal comma, no
+        // sign; what is not written so is 0 (the form does not save while it shows).
+        QTest::newRow("miles") << "1.000" << 1000.0;
+        QTest::newRow("punto decimal") << "2.5" << 0.0;
+        QTest::newRow("punto al final") << "2." << 0.0;
+        QTest::newRow("sin entero") << ",5" << 0.5;
         QTest::newRow("blancos") << " 4 " << 4.0;
-        // Read as every count of the forms: no sign, a decimal comma or point.
         QTest::newRow("negativo") << "-2" << 0.0;
         QTest::newRow("coma") << "2,5" << 2.5;
         QTest::newRow("vacío") << "" << 0.0;
@@ -425,7 +427,8 @@ private Q_SLOTS:
     void textos()
     {
         QCOMPARE(textoCantidad(3), QStringLiteral("3"));
-        QCOMPARE(textoCantidad(2.5), QStringLiteral("2.50"));
+        QCOMPARE(textoCantidad(2.5), QStringLiteral("2,5"));
+        QCOMPARE(textoCantidad(1500), QStringLiteral("1.500"));
         Store s(Store::Semilla::ninguna);
         producto(s, "c", "Camisa", "v1", 0, 0);
         QCOMPARE(nombreLinea(s, {QStringLiteral("c"), QStringLiteral("M"), 1, 1}), QStringLiteral("Camisa · Talla M"));

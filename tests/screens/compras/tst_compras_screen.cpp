@@ -399,8 +399,8 @@ private Q_SLOTS:
         QCOMPARE(f->filas(), (QStringList{"Arroz 1 kg | 10 | $12,00", "Harina PAN | 20 | $18,00"}));
         QCOMPARE(f->textoTotal(), QStringLiteral("$30,00"));
         QVERIFY(!f->muestraVacio());
-        f->camposCantidad()[0]->setText(QStringLiteral("2.5"));
-        QCOMPARE(f->filas()[0], QStringLiteral("Arroz 1 kg | 2.5 | $3,00"));
+        f->camposCantidad()[0]->setText(QStringLiteral("2,5"));
+        QCOMPARE(f->filas()[0], QStringLiteral("Arroz 1 kg | 2,5 | $3,00"));
         f->camposCantidad()[1]->setText(QStringLiteral("2,5"));
         QCOMPARE(f->filas()[1], QStringLiteral("Harina PAN | 2,5 | $2,25"));
         QCOMPARE(f->textoTotal(), QStringLiteral("$5,25"));
@@ -471,6 +471,49 @@ private Q_SLOTS:
         alDia();
         QCOMPARE(t.store.compras.size(), std::size_t(1));
         QCOMPARE(t.store.compras[0]->items[0].cantidad, 2.5);
+    }
+
+    // A line's quantity typed as the shop writes numbers: what the purchase keeps, or why it is not made.
+    void numerosDelFormulario_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("cantidad"); // -1: no purchase; 0: a purchase without the line
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("9.000") << "9.000" << 9000.0 << "";
+        QTest::newRow("12,5") << "12,5" << 12.5 << "";
+        QTest::newRow("1.234,5") << "1.234,5" << 1234.5 << "";
+        QTest::newRow("abc: nada entra") << "abc" << 0.0 << "Solo números";
+        QTest::newRow("vacío") << "" << 0.0 << "";
+        QTest::newRow("12.5") << "12.5" << -1.0 << "Usa el punto para los miles (9.000) y la coma para los decimales (12,5)";
+    }
+    void numerosDelFormulario()
+    {
+        QFETCH(QString, texto);
+        QFETCH(double, cantidad);
+        Tienda t;
+        auto v = ventanaDePrueba(1280);
+        auto* s = pantalla(t, v.get());
+        auto tarea = s->_nuevaOrden(false);
+        auto* f = formulario(v.get());
+        f->agregar(t.p("a"));
+        QLineEdit* campo = f->camposCantidad()[0];
+        campo->clear();
+        QTest::keyClicks(campo, texto);
+        pulsar(f->findChild<QPushButton*>(QStringLiteral("formAccion")));
+        QTEST(campo->toolTip(), "motivo");
+        if (cantidad < 0) {
+            QVERIFY(!tarea.isReady());
+            QVERIFY(t.store.compras.empty());
+            cerrarDialogos(v.get());
+            return;
+        }
+        QVERIFY(tarea.isReady());
+        QCOMPARE(t.store.compras.size(), std::size_t(1));
+        if (cantidad == 0) {
+            QVERIFY(t.store.compras[0]->items.empty());
+            return;
+        }
+        QCOMPARE(t.store.compras[0]->items[0].cantidad, cantidad);
     }
 
     void todasEnCeroCreaSinLineas()

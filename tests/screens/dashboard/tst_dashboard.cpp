@@ -283,17 +283,17 @@ private Q_SLOTS:
         QTest::addColumn<std::vector<double>>("valores");
         QTest::addColumn<double>("tope");
         QTest::addColumn<QStringList>("etiquetas");
-        QTest::newRow("vacío") << std::vector<double>{} << 1.0 << QStringList{"$0.00", "$0.25", "$0.50", "$0.75", "$1.00"};
+        QTest::newRow("vacío") << std::vector<double>{} << 1.0 << QStringList{"$0,00", "$0,25", "$0,50", "$0,75", "$1,00"};
         QTest::newRow("plano en 0") << std::vector<double>(30, 0.0) << 1.0
-                                    << QStringList{"$0.00", "$0.25", "$0.50", "$0.75", "$1.00"};
+                                    << QStringList{"$0,00", "$0,25", "$0,50", "$0,75", "$1,00"};
         QTest::newRow("plano en 2") << std::vector<double>(30, 2.0) << 3.4
-                                    << QStringList{"$0.00", "$0.85", "$1.70", "$2.55", "$3.40"};
+                                    << QStringList{"$0,00", "$0,85", "$1,70", "$2,55", "$3,40"};
         QTest::newRow("un punto") << std::vector<double>{100} << 121.0
                                   << QStringList{"$0", "$30", "$61", "$91", "$121"};
         QTest::newRow("grande") << std::vector<double>{0, 2500, 10000} << 12001.0
-                                << QStringList{"$0", "$3.0k", "$6.0k", "$9.0k", "$12.0k"};
+                                << QStringList{"$0", "$3,0k", "$6,0k", "$9,0k", "$12,0k"};
         QTest::newRow("negativo y NaN") << std::vector<double>{-5, qQNaN()} << 1.0
-                                        << QStringList{"$0.00", "$0.25", "$0.50", "$0.75", "$1.00"};
+                                        << QStringList{"$0,00", "$0,25", "$0,50", "$0,75", "$1,00"};
     }
     void tope()
     {

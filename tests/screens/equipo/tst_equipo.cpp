@@ -116,7 +116,11 @@ private Q_SLOTS:
                                        << "La comisión va de 0 a 100%.";
         QTest::newRow("commission 7,5") << false << "Vendedor" << "Ana" << "ana@x.com" << "secreta1" << "7,5" << "";
         QTest::newRow("commission no number") << false << "Vendedor" << "Ana" << "ana@x.com" << "secreta1" << "mucho"
-                                              << "";
+                                              << "Revisa la comisión: solo números.";
+        QTest::newRow("commission with a decimal point") << false << "Vendedor" << "Ana" << "ana@x.com" << "secreta1" << "7.5"
+                                                         << "Revisa la comisión: usa el punto para los miles (9.000) y la "
+                                                            "coma para los decimales (12,5).";
+        QTest::newRow("commission left empty") << false << "Vendedor" << "Ana" << "ana@x.com" << "secreta1" << "" << "";
     }
     void validar()
     {
@@ -153,17 +157,66 @@ private Q_SLOTS:
     void leerComision_data()
     {
         QTest::addColumn<QString>("texto");
-        QTest::addColumn<double>("valor");
-        QTest::newRow("comma") << "7,5" << 7.5;
-        QTest::newRow("point") << "7.5" << 7.5;
-        QTest::newRow("text") << "cinco" << 0.0;
-        QTest::newRow("infinite") << "inf" << 0.0;
-        QTest::newRow("huge") << "1e999" << 0.0;
+        QTest::addColumn<std::optional<double>>("valor");
+        QTest::newRow("comma") << "7,5" << std::optional<double>(7.5);
+        QTest::newRow("thousands point") << "1.000" << std::optional<double>(1000);
+        QTest::newRow("decimal point") << "7.5" << std::optional<double>();
+        QTest::newRow("empty") << "" << std::optional<double>(0);
+        QTest::newRow("text") << "cinco" << std::optional<double>();
+        QTest::newRow("infinite") << "inf" << std::optional<double>();
+        QTest::newRow("huge") << "1e999" << std::optional<double>();
     }
     void leerComision()
     {
         QFETCH(QString, texto);
         QTEST(equipo::leerComision(texto), "valor");
+    }
+
+    // The commission and the salary typed key by key: the commission as the shop writes numbers, the
+    // salary as a cash register takes money (its digits fill the cents from the right, so "9.000" shows
+    // 90,00 as it is typed).
+    void numerosDelFormulario_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("comision"); // -1: nothing stored
+        QTest::addColumn<double>("sueldo");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("9.000") << "9.000" << -1.0 << 90.0 << "La comisión va de 0 a 100%.";
+        QTest::newRow("12,5") << "12,5" << 12.5 << 1.25 << "";
+        QTest::newRow("1.234,5") << "1.234,5" << -1.0 << 123.45 << "La comisión va de 0 a 100%.";
+        QTest::newRow("abc: nada entra") << "abc" << 0.0 << 0.0 << "";
+        QTest::newRow("vacío") << "" << 0.0 << 0.0 << "";
+        QTest::newRow("12.5") << "12.5" << -1.0 << 1.25
+                              << "Revisa la comisión: usa el punto para los miles (9.000) y la coma para los decimales (12,5).";
+    }
+    void numerosDelFormulario()
+    {
+        QFETCH(QString, texto);
+        QFETCH(double, comision);
+        QFETCH(double, sueldo);
+        Store s(Store::Semilla::ninguna);
+        CuentaService cuenta;
+        auto v = ventana(1280);
+        auto tarea = editarEmpleado(v.get(), s, cuenta);
+        auto* f = v->findChild<FormularioEmpleado*>();
+        f->campoNombre()->setText(QStringLiteral("Vero"));
+        f->campoCorreo()->setText(QStringLiteral("vero@x.com"));
+        f->campoClave()->setText(QStringLiteral("secreta1"));
+        f->campoComision()->clear();
+        QTest::keyClicks(f->campoComision(), texto);
+        QTest::keyClicks(f->campoSueldo(), texto);
+        QCoro::waitFor(f->guardar());
+        QTEST(f->error(), "error");
+        if (comision < 0) {
+            QVERIFY(!tarea.isReady());
+            QVERIFY(s.equipo.empty());
+            cerrarDialogos(v.get());
+            return;
+        }
+        QVERIFY(tarea.isReady());
+        QCOMPARE(s.equipo.size(), std::size_t(1));
+        QCOMPARE(s.equipo[0]->comision, comision);
+        QCOMPARE(s.equipo[0]->sueldo, sueldo);
     }
 
     void cuerpoEnOrden()

@@ -100,12 +100,12 @@ private Q_SLOTS:
         const QString vacios = QStringLiteral("oct 0/0, nov 0/0, dic 0/0, ene 0/0, feb 0/0, mar 0/0");
         QTest::newRow("negocio vacío")
             << 0
-            << QStringList{"mar 2025", "Ventas: $0,00", "Costo de lo vendido: − $0,00", "Ganancia bruta: $0,00",
-                           "Gastos operativos: − $0,00", "neta $0,00 exito 0.0%|margen neto", vacios,
+            << QStringList{"mar 2025", "Ventas: $0,00", "Costo de lo vendido: $0,00", "Ganancia bruta: $0,00",
+                           "Gastos operativos: $0,00", "neta $0,00 exito 0.0%|margen neto", vacios,
                            "Gastos de este mes · $0,00", "0 registrados"};
         QTest::newRow("mes sin ventas con gastos")
             << 1
-            << QStringList{"mar 2025", "Ventas: $0,00", "Costo de lo vendido: − $0,00", "Ganancia bruta: $0,00",
+            << QStringList{"mar 2025", "Ventas: $0,00", "Costo de lo vendido: $0,00", "Ganancia bruta: $0,00",
                            "Gastos operativos: − $80,00",
                            QString::fromUtf8("neta \u2212$80,00 peligro 0.0%|margen neto"),
                            "oct 0/0, nov 0/0, dic 0/0, ene 0/0, feb 0/0, mar 0/80", "Gastos de este mes · $80,00",
@@ -127,6 +127,30 @@ private Q_SLOTS:
                            "Otros $10,00 100% flex 1000 color 0", "2 registrados",
                            "Caja | Otros · 1 mar 2025 | \u2212$10,00", "Tarde | Otros · 28 feb 2025 | \u2212$7,00"};
     }
+    // Every result is the lines above it as they read, each rounded to the cent first, and the expenses
+    // are added as their rows show them: unrounded, $100,00 less $33,34 and $33,35 would read $33,32, and
+    // "Local" would read $33,34 over rows of $16,67 and $16,68.
+    void resultadoComoSeMuestra()
+    {
+        EntornoPrueba entorno(kAhora);
+        Store s{Store::Semilla::ninguna};
+        producto(s, "arroz", 33.336);
+        pedido(s, FechaHora::local(2025, 3, 2, 9), "arroz", 1, 100);
+        gasto(s, "Uno", "Local", 16.666, FechaHora::local(2025, 3, 3));
+        gasto(s, "Dos", "Local", 16.676, FechaHora::local(2025, 3, 4));
+        gasto(s, "Tres", "Luz", 0.004, FechaHora::local(2025, 3, 5));
+        const finanzas::Contenido c = finanzas::contenido(s, kAhora);
+        const QStringList r = volcar(c);
+        for (const char* linea : {"Ventas: $100,00", "Costo de lo vendido: − $33,34", "Ganancia bruta: $66,66",
+                                  "Gastos operativos: − $33,35", "Local $33,35 100% flex 1000 color 0"})
+            QVERIFY2(r.contains(QString::fromUtf8(linea)), qPrintable(QString::fromUtf8(linea) + u'\n' + r.join(u'\n')));
+        QCOMPARE(c.resultado.neto, QStringLiteral("$33,31"));
+        QCOMPARE(c.subtituloCategorias, QStringLiteral("Gastos de este mes · $33,35"));
+        // The tiny one shows $0,00, without a minus, and adds nothing.
+        QCOMPARE(c.categorias.back().montoTexto, QStringLiteral("$0,00"));
+        QCOMPARE(c.recientes.front().monto, QStringLiteral("$0,00"));
+    }
+
     void contenido()
     {
         QFETCH(int, caso);
@@ -473,6 +497,23 @@ private Q_SLOTS:
         QCOMPARE(f->findChildren<QWidget*>(QStringLiteral("filaGasto")).size(), 3);
         QCOMPARE(texto("linea4"), QString::fromUtf8("\u2212 $110,00"));
         Store::instalar(nullptr);
+    }
+
+    // A business without sales or expenses reads no minus anywhere: nothing taken away is "$0,00".
+    void vacioSinMenos()
+    {
+        EntornoPrueba entorno(kAhora);
+        Store s{Store::Semilla::ninguna};
+        RelojApp reloj;
+        auto v = ventanaDePrueba(1280, 1300);
+        auto* f = new FinanzasScreen(s, reloj, v.get());
+        v->layout()->addWidget(f);
+        QCoreApplication::processEvents();
+        for (const char* nombre : {"linea0", "linea1", "linea3", "linea4", "neto"}) {
+            const QString t = buscarPieza<PiezaTexto>(f, QString::fromLatin1(nombre))->texto();
+            QCOMPARE(t, QStringLiteral("$0,00"));
+        }
+        QCOMPARE(buscarPieza<PiezaTexto>(f, QStringLiteral("margenNeto"))->texto(), QStringLiteral("0.0%\nmargen neto"));
     }
 
     void galeria_data()

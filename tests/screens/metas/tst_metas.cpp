@@ -1,6 +1,6 @@
 // Goals: the value texts, the ring's colour and centre at the 60 % and 99.6 % edges, the status line's
 // days (due today, overdue, reached after the due date), the first goal following the month's sales
-// whatever its unit, the header's count, the form's silent validation and its reading of numbers, the
+// whatever its unit, the header's count, the form's validation and its reading of numbers the shop's way, the
 // proposed due date, editing, deleting; pictures of the screen and the form.
 
 #include "data/store.h"
@@ -11,6 +11,7 @@
 #include "screens/metas/metas_logica.h"
 #include "screens/metas/metas_screen.h"
 #include "vistas_prueba.h"
+#include "widgets/campo.h"
 #include "widgets/dialogos.h"
 #include "widgets/ui.h"
 
@@ -184,19 +185,67 @@ private Q_SLOTS:
     void leerNumero_data()
     {
         QTest::addColumn<QString>("texto");
-        QTest::addColumn<double>("valor");
-        QTest::newRow("thousands point") << "9.000" << 9.0;
-        QTest::newRow("blanks") << "  120 " << 120.0;
-        QTest::newRow("decimal comma") << "12,5" << 0.0;
-        QTest::newRow("decimal point") << "12.5" << 12.5;
-        QTest::newRow("infinite") << "inf" << 0.0;
-        QTest::newRow("exponent overflow") << "1e999" << 0.0;
-        QTest::newRow("text") << "mil" << 0.0;
+        QTest::addColumn<std::optional<double>>("valor");
+        QTest::newRow("thousands point") << "9.000" << std::optional<double>(9000);
+        QTest::newRow("blanks") << "  120 " << std::optional<double>(120);
+        QTest::newRow("decimal comma") << "12,5" << std::optional<double>(12.5);
+        QTest::newRow("both") << "1.234,5" << std::optional<double>(1234.5);
+        QTest::newRow("decimal point") << "12.5" << std::optional<double>();
+        QTest::newRow("infinite") << "inf" << std::optional<double>();
+        QTest::newRow("exponent overflow") << "1e999" << std::optional<double>();
+        QTest::newRow("text") << "mil" << std::optional<double>();
+        QTest::newRow("empty") << "" << std::optional<double>();
     }
     void leerNumero()
     {
         QFETCH(QString, texto);
         QTEST(metas::leerNumero(texto), "valor");
+    }
+
+    // Typed into the form as the shop writes numbers, key by key: what is stored, or why nothing is.
+    void numerosDelFormulario_data()
+    {
+        QTest::addColumn<QString>("objetivo");
+        QTest::addColumn<double>("guardado"); // -1: nothing stored
+        QTest::addColumn<QString>("motivo");
+        const QString miles = QStringLiteral("Usa el punto para los miles (9.000) y la coma para los decimales (12,5)");
+        QTest::newRow("9.000") << "9.000" << 9000.0 << "";
+        QTest::newRow("12,5") << "12,5" << 12.5 << "";
+        QTest::newRow("1.234,5") << "1.234,5" << 1234.5 << "";
+        QTest::newRow("abc") << "abc" << -1.0 << "Solo números";
+        QTest::newRow("vacío") << "" << -1.0 << "";
+        QTest::newRow("12.5") << "12.5" << -1.0 << miles;
+        QTest::newRow("1234.5") << "1234.5" << -1.0 << miles;
+    }
+    void numerosDelFormulario()
+    {
+        QFETCH(QString, objetivo);
+        QFETCH(double, guardado);
+        QFETCH(QString, motivo);
+        Store s(Store::Semilla::ninguna);
+        auto v = ventana(1280);
+        auto tarea = editarMeta(v.get(), s);
+        auto* f = v->findChild<FormularioMeta*>();
+        QVERIFY(f);
+        f->campoTitulo()->setText(QStringLiteral("Ventas"));
+        f->campoObjetivo()->clear();
+        QTest::keyClicks(f->campoObjetivo(), objetivo);
+        f->guardar();
+        CampoEtiquetado* campo = nullptr;
+        for (auto* c : f->findChildren<CampoEtiquetado*>())
+            if (c->campo() == f->campoObjetivo())
+                campo = c;
+        QVERIFY(campo);
+        QCOMPARE(campo->error(), motivo);
+        if (guardado < 0) {
+            QVERIFY(!tarea.isReady());
+            QVERIFY(s.metas.empty());
+            cerrarDialogos(v.get());
+            return;
+        }
+        QVERIFY(tarea.isReady());
+        QCOMPARE(s.metas.size(), std::size_t(1));
+        QCOMPARE(s.metas[0]->objetivo, guardado);
     }
 
     void venceInicial_data()
@@ -224,8 +273,9 @@ private Q_SLOTS:
         QCOMPARE(f->campoUnidad()->text(), QStringLiteral("$"));
         QCOMPARE(f->botonVence()->text(), QStringLiteral("Vence el ") + fmtFecha(FechaHora::local(2026, 3, 31)));
         QVERIFY(!f->botonEliminar());
-        // Silent refusals: the form stays and nothing is stored.
-        for (const auto& [titulo, objetivo] : {std::pair{"  ", "100"}, std::pair{"Meta", "0"}, std::pair{"Meta", "12,5"},
+        // Refusals: the form stays and nothing is stored (an empty title or a target of 0 silently, a
+        // number not written the shop's way with its reason under the field).
+        for (const auto& [titulo, objetivo] : {std::pair{"  ", "100"}, std::pair{"Meta", "0"}, std::pair{"Meta", "12.5"},
                                                std::pair{"Meta", "-3"}}) {
             f->campoTitulo()->setText(QString::fromUtf8(titulo));
             f->campoObjetivo()->setText(QString::fromUtf8(objetivo));
@@ -235,14 +285,18 @@ private Q_SLOTS:
         }
         f->campoTitulo()->setText(QStringLiteral("  Clientes nuevos "));
         f->campoObjetivo()->setText(QStringLiteral("9.000"));
-        f->campoActual()->setText(QStringLiteral("dos"));
         f->campoUnidad()->setText(QStringLiteral(" clientes "));
+        // A current value typed as a word is not taken for 0.
+        f->campoActual()->setText(QStringLiteral("dos"));
+        f->guardar();
+        QVERIFY(!tarea.isReady());
+        f->campoActual()->clear();
         f->guardar();
         QVERIFY(tarea.isReady());
         QCOMPARE(s.metas.size(), std::size_t(1));
         const Meta& m = *s.metas[0];
         QCOMPARE(m.titulo, QStringLiteral("Clientes nuevos"));
-        QCOMPARE(m.objetivo, 9.0);
+        QCOMPARE(m.objetivo, 9000.0);
         QCOMPARE(m.actual, 0.0);
         QCOMPARE(m.unidad, QStringLiteral("clientes"));
         QCOMPARE(m.vence, FechaHora::local(2026, 3, 31));
@@ -256,7 +310,7 @@ private Q_SLOTS:
         auto v = ventana(1280);
         auto editar = editarMeta(v.get(), s, s.metas[1]);
         auto* f = v->findChild<FormularioMeta*>();
-        QCOMPARE(f->campoObjetivo()->text(), QStringLiteral("7.50"));
+        QCOMPARE(f->campoObjetivo()->text(), QStringLiteral("7,5"));
         f->setVence(FechaHora::local(2026, 5, 1));
         f->campoObjetivo()->setText(QStringLiteral("8"));
         f->guardar();

@@ -4,6 +4,7 @@
 #include "servicios_prueba.h"
 #include "shell/admin_shell.h"
 #include "ventas_prueba.h"
+#include "screens/comisiones/comisiones_logica.h"
 #include "screens/comisiones/comisiones_mes.h"
 #include "screens/mis_ventas/mis_ventas_logica.h"
 #include "screens/mis_ventas/mis_ventas_screen.h"
@@ -72,6 +73,29 @@ private Q_SLOTS:
         for (const auto& p : c.pedidos)
             ids << p->id;
         QCOMPARE(ids, pedidos);
+    }
+
+    // "Vendido" and "Tus clientes deben" add the orders as their rows show them, each in cents; the
+    // commission is the seller's row on "Comisiones". Lines priced from bolívares are a fraction of a cent
+    // off: unrounded, the two orders add up to $200,01.
+    void sumasComoSeMuestran()
+    {
+        Store& s = _s->store;
+        const auto e = miembro(s, QStringLiteral("v9"), QStringLiteral("Eva"), 5);
+        pedido(s, 2001, e->id, FechaHora::local(2026, 3, 4, 10), 100.006, 5, 0, false);
+        pedido(s, 2002, e->id, FechaHora::local(2026, 3, 5, 10), 100.006, 5, 0, false);
+        const mis_ventas::Contenido c = mis_ventas::contenido(s, *e, FechaHora::local(2026, 3, 1), FechaHora::ahora());
+        QStringList filas;
+        for (const auto& p : c.pedidos)
+            filas << fmtMoney(p->total());
+        QCOMPARE(filas, (QStringList{"$100,01", "$100,01"}));
+        QCOMPARE(fmtMoney(c.vendido), QStringLiteral("$200,02"));
+        QCOMPARE(fmtMoney(c.deben), QStringLiteral("$200,02"));
+        const comisiones::Contenido todos = comisiones::contenido(s, FechaHora::local(2026, 3, 1), FechaHora::ahora());
+        const auto fila = std::find_if(todos.filas.begin(), todos.filas.end(), [&](const auto& f) { return f.vendedor == e; });
+        QVERIFY(fila != todos.filas.end());
+        QCOMPARE(c.comision, fila->monto);
+        QCOMPARE(fmtMoney(c.vendido), fmtMoney(fila->vendido));
     }
 
     void pantalla()

@@ -241,6 +241,48 @@ private Q_SLOTS:
         QCOMPARE(t.p("p1")->stock, 8.0);
     }
 
+    // An entry's quantity typed key by key as the shop writes numbers: the stock after it, or why nothing
+    // is stored.
+    void numerosDelFormulario_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("stock"); // -1: nothing stored (3 stays)
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("9.000") << "9.000" << 9003.0 << "";
+        QTest::newRow("12,5") << "12,5" << 15.5 << "";
+        QTest::newRow("1.234,5") << "1.234,5" << 1237.5 << "";
+        QTest::newRow("abc") << "abc" << -1.0 << "Solo números";
+        QTest::newRow("vacío") << "" << -1.0 << "";
+        QTest::newRow("12.5") << "12.5" << -1.0 << "Usa el punto para los miles (9.000) y la coma para los decimales (12,5)";
+    }
+    void numerosDelFormulario()
+    {
+        QFETCH(QString, texto);
+        QFETCH(double, stock);
+        Tienda t;
+        auto v = ventanaDePrueba(1280);
+        auto tarea = ajustarStock(v.get(), t.store, t.p("p1"));
+        auto* f = v->findChild<FormularioMovimiento*>();
+        QVERIFY(f);
+        QTest::keyClicks(f->campoCantidad(), texto);
+        QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
+        CampoEtiquetado* etiquetado = nullptr;
+        for (CampoEtiquetado* c : f->findChildren<CampoEtiquetado*>())
+            if (c->campo()->isAncestorOf(f->campoCantidad()))
+                etiquetado = c;
+        QVERIFY(etiquetado);
+        QTEST(etiquetado->error(), "motivo");
+        if (stock < 0) {
+            QVERIFY(!tarea.isReady());
+            QCOMPARE(t.p("p1")->stock, 3.0);
+            QVERIFY(t.store.movimientos.empty());
+            cerrarDialogos(v.get());
+            return;
+        }
+        QVERIFY(tarea.isReady());
+        QCOMPARE(t.p("p1")->stock, stock);
+    }
+
     void salidasSinSalidas()
     {
         Tienda t;

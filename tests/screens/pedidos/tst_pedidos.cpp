@@ -533,6 +533,51 @@ private Q_SLOTS:
         QCOMPARE(numeros().size(), 4);
     }
 
+    // The chosen filter's label speaks in the accent, the others in the text colour; at a phone's width
+    // the search takes the header's whole width, on a row of its own above "Nueva orden".
+    void chipsYBuscador()
+    {
+        Negocio n;
+        auto c = n.cli("c1", "Ana");
+        n.orden(*c, {item("x", 1, 10)}, EstadoPedido::nuevo, false);
+        auto tiene = [](QWidget* w, const QColor& color) {
+            const QImage img = w->grab().toImage();
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const QColor p = img.pixelColor(x, y);
+                    if (std::abs(p.red() - color.red()) + std::abs(p.green() - color.green())
+                            + std::abs(p.blue() - color.blue()) < 30)
+                        return true;
+                }
+            return false;
+        };
+        for (bool oscuro : {false, true}) {
+            temaOscuro().fijar(oscuro);
+            auto v = ventanaDePrueba(1280);
+            auto* s = new PedidosScreen(n.s, v.get());
+            v->layout()->addWidget(s);
+            s->show();
+            alDia();
+            QVERIFY(s->chips()[0]->isChecked());
+            QVERIFY(tiene(s->chips()[0], t().acento));
+            QVERIFY(!tiene(s->chips()[1], t().acento));
+            QTest::mouseClick(s->chips()[1], Qt::LeftButton);
+            QVERIFY(tiene(s->chips()[1], t().acento));
+            QVERIFY(!tiene(s->chips()[0], t().acento));
+        }
+        temaOscuro().fijar(false);
+
+        auto v = ventanaDePrueba(420);
+        auto* s = new PedidosScreen(n.s, v.get());
+        v->layout()->addWidget(s);
+        s->show();
+        alDia();
+        QWidget* acciones = s->encabezado()->acciones();
+        auto* nueva = s->findChild<QPushButton*>(QStringLiteral("nuevaOrden"));
+        QCOMPARE(s->buscador()->width(), acciones->width());
+        QVERIFY(s->buscador()->geometry().bottom() < nueva->geometry().top());
+    }
+
     // The board: three columns with their counts; advancing from a card's sheet moves the order on while the
     // sheet stays open.
     void tablero()

@@ -242,7 +242,9 @@ private Q_SLOTS:
         QTest::newRow("sin precio") << "Gorra" << 0.0 << "" << 0.0 << false << "Completa al menos el nombre y el precio.";
         QTest::newRow("bulto sin precio") << "Gorra" << 5.0 << "12" << 0.0 << true << "Escribe el precio del bulto.";
         QTest::newRow("una unidad no es bulto") << "Gorra" << 5.0 << "1" << 0.0 << false << "";
-        QTest::newRow("bulto ilegible") << "Gorra" << 5.0 << "inf" << 0.0 << false << "";
+        QTest::newRow("bulto ilegible") << "Gorra" << 5.0 << "inf" << 0.0 << false
+                                        << "Revisa las unidades por bulto: solo números enteros.";
+        QTest::newRow("bulto de miles") << "Gorra" << 5.0 << "1.000" << 30.0 << false << "";
         QTest::newRow("tallas vacias") << "Gorra" << 5.0 << "12" << 30.0 << true << "Agrega al menos una talla.";
         QTest::newRow("bien") << "Gorra" << 5.0 << "" << 0.0 << false << "";
     }
@@ -329,6 +331,9 @@ private Q_SLOTS:
         e.tallas[0].second = QStringLiteral("3");
         e.tallas[1].second = QStringLiteral("2");
         QCOMPARE(producto_editor::stockTotal(e), QStringLiteral("5 und"));
+        // A number that does not read is said, never saved as 0.
+        QCOMPARE(producto_editor::revisar(e), QStringLiteral("Revisa la mercancía en tránsito: solo números."));
+        e.transito = QString();
         QCOMPARE(producto_editor::revisar(e), std::nullopt);
         const auto p = producto_editor::guardar(t.store, e);
         QCOMPARE(t.store.productos.back(), p);
@@ -338,7 +343,7 @@ private Q_SLOTS:
         QCOMPARE(p->bultoBase, std::nullopt);
         QCOMPARE(p->ofertaBase, std::nullopt);
         QCOMPARE(p->mayorBase, std::nullopt);
-        QCOMPARE(p->transito, 0.0); // not a number: the default, never NaN
+        QCOMPARE(p->transito, 0.0); // left empty: nothing in transit
         QCOMPARE(p->min, 10.0);
         QVERIFY(p->activo);
         QVERIFY(t.store.movimientos.empty());
@@ -395,6 +400,51 @@ private Q_SLOTS:
         QCOMPARE(p->precioBase, 100.0);
         QCOMPARE(p->stock, 0.5);
         QCOMPARE(toastVisible(v.get()), QStringLiteral("Producto creado"));
+    }
+
+    // The stock and the price typed key by key: the stock as the shop writes numbers, the price as a cash
+    // register takes money (digits fill the cents from the right). What is stored, or the toast.
+    void numerosDelFormulario_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("stock"); // -1: nothing stored
+        QTest::addColumn<double>("precio");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("9.000") << "9.000" << 9000.0 << 90.0 << "Producto creado";
+        QTest::newRow("12,5") << "12,5" << 12.5 << 1.25 << "Producto creado";
+        QTest::newRow("1.234,5") << "1.234,5" << 1234.5 << 123.45 << "Producto creado";
+        QTest::newRow("abc") << "abc" << -1.0 << 0.0 << "Completa al menos el nombre y el precio.";
+        QTest::newRow("vacío") << "" << -1.0 << 0.0 << "Completa al menos el nombre y el precio.";
+        QTest::newRow("12.5") << "12.5" << -1.0 << 1.25
+                              << "Revisa el stock inicial: usa el punto para los miles (9.000) y la coma para los decimales (12,5).";
+    }
+    void numerosDelFormulario()
+    {
+        QFETCH(QString, texto);
+        QFETCH(double, stock);
+        QFETCH(double, precio);
+        Tienda t;
+        auto v = ventanaDeFormulario(1280);
+        auto tarea = editarProducto(v.get(), t.store, nullptr);
+        auto* form = v->findChild<EditorProducto*>();
+        QTest::keyClicks(form->findChild<QLineEdit*>(QStringLiteral("nombre")), QStringLiteral("Gorra"));
+        auto* linea = form->findChild<QLineEdit*>(QStringLiteral("stockInicial"));
+        linea->clear();
+        QTest::keyClicks(linea, texto);
+        QTest::keyClicks(form->findChild<CampoMonto*>(QStringLiteral("precio")), texto);
+        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
+        QTEST(toastVisible(v.get()), "toast");
+        if (stock < 0) {
+            QVERIFY(!tarea.isReady());
+            QCOMPARE(t.store.productos.size(), std::size_t(1));
+            cerrarDialogos(v.get());
+            return;
+        }
+        QVERIFY(tarea.isReady());
+        const auto p = QCoro::waitFor(tarea);
+        QVERIFY(p);
+        QCOMPARE(p->stock, stock);
+        QCOMPARE(p->precioBase, precio);
     }
 
     // Bad numbers typed into the stock fields: refused as they are typed, the reason under the field, and

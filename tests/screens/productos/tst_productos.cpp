@@ -185,7 +185,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<double>("valor");
         QTest::newRow("coma") << "2,5" << 2.5;
-        QTest::newRow("punto y blancos") << " 10.25 " << 10.25;
+        QTest::newRow("miles y blancos") << " 1.000,25 " << 1000.25;
+        QTest::newRow("punto decimal") << "10.25" << 0.0; // not the shop's way: the form says so
         QTest::newRow("vacio") << "" << 0.0;
         QTest::newRow("letras") << "abc" << 0.0;
         QTest::newRow("inf") << "inf" << 0.0;

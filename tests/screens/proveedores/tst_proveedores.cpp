@@ -100,6 +100,7 @@ private Q_SLOTS:
         QTest::newRow("letras") << "treinta" << qint64(0);
         QTest::newRow("blancos") << "   " << qint64(0);
         QTest::newRow("entero") << "30" << qint64(30);
+        QTest::newRow("miles") << "1.000" << qint64(1000);
         QTest::newRow("con blancos") << "  45 " << qint64(45);
         // The field refuses a sign: days of credit are never negative.
         QTest::newRow("signo mas") << "+15" << qint64(0);
@@ -301,6 +302,47 @@ private Q_SLOTS:
         s->recalcular();
         QCOMPARE(s->tarjetas().last()->datos().credito, QStringLiteral("Contado"));
         QCOMPARE(s->encabezado()->etiquetaSubtitulo()->texto(), QStringLiteral("5 activos"));
+    }
+
+    // The days typed key by key as the shop writes numbers: what the supplier keeps, or why nothing is
+    // kept. A comma never enters a whole number.
+    void numerosDelFormulario_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<qint64>("dias"); // -1: nothing stored
+        QTest::addColumn<QString>("motivo");
+        const QString miles = QStringLiteral("Usa el punto para los miles (9.000) y la coma para los decimales (12,5)");
+        QTest::newRow("9.000") << "9.000" << qint64(9000) << "";
+        QTest::newRow("12,5") << "12,5" << qint64(125) << "";
+        QTest::newRow("1.234,5") << "1.234,5" << qint64(-1) << miles;
+        QTest::newRow("abc") << "abc" << qint64(0) << "Solo números enteros";
+        QTest::newRow("vacío") << "" << qint64(0) << "";
+        QTest::newRow("12.5") << "12.5" << qint64(-1) << miles;
+    }
+    void numerosDelFormulario()
+    {
+        QFETCH(QString, texto);
+        QFETCH(qint64, dias);
+        Negocio n;
+        auto v = ventanaDePrueba(1280);
+        auto tarea = editarProveedor(v.get(), n.store);
+        auto* form = v->findChild<FormularioProveedor*>();
+        form->campoNombre()->insert(QStringLiteral("Norte"));
+        form->campoCredito()->clear();
+        QTest::keyClicks(form->campoCredito(), texto);
+        pulsarGuardar(v.get());
+        auto* etiquetado = qobject_cast<CampoEtiquetado*>(form->campoCredito()->parentWidget());
+        QVERIFY(etiquetado);
+        QTEST(etiquetado->error(), "motivo");
+        if (dias < 0) {
+            QVERIFY(!tarea.isReady());
+            QCOMPARE(n.store.proveedores.size(), std::size_t(4));
+            cerrarDialogos(v.get());
+            return;
+        }
+        QVERIFY(tarea.isReady());
+        QCOMPARE(n.store.proveedores.size(), std::size_t(5));
+        QCOMPARE(qint64(n.store.proveedores.back()->credito), dias);
     }
 
     void nombreEnBlanco()

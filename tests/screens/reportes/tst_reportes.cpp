@@ -15,6 +15,7 @@
 #include "widgets/grafico_vista.h"
 #include "widgets/ui.h"
 
+#include <QMap>
 #include <QTest>
 
 namespace {
@@ -203,6 +204,40 @@ private Q_SLOTS:
         auto* semana = r->findChild<QWidget*>(QStringLiteral("tarjetaSemana"));
         auto* pagos = r->findChild<QWidget*>(QStringLiteral("tarjetaPagos"));
         QCOMPARE(semana->y() == pagos->y(), dos);
+    }
+
+    // The tiles of one row stand as one band: a tile without a hint is as tall as its neighbours, at
+    // every width where they share a row.
+    void tilesDeUnaFila_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::newRow("1280") << 1280;
+        QTest::newRow("800") << 800;
+        QTest::newRow("420") << 420;
+    }
+    void tilesDeUnaFila()
+    {
+        QFETCH(int, ancho);
+        EntornoPrueba entorno(kAhora);
+        Store s{Store::Semilla::ninguna};
+        auto p = producto(s, "a", 10, 15, 4);
+        p->transito = 3;
+        RelojApp reloj;
+        auto v = ventanaDePrueba(ancho, 1400);
+        auto* r = new ReportesScreen(s, reloj, v.get());
+        v->layout()->addWidget(r);
+        QCoreApplication::processEvents();
+        for (const QStringList& grupo : {QStringList{"cifra0", "cifra1", "cifra2", "cifra3"},
+                                         QStringList{"inventarioCosto", "inventarioVenta", "inventarioTransito"}}) {
+            QMap<int, int> altoDeFila;
+            for (const QString& nombre : grupo) {
+                auto* w = r->findChild<QWidget*>(nombre);
+                QVERIFY2(w, qPrintable(nombre));
+                if (!altoDeFila.contains(w->y()))
+                    altoDeFila.insert(w->y(), w->height());
+                QVERIFY2(altoDeFila.value(w->y()) == w->height(), qPrintable(nombre + QString::number(w->height())));
+            }
+        }
     }
 
     // The period chips, the rows, the best days, and coming back to the section: 30 days again, and the
