@@ -350,12 +350,14 @@ CapaModal::CapaModal(QWidget* ventana, QWidget* panel, Colocacion colocacion, in
             update();
         });
     }
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) { focoCambiado(ahora); });
+    _conexionFoco = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) { focoCambiado(ahora); });
     repintarConTema(this);
 }
 
 CapaModal::~CapaModal()
 {
+    // The widget part of this layer still moves the focus while it is destroyed, after this class is gone.
+    disconnect(_conexionFoco);
     // A task still waiting on this layer must not wait forever when the window goes away.
     if (!_cerrada) {
         _cerrada = true;

@@ -123,6 +123,7 @@ private:
     bool _pulsadoFuera = false;
     bool _cerrada = false;
     bool _retomando = false;
+    QMetaObject::Connection _conexionFoco;
     QVariant _resultado;
     SombraGuardada _sombra;
 };
