@@ -760,34 +760,28 @@ private Q_SLOTS:
         QCOMPARE(nombreRemoto(*a.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c00")), QStringLiteral("Editado en A"));
     }
 
-    // A text holding U+0000 is refused by the database on every upload (22P05): the status says so
-    // after the periodic pass too, until the record goes through.
+    // A row the database refuses on every upload (an order's number past the numbering's range, 23514):
+    // the status says so after the periodic pass too, until the record goes through, and the rest uploads.
     void rechazoQuedaEnElEstado()
     {
         Instalacion d(QString{});
         const QString negocio = duenoNuevo(d);
         d.store->espacio = negocio;
-        try {
-            esperar(d.cliente->desde(QStringLiteral("registros"))
-                        .upsert("[{\"negocio_id\":\"" + negocio.toUtf8()
-                                + "\",\"tipo\":\"cliente\",\"id\":\"c1\",\"datos\":{\"id\":\"c1\",\"nombre\":\"A\\u0000B\"},\"vendedor_id\":null}]",
-                            QStringLiteral("negocio_id,tipo,id")));
-            QFAIL("la base de datos aceptó U+0000");
-        } catch (const ErrorHttp& e) {
-            QCOMPARE(e.codigo, QStringLiteral("22P05"));
-        }
-        d.store->clientes = {cliente("c1", QStringLiteral("A") + QChar(0) + QStringLiteral("B")), cliente("c2", "Beto")};
+        auto fuera = pedido(QStringLiteral("p1"), "2025-03-01T10:00:00.000");
+        fuera->numero = 10000000000000;
+        d.store->pedidos = {fuera};
+        d.store->clientes = {cliente("c2", "Beto")};
         esperar(d.sync->iniciar(true, negocio));
         for (int vuelta = 0; vuelta < 2; ++vuelta) {
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Sincronizador.subir: cliente c1 rechazado: HTTP 400 22P05")));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Sincronizador.subir: pedido p1 rechazado: HTTP 400 23514")));
             esperar(d.sync->sincronizar());
-            QVERIFY2(d.sync->estado().startsWith(u"error: cliente c1 rechazado: HTTP 400 22P05"), qPrintable(d.sync->estado()));
+            QVERIFY2(d.sync->estado().startsWith(u"error: pedido p1 rechazado: HTTP 400 23514"), qPrintable(d.sync->estado()));
         }
         QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c2")), QStringLiteral("Beto"));
-        d.store->cliente(u"c1")->nombre = QStringLiteral("AB");
+        d.store->pedido(u"p1")->numero = 1001;
         esperar(d.sync->sincronizar());
         QCOMPARE(d.sync->estado(), QStringLiteral("ok"));
-        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c1")), QStringLiteral("AB"));
+        QVERIFY(nombreRemoto(*d.cliente, negocio, QStringLiteral("pedido"), QStringLiteral("p1")) != QStringLiteral("<ninguna>"));
     }
 
     // The workspace file may hold an escaped U+0000 (written by hand or by another tool): the records read
