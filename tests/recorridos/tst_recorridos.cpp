@@ -36,6 +36,7 @@
 #include "widgets/etiqueta.h"
 #include "widgets/ui_busqueda.h"
 
+#include <QDirIterator>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -394,6 +395,16 @@ private Q_SLOTS:
         _carrito.reset();
         _s.reset();
         _entorno.reset();
+        // Every paper a journey saved is kept beside the gallery, to be looked at.
+        const QString salida = QStringLiteral(TENDALIA_SALIDA_PRUEBAS "/recorridos");
+        QDirIterator it(QDir::homePath(), {QStringLiteral("*.pdf")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString ruta = it.next();
+            QDir().mkpath(salida);
+            const QString copia = salida + u'/' + QString::fromLatin1(QTest::currentTestFunction()) + u'-' + it.fileName();
+            QFile::remove(copia);
+            QFile::copy(ruta, copia);
+        }
         _casa.reset();
         limpiarVistas();
     }
