@@ -323,9 +323,9 @@ grant execute on function privado.mi_negocio(), privado.soy_dueno(), privado.es_
 -- The backend gives an order its number when its row is first written, from one count per business, so
 -- that no row one member writes can use up or stop the numbering of the others. The number an
 -- installation put in the row is its guess (one above the highest it holds): a seller's is never taken,
--- since he holds only his own orders; the owner's is kept when it is free and at most 100 000 past the
--- count, which is how far ahead of the count the orders he makes offline take him; anything else gets the
--- next number of the count. A number once given stays the order's, whoever rewrites the row; deleting the
+-- since his installation holds only part of the business's orders; the owner's is kept when it is free and
+-- at most 100 000 past the count, which is as far ahead of the count as the orders he makes offline take
+-- him; anything else gets the next number of the count. A number once given stays the order's, whoever rewrites the row; deleting the
 -- order frees it, as the owner's installation then numbers one above the highest order left. The count
 -- itself only grows.
 

@@ -37,8 +37,9 @@ TiposRegistro tiposDeUnaDevolucion(double monto)
 std::shared_ptr<Pedido> Store::crearOrden(const Cliente& cliente, std::vector<ItemPedido> items, const QString& pago,
     const QString& nota, bool pagada, double envio, const QString& vendedorId)
 {
-    // One above the highest number the numbering can go on from: a number at its range's end or outside it
-    // (one the backend would refuse, or past the integers) is not counted, so the next never is either.
+    // One above the highest number the numbering can go on from: a number at the end of its range or
+    // outside it (written by hand, or let through by an older backend) is not counted, so the next one is
+    // always in the range and never overflows.
     std::int64_t numero = 1001;
     std::int64_t mayor = -1;
     for (const auto& p : pedidos)

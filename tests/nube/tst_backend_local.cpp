@@ -365,7 +365,8 @@ private Q_SLOTS:
             QList<QPair<QByteArray, QByteArray>> cab;
             if (!aut.isEmpty())
                 cab.append({ "Authorization", aut });
-            for (const char* tabla : { "registros", "miembros", "negocios", "reportes" }) {
+            for (const char* tabla : { "registros", "miembros", "negocios", "reportes", "registros_vendedor",
+                     "registros_resumen", "registros_borrados" }) {
                 const Http h = llamar("GET", QStringLiteral("/rest/v1/%1?select=*").arg(QLatin1String(tabla)), {}, cab);
                 QVERIFY2(h.estado == 401 || (h.estado == 200 && h.lista().isEmpty()), h.cuerpo.constData());
                 QVERIFY(!h.cuerpo.contains(d.negocio.toUtf8()));
@@ -698,8 +699,10 @@ private Q_SLOTS:
         QVERIFY(visto.contains("cliente/c0") && visto.contains("pedido/oD0") && visto.contains("deuda/d0"));
         comprobarResumen(visto);
 
-        // The owner's own token still reads the summary of every kind.
+        // The owner's token and the service still read the summary of every kind.
         h = llamar("GET", "/rest/v1/registros_resumen?select=tipo&negocio_id=eq." + cod(n), {}, { portador(d.token) });
+        QCOMPARE(h.lista().size(), 14);
+        h = comoServicio("GET", "/rest/v1/registros_resumen?select=tipo&negocio_id=eq." + cod(n));
         QCOMPARE(h.lista().size(), 14);
     }
 

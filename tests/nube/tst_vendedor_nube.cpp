@@ -277,6 +277,21 @@ private Q_SLOTS:
         QCOMPARE(s.sync->estado(), QStringLiteral("ok"));
         QCOMPARE(s.peticiones, QStringList{QStringLiteral("resumen")});
 
+        // Nothing he holds stripped went back: the owner's installation still downloads every row whole.
+        esperar(d.sync->bajar());
+        QCOMPARE(d.sync->estado(), QStringLiteral("ok"));
+        QCOMPARE(ds.producto(u"p1")->costoBase, 4.0);
+        QCOMPARE(ds.categorias.front()->margen, 30.0);
+        QCOMPARE(ds.empleado(beto)->sueldo, 400.0);
+        int deBeto = 0;
+        for (const auto& p : ds.pedidos) {
+            if (p->vendedor != beto)
+                continue;
+            ++deBeto;
+            QCOMPARE(p->comisionPct, 9.0);
+        }
+        QCOMPARE(deBeto, 2);
+
         // A change of the owner's that is his reaches him; one that is not, does not.
         ds.cliente(u"cA")->telefono = QStringLiteral("0414-9");
         ds.gastos.front()->monto = 310;
