@@ -1,5 +1,6 @@
 #include "documentos/movimientos_cuenta.h"
 
+#include "data/formato.h"
 #include "data/models.h"
 #include "data/store.h"
 
@@ -91,9 +92,13 @@ Libro libro(const Store& store, const Cliente& cliente, const Lista<Abono>& abon
     // Same dates keep the order they were gathered in, so an order's payment follows its charge.
     std::stable_sort(lineas.begin(), lineas.end(), [](const Linea& a, const Linea& b) { return a.fecha < b.fecha; });
 
+    // Each line counts as it is shown, to the cent: a bolívar line is worth a fraction of a cent in
+    // dollars, and a balance that added those fractions would read a cent off the lines above it.
     double saldo = 0;
     for (Linea& l : lineas) {
-        saldo += l.cargo - l.pago;
+        l.cargo = alCentavo(l.cargo);
+        l.pago = alCentavo(l.pago);
+        saldo = alCentavo(saldo + l.cargo - l.pago);
         l.saldo = saldo;
     }
     r.ajuste = std::abs(r.esperado - saldo) >= 0.01;
@@ -143,13 +148,14 @@ MovimientoCuenta movimiento(const Linea& l)
 MovimientoCuenta ajuste(const Libro& libro, const QDateTime& ahora)
 {
     const double saldo = libro.lineas.empty() ? 0 : libro.lineas.back().saldo;
-    const double diferencia = libro.esperado - saldo;
+    const double esperado = alCentavo(libro.esperado);
+    const double diferencia = alCentavo(esperado - saldo);
     return {.fecha = ahora,
             .concepto = QStringLiteral("Ajuste de saldo"),
             .detalle = QStringLiteral("Órdenes eliminadas o cambios de tasa"),
             .cargo = diferencia > 0 ? diferencia : 0,
             .pago = diferencia < 0 ? -diferencia : 0,
-            .saldo = libro.esperado};
+            .saldo = esperado};
 }
 
 // The lines from `desde` on (the adjustment counts as the last), oldest first.

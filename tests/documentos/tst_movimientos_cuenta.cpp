@@ -152,6 +152,17 @@ private Q_SLOTS:
                    c.favor = 0.009;
                })
             << QStringList{"03 12|Orden #12|1 producto|10.00|0.00|10.00"};
+        // Four bolívar debts worth a third of a dollar each: every line, its balance and the adjustment
+        // add up as they are shown, to the cent.
+        QTest::newRow("bolívares con fracciones de centavo")
+            << Preparar([](Store& s, Cliente&) {
+                   TasaVigente::actual = 3;
+                   for (int dia = 1; dia <= 4; ++dia)
+                       deuda(s, QString::number(dia), el(dia), 1)->moneda = QStringLiteral("VES");
+               })
+            << QStringList{"01 12|Deuda|1|0.33|0.00|0.33", "02 12|Deuda|2|0.33|0.00|0.66",
+                           "03 12|Deuda|3|0.33|0.00|0.99", "04 12|Deuda|4|0.33|0.00|1.32",
+                           "02 10|Ajuste de saldo|Órdenes eliminadas o cambios de tasa|0.01|0.00|1.33"};
         QTest::newRow("orden por cobrar con abono parcial y otra ajena; orden de fechas")
             << Preparar([](Store& s, Cliente&) {
                    orden(s, 14, el(9), {5}, false);

@@ -643,6 +643,38 @@ private Q_SLOTS:
         QCOMPARE(derecha(), ordenes);
     }
 
+    // The figures of one row of any section are as tall as each other, whether or not each has a hint
+    // under its value.
+    void cifrasDeUnaFilaIgualDeAltas_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::newRow("1280") << 1280;
+        QTest::newRow("420") << 420;
+    }
+    void cifrasDeUnaFilaIgualDeAltas()
+    {
+        QFETCH(int, ancho);
+        EntornoPrueba entorno(kAhora);
+        ServiciosPrueba s({.semilla = Store::Semilla::demo});
+        AdminShell shell(s.servicios());
+        shell.resize(ancho, 820);
+        shell.show();
+        for (const auto& seccion : seccionesDueno()) {
+            irA(seccion.titulo);
+            QCoreApplication::processEvents();
+            QMap<std::pair<QWidget*, int>, int> altoDeFila;
+            for (StatTile* t : shell.pantallaActual()->findChildren<StatTile*>()) {
+                if (!t->isVisible())
+                    continue;
+                const std::pair<QWidget*, int> fila{t->parentWidget(), t->y()};
+                if (!altoDeFila.contains(fila))
+                    altoDeFila.insert(fila, t->height());
+                QVERIFY2(altoDeFila.value(fila) == t->height(),
+                         qPrintable(seccion.titulo + QStringLiteral(": ") + t->objectName()));
+            }
+        }
+    }
+
     // Switching again, or closing the shell, while a screen is still fading in.
     void cambioDuranteLaTransicion()
     {

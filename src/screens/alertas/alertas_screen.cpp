@@ -266,7 +266,9 @@ AlertasScreen::AlertasScreen(Store& store, QWidget* parent) : QWidget(parent), _
         _tiles[std::size_t(nivel)] = tile;
         tiles << tile;
     }
-    col->addWidget(new ResponsiveGrid(tiles, kAnchoMinimoTile, kEspacioTiles));
+    auto* cifras = new ResponsiveGrid(tiles, kAnchoMinimoTile, kEspacioTiles);
+    cifras->rejilla()->setAltoComun(true);
+    col->addWidget(cifras);
     col->addSpacing(kBajoTiles);
     _vacio = new TCard(new EmptyState(QStringLiteral("celebration_outlined"), QStringLiteral("Todo en orden. No hay alertas.")),
                        QMargins(kRellenoVacio, kRellenoVacio, kRellenoVacio, kRellenoVacio));

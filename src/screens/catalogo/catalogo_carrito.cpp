@@ -421,7 +421,9 @@ QCoro::Task<> FormularioCarrito::nuevoCliente()
 QCoro::Task<> abrirCarrito(QWidget* contexto, ServiciosShell& servicios, Carrito& carrito)
 {
     QPointer<QWidget> ctx(contexto);
-    ServiciosShell* s = &servicios;
+    // A copy: the services are references to the app's own, which outlive the sheet, while the struct
+    // handed in belongs to the screen and may be gone when the await returns.
+    const ServiciosShell s = servicios;
     std::shared_ptr<Empleado> vendedor = servicios.cuenta.vendedor;
     Carrito* cart = &carrito;
     auto constructor = [servicios, cart, vendedor](Formulario* f) -> QWidget* {
@@ -433,6 +435,6 @@ QCoro::Task<> abrirCarrito(QWidget* contexto, ServiciosShell& servicios, Carrito
     const auto id = co_await abrirFormulario<QString>(contexto, std::move(constructor), QStringLiteral("Carrito"));
     if (!id || !ctx)
         co_return;
-    if (auto pedido = s->store.pedido(*id))
-        ventaRegistrada(ctx, *s, *pedido);
+    if (auto pedido = s.store.pedido(*id))
+        ventaRegistrada(ctx, s, *pedido);
 }

@@ -104,7 +104,9 @@ ComisionesScreen::ComisionesScreen(Store& store, RelojApp& reloj, QWidget* paren
         new StatTile(QStringLiteral("Mejor vendedor"), QString(), QStringLiteral("emoji_events"), &TPalette::aviso,
                      &TPalette::avisoSuave, QString(), std::nullopt, cuerpo),
     };
-    col->addWidget(new ResponsiveGrid({_cifras[0], _cifras[1], _cifras[2], _cifras[3]}, metrica::anchoMinimoCifra, 16, cuerpo));
+    auto* cifras = new ResponsiveGrid({_cifras[0], _cifras[1], _cifras[2], _cifras[3]}, metrica::anchoMinimoCifra, 16, cuerpo);
+    cifras->rejilla()->setAltoComun(true);
+    col->addWidget(cifras);
 
     _pila = new QStackedWidget(cuerpo);
     auto* tarjeta = new TCard(nullptr, metrica::rellenoTarjeta, _pila);

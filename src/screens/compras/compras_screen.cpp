@@ -398,7 +398,9 @@ ComprasScreen::ComprasScreen(Store& store, RelojApp& reloj, QWidget* parent) : Q
                               &TPalette::infoSuave);
     _cifras[2] = new StatTile(QStringLiteral("Comprado este mes"), QString(), QStringLiteral("shopping_cart"),
                               &TPalette::acento, &TPalette::acentoSuave);
-    col->addWidget(new ResponsiveGrid({_cifras[0], _cifras[1], _cifras[2]}, m::anchoCifra, m::espacioCifras, cuerpo));
+    auto* cifras = new ResponsiveGrid({_cifras[0], _cifras[1], _cifras[2]}, m::anchoCifra, m::espacioCifras, cuerpo);
+    cifras->rejilla()->setAltoComun(true);
+    col->addWidget(cifras);
     col->addSpacing(m::bajoCifras);
 
     // The stock outlined button that "Marcar pagada" is drawn from; never shown.

@@ -417,7 +417,9 @@ void DashboardScreen::_construir()
         tiles.append(tile);
         _cifras.push_back(tile);
     }
-    l->addWidget(new ResponsiveGrid(tiles, metrica::anchoMinimoCifra, metrica::entreBloques));
+    auto* cifras = new ResponsiveGrid(tiles, metrica::anchoMinimoCifra, metrica::entreBloques);
+    cifras->rejilla()->setAltoComun(true);
+    l->addWidget(cifras);
 
     auto fila = [&](QWidget* a, QWidget* b) {
         auto* f = new QBoxLayout(QBoxLayout::LeftToRight);

@@ -231,7 +231,9 @@ EquipoScreen::EquipoScreen(Store& store, CuentaService& cuenta, RelojApp& reloj,
     _activas->setObjectName(QStringLiteral("personasActivas"));
     _nomina->setObjectName(QStringLiteral("nomina"));
     _calificacion->setObjectName(QStringLiteral("calificacion"));
-    col->addWidget(new ResponsiveGrid({_activas, _nomina, _calificacion}, me::anchoTile, me::espacioRejilla, contenido));
+    auto* cifras = new ResponsiveGrid({_activas, _nomina, _calificacion}, me::anchoTile, me::espacioRejilla, contenido);
+    cifras->rejilla()->setAltoComun(true);
+    col->addWidget(cifras);
     col->addSpacing(int(me::espacioRejilla));
 
     _rejilla = new ResponsiveGrid({}, me::anchoTarjeta, me::espacioRejilla, contenido);

@@ -92,7 +92,9 @@ MisVentasScreen::MisVentasScreen(ServiciosShell servicios, QWidget* parent)
         new StatTile(QStringLiteral("Tus clientes deben"), QString(), QStringLiteral("account_balance_wallet"),
                      &TPalette::aviso, &TPalette::avisoSuave, QString(), std::nullopt, _contenido),
     };
-    col->addWidget(new ResponsiveGrid({_cifras[0], _cifras[1], _cifras[2]}, metrica::anchoMinimoCifra, 16, _contenido));
+    auto* cifras = new ResponsiveGrid({_cifras[0], _cifras[1], _cifras[2]}, metrica::anchoMinimoCifra, 16, _contenido);
+    cifras->rejilla()->setAltoComun(true);
+    col->addWidget(cifras);
 
     _pila = new QStackedWidget(_contenido);
     auto* lista = new TCard(nullptr, metrica::rellenoTarjeta, _pila);
