@@ -621,8 +621,12 @@ Respuesta Pasarela::tokenRenovar(const QJsonObject& cuerpo)
     const QString sesion = r.valor(0, 1);
     if (r.valor(0, 2) == QLatin1String("t")) {
         // A spent token used again may be a stolen one: the whole session ends.
-        bd_.q("update auth.refresh_tokens set revoked = true where session_id = $1::uuid", { sesion.toUtf8() });
-        t.confirmar();
+        // A session that could not be ended is a server failure, not a refusal the client may shrug off.
+        const ResultadoBd fin
+            = bd_.q("update auth.refresh_tokens set revoked = true where session_id = $1::uuid", { sesion.toUtf8() });
+        if (!fin.ok || !t.confirmar()) {
+            return errorBd(fin);
+        }
         return errorAuth(400, "refresh_token_already_used", QStringLiteral("Invalid Refresh Token: Already Used"));
     }
     const QByteArray nuevo = tokenRenovacion();
