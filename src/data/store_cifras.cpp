@@ -6,6 +6,7 @@
 // kept for the generation (data/indice_por_id.h), never by a search per line.
 
 #include "data/indice_por_id.h"
+#include "data/formato.h"
 #include "data/store.h"
 
 #include <QHash>
@@ -135,7 +136,18 @@ double Store::gastosMes() const
     return suma;
 }
 
-double Store::gananciaNetaMes() const { return gananciaBrutaMes() - gastosMes(); }
+// Worked out from its parts as "Finanzas" shows them, each to the cent, so the start screen's figure
+// and that screen's never read a cent apart.
+double Store::gananciaNetaMes() const
+{
+    const double bruta = alCentavo(alCentavo(ventasMes()) - alCentavo(costoVendidoMes()));
+    const Tramo mes = mesDe(FechaHora::ahora());
+    double gastado = 0;
+    for (const auto& g : gastos)
+        if (mes.contiene(g->fecha))
+            gastado += alCentavo(g->monto);
+    return alCentavo(bruta - alCentavo(gastado));
+}
 
 std::vector<double> Store::ventasPorDia(int n) const
 {

@@ -145,6 +145,8 @@ private Q_SLOTS:
                                   "Gastos operativos: − $33,35", "Local $33,35 100% flex 1000 color 0"})
             QVERIFY2(r.contains(QString::fromUtf8(linea)), qPrintable(QString::fromUtf8(linea) + u'\n' + r.join(u'\n')));
         QCOMPARE(c.resultado.neto, QStringLiteral("$33,31"));
+        // The start screen's "Ganancia neta del mes" reads the same.
+        QCOMPARE(fmtMoney(s.gananciaNetaMes()), c.resultado.neto);
         QCOMPARE(c.subtituloCategorias, QStringLiteral("Gastos de este mes · $33,35"));
         // The tiny one shows $0,00, without a minus, and adds nothing.
         QCOMPARE(c.categorias.back().montoTexto, QStringLiteral("$0,00"));
