@@ -5,6 +5,7 @@
 #include "screens/clientes/clientes_metricas.h"
 #include "screens/clientes/clientes_pagos_logica.h"
 #include "screens/clientes/clientes_piezas.h"
+#include "widgets/caja_redondeada.h"
 #include "shell/admin_shell.h"
 #include "widgets/campo.h"
 #include "widgets/desplegable.h"
@@ -179,7 +180,8 @@ FormularioAbono::FormularioAbono(const ServiciosShell& servicios, const Cliente&
     _nota->setPlaceholderText(QStringLiteral("Ej.: referencia del pago móvil"));
     col->addWidget(new CampoEtiquetado(QStringLiteral("Nota (opcional)"), _nota, this));
 
-    auto* previa = new CajaTono(&TPalette::exitoSuave, m::radioPrevia, this);
+    auto* previa = new CajaRedondeada(&TPalette::exitoSuave, m::radioPrevia, this);
+    previa->setMargen(0.5);
     previa->setObjectName(QStringLiteral("previa"));
     auto* filaPrevia = new QHBoxLayout(previa);
     filaPrevia->setContentsMargins(m::rellenoPrevia);
@@ -206,7 +208,7 @@ void FormularioAbono::actualizar()
     mostrarEquivalente(clientes::equivalenteAbono(monto, _monedaElegida, t));
     const clientes::PreviaAbono p = clientes::previaAbono(debe, clientes::enDolares(monto, _monedaElegida, t));
     _previa->setVisible(p.visible);
-    static_cast<CajaTono*>(_previa)->setFondo(p.alDia ? &TPalette::exitoSuave : &TPalette::avisoSuave);
+    static_cast<CajaRedondeada*>(_previa)->setFondo(p.alDia ? &TPalette::exitoSuave : &TPalette::avisoSuave);
     _textoPrevia->setColor(p.alDia ? &TPalette::exito : &TPalette::aviso);
     _textoPrevia->setTexto(p.texto);
 }
