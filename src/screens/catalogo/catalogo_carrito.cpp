@@ -394,13 +394,18 @@ void FormularioCarrito::registrar()
         ponerError(*motivo);
         return;
     }
-    const std::shared_ptr<Cliente> cliente = _carrito.cliente;
+    // The cart keeps the client it was given; sync may have removed him while the form was open, and a
+    // sale to nobody would be counted in the figures and never collected.
+    const std::shared_ptr<Cliente> cliente
+        = registrosEn(_servicios.store.clientes, QStringLiteral("Este cliente")).vigente(this, _carrito.cliente->id);
+    if (!cliente)
+        return;
     auto pedido = _servicios.store.crearOrden(*cliente, _carrito.items(cliente.get()), _metodo, _nota->text().trimmed(),
                                               _cobrada->isChecked(), _envio->monto(),
                                               _vendedor ? _vendedor->id : QString());
     _hecha = true;
     _carrito.vaciar();
-    Q_EMIT registrada(pedido->id);
+    cerrarConResultado(this, pedido->id);
 }
 
 QCoro::Task<> FormularioCarrito::nuevoCliente()
@@ -420,19 +425,15 @@ QCoro::Task<> FormularioCarrito::nuevoCliente()
 
 QCoro::Task<> abrirCarrito(QWidget* contexto, ServiciosShell& servicios, Carrito& carrito)
 {
-    QPointer<QWidget> ctx(contexto);
     ServiciosShell* s = &servicios;
     std::shared_ptr<Empleado> vendedor = servicios.cuenta.vendedor;
     Carrito* cart = &carrito;
-    auto constructor = [servicios, cart, vendedor](Formulario* f) -> QWidget* {
-        auto* form = new FormularioCarrito(servicios, *cart, vendedor);
-        QObject::connect(form, &FormularioCarrito::registrada, f,
-                         [f](const QString& id) { f->cerrar(id); });
-        return form;
+    auto constructor = [servicios, cart, vendedor](Formulario*) -> QWidget* {
+        return new FormularioCarrito(servicios, *cart, vendedor);
     };
-    const auto id = co_await abrirFormulario<QString>(contexto, std::move(constructor), QStringLiteral("Carrito"));
-    if (!id || !ctx)
-        co_return;
-    if (auto pedido = s->store.pedido(*id))
-        ventaRegistrada(ctx, *s, *pedido);
+    auto informar = [s](QWidget* donde, const QString& id) {
+        if (auto pedido = s->store.pedido(id))
+            ventaRegistrada(donde, *s, *pedido);
+    };
+    co_await ejecutarOperacion<QString>(contexto, QStringLiteral("Carrito"), std::move(constructor), std::move(informar));
 }

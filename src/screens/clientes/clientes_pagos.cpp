@@ -67,17 +67,14 @@ QCoro::Task<> abrirConAviso(QWidget* contexto, ServiciosShell servicios, std::sh
 {
     if (!cliente)
         co_return;
-    QPointer<QWidget> donde(contexto);
-    auto constructor = [servicios, cliente](Formulario* f) -> QWidget* {
+    auto constructor = [servicios, cliente](Formulario*) -> QWidget* {
         auto* form = new F(servicios, *cliente);
-        QObject::connect(form, &F::guardado, f, [f](const QString& aviso) { f->cerrar(aviso); });
         QMetaObject::invokeMethod(
             form, [c = QPointer<QLineEdit>(form->campoMonto())] { if (c) c->setFocus(); }, Qt::QueuedConnection);
         return form;
     };
-    const auto aviso = co_await abrirFormulario<QString>(contexto, std::move(constructor), titulo);
-    if (aviso && donde)
-        toast(donde, *aviso);
+    co_await ejecutarOperacion<QString>(contexto, std::move(titulo), std::move(constructor),
+                                        [](QWidget* donde, const QString& aviso) { toast(donde, aviso); });
 }
 
 } // namespace
@@ -142,18 +139,16 @@ std::shared_ptr<Cliente> FormularioMontoCliente::clienteParaGuardar()
 {
     if (_hecho)
         return nullptr;
-    auto c = _servicios.store.cliente(_id);
-    if (!c) {
-        toast(this, clienteYaNoEsta());
+    auto c = registrosEn(_servicios.store.clientes, QStringLiteral("Este cliente")).vigente(this, _id);
+    if (!c)
         cerrarFormulario(this);
-    }
     return c;
 }
 
 void FormularioMontoCliente::hecho(const QString& aviso)
 {
     _hecho = true;
-    Q_EMIT guardado(aviso);
+    cerrarConResultado(this, aviso);
 }
 
 // ---- Payment -----------------------------------------------------------------------------------------------

@@ -255,28 +255,25 @@ QCoro::Task<> FormularioEmpleado::guardar()
         }
         const auto g = equipo::aplicar(*store, actual, d, idDevuelto);
         if (yo)
-            Q_EMIT yo->guardado(g->id);
+            cerrarConResultado(yo.data(), g->id);
         co_return;
     }
     const auto g = equipo::aplicar(_store, actual, d, idDevuelto);
-    Q_EMIT guardado(g->id);
+    cerrarConResultado(this, g->id);
 }
 
 QCoro::Task<> editarEmpleado(QWidget* contexto, Store& store, CuentaService& cuenta, std::shared_ptr<Empleado> empleado)
 {
     const bool nuevo = !empleado;
-    auto constructor = [&store, &cuenta, empleado](Formulario* f) -> QWidget* {
-        auto* form = new FormularioEmpleado(store, cuenta, empleado);
-        QObject::connect(form, &FormularioEmpleado::guardado, f, [f](const QString& id) { f->cerrar(id); });
-        return form;
+    auto constructor = [&store, &cuenta, empleado](Formulario*) -> QWidget* {
+        return new FormularioEmpleado(store, cuenta, empleado);
     };
-    QPointer<QWidget> ctx(contexto);
     Store* s = &store;
-    const auto id = co_await abrirFormulario<QString>(
-        contexto, std::move(constructor), nuevo ? QStringLiteral("Agregar persona") : QStringLiteral("Editar persona"));
-    if (!id || !nuevo || !ctx)
-        co_return;
-    const auto e = s->empleado(*id);
-    if (e && e->esVendedor())
-        toast(ctx, e->nombre + QStringLiteral(" ya puede entrar con ") + e->email);
+    auto informar = [s, nuevo](QWidget* donde, const QString& id) {
+        const auto e = nuevo ? s->empleado(id) : nullptr;
+        if (e && e->esVendedor())
+            toast(donde, e->nombre + QStringLiteral(" ya puede entrar con ") + e->email);
+    };
+    co_await ejecutarOperacion<QString>(contexto, nuevo ? QStringLiteral("Agregar persona") : QStringLiteral("Editar persona"),
+                                        std::move(constructor), std::move(informar));
 }

@@ -490,7 +490,7 @@ void FormularioPedido::guardar()
         refrescar();
         return;
     }
-    Q_EMIT guardado(g.pedido->id);
+    cerrarConResultado(this, g.pedido->id);
 }
 
 QCoro::Task<> nuevaOrden(QWidget* contexto, ServiciosShell& servicios, std::optional<Cliente> cliente,
@@ -498,24 +498,19 @@ QCoro::Task<> nuevaOrden(QWidget* contexto, ServiciosShell& servicios, std::opti
 {
     // Kept in the task's own frame: the caller's services may not outlive the form.
     ServiciosShell s = servicios;
-    QPointer<QWidget> ctx(contexto);
     pedido_formulario::Estado estado
         = pedido_formulario::inicial(s.store, cliente ? &*cliente : nullptr, editar ? &*editar : nullptr);
     const bool editando = estado.editando();
     const QString titulo = pedido_formulario::titulo(estado);
     const std::int64_t numero = estado.numero;
-    auto constructor = [s, estado = std::move(estado)](Formulario* f) -> QWidget* {
-        auto* form = new FormularioPedido(s, estado);
-        QObject::connect(form, &FormularioPedido::guardado, f, [f](const QString& id) { f->cerrar(id); });
-        return form;
+    auto constructor = [s, estado = std::move(estado)](Formulario*) -> QWidget* { return new FormularioPedido(s, estado); };
+    auto informar = [s, editando, numero](QWidget* donde, const QString& id) {
+        if (editando) {
+            toast(donde, QStringLiteral("Orden #") + QString::number(numero) + QStringLiteral(" actualizada"));
+            return;
+        }
+        if (const auto p = s.store.pedido(id))
+            ventaRegistrada(donde, s, *p);
     };
-    const auto id = co_await abrirFormulario<QString>(contexto, std::move(constructor), titulo);
-    if (!id || !ctx)
-        co_return;
-    if (editando) {
-        toast(ctx, QStringLiteral("Orden #") + QString::number(numero) + QStringLiteral(" actualizada"));
-        co_return;
-    }
-    if (const auto p = s.store.pedido(*id))
-        ventaRegistrada(ctx, s, *p);
+    co_await ejecutarOperacion<QString>(contexto, titulo, std::move(constructor), std::move(informar));
 }
