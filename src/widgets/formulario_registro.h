@@ -113,7 +113,8 @@ QCoro::Task<std::optional<R>> ejecutarOperacion(QWidget* contexto, QString titul
                                                 InformeOperacion<R> informar = {})
 {
     QPointer<QWidget> donde(contexto);
-    std::optional<R> resultado = co_await abrirFormulario<R>(contexto, std::move(constructor), std::move(titulo));
+    auto formulario = abrirFormulario<R>(contexto, std::move(constructor), std::move(titulo));
+    std::optional<R> resultado = co_await std::move(formulario);
     if (resultado && donde && informar)
         informar(donde.data(), *resultado);
     co_return resultado;

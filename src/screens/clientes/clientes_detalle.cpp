@@ -18,6 +18,7 @@
 #include "widgets/dialogos.h"
 #include "widgets/monto.h"
 #include "widgets/refresco.h"
+#include "widgets/tono.h"
 #include "widgets/ui.h"
 
 #include <QHBoxLayout>

@@ -73,8 +73,9 @@ QCoro::Task<> abrirConAviso(QWidget* contexto, ServiciosShell servicios, std::sh
             form, [c = QPointer<QLineEdit>(form->campoMonto())] { if (c) c->setFocus(); }, Qt::QueuedConnection);
         return form;
     };
-    co_await ejecutarOperacion<QString>(contexto, std::move(titulo), std::move(constructor),
-                                        [](QWidget* donde, const QString& aviso) { toast(donde, aviso); });
+    auto operacion = ejecutarOperacion<QString>(contexto, std::move(titulo), std::move(constructor),
+                                                [](QWidget* donde, const QString& aviso) { toast(donde, aviso); });
+    co_await std::move(operacion);
 }
 
 } // namespace

@@ -84,5 +84,6 @@ QCoro::Task<> editarComision(QWidget* contexto, Store& store, std::shared_ptr<Em
         co_return;
     Store* s = &store;
     auto constructor = [s, empleado](Formulario*) -> QWidget* { return new FormularioComision(*s, empleado); };
-    co_await ejecutarOperacion<bool>(contexto, comisiones::tituloFormulario(*empleado), std::move(constructor));
+    auto operacion = ejecutarOperacion<bool>(contexto, comisiones::tituloFormulario(*empleado), std::move(constructor));
+    co_await std::move(operacion);
 }

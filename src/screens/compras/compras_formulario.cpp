@@ -312,5 +312,6 @@ QCoro::Task<> nuevaOrdenDeCompra(QWidget* contexto, Store& store, bool sugerida)
     auto constructor = [&store, estado = std::move(estado)](Formulario*) -> QWidget* {
         return new FormularioCompra(store, estado);
     };
-    co_await ejecutarOperacion<QString>(contexto, compras::tituloFormulario(sugerida), std::move(constructor));
+    auto operacion = ejecutarOperacion<QString>(contexto, compras::tituloFormulario(sugerida), std::move(constructor));
+    co_await std::move(operacion);
 }

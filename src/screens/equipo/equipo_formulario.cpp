@@ -274,6 +274,7 @@ QCoro::Task<> editarEmpleado(QWidget* contexto, Store& store, CuentaService& cue
         if (e && e->esVendedor())
             toast(donde, e->nombre + QStringLiteral(" ya puede entrar con ") + e->email);
     };
-    co_await ejecutarOperacion<QString>(contexto, nuevo ? QStringLiteral("Agregar persona") : QStringLiteral("Editar persona"),
-                                        std::move(constructor), std::move(informar));
+    auto operacion = ejecutarOperacion<QString>(contexto, nuevo ? QStringLiteral("Agregar persona") : QStringLiteral("Editar persona"),
+                                                std::move(constructor), std::move(informar));
+    co_await std::move(operacion);
 }

@@ -6,6 +6,7 @@
 #include "screens/equipo/equipo_metricas.h"
 #include "widgets/pieza.h"
 #include "widgets/refresco.h"
+#include "widgets/tono.h"
 #include "widgets/ui.h"
 
 #include <QGraphicsOpacityEffect>
@@ -56,7 +57,7 @@ std::pair<PiezaTexto*, PiezaTexto*> columnaCifra(QHBoxLayout* fila, const QStrin
 
 } // namespace
 
-namespace equipo_vista {
+namespace equipo {
 
 // The rating's five stars painted side by side.
 class Estrellas : public Pieza {
@@ -93,7 +94,7 @@ private:
     int _llenas = 0;
 };
 
-} // namespace equipo_vista
+} // namespace equipo
 
 EmpleadoCard::EmpleadoCard(std::function<void(const std::shared_ptr<Empleado>&)> alTocar, QWidget* parent)
     : TCard(nullptr, metrica::rellenoTarjeta, parent)
@@ -130,7 +131,7 @@ EmpleadoCard::EmpleadoCard(std::function<void(const std::shared_ptr<Empleado>&)>
     _telefono = poner(filaTel, new PiezaTexto(this, QString(), r::telefono, &TPalette::textoSuave), 1);
     _telefono->setNombre(QStringLiteral("telefono"));
     _telefono->setModo(PiezaTexto::Modo::elidir);
-    _estrellas = poner(filaTel, new equipo_vista::Estrellas(this), 0, Qt::AlignVCenter);
+    _estrellas = poner(filaTel, new equipo::Estrellas(this), 0, Qt::AlignVCenter);
     c->addLayout(filaTel);
 
     _filaAcceso = new TLienzo(this);

@@ -4,6 +4,7 @@
 #include "screens/metas/metas_formulario.h"
 #include "screens/metas/metas_metricas.h"
 #include "widgets/refresco.h"
+#include "widgets/tono.h"
 #include "widgets/ui.h"
 
 #include <QHBoxLayout>

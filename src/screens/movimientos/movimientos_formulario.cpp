@@ -211,7 +211,8 @@ QCoro::Task<> ajustarStock(QWidget* contexto, Store& store, std::shared_ptr<Prod
         producto = store.productos.front();
     }
     auto constructor = [&store, producto](Formulario*) -> QWidget* { return new FormularioMovimiento(store, producto); };
-    co_await ejecutarOperacion<bool>(contexto, QStringLiteral("Movimiento de inventario"), std::move(constructor));
+    auto operacion = ejecutarOperacion<bool>(contexto, QStringLiteral("Movimiento de inventario"), std::move(constructor));
+    co_await std::move(operacion);
 }
 
 // ---- Receipt of goods in transit ---------------------------------------------------------------------------
@@ -300,6 +301,7 @@ QCoro::Task<> recibirTransito(QWidget* contexto, Store& store, std::shared_ptr<P
     if (!producto)
         co_return;
     auto constructor = [&store, producto](Formulario*) -> QWidget* { return new FormularioRecibir(store, producto); };
-    co_await ejecutarOperacion<QString>(contexto, QStringLiteral("Recibir mercancía"), std::move(constructor),
-                                        [](QWidget* donde, const QString& mensaje) { toast(donde, mensaje); });
+    auto operacion = ejecutarOperacion<QString>(contexto, QStringLiteral("Recibir mercancía"), std::move(constructor),
+                                                [](QWidget* donde, const QString& mensaje) { toast(donde, mensaje); });
+    co_await std::move(operacion);
 }

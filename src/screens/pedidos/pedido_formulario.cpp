@@ -512,5 +512,6 @@ QCoro::Task<> nuevaOrden(QWidget* contexto, ServiciosShell& servicios, std::opti
         if (const auto p = s.store.pedido(id))
             ventaRegistrada(donde, s, *p);
     };
-    co_await ejecutarOperacion<QString>(contexto, titulo, std::move(constructor), std::move(informar));
+    auto operacion = ejecutarOperacion<QString>(contexto, titulo, std::move(constructor), std::move(informar));
+    co_await std::move(operacion);
 }
