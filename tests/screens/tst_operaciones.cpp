@@ -105,9 +105,13 @@ QString errorVisible(QWidget* cuerpo)
     for (auto* c : cuerpo->findChildren<CampoEtiquetado*>())
         if (!c->error().isEmpty())
             r << c->error();
-    for (auto* e : cuerpo->findChildren<TEtiqueta*>())
-        if (e->objectName().startsWith(QStringLiteral("error")) && e->isVisibleTo(cuerpo))
+    for (auto* e : cuerpo->findChildren<TEtiqueta*>()) {
+        bool deCampo = false;
+        for (QWidget* w = e->parentWidget(); w && w != cuerpo; w = w->parentWidget())
+            deCampo = deCampo || qobject_cast<CampoEtiquetado*>(w);
+        if (!deCampo && e->objectName().startsWith(QStringLiteral("error")) && e->isVisibleTo(cuerpo))
             r << e->texto();
+    }
     return r.join(QStringLiteral(" | "));
 }
 
@@ -195,7 +199,7 @@ private Q_SLOTS:
         QTest::newRow("abono") << Operacion{
             .abrir = [](Negocio& n, QWidget* v) { abrirAbono(v, n.servicios, n.store.cliente(u"c1")); },
             .campo = [](QWidget* cuerpo) -> QLineEdit* { return qobject_cast<FormularioAbono*>(cuerpo)->campoMonto(); },
-            .valido = QStringLiteral("10"),
+            .valido = QStringLiteral("10,00"),
             .rechazado = QString(),
             .motivo = QStringLiteral("Escribe el monto."),
             .quitar = quitarCliente,
@@ -248,12 +252,13 @@ private Q_SLOTS:
             QPointer<QWidget> cuerpo = cuerpoArriba(v.get());
             QVERIFY(cuerpo);
             op.campo(cuerpo)->setText(escrito);
+            const QString visto = op.campo(cuerpo)->text();
             pulsar(cuerpo);
             asentar();
             QVERIFY(cuerpo);
             QCOMPARE(cuerpoArriba(v.get()), cuerpo.data());
             QCOMPARE(errorVisible(cuerpo), op.motivo);
-            QCOMPARE(op.campo(cuerpo)->text(), escrito);
+            QCOMPARE(op.campo(cuerpo)->text(), visto);
             QCOMPARE(op.huella(n), antes);
             cerrarDialogos(v.get());
             asentar();
@@ -268,6 +273,7 @@ private Q_SLOTS:
             QPointer<QWidget> cuerpo = cuerpoArriba(v.get());
             QVERIFY(cuerpo);
             op.campo(cuerpo)->setText(op.valido);
+            const QString visto = op.campo(cuerpo)->text();
             op.quitar(n);
             asentar();
             const QString antes = op.huella(n);
@@ -281,7 +287,7 @@ private Q_SLOTS:
             else
                 QCOMPARE(toastVisible(v.get()), op.yaNoEsta);
             if (!op.cierraSiFalta)
-                QCOMPARE(op.campo(cuerpo)->text(), op.valido);
+                QCOMPARE(op.campo(cuerpo)->text(), visto);
             cerrarDialogos(v.get());
             asentar();
         }
