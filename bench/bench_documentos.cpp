@@ -153,7 +153,7 @@ bool medirCatalogo(const Store& store, const std::vector<QByteArray>& crudas, in
     datos.negocio.nombre = QStringLiteral("Bodega La Esperanza");
     datos.fotos = QCoro::waitFor(fotosCatalogo(store, std::nullopt));
     const double fotos = ms(t);
-    const QByteArray catalogo = QCoro::waitFor(generarCatalogoPdfEnSegundoPlano(store, datos));
+    const QByteArray catalogo = QCoro::waitFor(pdf::escribirEnSegundoPlano(documentoCatalogo(store, datos)));
     const double total = ms(t);
     latido.stop();
     hueco = std::max(hueco, ms(tic));

@@ -44,7 +44,7 @@ NodoP tarjeta(const Producto& p, const Categoria& cat, const DatosCatalogo& dato
                     {.relleno = pdfBlanco, .radio = 6, .alto = kAltoImagen});
     } else {
         const QString inicial = p.nombre.isEmpty() ? QStringLiteral("?") : p.nombre.left(1).toUpper();
-        foto = caja(texto(inicial, 28, true, colorDe(cat), Alinear::centro),
+        foto = caja(texto(inicial, letra::inicial, true, colorDe(cat), Alinear::centro),
                     {.relleno = _suave(colorDe(cat)), .radio = 6, .alto = kAltoImagen, .vertical = Alinear::centro});
     }
 
@@ -67,22 +67,22 @@ NodoP tarjeta(const Producto& p, const Categoria& cat, const DatosCatalogo& dato
     QString textoPrecio = monto(oferta ? *oferta : p.precioBase);
     if (p.unidad != u"und")
         textoPrecio += QStringLiteral(" /") + p.unidad;
-    std::vector<Run> fila{Run{textoPrecio, 12, true}};
+    std::vector<Run> fila{Run{textoPrecio, letra::titulo, true}};
     if (oferta) {
         fila.front().texto += u' ';
-        fila.push_back(Run{monto(p.precioBase), 8, false, pdfTenue, true});
+        fila.push_back(Run{monto(p.precioBase), letra::etiqueta, false, pdfTenue, true});
     }
 
-    std::vector<NodoP> textos{texto(p.nombre, 9.5, true, Qt::black, Alinear::inicio, 2),
-                              texto(detalle, 7.5, false, pdfTenue, Alinear::inicio, 2), texto(std::move(fila))};
+    std::vector<NodoP> textos{texto(p.nombre, letra::destacado, true, Qt::black, Alinear::inicio, 2),
+                              texto(detalle, letra::menuda, false, pdfTenue, Alinear::inicio, 2), texto(std::move(fila))};
     if (datos.tasa && !enSuMoneda)
-        textos.push_back(texto(fmtBs(p._usd(oferta ? *oferta : p.precioBase) * *datos.tasa), 8.5, false, pdfTenue));
+        textos.push_back(texto(fmtBs(p._usd(oferta ? *oferta : p.precioBase) * *datos.tasa), letra::celda, false, pdfTenue));
     if (p.mayorBase && *p.mayorBase > 0)
-        textos.push_back(texto(QStringLiteral("Mayor: ") + monto(*p.mayorBase), 7.5, false, pdfTenue));
+        textos.push_back(texto(QStringLiteral("Mayor: ") + monto(*p.mayorBase), letra::menuda, false, pdfTenue));
     if (p.unidadesBulto > 1 && p.bultoBase.value_or(0) > 0)
         textos.push_back(texto(QStringLiteral("Bulto de ") + fmtNum(p.unidadesBulto) + QStringLiteral(": ")
                                    + monto(*p.bultoBase),
-                               7.5, false, pdfTenue));
+                               letra::menuda, false, pdfTenue));
 
     return caja(columna({foto, caja(columna(std::move(textos), 2), {.margen = QMarginsF(7, 6, 7, 6)})}),
                 {.borde = pdfLinea, .grosorBorde = 1, .radio = 6, .margen = QMarginsF(1, 1, 1, 1), .alto = kAltoTarjeta});
@@ -111,8 +111,8 @@ void _seccion(std::vector<Bloque>& flujo, const Store& store, const Categoria& c
                      [](const auto& a, const auto& b) { return QString::compare(a->nombre, b->nombre, Qt::CaseSensitive) < 0; });
 
     NodoP barra = caja(nullptr, {.relleno = colorDe(cat), .ancho = 4, .alto = 16});
-    NodoP titulo = texto({Run{cat.nombre + QStringLiteral("  "), 14, true},
-                          Run{QString::number(productos.size()) + QStringLiteral(" productos"), 9, false, pdfTenue}});
+    NodoP titulo = texto({Run{cat.nombre + QStringLiteral("  "), letra::categoria, true},
+                          Run{QString::number(productos.size()) + QStringLiteral(" productos"), letra::cuerpo, false, pdfTenue}});
     // The heading never stands alone at the foot of a page: it goes with its first row of cards.
     flujo.push_back({fila({{barra, Ancho::fijo(4)}, {titulo, Ancho::libre()}}, 8, Alinear::centro), 20, true});
     for (std::size_t i = 0; i < productos.size(); i += 4)
@@ -182,15 +182,17 @@ Documento documentoCatalogo(const Store& store, const DatosCatalogo& datos)
     d.margenes = QMarginsF(32, 28, 32, 28);
     d.pie = QStringLiteral("Precios sujetos a cambio · ") + fmtFecha(datos.ahora);
     d.cabecera = nombre + QStringLiteral(" · Catálogo");
+    d.tamPie = letra::menuda;
+    d.tamCabecera = letra::etiqueta;
     d.colorTenue = pdfTenue;
 
-    std::vector<NodoP> centro{texto(nombre, 22, true, pdfClaro),
+    std::vector<NodoP> centro{texto(nombre, letra::portada, true, pdfClaro),
                               texto(cats.size() == 1 ? QStringLiteral("Catálogo · ") + cats.front()->nombre
                                                      : QStringLiteral("Catálogo de productos"),
-                                    12, false, pdfResalte)};
+                                    letra::titulo, false, pdfResalte)};
     if (datos.tasa)
         centro.push_back(texto(QStringLiteral("Precios en Bs a la tasa BCV de ") + fmtBs(*datos.tasa) + QStringLiteral(" por dólar"),
-                               8, false, pdfClaro));
+                               letra::etiqueta, false, pdfClaro));
     std::vector<Hueco> huecos;
     if (datos.negocio.logo)
         huecos.push_back({caja(imagen(*datos.negocio.logo, 56, 56),
@@ -198,10 +200,10 @@ Documento documentoCatalogo(const Store& store, const DatosCatalogo& datos)
                           Ancho::fijo(64)});
     huecos.push_back({columna(std::move(centro), 3), Ancho::libre()});
     if (datos.vendedor) {
-        std::vector<NodoP> v{texto(QStringLiteral("Tu vendedor"), 8, false, pdfResalte, Alinear::fin),
-                             texto(datos.vendedor->nombre, 11, true, pdfClaro, Alinear::fin)};
+        std::vector<NodoP> v{texto(QStringLiteral("Tu vendedor"), letra::etiqueta, false, pdfResalte, Alinear::fin),
+                             texto(datos.vendedor->nombre, letra::subtitulo, true, pdfClaro, Alinear::fin)};
         if (!datos.vendedor->telefono.isEmpty())
-            v.push_back(texto(datos.vendedor->telefono, 9, false, pdfClaro, Alinear::fin));
+            v.push_back(texto(datos.vendedor->telefono, letra::cuerpo, false, pdfClaro, Alinear::fin));
         huecos.push_back({caja(columna(std::move(v), 2, Alinear::fin), {.anchoMaximo = 170, .horizontal = Alinear::fin}),
                           Ancho::natural()});
     }
@@ -216,10 +218,4 @@ Documento documentoCatalogo(const Store& store, const DatosCatalogo& datos)
 QByteArray generarCatalogoPdf(const Store& store, const DatosCatalogo& datos)
 {
     return escribirPdf(documentoCatalogo(store, datos));
-}
-
-QCoro::Task<QByteArray> generarCatalogoPdfEnSegundoPlano(const Store& store, const DatosCatalogo& datos)
-{
-    // The pages are put together here, before the first wait, from the store as it is now.
-    co_return co_await escribirEnSegundoPlano(documentoCatalogo(store, datos));
 }

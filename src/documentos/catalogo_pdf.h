@@ -37,8 +37,6 @@ QCoro::Task<std::map<QString, QByteArray>> fotosCatalogo(const Store& store, std
 pdf::Documento documentoCatalogo(const Store& store, const DatosCatalogo& datos);
 // The catalogue's PDF. Throws pdf::ErrorDocumento when the fonts cannot be loaded.
 QByteArray generarCatalogoPdf(const Store& store, const DatosCatalogo& datos);
-// The same, written on a worker so that the interface thread goes on meanwhile.
-QCoro::Task<QByteArray> generarCatalogoPdfEnSegundoPlano(const Store& store, const DatosCatalogo& datos);
 // "catalogo.pdf", or "catalogo-<name>.pdf" for one category.
 QString nombreArchivoCatalogo(const Categoria* categoria);
 // The pale tint 15 % of the way from white to the colour.

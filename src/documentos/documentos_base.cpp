@@ -47,7 +47,7 @@ NodoP dato(const QString& etiqueta, const QString& valor)
 {
     if (valor.trimmed().isEmpty())
         return vacio();
-    return texto({Run{etiqueta + QStringLiteral(": "), 9, false, pdfTenue}, Run{valor, 9}});
+    return texto({Run{etiqueta + QStringLiteral(": "), letra::cuerpo, false, pdfTenue}, Run{valor, letra::cuerpo}});
 }
 
 NodoP membrete(const NegocioPdf& negocio, std::vector<NodoP> titulo)
@@ -55,7 +55,7 @@ NodoP membrete(const NegocioPdf& negocio, std::vector<NodoP> titulo)
     std::vector<Hueco> huecos;
     if (negocio.logo)
         huecos.push_back({caja(imagen(*negocio.logo, 58, 58), {.ancho = 58, .alto = 58}), Ancho::fijo(58)});
-    huecos.push_back({columna({texto(negocio.nombre, 16, true), espacio(2), dato(QStringLiteral("RIF"), negocio.rif),
+    huecos.push_back({columna({texto(negocio.nombre, letra::negocio, true), espacio(2), dato(QStringLiteral("RIF"), negocio.rif),
                                dato(QStringLiteral("Teléfono"), negocio.telefono),
                                dato(QStringLiteral("Dirección"), negocio.direccion)},
                               2),
@@ -74,6 +74,8 @@ Documento documentoCarta(const QString& titulo, const QString& autor, const QStr
     d.pagina = QSizeF(612, 792);
     d.margenes = QMarginsF(36, 32, 36, 32);
     d.pie = pie;
+    d.tamPie = letra::menuda;
+    d.tamCabecera = letra::etiqueta;
     d.colorTenue = pdfTenue;
     return d;
 }

@@ -14,14 +14,14 @@ constexpr double kUmbralFavor = -0.004;
 constexpr double kUmbralCargo = 0.004;
 
 NodoP celda(const QString& t, Alinear alinear = Alinear::inicio, QColor color = Qt::black, bool negrita = false,
-            double tam = 8.5)
+            double tam = letra::celda)
 {
     return texto(t, tam, negrita, color, alinear);
 }
 
 NodoP resumen(const QString& titulo, const QString& valor, QColor color)
 {
-    return caja(columna({texto(titulo, 8.5, false, pdfTenue), texto(valor, 13, true, color)}, 4),
+    return caja(columna({texto(titulo, letra::celda, false, pdfTenue), texto(valor, letra::cifra, true, color)}, 4),
                 {.relleno = pdfClaro, .radio = 4, .margen = QMarginsF(12, 10, 12, 10)});
 }
 
@@ -53,14 +53,14 @@ Documento documentoEstadoCuenta(const Cliente& cliente, const Store& store, cons
     Documento d = documentoCarta(QStringLiteral("Estado de cuenta ") + cliente.nombre, negocio.nombre,
                                  negocio.nombre + QStringLiteral(" · Estado de cuenta de ") + cliente.nombre);
 
-    std::vector<NodoP> titulo{texto(QStringLiteral("ESTADO DE CUENTA"), 11, true, pdfBlanco, Alinear::fin),
-                              texto(QStringLiteral("Al ") + fmtFecha(ahora), 9, false, pdfBlanco, Alinear::fin)};
+    std::vector<NodoP> titulo{texto(QStringLiteral("ESTADO DE CUENTA"), letra::subtitulo, true, pdfBlanco, Alinear::fin),
+                              texto(QStringLiteral("Al ") + fmtFecha(ahora), letra::cuerpo, false, pdfBlanco, Alinear::fin)};
     if (!lineas.empty())
-        titulo.push_back(texto(QStringLiteral("Desde el ") + fmtFecha(FechaHora::desdeQDateTime(lineas.front().fecha)), 8,
+        titulo.push_back(texto(QStringLiteral("Desde el ") + fmtFecha(FechaHora::desdeQDateTime(lineas.front().fecha)), letra::etiqueta,
                                false, pdfBlanco, Alinear::fin));
     d.bloques.push_back({membrete(negocio, std::move(titulo))});
 
-    d.bloques.push_back({caja(columna({texto(QStringLiteral("CLIENTE"), 8, true, pdfTenue), texto(cliente.nombre, 12, true),
+    d.bloques.push_back({caja(columna({texto(QStringLiteral("CLIENTE"), letra::etiqueta, true, pdfTenue), texto(cliente.nombre, letra::titulo, true),
                                        dato(QStringLiteral("Cédula / RIF"), cliente.rif),
                                        dato(QStringLiteral("Teléfono"), cliente.telefono),
                                        dato(QStringLiteral("Dirección"), cliente.direccion)},
@@ -79,7 +79,7 @@ Documento documentoEstadoCuenta(const Cliente& cliente, const Store& store, cons
          12});
 
     if (lineas.empty()) {
-        d.bloques.push_back({texto(QStringLiteral("Este cliente todavía no tiene movimientos."), 10, false, pdfTenue), 16});
+        d.bloques.push_back({texto(QStringLiteral("Este cliente todavía no tiene movimientos."), letra::aviso, false, pdfTenue), 16});
     } else {
         Tabla t;
         t.colorSeparador = pdfLinea;
@@ -100,7 +100,7 @@ Documento documentoEstadoCuenta(const Cliente& cliente, const Store& store, cons
             const MovimientoCuenta& m = lineas[i];
             NodoP concepto = m.detalle.isEmpty()
                 ? celda(m.concepto, Alinear::inicio, Qt::black, true)
-                : columna({celda(m.concepto, Alinear::inicio, Qt::black, true), texto(m.detalle, 7.5, false, pdfTenue)}, 1);
+                : columna({celda(m.concepto, Alinear::inicio, Qt::black, true), texto(m.detalle, letra::menuda, false, pdfTenue)}, 1);
             t.filas.push_back({{celda(fmtFecha(FechaHora::desdeQDateTime(m.fecha))), concepto,
                                 celda(m.cargo > 0 ? fmtMoney(m.cargo) : QString(), Alinear::fin, pdfCargo),
                                 celda(m.pago > 0 ? fmtMoney(m.pago) : QString(), Alinear::fin, pdfPago),
@@ -113,12 +113,12 @@ Documento documentoEstadoCuenta(const Cliente& cliente, const Store& store, cons
     const QString franja = pendiente ? QStringLiteral("SALDO PENDIENTE: ") + fmtMoney(sinCeroNegativo(saldo))
                                      : QStringLiteral("SALDO A FAVOR: ") + fmtMoney(-saldo);
     d.bloques.push_back({fila({{espacio(0), Ancho::libre()},
-                               {caja(texto(franja, 11, true, pdfBlanco), {.relleno = pdfOscuro, .radio = 4, .margen = QMarginsF(14, 8, 14, 8)}),
+                               {caja(texto(franja, letra::subtitulo, true, pdfBlanco), {.relleno = pdfOscuro, .radio = 4, .margen = QMarginsF(14, 8, 14, 8)}),
                                 Ancho::natural()}}),
                          14});
     d.bloques.push_back({texto(QStringLiteral("Montos en dólares. Este documento refleja los movimientos registrados hasta el ")
                                    + fmtFecha(ahora) + QStringLiteral(" a las ") + fmtHora(ahora) + u'.',
-                               7.5, false, pdfTenue),
+                               letra::menuda, false, pdfTenue),
                          10});
     return d;
 }

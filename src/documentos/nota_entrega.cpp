@@ -10,19 +10,19 @@ namespace {
 
 NodoP total(const QString& etiqueta, const QString& valor, bool grande = false)
 {
-    NodoP izquierda = grande ? texto(etiqueta, 11, true) : texto(etiqueta, 9, false, pdfTenue);
-    NodoP derecha = grande ? texto(valor, 12, true, Qt::black, Alinear::fin) : texto(valor, 9.5, true, Qt::black, Alinear::fin);
+    NodoP izquierda = grande ? texto(etiqueta, letra::subtitulo, true) : texto(etiqueta, letra::cuerpo, false, pdfTenue);
+    NodoP derecha = grande ? texto(valor, letra::titulo, true, Qt::black, Alinear::fin) : texto(valor, letra::destacado, true, Qt::black, Alinear::fin);
     return fila({{izquierda, Ancho::libre()}, {derecha, Ancho::natural()}}, 8, Alinear::centro);
 }
 
 NodoP firma(const QString& etiqueta)
 {
-    return columna({espacio(34), linea(0.8, pdfOscuro), espacio(4), texto(etiqueta, 9, false, pdfTenue, Alinear::centro)});
+    return columna({espacio(34), linea(0.8, pdfOscuro), espacio(4), texto(etiqueta, letra::cuerpo, false, pdfTenue, Alinear::centro)});
 }
 
 NodoP celda(const QString& t, Alinear a, bool negrita = false, QColor color = Qt::black)
 {
-    return texto(t, 9, negrita, color, a);
+    return texto(t, letra::cuerpo, negrita, color, a);
 }
 
 } // namespace
@@ -42,13 +42,13 @@ Documento documentoNotaEntrega(const Pedido& pedido, const Store& store, const N
     Documento d = documentoCarta(QStringLiteral("Nota de entrega ") + numero, negocio.nombre,
                                  negocio.nombre + QStringLiteral(" · Nota de entrega N° ") + numero);
 
-    d.bloques.push_back({membrete(negocio, {texto(QStringLiteral("NOTA DE ENTREGA"), 11, true, pdfBlanco, Alinear::fin),
-                                            texto(QStringLiteral("N° ") + numero, 15, true, pdfBlanco, Alinear::fin),
-                                            texto(fmtFecha(pedido.fecha), 9, false, pdfBlanco, Alinear::fin)})});
+    d.bloques.push_back({membrete(negocio, {texto(QStringLiteral("NOTA DE ENTREGA"), letra::subtitulo, true, pdfBlanco, Alinear::fin),
+                                            texto(QStringLiteral("N° ") + numero, letra::numero, true, pdfBlanco, Alinear::fin),
+                                            texto(fmtFecha(pedido.fecha), letra::cuerpo, false, pdfBlanco, Alinear::fin)})});
 
     const QString telefono = !pedido.telefono.isEmpty() ? pedido.telefono : cliente ? cliente->telefono : QString();
     const QString direccion = !pedido.direccion.isEmpty() ? pedido.direccion : cliente ? cliente->direccion : QString();
-    NodoP quien = columna({texto(QStringLiteral("CLIENTE"), 8, true, pdfTenue), texto(pedido.cliente, 11, true),
+    NodoP quien = columna({texto(QStringLiteral("CLIENTE"), letra::etiqueta, true, pdfTenue), texto(pedido.cliente, letra::subtitulo, true),
                            dato(QStringLiteral("RIF / C.I."), cliente ? cliente->rif : QString()),
                            dato(QStringLiteral("Teléfono"), telefono), dato(QStringLiteral("Dirección"), direccion)},
                           2);
@@ -64,7 +64,7 @@ Documento documentoNotaEntrega(const Pedido& pedido, const Store& store, const N
     t.colorSeparador = pdfLinea;
     t.columnas = {{Ancho::fijo(62), Alinear::centro}, {Ancho::libre(), Alinear::inicio},
                   {Ancho::fijo(78), Alinear::fin}, {Ancho::fijo(82), Alinear::fin}};
-    auto titulo = [](const QString& s, Alinear a) { return texto(s, 9, true, pdfBlanco, a); };
+    auto titulo = [](const QString& s, Alinear a) { return texto(s, letra::cuerpo, true, pdfBlanco, a); };
     t.cabecera = {{titulo(QStringLiteral("Cant."), Alinear::centro), titulo(QStringLiteral("Descripción"), Alinear::inicio),
                    titulo(QStringLiteral("Precio"), Alinear::fin), titulo(QStringLiteral("Total"), Alinear::fin)},
                   pdfOscuro};
@@ -89,12 +89,12 @@ Documento documentoNotaEntrega(const Pedido& pedido, const Store& store, const N
     totales.push_back(total(QStringLiteral("Total"), fmtMoney(suma), true));
     if (conBs) {
         totales.push_back(total(QStringLiteral("Total en bolívares"), fmtBs(suma * pedido.tasa)));
-        totales.push_back(texto(QStringLiteral("Tasa BCV: ") + fmtBs(pedido.tasa) + QStringLiteral(" por dólar"), 7.5, false,
+        totales.push_back(texto(QStringLiteral("Tasa BCV: ") + fmtBs(pedido.tasa) + QStringLiteral(" por dólar"), letra::menuda, false,
                                 pdfTenue, Alinear::fin));
     }
     NodoP nota = pedido.nota.trimmed().isEmpty()
         ? espacio(0)
-        : columna({texto(QStringLiteral("NOTA"), 8, true, pdfTenue), texto(pedido.nota, 9)}, 3);
+        : columna({texto(QStringLiteral("NOTA"), letra::etiqueta, true, pdfTenue), texto(pedido.nota, letra::cuerpo)}, 3);
     d.bloques.push_back({fila({{nota, Ancho::libre()}, {columna(std::move(totales), 4), Ancho::fijo(210)}}, 24), 14});
 
     d.bloques.push_back({fila({{firma(QStringLiteral("Entregado por")), Ancho::libre()},

@@ -27,7 +27,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace ms = metrica::shell;
+namespace m = metrica::shell;
 
 namespace {
 constexpr double kSubidaCambio = 0.015;
@@ -35,17 +35,16 @@ constexpr double kSubidaCambio = 0.015;
 
 void prepararPrimerCuadro(const std::function<bool()>& seguir)
 {
-    namespace r = rampa;
-    namespace rs = rampa::shell;
-    namespace rd = rampa::dashboard;
+    namespace r = rampa::shell;
     // The sidebar, the top bar and the home screen's type, roughly in the order the first frame needs it.
     const TipoTexto* tipos[] = {
-        &r::cuerpo, &rs::filaIdle, &rs::filaActiva, &rs::encabezadoGrupo, &rs::insigniaFila, &r::palabraMarca,
-        &r::lemaMarca, &rs::migaGrupo, &rs::migaTitulo, &rs::nombreAvatar, &rs::lineaAvatar, &rs::letraAvatar,
-        &rs::insigniaBoton, &r::saludoHero, &r::ventasHero, &r::lineaHero, &rd::valorChip, &rd::etiquetaChip,
-        &r::etiquetaCifra, &r::valorCifra, &r::pistaCifra, &r::insignia, &r::tituloTarjeta, &r::subtituloTarjeta,
-        &r::segmento, &r::ejeGrafico, &r::totalDona, &r::pieDona, &rd::leyenda, &rd::leyendaParte, &r::mensaje,
-        &r::accionToast,
+        &rampa::cuerpo, &r::filaIdle, &r::filaActiva, &r::encabezadoGrupo, &r::insigniaFila, &rampa::palabraMarca,
+        &rampa::lemaMarca, &r::migaGrupo, &r::migaTitulo, &r::nombreAvatar, &r::lineaAvatar, &r::letraAvatar,
+        &r::insigniaBoton, &rampa::saludoHero, &rampa::ventasHero, &rampa::lineaHero, &rampa::dashboard::valorChip,
+        &rampa::dashboard::etiquetaChip, &rampa::etiquetaCifra, &rampa::valorCifra, &rampa::pistaCifra,
+        &rampa::insignia, &rampa::tituloTarjeta, &rampa::subtituloTarjeta, &rampa::segmento, &rampa::ejeGrafico,
+        &rampa::totalDona, &rampa::pieDona, &rampa::dashboard::leyenda, &rampa::dashboard::leyendaParte,
+        &rampa::mensaje, &rampa::accionToast,
     };
     for (const TipoTexto* t : tipos) {
         if (!seguir())
@@ -89,7 +88,7 @@ AdminShell::AdminShell(const ServiciosShell& servicios, AccionesShell acciones, 
     marco->setSpacing(0);
     _pila = new QStackedWidget(_marco);
     _pila->setObjectName(QStringLiteral("pantallas"));
-    _pila->setMaximumWidth(ms::anchoContenido);
+    _pila->setMaximumWidth(m::anchoContenido);
     // Beyond its widest the box stays centred: the two stretches take what the screen cannot.
     marco->addStretch(0);
     marco->addWidget(_pila, 1);
@@ -262,9 +261,9 @@ void AdminShell::_aplicarCompacto(bool c)
     _barra->setVisible(!c);
     _barraMovil->setVisible(c);
     if (c) {
-        _marco->layout()->setContentsMargins(ms::rellenoContenidoCompacto, 0, ms::rellenoContenidoCompacto, 0);
+        _marco->layout()->setContentsMargins(m::rellenoContenidoCompacto, 0, m::rellenoContenidoCompacto, 0);
     } else {
-        _marco->layout()->setContentsMargins(ms::rellenoContenido);
+        _marco->layout()->setContentsMargins(m::rellenoContenido);
         cerrarCajon();
     }
 }

@@ -16,8 +16,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace ms = metrica::shell;
-namespace rs = rampa::shell;
+namespace m = metrica::shell;
+namespace r = rampa::shell;
 
 namespace {
 
@@ -69,9 +69,9 @@ void ShellFila::setFila(const FilaSidebar& fila)
 
 QSize ShellFila::sizeHint() const
 {
-    const double texto = altoLinea(fuente(rs::filaActiva));
-    const int alto = enPixeles(std::max(texto, ms::iconoFila)) + ms::rellenoFila.top() + ms::rellenoFila.bottom();
-    return {ms::anchoSidebar - ms::rellenoSidebar.left() - ms::rellenoSidebar.right(), alto};
+    const double texto = altoLinea(fuente(r::filaActiva));
+    const int alto = enPixeles(std::max(texto, m::iconoFila)) + m::rellenoFila.top() + m::rellenoFila.bottom();
+    return {m::anchoSidebar - m::rellenoSidebar.left() - m::rellenoSidebar.right(), alto};
 }
 
 void ShellFila::paintEvent(QPaintEvent*)
@@ -81,27 +81,27 @@ void ShellFila::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF caja = QRectF(rect());
     QPainterPath forma;
-    forma.addRoundedRect(caja, ms::radioFila, ms::radioFila);
+    forma.addRoundedRect(caja, m::radioFila, m::radioFila);
     if (_fila.seleccionada)
         p.fillPath(forma, pal.resalte);
     else if (encima())
-        p.fillPath(forma, conOpacidad(Qt::white, ms::opacidadEncima));
+        p.fillPath(forma, conOpacidad(Qt::white, m::opacidadEncima));
 
-    const QRectF dentro = caja.marginsRemoved(QMarginsF(ms::rellenoFila));
-    const QRectF icono(dentro.left(), dentro.center().y() - ms::iconoFila / 2, ms::iconoFila, ms::iconoFila);
-    pintarIcono(p, icono, _fila.icono, _fila.seleccionada ? pal.sobreResalte : pal.barraSuave, ms::iconoFila);
+    const QRectF dentro = caja.marginsRemoved(QMarginsF(m::rellenoFila));
+    const QRectF icono(dentro.left(), dentro.center().y() - m::iconoFila / 2, m::iconoFila, m::iconoFila);
+    pintarIcono(p, icono, _fila.icono, _fila.seleccionada ? pal.sobreResalte : pal.barraSuave, m::iconoFila);
 
     double derecha = dentro.right();
     if (_fila.insignia > 0) {
         const QRectF ins = pintarInsignia(p, QPointF(dentro.right(), dentro.center().y()), _fila.insignia,
-                                          rs::insigniaFila, ms::rellenoInsigniaFilaH, ms::rellenoInsigniaFilaV,
-                                          ms::radioInsigniaFila, _fila.seleccionada ? pal.sobreResalte : pal.peligro,
+                                          r::insigniaFila, m::rellenoInsigniaFilaH, m::rellenoInsigniaFilaV,
+                                          m::radioInsigniaFila, _fila.seleccionada ? pal.sobreResalte : pal.peligro,
                                           _fila.seleccionada ? pal.resalte : QColor(Qt::white), true);
-        derecha = ins.left() - ms::iconoTitulo;
+        derecha = ins.left() - m::iconoTitulo;
     }
-    p.setFont(fuente(_fila.seleccionada ? rs::filaActiva : rs::filaIdle));
-    p.setPen(_fila.seleccionada ? pal.sobreResalte : conOpacidad(pal.barraTexto, ms::opacidadTituloFila));
-    const QRectF texto(icono.right() + ms::iconoTitulo, dentro.top(), derecha - icono.right() - ms::iconoTitulo,
+    p.setFont(fuente(_fila.seleccionada ? r::filaActiva : r::filaIdle));
+    p.setPen(_fila.seleccionada ? pal.sobreResalte : conOpacidad(pal.barraTexto, m::opacidadTituloFila));
+    const QRectF texto(icono.right() + m::iconoTitulo, dentro.top(), derecha - icono.right() - m::iconoTitulo,
                        dentro.height());
     pintarLinea(p, texto, Qt::AlignLeft | Qt::AlignVCenter,
                 p.fontMetrics().elidedText(_fila.titulo, Qt::ElideRight, int(texto.width())));
@@ -112,17 +112,17 @@ void ShellFila::paintEvent(QPaintEvent*)
 ShellSidebar::ShellSidebar(bool conCierre, QWidget* parent) : QWidget(parent), _conCierre(conCierre)
 {
     setObjectName(conCierre ? QStringLiteral("sidebarCajon") : QStringLiteral("sidebar"));
-    setFixedWidth(conCierre ? ms::anchoCajon : ms::anchoSidebar);
+    setFixedWidth(conCierre ? m::anchoCajon : m::anchoSidebar);
     auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(ms::rellenoSidebar);
+    col->setContentsMargins(m::rellenoSidebar);
     col->setSpacing(0);
     auto* logo = new TendaliaLogo(true, this);
     auto* filaLogo = new QHBoxLayout;
-    filaLogo->setContentsMargins(ms::margenLogo, 0, 0, 0);
+    filaLogo->setContentsMargins(m::margenLogo, 0, 0, 0);
     filaLogo->addWidget(logo);
     filaLogo->addStretch(1);
     col->addLayout(filaLogo);
-    col->addSpacing(ms::bajoLogo);
+    col->addSpacing(m::bajoLogo);
 
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -156,10 +156,10 @@ void ShellSidebar::paintEvent(QPaintEvent*)
         QPainterPath forma;
         const QRectF r(rect());
         forma.moveTo(r.topLeft());
-        forma.lineTo(r.right() - ms::radioCajon, r.top());
-        forma.quadTo(r.topRight(), QPointF(r.right(), r.top() + ms::radioCajon));
-        forma.lineTo(r.right(), r.bottom() - ms::radioCajon);
-        forma.quadTo(r.bottomRight(), QPointF(r.right() - ms::radioCajon, r.bottom()));
+        forma.lineTo(r.right() - m::radioCajon, r.top());
+        forma.quadTo(r.topRight(), QPointF(r.right(), r.top() + m::radioCajon));
+        forma.lineTo(r.right(), r.bottom() - m::radioCajon);
+        forma.quadTo(r.bottomRight(), QPointF(r.right() - m::radioCajon, r.bottom()));
         forma.lineTo(r.bottomLeft());
         forma.closeSubpath();
         p.fillPath(forma, pal.barra);
@@ -168,8 +168,8 @@ void ShellSidebar::paintEvent(QPaintEvent*)
     }
     // The divider above the footer.
     const int y = _pie->y() - 1;
-    p.fillRect(QRect(ms::rellenoSidebar.left(), y, width() - ms::rellenoSidebar.left() - ms::rellenoSidebar.right(), 1),
-               conOpacidad(pal.barraSuave, ms::opacidadDivisor));
+    p.fillRect(QRect(m::rellenoSidebar.left(), y, width() - m::rellenoSidebar.left() - m::rellenoSidebar.right(), 1),
+               conOpacidad(pal.barraSuave, m::opacidadDivisor));
 }
 
 namespace {
@@ -220,14 +220,14 @@ void ShellSidebar::mostrar(const ContenidoSidebar& c)
         auto* fila = new ShellFila(f);
         connect(fila, &ShellFila::tocada, this, [this, fila] { Q_EMIT filaTocada(fila->fila()); });
         col->addWidget(fila);
-        col->addSpacing(ms::bajoFila);
+        col->addSpacing(m::bajoFila);
     };
     for (const FilaSidebar& f : c.filas) {
         if (!f.encabezado.isEmpty()) {
             auto* caja = new QWidget;
             auto* l = new QVBoxLayout(caja);
-            l->setContentsMargins(ms::rellenoEncabezadoGrupo);
-            auto* e = new TEtiqueta(f.encabezado, rs::encabezadoGrupo, &TPalette::barraSuave, caja);
+            l->setContentsMargins(m::rellenoEncabezadoGrupo);
+            auto* e = new TEtiqueta(f.encabezado, r::encabezadoGrupo, &TPalette::barraSuave, caja);
             e->setObjectName(QStringLiteral("encabezadoGrupo"));
             l->addWidget(e);
             _columnaLista->addWidget(caja);
@@ -235,12 +235,12 @@ void ShellSidebar::mostrar(const ContenidoSidebar& c)
         agregar(_columnaLista, f);
     }
     _columnaLista->addStretch(1);
-    _columnaPie->addSpacing(ms::bajoDivisor);
+    _columnaPie->addSpacing(m::bajoDivisor);
     if (!c.lineaVendedor.isEmpty()) {
         auto* caja = new QWidget;
         auto* l = new QVBoxLayout(caja);
-        l->setContentsMargins(ms::rellenoLineaVendedor);
-        auto* linea = new TEtiqueta(c.lineaVendedor, rs::lineaVendedor, &TPalette::barraSuave, caja);
+        l->setContentsMargins(m::rellenoLineaVendedor);
+        auto* linea = new TEtiqueta(c.lineaVendedor, r::lineaVendedor, &TPalette::barraSuave, caja);
         linea->setObjectName(QStringLiteral("lineaVendedor"));
         linea->setModo(TEtiqueta::Modo::elidir);
         l->addWidget(linea);
@@ -295,7 +295,7 @@ void BotonIcono::setInsignia(int cuenta)
 
 QSize BotonIcono::sizeHint() const
 {
-    return {ms::botonIcono, ms::botonIcono};
+    return {m::botonIcono, m::botonIcono};
 }
 
 void BotonIcono::paintEvent(QPaintEvent*)
@@ -306,12 +306,12 @@ void BotonIcono::paintEvent(QPaintEvent*)
     if (encima() || hasFocus()) {
         QPainterPath forma;
         forma.addEllipse(QRectF(rect()));
-        p.fillPath(forma, conOpacidad(pal.textoSuave, ms::opacidadEncima * 2));
+        p.fillPath(forma, conOpacidad(pal.textoSuave, m::opacidadEncima * 2));
     }
     pintarIcono(p, QRectF(rect()), _icono, _color.en(pal, &TPalette::textoSuave), _px);
     if (_insignia > 0) {
-        const double r = ms::insigniaBoton / 2;
-        pintarInsignia(p, QPointF(width() - r - 1, r + 1), _insignia, rs::insigniaBoton, 4, 1, r, pal.peligro,
+        const double r = m::insigniaBoton / 2;
+        pintarInsignia(p, QPointF(width() - r - 1, r + 1), _insignia, r::insigniaBoton, 4, 1, r, pal.peligro,
                        Qt::white, false);
     }
 }
@@ -319,14 +319,14 @@ void BotonIcono::paintEvent(QPaintEvent*)
 BotonesBarra crearBotonesBarra(QWidget* parent)
 {
     BotonesBarra b;
-    b.alertas = new BotonIcono(QStringLiteral("notifications_none_rounded"), ms::iconoAlertas, &TPalette::textoSuave,
+    b.alertas = new BotonIcono(QStringLiteral("notifications_none_rounded"), m::iconoAlertas, &TPalette::textoSuave,
                                QStringLiteral("Notificaciones"), parent);
     b.alertas->setObjectName(QStringLiteral("botonNotificaciones"));
-    b.nube = new BotonIcono(QStringLiteral("cloud_off_rounded"), ms::iconoNube, &TPalette::aviso,
+    b.nube = new BotonIcono(QStringLiteral("cloud_off_rounded"), m::iconoNube, &TPalette::aviso,
                             QStringLiteral("Cambios sin subir a la nube"), parent);
     b.nube->setObjectName(QStringLiteral("avisoNube"));
     b.nube->hide();
-    b.tema = new BotonIcono(QStringLiteral("nightlight_outlined"), ms::iconoTema, &TPalette::textoSuave,
+    b.tema = new BotonIcono(QStringLiteral("nightlight_outlined"), m::iconoTema, &TPalette::textoSuave,
                             QStringLiteral("Modo oscuro"), parent);
     b.tema->setObjectName(QStringLiteral("botonTema"));
     return b;
@@ -360,12 +360,12 @@ void abrirAvisoNube(QWidget* contexto, const AvisoNube& aviso, std::function<voi
             col->setSpacing(0);
             col->addWidget(new TEtiqueta(aviso.texto, rampa::mensaje));
             if (!aviso.detalle.isEmpty()) {
-                col->addSpacing(ms::huecoDetalleNube);
+                col->addSpacing(m::huecoDetalleNube);
                 auto* detalle = new QLabel(aviso.detalle);
                 detalle->setObjectName(QStringLiteral("detalleNube"));
                 detalle->setWordWrap(true);
                 detalle->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-                detalle->setFont(fuente(rs::detalleNube));
+                detalle->setFont(fuente(r::detalleNube));
                 QPalette pq = detalle->palette();
                 pq.setColor(QPalette::WindowText, t(formulario).textoSuave);
                 detalle->setPalette(pq);
@@ -400,24 +400,24 @@ ShellAvatar::ShellAvatar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("avatar"));
     auto* fila = new QHBoxLayout(this);
-    fila->setContentsMargins(ms::ladoAvatar + ms::avatarTexto, 0, 0, 0);
+    fila->setContentsMargins(m::ladoAvatar + m::avatarTexto, 0, 0, 0);
     fila->setSpacing(0);
     auto* col = new QVBoxLayout;
     col->setSpacing(0);
-    _nombre = new TEtiqueta(QString(), rs::nombreAvatar);
+    _nombre = new TEtiqueta(QString(), r::nombreAvatar);
     _nombre->setObjectName(QStringLiteral("avatarNombre"));
-    _linea = new TEtiqueta(QString(), rs::lineaAvatar, &TPalette::textoSuave);
+    _linea = new TEtiqueta(QString(), r::lineaAvatar, &TPalette::textoSuave);
     _linea->setObjectName(QStringLiteral("avatarLinea"));
     for (TEtiqueta* e : {_nombre, _linea}) {
         e->setModo(TEtiqueta::Modo::elidir);
-        e->setMaximumWidth(ms::anchoMaximoTextoAvatar);
+        e->setMaximumWidth(m::anchoMaximoTextoAvatar);
     }
     col->addStretch(1);
     col->addWidget(_nombre);
     col->addWidget(_linea);
     col->addStretch(1);
     fila->addLayout(col);
-    setMinimumHeight(ms::ladoAvatar);
+    setMinimumHeight(m::ladoAvatar);
     repintarConTema(this);
 }
 
@@ -432,21 +432,21 @@ void ShellAvatar::mostrar(const QString& usuario, const QString& segundaLinea)
 QSize ShellAvatar::sizeHint() const
 {
     const QSize s = QWidget::sizeHint();
-    return {s.width(), std::max(s.height(), ms::ladoAvatar)};
+    return {s.width(), std::max(s.height(), m::ladoAvatar)};
 }
 
 void ShellAvatar::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF circulo(0, (height() - ms::ladoAvatar) / 2.0, ms::ladoAvatar, ms::ladoAvatar);
+    const QRectF circulo(0, (height() - m::ladoAvatar) / 2.0, m::ladoAvatar, m::ladoAvatar);
     p.setPen(Qt::NoPen);
     p.setBrush(TPalette::brand());
     QLinearGradient g = TPalette::brand();
     g.setCoordinateMode(QGradient::ObjectMode);
     p.setBrush(g);
     p.drawEllipse(circulo);
-    p.setFont(fuente(rs::letraAvatar));
+    p.setFont(fuente(r::letraAvatar));
     p.setPen(Qt::white);
     pintarLinea(p, circulo, Qt::AlignCenter, _letra);
 }
@@ -457,27 +457,27 @@ ShellBarra::ShellBarra(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("barraSuperior"));
     auto* fila = new QHBoxLayout(this);
-    fila->setContentsMargins(ms::rellenoBarra);
+    fila->setContentsMargins(m::rellenoBarra);
     fila->setSpacing(0);
-    _grupo = new TEtiqueta(QString(), rs::migaGrupo, &TPalette::textoSuave);
+    _grupo = new TEtiqueta(QString(), r::migaGrupo, &TPalette::textoSuave);
     _grupo->setObjectName(QStringLiteral("migaGrupo"));
-    _titulo = new TEtiqueta(QString(), rs::migaTitulo);
+    _titulo = new TEtiqueta(QString(), r::migaTitulo);
     _titulo->setObjectName(QStringLiteral("migaTitulo"));
     fila->addWidget(_grupo, 0, Qt::AlignVCenter);
-    fila->addWidget(new TIcono(QStringLiteral("chevron_right"), ms::iconoMiga, &TPalette::textoSuave), 0,
+    fila->addWidget(new TIcono(QStringLiteral("chevron_right"), m::iconoMiga, &TPalette::textoSuave), 0,
                     Qt::AlignVCenter);
     fila->addWidget(_titulo, 0, Qt::AlignVCenter);
     fila->addStretch(1);
     botones = crearBotonesBarra(this);
     fila->addWidget(botones.alertas);
-    fila->addSpacing(ms::antesDeTema);
+    fila->addSpacing(m::antesDeTema);
     fila->addWidget(botones.nube);
     fila->addWidget(botones.tema);
-    fila->addSpacing(ms::alrededorRegla);
+    fila->addSpacing(m::alrededorRegla);
     auto* regla = new TDivider(this);
-    regla->setFixedSize(1, ms::altoRegla);
+    regla->setFixedSize(1, m::altoRegla);
     fila->addWidget(regla, 0, Qt::AlignVCenter);
-    fila->addSpacing(ms::alrededorRegla);
+    fila->addSpacing(m::alrededorRegla);
     avatar = new ShellAvatar(this);
     fila->addWidget(avatar);
 }
@@ -499,7 +499,7 @@ QStringList ShellBarra::migas() const
 ShellBarraMovil::ShellBarraMovil(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("barraMovil"));
-    setFixedHeight(ms::altoBarraMovil);
+    setFixedHeight(m::altoBarraMovil);
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(metrica::entreBotones, 0, 0, 0);
     fila->setSpacing(0);
@@ -507,7 +507,7 @@ ShellBarraMovil::ShellBarraMovil(QWidget* parent) : QWidget(parent)
                           this);
     menu->setObjectName(QStringLiteral("botonMenu"));
     fila->addWidget(menu);
-    _titulo = new TEtiqueta(QString(), rs::tituloBarraMovil);
+    _titulo = new TEtiqueta(QString(), r::tituloBarraMovil);
     _titulo->setObjectName(QStringLiteral("tituloBarraMovil"));
     _titulo->setModo(TEtiqueta::Modo::elidir);
     fila->addWidget(_titulo, 1, Qt::AlignVCenter);
@@ -515,7 +515,7 @@ ShellBarraMovil::ShellBarraMovil(QWidget* parent) : QWidget(parent)
     fila->addWidget(botones.nube);
     fila->addWidget(botones.alertas);
     fila->addWidget(botones.tema);
-    fila->addSpacing(ms::huecoFinBarraMovil);
+    fila->addSpacing(m::huecoFinBarraMovil);
     repintarConTema(this);
 }
 
@@ -552,7 +552,7 @@ void ShellCajon::recolocar()
 {
     if (QWidget* v = parentWidget()) {
         setGeometry(v->rect());
-        _sidebar->setGeometry(0, 0, ms::anchoCajon, v->height());
+        _sidebar->setGeometry(0, 0, m::anchoCajon, v->height());
     }
 }
 
@@ -574,7 +574,7 @@ void ShellCajon::paintEvent(QPaintEvent*)
 
 void ShellCajon::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (e->position().x() > ms::anchoCajon) {
+    if (e->position().x() > m::anchoCajon) {
         hide();
         deleteLater();
     }

@@ -2,15 +2,22 @@
 
 #include <QPainter>
 
-CajaRedondeada::CajaRedondeada(TRol fondo, double radio, QWidget* parent)
+CajaRedondeada::CajaRedondeada(TColor fondo, double radio, QWidget* parent)
     : QWidget(parent), _fondo(fondo), _radio(radio)
 {
     repintarConTema(this);
 }
 
-void CajaRedondeada::setBorde(TRol rol)
+void CajaRedondeada::setFondo(TColor fondo)
 {
-    _borde = rol;
+    _fondo = fondo;
+    update();
+}
+
+void CajaRedondeada::setBorde(TColor color, double opacidad)
+{
+    _borde = color;
+    _opacidadBorde = opacidad;
     _margen = 0.5;
     update();
 }
@@ -34,7 +41,14 @@ void CajaRedondeada::paintEvent(QPaintEvent*)
     const TPalette& pal = t(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(_borde ? QPen(pal.*(*_borde), metrica::grosorBorde) : QPen(Qt::NoPen));
-    p.setBrush(pal.*_fondo);
+    if (_borde.vacio()) {
+        p.setPen(Qt::NoPen);
+    } else {
+        QColor c = _borde.en(pal);
+        if (_opacidadBorde != 1.0)
+            c.setAlphaF(float(c.alphaF() * _opacidadBorde));
+        p.setPen(QPen(c, metrica::grosorBorde));
+    }
+    p.setBrush(_fondo.en(pal, &TPalette::fondo));
     p.drawRoundedRect(QRectF(rect()).adjusted(_margen, _margen, -_margen, -_margen), _radio, _radio);
 }

@@ -4,6 +4,10 @@
 
 void avisarFallo(QWidget* vista, const AvisoDeFallo& aviso, const std::exception& error)
 {
+    if (aviso.elegir) {
+        avisarFallo(vista, aviso.elegir(error), error);
+        return;
+    }
     const QString mensaje = QString::fromUtf8(error.what());
     if (aviso.forma == AvisoDeFallo::Forma::registroYToast) {
         qWarning("%s: %s", qUtf8Printable(aviso.contexto), qUtf8Printable(mensaje));

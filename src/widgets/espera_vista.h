@@ -21,6 +21,7 @@
 #include <QCoro/QCoroTask>
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -33,13 +34,24 @@ struct AvisoDeFallo {
     // For registroYToast: the log line's "Clase.metodo"; `texto` is the toast.
     QString contexto;
 
-    static AvisoDeFallo toast(QString mensaje = {}) { return {Forma::toast, std::move(mensaje), {}}; }
-    static AvisoDeFallo registro(QString contexto) { return {Forma::registro, std::move(contexto), {}}; }
+    static AvisoDeFallo toast(QString mensaje = {}) { return {Forma::toast, std::move(mensaje), {}, {}}; }
+    static AvisoDeFallo registro(QString contexto) { return {Forma::registro, std::move(contexto), {}, {}}; }
     // The reason goes to the log, the user reads the screen's own words.
     static AvisoDeFallo registroYToast(QString contexto, QString mensaje)
     {
-        return {Forma::registroYToast, std::move(mensaje), std::move(contexto)};
+        return {Forma::registroYToast, std::move(mensaje), std::move(contexto), {}};
     }
+    // Decided by the failure itself: a step whose errors the user is told apart (a picture refused
+    // with its reason, the backend's own words) names the way for each.
+    static AvisoDeFallo segun(std::function<AvisoDeFallo(const std::exception&)> elegir)
+    {
+        AvisoDeFallo a;
+        a.elegir = std::move(elegir);
+        return a;
+    }
+
+    // When set, what `segun` was given; the fields above are then unused.
+    std::function<AvisoDeFallo(const std::exception&)> elegir;
 };
 
 // Tells of `error` as `aviso` says: a toast on the view's window while it exists, else a log line.

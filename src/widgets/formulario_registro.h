@@ -1,21 +1,34 @@
 #pragma once
 
-// The scaffold of a record's form. The body saves into the Store and closes the form with the saved
+// The scaffold of the app's forms, in two shapes.
+//
+// A record's form. The body saves into the Store and closes the form with the saved
 // record's id; editarRegistro then looks the record up again, since the list may have changed while the
 // form was open and nothing holds a reference into it across the wait. Before a save writes into the
 // record it edits, the body looks it up again the same way (`Registros::vigente`): sync may have
 // removed it meanwhile, and an edit of a record nobody holds any more would be lost without a word.
+//
+// An operation's form (a payment, an order, a checkout, a member, a commission, a purchase, a stock count):
+// its action looks up again, by id, every record it acts on (`Registros::vigente`), acts only on records
+// that are still there, and closes with what the operation came to (`cerrarConResultado`). A failure it
+// can tell (a refused amount, a record gone, a backend that said no) is shown on the form, which stays
+// open with what was typed. `ejecutarOperacion` opens it and reports the result where it was opened,
+// once the form is gone and if that view is still there.
+//
 // The rows a body is made of (its column, two fields side by side, a switch row) are here too.
 
 #include "data/models.h"
 #include "widgets/dialogos.h"
 
+#include <QPointer>
 #include <QString>
+#include <QVariant>
 
 #include <QCoro/QCoroTask>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class FormActions;
@@ -76,6 +89,35 @@ QCoro::Task<std::shared_ptr<T>> editarRegistro(QWidget* contexto, Registros<T> r
 {
     const auto id = co_await abrirFormulario<QString>(contexto, std::move(constructor), std::move(titulo));
     co_return id ? registros.buscar(*id) : std::shared_ptr<T>();
+}
+
+// ---- Operations ----------------------------------------------------------------------------------------
+
+// Closes the operation's form that holds `cuerpo` with `resultado`.
+template<class R>
+void cerrarConResultado(QWidget* cuerpo, const R& resultado)
+{
+    cerrarFormulario(cuerpo, QVariant::fromValue(resultado));
+}
+
+// What the opener does with an operation's result: a toast, the sale's follow-up. `donde` is the view
+// the form was opened from.
+template<class R>
+using InformeOperacion = std::function<void(QWidget* donde, const R& resultado)>;
+
+// Opens the operation's form titled `titulo`, whose body `constructor` makes. Completes with the result
+// the form closed with, none when it was dismissed; `informar` has run with it first, on `contexto` while
+// that still exists.
+template<class R>
+QCoro::Task<std::optional<R>> ejecutarOperacion(QWidget* contexto, QString titulo, ConstructorFormulario constructor,
+                                                InformeOperacion<R> informar = {})
+{
+    QPointer<QWidget> donde(contexto);
+    auto formulario = abrirFormulario<R>(contexto, std::move(constructor), std::move(titulo));
+    std::optional<R> resultado = co_await std::move(formulario);
+    if (resultado && donde && informar)
+        informar(donde.data(), *resultado);
+    co_return resultado;
 }
 
 // ---- Rows ----------------------------------------------------------------------------------------------

@@ -159,7 +159,7 @@ QByteArray imagenDe(QSize tam, bool transparente, const char* formato)
 QCoro::Task<bool> fallaAlEscribir(const Store& s, DatosCatalogo d)
 {
     try {
-        co_await generarCatalogoPdfEnSegundoPlano(s, d);
+        co_await escribirEnSegundoPlano(documentoCatalogo(s, d));
     } catch (const ErrorDocumento&) {
         co_return true;
     }
@@ -996,7 +996,7 @@ private Q_SLOTS:
         for (const auto& [id, foto] : d.fotos)
             QCOMPARE(QImage::fromData(foto).size(), QSize(360, 360));
         // Written on a worker, as the screen does; each prepared photo goes in as it is, not re-encoded.
-        const QByteArray pdf = QCoro::waitFor(generarCatalogoPdfEnSegundoPlano(s, d));
+        const QByteArray pdf = QCoro::waitFor(escribirEnSegundoPlano(documentoCatalogo(s, d)));
         for (const auto& [id, foto] : d.fotos)
             QVERIFY2(pdf.contains("/Filter /DCTDecode\n>>\nstream\n" + foto + "\nendstream"), qPrintable(id));
         const QString ruta = guardar(QStringLiteral("catalogo-largo"), pdf);

@@ -14,8 +14,8 @@
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
-namespace ma = metrica::agenda;
-namespace ra = rampa::agenda;
+namespace m = metrica::agenda;
+namespace r = rampa::agenda;
 
 namespace {
 
@@ -38,7 +38,7 @@ public:
     {
         setCheckable(true);
         setCursor(Qt::PointingHandCursor);
-        setFixedSize(int(ma::casilla) + 8, int(ma::casilla) + 8);
+        setFixedSize(int(m::casilla) + 8, int(m::casilla) + 8);
         setObjectName(QStringLiteral("hecha"));
         setAccessibleName(QStringLiteral("Hecha"));
     }
@@ -49,16 +49,16 @@ protected:
         const TPalette& p = t(this);
         QPainter g(this);
         g.setRenderHint(QPainter::Antialiasing);
-        const QRectF caja((width() - ma::casilla) / 2, (height() - ma::casilla) / 2, ma::casilla, ma::casilla);
+        const QRectF caja((width() - m::casilla) / 2, (height() - m::casilla) / 2, m::casilla, m::casilla);
         if (isChecked()) {
             g.setPen(Qt::NoPen);
             g.setBrush(p.exito);
-            g.drawRoundedRect(caja, ma::radioCasilla, ma::radioCasilla);
-            g.drawPixmap(caja.toRect(), pixmapIcono(QStringLiteral("check"), p.superficie, ma::casilla, devicePixelRatioF()));
+            g.drawRoundedRect(caja, m::radioCasilla, m::radioCasilla);
+            g.drawPixmap(caja.toRect(), pixmapIcono(QStringLiteral("check"), p.superficie, m::casilla, devicePixelRatioF()));
         } else {
             g.setPen(QPen(p.textoSuave, 2));
             g.setBrush(Qt::NoBrush);
-            g.drawRoundedRect(caja.adjusted(1, 1, -1, -1), ma::radioCasilla, ma::radioCasilla);
+            g.drawRoundedRect(caja.adjusted(1, 1, -1, -1), m::radioCasilla, m::radioCasilla);
         }
     }
 };
@@ -71,11 +71,11 @@ DiaChip::DiaChip(QWidget* parent) : QAbstractButton(parent)
 {
     setObjectName(QStringLiteral("diaChip"));
     setCursor(Qt::PointingHandCursor);
-    setMinimumHeight(ma::altoChip);
+    setMinimumHeight(m::altoChip);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     repintarConTema(this);
     _animacion = new QVariantAnimation(this);
-    _animacion->setDuration(ma::duracionChipMs);
+    _animacion->setDuration(m::duracionChipMs);
     _animacion->setEasingCurve(QEasingCurve::OutCubic);
     connect(_animacion, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         _eleccion = v.toDouble();
@@ -83,7 +83,7 @@ DiaChip::DiaChip(QWidget* parent) : QAbstractButton(parent)
     });
 }
 
-QSize DiaChip::sizeHint() const { return {44, ma::altoChip}; }
+QSize DiaChip::sizeHint() const { return {44, m::altoChip}; }
 
 void DiaChip::mostrar(const agenda::Chip& chip)
 {
@@ -116,19 +116,19 @@ void DiaChip::paintEvent(QPaintEvent*)
     if (fondo.alpha() > 0) {
         g.setPen(Qt::NoPen);
         g.setBrush(fondo);
-        g.drawRoundedRect(r, ma::radioChip, ma::radioChip);
+        g.drawRoundedRect(r, m::radioChip, m::radioChip);
     }
     QColor sobreSuave = p.sobreResalte;
-    sobreSuave.setAlphaF(sobreSuave.alphaF() * ma::opacidadDiaElegido);
+    sobreSuave.setAlphaF(sobreSuave.alphaF() * m::opacidadDiaElegido);
     const QColor colorDia = mezclarColor(p.textoSuave, sobreSuave, _eleccion);
     const QColor colorNumero = mezclarColor(p.texto, p.sobreResalte, _eleccion);
     const QColor colorPunto = mezclarColor(p.acento, p.sobreResalte, _eleccion);
 
-    const QFont fDia = fuente(ra::diaSemana);
-    const QFont fNum = fuente(ra::numeroDia);
+    const QFont fDia = fuente(r::diaSemana);
+    const QFont fNum = fuente(r::numeroDia);
     const double altoDia = QFontMetricsF(fDia).height();
     const double altoNum = QFontMetricsF(fNum).height();
-    const double total = altoDia + altoNum + (ma::punto + 4);
+    const double total = altoDia + altoNum + (m::punto + 4);
     double y = r.top() + (r.height() - total) / 2;
     g.setFont(fDia);
     g.setPen(colorDia);
@@ -141,7 +141,7 @@ void DiaChip::paintEvent(QPaintEvent*)
     if (_chip.pendientes) {
         g.setPen(Qt::NoPen);
         g.setBrush(colorPunto);
-        g.drawEllipse(QRectF(r.center().x() - ma::punto / 2, y, ma::punto, ma::punto));
+        g.drawEllipse(QRectF(r.center().x() - m::punto / 2, y, m::punto, m::punto));
     }
 }
 
@@ -152,7 +152,7 @@ TareaFila::TareaFila(Store& store, std::function<void(const std::shared_ptr<Tare
 {
     setObjectName(QStringLiteral("tareaFila"));
     setCursor(Qt::PointingHandCursor);
-    setMinimumHeight(ma::altoFila);
+    setMinimumHeight(m::altoFila);
     repintarConTema(this);
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(0, 4, 0, 4);
@@ -195,7 +195,7 @@ void TareaFila::paintEvent(QPaintEvent*)
     const Tarea& tarea = *_tarea;
     const QString cuando = _conFecha ? QString::number(tarea.fecha.aLocal().dia()) + u' ' + fmtMes(tarea.fecha)
                                      : fmtHora(tarea.fecha);
-    const QFont fHora = fuente(ra::hora);
+    const QFont fHora = fuente(r::hora);
     const double anchoHora = QFontMetricsF(fHora).horizontalAdvance(cuando);
     const double derecha = _eliminar->geometry().left() - 8;
     const double izquierda = _casilla->geometry().right() + 10;
@@ -203,15 +203,15 @@ void TareaFila::paintEvent(QPaintEvent*)
     g.setPen(p.textoSuave);
     const QRectF rHora(derecha - anchoHora, 0, anchoHora, height());
     g.drawText(rHora, Qt::AlignVCenter | Qt::AlignRight, cuando);
-    const double xPunto = rHora.left() - 10 - ma::puntoPrioridad;
+    const double xPunto = rHora.left() - 10 - m::puntoPrioridad;
     g.setPen(Qt::NoPen);
     g.setBrush(p.*colorPrioridad(tarea.prioridad));
-    g.drawEllipse(QRectF(xPunto, (height() - ma::puntoPrioridad) / 2, ma::puntoPrioridad, ma::puntoPrioridad));
+    g.drawEllipse(QRectF(xPunto, (height() - m::puntoPrioridad) / 2, m::puntoPrioridad, m::puntoPrioridad));
 
     const double ancho = std::max(0.0, xPunto - 10 - izquierda);
-    QFont fTitulo = fuente(ra::tituloTarea);
+    QFont fTitulo = fuente(r::tituloTarea);
     fTitulo.setStrikeOut(tarea.hecha);
-    const QFont fNota = fuente(ra::notaTarea);
+    const QFont fNota = fuente(r::notaTarea);
     const QFontMetricsF mt(fTitulo), mn(fNota);
     const bool conNota = !tarea.nota.isEmpty();
     const double alto = mt.height() + (conNota ? mn.height() + 2 : 0);
@@ -262,7 +262,7 @@ AgendaScreen::AgendaScreen(Store& store, RelojApp& reloj, QWidget* parent)
     adelante->setObjectName(QStringLiteral("semanaSiguiente"));
     adelante->setAccessibleName(QStringLiteral("Semana siguiente"));
     connect(adelante, &QPushButton::clicked, this, &AgendaScreen::semanaSiguiente);
-    _semana = new TEtiqueta(QString(), ra::mes, &TPalette::texto, tiraCard);
+    _semana = new TEtiqueta(QString(), r::mes, &TPalette::texto, tiraCard);
     _semana->setObjectName(QStringLiteral("etiquetaSemana"));
     _semana->setAlineacion(Qt::AlignCenter);
     barra->addWidget(atras);
@@ -270,7 +270,7 @@ AgendaScreen::AgendaScreen(Store& store, RelojApp& reloj, QWidget* parent)
     barra->addWidget(adelante);
     tiraCard->cuerpo()->addLayout(barra);
     auto* dias = new QHBoxLayout;
-    dias->setSpacing(ma::entreChips);
+    dias->setSpacing(m::entreChips);
     for (std::size_t i = 0; i < 7; ++i) {
         auto* c = new DiaChip(tiraCard);
         connect(c, &QAbstractButton::clicked, this, [this, c] { setDia(c->datos().fecha); });
@@ -279,7 +279,7 @@ AgendaScreen::AgendaScreen(Store& store, RelojApp& reloj, QWidget* parent)
     }
     tiraCard->cuerpo()->addLayout(dias);
     col->addWidget(tiraCard);
-    col->addSpacing(ma::entreTarjetas);
+    col->addSpacing(m::entreTarjetas);
 
     auto* diaCard = new TCard(nullptr, metrica::rellenoTarjeta, contenido);
     diaCard->setObjectName(QStringLiteral("tareasDia"));
@@ -298,7 +298,7 @@ AgendaScreen::AgendaScreen(Store& store, RelojApp& reloj, QWidget* parent)
     _libre->setObjectName(QStringLiteral("diaLibre"));
     diaCard->cuerpo()->addWidget(_libre);
     col->addWidget(diaCard);
-    col->addSpacing(ma::entreTarjetas);
+    col->addSpacing(m::entreTarjetas);
 
     auto* proxCard = new TCard(nullptr, metrica::rellenoTarjeta, contenido);
     proxCard->setObjectName(QStringLiteral("proximamente"));

@@ -454,28 +454,29 @@ QCoro::Task<> AjustesScreen::guardarNegocio()
 
 QCoro::Task<> AjustesScreen::cambiarLogo()
 {
-    QPointer<AjustesScreen> guarda(this);
     _subiendoLogo = true;
     _redibujarLogo();
-    std::optional<QString> aviso;
-    try {
-        auto selector = selectorPara(this);
-        const std::optional<QString> ruta = co_await Imagenes::elegir(
-            *selector, QStringLiteral("logo"), QStringLiteral("logo"), metrica::ajustes::ladoLogo);
-        if (ruta && guarda) {
-            co_await _cuenta.cambiarLogo(*ruta);
-            aviso = kLogoActualizado;
-        }
-    } catch (const ImagenError& e) {
-        aviso = e.mensaje;
-    } catch (const std::exception& e) {
-        qWarning().noquote() << QStringLiteral("AjustesScreen.cambiarLogo: ") + QString::fromUtf8(e.what());
-        aviso = kFalloLogo;
-    }
-    if (!guarda)
+    // A refused picture says why in its own words; anything else is logged and told in the screen's.
+    const AvisoDeFallo fallo = AvisoDeFallo::segun([](const std::exception& e) {
+        if (dynamic_cast<const ImagenError*>(&e))
+            return AvisoDeFallo::toast();
+        return AvisoDeFallo::registroYToast(QStringLiteral("AjustesScreen.cambiarLogo"), kFalloLogo);
+    });
+    auto selector = selectorPara(this);
+    auto eleccion = Imagenes::elegir(*selector, QStringLiteral("logo"), QStringLiteral("logo"), metrica::ajustes::ladoLogo);
+    auto esperaEleccion = esperarEnVista(this, std::move(eleccion), fallo);
+    const EnVista<std::optional<QString>> ruta = co_await std::move(esperaEleccion);
+    if (!ruta.viva)
         co_return;
-    if (aviso)
-        ::toast(this, *aviso);
+    if (ruta && *ruta) {
+        auto subida = _cuenta.cambiarLogo(**ruta);
+        auto esperaSubida = esperarEnVista(this, std::move(subida), fallo);
+        const EnVista<void> subido = co_await std::move(esperaSubida);
+        if (!subido.viva)
+            co_return;
+        if (subido)
+            ::toast(this, kLogoActualizado);
+    }
     _subiendoLogo = false;
     _redibujarLogo();
 }
@@ -511,10 +512,9 @@ QCoro::Task<> AjustesScreen::eliminarCuenta()
                                        QStringLiteral("Sí, eliminar"));
     if (!si || !guarda)
         co_return;
-    try {
-        co_await _cuenta.eliminarCuenta();
-    } catch (const std::exception& e) {
-        if (guarda)
-            ::toast(this, falloEliminar(e));
-    }
+    auto paso = _cuenta.eliminarCuenta();
+    auto espera = esperarEnVista(this, std::move(paso), AvisoDeFallo::segun([](const std::exception& e) {
+                                     return AvisoDeFallo::toast(falloEliminar(e));
+                                 }));
+    co_await std::move(espera);
 }

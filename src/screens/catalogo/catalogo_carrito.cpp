@@ -146,7 +146,7 @@ struct FormularioCarrito::FilaLinea : QWidget {
         h->addWidget(importe, 0, Qt::AlignVCenter);
     }
 
-    void mostrar(const carrito::Linea& l)
+    void mostrar(const catalogo_carrito::Linea& l)
     {
         clave = l.clave;
         nombre->setTexto(l.producto->nombre);
@@ -198,7 +198,7 @@ FormularioCarrito::FormularioCarrito(ServiciosShell servicios, Carrito& carrito,
     , _vendedor(std::move(vendedor))
 {
     setObjectName(QStringLiteral("formularioCarrito"));
-    const carrito::Pago inicio = carrito::pagoInicial(_carrito.cliente.get());
+    const catalogo_carrito::Pago inicio = catalogo_carrito::pagoInicial(_carrito.cliente.get());
     _metodo = inicio.metodo;
 
     auto* col = new QVBoxLayout(this);
@@ -222,9 +222,9 @@ FormularioCarrito::FormularioCarrito(ServiciosShell servicios, Carrito& carrito,
         if (!elegido)
             return;
         _carrito.cliente = elegido;
-        const carrito::Pago p = carrito::alElegirCliente(*elegido, {_metodo, _cobrada->isChecked()});
+        const catalogo_carrito::Pago p = catalogo_carrito::alElegirCliente(*elegido, {_metodo, _cobrada->isChecked()});
         _metodo = p.metodo;
-        _pago->setCurrentIndex(int(carrito::metodosPago().indexOf(_metodo)));
+        _pago->setCurrentIndex(int(catalogo_carrito::metodosPago().indexOf(_metodo)));
         _cobrada->setChecked(p.pagada);
         recalcular();
     });
@@ -246,8 +246,8 @@ FormularioCarrito::FormularioCarrito(ServiciosShell servicios, Carrito& carrito,
     filaPago->setSpacing(metrica::entreCampos);
     _pago = new Desplegable(this);
     _pago->setObjectName(QStringLiteral("formaPago"));
-    _pago->addItems(carrito::metodosPago());
-    _pago->setCurrentIndex(int(carrito::metodosPago().indexOf(_metodo)));
+    _pago->addItems(catalogo_carrito::metodosPago());
+    _pago->setCurrentIndex(int(catalogo_carrito::metodosPago().indexOf(_metodo)));
     filaPago->addWidget(new CampoEtiquetado(QStringLiteral("Forma de pago"), _pago, this), 1);
     _envio = new CampoMonto(0, QStringLiteral("$ "), this);
     _envio->setObjectName(QStringLiteral("envio"));
@@ -256,7 +256,7 @@ FormularioCarrito::FormularioCarrito(ServiciosShell servicios, Carrito& carrito,
     filaPago->addWidget(campoEnvio);
     col->addLayout(filaPago);
     connect(_pago, &QComboBox::activated, this, [this](int i) {
-        const carrito::Pago p = carrito::alElegirMetodo(carrito::metodosPago().value(i));
+        const catalogo_carrito::Pago p = catalogo_carrito::alElegirMetodo(catalogo_carrito::metodosPago().value(i));
         _metodo = p.metodo;
         _cobrada->setChecked(p.pagada);
     });
@@ -318,20 +318,20 @@ FormularioCarrito::FormularioCarrito(ServiciosShell servicios, Carrito& carrito,
 
 void FormularioCarrito::rehacerClientes()
 {
-    const Lista<Cliente> clientes = carrito::clientesVendibles(_servicios.store, _vendedor.get());
+    const Lista<Cliente> clientes = catalogo_carrito::clientesVendibles(_servicios.store, _vendedor.get());
     _cliente->clear();
     int actual = -1;
     for (const auto& c : clientes) {
         if (_carrito.cliente && c->id == _carrito.cliente->id)
             actual = _cliente->count();
-        _cliente->addItem(carrito::textoCliente(*c), c->id);
+        _cliente->addItem(catalogo_carrito::textoCliente(*c), c->id);
     }
     _cliente->setCurrentIndex(actual);
 }
 
 void FormularioCarrito::rehacerLineas()
 {
-    const std::vector<carrito::Linea> lineas = carrito::lineas(_servicios.store, _carrito, _carrito.cliente.get());
+    const std::vector<catalogo_carrito::Linea> lineas = catalogo_carrito::lineas(_servicios.store, _carrito, _carrito.cliente.get());
     // Rows are kept and refilled: a step changes texts, not widgets.
     while (_filas.size() < lineas.size()) {
         auto* fila = new FilaLinea(_carrito, _columnaLineas);
@@ -349,7 +349,7 @@ void FormularioCarrito::rehacerLineas()
 void FormularioCarrito::recalcular()
 {
     rehacerLineas();
-    const carrito::Totales tot = carrito::totales(_carrito, _carrito.cliente.get(), _envio->monto(), _vendedor.get());
+    const catalogo_carrito::Totales tot = catalogo_carrito::totales(_carrito, _carrito.cliente.get(), _envio->monto(), _vendedor.get());
     _total->setTexto(tot.textoTotal);
     _bolivares->setAmountUsd(tot.total);
     _comision->setTexto(tot.comision.value_or(QString()));
@@ -390,17 +390,22 @@ void FormularioCarrito::registrar()
     // nothing more.
     if (_hecha)
         return;
-    if (const auto motivo = carrito::rechazo(_servicios.store, _carrito)) {
+    if (const auto motivo = catalogo_carrito::rechazo(_servicios.store, _carrito)) {
         ponerError(*motivo);
         return;
     }
-    const std::shared_ptr<Cliente> cliente = _carrito.cliente;
+    // The cart keeps the client it was given; sync may have removed him while the form was open, and a
+    // sale to nobody would be counted in the figures and never collected.
+    const std::shared_ptr<Cliente> cliente
+        = registrosEn(_servicios.store.clientes, QStringLiteral("Este cliente")).vigente(this, _carrito.cliente->id);
+    if (!cliente)
+        return;
     auto pedido = _servicios.store.crearOrden(*cliente, _carrito.items(cliente.get()), _metodo, _nota->text().trimmed(),
                                               _cobrada->isChecked(), _envio->monto(),
                                               _vendedor ? _vendedor->id : QString());
     _hecha = true;
     _carrito.vaciar();
-    Q_EMIT registrada(pedido->id);
+    cerrarConResultado(this, pedido->id);
 }
 
 QCoro::Task<> FormularioCarrito::nuevoCliente()
@@ -420,21 +425,18 @@ QCoro::Task<> FormularioCarrito::nuevoCliente()
 
 QCoro::Task<> abrirCarrito(QWidget* contexto, ServiciosShell& servicios, Carrito& carrito)
 {
-    QPointer<QWidget> ctx(contexto);
     // A copy: the services are references to the app's own, which outlive the sheet, while the struct
     // handed in belongs to the screen and may be gone when the await returns.
     const ServiciosShell s = servicios;
     std::shared_ptr<Empleado> vendedor = servicios.cuenta.vendedor;
     Carrito* cart = &carrito;
-    auto constructor = [servicios, cart, vendedor](Formulario* f) -> QWidget* {
-        auto* form = new FormularioCarrito(servicios, *cart, vendedor);
-        QObject::connect(form, &FormularioCarrito::registrada, f,
-                         [f](const QString& id) { f->cerrar(id); });
-        return form;
+    auto constructor = [servicios, cart, vendedor](Formulario*) -> QWidget* {
+        return new FormularioCarrito(servicios, *cart, vendedor);
     };
-    const auto id = co_await abrirFormulario<QString>(contexto, std::move(constructor), QStringLiteral("Carrito"));
-    if (!id || !ctx)
-        co_return;
-    if (auto pedido = s.store.pedido(*id))
-        ventaRegistrada(ctx, s, *pedido);
+    auto informar = [s](QWidget* donde, const QString& id) {
+        if (auto pedido = s.store.pedido(id))
+            ventaRegistrada(donde, s, *pedido);
+    };
+    auto operacion = ejecutarOperacion<QString>(contexto, QStringLiteral("Carrito"), std::move(constructor), std::move(informar));
+    co_await std::move(operacion);
 }

@@ -86,14 +86,10 @@ public:
     QStringList textosLineas() const;
 
     // "Registrar venta": the first refusal shows above the buttons; else the order is made, the cart
-    // emptied and `registrada` emitted. A second press after a sale does nothing.
+    // emptied and the form closed with the order's id. A second press after a sale does nothing.
     void registrar();
     // "Registrar cliente": the new client becomes the cart's.
     QCoro::Task<> nuevoCliente();
-
-Q_SIGNALS:
-    // The id of the order just made.
-    void registrada(const QString& pedidoId);
 
 private:
     struct FilaLinea;

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace carrito {
+namespace catalogo_carrito {
 
 const QStringList& metodosPago()
 {
@@ -110,4 +110,4 @@ std::optional<QString> rechazo(const Store& store, const Carrito& cart)
                          [](const Producto& producto, const QString& talla) { return producto.disponible(talla); });
 }
 
-} // namespace carrito
+} // namespace catalogo_carrito

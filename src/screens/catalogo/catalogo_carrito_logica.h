@@ -16,7 +16,7 @@
 class Carrito;
 class Store;
 
-namespace carrito {
+namespace catalogo_carrito {
 
 // "Pago móvil", "Efectivo", "Zelle", "Transferencia", "Tarjeta", "Crédito".
 const QStringList& metodosPago();
@@ -76,4 +76,4 @@ inline const QString kCarritoVacio = QStringLiteral("Agrega productos al carrito
 // may be registered.
 std::optional<QString> rechazo(const Store& store, const Carrito& cart);
 
-} // namespace carrito
+} // namespace catalogo_carrito

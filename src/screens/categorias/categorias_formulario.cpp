@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace mc = metrica::categorias;
+namespace m = metrica::categorias;
 
 namespace {
 
@@ -37,20 +37,20 @@ MuestraColor::MuestraColor(std::int64_t color, QWidget* parent) : QAbstractButto
     repintarConTema(this);
 }
 
-QSize MuestraColor::sizeHint() const { return {int(mc::muestra), int(mc::muestra)}; }
+QSize MuestraColor::sizeHint() const { return {int(m::muestra), int(m::muestra)}; }
 
 void MuestraColor::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r(0, 0, mc::muestra, mc::muestra);
+    const QRectF r(0, 0, m::muestra, m::muestra);
     p.setPen(Qt::NoPen);
     p.setBrush(colorDe(_color));
     p.drawEllipse(r);
     if (isChecked()) {
         // The ring lies inside the circle, as a border does.
-        const double m = mc::anilloMuestra / 2;
-        p.setPen(QPen(t(this).texto, mc::anilloMuestra));
+        const double m = m::anilloMuestra / 2;
+        p.setPen(QPen(t(this).texto, m::anilloMuestra));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(r.adjusted(m, m, -m, -m));
     }
@@ -77,7 +77,7 @@ FormularioCategoria::FormularioCategoria(Store& store, std::shared_ptr<Categoria
     auto* conSufijo = new QWidget(this);
     auto* filaObjetivo = new QHBoxLayout(conSufijo);
     filaObjetivo->setContentsMargins(0, 0, 0, 0);
-    filaObjetivo->setSpacing(mc::sufijoCampo);
+    filaObjetivo->setSpacing(m::sufijoCampo);
     _objetivo = new QLineEdit(d.objetivo, conSufijo);
     _objetivo->setObjectName(QStringLiteral("objetivo"));
     campoNumerico(_objetivo);
@@ -88,10 +88,10 @@ FormularioCategoria::FormularioCategoria(Store& store, std::shared_ptr<Categoria
     col->addWidget(new CampoEtiquetado(QStringLiteral("Margen objetivo"), conSufijo, this));
 
     auto* bloqueColor = new QVBoxLayout;
-    bloqueColor->setSpacing(mc::bajoEtiquetaColor);
+    bloqueColor->setSpacing(m::bajoEtiquetaColor);
     bloqueColor->addWidget(new TEtiqueta(QStringLiteral("Color"), rampa::categorias::etiquetaColor, &TPalette::texto, this));
     auto* filaColores = new QHBoxLayout;
-    filaColores->setSpacing(mc::entreMuestras);
+    filaColores->setSpacing(m::entreMuestras);
     for (std::size_t i = 0; i < categorias::kColores.size(); ++i) {
         auto* m = new MuestraColor(categorias::kColores[i], this);
         m->setObjectName(QStringLiteral("color%1").arg(i));

@@ -11,8 +11,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace mc = metrica::categorias;
-namespace rc = rampa::categorias;
+namespace m = metrica::categorias;
+namespace r = rampa::categorias;
 
 namespace {
 
@@ -21,7 +21,7 @@ QColor colorDe(std::int64_t argb) { return QColor::fromRgba(QRgb(std::uint32_t(a
 QColor tenue(const QColor& c)
 {
     QColor r = c;
-    r.setAlphaF(float(c.alphaF() * mc::opacidadCajaIcono));
+    r.setAlphaF(float(c.alphaF() * m::opacidadCajaIcono));
     return r;
 }
 
@@ -39,38 +39,38 @@ CategoriaCard::CategoriaCard(std::function<void(const std::shared_ptr<Categoria>
     c->setSpacing(0);
 
     auto* cabecera = new QHBoxLayout;
-    cabecera->setSpacing(mc::cajaTexto);
-    _icono = new TIcono(QStringLiteral("label"), mc::iconoEtiqueta, {}, {}, mc::cajaIcono, mc::radioCajaIcono, this);
+    cabecera->setSpacing(m::cajaTexto);
+    _icono = new TIcono(QStringLiteral("label"), m::iconoEtiqueta, {}, {}, m::cajaIcono, m::radioCajaIcono, this);
     cabecera->addWidget(_icono, 0, Qt::AlignVCenter);
     auto* textos = new QVBoxLayout;
-    textos->setSpacing(mc::nombreLinea);
-    _nombre = new TEtiqueta(QString(), rc::nombre, &TPalette::texto, this);
+    textos->setSpacing(m::nombreLinea);
+    _nombre = new TEtiqueta(QString(), r::nombre, &TPalette::texto, this);
     _nombre->setObjectName(QStringLiteral("nombre"));
     _nombre->setModo(TEtiqueta::Modo::elidir);
     textos->addWidget(_nombre);
-    _linea = new TEtiqueta(QString(), rc::linea, &TPalette::textoSuave, this);
+    _linea = new TEtiqueta(QString(), r::linea, &TPalette::textoSuave, this);
     _linea->setObjectName(QStringLiteral("linea"));
     _linea->setModo(TEtiqueta::Modo::elidir);
     textos->addWidget(_linea);
     cabecera->addLayout(textos, 1);
     c->addLayout(cabecera);
-    c->addSpacing(mc::bajoCabecera);
+    c->addSpacing(m::bajoCabecera);
 
     auto* filaMargen = new QHBoxLayout;
     filaMargen->setSpacing(0);
-    filaMargen->addWidget(new TEtiqueta(QStringLiteral("Margen real "), rc::margen, &TPalette::textoSuave, this), 0,
+    filaMargen->addWidget(new TEtiqueta(QStringLiteral("Margen real "), r::margen, &TPalette::textoSuave, this), 0,
                           Qt::AlignVCenter);
-    _margen = new TEtiqueta(QString(), rc::margenValor, &TPalette::exito, this);
+    _margen = new TEtiqueta(QString(), r::margenValor, &TPalette::exito, this);
     _margen->setObjectName(QStringLiteral("margenReal"));
     filaMargen->addWidget(_margen, 0, Qt::AlignVCenter);
     filaMargen->addStretch(1);
-    _objetivo = new TEtiqueta(QString(), rc::margen, &TPalette::textoSuave, this);
+    _objetivo = new TEtiqueta(QString(), r::margen, &TPalette::textoSuave, this);
     _objetivo->setObjectName(QStringLiteral("objetivo"));
     filaMargen->addWidget(_objetivo, 0, Qt::AlignVCenter);
     c->addLayout(filaMargen);
-    c->addSpacing(mc::margenBarra);
+    c->addSpacing(m::margenBarra);
 
-    _barra = new TProgress(0, {}, mc::altoBarra, this);
+    _barra = new TProgress(0, {}, m::altoBarra, this);
     _barra->setObjectName(QStringLiteral("barra"));
     c->addWidget(_barra);
 }
@@ -104,7 +104,7 @@ CategoriasScreen::CategoriasScreen(Store& store, QWidget* parent) : QWidget(pare
                                  contenido);
     col->addWidget(_encabezado);
 
-    _rejilla = new ResponsiveGrid({}, mc::anchoTarjeta, mc::espacioRejilla, contenido);
+    _rejilla = new ResponsiveGrid({}, m::anchoTarjeta, m::espacioRejilla, contenido);
     _rejilla->setObjectName(QStringLiteral("rejillaCategorias"));
     col->addWidget(_rejilla);
     col->addStretch(1);

@@ -8,6 +8,7 @@
 #include "screens/clientes/clientes_metricas.h"
 #include "screens/clientes/clientes_pagos.h"
 #include "screens/clientes/clientes_piezas.h"
+#include "widgets/caja_redondeada.h"
 #include "screens/documentos/documentos_compartir.h"
 #include "screens/pedidos/pedido_fila.h"
 #include "screens/pedidos/pedido_formulario.h"
@@ -17,6 +18,7 @@
 #include "widgets/dialogos.h"
 #include "widgets/monto.h"
 #include "widgets/refresco.h"
+#include "widgets/tono.h"
 #include "widgets/ui.h"
 
 #include <QHBoxLayout>
@@ -32,19 +34,6 @@ namespace m = metrica::clientes;
 namespace r = rampa::clientes;
 
 namespace {
-
-TRol rolDe(clientes::Tono tono)
-{
-    switch (tono) {
-    case clientes::Tono::aviso:
-        return &TPalette::aviso;
-    case clientes::Tono::peligro:
-        return &TPalette::peligro;
-    case clientes::Tono::suave:
-        break;
-    }
-    return &TPalette::textoSuave;
-}
 
 TEtiqueta* etiqueta(const QString& texto, const TipoTexto& tipo, TColor color, QWidget* parent,
                     TEtiqueta::Modo modo = TEtiqueta::Modo::ajustar, const char* nombre = nullptr)
@@ -75,7 +64,7 @@ QWidget* encabezado(const QString& texto, QWidget* derecha, QWidget* parent, con
 QWidget* filaDeuda(const Deuda& deuda, bool dueno, DetalleCliente* detalle, QWidget* parent)
 {
     const clientes::FilaDeuda d = clientes::filaDeuda(deuda);
-    auto* caja = new CajaTono(&TPalette::superficie, m::radioFila, parent);
+    auto* caja = new CajaRedondeada(&TPalette::superficie, m::radioFila, parent);
     caja->setObjectName(QStringLiteral("filaDeuda"));
     caja->setProperty("deudaId", deuda.id);
     caja->setBorde(d.bordePeligro ? TColor(&TPalette::peligro) : TColor(&TPalette::borde), d.bordePeligro ? 0.4 : 1.0);
@@ -85,7 +74,7 @@ QWidget* filaDeuda(const Deuda& deuda, bool dueno, DetalleCliente* detalle, QWid
     auto* izq = new QVBoxLayout;
     izq->setSpacing(2);
     izq->addWidget(etiqueta(d.motivo, r::tituloFila, &TPalette::texto, caja, TEtiqueta::Modo::ajustar, "motivo"));
-    izq->addWidget(etiqueta(d.vence, r::detalleFila, rolDe(d.tonoVence), caja, TEtiqueta::Modo::ajustar, "vence"));
+    izq->addWidget(etiqueta(d.vence, r::detalleFila, colorTono(d.tonoVence).fuerte, caja, TEtiqueta::Modo::ajustar, "vence"));
     if (!d.abonado.isEmpty())
         izq->addWidget(etiqueta(d.abonado, r::detalleFila, &TPalette::aviso, caja, TEtiqueta::Modo::ajustar, "abonado"));
     fila->addLayout(izq, 1);
@@ -252,7 +241,8 @@ void DetalleCliente::recalcular()
     const clientes::CajaSaldo saldo = clientes::cajaSaldo(store, *c);
     _debe = saldo.debe;
     if (saldo.tipo == clientes::CajaSaldo::Tipo::debe) {
-        auto* caja = new CajaTono(&TPalette::avisoSuave, m::radioCaja, cuerpo);
+        auto* caja = new CajaRedondeada(&TPalette::avisoSuave, m::radioCaja, cuerpo);
+        caja->setMargen(0.5);
         caja->setObjectName(QStringLiteral("cajaDebe"));
         auto* fila = new QHBoxLayout(caja);
         fila->setContentsMargins(m::rellenoCaja);
@@ -274,7 +264,8 @@ void DetalleCliente::recalcular()
         }
         col->addWidget(caja);
     } else if (saldo.tipo == clientes::CajaSaldo::Tipo::favor) {
-        auto* caja = new CajaTono(&TPalette::exitoSuave, m::radioCaja, cuerpo);
+        auto* caja = new CajaRedondeada(&TPalette::exitoSuave, m::radioCaja, cuerpo);
+        caja->setMargen(0.5);
         caja->setObjectName(QStringLiteral("cajaFavor"));
         auto* fila = new QHBoxLayout(caja);
         fila->setContentsMargins(m::rellenoCaja);

@@ -76,7 +76,7 @@ FilaDeuda filaDeuda(const Deuda& deuda)
     r.motivo = deuda.motivo;
     const std::optional<std::int64_t> dias = deuda.diasParaVencer();
     r.vence = textoVence(dias, deuda.vence);
-    r.tonoVence = !dias ? Tono::suave : *dias <= 0 ? Tono::peligro : *dias == 1 ? Tono::aviso : Tono::suave;
+    r.tonoVence = !dias ? Tono::neutro : *dias <= 0 ? Tono::peligro : *dias == 1 ? Tono::aviso : Tono::neutro;
     r.bordePeligro = dias && *dias <= 0;
     if (deuda.abonado > 0)
         r.abonado = QStringLiteral("Abonado ") + fmtMoney(deuda.abonado) + QStringLiteral(" · resta ")

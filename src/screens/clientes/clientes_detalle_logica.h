@@ -6,6 +6,7 @@
 
 #include "data/models.h"
 #include "documentos/movimientos_cuenta.h"
+#include "widgets/tono_logica.h"
 
 #include <QString>
 
@@ -36,13 +37,10 @@ struct CajaSaldo {
 };
 CajaSaldo cajaSaldo(const Store& store, const Cliente& cliente);
 
-// The colour a text takes, named by its role: the view picks the palette's.
-enum class Tono { suave, aviso, peligro };
-
 struct FilaDeuda {
     QString motivo;
     QString vence;
-    Tono tonoVence = Tono::suave;
+    Tono tonoVence = Tono::neutro;
     bool bordePeligro = false;
     QString abonado; // empty when nothing was paid on it
     QString monto;   // bold on the right

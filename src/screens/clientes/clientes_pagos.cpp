@@ -5,6 +5,7 @@
 #include "screens/clientes/clientes_metricas.h"
 #include "screens/clientes/clientes_pagos_logica.h"
 #include "screens/clientes/clientes_piezas.h"
+#include "widgets/caja_redondeada.h"
 #include "shell/admin_shell.h"
 #include "widgets/campo.h"
 #include "widgets/desplegable.h"
@@ -66,17 +67,15 @@ QCoro::Task<> abrirConAviso(QWidget* contexto, ServiciosShell servicios, std::sh
 {
     if (!cliente)
         co_return;
-    QPointer<QWidget> donde(contexto);
-    auto constructor = [servicios, cliente](Formulario* f) -> QWidget* {
+    auto constructor = [servicios, cliente](Formulario*) -> QWidget* {
         auto* form = new F(servicios, *cliente);
-        QObject::connect(form, &F::guardado, f, [f](const QString& aviso) { f->cerrar(aviso); });
         QMetaObject::invokeMethod(
             form, [c = QPointer<QLineEdit>(form->campoMonto())] { if (c) c->setFocus(); }, Qt::QueuedConnection);
         return form;
     };
-    const auto aviso = co_await abrirFormulario<QString>(contexto, std::move(constructor), titulo);
-    if (aviso && donde)
-        toast(donde, *aviso);
+    auto operacion = ejecutarOperacion<QString>(contexto, std::move(titulo), std::move(constructor),
+                                                [](QWidget* donde, const QString& aviso) { toast(donde, aviso); });
+    co_await std::move(operacion);
 }
 
 } // namespace
@@ -141,18 +140,16 @@ std::shared_ptr<Cliente> FormularioMontoCliente::clienteParaGuardar()
 {
     if (_hecho)
         return nullptr;
-    auto c = _servicios.store.cliente(_id);
-    if (!c) {
-        toast(this, clienteYaNoEsta());
+    auto c = registrosEn(_servicios.store.clientes, QStringLiteral("Este cliente")).vigente(this, _id);
+    if (!c)
         cerrarFormulario(this);
-    }
     return c;
 }
 
 void FormularioMontoCliente::hecho(const QString& aviso)
 {
     _hecho = true;
-    Q_EMIT guardado(aviso);
+    cerrarConResultado(this, aviso);
 }
 
 // ---- Payment -----------------------------------------------------------------------------------------------
@@ -179,7 +176,8 @@ FormularioAbono::FormularioAbono(const ServiciosShell& servicios, const Cliente&
     _nota->setPlaceholderText(QStringLiteral("Ej.: referencia del pago móvil"));
     col->addWidget(new CampoEtiquetado(QStringLiteral("Nota (opcional)"), _nota, this));
 
-    auto* previa = new CajaTono(&TPalette::exitoSuave, m::radioPrevia, this);
+    auto* previa = new CajaRedondeada(&TPalette::exitoSuave, m::radioPrevia, this);
+    previa->setMargen(0.5);
     previa->setObjectName(QStringLiteral("previa"));
     auto* filaPrevia = new QHBoxLayout(previa);
     filaPrevia->setContentsMargins(m::rellenoPrevia);
@@ -206,7 +204,7 @@ void FormularioAbono::actualizar()
     mostrarEquivalente(clientes::equivalenteAbono(monto, _monedaElegida, t));
     const clientes::PreviaAbono p = clientes::previaAbono(debe, clientes::enDolares(monto, _monedaElegida, t));
     _previa->setVisible(p.visible);
-    static_cast<CajaTono*>(_previa)->setFondo(p.alDia ? &TPalette::exitoSuave : &TPalette::avisoSuave);
+    static_cast<CajaRedondeada*>(_previa)->setFondo(p.alDia ? &TPalette::exitoSuave : &TPalette::avisoSuave);
     _textoPrevia->setColor(p.alDia ? &TPalette::exito : &TPalette::aviso);
     _textoPrevia->setTexto(p.texto);
 }

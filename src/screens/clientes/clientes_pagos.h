@@ -51,9 +51,6 @@ public:
     // Redraws from the Store and the rate.
     virtual void actualizar() = 0;
 
-Q_SIGNALS:
-    void guardado(const QString& aviso);
-
 protected:
     FormularioMontoCliente(const ServiciosShell& servicios, const Cliente& cliente, QWidget* parent);
 
@@ -70,6 +67,7 @@ protected:
     std::shared_ptr<Cliente> clienteParaGuardar();
     // A refused press: what is wrong, under the fields.
     void mostrarError(const QString& texto);
+    // A stored press: the form closes with `aviso`, which the opener shows.
     void hecho(const QString& aviso);
     double tasa() const;
 

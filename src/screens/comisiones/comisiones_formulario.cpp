@@ -4,6 +4,7 @@
 #include "screens/comisiones/comisiones_logica.h"
 #include "widgets/campo.h"
 #include "widgets/dialogos.h"
+#include "widgets/formulario_registro.h"
 #include "widgets/numero.h"
 #include "widgets/ui.h"
 
@@ -69,14 +70,12 @@ void FormularioComision::guardar()
         return;
     }
     // Sync may have removed the member while the form was open.
-    auto destino = _store.empleado(_empleado->id);
-    if (!destino) {
-        toast(this, QStringLiteral("Este vendedor ya no está en la lista."));
+    const auto destino = registrosEn(_store.equipo, QStringLiteral("Este vendedor")).vigente(this, _empleado->id);
+    if (!destino)
         return;
-    }
     destino->comision = *pct;
     _store.notifyListeners(TipoRegistro::equipo);
-    Q_EMIT guardado();
+    cerrarConResultado(this, true);
 }
 
 QCoro::Task<> editarComision(QWidget* contexto, Store& store, std::shared_ptr<Empleado> empleado)
@@ -84,10 +83,7 @@ QCoro::Task<> editarComision(QWidget* contexto, Store& store, std::shared_ptr<Em
     if (!empleado)
         co_return;
     Store* s = &store;
-    auto constructor = [s, empleado](Formulario* f) -> QWidget* {
-        auto* form = new FormularioComision(*s, empleado);
-        QObject::connect(form, &FormularioComision::guardado, f, [f] { f->cerrar(true); });
-        return form;
-    };
-    co_await abrirFormulario(contexto, std::move(constructor), comisiones::tituloFormulario(*empleado));
+    auto constructor = [s, empleado](Formulario*) -> QWidget* { return new FormularioComision(*s, empleado); };
+    auto operacion = ejecutarOperacion<bool>(contexto, comisiones::tituloFormulario(*empleado), std::move(constructor));
+    co_await std::move(operacion);
 }

@@ -26,11 +26,8 @@ public:
     QLineEdit* campo() const { return _campo; }
     CampoEtiquetado* etiquetado() const { return _etiquetado; }
     const QList<QPushButton*>& chips() const { return _chips; }
-    // "Guardar": saves and emits `guardado`, or says why the text is not a percentage.
+    // "Guardar": saves and closes the form, or says why the text is not a percentage.
     void guardar();
-
-Q_SIGNALS:
-    void guardado();
 
 private:
     Store& _store;

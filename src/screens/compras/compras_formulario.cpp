@@ -303,7 +303,7 @@ void FormularioCompra::crearOrden()
     if (!camposNumericosLegibles(this))
         return;
     if (const auto c = compras::crear(_store, _estado))
-        cerrarConRegistro(this, c);
+        cerrarConResultado(this, c->id);
 }
 
 QCoro::Task<> nuevaOrdenDeCompra(QWidget* contexto, Store& store, bool sugerida)
@@ -312,5 +312,6 @@ QCoro::Task<> nuevaOrdenDeCompra(QWidget* contexto, Store& store, bool sugerida)
     auto constructor = [&store, estado = std::move(estado)](Formulario*) -> QWidget* {
         return new FormularioCompra(store, estado);
     };
-    co_await abrirFormulario(contexto, std::move(constructor), compras::tituloFormulario(sugerida));
+    auto operacion = ejecutarOperacion<QString>(contexto, compras::tituloFormulario(sugerida), std::move(constructor));
+    co_await std::move(operacion);
 }

@@ -235,9 +235,9 @@ QCoro::Task<> compartirCatalogo(QWidget* contexto, ServiciosShell servicios)
     datos.ahora = FechaHora::ahora();
     QByteArray bytes;
     try {
-        // Two hundred cards take longer to write than a frame lasts: written on a worker, the window
-        // stays responsive meanwhile.
-        bytes = co_await generarCatalogoPdfEnSegundoPlano(servicios.store, datos);
+        // Two hundred cards take longer to write than a frame lasts: the pages are put together here,
+        // from the store as it is now, and written on a worker, so the window stays responsive.
+        bytes = co_await pdf::escribirEnSegundoPlano(documentoCatalogo(servicios.store, datos));
     } catch (const std::exception& e) {
         soltarAviso(aviso);
         registrarFalla("compartirCatalogo", e);

@@ -20,8 +20,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace me = metrica::equipo;
-namespace re = rampa::equipo;
+namespace m = metrica::equipo;
+namespace r = rampa::equipo;
 
 namespace {
 
@@ -39,7 +39,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(t(this).acentoSuave);
-        p.drawRoundedRect(QRectF(rect()), me::radioBloque, me::radioBloque);
+        p.drawRoundedRect(QRectF(rect()), m::radioBloque, m::radioBloque);
     }
 };
 
@@ -93,12 +93,12 @@ FormularioEmpleado::FormularioEmpleado(Store& store, CuentaService& cuenta, std:
     _bloque = new BloqueSuave(this);
     _bloque->setObjectName(QStringLiteral("bloqueVendedor"));
     auto* b = new QVBoxLayout(_bloque);
-    b->setContentsMargins(me::rellenoBloque);
+    b->setContentsMargins(m::rellenoBloque);
     b->setSpacing(metrica::entreCampos);
-    b->addWidget(new TEtiqueta(QStringLiteral("Acceso a la app"), re::tituloBloque, &TPalette::texto, _bloque));
+    b->addWidget(new TEtiqueta(QStringLiteral("Acceso a la app"), r::tituloBloque, &TPalette::texto, _bloque));
     b->addWidget(new TEtiqueta(QStringLiteral("Con este correo y contraseña entra a Tendalia desde su teléfono. Ve el "
                                               "catálogo, vende y registra sus clientes."),
-                               re::textoBloque, &TPalette::textoSuave, _bloque));
+                               r::textoBloque, &TPalette::textoSuave, _bloque));
     _correo = lineaDeCampo(QStringLiteral("correo"), d.correo, _bloque);
     _correo->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     b->addWidget(new CampoEtiquetado(QStringLiteral("Correo"), _correo, _bloque));
@@ -137,7 +137,7 @@ FormularioEmpleado::FormularioEmpleado(Store& store, CuentaService& cuenta, std:
     auto* textosActivo = new QVBoxLayout;
     textosActivo->setSpacing(2);
     textosActivo->addWidget(new TEtiqueta(QStringLiteral("Activo"), rampa::tituloInterruptor, &TPalette::texto, this));
-    _subActivo = new TEtiqueta(QStringLiteral("Si lo desactivas, ya no puede entrar a la app"), re::subtitulo,
+    _subActivo = new TEtiqueta(QStringLiteral("Si lo desactivas, ya no puede entrar a la app"), r::subtitulo,
                                &TPalette::textoSuave, this);
     textosActivo->addWidget(_subActivo);
     filaActivo->addLayout(textosActivo, 1);
@@ -255,28 +255,26 @@ QCoro::Task<> FormularioEmpleado::guardar()
         }
         const auto g = equipo::aplicar(*store, actual, d, idDevuelto);
         if (yo)
-            Q_EMIT yo->guardado(g->id);
+            cerrarConResultado(yo.data(), g->id);
         co_return;
     }
     const auto g = equipo::aplicar(_store, actual, d, idDevuelto);
-    Q_EMIT guardado(g->id);
+    cerrarConResultado(this, g->id);
 }
 
 QCoro::Task<> editarEmpleado(QWidget* contexto, Store& store, CuentaService& cuenta, std::shared_ptr<Empleado> empleado)
 {
     const bool nuevo = !empleado;
-    auto constructor = [&store, &cuenta, empleado](Formulario* f) -> QWidget* {
-        auto* form = new FormularioEmpleado(store, cuenta, empleado);
-        QObject::connect(form, &FormularioEmpleado::guardado, f, [f](const QString& id) { f->cerrar(id); });
-        return form;
+    auto constructor = [&store, &cuenta, empleado](Formulario*) -> QWidget* {
+        return new FormularioEmpleado(store, cuenta, empleado);
     };
-    QPointer<QWidget> ctx(contexto);
     Store* s = &store;
-    const auto id = co_await abrirFormulario<QString>(
-        contexto, std::move(constructor), nuevo ? QStringLiteral("Agregar persona") : QStringLiteral("Editar persona"));
-    if (!id || !nuevo || !ctx)
-        co_return;
-    const auto e = s->empleado(*id);
-    if (e && e->esVendedor())
-        toast(ctx, e->nombre + QStringLiteral(" ya puede entrar con ") + e->email);
+    auto informar = [s, nuevo](QWidget* donde, const QString& id) {
+        const auto e = nuevo ? s->empleado(id) : nullptr;
+        if (e && e->esVendedor())
+            toast(donde, e->nombre + QStringLiteral(" ya puede entrar con ") + e->email);
+    };
+    auto operacion = ejecutarOperacion<QString>(contexto, nuevo ? QStringLiteral("Agregar persona") : QStringLiteral("Editar persona"),
+                                                std::move(constructor), std::move(informar));
+    co_await std::move(operacion);
 }

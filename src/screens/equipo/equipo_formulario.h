@@ -60,9 +60,6 @@ public:
 
     QCoro::Task<> guardar();
 
-Q_SIGNALS:
-    void guardado(const QString& id);
-
 private:
     equipo::Datos datos() const;
     void setError(const QString& texto);

@@ -6,6 +6,7 @@
 
 #include "data/fecha.h"
 #include "data/models.h"
+#include "widgets/tono_logica.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -19,9 +20,6 @@
 class Store;
 
 namespace equipo {
-
-// A pill's colours, as roles the screen turns into palette colours.
-enum class Tono { acento, info, aviso, exito, peligro };
 
 // The six roles, in menu order.
 const QStringList& roles();

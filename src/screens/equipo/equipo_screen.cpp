@@ -6,6 +6,7 @@
 #include "screens/equipo/equipo_metricas.h"
 #include "widgets/pieza.h"
 #include "widgets/refresco.h"
+#include "widgets/tono.h"
 #include "widgets/ui.h"
 
 #include <QGraphicsOpacityEffect>
@@ -17,27 +18,10 @@
 
 #include <cmath>
 
-namespace me = metrica::equipo;
-namespace re = rampa::equipo;
+namespace m = metrica::equipo;
+namespace r = rampa::equipo;
 
 namespace {
-
-TPar paresDe(equipo::Tono tono)
-{
-    switch (tono) {
-    case equipo::Tono::acento:
-        return {&TPalette::acento, &TPalette::acentoSuave};
-    case equipo::Tono::info:
-        return {&TPalette::info, &TPalette::infoSuave};
-    case equipo::Tono::aviso:
-        return {&TPalette::aviso, &TPalette::avisoSuave};
-    case equipo::Tono::peligro:
-        return {&TPalette::peligro, &TPalette::peligroSuave};
-    case equipo::Tono::exito:
-        break;
-    }
-    return {&TPalette::exito, &TPalette::exitoSuave};
-}
 
 // The inner box on `fondo`; clicks fall through to the card.
 class CajaFondo : public TLienzo {
@@ -52,7 +36,7 @@ protected:
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(Qt::NoPen);
             p.setBrush(t(this).fondo);
-            p.drawRoundedRect(QRectF(rect()), me::radioCaja, me::radioCaja);
+            p.drawRoundedRect(QRectF(rect()), m::radioCaja, m::radioCaja);
         }
         TLienzo::paintEvent(e);
     }
@@ -63,9 +47,9 @@ std::pair<PiezaTexto*, PiezaTexto*> columnaCifra(QHBoxLayout* fila, const QStrin
     auto* col = new QVBoxLayout;
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(3);
-    auto* e = poner(col, new PiezaTexto(anfitrion, etiqueta, re::etiquetaCifra, &TPalette::textoSuave));
+    auto* e = poner(col, new PiezaTexto(anfitrion, etiqueta, r::etiquetaCifra, &TPalette::textoSuave));
     e->setModo(PiezaTexto::Modo::elidir);
-    auto* v = poner(col, new PiezaTexto(anfitrion, QString(), re::valorCifra, &TPalette::texto));
+    auto* v = poner(col, new PiezaTexto(anfitrion, QString(), r::valorCifra, &TPalette::texto));
     v->setModo(PiezaTexto::Modo::encoger);
     fila->addLayout(col, 1);
     return {e, v};
@@ -73,7 +57,7 @@ std::pair<PiezaTexto*, PiezaTexto*> columnaCifra(QHBoxLayout* fila, const QStrin
 
 } // namespace
 
-namespace equipo_vista {
+namespace equipo {
 
 // The rating's five stars painted side by side.
 class Estrellas : public Pieza {
@@ -92,9 +76,9 @@ public:
         p.setRenderHint(QPainter::Antialiasing);
         const int l = lado();
         for (int i = 0; i < kCuantas; ++i)
-            pintarIcono(p, QRectF(i * (l + kEntre), 0, me::estrella, me::estrella),
+            pintarIcono(p, QRectF(i * (l + kEntre), 0, m::estrella, m::estrella),
                         i < _llenas ? QStringLiteral("star") : QStringLiteral("star_border"),
-                        color.en(pal, &TPalette::texto), me::estrella);
+                        color.en(pal, &TPalette::texto), m::estrella);
     }
 
 protected:
@@ -106,11 +90,11 @@ private:
     static constexpr int kCuantas = 5;
     // The gap the phone row leaves between its items.
     static constexpr int kEntre = 2;
-    static int lado() { return int(std::ceil(me::estrella)); }
+    static int lado() { return int(std::ceil(m::estrella)); }
     int _llenas = 0;
 };
 
-} // namespace equipo_vista
+} // namespace equipo
 
 EmpleadoCard::EmpleadoCard(std::function<void(const std::shared_ptr<Empleado>&)> alTocar, QWidget* parent)
     : TCard(nullptr, metrica::rellenoTarjeta, parent)
@@ -121,14 +105,14 @@ EmpleadoCard::EmpleadoCard(std::function<void(const std::shared_ptr<Empleado>&)>
             f(_datos.empleado);
     });
     auto* c = cuerpo();
-    c->setSpacing(me::entreFilas);
+    c->setSpacing(m::entreFilas);
 
     auto* cabecera = new QHBoxLayout;
-    cabecera->setSpacing(me::inicialesTexto);
-    _iniciales = poner(cabecera, new PiezaIniciales(this, QString(), me::iniciales), 0, Qt::AlignVCenter);
+    cabecera->setSpacing(m::inicialesTexto);
+    _iniciales = poner(cabecera, new PiezaIniciales(this, QString(), m::iniciales), 0, Qt::AlignVCenter);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(4);
-    _nombre = poner(textos, new PiezaTexto(this, QString(), re::nombre, &TPalette::texto));
+    _nombre = poner(textos, new PiezaTexto(this, QString(), r::nombre, &TPalette::texto));
     _nombre->setNombre(QStringLiteral("nombre"));
     _nombre->setModo(PiezaTexto::Modo::elidir);
     auto* pildoras = new QHBoxLayout;
@@ -144,19 +128,19 @@ EmpleadoCard::EmpleadoCard(std::function<void(const std::shared_ptr<Empleado>&)>
 
     auto* filaTel = new QHBoxLayout;
     filaTel->setSpacing(2);
-    _telefono = poner(filaTel, new PiezaTexto(this, QString(), re::telefono, &TPalette::textoSuave), 1);
+    _telefono = poner(filaTel, new PiezaTexto(this, QString(), r::telefono, &TPalette::textoSuave), 1);
     _telefono->setNombre(QStringLiteral("telefono"));
     _telefono->setModo(PiezaTexto::Modo::elidir);
-    _estrellas = poner(filaTel, new equipo_vista::Estrellas(this), 0, Qt::AlignVCenter);
+    _estrellas = poner(filaTel, new equipo::Estrellas(this), 0, Qt::AlignVCenter);
     c->addLayout(filaTel);
 
     _filaAcceso = new TLienzo(this);
     auto* acceso = new QHBoxLayout(_filaAcceso);
     acceso->setContentsMargins(0, 0, 0, 0);
     acceso->setSpacing(6);
-    _iconoAcceso = poner(acceso, new PiezaIcono(_filaAcceso, QStringLiteral("phone_iphone"), me::icono, &TPalette::acento),
+    _iconoAcceso = poner(acceso, new PiezaIcono(_filaAcceso, QStringLiteral("phone_iphone"), m::icono, &TPalette::acento),
                          0, Qt::AlignVCenter);
-    _correo = poner(acceso, new PiezaTexto(_filaAcceso, QString(), re::correo, &TPalette::texto), 1);
+    _correo = poner(acceso, new PiezaTexto(_filaAcceso, QString(), r::correo, &TPalette::texto), 1);
     _correo->setNombre(QStringLiteral("acceso"));
     _correo->setModo(PiezaTexto::Modo::elidir);
     _comision = poner(acceso, new PiezaPildora(_filaAcceso, QString(), &TPalette::acento, &TPalette::acentoSuave), 0,
@@ -166,7 +150,7 @@ EmpleadoCard::EmpleadoCard(std::function<void(const std::shared_ptr<Empleado>&)>
 
     auto* caja = new CajaFondo(this);
     auto* cifras = new QHBoxLayout(caja);
-    cifras->setContentsMargins(me::rellenoCaja);
+    cifras->setContentsMargins(m::rellenoCaja);
     cifras->setSpacing(8);
     _sueldo = columnaCifra(cifras, QStringLiteral("Sueldo"), caja).second;
     _sueldo->setNombre(QStringLiteral("sueldo"));
@@ -181,7 +165,7 @@ void EmpleadoCard::mostrar(const equipo::Tarjeta& d)
     _iniciales->setNombre(d.nombre);
     _nombre->setTexto(d.nombre);
     _rol->setTexto(d.rol);
-    const TPar par = paresDe(d.tonoRol);
+    const TPar par = colorTono(d.tonoRol);
     _rol->setColores(par.fuerte, par.suave);
     _inactivo->setVisible(d.inactivo);
     _telefono->setTexto(d.telefono);
@@ -198,7 +182,7 @@ void EmpleadoCard::mostrar(const equipo::Tarjeta& d)
     // An inactive member's card is drawn faded as a whole, children included.
     if (d.inactivo && !graphicsEffect()) {
         auto* efecto = new QGraphicsOpacityEffect(this);
-        efecto->setOpacity(me::opacidadInactivo);
+        efecto->setOpacity(m::opacidadInactivo);
         setGraphicsEffect(efecto);
     } else if (!d.inactivo && graphicsEffect()) {
         setGraphicsEffect(nullptr);
@@ -231,12 +215,12 @@ EquipoScreen::EquipoScreen(Store& store, CuentaService& cuenta, RelojApp& reloj,
     _activas->setObjectName(QStringLiteral("personasActivas"));
     _nomina->setObjectName(QStringLiteral("nomina"));
     _calificacion->setObjectName(QStringLiteral("calificacion"));
-    auto* cifras = new ResponsiveGrid({_activas, _nomina, _calificacion}, me::anchoTile, me::espacioRejilla, contenido);
+    auto* cifras = new ResponsiveGrid({_activas, _nomina, _calificacion}, m::anchoTile, m::espacioRejilla, contenido);
     cifras->rejilla()->setAltoComun(true);
     col->addWidget(cifras);
-    col->addSpacing(int(me::espacioRejilla));
+    col->addSpacing(int(m::espacioRejilla));
 
-    _rejilla = new ResponsiveGrid({}, me::anchoTarjeta, me::espacioRejilla, contenido);
+    _rejilla = new ResponsiveGrid({}, m::anchoTarjeta, m::espacioRejilla, contenido);
     _rejilla->setObjectName(QStringLiteral("rejillaEquipo"));
     col->addWidget(_rejilla);
     col->addStretch(1);

@@ -26,9 +26,9 @@ class StatTile;
 class Store;
 
 class EmpleadoCard;
-namespace equipo_vista {
+namespace equipo {
 class Estrellas;
-} // namespace equipo_vista
+} // namespace equipo
 
 class EquipoScreen : public QWidget {
     Q_OBJECT
@@ -70,7 +70,7 @@ private:
     PiezaPildora* _rol;
     PiezaPildora* _inactivo;
     PiezaTexto* _telefono;
-    equipo_vista::Estrellas* _estrellas;
+    equipo::Estrellas* _estrellas;
     QWidget* _filaAcceso;
     PiezaIcono* _iconoAcceso;
     PiezaTexto* _correo;

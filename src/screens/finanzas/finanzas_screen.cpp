@@ -16,8 +16,8 @@
 
 #include <array>
 
-namespace mf = metrica::finanzas;
-namespace rf = rampa::finanzas;
+namespace m = metrica::finanzas;
+namespace r = rampa::finanzas;
 
 namespace finanzas_vista {
 
@@ -34,18 +34,18 @@ public:
         setObjectName(QStringLiteral("cajaNeta"));
         repintarConTema(this);
         auto* fila = new QHBoxLayout(this);
-        fila->setContentsMargins(mf::rellenoNeto);
-        fila->setSpacing(mf::iconoNetoTexto);
-        _icono = poner(fila, new PiezaIcono(this, QStringLiteral("trending_up"), mf::iconoNeto, &TPalette::exito), 0,
+        fila->setContentsMargins(m::rellenoNeto);
+        fila->setSpacing(m::iconoNetoTexto);
+        _icono = poner(fila, new PiezaIcono(this, QStringLiteral("trending_up"), m::iconoNeto, &TPalette::exito), 0,
                        Qt::AlignVCenter);
         auto* col = new QVBoxLayout;
-        col->setSpacing(mf::etiquetaNetoValor);
-        _etiqueta = poner(col, new PiezaTexto(this, QStringLiteral("Ganancia neta"), rf::etiquetaNeto, &TPalette::exito));
-        _valor = poner(col, new PiezaTexto(this, QString(), rf::valorNeto, &TPalette::exito));
+        col->setSpacing(m::etiquetaNetoValor);
+        _etiqueta = poner(col, new PiezaTexto(this, QStringLiteral("Ganancia neta"), r::etiquetaNeto, &TPalette::exito));
+        _valor = poner(col, new PiezaTexto(this, QString(), r::valorNeto, &TPalette::exito));
         _valor->setNombre(QStringLiteral("neto"));
         _valor->setModo(PiezaTexto::Modo::encoger);
         fila->addLayout(col, 1);
-        _margen = poner(fila, new PiezaTexto(this, QString(), rf::margenNeto, &TPalette::textoSuave), 0,
+        _margen = poner(fila, new PiezaTexto(this, QString(), r::margenNeto, &TPalette::textoSuave), 0,
                         Qt::AlignVCenter);
         _margen->setNombre(QStringLiteral("margenNeto"));
         _margen->setModo(PiezaTexto::Modo::ajustar);
@@ -74,7 +74,7 @@ protected:
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(Qt::NoPen);
             p.setBrush(_positiva ? t(this).exitoSuave : t(this).peligroSuave);
-            p.drawRoundedRect(QRectF(rect()), mf::radioNeto, mf::radioNeto);
+            p.drawRoundedRect(QRectF(rect()), m::radioNeto, m::radioNeto);
         }
         pintarPiezas(this, e->rect());
     }
@@ -93,7 +93,7 @@ public:
     explicit BarraCategorias(QWidget* parent = nullptr) : QWidget(parent)
     {
         setObjectName(QStringLiteral("barraCategorias"));
-        setFixedHeight(enPixeles(mf::altoBarraCategorias));
+        setFixedHeight(enPixeles(m::altoBarraCategorias));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         repintarConTema(this);
     }
@@ -111,8 +111,8 @@ protected:
         std::vector<QColor> colores;
         for (TRol r : kCiclo)
             colores.push_back(pal.*r);
-        graficos::pintarBarraApilada(p, QRectF(0, 0, width(), mf::altoBarraCategorias), _pesos, colores,
-                                     mf::radioBarraCategorias);
+        graficos::pintarBarraApilada(p, QRectF(0, 0, width(), m::altoBarraCategorias), _pesos, colores,
+                                     m::radioBarraCategorias);
     }
 
 private:
@@ -125,19 +125,19 @@ public:
     {
         setObjectName(QStringLiteral("filaCategoria"));
         auto* fila = new QHBoxLayout(this);
-        fila->setContentsMargins(0, mf::filaCategoria, 0, mf::filaCategoria);
-        fila->setSpacing(mf::entreColumnasCategoria);
-        _punto = poner(fila, new PiezaMarca(this, &TPalette::acento, mf::puntoCategoria, mf::puntoCategoria / 2), 0,
+        fila->setContentsMargins(0, m::filaCategoria, 0, m::filaCategoria);
+        fila->setSpacing(m::entreColumnasCategoria);
+        _punto = poner(fila, new PiezaMarca(this, &TPalette::acento, m::puntoCategoria, m::puntoCategoria / 2), 0,
                        Qt::AlignVCenter);
-        _nombre = poner(fila, new PiezaTexto(this, QString(), rf::categoria, &TPalette::texto), 1);
+        _nombre = poner(fila, new PiezaTexto(this, QString(), r::categoria, &TPalette::texto), 1);
         _nombre->setNombre(QStringLiteral("categoria"));
         _nombre->setModo(PiezaTexto::Modo::elidir);
-        _monto = poner(fila, new PiezaTexto(this, QString(), rf::montoCategoria, &TPalette::texto));
+        _monto = poner(fila, new PiezaTexto(this, QString(), r::montoCategoria, &TPalette::texto));
         _monto->setNombre(QStringLiteral("monto"));
-        _porcentaje = poner(fila, new PiezaTexto(this, QString(), rf::porcentaje, &TPalette::textoSuave));
+        _porcentaje = poner(fila, new PiezaTexto(this, QString(), r::porcentaje, &TPalette::textoSuave));
         _porcentaje->setNombre(QStringLiteral("porcentaje"));
         _porcentaje->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
-        _porcentaje->setFixedWidth(mf::anchoPorcentaje);
+        _porcentaje->setFixedWidth(m::anchoPorcentaje);
     }
     void mostrar(const finanzas::CategoriaGasto& c)
     {
@@ -163,22 +163,22 @@ public:
         setObjectName(QStringLiteral("filaGasto"));
         setCursor(Qt::PointingHandCursor);
         auto* fila = new QHBoxLayout(this);
-        fila->setContentsMargins(0, mf::filaGasto, 0, mf::filaGasto);
-        fila->setSpacing(mf::insigniaTexto);
+        fila->setContentsMargins(0, m::filaGasto, 0, m::filaGasto);
+        fila->setSpacing(m::insigniaTexto);
         _insignia = poner(fila,
-                          new PiezaIcono(this, QStringLiteral("receipt_long"), mf::iconoGasto, &TPalette::aviso,
-                                         &TPalette::avisoSuave, mf::insigniaGasto, mf::radioInsigniaGasto),
+                          new PiezaIcono(this, QStringLiteral("receipt_long"), m::iconoGasto, &TPalette::aviso,
+                                         &TPalette::avisoSuave, m::insigniaGasto, m::radioInsigniaGasto),
                           0, Qt::AlignVCenter);
         auto* col = new QVBoxLayout;
-        col->setSpacing(mf::conceptoDetalle);
-        _concepto = poner(col, new PiezaTexto(this, QString(), rf::concepto, &TPalette::texto));
+        col->setSpacing(m::conceptoDetalle);
+        _concepto = poner(col, new PiezaTexto(this, QString(), r::concepto, &TPalette::texto));
         _concepto->setNombre(QStringLiteral("concepto"));
         _concepto->setModo(PiezaTexto::Modo::elidir);
-        _detalle = poner(col, new PiezaTexto(this, QString(), rf::detalle, &TPalette::textoSuave));
+        _detalle = poner(col, new PiezaTexto(this, QString(), r::detalle, &TPalette::textoSuave));
         _detalle->setNombre(QStringLiteral("detalle"));
         _detalle->setModo(PiezaTexto::Modo::elidir);
         fila->addLayout(col, 1);
-        _monto = poner(fila, new PiezaTexto(this, QString(), rf::montoGasto, &TPalette::peligro), 0, Qt::AlignVCenter);
+        _monto = poner(fila, new PiezaTexto(this, QString(), r::montoGasto, &TPalette::peligro), 0, Qt::AlignVCenter);
         _monto->setNombre(QStringLiteral("monto"));
     }
     void mostrar(const finanzas::FilaGasto& f)
@@ -219,7 +219,7 @@ FinanzasScreen::FinanzasScreen(Store& store, RelojApp& reloj, QWidget* parent) :
     const PaginaDesplazable pagina = paginaDesplazable(this, {0, metrica::panelArriba, 0, metrica::panelAbajo});
     QWidget* contenido = pagina.cuerpo;
     QVBoxLayout* col = pagina.columna;
-    col->setSpacing(mf::entreTarjetas);
+    col->setSpacing(m::entreTarjetas);
 
     auto* nuevo = botonLleno(QStringLiteral("Registrar gasto"), contenido, QStringLiteral("add"));
     nuevo->setObjectName(QStringLiteral("registrarGasto"));
@@ -229,13 +229,13 @@ FinanzasScreen::FinanzasScreen(Store& store, RelojApp& reloj, QWidget* parent) :
 
     _contenido = finanzas::contenido(_store, FechaHora::ahora());
     _fila1 = new QBoxLayout(QBoxLayout::LeftToRight);
-    _fila1->setSpacing(mf::entreTarjetas);
+    _fila1->setSpacing(m::entreTarjetas);
     _fila1->addWidget(_tarjetaResultado(), 2);
     _fila1->addWidget(_tarjetaBarras(), 3);
     col->addLayout(_fila1);
     // Narrow, the category card comes before the list: the row runs bottom to top.
     _fila2 = new QBoxLayout(QBoxLayout::LeftToRight);
-    _fila2->setSpacing(mf::entreTarjetas);
+    _fila2->setSpacing(m::entreTarjetas);
     _fila2->addWidget(_tarjetaLista(), 3, Qt::AlignTop);
     _fila2->addWidget(_tarjetaCategorias(), 2, Qt::AlignTop);
     col->addLayout(_fila2);
@@ -258,7 +258,7 @@ void FinanzasScreen::resizeEvent(QResizeEvent* e)
 void FinanzasScreen::_disponer()
 {
     // The rule reads the whole window's width, not what the sidebar leaves.
-    const bool dos = window()->width() >= mf::anchoDosColumnas;
+    const bool dos = window()->width() >= m::anchoDosColumnas;
     if (dos == _dosColumnas && _fila1->direction() == (dos ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom))
         return;
     _dosColumnas = dos;
@@ -283,7 +283,7 @@ QWidget* FinanzasScreen::_tarjetaResultado()
     _tituloResultado = new CardTitle(QStringLiteral("Resultado del mes"), QString());
     card->cuerpo()->addWidget(_tituloResultado);
     auto* lineas = new QVBoxLayout;
-    lineas->setSpacing(mf::entreLineas);
+    lineas->setSpacing(m::entreLineas);
     for (const auto& l : _contenido.resultado.lineas) {
         if (l.divisor) {
             lineas->addWidget(new TDivider);
@@ -292,18 +292,18 @@ QWidget* FinanzasScreen::_tarjetaResultado()
         }
         auto* fila = new QHBoxLayout;
         auto* etiqueta = poner(fila,
-                               new PiezaTexto(card, l.etiqueta, l.fuerte ? rf::lineaFuerte : rf::lineaSuave,
+                               new PiezaTexto(card, l.etiqueta, l.fuerte ? r::lineaFuerte : r::lineaSuave,
                                               l.fuerte ? &TPalette::texto : &TPalette::textoSuave),
                                1);
         etiqueta->setModo(PiezaTexto::Modo::elidir);
-        auto* monto = poner(fila, new PiezaTexto(card, QString(), l.fuerte ? rf::montoFuerte : rf::montoSuave,
+        auto* monto = poner(fila, new PiezaTexto(card, QString(), l.fuerte ? r::montoFuerte : r::montoSuave,
                                                  l.resta ? &TPalette::peligro : &TPalette::texto));
         monto->setNombre(QStringLiteral("linea%1").arg(_lineas.size()));
         lineas->addLayout(fila);
         _lineas.emplace_back(etiqueta, monto);
     }
     card->cuerpo()->addLayout(lineas);
-    card->cuerpo()->addSpacing(mf::sobreNeto);
+    card->cuerpo()->addSpacing(m::sobreNeto);
     _neta = new CajaNeta;
     card->cuerpo()->addWidget(_neta);
     card->cuerpo()->addStretch(1);
@@ -317,14 +317,14 @@ QWidget* FinanzasScreen::_tarjetaBarras()
     auto* leyenda = new TLienzo;
     auto* fila = new QHBoxLayout(leyenda);
     fila->setContentsMargins(0, 0, 0, 0);
-    fila->setSpacing(mf::cuadroTexto);
+    fila->setSpacing(m::cuadroTexto);
     const std::pair<TRol, QString> entradas[] = {{&TPalette::acento, QStringLiteral("Ventas")},
                                                  {&TPalette::aviso, QStringLiteral("Gastos")}};
     for (const auto& [rol, texto] : entradas) {
         if (fila->count() > 0)
-            fila->addSpacing(mf::entreLeyendas - mf::cuadroTexto);
-        poner(fila, new PiezaMarca(leyenda, rol, mf::cuadroLeyenda, mf::radioCuadroLeyenda), 0, Qt::AlignVCenter);
-        poner(fila, new PiezaTexto(leyenda, texto, rf::leyenda, &TPalette::textoSuave), 0, Qt::AlignVCenter);
+            fila->addSpacing(m::entreLeyendas - m::cuadroTexto);
+        poner(fila, new PiezaMarca(leyenda, rol, m::cuadroLeyenda, m::radioCuadroLeyenda), 0, Qt::AlignVCenter);
+        poner(fila, new PiezaTexto(leyenda, texto, r::leyenda, &TPalette::textoSuave), 0, Qt::AlignVCenter);
     }
     card->cuerpo()->addWidget(new CardTitle(QStringLiteral("Ventas vs. gastos"), QStringLiteral("Últimos 6 meses"), leyenda));
     _grafico = new GraficoBarras;
@@ -349,7 +349,7 @@ QWidget* FinanzasScreen::_tarjetaCategorias()
     col->setSpacing(0);
     _barraCategorias = new BarraCategorias(_conCategorias);
     col->addWidget(_barraCategorias);
-    col->addSpacing(mf::sobreLeyendaCategorias - mf::filaCategoria);
+    col->addSpacing(m::sobreLeyendaCategorias - m::filaCategoria);
     _leyenda = new QVBoxLayout;
     _leyenda->setSpacing(0);
     col->addLayout(_leyenda);
@@ -383,13 +383,13 @@ void FinanzasScreen::_llenar()
         b.grupos.push_back({m.ventas, m.gastos});
         b.etiquetas.push_back(m.etiqueta);
     }
-    b.medidas = {mf::anchoBarra, mf::entreBarras, mf::radioBarra, 1.15, false};
-    b.alto = mf::altoBarras;
+    b.medidas = {m::anchoBarra, m::entreBarras, m::radioBarra, 1.15, false};
+    b.alto = m::altoBarras;
     b.anchoEje = metrica::anchoEjeGrafico;
     b.rejilla = true;
-    b.sobreBanda = mf::sobreBanda;
-    b.altoBanda = mf::altoBanda;
-    b.fuenteEtiquetas = fuente(rf::ejeMes);
+    b.sobreBanda = m::sobreBanda;
+    b.altoBanda = m::altoBanda;
+    b.fuenteEtiquetas = fuente(r::ejeMes);
     _grafico->setBarras(std::move(b));
 
     _tituloCategorias->setSubtitulo(c.subtituloCategorias);

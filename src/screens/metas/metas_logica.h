@@ -5,6 +5,7 @@
 
 #include "data/fecha.h"
 #include "data/models.h"
+#include "widgets/tono_logica.h"
 
 #include <QString>
 
@@ -16,15 +17,12 @@ class Store;
 
 namespace metas {
 
-// The ring's colour and the status line's colour, as roles the screen turns into palette colours.
-enum class Tono { exito, acento, aviso, suave };
-
 struct Tarjeta {
     std::shared_ptr<Meta> meta;
     QString titulo;
     QString avance; // "$9.000 de $9.000"
     QString estado; // "¡Cumplida! 🎉", "Venció" or "Faltan … · N días"
-    Tono tonoEstado = Tono::suave;
+    Tono tonoEstado = Tono::neutro;
     Tono tonoAnillo = Tono::aviso;
     double progreso = 0;
     bool cumplida = false;

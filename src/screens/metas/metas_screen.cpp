@@ -4,6 +4,7 @@
 #include "screens/metas/metas_formulario.h"
 #include "screens/metas/metas_metricas.h"
 #include "widgets/refresco.h"
+#include "widgets/tono.h"
 #include "widgets/ui.h"
 
 #include <QHBoxLayout>
@@ -11,43 +12,24 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace mm = metrica::metas;
-namespace rm = rampa::metas;
-
-namespace {
-
-TRol rolDe(metas::Tono tono)
-{
-    switch (tono) {
-    case metas::Tono::exito:
-        return &TPalette::exito;
-    case metas::Tono::acento:
-        return &TPalette::acento;
-    case metas::Tono::aviso:
-        return &TPalette::aviso;
-    case metas::Tono::suave:
-        break;
-    }
-    return &TPalette::textoSuave;
-}
-
-} // namespace
+namespace m = metrica::metas;
+namespace r = rampa::metas;
 
 AnilloMeta::AnilloMeta(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("anilloMeta"));
-    setFixedSize(int(mm::anillo), int(mm::anillo));
+    setFixedSize(int(m::anillo), int(m::anillo));
     repintarConTema(this);
-    _trofeo = new TIcono(QStringLiteral("emoji_events"), mm::trofeo, &TPalette::exito, {}, 0, 0, this);
+    _trofeo = new TIcono(QStringLiteral("emoji_events"), m::trofeo, &TPalette::exito, {}, 0, 0, this);
     _trofeo->setObjectName(QStringLiteral("trofeo"));
     _trofeo->adjustSize();
     _trofeo->move((width() - _trofeo->width()) / 2, (height() - _trofeo->height()) / 2);
     _trofeo->hide();
 }
 
-QSize AnilloMeta::sizeHint() const { return {int(mm::anillo), int(mm::anillo)}; }
+QSize AnilloMeta::sizeHint() const { return {int(m::anillo), int(m::anillo)}; }
 
-void AnilloMeta::mostrar(double progreso, metas::Tono tono, const QString& centro)
+void AnilloMeta::mostrar(double progreso, Tono tono, const QString& centro)
 {
     if (progreso == _progreso && tono == _tono && centro == _centro)
         return;
@@ -63,20 +45,20 @@ void AnilloMeta::paintEvent(QPaintEvent*)
     const TPalette& p = t(this);
     QPainter g(this);
     g.setRenderHint(QPainter::Antialiasing);
-    const double m = mm::grosorAnillo / 2;
+    const double m = m::grosorAnillo / 2;
     const QRectF caja = QRectF(rect()).adjusted(m, m, -m, -m);
-    QPen pista(p.borde, mm::grosorAnillo);
+    QPen pista(p.borde, m::grosorAnillo);
     g.setPen(pista);
     g.drawEllipse(caja);
     if (_progreso > 0) {
-        QPen arco(p.*rolDe(_tono), mm::grosorAnillo, Qt::SolidLine, Qt::RoundCap);
+        QPen arco(p.*colorTono(_tono).fuerte, m::grosorAnillo, Qt::SolidLine, Qt::RoundCap);
         g.setPen(arco);
         // Clockwise from the top.
         g.drawArc(caja, 90 * 16, -int(std::lround(_progreso * 360 * 16)));
     }
     if (!_centro.isEmpty()) {
         g.setPen(p.texto);
-        g.setFont(fuente(rm::centro));
+        g.setFont(fuente(r::centro));
         g.drawText(rect(), Qt::AlignCenter, _centro);
     }
 }
@@ -90,21 +72,21 @@ MetaCard::MetaCard(std::function<void(const std::shared_ptr<Meta>&)> alTocar, QW
             f(_datos.meta);
     });
     auto* fila = new QHBoxLayout;
-    fila->setSpacing(mm::anilloTextos);
+    fila->setSpacing(m::anilloTextos);
     _anillo = new AnilloMeta(this);
     fila->addWidget(_anillo, 0, Qt::AlignVCenter);
     auto* textos = new QVBoxLayout;
-    textos->setSpacing(mm::entreLineas);
+    textos->setSpacing(m::entreLineas);
     textos->addStretch(1);
-    _titulo = new TEtiqueta(QString(), rm::titulo, &TPalette::texto, this);
+    _titulo = new TEtiqueta(QString(), r::titulo, &TPalette::texto, this);
     _titulo->setObjectName(QStringLiteral("titulo"));
     _titulo->setModo(TEtiqueta::Modo::elidir);
     textos->addWidget(_titulo);
-    _avance = new TEtiqueta(QString(), rm::avance, &TPalette::texto, this);
+    _avance = new TEtiqueta(QString(), r::avance, &TPalette::texto, this);
     _avance->setObjectName(QStringLiteral("avance"));
     _avance->setModo(TEtiqueta::Modo::elidir);
     textos->addWidget(_avance);
-    _estado = new TEtiqueta(QString(), rm::estado, &TPalette::textoSuave, this);
+    _estado = new TEtiqueta(QString(), r::estado, &TPalette::textoSuave, this);
     _estado->setObjectName(QStringLiteral("estado"));
     _estado->setModo(TEtiqueta::Modo::elidir);
     textos->addWidget(_estado);
@@ -120,7 +102,7 @@ void MetaCard::mostrar(const metas::Tarjeta& d)
     _titulo->setTexto(d.titulo);
     _avance->setTexto(d.avance);
     _estado->setTexto(d.estado);
-    _estado->setColor(rolDe(d.tonoEstado));
+    _estado->setColor(colorTono(d.tonoEstado).fuerte);
 }
 
 MetasScreen::MetasScreen(Store& store, RelojApp& reloj, QWidget* parent) : QWidget(parent), _store(store)
@@ -136,7 +118,7 @@ MetasScreen::MetasScreen(Store& store, RelojApp& reloj, QWidget* parent) : QWidg
     _encabezado = new PageHeader(QStringLiteral("Metas"), QString(), {nueva}, contenido);
     col->addWidget(_encabezado);
 
-    _rejilla = new ResponsiveGrid({}, mm::anchoTarjeta, mm::espacioRejilla, contenido);
+    _rejilla = new ResponsiveGrid({}, m::anchoTarjeta, m::espacioRejilla, contenido);
     _rejilla->setObjectName(QStringLiteral("rejillaMetas"));
     col->addWidget(_rejilla);
     _vacio = new TCard(new EmptyState(QStringLiteral("flag"), QStringLiteral("Ponte una meta para este mes.")),

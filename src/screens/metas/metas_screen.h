@@ -54,8 +54,8 @@ class AnilloMeta : public QWidget {
     Q_OBJECT
 public:
     explicit AnilloMeta(QWidget* parent = nullptr);
-    void mostrar(double progreso, metas::Tono tono, const QString& centro);
-    metas::Tono tono() const { return _tono; }
+    void mostrar(double progreso, Tono tono, const QString& centro);
+    Tono tono() const { return _tono; }
     QString centro() const { return _centro; }
 
     QSize sizeHint() const override;
@@ -65,7 +65,7 @@ protected:
 
 private:
     double _progreso = 0;
-    metas::Tono _tono = metas::Tono::aviso;
+    Tono _tono = Tono::aviso;
     QString _centro;
     TIcono* _trofeo = nullptr;
 };

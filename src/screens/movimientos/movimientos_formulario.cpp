@@ -197,7 +197,7 @@ bool FormularioMovimiento::guardar()
     if (!registrosProducto(_store).vigente(this, _producto ? _producto->id : QString()))
         return false;
     _store.registrarMovimiento(*_producto, _tipo, movimientos::motivo(_motivo->text()), _talla, q);
-    cerrarFormulario(this, true);
+    cerrarConResultado(this, true);
     return true;
 }
 
@@ -211,7 +211,8 @@ QCoro::Task<> ajustarStock(QWidget* contexto, Store& store, std::shared_ptr<Prod
         producto = store.productos.front();
     }
     auto constructor = [&store, producto](Formulario*) -> QWidget* { return new FormularioMovimiento(store, producto); };
-    co_await abrirFormulario(contexto, std::move(constructor), QStringLiteral("Movimiento de inventario"));
+    auto operacion = ejecutarOperacion<bool>(contexto, QStringLiteral("Movimiento de inventario"), std::move(constructor));
+    co_await std::move(operacion);
 }
 
 // ---- Receipt of goods in transit ---------------------------------------------------------------------------
@@ -291,7 +292,7 @@ bool FormularioRecibir::guardar()
         return false;
     _store.recibirTransito(*_producto, _talla, q);
     // The caller shows the toast once the form is gone.
-    cerrarFormulario(this, productos::toastRecibido(q, *_producto));
+    cerrarConResultado(this, productos::toastRecibido(q, *_producto));
     return true;
 }
 
@@ -299,9 +300,8 @@ QCoro::Task<> recibirTransito(QWidget* contexto, Store& store, std::shared_ptr<P
 {
     if (!producto)
         co_return;
-    QPointer<QWidget> llamador(contexto);
     auto constructor = [&store, producto](Formulario*) -> QWidget* { return new FormularioRecibir(store, producto); };
-    const auto mensaje = co_await abrirFormulario<QString>(contexto, std::move(constructor), QStringLiteral("Recibir mercancía"));
-    if (mensaje && llamador)
-        toast(llamador, *mensaje);
+    auto operacion = ejecutarOperacion<QString>(contexto, QStringLiteral("Recibir mercancía"), std::move(constructor),
+                                                [](QWidget* donde, const QString& mensaje) { toast(donde, mensaje); });
+    co_await std::move(operacion);
 }

@@ -24,7 +24,6 @@
 
 namespace m = metrica::pedidos;
 namespace r = rampa::pedidos;
-namespace pf = pedido_formulario;
 
 // ---- The stepper ---------------------------------------------------------------------------------------
 
@@ -75,7 +74,7 @@ void CantidadPedido::mostrar(double cantidad, double maximo, const QString& text
     _textoMaximo = textoMaximo;
     _valor->setTexto(fmtNum(cantidad));
     const QString menos = cantidad > 1 ? QStringLiteral("remove") : QStringLiteral("delete_outline");
-    const bool tope = pf::alTope(cantidad, maximo);
+    const bool tope = pedido_formulario::alTope(cantidad, maximo);
     if (menos != _iconoMenos || tope != _tope || _menos->icon().isNull()) {
         _iconoMenos = menos;
         _tope = tope;
@@ -102,12 +101,12 @@ QString CantidadPedido::texto() const
 
 bool CantidadPedido::alTope() const
 {
-    return pf::alTope(_cantidad, _maximo);
+    return pedido_formulario::alTope(_cantidad, _maximo);
 }
 
 // ---- The form ------------------------------------------------------------------------------------------
 
-FormularioPedido::FormularioPedido(ServiciosShell servicios, pf::Estado estado, QWidget* parent)
+FormularioPedido::FormularioPedido(ServiciosShell servicios, pedido_formulario::Estado estado, QWidget* parent)
     : QWidget(parent), _s(servicios), _estado(std::move(estado))
 {
     setObjectName(QStringLiteral("formularioPedido"));
@@ -168,7 +167,7 @@ FormularioPedido::FormularioPedido(ServiciosShell servicios, pf::Estado estado, 
     _pago->setCurrentIndex(int(_estado.pagos.indexOf(_estado.pago)));
     connect(_pago, &QComboBox::activated, this, &FormularioPedido::elegirPago);
     par->addWidget(new CampoEtiquetado(QStringLiteral("Forma de pago"), _pago, this), 1);
-    _envio = new CampoMonto(pf::envio(_estado), QStringLiteral("$ "), this);
+    _envio = new CampoMonto(pedido_formulario::envio(_estado), QStringLiteral("$ "), this);
     _envio->setObjectName(QStringLiteral("envio"));
     connect(_envio, &QLineEdit::textChanged, this, [this](const QString& texto) {
         _estado.envioTexto = texto;
@@ -324,7 +323,7 @@ void FormularioPedido::rehacerFilas()
     refrescar();
 }
 
-void FormularioPedido::mostrarFila(Fila& f, const pf::FilaLinea& d)
+void FormularioPedido::mostrarFila(Fila& f, const pedido_formulario::FilaLinea& d)
 {
     f.nombre->setTexto(d.nombre);
     f.etiqueta->setTexto(d.etiqueta);
@@ -340,7 +339,7 @@ void FormularioPedido::mostrarFila(Fila& f, const pf::FilaLinea& d)
 
 void FormularioPedido::refrescar()
 {
-    const std::vector<pf::FilaLinea> filas = pf::filas(_s.store, _estado);
+    const std::vector<pedido_formulario::FilaLinea> filas = pedido_formulario::filas(_s.store, _estado);
     for (std::size_t i = 0; i < filas.size() && i < _filas.size(); ++i)
         mostrarFila(_filas[i], filas[i]);
     _generacion = _s.store.generacion();
@@ -349,7 +348,7 @@ void FormularioPedido::refrescar()
 
 void FormularioPedido::refrescarGrupo(const QString& clave)
 {
-    for (const auto& [i, d] : pf::filasDelGrupo(_s.store, _estado, clave))
+    for (const auto& [i, d] : pedido_formulario::filasDelGrupo(_s.store, _estado, clave))
         if (i < _filas.size())
             mostrarFila(_filas[i], d);
     refrescarResto();
@@ -359,7 +358,7 @@ void FormularioPedido::refrescarResto()
 {
     _vacio->setVisible(_estado.lineas.empty());
     _lineas->setVisible(!_estado.lineas.empty());
-    _agregar->setVisible(pf::hayElegibles(_s.store, _estado));
+    _agregar->setVisible(pedido_formulario::hayElegibles(_s.store, _estado));
     _notaMayorista->setVisible(_estado.cliente && _estado.cliente->mayorista);
     // Not with the signals blocked: the switch moves its thumb on its own toggled signal.
     _cobrada->setChecked(_estado.pagada);
@@ -369,7 +368,7 @@ void FormularioPedido::refrescarResto()
     }
     _subCobrada->setTexto(_estado.pagada ? QStringLiteral("El cliente ya pagó")
                                          : QStringLiteral("Queda en \"por cobrar\""));
-    const double total = pf::total(_s.store, _estado);
+    const double total = pedido_formulario::total(_s.store, _estado);
     _total->setTexto(fmtMoney(total));
     _bolivares->setAmountUsd(total);
     _error->setTexto(_estado.error.value_or(QString()));
@@ -405,7 +404,7 @@ void FormularioPedido::elegirCliente(int indice)
     if (_estado.editando() || indice < 0 || indice >= _cliente->count())
         return;
     _cliente->setCurrentIndex(indice);
-    pf::elegirCliente(_estado, _s.store.cliente(_cliente->itemData(indice).toString()));
+    pedido_formulario::elegirCliente(_estado, _s.store.cliente(_cliente->itemData(indice).toString()));
     refrescar();
 }
 
@@ -413,14 +412,14 @@ void FormularioPedido::elegirPago(int indice)
 {
     if (indice < 0 || indice >= _estado.pagos.size())
         return;
-    pf::elegirPago(_estado, _estado.pagos[indice]);
+    pedido_formulario::elegirPago(_estado, _estado.pagos[indice]);
     refrescar();
 }
 
 void FormularioPedido::fijarCantidad(const QString& clave, double cantidad)
 {
     const std::size_t antes = _estado.lineas.size();
-    pf::fijarCantidad(_estado, clave, cantidad);
+    pedido_formulario::fijarCantidad(_estado, clave, cantidad);
     if (_estado.lineas.size() != antes)
         rehacerFilas();
     else if (_s.store.generacion() == _generacion)
@@ -433,7 +432,7 @@ void FormularioPedido::fijarCantidad(const QString& clave, double cantidad)
 
 QCoro::Task<> FormularioPedido::agregarProducto()
 {
-    Lista<Producto> lista = pf::elegibles(_s.store, _estado);
+    Lista<Producto> lista = pedido_formulario::elegibles(_s.store, _estado);
     if (lista.empty())
         co_return;
     QPointer<FormularioPedido> yo(this);
@@ -448,26 +447,26 @@ QCoro::Task<> FormularioPedido::agregar(std::shared_ptr<Producto> producto, bool
 {
     if (!producto)
         co_return;
-    switch (pf::agregar(_s.store, _estado, *producto)) {
-    case pf::Agregado::error:
+    switch (pedido_formulario::agregar(_s.store, _estado, *producto)) {
+    case pedido_formulario::Agregado::error:
         refrescar();
         co_return;
-    case pf::Agregado::agregado:
+    case pedido_formulario::Agregado::agregado:
         rehacerFilas();
         co_return;
-    case pf::Agregado::presentacion:
+    case pedido_formulario::Agregado::presentacion:
         break;
     }
     QPointer<FormularioPedido> yo(this);
     Store& store = _s.store;
-    const pf::Estado foto = _estado;
+    const pedido_formulario::Estado foto = _estado;
     Reservado reservado = [&store, foto, producto](const QString& talla) {
-        return pf::reservaParaElegir(store, foto, *producto, talla);
+        return pedido_formulario::reservaParaElegir(store, foto, *producto, talla);
     };
     const auto elegida = co_await elegirPresentacion(this, _s.tasa, producto, _estado.cliente, std::move(reservado), bulto);
     if (!elegida || !yo)
         co_return;
-    pf::sumarPresentacion(yo->_estado, elegida->presentacion, elegida->cantidad);
+    pedido_formulario::sumarPresentacion(yo->_estado, elegida->presentacion, elegida->cantidad);
     yo->rehacerFilas();
 }
 
@@ -477,7 +476,7 @@ QCoro::Task<> FormularioPedido::nuevoCliente()
     const auto cliente = co_await editarCliente(this, _s.store, nullptr, std::nullopt);
     if (!cliente || !yo)
         co_return;
-    pf::clienteNuevo(yo->_estado, cliente);
+    pedido_formulario::clienteNuevo(yo->_estado, cliente);
     yo->llenarClientes();
     yo->refrescar();
 }
@@ -486,12 +485,12 @@ void FormularioPedido::guardar()
 {
     _estado.nota = _nota->text();
     _estado.envioTexto = _envio->text();
-    const pf::Guardado g = pf::guardar(_s.store, _estado);
+    const pedido_formulario::Guardado g = pedido_formulario::guardar(_s.store, _estado);
     if (!g.ok) {
         refrescar();
         return;
     }
-    Q_EMIT guardado(g.pedido->id);
+    cerrarConResultado(this, g.pedido->id);
 }
 
 QCoro::Task<> nuevaOrden(QWidget* contexto, ServiciosShell& servicios, std::optional<Cliente> cliente,
@@ -499,23 +498,20 @@ QCoro::Task<> nuevaOrden(QWidget* contexto, ServiciosShell& servicios, std::opti
 {
     // Kept in the task's own frame: the caller's services may not outlive the form.
     ServiciosShell s = servicios;
-    QPointer<QWidget> ctx(contexto);
-    pf::Estado estado = pf::inicial(s.store, cliente ? &*cliente : nullptr, editar ? &*editar : nullptr);
+    pedido_formulario::Estado estado
+        = pedido_formulario::inicial(s.store, cliente ? &*cliente : nullptr, editar ? &*editar : nullptr);
     const bool editando = estado.editando();
-    const QString titulo = pf::titulo(estado);
+    const QString titulo = pedido_formulario::titulo(estado);
     const std::int64_t numero = estado.numero;
-    auto constructor = [s, estado = std::move(estado)](Formulario* f) -> QWidget* {
-        auto* form = new FormularioPedido(s, estado);
-        QObject::connect(form, &FormularioPedido::guardado, f, [f](const QString& id) { f->cerrar(id); });
-        return form;
+    auto constructor = [s, estado = std::move(estado)](Formulario*) -> QWidget* { return new FormularioPedido(s, estado); };
+    auto informar = [s, editando, numero](QWidget* donde, const QString& id) {
+        if (editando) {
+            toast(donde, QStringLiteral("Orden #") + QString::number(numero) + QStringLiteral(" actualizada"));
+            return;
+        }
+        if (const auto p = s.store.pedido(id))
+            ventaRegistrada(donde, s, *p);
     };
-    const auto id = co_await abrirFormulario<QString>(contexto, std::move(constructor), titulo);
-    if (!id || !ctx)
-        co_return;
-    if (editando) {
-        toast(ctx, QStringLiteral("Orden #") + QString::number(numero) + QStringLiteral(" actualizada"));
-        co_return;
-    }
-    if (const auto p = s.store.pedido(*id))
-        ventaRegistrada(ctx, s, *p);
+    auto operacion = ejecutarOperacion<QString>(contexto, titulo, std::move(constructor), std::move(informar));
+    co_await std::move(operacion);
 }

@@ -87,11 +87,8 @@ public:
     QCoro::Task<> agregarProducto();
     QCoro::Task<> agregar(std::shared_ptr<Producto> producto, bool bulto);
     QCoro::Task<> nuevoCliente();
-    // "Crear orden" / "Guardar cambios": the checks, then the save; emits `guardado` with the order's id.
+    // "Crear orden" / "Guardar cambios": the checks, then the save; the form closes with the order's id.
     void guardar();
-
-Q_SIGNALS:
-    void guardado(const QString& pedidoId);
 
 private:
     void llenarClientes();

@@ -5,6 +5,7 @@
 #include "screens/clientes/clientes_detalle.h"
 #include "screens/clientes/clientes_metricas.h"
 #include "screens/clientes/clientes_piezas.h"
+#include "widgets/caja_redondeada.h"
 #include "screens/pedidos/pedido_detalle.h"
 #include "screens/por_cobrar/por_cobrar_logica.h"
 #include "shell/admin_shell.h"
@@ -117,7 +118,8 @@ HojaPorCobrar::HojaPorCobrar(const ServiciosShell& servicios, QWidget* parent) :
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(m::entreBloques);
 
-    auto* resumen = new CajaTono(&TPalette::avisoSuave, m::radioCaja, this);
+    auto* resumen = new CajaRedondeada(&TPalette::avisoSuave, m::radioCaja, this);
+    resumen->setMargen(0.5);
     resumen->setObjectName(QStringLiteral("resumenPorCobrar"));
     auto* fila = new QHBoxLayout(resumen);
     fila->setContentsMargins(m::rellenoCaja);

@@ -14,8 +14,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace mp = metrica::proveedores;
-namespace rp = rampa::proveedores;
+namespace m = metrica::proveedores;
+namespace r = rampa::proveedores;
 
 namespace {
 
@@ -24,11 +24,11 @@ TEtiqueta* columnaCifra(QHBoxLayout* fila, const QString& etiqueta, const char* 
 {
     auto* col = new QVBoxLayout;
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(mp::etiquetaValor);
-    auto* e = new TEtiqueta(etiqueta, rp::etiquetaCifra, &TPalette::textoSuave, parent);
+    col->setSpacing(m::etiquetaValor);
+    auto* e = new TEtiqueta(etiqueta, r::etiquetaCifra, &TPalette::textoSuave, parent);
     e->setModo(TEtiqueta::Modo::elidir);
     col->addWidget(e);
-    auto* v = new TEtiqueta(QString(), rp::valorCifra, &TPalette::texto, parent);
+    auto* v = new TEtiqueta(QString(), r::valorCifra, &TPalette::texto, parent);
     v->setObjectName(QString::fromLatin1(nombre));
     v->setModo(TEtiqueta::Modo::encoger);
     col->addWidget(v);
@@ -50,16 +50,16 @@ ProveedorCard::ProveedorCard(std::function<void(const std::shared_ptr<Proveedor>
     cuerpo->setSpacing(0);
 
     auto* cabecera = new QHBoxLayout;
-    cabecera->setSpacing(mp::inicialesTexto);
-    _iniciales = new Initials(QString(), mp::iniciales, this);
+    cabecera->setSpacing(m::inicialesTexto);
+    _iniciales = new Initials(QString(), m::iniciales, this);
     cabecera->addWidget(_iniciales, 0, Qt::AlignVCenter);
     auto* textos = new QVBoxLayout;
-    textos->setSpacing(mp::nombreRif);
-    _nombre = new TEtiqueta(QString(), rp::nombre, &TPalette::texto, this);
+    textos->setSpacing(m::nombreRif);
+    _nombre = new TEtiqueta(QString(), r::nombre, &TPalette::texto, this);
     _nombre->setObjectName(QStringLiteral("nombre"));
     _nombre->setModo(TEtiqueta::Modo::elidir);
     textos->addWidget(_nombre);
-    _rif = new TEtiqueta(QString(), rp::rif, &TPalette::textoSuave, this);
+    _rif = new TEtiqueta(QString(), r::rif, &TPalette::textoSuave, this);
     _rif->setObjectName(QStringLiteral("rif"));
     _rif->setModo(TEtiqueta::Modo::elidir);
     textos->addWidget(_rif);
@@ -71,24 +71,24 @@ ProveedorCard::ProveedorCard(std::function<void(const std::shared_ptr<Proveedor>
 
     _filaContacto = new QWidget(this);
     auto* filaContacto = new QHBoxLayout(_filaContacto);
-    filaContacto->setContentsMargins(0, mp::bajoCabecera, 0, 0);
-    filaContacto->setSpacing(mp::iconoContactoTexto);
-    filaContacto->addWidget(new TIcono(QStringLiteral("person_outline"), mp::iconoContacto, &TPalette::textoSuave, {},
+    filaContacto->setContentsMargins(0, m::bajoCabecera, 0, 0);
+    filaContacto->setSpacing(m::iconoContactoTexto);
+    filaContacto->addWidget(new TIcono(QStringLiteral("person_outline"), m::iconoContacto, &TPalette::textoSuave, {},
                                        0, 0, _filaContacto),
                             0, Qt::AlignVCenter);
-    _contacto = new TEtiqueta(QString(), rp::contacto, &TPalette::texto, _filaContacto);
+    _contacto = new TEtiqueta(QString(), r::contacto, &TPalette::texto, _filaContacto);
     _contacto->setObjectName(QStringLiteral("contacto"));
     _contacto->setModo(TEtiqueta::Modo::elidir);
     filaContacto->addWidget(_contacto, 1);
     cuerpo->addWidget(_filaContacto);
 
-    cuerpo->addSpacing(mp::sobreCaja);
+    cuerpo->addSpacing(m::sobreCaja);
     // The inner box on `fondo`, without a border; clicks fall through to the card.
-    auto* caja = new CajaRedondeada(&TPalette::fondo, mp::radioCaja, this);
+    auto* caja = new CajaRedondeada(&TPalette::fondo, m::radioCaja, this);
     caja->setObjectName(QStringLiteral("cifras"));
     auto* cifras = new QHBoxLayout(caja);
-    cifras->setContentsMargins(mp::rellenoCaja);
-    cifras->setSpacing(mp::entreColumnas);
+    cifras->setContentsMargins(m::rellenoCaja);
+    cifras->setSpacing(m::entreColumnas);
     _productos = columnaCifra(cifras, QStringLiteral("Productos"), "productos", caja);
     _credito = columnaCifra(cifras, QStringLiteral("Crédito"), "credito", caja);
     _debe = columnaCifra(cifras, QStringLiteral("Le debes"), "debe", caja);
@@ -130,9 +130,9 @@ ProveedoresScreen::ProveedoresScreen(Store& store, QWidget* parent) : QWidget(pa
                               contenido);
     _buscador->setObjectName(QStringLiteral("buscarProveedor"));
     col->addWidget(_buscador);
-    col->addSpacing(mp::bajoBuscador);
+    col->addSpacing(m::bajoBuscador);
 
-    _rejilla = new ResponsiveGrid({}, mp::anchoTarjeta, mp::espacioRejilla, contenido);
+    _rejilla = new ResponsiveGrid({}, m::anchoTarjeta, m::espacioRejilla, contenido);
     _rejilla->setObjectName(QStringLiteral("rejillaProveedores"));
     col->addWidget(_rejilla);
     col->addStretch(1);

@@ -7,8 +7,8 @@
 
 #include <QBoxLayout>
 
-namespace mr = metrica::reportes;
-namespace rr = rampa::reportes;
+namespace m = metrica::reportes;
+namespace r = rampa::reportes;
 
 namespace reportes_vista {
 
@@ -18,24 +18,24 @@ public:
     {
         setObjectName(QStringLiteral("filaPago"));
         auto* col = new QVBoxLayout(this);
-        col->setContentsMargins(0, 0, 0, mr::bajoPago);
-        col->setSpacing(mr::sobreBarraPago);
+        col->setContentsMargins(0, 0, 0, m::bajoPago);
+        col->setSpacing(m::sobreBarraPago);
         auto* fila = new QHBoxLayout;
         fila->setSpacing(0);
-        _pago = new TEtiqueta(QString(), rr::pago, &TPalette::texto, this);
+        _pago = new TEtiqueta(QString(), r::pago, &TPalette::texto, this);
         _pago->setObjectName(QStringLiteral("pago"));
         _pago->setModo(TEtiqueta::Modo::elidir);
         fila->addWidget(_pago, 1);
-        fila->addSpacing(mr::pagoMonto);
-        _monto = new TEtiqueta(QString(), rr::montoPago, &TPalette::texto, this);
+        fila->addSpacing(m::pagoMonto);
+        _monto = new TEtiqueta(QString(), r::montoPago, &TPalette::texto, this);
         _monto->setObjectName(QStringLiteral("monto"));
         fila->addWidget(_monto);
-        fila->addSpacing(mr::montoPorcentaje);
-        _porcentaje = new TEtiqueta(QString(), rr::porcentajePago, &TPalette::textoSuave, this);
+        fila->addSpacing(m::montoPorcentaje);
+        _porcentaje = new TEtiqueta(QString(), r::porcentajePago, &TPalette::textoSuave, this);
         _porcentaje->setObjectName(QStringLiteral("porcentaje"));
         fila->addWidget(_porcentaje);
         col->addLayout(fila);
-        _barra = new TProgress(0, &TPalette::info, mr::altoBarraPago, this);
+        _barra = new TProgress(0, &TPalette::info, m::altoBarraPago, this);
         col->addWidget(_barra);
     }
     void mostrar(const reportes::Pago& p)
@@ -59,22 +59,22 @@ public:
     {
         setObjectName(QStringLiteral("filaCliente"));
         auto* fila = new QHBoxLayout(this);
-        fila->setContentsMargins(0, mr::filaCliente, 0, mr::filaCliente);
-        fila->setSpacing(mr::inicialesTexto);
-        _iniciales = new Initials(QString(), mr::iniciales, this);
+        fila->setContentsMargins(0, m::filaCliente, 0, m::filaCliente);
+        fila->setSpacing(m::inicialesTexto);
+        _iniciales = new Initials(QString(), m::iniciales, this);
         fila->addWidget(_iniciales, 0, Qt::AlignVCenter);
         auto* col = new QVBoxLayout;
-        col->setSpacing(mr::nombreDetalle);
-        _nombre = new TEtiqueta(QString(), rr::nombreCliente, &TPalette::texto, this);
+        col->setSpacing(m::nombreDetalle);
+        _nombre = new TEtiqueta(QString(), r::nombreCliente, &TPalette::texto, this);
         _nombre->setObjectName(QStringLiteral("nombre"));
         _nombre->setModo(TEtiqueta::Modo::elidir);
         col->addWidget(_nombre);
-        _detalle = new TEtiqueta(QString(), rr::detalleCliente, &TPalette::textoSuave, this);
+        _detalle = new TEtiqueta(QString(), r::detalleCliente, &TPalette::textoSuave, this);
         _detalle->setObjectName(QStringLiteral("detalle"));
         _detalle->setModo(TEtiqueta::Modo::elidir);
         col->addWidget(_detalle);
         fila->addLayout(col, 1);
-        _suma = new TEtiqueta(QString(), rr::sumaCliente, &TPalette::texto, this);
+        _suma = new TEtiqueta(QString(), r::sumaCliente, &TPalette::texto, this);
         _suma->setObjectName(QStringLiteral("suma"));
         fila->addWidget(_suma, 0, Qt::AlignVCenter);
     }
@@ -103,7 +103,7 @@ ReportesScreen::ReportesScreen(Store& store, RelojApp& reloj, QWidget* parent) :
     const PaginaDesplazable pagina = paginaDesplazable(this, {0, metrica::panelArriba, 0, metrica::panelAbajo});
     QWidget* contenido = pagina.cuerpo;
     QVBoxLayout* col = pagina.columna;
-    col->setSpacing(mr::entreBloques);
+    col->setSpacing(m::entreBloques);
 
     Segmented::Opciones opciones;
     const QString nombres[] = {QStringLiteral("Semana"), QStringLiteral("Mes"), QStringLiteral("Trimestre"),
@@ -133,7 +133,7 @@ ReportesScreen::ReportesScreen(Store& store, RelojApp& reloj, QWidget* parent) :
         _cifras.push_back(tile);
         cifras.append(tile);
     }
-    auto* rejillaCifras = new ResponsiveGrid(cifras, mr::anchoMinimoCifra, mr::entreBloques, contenido);
+    auto* rejillaCifras = new ResponsiveGrid(cifras, m::anchoMinimoCifra, m::entreBloques, contenido);
     rejillaCifras->rejilla()->setAltoComun(true);
     col->addWidget(rejillaCifras);
 
@@ -146,8 +146,8 @@ ReportesScreen::ReportesScreen(Store& store, RelojApp& reloj, QWidget* parent) :
     _invTransito = new StatTile(QStringLiteral("Mercancía en tránsito"), QString(), QStringLiteral("local_shipping"),
                                 &TPalette::info, &TPalette::infoSuave);
     _invTransito->setObjectName(QStringLiteral("inventarioTransito"));
-    _rejillaInventario = new ResponsiveGrid({_invCosto, _invVenta, _invTransito}, mr::anchoMinimoInventario,
-                                            mr::entreBloques, contenido);
+    _rejillaInventario = new ResponsiveGrid({_invCosto, _invVenta, _invTransito}, m::anchoMinimoInventario,
+                                            m::entreBloques, contenido);
     // A tile without a hint stands as tall as its neighbours.
     _rejillaInventario->rejilla()->setAltoComun(true);
     col->addWidget(_rejillaInventario);
@@ -169,7 +169,7 @@ ReportesScreen::ReportesScreen(Store& store, RelojApp& reloj, QWidget* parent) :
     pagos->cuerpo()->addLayout(_columnaPagos);
 
     _fila = new QBoxLayout(QBoxLayout::LeftToRight);
-    _fila->setSpacing(mr::entreBloques);
+    _fila->setSpacing(m::entreBloques);
     _fila->addWidget(semana, 3, Qt::AlignTop);
     _fila->addWidget(pagos, 2, Qt::AlignTop);
     col->addLayout(_fila);
@@ -221,7 +221,7 @@ void ReportesScreen::resizeEvent(QResizeEvent* e)
 void ReportesScreen::_disponer()
 {
     // The rule reads the whole window's width, not what the sidebar leaves.
-    const bool dos = window()->width() >= mr::anchoDosColumnas;
+    const bool dos = window()->width() >= m::anchoDosColumnas;
     const auto direccion = dos ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     _dosColumnas = dos;
     if (_fila->direction() == direccion)
@@ -255,11 +255,11 @@ void ReportesScreen::_llenar()
         b.grupos.push_back({c.semana[i]});
         b.etiquetas.push_back(reportes::letrasSemana()[i]);
     }
-    b.medidas = {mr::anchoBarra, 0, mr::radioBarra, 1.15, false};
-    b.alto = mr::altoBarras;
-    b.sobreBanda = mr::sobreBanda;
-    b.altoBanda = mr::altoBanda;
-    b.fuenteEtiquetas = fuente(rr::letraDia);
+    b.medidas = {m::anchoBarra, 0, m::radioBarra, 1.15, false};
+    b.alto = m::altoBarras;
+    b.sobreBanda = m::sobreBanda;
+    b.altoBanda = m::altoBanda;
+    b.fuenteEtiquetas = fuente(r::letraDia);
     b.resaltarMejor = true;
     _grafico->setBarras(std::move(b));
 

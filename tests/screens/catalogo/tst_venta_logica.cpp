@@ -170,26 +170,26 @@ private Q_SLOTS:
         auto menor = cliente(*_store, "c2", "ana", false, "v1");
         cliente(*_store, "c3", "Bodega", false, "v2");
         cliente(*_store, "c4", "Abasto", false, "");
-        QCOMPARE(carrito::pagoInicial(nullptr).metodo, QStringLiteral("Pago móvil"));
-        QVERIFY(carrito::pagoInicial(menor.get()).pagada);
-        QCOMPARE(carrito::pagoInicial(mayor.get()).metodo, QStringLiteral("Crédito"));
-        QVERIFY(!carrito::pagoInicial(mayor.get()).pagada);
+        QCOMPARE(catalogo_carrito::pagoInicial(nullptr).metodo, QStringLiteral("Pago móvil"));
+        QVERIFY(catalogo_carrito::pagoInicial(menor.get()).pagada);
+        QCOMPARE(catalogo_carrito::pagoInicial(mayor.get()).metodo, QStringLiteral("Crédito"));
+        QVERIFY(!catalogo_carrito::pagoInicial(mayor.get()).pagada);
         // Wholesale after "Efectivo" goes to credit; a retail client afterwards keeps it.
-        carrito::Pago p = carrito::alElegirMetodo("Efectivo");
+        catalogo_carrito::Pago p = catalogo_carrito::alElegirMetodo("Efectivo");
         QVERIFY(p.pagada);
-        p = carrito::alElegirCliente(*mayor, p);
+        p = catalogo_carrito::alElegirCliente(*mayor, p);
         QCOMPARE(p.metodo, QStringLiteral("Crédito"));
         QVERIFY(!p.pagada);
-        p = carrito::alElegirCliente(*menor, p);
+        p = catalogo_carrito::alElegirCliente(*menor, p);
         QCOMPARE(p.metodo, QStringLiteral("Crédito"));
-        QVERIFY(!carrito::alElegirMetodo("Crédito").pagada);
+        QVERIFY(!catalogo_carrito::alElegirMetodo("Crédito").pagada);
 
         Empleado v1;
         v1.id = "v1";
         QStringList deV1, todos;
-        for (const auto& c : carrito::clientesVendibles(*_store, &v1))
-            deV1 << carrito::textoCliente(*c);
-        for (const auto& c : carrito::clientesVendibles(*_store, nullptr))
+        for (const auto& c : catalogo_carrito::clientesVendibles(*_store, &v1))
+            deV1 << catalogo_carrito::textoCliente(*c);
+        for (const auto& c : catalogo_carrito::clientesVendibles(*_store, nullptr))
             todos << c->nombre;
         QCOMPARE(deV1, (QStringList{"Zapatería Mayor · mayorista", "ana"}));
         QCOMPARE(todos, (QStringList{"Abasto", "Bodega", "Zapatería Mayor", "ana"}));
@@ -206,7 +206,7 @@ private Q_SLOTS:
         _carrito->poner(clave("p2"), 1.5);
         _carrito->poner(clave("borrado"), 2);
         QStringList r;
-        for (const auto& l : carrito::lineas(*_store, *_carrito, nullptr))
+        for (const auto& l : catalogo_carrito::lineas(*_store, *_carrito, nullptr))
             r << QStringList{l.etiqueta, l.detalle, l.importe, QString::number(l.maximo)}.join(" | ");
         // The pack line's room shrinks with the units taken by the other line, and the units line is
         // over its room of 13: its limit shows in place of its price.
@@ -222,15 +222,15 @@ private Q_SLOTS:
         Empleado v;
         v.id = "v1";
         v.comision = 5;
-        const carrito::Totales t = carrito::totales(*_carrito, nullptr, 12.5, &v);
+        const catalogo_carrito::Totales t = catalogo_carrito::totales(*_carrito, nullptr, 12.5, &v);
         QCOMPARE(t.textoTotal, QStringLiteral("$112,50"));
         // On the subtotal only.
         QCOMPARE(t.comision, std::optional<QString>("Tu comisión: $5,00 (5%)"));
         v.comision = 7.5;
-        QCOMPARE(carrito::lineaComision(&v, 100), std::optional<QString>("Tu comisión: $7,50 (7.50%)"));
+        QCOMPARE(catalogo_carrito::lineaComision(&v, 100), std::optional<QString>("Tu comisión: $7,50 (7.50%)"));
         v.comision = 0;
-        QCOMPARE(carrito::lineaComision(&v, 100), std::nullopt);
-        QCOMPARE(carrito::lineaComision(nullptr, 100), std::nullopt);
+        QCOMPARE(catalogo_carrito::lineaComision(&v, 100), std::nullopt);
+        QCOMPARE(catalogo_carrito::lineaComision(nullptr, 100), std::nullopt);
     }
 
     // The three refusals, in their order; a cart whose every line lost its product refuses as an empty one.
@@ -239,10 +239,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("conCliente");
         QTest::addColumn<QStringList>("lineas"); // "id:cantidad"
         QTest::addColumn<QString>("motivo");
-        QTest::newRow("sin cliente ni líneas") << false << QStringList{} << carrito::kSinCliente;
-        QTest::newRow("sin cliente, con exceso") << false << QStringList{"p1:9"} << carrito::kSinCliente;
-        QTest::newRow("vacío") << true << QStringList{} << carrito::kCarritoVacio;
-        QTest::newRow("solo productos que ya no están") << true << QStringList{"borrado:1", "otro:2"} << carrito::kCarritoVacio;
+        QTest::newRow("sin cliente ni líneas") << false << QStringList{} << catalogo_carrito::kSinCliente;
+        QTest::newRow("sin cliente, con exceso") << false << QStringList{"p1:9"} << catalogo_carrito::kSinCliente;
+        QTest::newRow("vacío") << true << QStringList{} << catalogo_carrito::kCarritoVacio;
+        QTest::newRow("solo productos que ya no están") << true << QStringList{"borrado:1", "otro:2"} << catalogo_carrito::kCarritoVacio;
         QTest::newRow("exceso") << true << QStringList{"borrado:1", "p1:4"} << QStringLiteral("Jabón: solo hay 3 und.");
         QTest::newRow("vale") << true << QStringList{"borrado:1", "p1:3"} << QString();
     }
@@ -256,7 +256,7 @@ private Q_SLOTS:
             _carrito->cliente = cliente(*_store, "c1", "Ana");
         for (const QString& l : lineas)
             _carrito->poner(clave(l.section(':', 0, 0)), l.section(':', 1).toDouble());
-        QCOMPARE(carrito::rechazo(*_store, *_carrito).value_or(QString()), motivo);
+        QCOMPARE(catalogo_carrito::rechazo(*_store, *_carrito).value_or(QString()), motivo);
     }
 };
 

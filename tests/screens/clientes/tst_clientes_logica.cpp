@@ -250,8 +250,8 @@ private Q_SLOTS:
         QTest::newRow("anteayer") << -2 << "Venció hace 2 días" << int(Tono::peligro) << true;
         QTest::newRow("hoy") << 0 << "Vence hoy" << int(Tono::peligro) << true;
         QTest::newRow("mañana") << 1 << "Vence mañana" << int(Tono::aviso) << false;
-        QTest::newRow("luego") << 5 << "Vence el 15 mar 2026" << int(Tono::suave) << false;
-        QTest::newRow("sin fecha") << 999 << "Sin fecha de vencimiento" << int(Tono::suave) << false;
+        QTest::newRow("luego") << 5 << "Vence el 15 mar 2026" << int(Tono::neutro) << false;
+        QTest::newRow("sin fecha") << 999 << "Sin fecha de vencimiento" << int(Tono::neutro) << false;
     }
 
     void vencimientos()

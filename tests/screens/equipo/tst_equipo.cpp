@@ -83,8 +83,8 @@ private Q_SLOTS:
         QCOMPARE(v[0].etiquetaSegunda, QStringLiteral("Vendido este mes"));
         QCOMPARE(v[1].estrellas, 4);
         QCOMPARE(v[1].valorSegundo, QStringLiteral("12"));
-        QCOMPARE(int(v[1].tonoRol), int(equipo::Tono::info));
-        QCOMPARE(int(v[2].tonoRol), int(equipo::Tono::exito)); // a role outside the six
+        QCOMPARE(int(v[1].tonoRol), int(Tono::info));
+        QCOMPARE(int(v[2].tonoRol), int(Tono::exito)); // a role outside the six
         QVERIFY(v[2].inactivo);
     }
 

@@ -61,22 +61,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("centro");
         QTest::addColumn<QString>("avance");
         QTest::addColumn<QString>("estado");
-        const auto t = [](metas::Tono x) { return int(x); };
-        QTest::newRow("60 %: aviso") << 100.0 << 60.0 << "órdenes" << FechaHora::local(2026, 3, 31) << t(metas::Tono::aviso)
+        const auto t = [](Tono x) { return int(x); };
+        QTest::newRow("60 %: aviso") << 100.0 << 60.0 << "órdenes" << FechaHora::local(2026, 3, 31) << t(Tono::aviso)
                                      << "60%" << "60 órdenes de 100 órdenes" << "Faltan 40 órdenes · 16 días";
         QTest::newRow("61 %: acento") << 100.0 << 61.0 << "órdenes" << FechaHora::local(2026, 3, 31)
-                                      << t(metas::Tono::acento) << "61%" << "61 órdenes de 100 órdenes"
+                                      << t(Tono::acento) << "61%" << "61 órdenes de 100 órdenes"
                                       << "Faltan 39 órdenes · 16 días";
         QTest::newRow("99.6 %: not reached") << 1000.0 << 996.0 << "$" << FechaHora::local(2026, 3, 15, 12)
-                                             << t(metas::Tono::acento) << "100%" << "$996 de $1.000"
+                                             << t(Tono::acento) << "100%" << "$996 de $1.000"
                                              << "Faltan $4 · 1 días";
         QTest::newRow("due today at midnight") << 10.0 << 1.0 << "" << FechaHora::local(2026, 3, 14)
-                                               << t(metas::Tono::aviso) << "10%" << "1  de 10 " << "Faltan 9  · 0 días";
-        QTest::newRow("overdue") << 10.0 << 1.0 << "u" << FechaHora::local(2026, 3, 13, 9) << t(metas::Tono::aviso)
+                                               << t(Tono::aviso) << "10%" << "1  de 10 " << "Faltan 9  · 0 días";
+        QTest::newRow("overdue") << 10.0 << 1.0 << "u" << FechaHora::local(2026, 3, 13, 9) << t(Tono::aviso)
                                  << "10%" << "1 u de 10 u" << "Venció";
-        QTest::newRow("reached after due") << 10.0 << 12.0 << "u" << FechaHora::local(2026, 1, 1) << t(metas::Tono::exito)
+        QTest::newRow("reached after due") << 10.0 << 12.0 << "u" << FechaHora::local(2026, 1, 1) << t(Tono::exito)
                                            << "" << "12 u de 10 u" << "¡Cumplida! 🎉";
-        QTest::newRow("target 0 from data") << 0.0 << 5.0 << "u" << FechaHora::local(2026, 3, 31) << t(metas::Tono::aviso)
+        QTest::newRow("target 0 from data") << 0.0 << 5.0 << "u" << FechaHora::local(2026, 3, 31) << t(Tono::aviso)
                                             << "0%" << "5 u de 0 u" << "Faltan -5 u · 16 días";
     }
     void tarjeta()
@@ -157,7 +157,7 @@ private Q_SLOTS:
         const auto v = metas::tarjetas(s, kAhora);
         QCOMPARE(v[0].avance, QStringLiteral("$50 de $0"));
         QVERIFY(!v[0].cumplida);
-        QCOMPARE(v[0].tonoAnillo, metas::Tono::aviso);
+        QCOMPARE(v[0].tonoAnillo, Tono::aviso);
         QVERIFY(v[0].estado != QStringLiteral("¡Cumplida! 🎉"));
         QCOMPARE(metas::subtitulo(s), QStringLiteral("0 de 1 cumplidas"));
     }
