@@ -7,7 +7,7 @@
 
 #include "cuenta/cuenta_service.h"
 #include "nube/sincronizador.h"
-#include "base/reloj_app.h"
+#include "data/reloj_app.h"
 #include "screens/catalogo/catalogo_carrito.h"
 #include "screens/catalogo/catalogo_screen.h"
 #include "vendedor/carrito_logica.h"

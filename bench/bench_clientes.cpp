@@ -8,7 +8,7 @@
 #include "data/store.h"
 #include "documentos/movimientos_cuenta.h"
 #include "nube/sincronizador.h"
-#include "base/reloj_app.h"
+#include "data/reloj_app.h"
 #include "screens/clientes/clientes_detalle.h"
 #include "screens/clientes/clientes_screen.h"
 #include "shell/admin_shell.h"

@@ -5,10 +5,10 @@
 // rows, is a bare QListView over a QStringListModel of the cards' titles: built, shown and painted for an
 // opening, its strings set again and repainted for a notice.
 
+#include "data/reloj_app.h"
 #include "data/store.h"
 #include "generador.h"
 #include "informe.h"
-#include "base/reloj_app.h"
 #include "screens/alertas/alertas_screen.h"
 #include "screens/compras/compras_logica.h"
 #include "screens/compras/compras_screen.h"

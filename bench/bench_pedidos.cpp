@@ -8,7 +8,7 @@
 #include "data/store.h"
 #include "generador.h"
 #include "nube/sincronizador.h"
-#include "base/reloj_app.h"
+#include "data/reloj_app.h"
 #include "screens/pedidos/pedido_formulario.h"
 #include "screens/pedidos/pedidos_screen.h"
 #include "screens/tablero/tablero_screen.h"

@@ -4,7 +4,7 @@
 #include "data/store.h"
 #include "moneda/tasa.h"
 #include "nube/sincronizador.h"
-#include "base/reloj_app.h"
+#include "data/reloj_app.h"
 #include "soporte/actualizacion.h"
 #include "soporte/reportar.h"
 #include "raiz/reporte_formulario.h"

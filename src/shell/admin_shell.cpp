@@ -1,9 +1,9 @@
 #include "shell/admin_shell.h"
 
 #include "cuenta/cuenta_service.h"
+#include "data/reloj_app.h"
 #include "data/store.h"
 #include "moneda/tasa.h"
-#include "base/reloj_app.h"
 #include "nube/nube.h"
 #include "nube/sincronizador.h"
 #include "screens/dashboard/dashboard_metricas.h"

@@ -1,7 +1,7 @@
 #include "shell/secciones.h"
 
+#include "data/reloj_app.h"
 #include "nube/nube.h"
-#include "base/reloj_app.h"
 #include "screens/agenda/agenda_screen.h"
 #include "screens/ajustes/ajustes_screen.h"
 #include "screens/alertas/alertas_screen.h"

@@ -5,7 +5,7 @@
 
 #include "backend_prueba.h"
 #include "enchufe.h"
-#include "base/reloj_app.h"
+#include "data/reloj_app.h"
 #include "cuenta/cuenta_service.h"
 #include "data/store.h"
 #include "documentos/nota_entrega.h"

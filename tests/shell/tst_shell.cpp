@@ -13,7 +13,7 @@
 #include "screens/alertas/alertas_screen.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "screens/movimientos/movimientos_screen.h"
-#include "data/productos_modelo.h"
+#include "screens/productos/productos_modelo.h"
 #include "screens/productos/productos_screen.h"
 #include "screens/proveedores/proveedores_screen.h"
 #include "widgets/ui_segmentado.h"

@@ -6,11 +6,11 @@
 
 #include "config/seguridad.h"
 #include "cuenta/cuenta_service.h"
+#include "data/reloj_app.h"
 #include "data/store.h"
 #include "moneda/tasa.h"
 #include "nube/nube.h"
 #include "nube/sincronizador.h"
-#include "base/reloj_app.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,8 +1,8 @@
 #include "screens/clientes/clientes_screen.h"
 
 #include "cuenta/cuenta_service.h"
+#include "data/reloj_app.h"
 #include "data/store.h"
-#include "base/reloj_app.h"
 #include "moneda/tasa.h"
 #include "screens/clientes/clientes_detalle.h"
 #include "screens/clientes/clientes_formulario.h"

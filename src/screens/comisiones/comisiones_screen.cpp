@@ -1,8 +1,8 @@
 #include "screens/comisiones/comisiones_screen.h"
 
 #include "data/formato.h"
+#include "data/reloj_app.h"
 #include "data/store.h"
-#include "base/reloj_app.h"
 #include "screens/comisiones/comisiones_formulario.h"
 #include "screens/comisiones/comisiones_logica.h"
 #include "screens/comisiones/comisiones_mes.h"

@@ -1,7 +1,7 @@
 #include "screens/compras/compras_screen.h"
 
+#include "data/reloj_app.h"
 #include "data/store.h"
-#include "base/reloj_app.h"
 #include "screens/compras/compras_formulario.h"
 #include "screens/compras/compras_metricas.h"
 #include "widgets/columna_tarjetas.h"

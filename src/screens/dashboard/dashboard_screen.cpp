@@ -4,7 +4,7 @@
 #include "screens/pedidos/pedido_fila.h"
 
 #include "data/store.h"
-#include "base/reloj_app.h"
+#include "data/reloj_app.h"
 #include "widgets/grafico_vista.h"
 #include "widgets/barra_progreso.h"
 #include "widgets/flujo.h"

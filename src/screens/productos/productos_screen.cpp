@@ -6,7 +6,7 @@
 #include "screens/movimientos/movimientos_formulario.h"
 #include "screens/productos/producto_editor.h"
 #include "screens/productos/productos_delegate.h"
-#include "data/productos_modelo.h"
+#include "screens/productos/productos_modelo.h"
 #include "screens/productos/productos_metricas.h"
 #include "widgets/dialogos.h"
 #include "widgets/caja_redondeada.h"

@@ -1,8 +1,8 @@
 // The owner's commissions: the figures per seller and month, totals that add up the rows as shown, the
 // months' arrows, and the percentage form with its refusals and their reasons.
 
+#include "data/reloj_app.h"
 #include "data/store.h"
-#include "base/reloj_app.h"
 #include "screens/comisiones/comisiones_formulario.h"
 #include "screens/comisiones/comisiones_logica.h"
 #include "screens/comisiones/comisiones_mes.h"

@@ -3,11 +3,11 @@
 // one, paying, discarding), the form's supplier changes, an inactive preset supplier, the product and
 // size choosers, a new product, the invoice date, quantities and "Crear orden"; and the gallery.
 
+#include "data/reloj_app.h"
 #include "data/store.h"
 #include "data/tasa_vigente.h"
 #include "entorno_prueba.h"
 #include "registros_prueba.h"
-#include "base/reloj_app.h"
 #include "screens/compras/compras_formulario.h"
 #include "screens/compras/compras_metricas.h"
 #include "screens/compras/compras_screen.h"

@@ -11,7 +11,7 @@
 #include "screens/movimientos/movimientos_formulario.h"
 #include "screens/productos/productos_delegate.h"
 #include "screens/productos/productos_logica.h"
-#include "data/productos_modelo.h"
+#include "screens/productos/productos_modelo.h"
 #include "screens/productos/productos_screen.h"
 #include "volcado.h"
 #include "widgets/dialogos.h"
