@@ -119,26 +119,6 @@ std::vector<ItemPedido> itemsDe(const Store& store, const Lineas& lineas, const 
     return r;
 }
 
-QString cantidadItem(const ItemPedido& item, const Producto* producto)
-{
-    if (item.unidadesBulto > 0)
-        return fmtNum(item.cantidad) + (item.cantidad == 1 ? QStringLiteral(" bulto") : QStringLiteral(" bultos"));
-    const QString unidad = producto ? producto->unidad : QStringLiteral("und");
-    if (unidad == u"und")
-        return fmtNum(item.cantidad);
-    return fmtNum(item.cantidad) + u' ' + unidad;
-}
-
-QString descripcionItem(const ItemPedido& item, const Producto* producto)
-{
-    QString r = producto ? producto->nombre : QStringLiteral("Producto");
-    if (!item.talla.isEmpty())
-        r += QStringLiteral(" · Talla ") + item.talla;
-    if (item.unidadesBulto > 0)
-        r += QStringLiteral(" · Bulto de ") + fmtNum(item.unidadesBulto);
-    return r;
-}
-
 bool ventaSimple(const Producto& producto)
 {
     return producto.tallas.empty() && !producto.vendeBultos() && !producto.fraccionable();

@@ -2,9 +2,9 @@
 
 // The sale cart and the rules every selling screen shares for lines keyed by product, size and pack
 // (Presentacion::clave): how much of a line the stock allows given what the other lines of the same
-// product and size already take, which line asks for too much, which order lines a set of lines
-// becomes at a client's prices, and how an order line is written. The order form keeps its own
-// `Lineas` and uses the same rules.
+// product and size already take, which line asks for too much and which order lines a set of lines
+// becomes at a client's prices (how an order line is written is with the records, data/models.h). The
+// order form keeps its own `Lineas` and uses the same rules.
 
 #include "data/models.h"
 
@@ -74,11 +74,6 @@ QString textoMaximo(const Producto& producto, QStringView clave, double maximo);
 // One order line per line whose product is in the Store, in line order, at the client's prices of the
 // moment (none: retail).
 std::vector<ItemPedido> itemsDe(const Store& store, const Lineas& lineas, const Cliente* cliente);
-
-// "3 bultos", "1 bulto", "12", "1.50 kg".
-QString cantidadItem(const ItemPedido& item, const Producto* producto);
-// "Camisa · Talla M · Bulto de 6".
-QString descripcionItem(const ItemPedido& item, const Producto* producto);
 
 // Sold straight from the catalogue card with a stepper: no sizes, no valid pack, whole items.
 bool ventaSimple(const Producto& producto);
