@@ -50,7 +50,7 @@ struct Negocio {
         c->nombre = QStringLiteral("Bodega La Esquina");
         store.clientes.push_back(c);
     }
-    ServiciosShell servicios() { return ServiciosShell{store, cuenta, sync, tasa, reloj}; }
+    ServiciosShell servicios() { return ServiciosShell{store, cuenta, sync, tasa, reloj, carrito, {}}; }
 };
 
 Negocio* g = nullptr;

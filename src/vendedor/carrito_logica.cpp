@@ -127,17 +127,19 @@ bool ventaSimple(const Producto& producto)
 // ---- Carrito ---------------------------------------------------------------------------------------------
 
 namespace {
-Carrito* instalado = nullptr;
+Carrito* g_instalado = nullptr;
 } // namespace
 
 Carrito& Carrito::i()
 {
-    if (!instalado)
-        instalado = new Carrito(Store::i());
-    return *instalado;
+    if (!g_instalado)
+        qFatal("Carrito::i: no hay carrito instalado");
+    return *g_instalado;
 }
 
-void Carrito::instalar(Carrito* carrito) { instalado = carrito; }
+Carrito* Carrito::instalado() { return g_instalado; }
+
+void Carrito::instalar(Carrito* carrito) { g_instalado = carrito; }
 
 Carrito::Carrito(Store& store, QObject* parent)
     : QObject(parent)
@@ -147,17 +149,10 @@ Carrito::Carrito(Store& store, QObject* parent)
 
 Carrito::~Carrito()
 {
-    if (instalado == this)
-        instalado = nullptr;
+    if (g_instalado == this)
+        g_instalado = nullptr;
 }
 
-const Store& Carrito::_tienda() const
-{
-    // A given Store that has gone leaves the cart pricing against the app's one, never a dangling one.
-    if (_store)
-        return *_store;
-    return Store::i();
-}
 
 void Carrito::poner(const QString& clave, double cantidad)
 {
@@ -203,7 +198,8 @@ int Carrito::unidades() const
 double Carrito::precio(QStringView clave, const Cliente* cliente) const
 {
     const Presentacion p = Presentacion::de(clave);
-    const std::shared_ptr<Producto> producto = _tienda().producto(p.productoId);
+    // A Store that has gone has no products left to price.
+    const std::shared_ptr<Producto> producto = _store ? _store->producto(p.productoId) : nullptr;
     return producto ? p.precio(*producto, cliente) : 0.0;
 }
 
@@ -216,7 +212,10 @@ double Carrito::subtotal(const Cliente* cliente) const
     return r;
 }
 
-std::vector<ItemPedido> Carrito::items(const Cliente* cliente) const { return itemsDe(_tienda(), _lineas, cliente); }
+std::vector<ItemPedido> Carrito::items(const Cliente* cliente) const
+{
+    return _store ? itemsDe(*_store, _lineas, cliente) : std::vector<ItemPedido>{};
+}
 
 void Carrito::vaciar()
 {

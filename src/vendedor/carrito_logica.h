@@ -83,8 +83,10 @@ bool ventaSimple(const Producto& producto);
 class Carrito : public QObject {
     Q_OBJECT
 public:
-    // The app's cart over the app's Store, made empty on first use. Tests build their own and install it.
+    // The app's cart: start-up installs one over the app's Store, tests their own. Asking for it while
+    // none is installed is a programming error, stopped at once.
     static Carrito& i();
+    static Carrito* instalado();
     static void instalar(Carrito* carrito);
 
     // Prices and products are looked up in `store`.
@@ -122,8 +124,6 @@ Q_SIGNALS:
     void cambio();
 
 private:
-    const Store& _tienda() const;
-
     QPointer<Store> _store;
     Lineas _lineas;
 };

@@ -11,6 +11,7 @@
 #include "moneda/tasa.h"
 #include "nube/nube.h"
 #include "nube/sincronizador.h"
+#include "vendedor/carrito_logica.h"
 
 #include <QCoro/QCoroTask>
 
@@ -60,6 +61,7 @@ public:
     Sincronizador sincronizador;
     CuentaService cuenta;
     RelojApp reloj;
+    Carrito carrito{store};
 
     explicit ServiciosPrueba(OpcionesServicios o = {})
         : _olvido{o.nube}, store(o.semilla),
@@ -72,11 +74,13 @@ public:
         Sincronizador::instalar(&sincronizador);
         CuentaService::instalar(&cuenta);
         RelojApp::instalar(&reloj);
+        Carrito::instalar(&carrito);
     }
 
     ~ServiciosPrueba()
     {
         detenerSync(sincronizador);
+        Carrito::instalar(nullptr);
         RelojApp::instalar(nullptr);
         CuentaService::instalar(nullptr);
         Sincronizador::instalar(nullptr);
@@ -92,7 +96,7 @@ public:
     template<class S = ServiciosShell>
     S servicios()
     {
-        return S{store, cuenta, sincronizador, tasa, reloj};
+        return S{store, cuenta, sincronizador, tasa, reloj, carrito, {}};
     }
 };
 

@@ -6,7 +6,7 @@
 #include "screens/catalogo/catalogo_carrito_logica.h"
 #include "screens/catalogo/catalogo_logica.h"
 #include "screens/catalogo/catalogo_metricas.h"
-#include "screens/clientes/clientes_formulario.h"
+#include "screens/clientes_formulario/clientes_formulario.h"
 #include "screens/documentos/documentos_compartir.h"
 #include "vendedor/carrito_logica.h"
 #include "widgets/campo.h"

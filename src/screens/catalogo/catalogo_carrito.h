@@ -5,7 +5,7 @@
 // the order, empties the cart and offers the delivery note. And the quantity stepper that the cart's
 // lines share with the catalogue's cards.
 
-#include "shell/admin_shell.h"
+#include "screens/servicios_shell.h"
 
 #include <QWidget>
 

@@ -376,7 +376,8 @@ private:
 // ---- The screen ----------------------------------------------------------------------------------------
 
 
-ComprasScreen::ComprasScreen(Store& store, RelojApp& reloj, QWidget* parent) : QWidget(parent), _store(store)
+ComprasScreen::ComprasScreen(Store& store, RelojApp& reloj, Tasa& tasa, QWidget* parent)
+    : QWidget(parent), _store(store), _tasa(tasa)
 {
     setObjectName(QStringLiteral("comprasScreen"));
     const PaginaDesplazable pagina = paginaDesplazable(this, {0, m::arribaPantalla, 0, m::abajoPantalla});
@@ -493,7 +494,7 @@ void ComprasScreen::_pulsado(int fila, int boton)
     }
 }
 
-QCoro::Task<> ComprasScreen::_nuevaOrden(bool sugerida) { co_await nuevaOrdenDeCompra(this, _store, sugerida); }
+QCoro::Task<> ComprasScreen::_nuevaOrden(bool sugerida) { co_await nuevaOrdenDeCompra(this, _store, _tasa, sugerida); }
 
 void ComprasScreen::enviar(const QString& id)
 {

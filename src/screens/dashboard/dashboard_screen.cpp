@@ -567,7 +567,7 @@ QWidget* DashboardScreen::_tarjetaRecientes()
     auto* ver = botonTexto(QStringLiteral("Ver todas"));
     connect(ver, &QPushButton::clicked, this, [this] {
         if (_acciones.irA)
-            _acciones.irA(QStringLiteral("Órdenes"));
+            _acciones.irA(IdSeccion::ordenes);
     });
     _recientes->cuerpo()->addWidget(new CardTitle(QStringLiteral("Órdenes recientes"), {}, ver));
     return _recientes;
@@ -604,7 +604,7 @@ QWidget* DashboardScreen::_tarjetaStock()
     auto* comprar = botonTexto(QStringLiteral("Comprar"));
     connect(comprar, &QPushButton::clicked, this, [this] {
         if (_acciones.irA)
-            _acciones.irA(QStringLiteral("Compras"));
+            _acciones.irA(IdSeccion::compras);
     });
     _tituloStock = new CardTitle(QStringLiteral("Reponer pronto"), QString(), comprar);
     _stock->cuerpo()->addWidget(_tituloStock);

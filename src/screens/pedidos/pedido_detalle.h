@@ -5,7 +5,7 @@
 // it shows an advance, a payment or an edit made anywhere, and when the order is gone (deleted here, on
 // another screen or by sync) it says so and closes.
 
-#include "shell/admin_shell.h"
+#include "screens/servicios_shell.h"
 
 #include <QPointer>
 #include <QString>

@@ -6,7 +6,7 @@
 #include "screens/pedidos/pedido_detalle.h"
 #include "screens/pedidos/pedidos_logica.h"
 #include "screens/pedidos/pedidos_metricas.h"
-#include "shell/admin_shell.h"
+#include "screens/servicios_shell.h"
 #include "widgets/fila_delegate.h"
 
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
 #include "screens/pedidos/pedido_formulario.h"
 
 #include "data/store.h"
-#include "screens/clientes/clientes_formulario.h"
+#include "screens/clientes_formulario/clientes_formulario.h"
 #include "screens/documentos/documentos_compartir.h"
 #include "screens/pedidos/pedidos_metricas.h"
 #include "vendedor/elegir_presentacion.h"
@@ -437,7 +437,7 @@ QCoro::Task<> FormularioPedido::agregarProducto()
     if (lista.empty())
         co_return;
     QPointer<FormularioPedido> yo(this);
-    OpcionesElegirProducto opciones{.cliente = _estado.cliente, .store = _s.store};
+    OpcionesElegirProducto opciones{.cliente = _estado.cliente, .store = _s.store, .tasa = _s.tasa};
     const auto eleccion = co_await elegirProducto(this, std::move(lista), opciones);
     if (!eleccion || !eleccion->producto || !yo)
         co_return;

@@ -4,7 +4,7 @@
 
 #include "data/models.h"
 #include "screens/pedidos/pedido_formulario_logica.h"
-#include "shell/admin_shell.h"
+#include "screens/servicios_shell.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -7,7 +7,7 @@
 #include "screens/clientes/clientes_piezas.h"
 #include "screens/pedidos/pedido_detalle.h"
 #include "screens/por_cobrar/por_cobrar_logica.h"
-#include "shell/admin_shell.h"
+#include "screens/servicios_shell.h"
 #include "widgets/dialogos.h"
 #include "widgets/fila_tocable.h"
 #include "widgets/monto.h"

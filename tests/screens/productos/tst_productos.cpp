@@ -200,7 +200,7 @@ private Q_SLOTS:
         QFETCH(QString, texto);
         QFETCH(double, valor);
         QCOMPARE(productos::leerDecimal(texto), valor);
-        QCOMPARE(productos::cantidadRecibida(texto, 4), std::clamp(valor, 0.0, 4.0));
+        QCOMPARE(movimientos::cantidadRecibida(texto, 4), std::clamp(valor, 0.0, 4.0));
     }
 
     void encabezadoYChips()

@@ -2,7 +2,7 @@
 
 // The client form: creates or edits one client and returns the saved client.
 
-#include "screens/clientes/clientes_formulario_logica.h"
+#include "screens/clientes_formulario/clientes_formulario_logica.h"
 
 #include <QMetaType>
 #include <QWidget>
