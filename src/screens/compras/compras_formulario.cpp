@@ -257,7 +257,7 @@ QCoro::Task<> FormularioCompra::agregarProducto()
     if (lista.empty())
         co_return;
     QPointer<FormularioCompra> yo(this);
-    const OpcionesElegirProducto opciones{.paraCompra = true, .store = _store, .tasa = _tasa};
+    const OpcionesElegirProducto opciones{.cliente = nullptr, .paraCompra = true, .store = _store, .tasa = _tasa};
     const auto eleccion = co_await elegirProducto(this, lista, opciones);
     if (!eleccion || !eleccion->producto || !yo)
         co_return;
@@ -309,7 +309,7 @@ void FormularioCompra::crearOrden()
 QCoro::Task<> nuevaOrdenDeCompra(QWidget* contexto, Store& store, Tasa& tasa, bool sugerida)
 {
     auto estado = compras::formularioInicial(store, sugerida, FechaHora::ahora());
-    auto constructor = [&store, estado = std::move(estado)](Formulario*) -> QWidget* {
+    auto constructor = [&store, &tasa, estado = std::move(estado)](Formulario*) -> QWidget* {
         return new FormularioCompra(store, tasa, estado);
     };
     co_await abrirFormulario(contexto, std::move(constructor), compras::tituloFormulario(sugerida));
