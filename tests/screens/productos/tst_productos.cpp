@@ -9,6 +9,7 @@
 #include "moneda/tasa.h"
 #include "nube/imagenes.h"
 #include "screens/movimientos/movimientos_formulario.h"
+#include "screens/movimientos/movimientos_logica.h"
 #include "screens/productos/productos_delegate.h"
 #include "screens/productos/productos_logica.h"
 #include "screens/productos/productos_modelo.h"
