@@ -1,8 +1,8 @@
 #pragma once
 
 // The services the app runs on, each a fresh one of the test's own and installed as the app's: a Store,
-// no signed-in account, a sync engine, no rate and a clock whose ticks the test fires. All are
-// uninstalled and gone when the fixture goes.
+// no signed-in account, a sync engine, no rate, a clock whose ticks the test fires and an empty cart.
+// All are uninstalled and gone when the fixture goes.
 
 #include "config/seguridad.h"
 #include "cuenta/cuenta_service.h"
