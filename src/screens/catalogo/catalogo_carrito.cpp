@@ -418,7 +418,7 @@ QCoro::Task<> FormularioCarrito::nuevoCliente()
     recalcular();
 }
 
-QCoro::Task<> abrirCarrito(QWidget* contexto, ServiciosShell& servicios, Carrito& carrito)
+QCoro::Task<> abrirCarrito(QWidget* contexto, ServiciosShell servicios, Carrito& carrito)
 {
     QPointer<QWidget> ctx(contexto);
     ServiciosShell* s = &servicios;

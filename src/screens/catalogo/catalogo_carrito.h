@@ -60,7 +60,7 @@ private:
 // Opens the cart form over `contexto`'s window and completes when it closes. The signed-in seller is
 // read from the services once, as it opens. `servicios` must live as long as `contexto` does (the
 // screen's own): the snack bar after a sale keeps them for its "Nota de entrega".
-QCoro::Task<> abrirCarrito(QWidget* contexto, ServiciosShell& servicios, Carrito& carrito);
+QCoro::Task<> abrirCarrito(QWidget* contexto, ServiciosShell servicios, Carrito& carrito);
 
 // The form's body.
 class FormularioCarrito : public QWidget {

@@ -22,7 +22,7 @@ class QVBoxLayout;
 class Refresco;
 struct Pedido;
 
-void abrirPedido(QWidget* contexto, ServiciosShell& servicios, const Pedido& pedido);
+void abrirPedido(QWidget* contexto, ServiciosShell servicios, const Pedido& pedido);
 
 // The sheet's body.
 class DetallePedido : public QWidget {

@@ -494,7 +494,7 @@ void FormularioPedido::guardar()
     Q_EMIT guardado(g.pedido->id);
 }
 
-QCoro::Task<> nuevaOrden(QWidget* contexto, ServiciosShell& servicios, std::optional<Cliente> cliente,
+QCoro::Task<> nuevaOrden(QWidget* contexto, ServiciosShell servicios, std::optional<Cliente> cliente,
                          std::optional<Pedido> editar)
 {
     // Kept in the task's own frame: the caller's services may not outlive the form.

@@ -25,7 +25,7 @@ class TCard;
 class TEtiqueta;
 class TInterruptor;
 
-QCoro::Task<> nuevaOrden(QWidget* contexto, ServiciosShell& servicios, std::optional<Cliente> cliente = std::nullopt,
+QCoro::Task<> nuevaOrden(QWidget* contexto, ServiciosShell servicios, std::optional<Cliente> cliente = std::nullopt,
                          std::optional<Pedido> editar = std::nullopt);
 
 // The quantity stepper of a line: minus (a trash can at 1 or less), the quantity, plus. At the line's cap
