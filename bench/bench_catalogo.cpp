@@ -7,7 +7,7 @@
 
 #include "cuenta/cuenta_service.h"
 #include "nube/sincronizador.h"
-#include "base/reloj_app.h"
+#include "data/reloj_app.h"
 #include "screens/catalogo/catalogo_carrito.h"
 #include "screens/catalogo/catalogo_screen.h"
 #include "vendedor/carrito_logica.h"
@@ -50,7 +50,7 @@ struct Negocio {
         c->nombre = QStringLiteral("Bodega La Esquina");
         store.clientes.push_back(c);
     }
-    ServiciosShell servicios() { return ServiciosShell{store, cuenta, sync, tasa, reloj}; }
+    ServiciosShell servicios() { return ServiciosShell{store, cuenta, sync, tasa, reloj, carrito, {}}; }
 };
 
 Negocio* g = nullptr;

@@ -8,10 +8,11 @@
 #include "data/store.h"
 #include "documentos/movimientos_cuenta.h"
 #include "nube/sincronizador.h"
-#include "base/reloj_app.h"
+#include "data/reloj_app.h"
 #include "screens/clientes/clientes_detalle.h"
 #include "screens/clientes/clientes_screen.h"
 #include "shell/admin_shell.h"
+#include "vendedor/carrito_logica.h"
 #include "widgets/refresco.h"
 #include "widgets/ui_busqueda.h"
 #include "vistas_bench.h"
@@ -35,7 +36,8 @@ struct Negocio {
     Sincronizador sync{store, [] { return nullptr; }};
     Tasa tasa;
     RelojApp reloj;
-    ServiciosShell servicios{store, cuenta, sync, tasa, reloj};
+    Carrito carrito{store};
+    ServiciosShell servicios{store, cuenta, sync, tasa, reloj, carrito, {}};
     std::shared_ptr<Cliente> grande;
 
     Negocio()

@@ -5,10 +5,10 @@
 // 10 000 orders and 100 ms at 100 000. The floor, measured in the same run, is one bare pass over the
 // same lists: every order's total and every expense's amount summed.
 
+#include "data/reloj_app.h"
 #include "data/store.h"
 #include "generador.h"
 #include "informe.h"
-#include "base/reloj_app.h"
 #include "screens/finanzas/finanzas_logica.h"
 #include "screens/finanzas/finanzas_screen.h"
 #include "screens/reportes/reportes_logica.h"

@@ -2,6 +2,7 @@
 // new layout and the repaint of what it shows, against a floor measured in the same run — a bare
 // QSortFilterProxyModel substring filter over the same names in a plain QListView of the same size.
 
+#include "moneda/tasa.h"
 #include "vendedor/elegir_producto.h"
 #include "widgets/ui_busqueda.h"
 #include "piso_busqueda.h"
@@ -42,7 +43,7 @@ Negocio* g_negocio = nullptr;
 
 struct VistaSelector : VistaDe<SelectorProductos> {
     VistaSelector()
-        : VistaDe(new SelectorProductos(g_negocio->store.productos, g_negocio->store, nullptr, false), false)
+        : VistaDe(new SelectorProductos(g_negocio->store.productos, g_negocio->store, Tasa::i(), nullptr, false), false)
     {
     }
 };

@@ -5,10 +5,11 @@
 // rows, is a bare QListView over a QStringListModel of the cards' titles: built, shown and painted for an
 // opening, its strings set again and repainted for a notice.
 
+#include "data/reloj_app.h"
 #include "data/store.h"
 #include "generador.h"
 #include "informe.h"
-#include "base/reloj_app.h"
+#include "moneda/tasa.h"
 #include "screens/alertas/alertas_screen.h"
 #include "screens/compras/compras_logica.h"
 #include "screens/compras/compras_screen.h"
@@ -142,7 +143,7 @@ int main(int argc, char** argv)
     animarVistas = false;
 
     const Hacer alertas = [](Store& s) -> QWidget* { return new AlertasScreen(s); };
-    const Hacer comprasPantalla = [](Store& s) -> QWidget* { return new ComprasScreen(s, RelojApp::i()); };
+    const Hacer comprasPantalla = [](Store& s) -> QWidget* { return new ComprasScreen(s, RelojApp::i(), Tasa::i()); };
     for (int n : kTamanos) {
         espacios[n] = std::make_unique<Espacio>(n);
         Espacio& e = *espacios[n];

@@ -8,10 +8,11 @@
 #include "data/store.h"
 #include "generador.h"
 #include "nube/sincronizador.h"
-#include "base/reloj_app.h"
+#include "data/reloj_app.h"
 #include "screens/pedidos/pedido_formulario.h"
 #include "screens/pedidos/pedidos_screen.h"
 #include "screens/tablero/tablero_screen.h"
+#include "vendedor/carrito_logica.h"
 #include "widgets/ui_busqueda.h"
 #include "vistas_bench.h"
 
@@ -30,7 +31,8 @@ struct Negocio {
     Sincronizador sync{store, [] { return nullptr; }};
     Tasa tasa;
     RelojApp reloj;
-    ServiciosShell s{store, cuenta, sync, tasa, reloj};
+    Carrito carrito{store};
+    ServiciosShell s{store, cuenta, sync, tasa, reloj, carrito, {}};
 
     Negocio()
     {

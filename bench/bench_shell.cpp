@@ -13,14 +13,15 @@
 #include "cuenta/cuenta_service.h"
 #include "data/store.h"
 #include "moneda/tasa.h"
-#include "base/reloj_app.h"
+#include "data/reloj_app.h"
 #include "generador.h"
-#include "base/reloj_app.h"
+#include "data/reloj_app.h"
 #include "moneda/tasa.h"
 #include "nube/sincronizador.h"
 #include "shell/admin_shell.h"
 #include "shell/secciones.h"
 #include "theme/t_theme.h"
+#include "vendedor/carrito_logica.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -178,9 +179,11 @@ void medirTamano(int pedidos)
     Entorno e(pedidos);
     const int veces = pedidos > 20000 ? 3 : 7;
     const QString otra = QStringLiteral("Órdenes"); // a section with a stand-in page: the shell alone
-    const auto fabricas = pantallasDeSecciones(ServiciosShell{e.store, e.cuenta, e.sync, Tasa::i(), RelojApp::i()});
+    Carrito carrito(e.store);
+    const ServiciosShell servicios{e.store, e.cuenta, e.sync, Tasa::i(), RelojApp::i(), carrito, {}};
+    const auto fabricas = pantallasDeSecciones(servicios);
 
-    AdminShell shell(ServiciosShell{e.store, e.cuenta, e.sync, Tasa::i(), RelojApp::i()});
+    AdminShell shell(servicios);
     shell.duracionCambioMs = 0;
     shell.resize(1280, 800);
     shell.show();

@@ -10,7 +10,7 @@
 #include "nube/sincronizador.h"
 #include "base/idioma.h"
 #include "base/recursos.h"
-#include "base/reloj_app.h"
+#include "data/reloj_app.h"
 #include "screens/login/login_screen.h"
 #include "shell/admin_shell.h"
 #include "soporte/actualizacion.h"

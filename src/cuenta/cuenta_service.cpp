@@ -159,18 +159,26 @@ Cuenta Cuenta::fromJson(const QByteArray& texto)
 CuentaService& CuentaService::i()
 {
     if (g_instalado == nullptr)
-        g_instalado = new CuentaService(QCoreApplication::instance());
+        instalar(new CuentaService(QCoreApplication::instance()));
     return *g_instalado;
 }
 
-void CuentaService::instalar(CuentaService* servicio) { g_instalado = servicio; }
+void CuentaService::instalar(CuentaService* servicio)
+{
+    g_instalado = servicio;
+    // The pictures are kept for the business of the account in force.
+    if (servicio)
+        Imagenes::instalarNegocio([servicio] { return NegocioImagenes{servicio->enNube, servicio->negocioId.value_or(QString())}; });
+    else
+        Imagenes::instalarNegocio({});
+}
 
 CuentaService::CuentaService(QObject* parent) : QObject(parent) {}
 
 CuentaService::~CuentaService()
 {
     if (g_instalado == this)
-        g_instalado = nullptr;
+        instalar(nullptr);
 }
 
 QString CuentaService::correoDemoDueno() { return QString::fromUtf8(ajustes::demoCorreoDueno).trimmed().toLower(); }

@@ -331,3 +331,23 @@ double Meta::progreso() const
         return 0;
     return std::clamp(actual / objetivo, 0.0, 1.0);
 }
+
+QString cantidadItem(const ItemPedido& item, const Producto* producto)
+{
+    if (item.unidadesBulto > 0)
+        return fmtNum(item.cantidad) + (item.cantidad == 1 ? QStringLiteral(" bulto") : QStringLiteral(" bultos"));
+    const QString unidad = producto ? producto->unidad : QStringLiteral("und");
+    if (unidad == u"und")
+        return fmtNum(item.cantidad);
+    return fmtNum(item.cantidad) + u' ' + unidad;
+}
+
+QString descripcionItem(const ItemPedido& item, const Producto* producto)
+{
+    QString r = producto ? producto->nombre : QStringLiteral("Producto");
+    if (!item.talla.isEmpty())
+        r += QStringLiteral(" · Talla ") + item.talla;
+    if (item.unidadesBulto > 0)
+        r += QStringLiteral(" · Bulto de ") + fmtNum(item.unidadesBulto);
+    return r;
+}

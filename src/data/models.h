@@ -263,6 +263,11 @@ struct ItemPedido {
     double importe() const { return cantidad * precio; }
 };
 
+// How an order line is written: "3 bultos", "1 bulto", "12", "1.50 kg".
+QString cantidadItem(const ItemPedido& item, const Producto* producto);
+// "Camisa · Talla M · Bulto de 6".
+QString descripcionItem(const ItemPedido& item, const Producto* producto);
+
 struct Pedido {
     QString id;
     std::int64_t numero = 0;

@@ -2,7 +2,6 @@
 
 #include "data/store.h"
 #include "moneda/tasa.h"
-#include "vendedor/carrito_logica.h"
 
 using namespace pdf;
 

@@ -1,7 +1,7 @@
 #include "graficos/graficos_geometria.h"
 
 #include "data/formato.h"
-#include "theme/t_theme_metricas.h"
+#include "graficos/graficos_metricas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -169,15 +169,15 @@ GeometriaLinea geometriaLinea(const std::vector<double>& valores, int dias, doub
     GeometriaLinea g;
     g.ancho = ancho;
     // Half the line's width kept inside so that a peak at the top is not cut.
-    const double medio = metrica::grosorLinea / 2;
-    g.area = QRectF(metrica::anchoEjeGrafico, medio, std::max(1.0, ancho - metrica::anchoEjeGrafico - medio),
+    const double medio = metrica::graficos::grosorLinea / 2;
+    g.area = QRectF(metrica::graficos::anchoEje, medio, std::max(1.0, ancho - metrica::graficos::anchoEje - medio),
                     alto - 2 * medio);
     g.tope = tope(valores);
     g.puntos = puntos(valores, g.tope, g.area);
     g.anchoEtiqueta = anchoEtiqueta;
     // The first date may reach into the half of the left label strip nearest the chart.
-    g.izquierdaEtiquetas = metrica::anchoEjeGrafico / 2;
-    g.etiquetas = etiquetasHorizontales(g.puntos, dias, anchoEtiqueta, metrica::separacionEtiquetas,
+    g.izquierdaEtiquetas = metrica::graficos::anchoEje / 2;
+    g.etiquetas = etiquetasHorizontales(g.puntos, dias, anchoEtiqueta, metrica::graficos::separacionEtiquetas,
                                         g.izquierdaEtiquetas, ancho);
     return g;
 }

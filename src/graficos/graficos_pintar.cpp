@@ -1,7 +1,7 @@
 #include "graficos/graficos_pintar.h"
 
 #include "data/formato.h"
-#include "theme/t_theme_metricas.h"
+#include "graficos/graficos_metricas.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -43,12 +43,12 @@ void escribir(QPainter& p, const Estilo& e, const QRectF& caja, Qt::Alignment al
 
 void pintarGlobo(QPainter& p, const Estilo& e, const QPointF& punta, const QString& texto, double anchoLienzo)
 {
-    const QSizeF tam(anchoTexto(e.globo, texto) + 2 * metrica::rellenoGloboH,
-                     altoTexto(e, e.globo) + 2 * metrica::rellenoGloboV);
+    const QSizeF tam(anchoTexto(e.globo, texto) + 2 * metrica::graficos::rellenoGloboH,
+                     altoTexto(e, e.globo) + 2 * metrica::graficos::rellenoGloboV);
     const QRectF globo = cajaGlobo(punta, tam, 10, anchoLienzo);
     p.setPen(Qt::NoPen);
     p.setBrush(e.barra);
-    p.drawRoundedRect(globo, metrica::radioGlobo, metrica::radioGlobo);
+    p.drawRoundedRect(globo, metrica::graficos::radioGlobo, metrica::graficos::radioGlobo);
     p.setPen(Qt::white);
     p.setFont(e.globo);
     escribir(p, e, globo, Qt::AlignCenter, texto);
@@ -61,7 +61,7 @@ void pintarCapaLinea(QPainter& p, const GeometriaLinea& g, const Estilo& e)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF& area = g.area;
     QPen grilla(e.borde, 1);
-    grilla.setDashPattern({metrica::guionGrilla, metrica::guionGrilla});
+    grilla.setDashPattern({metrica::graficos::guionGrilla, metrica::graficos::guionGrilla});
     p.setPen(grilla);
     for (double m : marcasVerticales(g.tope)) {
         const double y = area.bottom() - area.height() * (m / g.tope);
@@ -82,14 +82,14 @@ void pintarCapaLinea(QPainter& p, const GeometriaLinea& g, const Estilo& e)
     relleno.closeSubpath();
     QLinearGradient degradado(0, area.top(), 0, area.bottom());
     QColor arriba = e.acento;
-    arriba.setAlphaF(metrica::opacidadArea);
+    arriba.setAlphaF(metrica::graficos::opacidadArea);
     QColor abajo = e.acento;
     abajo.setAlphaF(0);
     degradado.setColorAt(0, arriba);
     degradado.setColorAt(1, abajo);
     p.fillPath(relleno, degradado);
 
-    p.setPen(QPen(e.acento, metrica::grosorLinea, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(e.acento, metrica::graficos::grosorLinea, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPath(linea);
 }
@@ -106,24 +106,24 @@ void pintarRotulosLinea(QPainter& p, const GeometriaLinea& g, const std::vector<
     p.setPen(e.textoSuave);
     for (double m : marcasVerticales(g.tope)) {
         const double y = area.bottom() - area.height() * (m / g.tope);
-        QRectF caja(0, y - alto / 2, metrica::anchoEjeGrafico - 6, alto);
+        QRectF caja(0, y - alto / 2, metrica::graficos::anchoEje - 6, alto);
         if (caja.top() < 0)
             caja.moveTop(0);
         escribir(p, e, caja, Qt::AlignRight | Qt::AlignVCenter, etiquetaVertical(m, g.tope / 4));
     }
 
-    const double yEje = area.bottom() + metrica::grosorLinea / 2 + metrica::ejeBajoGrafico;
+    const double yEje = area.bottom() + metrica::graficos::grosorLinea / 2 + metrica::graficos::ejeBajo;
     for (int i : g.etiquetas) {
         if (i < 0 || i >= int(pts.size()) || i >= int(fechas.size()))
             continue;
         const double x = inicioEtiqueta(pts[i].x(), g.anchoEtiqueta, g.izquierdaEtiquetas, g.ancho);
-        escribir(p, e, QRectF(x, yEje, g.anchoEtiqueta, metrica::altoEjeGrafico), Qt::AlignCenter, fechas[i]);
+        escribir(p, e, QRectF(x, yEje, g.anchoEtiqueta, metrica::graficos::altoEje), Qt::AlignCenter, fechas[i]);
     }
 
     if (bajo >= 0 && bajo < int(pts.size())) {
         const QPointF punto = pts[bajo];
         QPen guia(e.textoSuave, 1);
-        guia.setDashPattern({metrica::guionGrilla, metrica::guionGrilla});
+        guia.setDashPattern({metrica::graficos::guionGrilla, metrica::graficos::guionGrilla});
         p.setPen(guia);
         p.drawLine(QPointF(punto.x(), area.top()), QPointF(punto.x(), area.bottom()));
         p.setPen(QPen(e.superficie, 2));
@@ -196,7 +196,7 @@ GeometriaBarrasVista geometria(const Barras& b, double ancho, const QFont& eje)
         g.anchoEtiqueta = std::max(g.anchoEtiqueta, anchoTexto(b.fuenteEtiquetas, s));
     std::vector<double> centros = g.barras.centros;
     centros.resize(std::min(centros.size(), b.etiquetas.size()));
-    g.etiquetas = etiquetasSinSolape(centros, 1, g.anchoEtiqueta, metrica::separacionEtiquetas, 0, ancho);
+    g.etiquetas = etiquetasSinSolape(centros, 1, g.anchoEtiqueta, metrica::graficos::separacionEtiquetas, 0, ancho);
     g.alto = b.alto + b.sobreBanda + b.altoBanda;
     return g;
 }
@@ -209,7 +209,7 @@ void pintar(QPainter& p, const Barras& b, const GeometriaBarrasVista& g, const E
     const double tope = g.barras.tope;
     if (b.rejilla) {
         QPen grilla(e.borde, 1);
-        grilla.setDashPattern({metrica::guionGrilla, metrica::guionGrilla});
+        grilla.setDashPattern({metrica::graficos::guionGrilla, metrica::graficos::guionGrilla});
         p.setPen(grilla);
         for (double m : marcasVerticales(tope)) {
             const double y = area.bottom() - area.height() * (m / tope);

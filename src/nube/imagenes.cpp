@@ -1,6 +1,5 @@
 #include "nube/imagenes.h"
 
-#include "cuenta/cuenta_service.h"
 #include "data/fecha.h"
 #include "nube/cache_imagenes.h"
 #include "nube/nube.h"
@@ -31,6 +30,12 @@ const QString textoGuardar = QStringLiteral("No se pudo guardar la imagen.");
 void registrar(const char* donde, const QString& error)
 {
     qWarning().noquote() << QString::fromLatin1(donde) + QStringLiteral(": ") + error;
+}
+
+std::function<NegocioImagenes()>& fuenteNegocio()
+{
+    static std::function<NegocioImagenes()> fuente;
+    return fuente;
 }
 
 QString textoDe(const std::exception& e)
@@ -113,11 +118,22 @@ QString Imagenes::basePublica()
     return Nube::db().url(QString()).toString() + QStringLiteral("/storage/v1") + marcaPublica;
 }
 
+void Imagenes::instalarNegocio(std::function<NegocioImagenes()> fuente)
+{
+    fuenteNegocio() = std::move(fuente);
+}
+
+NegocioImagenes Imagenes::negocio()
+{
+    const auto& fuente = fuenteNegocio();
+    return fuente ? fuente() : NegocioImagenes{};
+}
+
 std::optional<QString> Imagenes::objetoPropio(const QString& ruta)
 {
     const QString base = basePublica();
-    const auto& cuenta = CuentaService::i();
-    if (base.isEmpty() || !cuenta.negocioId || cuenta.negocioId->isEmpty() || !ruta.startsWith(base))
+    const NegocioImagenes abierto = negocio();
+    if (base.isEmpty() || abierto.id.isEmpty() || !ruta.startsWith(base))
         return std::nullopt;
     const QString resto = ruta.mid(base.size());
     if (resto.contains(u'?') || resto.contains(u'#'))
@@ -129,7 +145,7 @@ std::optional<QString> Imagenes::objetoPropio(const QString& ruta)
             return std::nullopt;
         segmentos << claro;
     }
-    if (segmentos.size() < 2 || segmentos.first() != *cuenta.negocioId)
+    if (segmentos.size() < 2 || segmentos.first() != abierto.id)
         return std::nullopt;
     return segmentos.join(u'/');
 }
@@ -211,9 +227,9 @@ QCoro::Task<QString> Imagenes::guardar(QByteArray bytes, QString carpeta, QStrin
         throw ImagenError(textoGuardar);
     }
     const QString nombre = nombreArchivo(prefijo, FechaHora::ahora().micros() / 1000);
-    const CuentaService& cuenta = CuentaService::i();
-    if (cuenta.enNube && cuenta.negocioId && !cuenta.negocioId->isEmpty()) {
-        const QString ruta = *cuenta.negocioId + u'/' + carpeta + u'/' + nombre;
+    const NegocioImagenes abierto = negocio();
+    if (abierto.enNube && !abierto.id.isEmpty()) {
+        const QString ruta = abierto.id + u'/' + carpeta + u'/' + nombre;
         QString publica;
         try {
             co_await Nube::db().subir(bucket, ruta, bytes, QStringLiteral("image/webp"));

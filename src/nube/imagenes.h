@@ -15,6 +15,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -40,6 +41,13 @@ public:
     virtual QCoro::Task<std::optional<QByteArray>> tomar(Origen origen, int lado) = 0;
 };
 
+// The business the pictures are kept for: a cloud business with an id stores them in the bucket under
+// that id, and only its objects there count as its own.
+struct NegocioImagenes {
+    bool enNube = false;
+    QString id; // empty: none
+};
+
 class Imagenes {
 public:
     static inline const QString bucket = QStringLiteral("imagenes");
@@ -63,6 +71,11 @@ public:
     static QCoro::Task<std::optional<QByteArray>> bytes(QString ruta);
     // Deletes the stored picture; failures are logged, never passed on.
     static QCoro::Task<> borrar(QString ruta);
+
+    // The account service in force tells the pictures which business is open (it sits above them and
+    // installs itself); with none installed the business is a local one without an id.
+    static void instalarNegocio(std::function<NegocioImagenes()> fuente);
+    static NegocioImagenes negocio();
 
     // --- Names and places -------------------------------------------------------------------------
 

@@ -4,16 +4,32 @@
 #include "data/store.h"
 #include "moneda/tasa.h"
 #include "nube/sincronizador.h"
-#include "base/reloj_app.h"
+#include "data/reloj_app.h"
 #include "soporte/actualizacion.h"
 #include "soporte/reportar.h"
 #include "raiz/reporte_formulario.h"
+#include "vendedor/carrito_logica.h"
 #include "widgets/dialogos.h"
 
 #include "shell/admin_shell.h"
 #include "shell/shell_logica.h"
 
+#include <QCoreApplication>
+
 namespace raiz {
+
+namespace {
+
+// The app's cart is made once, over the app's Store, so that a sale being built survives a new shell;
+// a test that installed its own keeps it.
+Carrito& carritoDeLaApp()
+{
+    if (!Carrito::instalado())
+        Carrito::instalar(new Carrito(Store::i(), QCoreApplication::instance()));
+    return Carrito::i();
+}
+
+} // namespace
 
 QWidget* crearShell(std::function<void()> salir, QWidget* parent)
 {
@@ -21,7 +37,8 @@ QWidget* crearShell(std::function<void()> salir, QWidget* parent)
     acciones.cerrarSesion = std::move(salir);
     acciones.puedeReportar = [] { return reportar::puedeReportar(); };
     acciones.reportarProblema = [](QWidget* contexto) { reportarProblema(contexto); };
-    const ServiciosShell servicios{Store::i(), CuentaService::i(), Sincronizador::i(), Tasa::i(), RelojApp::i()};
+    const ServiciosShell servicios{Store::i(), CuentaService::i(), Sincronizador::i(), Tasa::i(), RelojApp::i(),
+                                   carritoDeLaApp(), {}};
     return new AdminShell(servicios, std::move(acciones), parent);
 }
 

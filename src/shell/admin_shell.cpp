@@ -1,9 +1,9 @@
 #include "shell/admin_shell.h"
 
 #include "cuenta/cuenta_service.h"
+#include "data/reloj_app.h"
 #include "data/store.h"
 #include "moneda/tasa.h"
-#include "base/reloj_app.h"
 #include "nube/nube.h"
 #include "nube/sincronizador.h"
 #include "screens/dashboard/dashboard_metricas.h"
@@ -61,9 +61,21 @@ void prepararPrimerCuadro(const std::function<bool()>& seguir)
     }
 }
 
+namespace {
+
+// The screens go elsewhere through the current section that this shell shows.
+ServiciosShell conNavegacion(ServiciosShell s)
+{
+    if (!s.navegacion.ir)
+        s.navegacion.ir = [](IdSeccion id) { irA(id); };
+    return s;
+}
+
+} // namespace
+
 AdminShell::AdminShell(const ServiciosShell& servicios, AccionesShell acciones, QWidget* parent)
     : QWidget(parent), _store(servicios.store), _cuenta(servicios.cuenta), _sincronizador(servicios.sincronizador),
-      _acciones(std::move(acciones)), _servicios(servicios), _fabricas(pantallasDeSecciones(_servicios))
+      _acciones(std::move(acciones)), _servicios(conNavegacion(servicios)), _fabricas(pantallasDeSecciones(_servicios))
 {
     setObjectName(QStringLiteral("AdminShell"));
     seccionActual().instalarEsVendedor(this, [this] { return _esVendedor(); });

@@ -17,6 +17,7 @@
 // back to a section shows its screen as if new: a `PantallaReiniciable` resets its own state, and the
 // scroll areas in it go back to the top.
 
+#include "screens/servicios_shell.h"
 #include "shell/shell_logica.h"
 
 #include <QPointer>
@@ -39,15 +40,6 @@ class ShellBarraMovil;
 class ShellCajon;
 class Refresco;
 struct Pedido;
-
-// What the screens' factories may use: the services the shell was given.
-struct ServiciosShell {
-    Store& store;
-    CuentaService& cuenta;
-    Sincronizador& sincronizador;
-    Tasa& tasa;
-    RelojApp& reloj;
-};
 
 // What the shell asks of its surroundings. Every member may be left empty.
 struct AccionesShell {
@@ -73,7 +65,7 @@ public:
     using Fabrica = std::function<QWidget*(QWidget* parent)>;
 
     // The services are the caller's (the root view hands in the app's own); the screens get them from
-    // the shell.
+    // the shell, with the shell's own navigation where the caller gave none.
     explicit AdminShell(const ServiciosShell& servicios, AccionesShell acciones = {}, QWidget* parent = nullptr);
     ~AdminShell() override;
 

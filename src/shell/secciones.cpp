@@ -1,7 +1,7 @@
 #include "shell/secciones.h"
 
+#include "data/reloj_app.h"
 #include "nube/nube.h"
-#include "base/reloj_app.h"
 #include "screens/agenda/agenda_screen.h"
 #include "screens/ajustes/ajustes_screen.h"
 #include "screens/alertas/alertas_screen.h"
@@ -43,7 +43,7 @@ std::map<QString, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell
         {QStringLiteral("Inicio"),
          [s](QWidget* p) {
              DashboardScreen::Acciones acciones;
-             acciones.irA = [](const QString& titulo) { irA(titulo); };
+             acciones.irA = s.navegacion.ir;
              acciones.servicios.emplace(s);
              // The sheet opens on the dashboard, which exists only once the factory returns.
              auto pantalla = std::make_shared<QPointer<QWidget>>();
@@ -57,7 +57,7 @@ std::map<QString, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell
          }},
         {QStringLiteral("Órdenes"), [s](QWidget* p) { return new PedidosScreen(s, p); }},
         {QStringLiteral("Tablero"), [s](QWidget* p) { return new TableroScreen(s, p); }},
-        {QStringLiteral("Alertas"), [&store = s.store](QWidget* p) { return new AlertasScreen(store, p); }},
+        {QStringLiteral("Alertas"), [s](QWidget* p) { return new AlertasScreen(s.store, s.navegacion, p); }},
         {QStringLiteral("Productos"),
          [&store = s.store, &tasa = s.tasa](QWidget* p) { return new ProductosScreen(store, tasa, p); }},
         {QStringLiteral("Movimientos"),
@@ -67,7 +67,7 @@ std::map<QString, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell
         {QStringLiteral("Proveedores"), [&store = s.store](QWidget* p) { return new ProveedoresScreen(store, p); }},
         {QStringLiteral("Categorías"), [&store = s.store](QWidget* p) { return new CategoriasScreen(store, p); }},
         {QStringLiteral("Compras"),
-         [&store = s.store, &reloj = s.reloj](QWidget* p) { return new ComprasScreen(store, reloj, p); }},
+         [s](QWidget* p) { return new ComprasScreen(s.store, s.reloj, s.tasa, p); }},
         {QStringLiteral("Metas"),
          [&store = s.store, &reloj = s.reloj](QWidget* p) { return new MetasScreen(store, reloj, p); }},
         {QStringLiteral("Equipo"),
@@ -82,12 +82,11 @@ std::map<QString, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell
          [&store = s.store, &reloj = s.reloj](QWidget* p) { return new FinanzasScreen(store, reloj, p); }},
         {QStringLiteral("Reportes"),
          [&store = s.store, &reloj = s.reloj](QWidget* p) { return new ReportesScreen(store, reloj, p); }},
-        // The cart is the app's one, so that its lines outlive the screens that show it.
-        {QStringLiteral("Vender"), [s](QWidget* p) { return new CatalogoScreen(s, Carrito::i(), p); }},
-        {QStringLiteral("Catálogo"), [s](QWidget* p) { return new CatalogoScreen(s, Carrito::i(), p); }},
+        {QStringLiteral("Vender"), [s](QWidget* p) { return new CatalogoScreen(s, s.carrito, p); }},
+        {QStringLiteral("Catálogo"), [s](QWidget* p) { return new CatalogoScreen(s, s.carrito, p); }},
         {QStringLiteral("Mis ventas"), [s](QWidget* p) { return new MisVentasScreen(s, p); }},
         {QStringLiteral("Comisiones"),
-         [&store = s.store, &reloj = s.reloj](QWidget* p) { return new ComisionesScreen(store, reloj, p); }},
+         [s](QWidget* p) { return new ComisionesScreen(s.store, s.reloj, s.navegacion, p); }},
         {QStringLiteral("Ajustes"),
          [&store = s.store, &cuenta = s.cuenta, &tasa = s.tasa](QWidget* p) {
              // The settings hold the same card, under the same test as the sidebar's row.

@@ -7,10 +7,10 @@
 
 namespace {
 
-Seccion seccion(const char* titulo, const char* grupo, const char* icono, const char* iconoActivo)
+Seccion seccion(IdSeccion id, const char* titulo, const char* grupo, const char* icono, const char* iconoActivo)
 {
     return {QString::fromUtf8(titulo), QString::fromUtf8(icono), QString::fromUtf8(iconoActivo),
-            QString::fromUtf8(grupo)};
+            QString::fromUtf8(grupo), id};
 }
 
 FilaSidebar filaAccion(FilaSidebar::Tipo tipo, QString titulo, QString icono)
@@ -27,25 +27,25 @@ FilaSidebar filaAccion(FilaSidebar::Tipo tipo, QString titulo, QString icono)
 const std::vector<Seccion>& seccionesDueno()
 {
     static const std::vector<Seccion> lista = {
-        seccion("Inicio", "", "space_dashboard_outlined", "space_dashboard_rounded"),
-        seccion("Vender", "Operación", "point_of_sale_outlined", "point_of_sale_rounded"),
-        seccion("Catálogo en línea", "Operación", "public_rounded", "public_rounded"),
-        seccion("Órdenes", "Operación", "receipt_long_outlined", "receipt_long_rounded"),
-        seccion("Tablero", "Operación", "view_kanban_outlined", "view_kanban_rounded"),
-        seccion("Clientes", "Operación", "people_alt_outlined", "people_alt_rounded"),
-        seccion("Alertas", "Operación", "notifications_none_rounded", "notifications_rounded"),
-        seccion("Agenda", "Operación", "calendar_today_outlined", "calendar_today_rounded"),
-        seccion("Productos", "Inventario", "inventory_2_outlined", "inventory_2_rounded"),
-        seccion("Categorías", "Inventario", "label_outline_rounded", "label_rounded"),
-        seccion("Movimientos", "Inventario", "swap_horiz_rounded", "swap_horiz_rounded"),
-        seccion("Compras", "Inventario", "local_shipping_outlined", "local_shipping_rounded"),
-        seccion("Proveedores", "Inventario", "storefront_outlined", "storefront_rounded"),
-        seccion("Finanzas", "Administración", "account_balance_wallet_outlined", "account_balance_wallet_rounded"),
-        seccion("Reportes", "Administración", "bar_chart_rounded", "bar_chart_rounded"),
-        seccion("Metas", "Administración", "track_changes_rounded", "track_changes_rounded"),
-        seccion("Comisiones", "Administración", "percent_rounded", "percent_rounded"),
-        seccion("Equipo", "Administración", "people_outline_rounded", "people_rounded"),
-        seccion("Ajustes", "", "tune_rounded", "tune_rounded"),
+        seccion(IdSeccion::inicio, "Inicio", "", "space_dashboard_outlined", "space_dashboard_rounded"),
+        seccion(IdSeccion::vender, "Vender", "Operación", "point_of_sale_outlined", "point_of_sale_rounded"),
+        seccion(IdSeccion::catalogoEnLinea, "Catálogo en línea", "Operación", "public_rounded", "public_rounded"),
+        seccion(IdSeccion::ordenes, "Órdenes", "Operación", "receipt_long_outlined", "receipt_long_rounded"),
+        seccion(IdSeccion::tablero, "Tablero", "Operación", "view_kanban_outlined", "view_kanban_rounded"),
+        seccion(IdSeccion::clientes, "Clientes", "Operación", "people_alt_outlined", "people_alt_rounded"),
+        seccion(IdSeccion::alertas, "Alertas", "Operación", "notifications_none_rounded", "notifications_rounded"),
+        seccion(IdSeccion::agenda, "Agenda", "Operación", "calendar_today_outlined", "calendar_today_rounded"),
+        seccion(IdSeccion::productos, "Productos", "Inventario", "inventory_2_outlined", "inventory_2_rounded"),
+        seccion(IdSeccion::categorias, "Categorías", "Inventario", "label_outline_rounded", "label_rounded"),
+        seccion(IdSeccion::movimientos, "Movimientos", "Inventario", "swap_horiz_rounded", "swap_horiz_rounded"),
+        seccion(IdSeccion::compras, "Compras", "Inventario", "local_shipping_outlined", "local_shipping_rounded"),
+        seccion(IdSeccion::proveedores, "Proveedores", "Inventario", "storefront_outlined", "storefront_rounded"),
+        seccion(IdSeccion::finanzas, "Finanzas", "Administración", "account_balance_wallet_outlined", "account_balance_wallet_rounded"),
+        seccion(IdSeccion::reportes, "Reportes", "Administración", "bar_chart_rounded", "bar_chart_rounded"),
+        seccion(IdSeccion::metas, "Metas", "Administración", "track_changes_rounded", "track_changes_rounded"),
+        seccion(IdSeccion::comisiones, "Comisiones", "Administración", "percent_rounded", "percent_rounded"),
+        seccion(IdSeccion::equipo, "Equipo", "Administración", "people_outline_rounded", "people_rounded"),
+        seccion(IdSeccion::ajustes, "Ajustes", "", "tune_rounded", "tune_rounded"),
     };
     return lista;
 }
@@ -53,9 +53,9 @@ const std::vector<Seccion>& seccionesDueno()
 const std::vector<Seccion>& seccionesVendedor()
 {
     static const std::vector<Seccion> lista = {
-        seccion("Catálogo", "", "grid_view_outlined", "grid_view_rounded"),
-        seccion("Mis ventas", "", "receipt_long_outlined", "receipt_long_rounded"),
-        seccion("Mis clientes", "", "people_alt_outlined", "people_alt_rounded"),
+        seccion(IdSeccion::catalogo, "Catálogo", "", "grid_view_outlined", "grid_view_rounded"),
+        seccion(IdSeccion::misVentas, "Mis ventas", "", "receipt_long_outlined", "receipt_long_rounded"),
+        seccion(IdSeccion::misClientes, "Mis clientes", "", "people_alt_outlined", "people_alt_rounded"),
     };
     return lista;
 }
@@ -64,6 +64,14 @@ std::optional<int> indiceDe(const std::vector<Seccion>& lista, const QString& ti
 {
     for (std::size_t i = 0; i < lista.size(); ++i)
         if (lista[i].titulo == titulo)
+            return int(i);
+    return std::nullopt;
+}
+
+std::optional<int> indiceDe(const std::vector<Seccion>& lista, IdSeccion id)
+{
+    for (std::size_t i = 0; i < lista.size(); ++i)
+        if (lista[i].id == id)
             return int(i);
     return std::nullopt;
 }
@@ -106,6 +114,12 @@ const std::vector<Seccion>& secciones()
 void irA(const QString& titulo)
 {
     if (const auto i = indiceDe(secciones(), titulo))
+        seccionActual().fijar(*i);
+}
+
+void irA(IdSeccion id)
+{
+    if (const auto i = indiceDe(secciones(), id))
         seccionActual().fijar(*i);
 }
 

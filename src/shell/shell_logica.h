@@ -4,6 +4,8 @@
 // section and `irA`, the sidebar's rows with their group headers and badges, the breadcrumb, and the
 // reading of the sync status for the cloud notice.
 
+#include "screens/navegacion.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -23,6 +25,8 @@ struct Seccion {
     QString iconoActivo;
     // Empty: no group (the sidebar puts no header, the breadcrumb reads "Tendalia").
     QString grupo;
+    // What the screens ask for (screens/navegacion.h).
+    IdSeccion id = IdSeccion::inicio;
 };
 
 // Built once, on first use, and never changed.
@@ -34,6 +38,8 @@ inline constexpr int kIndiceCatalogoEnLinea = 2;
 
 // The index of the first section titled exactly `titulo` (accents and capitals count), or none.
 std::optional<int> indiceDe(const std::vector<Seccion>& lista, const QString& titulo);
+// The index of the section `id`, or none when the list has no such section.
+std::optional<int> indiceDe(const std::vector<Seccion>& lista, IdSeccion id);
 
 // The current section: an index into the list in force. It is not saved; every start begins at 0.
 class SeccionActual : public QObject {
@@ -68,6 +74,8 @@ const std::vector<Seccion>& secciones();
 
 // Switches the shell to the section titled `titulo` in the list in force; an unknown title changes nothing.
 void irA(const QString& titulo);
+// The same for the section `id`: what the screens' navigation does.
+void irA(IdSeccion id);
 
 // The index in force: the current value, or 0 when it is beyond the list.
 int indiceEnVigor(int valor, const std::vector<Seccion>& lista);

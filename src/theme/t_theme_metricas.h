@@ -4,6 +4,8 @@
 // as they take their colours from the palette, so that one look runs through every screen and a change
 // of measure is made in one place.
 
+#include "graficos/graficos_metricas.h"
+
 #include <QMargins>
 
 // A step of the type ramp, or a role set on one: size in logical pixels, weight on the 100…900 scale,
@@ -217,16 +219,10 @@ inline constexpr TipoTexto pieDona = diminuto;
 
 namespace metrica {
 inline constexpr double altoGrafico = 230;
-inline constexpr double anchoEjeGrafico = 44;
-inline constexpr double altoEjeGrafico = 26;
-inline constexpr double ejeBajoGrafico = 6;
-inline constexpr double grosorLinea = 3;
-inline constexpr double opacidadArea = 0.28;
-inline constexpr double guionGrilla = 4;
-inline constexpr double radioGlobo = 8;
-inline constexpr double rellenoGloboH = 10;
-inline constexpr double rellenoGloboV = 6;
-inline constexpr double separacionEtiquetas = 6;
+inline constexpr double anchoEjeGrafico = graficos::anchoEje;
+inline constexpr double altoEjeGrafico = graficos::altoEje;
+inline constexpr double ejeBajoGrafico = graficos::ejeBajo;
+inline constexpr double grosorLinea = graficos::grosorLinea;
 inline constexpr double dona = 150;
 inline constexpr double grosorDona = 22;
 inline constexpr double huecoDona = 48;

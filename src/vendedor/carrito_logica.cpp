@@ -119,26 +119,6 @@ std::vector<ItemPedido> itemsDe(const Store& store, const Lineas& lineas, const 
     return r;
 }
 
-QString cantidadItem(const ItemPedido& item, const Producto* producto)
-{
-    if (item.unidadesBulto > 0)
-        return fmtNum(item.cantidad) + (item.cantidad == 1 ? QStringLiteral(" bulto") : QStringLiteral(" bultos"));
-    const QString unidad = producto ? producto->unidad : QStringLiteral("und");
-    if (unidad == u"und")
-        return fmtNum(item.cantidad);
-    return fmtNum(item.cantidad) + u' ' + unidad;
-}
-
-QString descripcionItem(const ItemPedido& item, const Producto* producto)
-{
-    QString r = producto ? producto->nombre : QStringLiteral("Producto");
-    if (!item.talla.isEmpty())
-        r += QStringLiteral(" · Talla ") + item.talla;
-    if (item.unidadesBulto > 0)
-        r += QStringLiteral(" · Bulto de ") + fmtNum(item.unidadesBulto);
-    return r;
-}
-
 bool ventaSimple(const Producto& producto)
 {
     return producto.tallas.empty() && !producto.vendeBultos() && !producto.fraccionable();
@@ -147,17 +127,19 @@ bool ventaSimple(const Producto& producto)
 // ---- Carrito ---------------------------------------------------------------------------------------------
 
 namespace {
-Carrito* instalado = nullptr;
+Carrito* g_instalado = nullptr;
 } // namespace
 
 Carrito& Carrito::i()
 {
-    if (!instalado)
-        instalado = new Carrito(Store::i());
-    return *instalado;
+    if (!g_instalado)
+        qFatal("Carrito::i: no hay carrito instalado");
+    return *g_instalado;
 }
 
-void Carrito::instalar(Carrito* carrito) { instalado = carrito; }
+Carrito* Carrito::instalado() { return g_instalado; }
+
+void Carrito::instalar(Carrito* carrito) { g_instalado = carrito; }
 
 Carrito::Carrito(Store& store, QObject* parent)
     : QObject(parent)
@@ -167,17 +149,10 @@ Carrito::Carrito(Store& store, QObject* parent)
 
 Carrito::~Carrito()
 {
-    if (instalado == this)
-        instalado = nullptr;
+    if (g_instalado == this)
+        g_instalado = nullptr;
 }
 
-const Store& Carrito::_tienda() const
-{
-    // A given Store that has gone leaves the cart pricing against the app's one, never a dangling one.
-    if (_store)
-        return *_store;
-    return Store::i();
-}
 
 void Carrito::poner(const QString& clave, double cantidad)
 {
@@ -223,7 +198,8 @@ int Carrito::unidades() const
 double Carrito::precio(QStringView clave, const Cliente* cliente) const
 {
     const Presentacion p = Presentacion::de(clave);
-    const std::shared_ptr<Producto> producto = _tienda().producto(p.productoId);
+    // A Store that has gone has no products left to price.
+    const std::shared_ptr<Producto> producto = _store ? _store->producto(p.productoId) : nullptr;
     return producto ? p.precio(*producto, cliente) : 0.0;
 }
 
@@ -236,7 +212,10 @@ double Carrito::subtotal(const Cliente* cliente) const
     return r;
 }
 
-std::vector<ItemPedido> Carrito::items(const Cliente* cliente) const { return itemsDe(_tienda(), _lineas, cliente); }
+std::vector<ItemPedido> Carrito::items(const Cliente* cliente) const
+{
+    return _store ? itemsDe(*_store, _lineas, cliente) : std::vector<ItemPedido>{};
+}
 
 void Carrito::vaciar()
 {

@@ -2,9 +2,9 @@
 
 // The sale cart and the rules every selling screen shares for lines keyed by product, size and pack
 // (Presentacion::clave): how much of a line the stock allows given what the other lines of the same
-// product and size already take, which line asks for too much, which order lines a set of lines
-// becomes at a client's prices, and how an order line is written. The order form keeps its own
-// `Lineas` and uses the same rules.
+// product and size already take, which line asks for too much and which order lines a set of lines
+// becomes at a client's prices (how an order line is written is with the records, data/models.h). The
+// order form keeps its own `Lineas` and uses the same rules.
 
 #include "data/models.h"
 
@@ -75,11 +75,6 @@ QString textoMaximo(const Producto& producto, QStringView clave, double maximo);
 // moment (none: retail).
 std::vector<ItemPedido> itemsDe(const Store& store, const Lineas& lineas, const Cliente* cliente);
 
-// "3 bultos", "1 bulto", "12", "1.50 kg".
-QString cantidadItem(const ItemPedido& item, const Producto* producto);
-// "Camisa · Talla M · Bulto de 6".
-QString descripcionItem(const ItemPedido& item, const Producto* producto);
-
 // Sold straight from the catalogue card with a stepper: no sizes, no valid pack, whole items.
 bool ventaSimple(const Producto& producto);
 
@@ -88,8 +83,10 @@ bool ventaSimple(const Producto& producto);
 class Carrito : public QObject {
     Q_OBJECT
 public:
-    // The app's cart over the app's Store, made empty on first use. Tests build their own and install it.
+    // The app's cart: start-up installs one over the app's Store, tests their own. Asking for it while
+    // none is installed is a programming error, stopped at once.
     static Carrito& i();
+    static Carrito* instalado();
     static void instalar(Carrito* carrito);
 
     // Prices and products are looked up in `store`.
@@ -127,8 +124,6 @@ Q_SIGNALS:
     void cambio();
 
 private:
-    const Store& _tienda() const;
-
     QPointer<Store> _store;
     Lineas _lineas;
 };

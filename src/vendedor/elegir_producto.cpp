@@ -30,7 +30,7 @@ constexpr double kAltoHoja = 0.85;
 
 } // namespace
 
-SelectorProductos::SelectorProductos(Lista<Producto> productos, Store& store,
+SelectorProductos::SelectorProductos(Lista<Producto> productos, Store& store, Tasa& tasa,
                                      std::shared_ptr<const Cliente> cliente, bool paraCompra, QWidget* parent)
     : QWidget(parent)
 {
@@ -129,7 +129,7 @@ SelectorProductos::SelectorProductos(Lista<Producto> productos, Store& store,
     auto* refresco = new Refresco(_lista->viewport(), [v = _lista->viewport()] { v->update(); });
     refresco->seguir(store, TipoRegistro::productos | TipoRegistro::categorias);
     // The bolívar lines follow the day's rate.
-    connect(&Tasa::i(), &Tasa::cambio, _lista->viewport(), [v = _lista->viewport()] { v->update(); });
+    connect(&tasa, &Tasa::cambio, _lista->viewport(), [v = _lista->viewport()] { v->update(); });
     actualizarVacio();
 }
 
@@ -157,7 +157,7 @@ QCoro::Task<std::optional<ProductoElegido>> elegirProducto(QWidget* contexto, Li
 {
     Store& store = opciones.store;
     auto constructor = [&store, productos = std::move(productos), opciones](Formulario* f) -> QWidget* {
-        auto* s = new SelectorProductos(productos, store, opciones.cliente, opciones.paraCompra);
+        auto* s = new SelectorProductos(productos, store, opciones.tasa, opciones.cliente, opciones.paraCompra);
         // The list takes what is left of the sheet's height; the title and margins come first.
         const QWidget* ventana = f->window();
         const int ancho = f->tipo() == Formulario::Tipo::hoja ? std::min(640, ventana->width()) : 520;

@@ -22,6 +22,7 @@ class QListView;
 class QPushButton;
 class SearchBox;
 class Store;
+class Tasa;
 class TEtiqueta;
 
 struct ProductoElegido {
@@ -37,6 +38,8 @@ struct OpcionesElegirProducto {
     bool paraCompra = false;
     // Where the categories and their colours come from.
     Store& store;
+    // The bolívar lines follow its changes.
+    Tasa& tasa;
 };
 
 // Opens "Agregar producto" over `productos`, in the order given. None when it is closed without a
@@ -48,7 +51,7 @@ QCoro::Task<std::optional<ProductoElegido>> elegirProducto(QWidget* contexto, Li
 class SelectorProductos : public QWidget {
     Q_OBJECT
 public:
-    SelectorProductos(Lista<Producto> productos, Store& store, std::shared_ptr<const Cliente> cliente,
+    SelectorProductos(Lista<Producto> productos, Store& store, Tasa& tasa, std::shared_ptr<const Cliente> cliente,
                       bool paraCompra, QWidget* parent = nullptr);
 
     SearchBox* buscador() const { return _buscador; }

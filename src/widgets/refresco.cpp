@@ -1,7 +1,7 @@
 #include "widgets/refresco.h"
 
+#include "data/reloj_app.h"
 #include "data/store.h"
-#include "base/reloj_app.h"
 #include "moneda/tasa.h"
 
 #include <QEvent>

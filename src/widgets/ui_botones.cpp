@@ -124,7 +124,7 @@ void ponerMarca(QPushButton* b, const ChipFiltro& c)
 
 } // namespace
 
-void rellenarChips(QList<QPushButton*>& chips, QBoxLayout* fila, QWidget* padre, std::vector<ChipFiltro> datos)
+void rellenarChips(QList<QPushButton*>& chips, QBoxLayout* fila, QWidget* parent, std::vector<ChipFiltro> datos)
 {
     bool mismos = qsizetype(datos.size()) == chips.size();
     for (std::size_t i = 0; mismos && i < datos.size(); ++i)
@@ -148,10 +148,10 @@ void rellenarChips(QList<QPushButton*>& chips, QBoxLayout* fila, QWidget* padre,
     while (QLayoutItem* item = fila->takeAt(0))
         delete item;
     for (ChipFiltro& c : datos) {
-        auto* chip = botonChip(c.texto, c.marcado, padre);
+        auto* chip = botonChip(c.texto, c.marcado, parent);
         chip->setObjectName(c.nombre);
         ponerMarca(chip, c);
-        QObject::connect(chip, &QPushButton::clicked, padre, std::move(c.alTocar));
+        QObject::connect(chip, &QPushButton::clicked, parent, std::move(c.alTocar));
         fila->addWidget(chip);
         chips.append(chip);
     }

@@ -31,10 +31,10 @@ struct ChipFiltro {
     QString icono;  // a Material icon in that colour; empty: a dot
     std::function<void()> alTocar;
 };
-// Fills `fila` (a box layout of `padre`) with `datos` as chips, followed by a stretch, keeping `chips` in
+// Fills `fila` (a box layout of `parent`) with `datos` as chips, followed by a stretch, keeping `chips` in
 // step. The same chips as before (the usual case: a notice, a tap) are refilled where they stand, since a
 // new button costs its style's polish.
-void rellenarChips(QList<QPushButton*>& chips, QBoxLayout* fila, QWidget* padre, std::vector<ChipFiltro> datos);
+void rellenarChips(QList<QPushButton*>& chips, QBoxLayout* fila, QWidget* parent, std::vector<ChipFiltro> datos);
 
 // A text button's label in the danger colour (a form's "Eliminar"), following the theme's switch.
 void enPeligro(QPushButton* boton);

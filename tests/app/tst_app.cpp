@@ -13,7 +13,7 @@
 #include "entorno_prueba.h"
 #include "nube/nube.h"
 #include "nube/sincronizador.h"
-#include "base/reloj_app.h"
+#include "data/reloj_app.h"
 #include "base/rutas.h"
 #include "screens/login/login_campo.h"
 #include "servicios_prueba.h"

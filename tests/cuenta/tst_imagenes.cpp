@@ -9,7 +9,7 @@
 #include "nube/cache_imagenes.h"
 #include "nube/imagenes.h"
 #include "nube/nube.h"
-#include "base/reloj_app.h"
+#include "data/reloj_app.h"
 #include "base/rutas.h"
 
 #include <QDir>

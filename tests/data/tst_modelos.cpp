@@ -3,10 +3,10 @@
 
 #include "data/clientes_modelo.h"
 #include "data/filtro_lista.h"
-#include "data/movimientos_modelo.h"
 #include "data/pedidos_modelo.h"
 #include "entorno_prueba.h"
 #include "registros_prueba.h"
+#include "screens/movimientos/movimientos_modelo.h"
 #include "volcado.h"
 
 #include <QAbstractItemModelTester>

@@ -5,7 +5,7 @@
 
 #include "backend_prueba.h"
 #include "enchufe.h"
-#include "base/reloj_app.h"
+#include "data/reloj_app.h"
 #include "cuenta/cuenta_service.h"
 #include "data/store.h"
 #include "documentos/nota_entrega.h"
@@ -17,6 +17,7 @@
 #include "screens/pedidos/pedido_detalle.h"
 #include "screens/pedidos/pedido_fila.h"
 #include "screens/pedidos/pedidos_logica.h"
+#include "vendedor/carrito_logica.h"
 #include "vistas_prueba.h"
 #include "widgets/dialogos.h"
 
@@ -178,7 +179,8 @@ private Q_SLOTS:
         RelojApp reloj;
         Store::instalar(&store);
         Tasa::instalar(&tasa);
-        ServiciosShell s{store, cuenta, *sync, tasa, reloj};
+        Carrito carrito(store);
+        ServiciosShell s{store, cuenta, *sync, tasa, reloj, carrito, {}};
 
         enchufe.desenchufar();
         const auto venta = store.crearOrden(*store.cliente(u"c1"), {ItemPedido{"p1", 2, 4, {}, 0}},

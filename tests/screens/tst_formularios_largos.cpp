@@ -5,9 +5,10 @@
 
 #include "data/store.h"
 #include "entorno_prueba.h"
+#include "moneda/tasa.h"
 #include "vistas_prueba.h"
 #include "screens/categorias/categorias_formulario.h"
-#include "screens/clientes/clientes_formulario.h"
+#include "screens/clientes_formulario/clientes_formulario.h"
 #include "screens/compras/compras_formulario.h"
 #include "screens/movimientos/movimientos_formulario.h"
 #include "screens/productos/producto_editor.h"
@@ -117,11 +118,11 @@ private Q_SLOTS:
         auto v = ventana(ancho, 860);
         const auto p = n.store.productos.front();
         if (formulario == u"producto")
-            editarProducto(v.get(), n.store, nullptr, QStringLiteral("v1"));
+            editarProducto(v.get(), n.store, Tasa::i(), nullptr, QStringLiteral("v1"));
         else if (formulario == u"movimiento")
             ajustarStock(v.get(), n.store, p);
         else if (formulario == u"compra")
-            nuevaOrdenDeCompra(v.get(), n.store, true);
+            nuevaOrdenDeCompra(v.get(), n.store, Tasa::i(), true);
         else if (formulario == u"proveedor")
             editarProveedor(v.get(), n.store, n.store.proveedores.front());
         else if (formulario == u"categoria")

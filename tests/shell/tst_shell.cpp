@@ -13,7 +13,7 @@
 #include "screens/alertas/alertas_screen.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "screens/movimientos/movimientos_screen.h"
-#include "data/productos_modelo.h"
+#include "screens/productos/productos_modelo.h"
 #include "screens/productos/productos_screen.h"
 #include "screens/proveedores/proveedores_screen.h"
 #include "widgets/ui_segmentado.h"
@@ -446,6 +446,40 @@ private Q_SLOTS:
         QCOMPARE(seccionActual().valor(), indice);
         QCOMPARE(cambios.size(), indice == 4 ? 0 : 1);
         QCOMPARE(shell.findChild<ShellBarra*>()->migas().at(1), seccionesDueno()[std::size_t(indice)].titulo);
+    }
+
+    // A screen asks for a section by its constant; the shell that hosts it goes there in the list in force.
+    void pantallaPideOtraSeccion_data()
+    {
+        QTest::addColumn<bool>("vendedor");
+        QTest::addColumn<QString>("desde");
+        QTest::addColumn<QString>("boton");
+        QTest::addColumn<QString>("llega");
+        QTest::newRow("Comisiones → Equipo") << false << QStringLiteral("Comisiones") << QStringLiteral("agregarVendedor")
+                                            << QStringLiteral("Equipo");
+        QTest::newRow("Mis ventas → Catálogo") << true << QStringLiteral("Mis ventas") << QStringLiteral("nuevaVenta")
+                                              << QStringLiteral("Catálogo");
+    }
+
+    void pantallaPideOtraSeccion()
+    {
+        QFETCH(bool, vendedor);
+        QFETCH(QString, desde);
+        QFETCH(QString, boton);
+        QFETCH(QString, llega);
+        Negocio n;
+        if (vendedor)
+            n.cuenta.vendedor = n.store.equipo[0];
+        AdminShell shell(n.servicios());
+        shell.duracionCambioMs = 0;
+        shell.resize(1280, 800);
+        shell.show();
+        irA(desde);
+        QApplication::processEvents();
+        auto* b = shell.pantallaActual()->findChild<QPushButton*>(boton);
+        QVERIFY(b);
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(shell.seccionesEnVigor()[std::size_t(shell.indiceEnVigor())].titulo, llega);
     }
 
     void indiceFueraDeLista()

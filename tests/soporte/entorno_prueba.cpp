@@ -3,7 +3,7 @@
 #include "data/store.h"
 #include "data/tasa_vigente.h"
 #include "moneda/tasa.h"
-#include "base/reloj_app.h"
+#include "data/reloj_app.h"
 #include "base/rutas.h"
 
 #include <QStandardPaths>

@@ -1,16 +1,17 @@
 #pragma once
 
 // The services the app runs on, each a fresh one of the test's own and installed as the app's: a Store,
-// no signed-in account, a sync engine, no rate and a clock whose ticks the test fires. All are
-// uninstalled and gone when the fixture goes.
+// no signed-in account, a sync engine, no rate, a clock whose ticks the test fires and an empty cart.
+// All are uninstalled and gone when the fixture goes.
 
 #include "config/seguridad.h"
 #include "cuenta/cuenta_service.h"
+#include "data/reloj_app.h"
 #include "data/store.h"
 #include "moneda/tasa.h"
 #include "nube/nube.h"
 #include "nube/sincronizador.h"
-#include "base/reloj_app.h"
+#include "vendedor/carrito_logica.h"
 
 #include <QCoro/QCoroTask>
 
@@ -60,6 +61,7 @@ public:
     Sincronizador sincronizador;
     CuentaService cuenta;
     RelojApp reloj;
+    Carrito carrito{store};
 
     explicit ServiciosPrueba(OpcionesServicios o = {})
         : _olvido{o.nube}, store(o.semilla),
@@ -72,11 +74,13 @@ public:
         Sincronizador::instalar(&sincronizador);
         CuentaService::instalar(&cuenta);
         RelojApp::instalar(&reloj);
+        Carrito::instalar(&carrito);
     }
 
     ~ServiciosPrueba()
     {
         detenerSync(sincronizador);
+        Carrito::instalar(nullptr);
         RelojApp::instalar(nullptr);
         CuentaService::instalar(nullptr);
         Sincronizador::instalar(nullptr);
@@ -92,7 +96,7 @@ public:
     template<class S = ServiciosShell>
     S servicios()
     {
-        return S{store, cuenta, sincronizador, tasa, reloj};
+        return S{store, cuenta, sincronizador, tasa, reloj, carrito, {}};
     }
 };
 

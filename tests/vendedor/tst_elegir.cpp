@@ -428,7 +428,7 @@ private Q_SLOTS:
     {
         Tienda t;
         auto v = ventana(1280);
-        auto tarea = elegirProducto(v.get(), t.store.productos, {.cliente = nullptr, .store = t.store});
+        auto tarea = elegirProducto(v.get(), t.store.productos, {.cliente = nullptr, .store = t.store, .tasa = t.tasa});
         auto* s = v->findChild<SelectorProductos*>();
         QVERIFY(s);
         QCOMPARE(v->findChild<Formulario*>()->titulo(), QStringLiteral("Agregar producto"));
@@ -479,7 +479,7 @@ private Q_SLOTS:
         Tienda t;
         auto v = ventana(800);
         auto tarea = elegirProducto(v.get(), t.store.productos,
-                                    {.cliente = cliente(true), .paraCompra = paraCompra, .store = t.store});
+                                    {.cliente = cliente(true), .paraCompra = paraCompra, .store = t.store, .tasa = t.tasa});
         auto* s = v->findChild<SelectorProductos*>();
         QCOMPARE(v->findChild<Formulario*>()->tipo(), Formulario::Tipo::hoja);
         QTest::keyClicks(s->buscador(), QStringLiteral("oxford"));
@@ -499,7 +499,7 @@ private Q_SLOTS:
     {
         Tienda t;
         auto v = ventana(1280);
-        auto tarea = elegirProducto(v.get(), t.store.productos, {.cliente = nullptr, .store = t.store});
+        auto tarea = elegirProducto(v.get(), t.store.productos, {.cliente = nullptr, .store = t.store, .tasa = t.tasa});
         auto* s = v->findChild<SelectorProductos*>();
         QStringList chips;
         for (auto* b : s->chips())
@@ -525,7 +525,7 @@ private Q_SLOTS:
     {
         Tienda t;
         auto v = ventana(1280);
-        auto tarea = elegirProducto(v.get(), {t.p("p3"), t.p("p4"), t.p("p7")}, {.cliente = nullptr, .store = t.store});
+        auto tarea = elegirProducto(v.get(), {t.p("p3"), t.p("p4"), t.p("p7")}, {.cliente = nullptr, .store = t.store, .tasa = t.tasa});
         auto* s = v->findChild<SelectorProductos*>();
         QVERIFY(s->chips().isEmpty());
         QVERIFY(!s->findChild<QWidget*>(QStringLiteral("chipsCategorias")));
@@ -694,13 +694,13 @@ private Q_SLOTS:
         const QString sufijo = sufijoGaleria(ancho, oscuro);
         {
             auto v = ventana(ancho, alto);
-            auto tarea = elegirProducto(v.get(), t.store.productos, {.cliente = cliente(true), .store = t.store});
+            auto tarea = elegirProducto(v.get(), t.store.productos, {.cliente = cliente(true), .store = t.store, .tasa = t.tasa});
             guardarImagen(v.get(), QStringLiteral("elegir-producto-") + sufijo);
             cerrarDialogos(v.get());
         }
         {
             auto v = ventana(ancho, alto);
-            auto tarea = elegirProducto(v.get(), t.store.productos, {.cliente = nullptr, .paraCompra = true, .store = t.store});
+            auto tarea = elegirProducto(v.get(), t.store.productos, {.cliente = nullptr, .paraCompra = true, .store = t.store, .tasa = t.tasa});
             QTest::keyClicks(v->findChild<SelectorProductos*>()->buscador(), QStringLiteral("zzz"));
             guardarImagen(v.get(), QStringLiteral("elegir-producto-vacio-") + sufijo);
             cerrarDialogos(v.get());

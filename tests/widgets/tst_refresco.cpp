@@ -2,8 +2,8 @@
 // background from the palette.
 
 #include "data/pedidos_modelo.h"
+#include "data/reloj_app.h"
 #include "entorno_prueba.h"
-#include "base/reloj_app.h"
 #include "theme/t_theme.h"
 #include "widgets/dialogos.h"
 #include "widgets/espera_vista.h"

@@ -1,7 +1,6 @@
 #include "screens/alertas/alertas_screen.h"
 
 #include "data/store.h"
-#include "shell/shell_logica.h"
 #include "widgets/columna_tarjetas.h"
 #include "widgets/refresco.h"
 #include "widgets/ui.h"
@@ -251,7 +250,8 @@ AspectoNivel aspectoNivel(NivelAlerta nivel)
             QStringLiteral("info_outline_rounded")};
 }
 
-AlertasScreen::AlertasScreen(Store& store, QWidget* parent) : QWidget(parent), _store(store)
+AlertasScreen::AlertasScreen(Store& store, Navegacion navegacion, QWidget* parent)
+    : QWidget(parent), _store(store), _navegacion(std::move(navegacion))
 {
     setObjectName(QStringLiteral("AlertasScreen"));
     const PaginaDesplazable pagina = paginaDesplazable(this, {0, kArribaLista, 0, kAbajoLista});
@@ -278,8 +278,10 @@ AlertasScreen::AlertasScreen(Store& store, QWidget* parent) : QWidget(parent), _
     _columna = new ColumnaTarjetas(_pintor.get(), kEntreTarjetas, cuerpo);
     _columna->setObjectName(QStringLiteral("alertas"));
     connect(_columna, &ColumnaTarjetas::tocada, this, [this](int fila) {
-        if (fila >= 0 && std::size_t(fila) < _contenido.alertas.size())
-            irA(_contenido.alertas[std::size_t(fila)].seccion);
+        if (fila < 0 || std::size_t(fila) >= _contenido.alertas.size())
+            return;
+        if (const auto seccion = seccionDeAlerta(_contenido.alertas[std::size_t(fila)]))
+            _navegacion.irA(*seccion);
     });
     col->addWidget(_columna);
     col->addStretch(1);

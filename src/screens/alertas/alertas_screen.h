@@ -4,6 +4,7 @@
 // where the matter is handled.
 
 #include "screens/alertas/alertas_logica.h"
+#include "screens/navegacion.h"
 #include "theme/t_theme.h"
 
 #include <QWidget>
@@ -30,7 +31,8 @@ AspectoNivel aspectoNivel(NivelAlerta nivel);
 class AlertasScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit AlertasScreen(Store& store, QWidget* parent = nullptr);
+    // A tapped card asks `navegacion` for its alert's section.
+    explicit AlertasScreen(Store& store, Navegacion navegacion = {}, QWidget* parent = nullptr);
     ~AlertasScreen() override;
 
     const ContenidoAlertas& contenido() const { return _contenido; }
@@ -48,6 +50,7 @@ private:
     void _disponerTarjetas();
 
     Store& _store;
+    Navegacion _navegacion;
     ContenidoAlertas _contenido;
     std::array<StatTile*, 3> _tiles{};
     std::unique_ptr<AlertasPintor> _pintor;

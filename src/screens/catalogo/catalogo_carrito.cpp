@@ -6,7 +6,7 @@
 #include "screens/catalogo/catalogo_carrito_logica.h"
 #include "screens/catalogo/catalogo_logica.h"
 #include "screens/catalogo/catalogo_metricas.h"
-#include "screens/clientes/clientes_formulario.h"
+#include "screens/clientes_formulario/clientes_formulario.h"
 #include "screens/documentos/documentos_compartir.h"
 #include "vendedor/carrito_logica.h"
 #include "widgets/campo.h"
@@ -423,7 +423,7 @@ QCoro::Task<> FormularioCarrito::nuevoCliente()
     recalcular();
 }
 
-QCoro::Task<> abrirCarrito(QWidget* contexto, ServiciosShell& servicios, Carrito& carrito)
+QCoro::Task<> abrirCarrito(QWidget* contexto, ServiciosShell servicios, Carrito& carrito)
 {
     // A copy: the services are references to the app's own, which outlive the sheet, while the struct
     // handed in belongs to the screen and may be gone when the await returns.

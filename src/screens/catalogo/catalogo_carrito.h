@@ -5,7 +5,7 @@
 // the order, empties the cart and offers the delivery note. And the quantity stepper that the cart's
 // lines share with the catalogue's cards.
 
-#include "shell/admin_shell.h"
+#include "screens/servicios_shell.h"
 
 #include <QWidget>
 
@@ -60,7 +60,7 @@ private:
 // Opens the cart form over `contexto`'s window and completes when it closes. The signed-in seller is
 // read from the services once, as it opens. `servicios` must live as long as `contexto` does (the
 // screen's own): the snack bar after a sale keeps them for its "Nota de entrega".
-QCoro::Task<> abrirCarrito(QWidget* contexto, ServiciosShell& servicios, Carrito& carrito);
+QCoro::Task<> abrirCarrito(QWidget* contexto, ServiciosShell servicios, Carrito& carrito);
 
 // The form's body.
 class FormularioCarrito : public QWidget {

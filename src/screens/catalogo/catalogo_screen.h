@@ -6,7 +6,7 @@
 // the catalogue. The cart outlives the screen, so its bar and the cards' quantities are the same when
 // the user comes back to the section.
 
-#include "shell/admin_shell.h"
+#include "screens/servicios_shell.h"
 #include "theme/t_theme.h"
 #include "widgets/fila_chips.h"
 #include "widgets/refresco.h"

@@ -4,16 +4,15 @@
 #include "data/store.h"
 #include "moneda/tasa.h"
 #include "screens/clientes/clientes_detalle_logica.h"
-#include "screens/clientes/clientes_formulario.h"
 #include "screens/clientes/clientes_metricas.h"
 #include "screens/clientes/clientes_pagos.h"
 #include "screens/clientes/clientes_piezas.h"
 #include "widgets/caja_redondeada.h"
+#include "screens/clientes_formulario/clientes_formulario.h"
 #include "screens/documentos/documentos_compartir.h"
 #include "screens/pedidos/pedido_fila.h"
 #include "screens/pedidos/pedido_formulario.h"
-#include "shell/admin_shell.h"
-#include "shell/shell_logica.h"
+#include "screens/servicios_shell.h"
 #include "vendedor/carrito_logica.h"
 #include "widgets/dialogos.h"
 #include "widgets/monto.h"
@@ -396,9 +395,10 @@ void DetalleCliente::nuevaVenta()
     if (!c)
         return;
     // Only the cart's client changes: its lines stay, and the cart is not told to notify.
-    Carrito::i().cliente = c;
+    _servicios.carrito.cliente = c;
+    const Navegacion navegacion = _servicios.navegacion;
     cerrar();
-    irA(QStringLiteral("Catálogo"));
+    navegacion.irA(IdSeccion::catalogo);
 }
 
 void DetalleCliente::editar()

@@ -15,7 +15,7 @@
 
 class QVBoxLayout;
 class Refresco;
-#include "shell/admin_shell.h"
+#include "screens/servicios_shell.h"
 
 // Opens the sheet titled with the client's name as it is now. Returns at once.
 void abrirCliente(QWidget* contexto, const ServiciosShell& servicios, const std::shared_ptr<Cliente>& cliente);

@@ -1,7 +1,7 @@
 #include "screens/clientes/clientes_logica.h"
 
 #include "data/store.h"
-#include "screens/clientes/clientes_formulario_logica.h"
+#include "screens/clientes_formulario/clientes_formulario_logica.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "screens/clientes/clientes_pagos_logica.h"
 #include "screens/clientes/clientes_piezas.h"
 #include "widgets/caja_redondeada.h"
-#include "shell/admin_shell.h"
+#include "screens/servicios_shell.h"
 #include "widgets/campo.h"
 #include "widgets/desplegable.h"
 #include "widgets/dialogos.h"

@@ -23,7 +23,7 @@ class QVBoxLayout;
 class Segmented;
 class Store;
 class TEtiqueta;
-#include "shell/admin_shell.h"
+#include "screens/servicios_shell.h"
 
 // "Registrar abono". Completes when the form closes.
 QCoro::Task<> abrirAbono(QWidget* contexto, ServiciosShell servicios, std::shared_ptr<Cliente> cliente);

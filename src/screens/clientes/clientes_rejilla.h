@@ -8,6 +8,7 @@
 // Space open, Tab leaves).
 
 #include "screens/clientes/clientes_logica.h"
+#include "screens/clientes_formulario/clientes_formulario_logica.h"
 
 #include <QWidget>
 

@@ -1,15 +1,15 @@
 #include "screens/clientes/clientes_screen.h"
 
 #include "cuenta/cuenta_service.h"
+#include "data/reloj_app.h"
 #include "data/store.h"
-#include "base/reloj_app.h"
 #include "moneda/tasa.h"
 #include "screens/clientes/clientes_detalle.h"
-#include "screens/clientes/clientes_formulario.h"
-#include "screens/clientes/clientes_formulario_logica.h"
 #include "screens/clientes/clientes_metricas.h"
 #include "screens/clientes/clientes_rejilla.h"
-#include "shell/admin_shell.h"
+#include "screens/clientes_formulario/clientes_formulario.h"
+#include "screens/clientes_formulario/clientes_formulario_logica.h"
+#include "screens/servicios_shell.h"
 #include "widgets/ui.h"
 
 #include <QHBoxLayout>

@@ -19,7 +19,7 @@ class QScrollArea;
 class RejillaClientes;
 class SearchBox;
 class TCard;
-#include "shell/admin_shell.h"
+#include "screens/servicios_shell.h"
 
 class ClientesScreen : public QWidget, public PantallaReiniciable {
     Q_OBJECT

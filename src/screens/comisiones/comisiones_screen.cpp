@@ -1,12 +1,11 @@
 #include "screens/comisiones/comisiones_screen.h"
 
 #include "data/formato.h"
+#include "data/reloj_app.h"
 #include "data/store.h"
-#include "base/reloj_app.h"
 #include "screens/comisiones/comisiones_formulario.h"
 #include "screens/comisiones/comisiones_logica.h"
 #include "screens/comisiones/comisiones_mes.h"
-#include "shell/shell_logica.h"
 #include "widgets/ui.h"
 
 #include <QHBoxLayout>
@@ -72,9 +71,10 @@ struct ComisionesScreen::FilaVendedor : QWidget {
     }
 };
 
-ComisionesScreen::ComisionesScreen(Store& store, RelojApp& reloj, QWidget* parent)
+ComisionesScreen::ComisionesScreen(Store& store, RelojApp& reloj, Navegacion navegacion, QWidget* parent)
     : QWidget(parent)
     , _store(store)
+    , _navegacion(std::move(navegacion))
     , _mes(comisiones::inicioMes(FechaHora::ahora()))
 {
     setObjectName(QStringLiteral("comisionesScreen"));
@@ -85,7 +85,7 @@ ComisionesScreen::ComisionesScreen(Store& store, RelojApp& reloj, QWidget* paren
 
     _agregar = botonContorno(QStringLiteral("Agregar vendedor"), cuerpo, QStringLiteral("person_add"));
     _agregar->setObjectName(QStringLiteral("agregarVendedor"));
-    connect(_agregar, &QPushButton::clicked, this, [] { irA(QStringLiteral("Equipo")); });
+    connect(_agregar, &QPushButton::clicked, this, [this] { _navegacion.irA(IdSeccion::equipo); });
     col->addWidget(new PageHeader(QStringLiteral("Comisiones"), QStringLiteral("Lo que vendió cada vendedor y lo que le toca"),
                                   {_agregar}, cuerpo));
 

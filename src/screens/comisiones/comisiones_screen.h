@@ -5,6 +5,7 @@
 // stored: the figures come from the orders every time.
 
 #include "data/fecha.h"
+#include "screens/navegacion.h"
 #include "widgets/refresco.h"
 
 #include <QWidget>
@@ -23,7 +24,8 @@ class TEtiqueta;
 class ComisionesScreen : public QWidget, public PantallaReiniciable {
     Q_OBJECT
 public:
-    ComisionesScreen(Store& store, RelojApp& reloj, QWidget* parent = nullptr);
+    // "Agregar vendedor" asks `navegacion` for the team.
+    ComisionesScreen(Store& store, RelojApp& reloj, Navegacion navegacion, QWidget* parent = nullptr);
 
     FechaHora mes() const { return _mes; }
     BarraMes* barraMes() const { return _barraMes; }
@@ -45,6 +47,7 @@ private:
     struct FilaVendedor;
 
     Store& _store;
+    Navegacion _navegacion;
     FechaHora _mes;
     BarraMes* _barraMes = nullptr;
     QPushButton* _agregar = nullptr;

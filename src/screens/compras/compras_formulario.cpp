@@ -71,8 +71,8 @@ void iconoConTema(QObject* dueno, std::function<void(const QIcon&)> poner, const
 
 // ---- The order form ------------------------------------------------------------------------------------
 
-FormularioCompra::FormularioCompra(Store& store, compras::Formulario estado, QWidget* parent)
-    : QWidget(parent), _store(store), _estado(std::move(estado))
+FormularioCompra::FormularioCompra(Store& store, Tasa& tasa, compras::Formulario estado, QWidget* parent)
+    : QWidget(parent), _store(store), _tasa(tasa), _estado(std::move(estado))
 {
     setObjectName(QStringLiteral("formularioCompra"));
     auto* col = columnaFormulario(this);
@@ -257,7 +257,7 @@ QCoro::Task<> FormularioCompra::agregarProducto()
     if (lista.empty())
         co_return;
     QPointer<FormularioCompra> yo(this);
-    const OpcionesElegirProducto opciones{.paraCompra = true, .store = _store};
+    const OpcionesElegirProducto opciones{.cliente = nullptr, .paraCompra = true, .store = _store, .tasa = _tasa};
     const auto eleccion = co_await elegirProducto(this, lista, opciones);
     if (!eleccion || !eleccion->producto || !yo)
         co_return;
@@ -267,7 +267,7 @@ QCoro::Task<> FormularioCompra::agregarProducto()
 QCoro::Task<> FormularioCompra::productoNuevo()
 {
     QPointer<FormularioCompra> yo(this);
-    const auto producto = co_await editarProducto(this, _store, nullptr, _estado.prov);
+    const auto producto = co_await editarProducto(this, _store, _tasa, nullptr, _estado.prov);
     if (!producto || !yo)
         co_return;
     co_await agregar(producto);
@@ -306,11 +306,11 @@ void FormularioCompra::crearOrden()
         cerrarConResultado(this, c->id);
 }
 
-QCoro::Task<> nuevaOrdenDeCompra(QWidget* contexto, Store& store, bool sugerida)
+QCoro::Task<> nuevaOrdenDeCompra(QWidget* contexto, Store& store, Tasa& tasa, bool sugerida)
 {
     auto estado = compras::formularioInicial(store, sugerida, FechaHora::ahora());
-    auto constructor = [&store, estado = std::move(estado)](Formulario*) -> QWidget* {
-        return new FormularioCompra(store, estado);
+    auto constructor = [&store, &tasa, estado = std::move(estado)](Formulario*) -> QWidget* {
+        return new FormularioCompra(store, tasa, estado);
     };
     auto operacion = ejecutarOperacion<QString>(contexto, compras::tituloFormulario(sugerida), std::move(constructor));
     co_await std::move(operacion);

@@ -19,16 +19,17 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class Store;
+class Tasa;
 class TCard;
 class TEtiqueta;
 
 // Opens the form; completes when it closes. A created order is already in the Store.
-QCoro::Task<> nuevaOrdenDeCompra(QWidget* contexto, Store& store, bool sugerida = false);
+QCoro::Task<> nuevaOrdenDeCompra(QWidget* contexto, Store& store, Tasa& tasa, bool sugerida = false);
 
 class FormularioCompra : public QWidget {
     Q_OBJECT
 public:
-    FormularioCompra(Store& store, compras::Formulario estado, QWidget* parent = nullptr);
+    FormularioCompra(Store& store, Tasa& tasa, compras::Formulario estado, QWidget* parent = nullptr);
 
     const compras::Formulario& estado() const { return _estado; }
     QComboBox* selectorProveedor() const { return _proveedor; }
@@ -58,6 +59,7 @@ private:
     void refrescar();
 
     Store& _store;
+    Tasa& _tasa;
     compras::Formulario _estado;
     QComboBox* _proveedor = nullptr;
     QLineEdit* _fecha = nullptr;

@@ -1,7 +1,7 @@
 #include "screens/compras/compras_screen.h"
 
+#include "data/reloj_app.h"
 #include "data/store.h"
-#include "base/reloj_app.h"
 #include "screens/compras/compras_formulario.h"
 #include "screens/compras/compras_metricas.h"
 #include "widgets/columna_tarjetas.h"
@@ -376,7 +376,8 @@ private:
 // ---- The screen ----------------------------------------------------------------------------------------
 
 
-ComprasScreen::ComprasScreen(Store& store, RelojApp& reloj, QWidget* parent) : QWidget(parent), _store(store)
+ComprasScreen::ComprasScreen(Store& store, RelojApp& reloj, Tasa& tasa, QWidget* parent)
+    : QWidget(parent), _store(store), _tasa(tasa)
 {
     setObjectName(QStringLiteral("comprasScreen"));
     const PaginaDesplazable pagina = paginaDesplazable(this, {0, m::arribaPantalla, 0, m::abajoPantalla});
@@ -495,7 +496,7 @@ void ComprasScreen::_pulsado(int fila, int boton)
     }
 }
 
-QCoro::Task<> ComprasScreen::_nuevaOrden(bool sugerida) { co_await nuevaOrdenDeCompra(this, _store, sugerida); }
+QCoro::Task<> ComprasScreen::_nuevaOrden(bool sugerida) { co_await nuevaOrdenDeCompra(this, _store, _tasa, sugerida); }
 
 void ComprasScreen::enviar(const QString& id)
 {

@@ -18,6 +18,7 @@ class OrdenesPintor;
 class QPushButton;
 class Refresco;
 class RelojApp;
+class Tasa;
 class StatTile;
 class Store;
 
@@ -29,7 +30,7 @@ class ComprasScreen : public QWidget {
     Q_OBJECT
 public:
     // `reloj` turns a due date red when its instant passes.
-    ComprasScreen(Store& store, RelojApp& reloj, QWidget* parent = nullptr);
+    ComprasScreen(Store& store, RelojApp& reloj, Tasa& tasa, QWidget* parent = nullptr);
     ~ComprasScreen() override;
 
     const compras::Contenido& contenido() const { return _contenido; }
@@ -57,6 +58,7 @@ private:
     void _pulsado(int fila, int boton);
 
     Store& _store;
+    Tasa& _tasa;
     compras::Contenido _contenido;
     std::array<StatTile*, 3> _cifras{};
     QPushButton* _sugerir = nullptr;

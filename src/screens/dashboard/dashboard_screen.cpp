@@ -4,7 +4,7 @@
 #include "screens/pedidos/pedido_fila.h"
 
 #include "data/store.h"
-#include "base/reloj_app.h"
+#include "data/reloj_app.h"
 #include "widgets/grafico_vista.h"
 #include "widgets/barra_progreso.h"
 #include "widgets/flujo.h"
@@ -569,7 +569,7 @@ QWidget* DashboardScreen::_tarjetaRecientes()
     auto* ver = botonTexto(QStringLiteral("Ver todas"));
     connect(ver, &QPushButton::clicked, this, [this] {
         if (_acciones.irA)
-            _acciones.irA(QStringLiteral("Órdenes"));
+            _acciones.irA(IdSeccion::ordenes);
     });
     _recientes->cuerpo()->addWidget(new CardTitle(QStringLiteral("Órdenes recientes"), {}, ver));
     return _recientes;
@@ -606,7 +606,7 @@ QWidget* DashboardScreen::_tarjetaStock()
     auto* comprar = botonTexto(QStringLiteral("Comprar"));
     connect(comprar, &QPushButton::clicked, this, [this] {
         if (_acciones.irA)
-            _acciones.irA(QStringLiteral("Compras"));
+            _acciones.irA(IdSeccion::compras);
     });
     _tituloStock = new CardTitle(QStringLiteral("Reponer pronto"), QString(), comprar);
     _stock->cuerpo()->addWidget(_tituloStock);

@@ -6,7 +6,7 @@
 // to another section or open a view of another screen through the actions it is given.
 
 #include "data/models.h"
-#include "shell/admin_shell.h"
+#include "screens/servicios_shell.h"
 #include "screens/dashboard/dashboard_logica.h"
 #include "theme/t_theme.h"
 #include "widgets/refresco.h"
@@ -46,8 +46,8 @@ class DashboardScreen : public QWidget, public PantallaReiniciable {
     Q_OBJECT
 public:
     struct Acciones {
-        // Selects a section of the shell by its name ("Órdenes", "Compras").
-        std::function<void(const QString& seccion)> irA;
+        // Selects a section of the shell (the orders, the purchases).
+        std::function<void(IdSeccion)> irA;
         // The receivables view, when the shell offers it.
         std::function<void()> abrirPorCobrar;
         // What the latest orders' rows open their sheet with.

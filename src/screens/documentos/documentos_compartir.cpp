@@ -10,7 +10,7 @@
 #include "nube/sincronizador.h"
 #include "screens/documentos/compartir_archivo.h"
 #include "screens/documentos/documentos_metricas.h"
-#include "shell/admin_shell.h"
+#include "screens/servicios_shell.h"
 #include "theme/t_theme.h"
 #include "widgets/dialogos.h"
 

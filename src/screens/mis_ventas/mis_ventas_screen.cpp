@@ -7,7 +7,6 @@
 #include "screens/comisiones/comisiones_mes.h"
 #include "screens/mis_ventas/mis_ventas_logica.h"
 #include "screens/pedidos/pedido_fila.h"
-#include "shell/shell_logica.h"
 #include "widgets/ui.h"
 
 #include <QPainter>
@@ -60,7 +59,7 @@ MisVentasScreen::MisVentasScreen(ServiciosShell servicios, QWidget* parent)
 
     _nuevaVenta = botonLleno(QStringLiteral("Nueva venta"), _contenido, QStringLiteral("add_shopping_cart"));
     _nuevaVenta->setObjectName(QStringLiteral("nuevaVenta"));
-    connect(_nuevaVenta, &QPushButton::clicked, this, [] { irA(QStringLiteral("Catálogo")); });
+    connect(_nuevaVenta, &QPushButton::clicked, this, [this] { _servicios.navegacion.irA(IdSeccion::catalogo); });
     _encabezado = new PageHeader(QStringLiteral("Mis ventas"), QString(), {_nuevaVenta}, _contenido);
     col->addWidget(_encabezado);
 

@@ -4,7 +4,7 @@
 // the month's orders still owe, and the month's orders, each opening its detail. Nothing is edited here.
 
 #include "data/fecha.h"
-#include "shell/admin_shell.h"
+#include "screens/servicios_shell.h"
 #include "widgets/refresco.h"
 
 #include <QWidget>

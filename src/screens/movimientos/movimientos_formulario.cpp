@@ -6,8 +6,6 @@
 #include "data/formato.h"
 #include "data/store.h"
 #include "screens/movimientos/movimientos_logica.h"
-#include "screens/productos/producto_editor.h"
-#include "screens/productos/productos_logica.h"
 #include "widgets/campo.h"
 #include "widgets/dialogos.h"
 #include "widgets/formulario_registro.h"
@@ -194,7 +192,7 @@ bool FormularioMovimiento::guardar()
     // A count typed as "1.23" would otherwise read as 0 and set the stock to nothing.
     if (!camposNumericosLegibles(this) || accion == movimientos::Guardar::nada)
         return false;
-    if (!registrosProducto(_store).vigente(this, _producto ? _producto->id : QString()))
+    if (!registrosEn(_store.productos, QStringLiteral("Este producto")).vigente(this, _producto ? _producto->id : QString()))
         return false;
     _store.registrarMovimiento(*_producto, _tipo, movimientos::motivo(_motivo->text()), _talla, q);
     cerrarConResultado(this, true);
@@ -224,7 +222,7 @@ FormularioRecibir::FormularioRecibir(Store& store, std::shared_ptr<Producto> pro
     _talla = movimientos::primeraTalla(*_producto);
     auto* col = columnaFormulario(this);
     col->addWidget(new TEtiqueta(_producto->nombre, rampa::tituloTarjeta, &TPalette::texto, this));
-    auto* texto = new TEtiqueta(productos::textoEnTransito(*_producto), rampa::ayuda, &TPalette::textoSuave, this);
+    auto* texto = new TEtiqueta(movimientos::textoEnTransito(*_producto), rampa::ayuda, &TPalette::textoSuave, this);
     texto->setModo(TEtiqueta::Modo::ajustar);
     col->addWidget(texto);
     if (_producto->tieneTallas()) {
@@ -267,7 +265,7 @@ QString FormularioRecibir::resumen() const
 
 void FormularioRecibir::refrescar()
 {
-    const double q = productos::cantidadRecibida(_cantidad->text(), _producto->transito);
+    const double q = movimientos::cantidadRecibida(_cantidad->text(), _producto->transito);
     _actual->setTexto(fmtNum(_producto->stock));
     _despues->setTexto(fmtNum(_producto->stock + q) + u' ' + _producto->unidad);
     _valor->setTexto(u'+' + fmtMoney(q * _producto->costo()));
@@ -285,14 +283,14 @@ bool FormularioRecibir::guardar()
 {
     if (!camposNumericosLegibles(this))
         return false;
-    const double q = productos::cantidadRecibida(_cantidad->text(), _producto->transito);
+    const double q = movimientos::cantidadRecibida(_cantidad->text(), _producto->transito);
     if (!(q > 0))
         return false;
-    if (!registrosProducto(_store).vigente(this, _producto->id))
+    if (!registrosEn(_store.productos, QStringLiteral("Este producto")).vigente(this, _producto->id))
         return false;
     _store.recibirTransito(*_producto, _talla, q);
     // The caller shows the toast once the form is gone.
-    cerrarConResultado(this, productos::toastRecibido(q, *_producto));
+    cerrarConResultado(this, movimientos::toastRecibido(q, *_producto));
     return true;
 }
 

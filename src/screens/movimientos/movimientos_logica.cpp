@@ -4,7 +4,6 @@
 
 #include "data/formato.h"
 #include "data/store.h"
-#include "screens/productos/productos_logica.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,6 +111,23 @@ QString motivo(const QString& texto)
 {
     const QString t = texto.trimmed();
     return t.isEmpty() ? QStringLiteral("Ajuste manual") : t;
+}
+
+double cantidadRecibida(const QString& texto, double transito)
+{
+    const double q = numero::leer(texto, numero::kCantidad).value_or(0);
+    return std::clamp(q, 0.0, std::max(0.0, transito));
+}
+
+QString textoEnTransito(const Producto& p)
+{
+    return QStringLiteral("En tránsito: ") + fmtNum(p.transito) + u' ' + p.unidad
+        + QStringLiteral(". Si llegó solo una parte, escribe cuánto; el resto sigue en tránsito.");
+}
+
+QString toastRecibido(double q, const Producto& p)
+{
+    return fmtNum(q) + u' ' + p.unidad + QStringLiteral(" agregados al stock");
 }
 
 } // namespace movimientos

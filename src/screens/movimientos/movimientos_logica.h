@@ -53,4 +53,10 @@ QString mensajeNegativo();
 // The trimmed reason, or "Ajuste manual".
 QString motivo(const QString& texto);
 
+// The receipt of goods in transit.
+// The quantity that arrives: the typed number limited to 0 … transito.
+double cantidadRecibida(const QString& texto, double transito);
+QString textoEnTransito(const Producto& p);
+QString toastRecibido(double q, const Producto& p);
+
 } // namespace movimientos

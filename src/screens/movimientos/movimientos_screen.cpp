@@ -1,7 +1,7 @@
 #include "screens/movimientos/movimientos_screen.h"
 
 #include "data/store.h"
-#include "base/reloj_app.h"
+#include "data/reloj_app.h"
 #include "screens/movimientos/movimientos_formulario.h"
 #include "screens/movimientos/movimientos_metricas.h"
 #include "screens/movimientos/movimientos_logica.h"

@@ -4,7 +4,7 @@
 // button that records one by hand.
 
 #include "data/models.h"
-#include "data/movimientos_modelo.h"
+#include "screens/movimientos/movimientos_modelo.h"
 #include "widgets/refresco.h"
 
 #include <QWidget>

@@ -67,7 +67,7 @@ bool esDueno(const ServiciosShell& s)
 
 } // namespace
 
-void abrirPedido(QWidget* contexto, ServiciosShell& servicios, const Pedido& pedido)
+void abrirPedido(QWidget* contexto, ServiciosShell servicios, const Pedido& pedido)
 {
     ServiciosShell s = servicios;
     const QString id = pedido.id;

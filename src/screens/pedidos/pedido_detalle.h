@@ -5,7 +5,7 @@
 // it shows an advance, a payment or an edit made anywhere, and when the order is gone (deleted here, on
 // another screen or by sync) it says so and closes.
 
-#include "shell/admin_shell.h"
+#include "screens/servicios_shell.h"
 
 #include <QPointer>
 #include <QString>
@@ -22,7 +22,7 @@ class QVBoxLayout;
 class Refresco;
 struct Pedido;
 
-void abrirPedido(QWidget* contexto, ServiciosShell& servicios, const Pedido& pedido);
+void abrirPedido(QWidget* contexto, ServiciosShell servicios, const Pedido& pedido);
 
 // The sheet's body.
 class DetallePedido : public QWidget {

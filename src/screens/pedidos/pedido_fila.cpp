@@ -6,7 +6,7 @@
 #include "screens/pedidos/pedido_detalle.h"
 #include "screens/pedidos/pedidos_logica.h"
 #include "screens/pedidos/pedidos_metricas.h"
-#include "shell/admin_shell.h"
+#include "screens/servicios_shell.h"
 #include "widgets/fila_delegate.h"
 
 #include <QFontMetricsF>
@@ -122,8 +122,8 @@ void pintarFondo(QPainter& p, const QRectF& caja, const TPalette& pal, bool enci
 
 // ---- The widget -----------------------------------------------------------------------------------------
 
-PedidoFila::PedidoFila(ServiciosShell& servicios, const Pedido& pedido, bool resumida, QWidget* parent)
-    : QWidget(parent), _servicios(servicios), _pedido(pedido), _resumida(resumida)
+PedidoFila::PedidoFila(ServiciosShell servicios, const Pedido& pedido, bool resumida, QWidget* parent)
+    : QWidget(parent), _servicios(std::move(servicios)), _pedido(pedido), _resumida(resumida)
 {
     setObjectName(QStringLiteral("pedidoFila"));
     setCursor(Qt::PointingHandCursor);

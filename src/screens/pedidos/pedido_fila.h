@@ -7,6 +7,7 @@
 // rows of an order list, tappable, and the list opens `abrirPedido` on `ColumnaTarjetas::tocada`.
 
 #include "data/models.h"
+#include "screens/servicios_shell.h"
 #include "widgets/columna_tarjetas.h"
 
 #include <QWidget>
@@ -15,7 +16,6 @@
 
 class QPainter;
 class Tasa;
-struct ServiciosShell;
 namespace pedidos {
 struct TextosFila;
 }
@@ -29,7 +29,7 @@ void pintarPedidoFila(QPainter& p, const QRectF& caja, const pedidos::TextosFila
 class PedidoFila : public QWidget {
     Q_OBJECT
 public:
-    PedidoFila(ServiciosShell& servicios, const Pedido& pedido, bool resumida, QWidget* parent = nullptr);
+    PedidoFila(ServiciosShell servicios, const Pedido& pedido, bool resumida, QWidget* parent = nullptr);
 
     // Refills the row in place (a Store notice): no new widget.
     void setPedido(const Pedido& pedido);
@@ -53,7 +53,7 @@ protected:
     void leaveEvent(QEvent*) override;
 
 private:
-    ServiciosShell& _servicios;
+    ServiciosShell _servicios;
     Pedido _pedido;
     bool _resumida = false;
     bool _encima = false;

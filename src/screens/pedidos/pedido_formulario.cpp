@@ -1,7 +1,7 @@
 #include "screens/pedidos/pedido_formulario.h"
 
 #include "data/store.h"
-#include "screens/clientes/clientes_formulario.h"
+#include "screens/clientes_formulario/clientes_formulario.h"
 #include "screens/documentos/documentos_compartir.h"
 #include "screens/pedidos/pedidos_metricas.h"
 #include "vendedor/elegir_presentacion.h"
@@ -436,7 +436,7 @@ QCoro::Task<> FormularioPedido::agregarProducto()
     if (lista.empty())
         co_return;
     QPointer<FormularioPedido> yo(this);
-    OpcionesElegirProducto opciones{.cliente = _estado.cliente, .store = _s.store};
+    OpcionesElegirProducto opciones{.cliente = _estado.cliente, .store = _s.store, .tasa = _s.tasa};
     const auto eleccion = co_await elegirProducto(this, std::move(lista), opciones);
     if (!eleccion || !eleccion->producto || !yo)
         co_return;
@@ -493,7 +493,7 @@ void FormularioPedido::guardar()
     cerrarConResultado(this, g.pedido->id);
 }
 
-QCoro::Task<> nuevaOrden(QWidget* contexto, ServiciosShell& servicios, std::optional<Cliente> cliente,
+QCoro::Task<> nuevaOrden(QWidget* contexto, ServiciosShell servicios, std::optional<Cliente> cliente,
                          std::optional<Pedido> editar)
 {
     // Kept in the task's own frame: the caller's services may not outlive the form.

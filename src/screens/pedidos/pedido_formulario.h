@@ -4,7 +4,7 @@
 
 #include "data/models.h"
 #include "screens/pedidos/pedido_formulario_logica.h"
-#include "shell/admin_shell.h"
+#include "screens/servicios_shell.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -25,7 +25,7 @@ class TCard;
 class TEtiqueta;
 class TInterruptor;
 
-QCoro::Task<> nuevaOrden(QWidget* contexto, ServiciosShell& servicios, std::optional<Cliente> cliente = std::nullopt,
+QCoro::Task<> nuevaOrden(QWidget* contexto, ServiciosShell servicios, std::optional<Cliente> cliente = std::nullopt,
                          std::optional<Pedido> editar = std::nullopt);
 
 // The quantity stepper of a line: minus (a trash can at 1 or less), the quantity, plus. At the line's cap

@@ -1,8 +1,8 @@
 #include "screens/pedidos/pedidos_screen.h"
 
+#include "data/reloj_app.h"
 #include "data/store.h"
 #include "moneda/tasa.h"
-#include "base/reloj_app.h"
 #include "screens/pedidos/pedido_detalle.h"
 #include "screens/pedidos/pedido_formulario.h"
 #include "screens/pedidos/pedidos_metricas.h"

@@ -5,7 +5,7 @@
 
 #include "screens/pedidos/pedido_fila.h"
 #include "screens/pedidos/pedidos_logica.h"
-#include "shell/admin_shell.h"
+#include "screens/servicios_shell.h"
 #include "widgets/refresco.h"
 
 #include <QWidget>

@@ -8,7 +8,7 @@
 #include "widgets/caja_redondeada.h"
 #include "screens/pedidos/pedido_detalle.h"
 #include "screens/por_cobrar/por_cobrar_logica.h"
-#include "shell/admin_shell.h"
+#include "screens/servicios_shell.h"
 #include "widgets/dialogos.h"
 #include "widgets/fila_tocable.h"
 #include "widgets/monto.h"

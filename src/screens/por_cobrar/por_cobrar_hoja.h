@@ -11,7 +11,7 @@
 class QVBoxLayout;
 class Refresco;
 class TEtiqueta;
-#include "shell/admin_shell.h"
+#include "screens/servicios_shell.h"
 
 // Completes when the sheet closes (and the row's detail, if one was tapped, has been opened).
 QCoro::Task<> abrirPorCobrar(QWidget* contexto, ServiciosShell servicios);

@@ -25,9 +25,9 @@
 
 namespace {
 
-double tasaDelDia()
+double tasaDelDia(const Tasa& tasa)
 {
-    const auto v = Tasa::i().valor();
+    const auto v = tasa.valor();
     return v && *v > 0 ? *v : 0.0;
 }
 
@@ -57,8 +57,8 @@ Producto vistaPrevia(const producto_editor::Estado& e)
 
 } // namespace
 
-EditorProducto::EditorProducto(Store& store, std::shared_ptr<producto_editor::Estado> estado, QWidget* parent)
-    : QWidget(parent), _store(store), _estado(std::move(estado))
+EditorProducto::EditorProducto(Store& store, Tasa& tasa, std::shared_ptr<producto_editor::Estado> estado, QWidget* parent)
+    : QWidget(parent), _store(store), _tasa(tasa), _estado(std::move(estado))
 {
     setObjectName(QStringLiteral("editorProducto"));
     auto* col = columnaFormulario(this);
@@ -350,7 +350,7 @@ void EditorProducto::refrescar()
     if (_cargando)
         return;
     const producto_editor::Estado& e = *_estado;
-    const double tasa = tasaDelDia();
+    const double tasa = tasaDelDia(_tasa);
     const QString prefijo = e.moneda == u"VES" ? QStringLiteral("Bs ") : QStringLiteral("$ ");
     for (const Dinero& d : _dineros) {
         d.campo->setPrefijo(prefijo);
@@ -423,7 +423,7 @@ void EditorProducto::elegirMoneda(const QString& moneda)
     leerCampos();
     if (moneda == _estado->moneda)
         return;
-    producto_editor::cambiarMoneda(*_estado, moneda, tasaDelDia());
+    producto_editor::cambiarMoneda(*_estado, moneda, tasaDelDia(_tasa));
     _cargando = true;
     for (const Dinero& d : _dineros)
         d.campo->setText((*_estado).*(d.texto));
@@ -572,15 +572,17 @@ Registros<Producto> registrosProducto(Store& store)
     return {[&store](const QString& id) { return store.producto(id); }, QStringLiteral("Este producto")};
 }
 
-QCoro::Task<std::shared_ptr<Producto>> editarProducto(QWidget* contexto, Store& store, std::shared_ptr<Producto> producto,
-                                                      QString proveedorId)
+QCoro::Task<std::shared_ptr<Producto>> editarProducto(QWidget* contexto, Store& store, Tasa& tasa,
+                                                      std::shared_ptr<Producto> producto, QString proveedorId)
 {
     auto estado = std::make_shared<producto_editor::Estado>(producto_editor::estadoInicial(store, producto.get(), proveedorId));
     const bool nuevo = estado->nuevo;
     QPointer<QWidget> llamador(contexto);
     // Named, not temporaries of the awaited call: GCC 12 destroys such temporaries twice.
     Registros<Producto> productos = registrosProducto(store);
-    ConstructorFormulario constructor = [&store, estado](Formulario*) -> QWidget* { return new EditorProducto(store, estado); };
+    ConstructorFormulario constructor = [&store, &tasa, estado](Formulario*) -> QWidget* {
+        return new EditorProducto(store, tasa, estado);
+    };
     auto guardado = co_await editarRegistro(contexto, std::move(productos),
                                             nuevo ? QStringLiteral("Nuevo producto") : QStringLiteral("Editar producto"),
                                             std::move(constructor));

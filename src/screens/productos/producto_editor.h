@@ -22,6 +22,7 @@ class QLineEdit;
 class QPushButton;
 class Segmented;
 class Store;
+class Tasa;
 class TCard;
 class TEtiqueta;
 class TInterruptor;
@@ -34,7 +35,7 @@ Q_DECLARE_METATYPE(std::shared_ptr<Producto>)
 // Opens "Nuevo producto" (no `producto`) or "Editar producto". `proveedorId` preselects a new
 // product's supplier. Completes with the saved product, or null when the form closed without saving;
 // a photo picked and not kept is deleted then.
-QCoro::Task<std::shared_ptr<Producto>> editarProducto(QWidget* contexto, Store& store,
+QCoro::Task<std::shared_ptr<Producto>> editarProducto(QWidget* contexto, Store& store, Tasa& tasa,
                                                       std::shared_ptr<Producto> producto,
                                                       QString proveedorId = {});
 
@@ -46,7 +47,8 @@ Registros<Producto> registrosProducto(Store& store);
 class EditorProducto : public QWidget {
     Q_OBJECT
 public:
-    EditorProducto(Store& store, std::shared_ptr<producto_editor::Estado> estado, QWidget* parent = nullptr);
+    // `tasa` converts a price when the currency changes.
+    EditorProducto(Store& store, Tasa& tasa, std::shared_ptr<producto_editor::Estado> estado, QWidget* parent = nullptr);
 
     const producto_editor::Estado& estado() const { return *_estado; }
     bool fotoOcupada() const { return _fotoOcupada; }
@@ -82,6 +84,7 @@ private:
     void fotoLista(const QString& ruta);
 
     Store& _store;
+    Tasa& _tasa;
     std::shared_ptr<producto_editor::Estado> _estado;
     bool _fotoOcupada = false;
     bool _cargando = true;

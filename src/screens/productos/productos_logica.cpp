@@ -153,21 +153,4 @@ QString textoEliminar(const Producto& p)
     return QStringLiteral("¿Eliminar \"") + p.nombre + QStringLiteral("\"? Esta acción no se puede deshacer.");
 }
 
-double cantidadRecibida(const QString& texto, double transito)
-{
-    const double q = leerDecimal(texto);
-    return std::clamp(q, 0.0, std::max(0.0, transito));
-}
-
-QString textoEnTransito(const Producto& p)
-{
-    return QStringLiteral("En tránsito: ") + fmtNum(p.transito) + u' ' + p.unidad
-        + QStringLiteral(". Si llegó solo una parte, escribe cuánto; el resto sigue en tránsito.");
-}
-
-QString toastRecibido(double q, const Producto& p)
-{
-    return fmtNum(q) + u' ' + p.unidad + QStringLiteral(" agregados al stock");
-}
-
 } // namespace productos

@@ -67,10 +67,4 @@ enum class AccionMenu { editar, ajustar, recibir, eliminar };
 QList<QPair<AccionMenu, QString>> menu(const Producto& p);
 QString textoEliminar(const Producto& p);
 
-// The receipt dialog.
-// The quantity that arrives: the typed number limited to 0 … transito.
-double cantidadRecibida(const QString& texto, double transito);
-QString textoEnTransito(const Producto& p);
-QString toastRecibido(double q, const Producto& p);
-
 } // namespace productos

@@ -6,7 +6,7 @@
 #include "screens/movimientos/movimientos_formulario.h"
 #include "screens/productos/producto_editor.h"
 #include "screens/productos/productos_delegate.h"
-#include "data/productos_modelo.h"
+#include "screens/productos/productos_modelo.h"
 #include "screens/productos/productos_metricas.h"
 #include "widgets/dialogos.h"
 #include "widgets/caja_redondeada.h"
@@ -85,7 +85,7 @@ private:
 } // namespace
 
 
-ProductosScreen::ProductosScreen(Store& store, Tasa& tasa, QWidget* parent) : QWidget(parent), _store(store)
+ProductosScreen::ProductosScreen(Store& store, Tasa& tasa, QWidget* parent) : QWidget(parent), _store(store), _tasa(tasa)
 {
     setObjectName(QStringLiteral("productosScreen"));
     auto* col = new QVBoxLayout(this);
@@ -270,11 +270,11 @@ QMenu* ProductosScreen::menuDe(const std::shared_ptr<Producto>& producto)
     return _menuFila;
 }
 
-QCoro::Task<> ProductosScreen::nuevo() { co_await editarProducto(this, _store, nullptr); }
+QCoro::Task<> ProductosScreen::nuevo() { co_await editarProducto(this, _store, _tasa, nullptr); }
 
 QCoro::Task<> ProductosScreen::editar(std::shared_ptr<Producto> producto)
 {
-    co_await editarProducto(this, _store, std::move(producto));
+    co_await editarProducto(this, _store, _tasa, std::move(producto));
 }
 
 QCoro::Task<> ProductosScreen::ajustar(std::shared_ptr<Producto> producto)

@@ -66,6 +66,7 @@ private:
     void ponerCompacto(bool compacto);
 
     Store& _store;
+    Tasa& _tasa;
     ListaModelo<ProductosRasgos>* _modelo = nullptr;
     ProductosFiltro* _filtro = nullptr;
     ProductosDelegate* _delegate = nullptr;

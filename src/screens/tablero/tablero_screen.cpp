@@ -2,7 +2,7 @@
 
 #include "data/store.h"
 #include "moneda/tasa.h"
-#include "base/reloj_app.h"
+#include "data/reloj_app.h"
 #include "widgets/tono.h"
 #include "screens/pedidos/pedido_detalle.h"
 #include "screens/pedidos/pedido_formulario.h"

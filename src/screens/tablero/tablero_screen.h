@@ -5,7 +5,7 @@
 // order's sheet, whose step button moves it one column on; nothing is dragged.
 
 #include "data/models.h"
-#include "shell/admin_shell.h"
+#include "screens/servicios_shell.h"
 #include "widgets/columna_tarjetas.h"
 
 #include <QWidget>

@@ -3,10 +3,10 @@
 // six, done tasks never), a new task at 09:00 of a past chosen day, the silent blank title, ticking and
 // deleting from a row; pictures of the screen and the form.
 
+#include "data/reloj_app.h"
 #include "data/store.h"
 #include "entorno_prueba.h"
 #include "registros_prueba.h"
-#include "base/reloj_app.h"
 #include "screens/agenda/agenda_formulario.h"
 #include "screens/agenda/agenda_logica.h"
 #include "screens/agenda/agenda_screen.h"

@@ -9,7 +9,7 @@
 #include "screens/catalogo/catalogo_delegate.h"
 #include "screens/catalogo/catalogo_modelo.h"
 #include "screens/catalogo/catalogo_screen.h"
-#include "screens/clientes/clientes_formulario.h"
+#include "screens/clientes_formulario/clientes_formulario.h"
 #include "screens/comisiones/comisiones_screen.h"
 #include "screens/mis_ventas/mis_ventas_screen.h"
 #include "shell/secciones.h"

@@ -5,7 +5,7 @@
 #include "data/store.h"
 #include "entorno_prueba.h"
 #include "registros_prueba.h"
-#include "screens/clientes/clientes_formulario.h"
+#include "screens/clientes_formulario/clientes_formulario.h"
 #include "widgets/dialogos.h"
 #include "widgets/interruptor.h"
 #include "vistas_prueba.h"

@@ -43,12 +43,10 @@ std::shared_ptr<Empleado> empleado(const char* id, const QString& nombre, const 
 }
 
 struct Negocio : EntornoPrueba, ServiciosPrueba {
-    Carrito carrito{store};
     ServiciosShell servicios = ServiciosPrueba::servicios();
 
     explicit Negocio(bool conDatos = true) : EntornoPrueba(kAhora)
     {
-        Carrito::instalar(&carrito);
         if (!conDatos)
             return;
         store.equipo = {empleado("v1", QStringLiteral("Luis Pérez")), empleado("v2", QStringLiteral("Carla Gómez")),
@@ -64,7 +62,6 @@ struct Negocio : EntornoPrueba, ServiciosPrueba {
         deuda("c1", 25, QStringLiteral("Préstamo para mercancía"), -1);
         deuda("c3", 3650, QStringLiteral("Cheque devuelto"), 12, "VES");
     }
-    ~Negocio() { Carrito::instalar(nullptr); }
 
     std::shared_ptr<Cliente> cliente(const char* id, const QString& nombre, const char* vendedor, double favor,
                                      const QString& telefono)
@@ -315,6 +312,8 @@ private Q_SLOTS:
         Negocio n;
         n.comoVendedor("v1");
         n.carrito.poner(QStringLiteral("x||u"), 2);
+        // Through the shell's own navigation, as the shell hands it to its screens.
+        n.servicios.navegacion.ir = [](IdSeccion id) { irA(id); };
         auto v = ventana(1280);
         abrirCliente(v.get(), n.servicios, n.store.cliente(u"c1"));
         asentar();

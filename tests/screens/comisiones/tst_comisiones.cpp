@@ -1,8 +1,8 @@
 // The owner's commissions: the figures per seller and month, totals that add up the rows as shown, the
 // months' arrows, and the percentage form with its refusals and their reasons.
 
+#include "data/reloj_app.h"
 #include "data/store.h"
-#include "base/reloj_app.h"
 #include "screens/comisiones/comisiones_formulario.h"
 #include "screens/comisiones/comisiones_logica.h"
 #include "screens/comisiones/comisiones_mes.h"
@@ -128,7 +128,7 @@ private Q_SLOTS:
         QCOMPARE(fmtMoney(c.totalVendido), QStringLiteral("$3.000,02"));
 
         auto v = ventanaDePrueba(1280);
-        auto* pantalla = new ComisionesScreen(s, *_reloj, v.get());
+        auto* pantalla = new ComisionesScreen(s, *_reloj, {}, v.get());
         v->layout()->addWidget(pantalla);
         QCOMPARE(pantalla->textoTotal(), QStringLiteral("$280,69"));
         QCOMPARE(pantalla->cifras()[0]->etiquetaValor()->texto(), QStringLiteral("$280,69"));
@@ -172,7 +172,7 @@ private Q_SLOTS:
     void pantallaYFormulario()
     {
         auto v = ventanaDePrueba(1280);
-        auto* s = new ComisionesScreen(*_store, *_reloj, v.get());
+        auto* s = new ComisionesScreen(*_store, *_reloj, {}, v.get());
         v->layout()->addWidget(s);
         QCoreApplication::processEvents();
         QCOMPARE(s->textosFilas().size(), 3);
@@ -233,7 +233,7 @@ private Q_SLOTS:
         for (bool oscuro : {false, true}) {
             temaOscuro().fijar(oscuro);
             auto v = ventanaDePrueba(1280);
-            auto* s = new ComisionesScreen(*_store, *_reloj, v.get());
+            auto* s = new ComisionesScreen(*_store, *_reloj, {}, v.get());
             v->layout()->addWidget(s);
             QCoreApplication::processEvents();
             const QImage img = s->chipsComision()[0]->grab().toImage();
@@ -255,7 +255,7 @@ private Q_SLOTS:
     {
         _store->equipo.clear();
         auto v = ventanaDePrueba(800);
-        auto* s = new ComisionesScreen(*_store, *_reloj, v.get());
+        auto* s = new ComisionesScreen(*_store, *_reloj, {}, v.get());
         v->layout()->addWidget(s);
         QVERIFY(s->muestraVacio());
         QCOMPARE(s->cifras()[3]->etiquetaValor()->texto(), QStringLiteral("—"));
@@ -267,7 +267,7 @@ private Q_SLOTS:
         const auto [ancho, alto, oscuro] = filaDeGaleria();
         _store->empleado(QStringLiteral("v3"))->nombre = QString(100, u'C');
         auto v = ventanaDePrueba(ancho, alto);
-        auto* s = new ComisionesScreen(*_store, *_reloj, v.get());
+        auto* s = new ComisionesScreen(*_store, *_reloj, {}, v.get());
         v->layout()->addWidget(s);
         guardarImagen(v.get(), QStringLiteral("comisiones-%1-%2").arg(ancho).arg(oscuro ? "oscuro" : "claro"));
         if (ancho == 800 && !oscuro) {

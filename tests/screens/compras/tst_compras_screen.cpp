@@ -3,11 +3,12 @@
 // one, paying, discarding), the form's supplier changes, an inactive preset supplier, the product and
 // size choosers, a new product, the invoice date, quantities and "Crear orden"; and the gallery.
 
+#include "data/reloj_app.h"
 #include "data/store.h"
 #include "data/tasa_vigente.h"
 #include "entorno_prueba.h"
+#include "moneda/tasa.h"
 #include "registros_prueba.h"
-#include "base/reloj_app.h"
 #include "screens/compras/compras_formulario.h"
 #include "screens/compras/compras_metricas.h"
 #include "screens/compras/compras_screen.h"
@@ -75,7 +76,7 @@ struct Tienda {
 
 ComprasScreen* pantalla(Tienda& t, QWidget* v)
 {
-    auto* s = new ComprasScreen(t.store, t.reloj, v);
+    auto* s = new ComprasScreen(t.store, t.reloj, Tasa::i(), v);
     v->layout()->addWidget(s);
     s->show();
     return s;
@@ -695,11 +696,11 @@ private Q_SLOTS:
         guardarImagen(v.get(), QStringLiteral("compras-final-") + sufijo);
         barra->setValue(0);
 
-        auto tarea = nuevaOrdenDeCompra(v.get(), t.store, true);
+        auto tarea = nuevaOrdenDeCompra(v.get(), t.store, Tasa::i(), true);
         guardarImagen(v.get(), QStringLiteral("compras-sugerida-") + sufijo);
         cerrarDialogos(v.get());
         alDia();
-        auto vacia = nuevaOrdenDeCompra(v.get(), t.store, false);
+        auto vacia = nuevaOrdenDeCompra(v.get(), t.store, Tasa::i(), false);
         guardarImagen(v.get(), QStringLiteral("compras-formulario-") + sufijo);
         pulsar(formulario(v.get())->campoFecha());
         guardarImagen(v.get(), QStringLiteral("compras-fecha-") + sufijo);

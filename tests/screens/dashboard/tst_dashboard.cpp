@@ -442,9 +442,9 @@ private Q_SLOTS:
         EntornoPrueba entorno(kAhora);
         ServiciosPrueba servicios;
         Store& s = servicios.store;
-        QStringList secciones;
+        QList<int> secciones;
         int porCobrar = 0;
-        DashboardScreen::Acciones acciones{[&](const QString& x) { secciones << x; }, [&] { ++porCobrar; }, {}};
+        DashboardScreen::Acciones acciones{[&](IdSeccion x) { secciones << int(x); }, [&] { ++porCobrar; }, {}};
         acciones.servicios.emplace(servicios.servicios());
         DashboardScreen d(s, servicios.reloj, std::move(acciones));
         d.resize(1280, 900);
@@ -452,7 +452,7 @@ private Q_SLOTS:
         for (QPushButton* b : d.findChildren<QPushButton*>())
             if (b->text() == u"Ver todas" || b->text() == u"Comprar")
                 b->click();
-        QCOMPARE(secciones, QStringList({"Órdenes", "Compras"}));
+        QCOMPARE(secciones, QList<int>({int(IdSeccion::ordenes), int(IdSeccion::compras)}));
         QCOMPARE(d.dias(), 30);
         QCOMPARE(d.findChildren<PedidoFila*>().size(), 0);
 

@@ -5,10 +5,10 @@
 
 #include "config/seguridad.h"
 #include "cuenta/cuenta_service.h"
+#include "data/reloj_app.h"
 #include "data/store.h"
 #include "entorno_prueba.h"
 #include "registros_prueba.h"
-#include "base/reloj_app.h"
 #include "screens/equipo/equipo_formulario.h"
 #include "screens/equipo/equipo_logica.h"
 #include "screens/equipo/equipo_screen.h"

@@ -10,7 +10,7 @@
 #include "screens/finanzas/finanzas_formulario.h"
 #include "screens/finanzas/finanzas_logica.h"
 #include "screens/finanzas/finanzas_screen.h"
-#include "base/reloj_app.h"
+#include "data/reloj_app.h"
 #include "vistas_prueba.h"
 #include "widgets/desplegable.h"
 #include "widgets/dialogos.h"

@@ -3,10 +3,10 @@
 // whatever its unit, the header's count, the form's validation and its reading of numbers the shop's way, the
 // proposed due date, editing, deleting; pictures of the screen and the form.
 
+#include "data/reloj_app.h"
 #include "data/store.h"
 #include "entorno_prueba.h"
 #include "registros_prueba.h"
-#include "base/reloj_app.h"
 #include "screens/metas/metas_formulario.h"
 #include "screens/metas/metas_logica.h"
 #include "screens/metas/metas_screen.h"

@@ -376,7 +376,7 @@ private Q_SLOTS:
         Tienda t;
         t.tasa.setValor(40);
         auto v = ventanaDeFormulario(1280);
-        auto tarea = editarProducto(v.get(), t.store, nullptr);
+        auto tarea = editarProducto(v.get(), t.store, t.tasa, nullptr);
         auto* form = v->findChild<EditorProducto*>();
         QVERIFY(form);
         QCOMPARE(v->findChild<Formulario*>()->titulo(), QStringLiteral("Nuevo producto"));
@@ -425,7 +425,7 @@ private Q_SLOTS:
         QFETCH(double, precio);
         Tienda t;
         auto v = ventanaDeFormulario(1280);
-        auto tarea = editarProducto(v.get(), t.store, nullptr);
+        auto tarea = editarProducto(v.get(), t.store, t.tasa, nullptr);
         auto* form = v->findChild<EditorProducto*>();
         QTest::keyClicks(form->findChild<QLineEdit*>(QStringLiteral("nombre")), QStringLiteral("Gorra"));
         auto* linea = form->findChild<QLineEdit*>(QStringLiteral("stockInicial"));
@@ -469,7 +469,7 @@ private Q_SLOTS:
         QFETCH(QString, queda);
         Tienda t;
         auto v = ventanaDeFormulario(1280);
-        auto tarea = editarProducto(v.get(), t.store, nullptr);
+        auto tarea = editarProducto(v.get(), t.store, t.tasa, nullptr);
         auto* form = v->findChild<EditorProducto*>();
         QTest::keyClicks(form->findChild<QLineEdit*>(QStringLiteral("nombre")), QStringLiteral("Gorra"));
         QTest::keyClicks(form->findChild<CampoMonto*>(QStringLiteral("precio")), QStringLiteral("250"));
@@ -515,7 +515,7 @@ private Q_SLOTS:
     {
         Tienda t;
         auto v = ventanaDeFormulario(1280);
-        auto tarea = editarProducto(v.get(), t.store, nullptr);
+        auto tarea = editarProducto(v.get(), t.store, t.tasa, nullptr);
         auto* form = v->findChild<EditorProducto*>();
         QCoro::waitFor(form->elegirFoto());
         const QString primera = form->estado().foto;
@@ -539,7 +539,7 @@ private Q_SLOTS:
         const auto p = t.store.productos.front();
         p->imagen = fotoLocal(QStringLiteral("p1-1.webp"));
         auto v = ventanaDeFormulario(1280);
-        auto tarea = editarProducto(v.get(), t.store, p);
+        auto tarea = editarProducto(v.get(), t.store, t.tasa, p);
         auto* form = v->findChild<EditorProducto*>();
         QCOMPARE(form->findChild<QPushButton*>(QStringLiteral("botonFoto"))->text(), QStringLiteral("Cambiar"));
         QCoro::waitFor(form->elegirFoto());
@@ -562,7 +562,7 @@ private Q_SLOTS:
         auto v = ventanaDeFormulario(1280);
         {
             // "Quitar" and cancel: the stored photo is the product's still.
-            auto tarea = editarProducto(v.get(), t.store, p);
+            auto tarea = editarProducto(v.get(), t.store, t.tasa, p);
             auto* form = v->findChild<EditorProducto*>();
             form->quitarFoto();
             QCOMPARE(form->estado().foto, QString());
@@ -573,7 +573,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QVERIFY(QFile::exists(p->imagen));
         {
-            auto tarea = editarProducto(v.get(), t.store, p);
+            auto tarea = editarProducto(v.get(), t.store, t.tasa, p);
             auto* form = v->findChild<EditorProducto*>();
             QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
             QVERIFY(tarea.isReady());
@@ -589,7 +589,7 @@ private Q_SLOTS:
         SelectorLento::listo = &listo;
         instalarSelectorImagen([](QWidget*) { return std::make_unique<SelectorLento>(); });
         auto v = ventanaDeFormulario(1280);
-        auto tarea = editarProducto(v.get(), t.store, nullptr);
+        auto tarea = editarProducto(v.get(), t.store, t.tasa, nullptr);
         auto* form = v->findChild<EditorProducto*>();
         auto eleccion = form->elegirFoto();
         QVERIFY(form->fotoOcupada());
@@ -628,7 +628,7 @@ private Q_SLOTS:
             f.write(imagenLisa(32, 32));
         }
         auto v = ventanaDeFormulario(1280);
-        auto tarea = editarProducto(v.get(), t.store, nullptr);
+        auto tarea = editarProducto(v.get(), t.store, t.tasa, nullptr);
         auto* form = v->findChild<EditorProducto*>();
         auto* botonFoto = form->findChild<QPushButton*>(QStringLiteral("botonFoto"));
         QTest::mouseClick(botonFoto, Qt::LeftButton);
@@ -670,7 +670,7 @@ private Q_SLOTS:
         Tienda t;
         instalarSelectorImagen({});
         auto v = ventanaDeFormulario(1280);
-        auto tarea = editarProducto(v.get(), t.store, nullptr);
+        auto tarea = editarProducto(v.get(), t.store, t.tasa, nullptr);
         auto* form = v->findChild<EditorProducto*>();
         QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("botonFoto")), Qt::LeftButton);
         QPushButton* camara = nullptr;
@@ -694,7 +694,7 @@ private Q_SLOTS:
         temaOscuro().fijar(oscuro);
         t.store.productos.front()->imagen = fotoLocal(QStringLiteral("p1-1.webp"));
         auto v = ventanaDeFormulario(ancho, 1000);
-        auto tarea = editarProducto(v.get(), t.store, t.store.productos.front());
+        auto tarea = editarProducto(v.get(), t.store, t.tasa, t.store.productos.front());
         QTest::qWait(0);
         guardarImagen(v.get(), QStringLiteral("producto-editor-") + sufijoGaleria(ancho, oscuro));
         // And the foot of the form: sizes, stock, in transit, the buttons.

@@ -9,9 +9,10 @@
 #include "moneda/tasa.h"
 #include "nube/imagenes.h"
 #include "screens/movimientos/movimientos_formulario.h"
+#include "screens/movimientos/movimientos_logica.h"
 #include "screens/productos/productos_delegate.h"
 #include "screens/productos/productos_logica.h"
-#include "data/productos_modelo.h"
+#include "screens/productos/productos_modelo.h"
 #include "screens/productos/productos_screen.h"
 #include "volcado.h"
 #include "widgets/dialogos.h"
@@ -200,7 +201,7 @@ private Q_SLOTS:
         QFETCH(QString, texto);
         QFETCH(double, valor);
         QCOMPARE(productos::leerDecimal(texto), valor);
-        QCOMPARE(productos::cantidadRecibida(texto, 4), std::clamp(valor, 0.0, 4.0));
+        QCOMPARE(movimientos::cantidadRecibida(texto, 4), std::clamp(valor, 0.0, 4.0));
     }
 
     void encabezadoYChips()

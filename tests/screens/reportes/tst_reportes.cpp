@@ -4,11 +4,11 @@
 // clients told apart by name, the inventory hints; the weekday chart's best bars; the screen's period
 // choice, layout rule and rows through real widgets; and pictures.
 
+#include "data/reloj_app.h"
 #include "data/store.h"
 #include "data/tasa_vigente.h"
 #include "entorno_prueba.h"
 #include "registros_prueba.h"
-#include "base/reloj_app.h"
 #include "screens/reportes/reportes_logica.h"
 #include "screens/reportes/reportes_screen.h"
 #include "vistas_prueba.h"

@@ -1,4 +1,4 @@
-#include "data/movimientos_modelo.h"
+#include "screens/movimientos/movimientos_modelo.h"
 
 #include "screens/movimientos/movimientos_logica.h"
 

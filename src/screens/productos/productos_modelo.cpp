@@ -1,4 +1,4 @@
-#include "data/productos_modelo.h"
+#include "screens/productos/productos_modelo.h"
 
 QHash<int, QByteArray> ProductosRasgos::roles()
 {

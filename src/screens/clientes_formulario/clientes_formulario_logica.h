@@ -6,11 +6,16 @@
 #include "data/models.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <memory>
 
 class Store;
+
+// A client travels in a QVariant as the form's result, and in the signals of the views that list
+// clients: declared once, before any of them.
+Q_DECLARE_METATYPE(std::shared_ptr<Cliente>)
 
 struct DatosCliente {
     QString nombre;

@@ -2,9 +2,8 @@
 
 // The client form: creates or edits one client and returns the saved client.
 
-#include "screens/clientes/clientes_formulario_logica.h"
+#include "screens/clientes_formulario/clientes_formulario_logica.h"
 
-#include <QMetaType>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
@@ -17,8 +16,6 @@ class QComboBox;
 class QLineEdit;
 class Store;
 class TInterruptor;
-
-Q_DECLARE_METATYPE(std::shared_ptr<Cliente>)
 
 // Opens "Nuevo cliente" (no `cliente`) or "Editar cliente". `sesion` is the signed-in seller, none for
 // the owner: a seller's new clients are his, he gets no seller dropdown and edits only his own

@@ -1,4 +1,4 @@
-#include "screens/clientes/clientes_formulario.h"
+#include "screens/clientes_formulario/clientes_formulario.h"
 #include "widgets/desplegable.h"
 
 #include "data/store.h"

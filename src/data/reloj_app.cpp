@@ -1,4 +1,4 @@
-#include "base/reloj_app.h"
+#include "data/reloj_app.h"
 
 #include "data/fecha.h"
 

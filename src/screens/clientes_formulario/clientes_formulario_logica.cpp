@@ -1,4 +1,4 @@
-#include "screens/clientes/clientes_formulario_logica.h"
+#include "screens/clientes_formulario/clientes_formulario_logica.h"
 
 #include "data/store.h"
 
