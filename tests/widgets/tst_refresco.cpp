@@ -1,7 +1,7 @@
 // What screens stand on: the coalesced, lazy refresh; awaiting from a view; the row delegate's
 // background from the palette.
 
-#include "data/pedidos_modelo.h"
+#include "modelos_prueba.h"
 #include "entorno_prueba.h"
 #include "base/reloj_app.h"
 #include "theme/t_theme.h"

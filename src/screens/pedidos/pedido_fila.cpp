@@ -213,14 +213,19 @@ void PedidoFila::leaveEvent(QEvent*)
 // ---- The list painter -----------------------------------------------------------------------------------
 
 PedidosPintor::PedidosPintor(const Lista<Pedido>& pedidos, const Tasa& tasa, bool resumida,
-                             std::function<bool()> compacto)
-    : _pedidos(pedidos), _tasa(tasa), _resumida(resumida), _compacto(std::move(compacto))
+                             std::function<bool()> compacto, bool divisores)
+    : _pedidos(pedidos), _tasa(tasa), _resumida(resumida), _compacto(std::move(compacto)), _divisores(divisores)
 {
 }
 
 QString PedidosPintor::clave(int fila) const
 {
     return _pedidos[std::size_t(fila)]->id;
+}
+
+pedidos::TextosFila PedidosPintor::textos(int fila) const
+{
+    return pedidos::textosFila(*_pedidos[std::size_t(fila)], _resumida, _compacto && _compacto(), _tasa);
 }
 
 int PedidosPintor::alto(int, int) const
@@ -235,20 +240,12 @@ void PedidosPintor::pintar(QPainter& p, int fila, const QRectF& caja, const Colu
     p.setRenderHint(QPainter::Antialiasing);
     pintarFondo(p, caja, pal, e.encima, e.pulsada, e.foco);
     if (e.opacidadOnda > 0) {
-        QColor onda = pal.texto;
-        onda.setAlphaF(0.08 * e.opacidadOnda);
-        p.save();
         QPainterPath forma;
         forma.addRoundedRect(caja, m::radioFila, m::radioFila);
-        p.setClipPath(forma);
-        p.setPen(Qt::NoPen);
-        p.setBrush(onda);
-        p.drawEllipse(caja.topLeft() + e.origenOnda, e.radioOnda, e.radioOnda);
-        p.restore();
+        pintarOnda(p, forma, pal, caja.topLeft() + e.origenOnda, e.radioOnda, e.opacidadOnda);
     }
-    pintarPedidoFila(p, caja, pedidos::textosFila(pedido, _resumida, _compacto && _compacto(), _tasa), pedido.estado,
-                     pal);
-    if (fila + 1 < cantidad() && !e.encima) {
+    pintarPedidoFila(p, caja, textos(fila), pedido.estado, pal);
+    if (_divisores && fila + 1 < cantidad() && !e.encima) {
         p.setPen(QPen(pal.borde, 1.0));
         const double yy = caja.bottom() - 0.5;
         p.drawLine(QPointF(caja.left() + m::margenFila, yy), QPointF(caja.right() - m::margenFila, yy));

@@ -60,21 +60,26 @@ private:
     bool _pulsada = false;
 };
 
-// The rows of an order list for a ColumnaTarjetas: every row tappable, hover shade and a divider between
-// rows. `pedidos` is read in place and must outlive the painter; `compacto` says which layout is in force.
+// The rows of an order list for a ColumnaTarjetas: every row tappable, hover shade and, with `divisores`,
+// a divider between rows. `pedidos` is read in place and must outlive the painter; `compacto` says which
+// layout is in force.
 class PedidosPintor : public ColumnaTarjetas::Pintor {
 public:
-    PedidosPintor(const Lista<Pedido>& pedidos, const Tasa& tasa, bool resumida, std::function<bool()> compacto);
+    PedidosPintor(const Lista<Pedido>& pedidos, const Tasa& tasa, bool resumida, std::function<bool()> compacto,
+                  bool divisores = true);
 
     int cantidad() const override { return int(_pedidos.size()); }
     QString clave(int fila) const override;
     int alto(int fila, int ancho) const override;
     bool tocable(int) const override { return true; }
     void pintar(QPainter& p, int fila, const QRectF& caja, const ColumnaTarjetas::Estado& estado) const override;
+    // What row `fila` shows now.
+    pedidos::TextosFila textos(int fila) const;
 
 private:
     const Lista<Pedido>& _pedidos;
     const Tasa& _tasa;
     bool _resumida;
     std::function<bool()> _compacto;
+    bool _divisores;
 };
