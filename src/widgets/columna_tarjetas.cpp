@@ -102,7 +102,21 @@ QRect ColumnaTarjetas::rectFila(int fila) const
         return {};
     const int alto = _y[std::size_t(f) + 1] - _y[std::size_t(f)] - (f + 1 < filas ? _espacio : 0);
     const auto [x, ancho] = horizontal(fila, _columnas, width());
-    return {x, _y[std::size_t(f)], ancho, alto};
+    return {x, arriba(f), ancho, alto};
+}
+
+int ColumnaTarjetas::sobrante() const
+{
+    const int filas = int(_y.size()) - 1;
+    if (!_repartir || filas <= 0 || height() <= _y.back())
+        return 0;
+    // As a box layout spreads items that cannot grow: equal gaps before, between and after them.
+    return (height() - _y.back()) / (filas + 1);
+}
+
+int ColumnaTarjetas::arriba(int filaRejilla) const
+{
+    return _y[std::size_t(filaRejilla)] + (filaRejilla + 1) * sobrante();
 }
 
 int ColumnaTarjetas::anchoTarjeta(int fila) const
@@ -128,7 +142,12 @@ int ColumnaTarjetas::filaEn(const QPoint& punto) const
     if (filas <= 0 || punto.y() < 0)
         return -1;
     const auto it = std::upper_bound(_y.begin(), _y.begin() + filas, punto.y());
-    const int f = int(it - _y.begin()) - 1;
+    int f = int(it - _y.begin()) - 1;
+    if (sobrante() > 0) {
+        f = -1;
+        while (f + 1 < filas && arriba(f + 1) <= punto.y())
+            ++f;
+    }
     for (int i = f * _columnas; f >= 0 && i < (f + 1) * _columnas; ++i)
         if (rectFila(i).contains(punto))
             return i;
@@ -301,8 +320,8 @@ void ColumnaTarjetas::paintEvent(QPaintEvent* e)
     const auto it = std::upper_bound(_y.begin(), _y.begin() + filas, zona.top());
     const bool conFoco = hasFocus();
     const int n = _pintor->cantidad();
-    const int desde = std::max(0, int(it - _y.begin()) - 1) * _columnas;
-    for (int i = desde; i < n && _y[std::size_t(i / _columnas)] <= zona.bottom(); ++i) {
+    const int desde = sobrante() > 0 ? 0 : std::max(0, int(it - _y.begin()) - 1) * _columnas;
+    for (int i = desde; i < n && arriba(i / _columnas) <= zona.bottom(); ++i) {
         const QRect r = rectFila(i);
         if (!r.intersects(zona))
             continue;

@@ -66,6 +66,9 @@ public:
     void recalcular();
     // A grid: the arrows walk the cards in two dimensions and Tab leaves the view.
     void setRejilla(bool rejilla) { _rejilla = rejilla; }
+    // Made taller than its cards (a card that shares its height with a taller page), the view spreads
+    // them over its height as a box layout spreads rows that do not grow.
+    void setRepartir(bool repartir) { _repartir = repartir; }
     // Only the look changed (same rows, same heights).
     void repintar() { update(); }
 
@@ -115,6 +118,9 @@ private:
     std::pair<int, int> horizontal(int fila, int columnas, int ancho) const;
     // Card `fila`'s width at the present width, without measuring the heights.
     int anchoTarjeta(int fila) const;
+    // The gap added before each grid row when spread, and the top of grid row `filaRejilla`.
+    int sobrante() const;
+    int arriba(int filaRejilla) const;
     Punto puntoEn(const QPointF& p) const;
     void ponerEncima(Punto p);
     void actualizarFila(int fila);
@@ -129,6 +135,7 @@ private:
     const Pintor* _pintor;
     int _espacio;
     bool _rejilla = false;
+    bool _repartir = false;
     mutable int _anchoMedido = -1;
     mutable int _columnas = 1;
     mutable std::vector<int> _y; // top of each grid row, and the total height last

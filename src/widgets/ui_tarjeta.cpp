@@ -60,10 +60,10 @@ void pintarOnda(QPainter& p, const QPainterPath& forma, const TPalette& paleta, 
 }
 
 void pintarFondoTarjeta(QPainter& p, const QRectF& caja, const TPalette& paleta, const AspectoTarjeta& a,
-                        const QColor& relleno)
+                        const QColor& relleno, double radio)
 {
     QPainterPath forma;
-    forma.addRoundedRect(caja.adjusted(0.5, 0.5, -0.5, -0.5), metrica::radioTarjeta, metrica::radioTarjeta);
+    forma.addRoundedRect(caja.adjusted(0.5, 0.5, -0.5, -0.5), radio, radio);
     p.fillPath(forma, relleno);
     if (a.encima || a.pulsada) {
         p.save();

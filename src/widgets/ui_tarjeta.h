@@ -40,9 +40,10 @@ struct AspectoTarjeta {
 };
 
 // The one surface every card has, widget or painted: the fill, the hover or pressed shade and the ripple
-// kept inside the rounded edge, then the border (the focus ring while focused). `caja` is the whole card.
+// kept inside the rounded edge, then the border (the focus ring while focused). `caja` is the whole card;
+// a screen whose cards are smaller gives their own corner radius.
 void pintarFondoTarjeta(QPainter& p, const QRectF& caja, const TPalette& paleta, const AspectoTarjeta& aspecto,
-                        const QColor& relleno);
+                        const QColor& relleno, double radio = metrica::radioTarjeta);
 // The ripple alone, inside `forma`: rows that have a surface of their own ripple the same way.
 void pintarOnda(QPainter& p, const QPainterPath& forma, const TPalette& paleta, QPointF origen, double radio,
                 double opacidad);

@@ -110,7 +110,8 @@ private Q_SLOTS:
     void cleanup() { limpiarVistas(); }
 
     // A grid splits the width evenly, edges rounded so that the last card ends on the right; its rows
-    // are as tall as their cards plus the gaps, and a point in a gap is no card.
+    // are as tall as their cards plus the gaps, and a point in a gap is no card. A view made taller than
+    // its cards may spread them.
     void rejillaReparteElAncho()
     {
         Vista v({"a", "b", "c", "d", "e"}, 3, 401);
@@ -128,6 +129,14 @@ private Q_SLOTS:
         QCOMPARE(c->filaEn(QPoint(280, 60)), -1);
         Vista columna({"a", "b"});
         QCOMPARE(columna.columna->rectFila(1), QRect(0, 48, 400, 40));
+        // Spread over a taller view: equal gaps before, between and after the cards.
+        columna.columna->setRepartir(true);
+        columna.columna->setFixedHeight(88 + 24);
+        QCoreApplication::processEvents();
+        QCOMPARE(columna.columna->rectFila(0), QRect(0, 8, 400, 40));
+        QCOMPARE(columna.columna->rectFila(1), QRect(0, 64, 400, 40));
+        QCOMPARE(columna.columna->filaEn(QPoint(10, 60)), -1);
+        QCOMPARE(columna.columna->filaEn(QPoint(10, 70)), 1);
     }
 
     // Which card or button each key reaches from the focused one. In a column Tab and the arrows walk

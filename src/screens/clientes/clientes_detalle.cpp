@@ -461,6 +461,12 @@ void DetalleCliente::construir()
                                                           [this] { return compacto(this); }, false);
         p.ordenes = new ColumnaTarjetas(p.pintorPedidos.get(), m::entreFilas, cuerpo);
         p.ordenes->setObjectName(QStringLiteral("ordenes"));
+        // The rows take their own height and no more, whatever room is left around them.
+        {
+            QSizePolicy pol = p.ordenes->sizePolicy();
+            pol.setVerticalPolicy(QSizePolicy::Fixed);
+            p.ordenes->setSizePolicy(pol);
+        }
         connect(p.ordenes, &ColumnaTarjetas::tocada, this, [this](int fila) {
             if (fila >= 0 && std::size_t(fila) < _p->pedidos.size())
                 abrirPedido(this, _servicios, *_p->pedidos[std::size_t(fila)]);

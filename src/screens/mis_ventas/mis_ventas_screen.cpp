@@ -103,6 +103,8 @@ MisVentasScreen::MisVentasScreen(ServiciosShell servicios, QWidget* parent)
                                               false);
     _lista = new ColumnaTarjetas(_pintor.get(), 0, lista);
     _lista->setObjectName(QStringLiteral("filasPedidos"));
+    // The card is as tall as the empty state beside it in the stack: the few rows spread over it.
+    _lista->setRepartir(true);
     connect(_lista, &ColumnaTarjetas::tocada, this, [this](int fila) {
         if (fila >= 0 && std::size_t(fila) < _pedidos.size())
             abrirPedido(this, _servicios, *_pedidos[std::size_t(fila)]);

@@ -352,6 +352,23 @@ void DetallePedido::mostrar(const Pedido& p)
     _estadoDelPaso = p.estado;
 }
 
+namespace {
+
+template<class T>
+T* mostrado(T* w)
+{
+    return w && !w->isHidden() ? w : nullptr;
+}
+
+} // namespace
+
+QPushButton* DetallePedido::botonEditar() const { return mostrado(_editar); }
+QPushButton* DetallePedido::botonNota() const { return mostrado(_nota); }
+QPushButton* DetallePedido::botonCobrar() const { return mostrado(_cobrar); }
+QPushButton* DetallePedido::botonPaso() const { return mostrado(_paso); }
+QToolButton* DetallePedido::botonMenu() const { return mostrado(_botonMenu); }
+QMenu* DetallePedido::menu() const { return botonMenu() ? _menu : nullptr; }
+
 QStringList DetallePedido::textos() const
 {
     QStringList r;

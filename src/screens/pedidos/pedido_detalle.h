@@ -42,14 +42,14 @@ public:
 
     QString pedidoId() const { return _id; }
     // The buttons shown now; null when the order does not offer them to this viewer.
-    QPushButton* botonEditar() const { return mostrado(_editar); }
-    QPushButton* botonNota() const { return mostrado(_nota); }
-    QPushButton* botonCobrar() const { return mostrado(_cobrar); }
-    QPushButton* botonPaso() const { return mostrado(_paso); }
-    QToolButton* botonMenu() const { return mostrado(_botonMenu); }
+    QPushButton* botonEditar() const;
+    QPushButton* botonNota() const;
+    QPushButton* botonCobrar() const;
+    QPushButton* botonPaso() const;
+    QToolButton* botonMenu() const;
     // "Más opciones", with the actions "cancelar" and "eliminar" (object names); those this order does not
     // allow are not visible.
-    QMenu* menu() const { return botonMenu() ? _menu : nullptr; }
+    QMenu* menu() const;
     // The texts shown, top to bottom (pills, date, info rows, lines, totals), for tests.
     QStringList textos() const;
     Refresco& refresco() const { return *_refresco; }
@@ -67,11 +67,6 @@ public:
     QCoro::Task<> eliminar();
 
 private:
-    template<class T>
-    static T* mostrado(T* w)
-    {
-        return w && !w->isHidden() ? w : nullptr;
-    }
     void construir();
     void mostrar(const Pedido& p);
     void cerrarHoja();

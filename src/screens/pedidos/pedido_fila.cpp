@@ -3,15 +3,11 @@
 #include "data/store.h"
 #include "moneda/tasa.h"
 #include "widgets/tono.h"
-#include "screens/pedidos/pedido_detalle.h"
 #include "screens/pedidos/pedidos_logica.h"
 #include "screens/pedidos/pedidos_metricas.h"
-#include "shell/admin_shell.h"
 #include "widgets/fila_delegate.h"
 
 #include <QFontMetricsF>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -119,96 +115,6 @@ void pintarFondo(QPainter& p, const QRectF& caja, const TPalette& pal, bool enci
 }
 
 } // namespace
-
-// ---- The widget -----------------------------------------------------------------------------------------
-
-PedidoFila::PedidoFila(ServiciosShell& servicios, const Pedido& pedido, bool resumida, QWidget* parent)
-    : QWidget(parent), _servicios(servicios), _pedido(pedido), _resumida(resumida)
-{
-    setObjectName(QStringLiteral("pedidoFila"));
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setAttribute(Qt::WA_Hover);
-    repintarConTema(this);
-    alCambiarCompacto(this, [this](bool) { update(); });
-    connect(&_servicios.tasa, &Tasa::cambio, this, qOverload<>(&QWidget::update));
-}
-
-void PedidoFila::setPedido(const Pedido& pedido)
-{
-    _pedido = pedido;
-    update();
-}
-
-pedidos::TextosFila PedidoFila::textos() const
-{
-    return pedidos::textosFila(_pedido, _resumida, compacto(this), _servicios.tasa);
-}
-
-void PedidoFila::abrir()
-{
-    abrirPedido(this, _servicios, _pedido);
-}
-
-QSize PedidoFila::sizeHint() const
-{
-    return {320, altoPedidoFila()};
-}
-
-QSize PedidoFila::minimumSizeHint() const
-{
-    return {120, altoPedidoFila()};
-}
-
-void PedidoFila::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const TPalette& pal = t(this);
-    pintarFondo(p, QRectF(rect()), pal, _encima, _pulsada, hasFocus());
-    pintarPedidoFila(p, QRectF(rect()), textos(), _pedido.estado, pal);
-}
-
-void PedidoFila::mousePressEvent(QMouseEvent* e)
-{
-    if (e->button() == Qt::LeftButton) {
-        _pulsada = true;
-        update();
-    }
-}
-
-void PedidoFila::mouseReleaseEvent(QMouseEvent* e)
-{
-    if (e->button() != Qt::LeftButton || !_pulsada)
-        return;
-    _pulsada = false;
-    update();
-    if (rect().contains(e->position().toPoint()))
-        abrir();
-}
-
-void PedidoFila::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) {
-        abrir();
-        return;
-    }
-    QWidget::keyPressEvent(e);
-}
-
-void PedidoFila::enterEvent(QEnterEvent*)
-{
-    _encima = true;
-    update();
-}
-
-void PedidoFila::leaveEvent(QEvent*)
-{
-    _encima = false;
-    _pulsada = false;
-    update();
-}
 
 // ---- The list painter -----------------------------------------------------------------------------------
 

@@ -2,20 +2,17 @@
 // The order row shared by the orders list, "Mis ventas", the client detail and the dashboard. A tap opens
 // the order's detail sheet.
 //
-// The row is painted in one piece by `pintarPedidoFila`, so a list of orders paints its rows the same way
-// without a widget per row: `PedidosPintor` gives a `ColumnaTarjetas` (widgets/columna_tarjetas.h) the
-// rows of an order list, tappable, and the list opens `abrirPedido` on `ColumnaTarjetas::tocada`.
+// The row is painted in one piece by `pintarPedidoFila`, so every list of orders paints its rows the same
+// way without a widget per row: `PedidosPintor` gives a `ColumnaTarjetas` (widgets/columna_tarjetas.h)
+// the rows of an order list, tappable, and the list opens `abrirPedido` on `ColumnaTarjetas::tocada`.
 
 #include "data/models.h"
 #include "widgets/columna_tarjetas.h"
-
-#include <QWidget>
 
 #include <functional>
 
 class QPainter;
 class Tasa;
-struct ServiciosShell;
 namespace pedidos {
 struct TextosFila;
 }
@@ -25,40 +22,6 @@ int altoPedidoFila();
 // One row into `caja` (the row's whole rectangle; the row leaves its own inner margins).
 void pintarPedidoFila(QPainter& p, const QRectF& caja, const pedidos::TextosFila& textos, EstadoPedido estado,
                       const TPalette& paleta);
-
-class PedidoFila : public QWidget {
-    Q_OBJECT
-public:
-    PedidoFila(ServiciosShell& servicios, const Pedido& pedido, bool resumida, QWidget* parent = nullptr);
-
-    // Refills the row in place (a Store notice): no new widget.
-    void setPedido(const Pedido& pedido);
-    const Pedido& pedido() const { return _pedido; }
-    bool resumida() const { return _resumida; }
-
-    // What the row shows now (at its window's layout).
-    pedidos::TextosFila textos() const;
-    // What a tap does: the order's sheet.
-    void abrir();
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
-    void keyPressEvent(QKeyEvent*) override;
-    void enterEvent(QEnterEvent*) override;
-    void leaveEvent(QEvent*) override;
-
-private:
-    ServiciosShell& _servicios;
-    Pedido _pedido;
-    bool _resumida = false;
-    bool _encima = false;
-    bool _pulsada = false;
-};
 
 // The rows of an order list for a ColumnaTarjetas: every row tappable, hover shade and, with `divisores`,
 // a divider between rows. `pedidos` is read in place and must outlive the painter; `compacto` says which

@@ -672,22 +672,17 @@ private Q_SLOTS:
         QVERIFY(s->desplazamiento()->widget()->width() > s->desplazamiento()->viewport()->width());
     }
 
-    // The shared row: its texts at a wide and a narrow width, and a tap opening the sheet.
+    // The shared row, short form: what it says under the amount follows the order as it is now.
     void fila()
     {
         Negocio n;
         auto c = n.cli("c1", "Ana");
         auto p = n.orden(*c, {item("x", 1, 10)}, EstadoPedido::entregado, false);
-        auto v = ventana(1280);
-        auto* f = new PedidoFila(n.s, *p, true, v.get());
-        v->layout()->addWidget(f);
-        alDia();
-        QCOMPARE(f->textos().estadoBajo.value_or(QString()), QStringLiteral("Entregada · por cobrar"));
+        const Lista<Pedido> filas{p};
+        const PedidosPintor pintor(filas, n.s.tasa, true, [] { return false; }, false);
+        QCOMPARE(pintor.textos(0).estadoBajo.value_or(QString()), QStringLiteral("Entregada · por cobrar"));
         p->pagada = true;
-        f->setPedido(*p);
-        QCOMPARE(f->textos().estadoBajo.value_or(QString()), QStringLiteral("Entregada"));
-        QTest::mouseClick(f, Qt::LeftButton);
-        QVERIFY(hoja(v.get()));
+        QCOMPARE(pintor.textos(0).estadoBajo.value_or(QString()), QStringLiteral("Entregada"));
     }
 
     // A seller's sale notice in the shell's notifications opens the order's sheet.
