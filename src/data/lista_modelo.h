@@ -17,7 +17,8 @@
 //         static QVariant dato(const Store&, const Pedido&, int rol); // also Qt::DisplayRole, rolBusqueda
 //     };                                                       // and rolSegmentos
 //     using PedidosModel = ListaModelo<PedidosRasgos>;
-// The kind and its list come from the table of kinds, found by the record type.
+// The kind and its list come from the table of kinds, found by the record type. The tests keep this kind
+// and the clients' in tests/soporte/modelos_prueba.h.
 
 #include "data/store.h"
 #include "data/tabla_tipos.h"

@@ -28,29 +28,53 @@ ColumnaTarjetas::ColumnaTarjetas(const Pintor* pintor, int espacio, QWidget* par
 
 int ColumnaTarjetas::cantidad() const { return _pintor->cantidad(); }
 
+int ColumnaTarjetas::columnas() const
+{
+    heightForWidth(width());
+    return _columnas;
+}
+
+std::pair<int, int> ColumnaTarjetas::horizontal(int fila, int columnas, int ancho) const
+{
+    // Rounded at both edges, so the gaps stay even and the last card ends on the right edge.
+    const double w = (ancho - (columnas - 1) * _espacio) / double(columnas);
+    const double x = (fila % columnas) * (w + _espacio);
+    const int x0 = int(std::round(x));
+    return {x0, int(std::round(x + w)) - x0};
+}
+
 void ColumnaTarjetas::medir(int ancho) const
 {
     const bool estimar = !isVisible();
     for (const Medida& m : _medidas)
         if (m.ancho == ancho && (!m.estimada || estimar)) {
             _y = m.y;
+            _columnas = m.columnas;
             _anchoMedido = ancho;
             _estimada = m.estimada;
             return;
         }
     const int n = _pintor->cantidad();
-    _y.resize(std::size_t(n) + 1);
+    const int c = std::max(1, _pintor->columnas(ancho));
+    const int filas = (n + c - 1) / c;
+    _y.resize(std::size_t(filas) + 1);
     int y = 0;
-    for (int i = 0; i < n; ++i) {
-        _y[std::size_t(i)] = y;
-        y += (estimar ? _pintor->altoEstimado(i, ancho) : _pintor->alto(i, ancho)) + (i + 1 < n ? _espacio : 0);
+    for (int f = 0; f < filas; ++f) {
+        _y[std::size_t(f)] = y;
+        int alto = 0;
+        for (int i = f * c; i < std::min(n, (f + 1) * c); ++i) {
+            const int w = horizontal(i, c, ancho).second;
+            alto = std::max(alto, estimar ? _pintor->altoEstimado(i, w) : _pintor->alto(i, w));
+        }
+        y += alto + (f + 1 < filas ? _espacio : 0);
     }
-    _y[std::size_t(n)] = y;
+    _y[std::size_t(filas)] = y;
+    _columnas = c;
     _anchoMedido = ancho;
     _estimada = estimar;
     if (_medidas.size() >= 4)
         _medidas.erase(_medidas.begin());
-    _medidas.push_back({ancho, estimar, _y});
+    _medidas.push_back({ancho, estimar, c, _y});
 }
 
 int ColumnaTarjetas::heightForWidth(int ancho) const
@@ -72,11 +96,32 @@ QSize ColumnaTarjetas::minimumSizeHint() const { return {0, 0}; }
 QRect ColumnaTarjetas::rectFila(int fila) const
 {
     heightForWidth(width());
-    const int n = int(_y.size()) - 1;
-    if (fila < 0 || fila >= n)
+    const int filas = int(_y.size()) - 1;
+    const int f = fila >= 0 ? fila / _columnas : -1;
+    if (f < 0 || f >= filas || fila >= _pintor->cantidad())
         return {};
-    const int alto = _y[std::size_t(fila) + 1] - _y[std::size_t(fila)] - (fila + 1 < n ? _espacio : 0);
-    return {0, _y[std::size_t(fila)], width(), alto};
+    const int alto = _y[std::size_t(f) + 1] - _y[std::size_t(f)] - (f + 1 < filas ? _espacio : 0);
+    const auto [x, ancho] = horizontal(fila, _columnas, width());
+    return {x, arriba(f), ancho, alto};
+}
+
+int ColumnaTarjetas::sobrante() const
+{
+    const int filas = int(_y.size()) - 1;
+    if (!_repartir || filas <= 0 || height() <= _y.back())
+        return 0;
+    // As a box layout spreads items that cannot grow: equal gaps before, between and after them.
+    return (height() - _y.back()) / (filas + 1);
+}
+
+int ColumnaTarjetas::arriba(int filaRejilla) const
+{
+    return _y[std::size_t(filaRejilla)] + (filaRejilla + 1) * sobrante();
+}
+
+int ColumnaTarjetas::anchoTarjeta(int fila) const
+{
+    return horizontal(fila, std::max(1, _pintor->columnas(width())), width()).second;
 }
 
 QRect ColumnaTarjetas::rectBoton(int fila, int boton) const
@@ -84,21 +129,29 @@ QRect ColumnaTarjetas::rectBoton(int fila, int boton) const
     const QRect r = rectFila(fila);
     if (r.isNull())
         return {};
-    const std::vector<QRectF> bs = _pintor->botones(fila, width());
+    const std::vector<QRectF> bs = _pintor->botones(fila, r.width());
     if (boton < 0 || std::size_t(boton) >= bs.size())
         return {};
-    return bs[std::size_t(boton)].translated(0, r.top()).toAlignedRect();
+    return bs[std::size_t(boton)].translated(r.topLeft()).toAlignedRect();
 }
 
 int ColumnaTarjetas::filaEn(const QPoint& punto) const
 {
     heightForWidth(width());
-    const int n = int(_y.size()) - 1;
-    if (n <= 0 || punto.y() < 0)
+    const int filas = int(_y.size()) - 1;
+    if (filas <= 0 || punto.y() < 0)
         return -1;
-    const auto it = std::upper_bound(_y.begin(), _y.begin() + n, punto.y());
-    const int fila = int(it - _y.begin()) - 1;
-    return fila >= 0 && rectFila(fila).contains(punto) ? fila : -1;
+    const auto it = std::upper_bound(_y.begin(), _y.begin() + filas, punto.y());
+    int f = int(it - _y.begin()) - 1;
+    if (sobrante() > 0) {
+        f = -1;
+        while (f + 1 < filas && arriba(f + 1) <= punto.y())
+            ++f;
+    }
+    for (int i = f * _columnas; f >= 0 && i < (f + 1) * _columnas; ++i)
+        if (rectFila(i).contains(punto))
+            return i;
+    return -1;
 }
 
 ColumnaTarjetas::Punto ColumnaTarjetas::puntoEn(const QPointF& p) const
@@ -106,8 +159,9 @@ ColumnaTarjetas::Punto ColumnaTarjetas::puntoEn(const QPointF& p) const
     const int fila = filaEn(p.toPoint());
     if (fila < 0)
         return {};
-    const QPointF local = p - QPointF(0, rectFila(fila).top());
-    const std::vector<QRectF> bs = _pintor->botones(fila, width());
+    const QRect r = rectFila(fila);
+    const QPointF local = p - QPointF(r.topLeft());
+    const std::vector<QRectF> bs = _pintor->botones(fila, r.width());
     for (std::size_t b = 0; b < bs.size(); ++b)
         if (bs[b].contains(local))
             return {fila, int(b)};
@@ -157,7 +211,7 @@ void ColumnaTarjetas::recalcular()
     if (_foco.fila >= 0) {
         // The button focused may be gone with the step it took (a sent order loses "Enviar al proveedor"):
         // the focus stays on the card's nearest one.
-        const int nb = int(_pintor->botones(_foco.fila, width()).size());
+        const int nb = int(_pintor->botones(_foco.fila, anchoTarjeta(_foco.fila)).size());
         _foco.boton = std::min(_foco.boton, nb - 1);
         if (_foco.boton < 0 && !_pintor->tocable(_foco.fila))
             _foco = nb > 0 ? Punto{_foco.fila, 0} : Punto{};
@@ -174,7 +228,7 @@ bool ColumnaTarjetas::enfocable(Punto p) const
         return false;
     if (p.boton < 0)
         return _pintor->tocable(p.fila);
-    return std::size_t(p.boton) < _pintor->botones(p.fila, width()).size();
+    return std::size_t(p.boton) < _pintor->botones(p.fila, anchoTarjeta(p.fila)).size();
 }
 
 ColumnaTarjetas::Punto ColumnaTarjetas::vecino(Punto desde, bool siguiente) const
@@ -182,14 +236,14 @@ ColumnaTarjetas::Punto ColumnaTarjetas::vecino(Punto desde, bool siguiente) cons
     const int n = _pintor->cantidad();
     if (siguiente) {
         if (desde.fila >= 0 && desde.fila < n) {
-            const int nb = int(_pintor->botones(desde.fila, width()).size());
+            const int nb = int(_pintor->botones(desde.fila, anchoTarjeta(desde.fila)).size());
             if (desde.boton + 1 < nb)
                 return {desde.fila, desde.boton + 1};
         }
         for (int f = std::max(desde.fila + 1, 0); f < n; ++f) {
             if (_pintor->tocable(f))
                 return {f, -1};
-            if (!_pintor->botones(f, width()).empty())
+            if (!_pintor->botones(f, anchoTarjeta(f)).empty())
                 return {f, 0};
         }
         return {};
@@ -201,7 +255,7 @@ ColumnaTarjetas::Punto ColumnaTarjetas::vecino(Punto desde, bool siguiente) cons
             return {desde.fila, -1};
     }
     for (int f = std::min(desde.fila, n) - 1; f >= 0; --f) {
-        const int nb = int(_pintor->botones(f, width()).size());
+        const int nb = int(_pintor->botones(f, anchoTarjeta(f)).size());
         if (nb > 0)
             return {f, nb - 1};
         if (_pintor->tocable(f))
@@ -255,18 +309,22 @@ void ColumnaTarjetas::mostrarFila(int fila)
 void ColumnaTarjetas::paintEvent(QPaintEvent* e)
 {
     heightForWidth(width());
-    const int n = int(_y.size()) - 1;
-    if (n <= 0)
+    const int filas = int(_y.size()) - 1;
+    if (filas <= 0)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     const TPalette& paleta = t(this);
     const QRect zona = e->rect();
-    const auto it = std::upper_bound(_y.begin(), _y.begin() + n, zona.top());
+    const auto it = std::upper_bound(_y.begin(), _y.begin() + filas, zona.top());
     const bool conFoco = hasFocus();
-    for (int i = std::max(0, int(it - _y.begin()) - 1); i < n && _y[std::size_t(i)] <= zona.bottom(); ++i) {
+    const int n = _pintor->cantidad();
+    const int desde = sobrante() > 0 ? 0 : std::max(0, int(it - _y.begin()) - 1) * _columnas;
+    for (int i = desde; i < n && arriba(i / _columnas) <= zona.bottom(); ++i) {
         const QRect r = rectFila(i);
+        if (!r.intersects(zona))
+            continue;
         Estado estado(paleta);
         estado.encima = _encima.fila == i;
         estado.botonEncima = _encima.fila == i ? _encima.boton : -1;
@@ -280,7 +338,7 @@ void ColumnaTarjetas::paintEvent(QPaintEvent* e)
             estado.opacidadOnda = _opacidadOnda;
         }
         p.save();
-        p.translate(0, r.top());
+        p.translate(r.topLeft());
         _pintor->pintar(p, i, QRectF(0, 0, r.width(), r.height()), estado);
         p.restore();
     }
@@ -302,7 +360,7 @@ void ColumnaTarjetas::mousePressEvent(QMouseEvent* e)
     ponerEncima(p);
     _pulsado = (p.fila >= 0 && (p.boton >= 0 || _pintor->tocable(p.fila))) ? p : Punto{};
     if (_pulsado.fila >= 0 && _pulsado.boton < 0)
-        empezarOnda(p.fila, e->position() - QPointF(0, rectFila(p.fila).top()));
+        empezarOnda(p.fila, e->position() - QPointF(rectFila(p.fila).topLeft()));
     actualizarFila(_pulsado.fila);
 }
 
@@ -370,6 +428,22 @@ void ColumnaTarjetas::keyPressEvent(QKeyEvent* e)
             Q_EMIT tocada(_foco.fila);
         return;
     }
+    if (_rejilla && (k == Qt::Key_Down || k == Qt::Key_Up || k == Qt::Key_Left || k == Qt::Key_Right)) {
+        const int c = columnas();
+        const int n = _pintor->cantidad();
+        int i = -1;
+        if (k == Qt::Key_Right)
+            i = _foco.fila + 1;
+        else if (k == Qt::Key_Left)
+            i = _foco.fila - 1;
+        else if (k == Qt::Key_Down)
+            i = std::min(_foco.fila + c, n - 1);
+        else if (_foco.fila - c >= 0)
+            i = _foco.fila - c;
+        if (enfocable({i, -1}))
+            enfocar({i, -1});
+        return;
+    }
     if (k == Qt::Key_Down || k == Qt::Key_Up) {
         if (const Punto v = vecino(_foco, k == Qt::Key_Down); v.fila >= 0)
             enfocar(v);
@@ -380,7 +454,11 @@ void ColumnaTarjetas::keyPressEvent(QKeyEvent* e)
 
 void ColumnaTarjetas::focusInEvent(QFocusEvent* e)
 {
-    if (e->reason() == Qt::TabFocusReason)
+    if (_rejilla) {
+        // Coming back to a grid lands where the user left it, without scrolling.
+        if (!enfocable(_foco))
+            enfocar(vecino({}, true), false);
+    } else if (e->reason() == Qt::TabFocusReason)
         enfocar(vecino({}, true));
     else if (e->reason() == Qt::BacktabFocusReason)
         enfocar(vecino({_pintor->cantidad(), -1}, false));
@@ -399,7 +477,7 @@ void ColumnaTarjetas::focusOutEvent(QFocusEvent* e)
 
 bool ColumnaTarjetas::focusNextPrevChild(bool siguiente)
 {
-    if (hasFocus()) {
+    if (hasFocus() && !_rejilla) {
         if (const Punto v = vecino(_foco, siguiente); v.fila >= 0) {
             enfocar(v);
             return true;

@@ -1,22 +1,27 @@
 #pragma once
 
-// A column of cards painted in one widget instead of a widget per card, for the lists that grow with the
-// business. It sits in a screen's scrolling page like any other child, so the header, the tiles and the
-// cards still scroll as one; it is as tall as all its cards and paints only those in the part the page
-// exposes, so opening a screen and refreshing it after a notice cost what is seen, not what exists.
-// Each card's height comes from a plain measure (no layout pass per record).
+// Cards painted in one widget instead of a widget per card, for the lists that grow with the business:
+// a column of cards, or a grid of equal-width cards in as many columns as the painter says fit. It sits
+// in a screen's scrolling page like any other child, so the header, the tiles and the cards still scroll
+// as one; it is as tall as all its cards and paints only those in the part the page exposes, so opening a
+// screen and refreshing it after a notice cost what is seen, not what exists. Each card's height comes
+// from a plain measure (no layout pass per record); the cards of one grid row take the tallest one's.
 //
-// A card may be tapped as a whole and may hold painted buttons. The column gives them what the widgets
-// gave: the hover shade and pointing cursor, the pressed look, a click only when press and release land
-// on the same thing, and the keyboard (Tab and Shift+Tab walk the tappable cards and the buttons, Enter
-// and Space press, the focused one drawn with the focus ring and brought into sight). Because nothing is
-// hidden or rebuilt when the rows change, focus never jumps to another widget and the page stays where
-// the user was.
+// A card may be tapped as a whole and may hold painted buttons. The view gives them what the widgets
+// gave: the hover shade and pointing cursor, the pressed look and ripple, a click only when press and
+// release land on the same thing, and the keyboard (Enter and Space press, the focused one drawn with the
+// focus ring and brought into sight). In a column Tab, Shift+Tab and the up and down arrows walk the
+// tappable cards and the buttons; in a grid the four arrows walk the cards and Tab leaves, so that two
+// thousand cards are not two thousand stops. Because nothing is hidden or rebuilt when the rows change,
+// hover and focus stay on their record, focus never jumps to another widget and the page stays where the
+// user was.
 
 #include "theme/t_theme.h"
+#include "widgets/ui_tarjeta.h"
 
 #include <QWidget>
 
+#include <utility>
 #include <vector>
 
 class QScrollArea;
@@ -26,19 +31,13 @@ class ColumnaTarjetas : public QWidget {
     Q_OBJECT
 public:
     // What the painter of a card is told about it.
-    struct Estado {
+    // `pulsada` and `foco` are the card's own (not one of its buttons'); the ripple is a tappable card's.
+    struct Estado : AspectoTarjeta {
         explicit Estado(const TPalette& p) : paleta(p) {}
         const TPalette& paleta;
-        bool encima = false;  // the pointer is over the card
-        bool pulsada = false; // pressed on the card itself (not on a button)
-        bool foco = false;    // the card itself has the keyboard focus
         int botonEncima = -1;
         int botonPulsado = -1;
         int botonFoco = -1;
-        // The tap ripple of a tappable card: its centre in the card, radius and opacity (0: none).
-        QPointF origenOnda;
-        double radioOnda = 0;
-        double opacidadOnda = 0;
     };
 
     // One kind of card. Rectangles are in the card's own coordinates (its top left at 0, 0).
@@ -48,6 +47,9 @@ public:
         virtual int cantidad() const = 0;
         // What identifies the record: hover and focus follow it when the rows change.
         virtual QString clave(int fila) const = 0;
+        // How many cards side by side in `ancho` (the gap between them is the view's).
+        virtual int columnas(int /*ancho*/) const { return 1; }
+        // `ancho` is the card's own width.
         virtual int alto(int fila, int ancho) const = 0;
         // While the column is not shown yet, a layout asks for heights at widths it will never have; a
         // kind whose exact height is dear (wrapped text) may answer with an estimate there.
@@ -62,10 +64,17 @@ public:
 
     // The rows changed: measured again and repainted, hover and focus kept by record.
     void recalcular();
+    // A grid: the arrows walk the cards in two dimensions and Tab leaves the view.
+    void setRejilla(bool rejilla) { _rejilla = rejilla; }
+    // Made taller than its cards (a card that shares its height with a taller page), the view spreads
+    // them over its height as a box layout spreads rows that do not grow.
+    void setRepartir(bool repartir) { _repartir = repartir; }
     // Only the look changed (same rows, same heights).
     void repintar() { update(); }
 
     int cantidad() const;
+    // The columns at the present width.
+    int columnas() const;
     QRect rectFila(int fila) const;
     QRect rectBoton(int fila, int boton) const;
     // The row at a point of the column, or -1 (also in the gaps).
@@ -105,6 +114,13 @@ private:
         bool operator==(const Punto&) const = default;
     };
     void medir(int ancho) const;
+    // Card `fila`'s left edge and width in a row of `columnas` at `ancho`.
+    std::pair<int, int> horizontal(int fila, int columnas, int ancho) const;
+    // Card `fila`'s width at the present width, without measuring the heights.
+    int anchoTarjeta(int fila) const;
+    // The gap added before each grid row when spread, and the top of grid row `filaRejilla`.
+    int sobrante() const;
+    int arriba(int filaRejilla) const;
     Punto puntoEn(const QPointF& p) const;
     void ponerEncima(Punto p);
     void actualizarFila(int fila);
@@ -118,13 +134,17 @@ private:
 
     const Pintor* _pintor;
     int _espacio;
+    bool _rejilla = false;
+    bool _repartir = false;
     mutable int _anchoMedido = -1;
-    mutable std::vector<int> _y; // top of each row, and the total height last
+    mutable int _columnas = 1;
+    mutable std::vector<int> _y; // top of each grid row, and the total height last
     // A layout asks for the height at a handful of widths (with and without the scroll bar) on every
     // pass: the last few are kept until the rows change.
     struct Medida {
         int ancho;
         bool estimada;
+        int columnas;
         std::vector<int> y;
     };
     mutable std::vector<Medida> _medidas;

@@ -44,6 +44,41 @@ double onda::opacidad(bool pulsado, double progreso)
     return pulsado ? 1.0 : std::clamp((1.0 - progreso) / 0.4, 0.0, 1.0);
 }
 
+void pintarOnda(QPainter& p, const QPainterPath& forma, const TPalette& paleta, QPointF origen, double radio,
+                double opacidad)
+{
+    if (opacidad <= 0)
+        return;
+    p.save();
+    p.setClipPath(forma);
+    QColor c = paleta.texto;
+    c.setAlphaF(float(0.08 * opacidad));
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawEllipse(origen, radio, radio);
+    p.restore();
+}
+
+void pintarFondoTarjeta(QPainter& p, const QRectF& caja, const TPalette& paleta, const AspectoTarjeta& a,
+                        const QColor& relleno, double radio)
+{
+    QPainterPath forma;
+    forma.addRoundedRect(caja.adjusted(0.5, 0.5, -0.5, -0.5), radio, radio);
+    p.fillPath(forma, relleno);
+    if (a.encima || a.pulsada) {
+        p.save();
+        p.setClipPath(forma);
+        QColor sombra = paleta.texto;
+        sombra.setAlphaF(a.pulsada ? 0.06f : 0.035f);
+        p.fillPath(forma, sombra);
+        p.restore();
+    }
+    pintarOnda(p, forma, paleta, caja.topLeft() + a.origenOnda, a.radioOnda, a.opacidadOnda);
+    p.setPen(QPen(a.foco ? paleta.acento : paleta.borde, a.foco ? metrica::grosorFoco : metrica::grosorBorde));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(forma);
+}
+
 QSize DibujoIcono::medida() const
 {
     const int l = int(std::ceil(std::max(lado, px)));
@@ -126,36 +161,19 @@ void TCard::setOnTap(std::function<void()> alTocar)
 
 void TCard::paintEvent(QPaintEvent* e)
 {
-    const TPalette& p = t(this);
     QPainter g(this);
     g.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath forma;
-    forma.addRoundedRect(r, metrica::radioTarjeta, metrica::radioTarjeta);
-    g.fillPath(forma, _color.en(p, &TPalette::superficie));
-
+    AspectoTarjeta a;
     if (tocable()) {
-        g.save();
-        g.setClipPath(forma);
-        if (_encima || _pulsado) {
-            QColor sombra = p.texto;
-            sombra.setAlphaF(_pulsado ? 0.06f : 0.035f);
-            g.fillPath(forma, sombra);
-        }
-        if (_opacidadOnda > 0.0) {
-            QColor onda = p.texto;
-            onda.setAlphaF(float(0.08 * _opacidadOnda));
-            const double radio = onda::radio(_origenOnda, size(), _progresoOnda);
-            g.setPen(Qt::NoPen);
-            g.setBrush(onda);
-            g.drawEllipse(_origenOnda, radio, radio);
-        }
-        g.restore();
+        a.encima = _encima;
+        a.pulsada = _pulsado;
+        a.foco = hasFocus();
+        a.origenOnda = _origenOnda;
+        a.radioOnda = onda::radio(_origenOnda, size(), _progresoOnda);
+        a.opacidadOnda = _opacidadOnda;
     }
-    const bool foco = tocable() && hasFocus();
-    g.setPen(QPen(foco ? p.acento : p.borde, foco ? 2.0 : 1.0));
-    g.setBrush(Qt::NoBrush);
-    g.drawPath(forma);
+    const TPalette& p = t(this);
+    pintarFondoTarjeta(g, QRectF(rect()), p, a, _color.en(p, &TPalette::superficie));
     g.end();
     pintarPiezas(this, e->rect());
 }

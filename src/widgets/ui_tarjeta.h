@@ -14,6 +14,7 @@
 class DeltaBadge;
 class PiezaTexto;
 class QHBoxLayout;
+class QPainterPath;
 class QSpacerItem;
 class QVariantAnimation;
 class QVBoxLayout;
@@ -26,6 +27,26 @@ inline constexpr int duracion = 450;
 double radio(QPointF origen, QSizeF tamano, double progreso);
 double opacidad(bool pulsado, double progreso);
 } // namespace onda
+
+// How a card looks at a moment: under the pointer, pressed, focused, and its tap ripple (centre in the
+// card's coordinates, radius and opacity; opacity 0 is no ripple).
+struct AspectoTarjeta {
+    bool encima = false;
+    bool pulsada = false;
+    bool foco = false;
+    QPointF origenOnda;
+    double radioOnda = 0;
+    double opacidadOnda = 0;
+};
+
+// The one surface every card has, widget or painted: the fill, the hover or pressed shade and the ripple
+// kept inside the rounded edge, then the border (the focus ring while focused). `caja` is the whole card;
+// a screen whose cards are smaller gives their own corner radius.
+void pintarFondoTarjeta(QPainter& p, const QRectF& caja, const TPalette& paleta, const AspectoTarjeta& aspecto,
+                        const QColor& relleno, double radio = metrica::radioTarjeta);
+// The ripple alone, inside `forma`: rows that have a surface of their own ripple the same way.
+void pintarOnda(QPainter& p, const QPainterPath& forma, const TPalette& paleta, QPointF origen, double radio,
+                double opacidad);
 
 // A Material icon in a colour, optionally on a filled box (`lado` square with `radio` corners; a radius
 // of half the side gives a circle): what the icon widget and the painted icon item draw.

@@ -1,9 +1,9 @@
 // The list models over the Store: rows by record id through every kind of change, selection kept, the
 // search and segment filter, checked with QAbstractItemModelTester and a dump of the rows.
 
-#include "data/clientes_modelo.h"
 #include "data/filtro_lista.h"
-#include "data/pedidos_modelo.h"
+#include "screens/movimientos/movimientos_modelo.h"
+#include "modelos_prueba.h"
 #include "entorno_prueba.h"
 #include "registros_prueba.h"
 #include "screens/movimientos/movimientos_modelo.h"

@@ -209,16 +209,16 @@ private Q_SLOTS:
         v->layout()->addWidget(pantalla);
         pantalla->show();
         alDia();
-        const auto filaDeLaVenta = [&]() -> PedidoFila* {
-            for (PedidoFila* f : pantalla->filas())
-                if (f->pedido().id == id)
-                    return f;
-            return nullptr;
+        const auto filaDeLaVenta = [&]() -> int {
+            for (std::size_t i = 0; i < pantalla->pedidos().size(); ++i)
+                if (pantalla->pedidos()[i]->id == id)
+                    return int(i);
+            return -1;
         };
-        QVERIFY(filaDeLaVenta());
-        QVERIFY2(filaDeLaVenta()->textos().linea.startsWith(QStringLiteral("#%1 ").arg(viejo)),
-                 qPrintable(filaComoTexto(filaDeLaVenta()->textos())));
-        QTest::mouseClick(filaDeLaVenta(), Qt::LeftButton);
+        QVERIFY(filaDeLaVenta() >= 0);
+        QVERIFY2(pantalla->pintor().textos(filaDeLaVenta()).linea.startsWith(QStringLiteral("#%1 ").arg(viejo)),
+                 qPrintable(filaComoTexto(pantalla->pintor().textos(filaDeLaVenta()))));
+        QTest::mouseClick(pantalla->lista(), Qt::LeftButton, {}, pantalla->lista()->rectFila(filaDeLaVenta()).center());
         alDia();
         DetallePedido* hoja = v->window()->findChild<DetallePedido*>();
         QVERIFY(hoja);
@@ -240,10 +240,10 @@ private Q_SLOTS:
         alDia();
 
         // The row.
-        PedidoFila* f = filaDeLaVenta();
-        QVERIFY(f);
-        const QString textoFila = filaComoTexto(f->textos());
-        QVERIFY2(f->textos().linea.startsWith(QStringLiteral("#%1 ").arg(nuevo)), qPrintable(textoFila));
+        const int f = filaDeLaVenta();
+        QVERIFY(f >= 0);
+        const QString textoFila = filaComoTexto(pantalla->pintor().textos(f));
+        QVERIFY2(pantalla->pintor().textos(f).linea.startsWith(QStringLiteral("#%1 ").arg(nuevo)), qPrintable(textoFila));
         QVERIFY2(!nombra(textoFila, viejo), qPrintable(textoFila));
 
         // The sheet that stayed open.

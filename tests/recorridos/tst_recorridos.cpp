@@ -17,7 +17,7 @@
 #include "screens/catalogo/catalogo_modelo.h"
 #include "screens/catalogo/catalogo_screen.h"
 #include "screens/clientes/clientes_detalle.h"
-#include "screens/clientes/clientes_rejilla.h"
+#include "screens/clientes/clientes_tarjetas.h"
 #include "screens/clientes/clientes_screen.h"
 #include "screens/mis_ventas/mis_ventas_screen.h"
 #include "screens/pedidos/pedido_detalle.h"
@@ -420,8 +420,8 @@ private Q_SLOTS:
         QTest::mouseClick(clientes->chipDeben(), Qt::LeftButton);
         QTRY_VERIFY(clientes->rejilla()->cantidad() > 0);
         asentar();
-        const std::shared_ptr<Cliente> cliente = clientes->rejilla()->cliente(0);
-        QTest::mouseClick(clientes->rejilla(), Qt::LeftButton, {}, clientes->rejilla()->rectTarjeta(0).center());
+        const std::shared_ptr<Cliente> cliente = clientes->tarjetas().cliente(0);
+        QTest::mouseClick(clientes->rejilla(), Qt::LeftButton, {}, clientes->rejilla()->rectFila(0).center());
         DetalleCliente* d = nullptr;
         QTRY_VERIFY((d = arriba<DetalleCliente>()) != nullptr);
         QCOMPARE(d->clienteId(), cliente->id);
@@ -528,10 +528,9 @@ private Q_SLOTS:
         PASO(seccion(QStringLiteral("Mis ventas")));
         auto* ventas = pantalla<MisVentasScreen>();
         QVERIFY(ventas);
-        QTRY_VERIFY(!ventas->filas().empty());
-        PedidoFila* fila = ventas->filas().front();
-        QCOMPARE(fila->pedido().numero, pedido.numero);
-        QTest::mouseClick(fila, Qt::LeftButton, {}, fila->rect().center());
+        QTRY_VERIFY(!ventas->pedidos().empty());
+        QCOMPARE(ventas->pedidos().front()->numero, pedido.numero);
+        QTest::mouseClick(ventas->lista(), Qt::LeftButton, {}, ventas->lista()->rectFila(0).center());
         DetallePedido* d = nullptr;
         QTRY_VERIFY((d = arriba<DetallePedido>()) != nullptr);
         QCOMPARE(d->pedidoId(), pedido.id);

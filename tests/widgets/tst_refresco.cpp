@@ -1,8 +1,8 @@
 // What screens stand on: the coalesced, lazy refresh; awaiting from a view; the row delegate's
 // background from the palette.
 
-#include "data/pedidos_modelo.h"
 #include "data/reloj_app.h"
+#include "modelos_prueba.h"
 #include "entorno_prueba.h"
 #include "theme/t_theme.h"
 #include "widgets/dialogos.h"

@@ -147,8 +147,9 @@ void DiaChip::paintEvent(QPaintEvent*)
 
 // ---- TareaFila ------------------------------------------------------------------------------------------
 
-TareaFila::TareaFila(Store& store, std::function<void(const std::shared_ptr<Tarea>&)> alTocar, QWidget* parent)
-    : QWidget(parent), _store(store), _alTocar(std::move(alTocar))
+TareaFila::TareaFila(Store& store, bool conFecha, std::function<void(const std::shared_ptr<Tarea>&)> alTocar,
+                     QWidget* parent)
+    : QWidget(parent), _store(store), _alTocar(std::move(alTocar)), _conFecha(conFecha)
 {
     setObjectName(QStringLiteral("tareaFila"));
     setCursor(Qt::PointingHandCursor);
@@ -176,10 +177,9 @@ TareaFila::TareaFila(Store& store, std::function<void(const std::shared_ptr<Tare
     fila->addWidget(borrar, 0, Qt::AlignVCenter);
 }
 
-void TareaFila::mostrar(const std::shared_ptr<Tarea>& tarea, bool conFecha)
+void TareaFila::mostrar(const std::shared_ptr<Tarea>& tarea)
 {
     _tarea = tarea;
-    _conFecha = conFecha;
     _casilla->setChecked(tarea->hecha);
     setAccessibleName(tarea->titulo);
     update();
@@ -355,17 +355,10 @@ bool AgendaScreen::sinProximas() const { return !_nadaProximo->isHidden(); }
 void AgendaScreen::llenar(std::vector<TareaFila*>& filas, QVBoxLayout* columna, const Lista<Tarea>& tareas,
                           bool conFecha)
 {
-    while (filas.size() < tareas.size()) {
-        auto* f = new TareaFila(_store, [this](const std::shared_ptr<Tarea>& t) { _editar(t); },
-                                columna->parentWidget());
-        columna->addWidget(f);
-        filas.push_back(f);
-    }
-    for (std::size_t i = 0; i < filas.size(); ++i) {
-        if (i < tareas.size())
-            filas[i]->mostrar(tareas[i], conFecha);
-        filas[i]->setVisible(i < tareas.size());
-    }
+    llenarColumna(columna, filas, tareas, [this, columna, conFecha] {
+        return new TareaFila(_store, conFecha, [this](const std::shared_ptr<Tarea>& t) { _editar(t); },
+                             columna->parentWidget());
+    });
 }
 
 void AgendaScreen::recalcular()

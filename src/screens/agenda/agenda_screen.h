@@ -46,8 +46,10 @@ private:
 class TareaFila : public QWidget {
     Q_OBJECT
 public:
-    TareaFila(Store& store, std::function<void(const std::shared_ptr<Tarea>&)> alTocar, QWidget* parent = nullptr);
-    void mostrar(const std::shared_ptr<Tarea>& tarea, bool conFecha);
+    // `conFecha`: the row says the task's day instead of its hour (the upcoming ones).
+    TareaFila(Store& store, bool conFecha, std::function<void(const std::shared_ptr<Tarea>&)> alTocar,
+              QWidget* parent = nullptr);
+    void mostrar(const std::shared_ptr<Tarea>& tarea);
     const std::shared_ptr<Tarea>& tarea() const { return _tarea; }
     QAbstractButton* casilla() const { return _casilla; }
     QAbstractButton* botonEliminar() const { return _eliminar; }

@@ -87,27 +87,7 @@ public:
         const QColor fuerte = pal.*aspecto.colores.fuerte;
         const QColor suave = pal.*aspecto.colores.suave;
 
-        QPainterPath forma;
-        forma.addRoundedRect(caja.adjusted(0.5, 0.5, -0.5, -0.5), metrica::radioTarjeta, metrica::radioTarjeta);
-        p.fillPath(forma, pal.superficie);
-        if (e.encima || e.pulsada) {
-            QColor sombra = pal.texto;
-            sombra.setAlphaF(e.pulsada ? 0.06f : 0.035f);
-            p.fillPath(forma, sombra);
-        }
-        if (e.opacidadOnda > 0) {
-            p.save();
-            p.setClipPath(forma);
-            QColor onda = pal.texto;
-            onda.setAlphaF(float(0.08 * e.opacidadOnda));
-            p.setPen(Qt::NoPen);
-            p.setBrush(onda);
-            p.drawEllipse(e.origenOnda, e.radioOnda, e.radioOnda);
-            p.restore();
-        }
-        p.setPen(QPen(e.foco ? pal.acento : pal.borde, e.foco ? 2.0 : 1.0));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(forma);
+        pintarFondoTarjeta(p, caja, pal, e, pal.superficie);
 
         QPainterPath barra;
         barra.addRoundedRect(d.barra, kRadioBarra, kRadioBarra);

@@ -7,13 +7,14 @@
 #include "screens/clientes/clientes_metricas.h"
 #include "screens/clientes/clientes_pagos.h"
 #include "screens/clientes/clientes_piezas.h"
-#include "widgets/caja_redondeada.h"
 #include "screens/clientes_formulario/clientes_formulario.h"
 #include "screens/documentos/documentos_compartir.h"
+#include "screens/pedidos/pedido_detalle.h"
 #include "screens/pedidos/pedido_fila.h"
 #include "screens/pedidos/pedido_formulario.h"
 #include "screens/servicios_shell.h"
 #include "vendedor/carrito_logica.h"
+#include "widgets/caja_redondeada.h"
 #include "widgets/dialogos.h"
 #include "widgets/monto.h"
 #include "widgets/refresco.h"
@@ -45,109 +46,202 @@ TEtiqueta* etiqueta(const QString& texto, const TipoTexto& tipo, TColor color, Q
 }
 
 // A heading with an optional element at its right end.
-QWidget* encabezado(const QString& texto, QWidget* derecha, QWidget* parent, const char* nombre)
-{
-    auto* w = new QWidget(parent);
-    auto* fila = new QHBoxLayout(w);
-    fila->setContentsMargins(0, 0, 0, 0);
-    fila->setSpacing(8);
-    fila->addWidget(etiqueta(texto, r::encabezado, &TPalette::texto, w, TEtiqueta::Modo::elidir, nombre), 1);
-    if (derecha) {
-        derecha->setParent(w);
-        fila->addWidget(derecha, 0, Qt::AlignVCenter);
+class Encabezado : public QWidget {
+public:
+    Encabezado(QWidget* derecha, QWidget* parent, const char* nombre) : QWidget(parent)
+    {
+        auto* fila = new QHBoxLayout(this);
+        fila->setContentsMargins(0, 0, 0, 0);
+        fila->setSpacing(8);
+        _texto = etiqueta(QString(), r::encabezado, &TPalette::texto, this, TEtiqueta::Modo::elidir, nombre);
+        fila->addWidget(_texto, 1);
+        if (derecha) {
+            derecha->setParent(this);
+            fila->addWidget(derecha, 0, Qt::AlignVCenter);
+        }
     }
-    return w;
-}
+    void mostrar(const QString& texto) { _texto->setTexto(texto); }
+
+private:
+    TEtiqueta* _texto;
+};
+
+// One line of his contact data: its icon and its text.
+class FilaContacto : public QWidget {
+public:
+    explicit FilaContacto(QWidget* parent) : QWidget(parent)
+    {
+        auto* fila = new QHBoxLayout(this);
+        fila->setContentsMargins(0, 0, 0, 0);
+        fila->setSpacing(m::iconoTexto);
+        _icono = new TIcono(QString(), m::iconoContacto, &TPalette::textoSuave, {}, 0, 0, this);
+        fila->addWidget(_icono, 0, Qt::AlignTop);
+        _texto = etiqueta(QString(), r::contacto, &TPalette::texto, this, TEtiqueta::Modo::ajustar, "contacto");
+        fila->addWidget(_texto, 1);
+    }
+    void mostrar(const clientes::LineaContacto& l)
+    {
+        _icono->setIcono(l.icono);
+        _texto->setTexto(l.texto);
+    }
+
+private:
+    TIcono* _icono;
+    TEtiqueta* _texto;
+};
 
 // One open debt: reason and due text on the left, the amount on the right, the owner's menu at the end.
-QWidget* filaDeuda(const Deuda& deuda, bool dueno, DetalleCliente* detalle, QWidget* parent)
-{
-    const clientes::FilaDeuda d = clientes::filaDeuda(deuda);
-    auto* caja = new CajaRedondeada(&TPalette::superficie, m::radioFila, parent);
-    caja->setObjectName(QStringLiteral("filaDeuda"));
-    caja->setProperty("deudaId", deuda.id);
-    caja->setBorde(d.bordePeligro ? TColor(&TPalette::peligro) : TColor(&TPalette::borde), d.bordePeligro ? 0.4 : 1.0);
-    auto* fila = new QHBoxLayout(caja);
-    fila->setContentsMargins(m::rellenoFila);
-    fila->setSpacing(10);
-    auto* izq = new QVBoxLayout;
-    izq->setSpacing(2);
-    izq->addWidget(etiqueta(d.motivo, r::tituloFila, &TPalette::texto, caja, TEtiqueta::Modo::ajustar, "motivo"));
-    izq->addWidget(etiqueta(d.vence, r::detalleFila, colorTono(d.tonoVence).fuerte, caja, TEtiqueta::Modo::ajustar, "vence"));
-    if (!d.abonado.isEmpty())
-        izq->addWidget(etiqueta(d.abonado, r::detalleFila, &TPalette::aviso, caja, TEtiqueta::Modo::ajustar, "abonado"));
-    fila->addLayout(izq, 1);
-    auto* der = new QVBoxLayout;
-    der->setSpacing(2);
-    auto* monto = etiqueta(d.monto, r::montoFila, &TPalette::texto, caja, TEtiqueta::Modo::encoger, "monto");
-    monto->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
-    der->addWidget(monto);
-    if (deuda.enBolivares()) {
-        auto* usd = etiqueta(d.debajo, r::bajoMonto, &TPalette::textoSuave, caja, TEtiqueta::Modo::encoger, "dolares");
-        usd->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
-        der->addWidget(usd);
-    } else {
-        der->addWidget(new Bolivares(detalle->servicios().tasa, d.dolares, std::nullopt, r::bajoMonto.px, Qt::AlignRight, caja));
+class FilaDeudaVista : public CajaRedondeada {
+public:
+    FilaDeudaVista(DetalleCliente* detalle, bool dueno, QWidget* parent)
+        : CajaRedondeada(&TPalette::superficie, m::radioFila, parent), _detalle(detalle)
+    {
+        setObjectName(QStringLiteral("filaDeuda"));
+        auto* fila = new QHBoxLayout(this);
+        fila->setContentsMargins(m::rellenoFila);
+        fila->setSpacing(10);
+        auto* izq = new QVBoxLayout;
+        izq->setSpacing(2);
+        _motivo = etiqueta(QString(), r::tituloFila, &TPalette::texto, this, TEtiqueta::Modo::ajustar, "motivo");
+        izq->addWidget(_motivo);
+        _vence = etiqueta(QString(), r::detalleFila, &TPalette::textoSuave, this, TEtiqueta::Modo::ajustar, "vence");
+        izq->addWidget(_vence);
+        _abonado = etiqueta(QString(), r::detalleFila, &TPalette::aviso, this, TEtiqueta::Modo::ajustar, "abonado");
+        izq->addWidget(_abonado);
+        fila->addLayout(izq, 1);
+        _derecha = new QVBoxLayout;
+        _derecha->setSpacing(2);
+        _monto = etiqueta(QString(), r::montoFila, &TPalette::texto, this, TEtiqueta::Modo::encoger, "monto");
+        _monto->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
+        _derecha->addWidget(_monto);
+        fila->addLayout(_derecha);
+        if (dueno) {
+            auto* menu = new QToolButton(this);
+            menu->setObjectName(QStringLiteral("opcionesDeuda"));
+            menu->setToolTip(QStringLiteral("Opciones"));
+            menu->setAutoRaise(true);
+            menu->setCursor(Qt::PointingHandCursor);
+            menu->setIcon(icono(QStringLiteral("more_vert"), t(parent).textoSuave, 20));
+            menu->setPopupMode(QToolButton::InstantPopup);
+            // The dots say there is a menu; the style's arrow beside them would say it twice.
+            menu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+            auto* lista = new QMenu(menu);
+            // The debt of the moment: the row is refilled with another one when the list moves.
+            lista->addAction(QStringLiteral("Marcar como cobrada"), this, [this] { elegir(QStringLiteral("cobrar")); })
+                ->setData(QStringLiteral("cobrar"));
+            lista->addAction(QStringLiteral("Eliminar"), this, [this] { elegir(QStringLiteral("eliminar")); })
+                ->setData(QStringLiteral("eliminar"));
+            menu->setMenu(lista);
+            fila->addWidget(menu, 0, Qt::AlignVCenter);
+        }
     }
-    fila->addLayout(der);
-    if (dueno) {
-        auto* menu = new QToolButton(caja);
-        menu->setObjectName(QStringLiteral("opcionesDeuda"));
-        menu->setToolTip(QStringLiteral("Opciones"));
-        menu->setAutoRaise(true);
-        menu->setCursor(Qt::PointingHandCursor);
-        menu->setIcon(icono(QStringLiteral("more_vert"), t(parent).textoSuave, 20));
-        menu->setPopupMode(QToolButton::InstantPopup);
-        // The dots say there is a menu; the style's arrow beside them would say it twice.
-        menu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
-        auto* lista = new QMenu(menu);
-        const QString id = deuda.id;
-        QPointer<DetalleCliente> yo(detalle);
-        lista->addAction(QStringLiteral("Marcar como cobrada"), detalle, [yo, id] { if (yo) yo->menuDeuda(id, QStringLiteral("cobrar")); })
-            ->setData(QStringLiteral("cobrar"));
-        lista->addAction(QStringLiteral("Eliminar"), detalle, [yo, id] { if (yo) yo->menuDeuda(id, QStringLiteral("eliminar")); })
-            ->setData(QStringLiteral("eliminar"));
-        menu->setMenu(lista);
-        fila->addWidget(menu, 0, Qt::AlignVCenter);
+
+    void mostrar(const std::shared_ptr<Deuda>& deuda)
+    {
+        const clientes::FilaDeuda d = clientes::filaDeuda(*deuda);
+        _id = deuda->id;
+        setProperty("deudaId", deuda->id);
+        setBorde(d.bordePeligro ? TColor(&TPalette::peligro) : TColor(&TPalette::borde), d.bordePeligro ? 0.4 : 1.0);
+        _motivo->setTexto(d.motivo);
+        _vence->setTexto(d.vence);
+        _vence->setColor(colorTono(d.tonoVence).fuerte);
+        _abonado->setTexto(d.abonado);
+        _abonado->setVisible(!d.abonado.isEmpty());
+        _monto->setTexto(d.monto);
+        // Under the amount: a bolívar debt's dollars, or a dollar debt's bolívars (shown once a rate is known).
+        const bool enBolivares = deuda->enBolivares();
+        if (!_debajo || enBolivares != _enBolivares) {
+            delete _debajo;
+            if (enBolivares) {
+                auto* usd = etiqueta(QString(), r::bajoMonto, &TPalette::textoSuave, this, TEtiqueta::Modo::encoger, "dolares");
+                usd->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
+                _debajo = usd;
+            } else {
+                _debajo = new Bolivares(_detalle->servicios().tasa, d.dolares, std::nullopt, r::bajoMonto.px, Qt::AlignRight,
+                                        this);
+            }
+            _derecha->addWidget(_debajo);
+            _enBolivares = enBolivares;
+        }
+        if (enBolivares)
+            static_cast<TEtiqueta*>(_debajo.data())->setTexto(d.debajo);
+        else
+            static_cast<Bolivares*>(_debajo.data())->setAmountUsd(d.dolares);
     }
-    return caja;
-}
+
+private:
+    void elegir(const QString& valor)
+    {
+        if (_detalle)
+            _detalle->menuDeuda(_id, valor);
+    }
+
+    QPointer<DetalleCliente> _detalle;
+    QString _id;
+    TEtiqueta* _motivo;
+    TEtiqueta* _vence;
+    TEtiqueta* _abonado;
+    TEtiqueta* _monto;
+    QVBoxLayout* _derecha;
+    QPointer<QWidget> _debajo;
+    bool _enBolivares = false;
+};
 
 // One account line: the kind's circle, the headline and its line, the signed amount and the balance after it.
-QWidget* filaMovimiento(const MovimientoCuenta& mov, QWidget* parent)
-{
-    const clientes::FilaMovimiento f = clientes::filaMovimiento(mov);
-    auto* w = new QWidget(parent);
-    w->setObjectName(QStringLiteral("filaMovimiento"));
-    auto* fila = new QHBoxLayout(w);
-    fila->setContentsMargins(0, 4, 0, 4);
-    fila->setSpacing(12);
-    const TColor fuerte = f.ingreso ? TColor(&TPalette::exito) : TColor(&TPalette::aviso);
-    const TColor suave = f.ingreso ? TColor(&TPalette::exitoSuave) : TColor(&TPalette::avisoSuave);
-    auto* circulo = new TIcono(f.ingreso ? QStringLiteral("south_west") : QStringLiteral("north_east"), m::iconoMovimiento,
-                               fuerte, suave, m::circuloMovimiento, m::circuloMovimiento / 2, w);
-    circulo->setToolTip(f.ingreso ? QStringLiteral("Ingreso") : QStringLiteral("Salida"));
-    fila->addWidget(circulo, 0, Qt::AlignTop);
-    auto* medio = new QVBoxLayout;
-    medio->setSpacing(2);
-    medio->addWidget(etiqueta(f.concepto, r::tituloFila, &TPalette::texto, w, TEtiqueta::Modo::elidir, "concepto"));
-    auto* linea = etiqueta(f.linea, r::detalleFila, &TPalette::textoSuave, w, TEtiqueta::Modo::ajustar, "linea");
-    // A long detail (an order's lines) keeps the row to two muted lines.
-    linea->setMaximoLineas(m::lineasMovimiento);
-    medio->addWidget(linea);
-    fila->addLayout(medio, 1);
-    auto* der = new QVBoxLayout;
-    der->setSpacing(2);
-    auto* monto = etiqueta(f.monto, r::montoFila, fuerte, w, TEtiqueta::Modo::encoger, "monto");
-    monto->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
-    der->addWidget(monto);
-    auto* saldo = etiqueta(f.saldo, r::bajoMonto, &TPalette::textoSuave, w, TEtiqueta::Modo::encoger, "saldo");
-    saldo->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
-    der->addWidget(saldo);
-    der->addStretch(1);
-    fila->addLayout(der);
-    return w;
-}
+class FilaMovimientoVista : public QWidget {
+public:
+    explicit FilaMovimientoVista(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("filaMovimiento"));
+        auto* fila = new QHBoxLayout(this);
+        fila->setContentsMargins(0, 4, 0, 4);
+        fila->setSpacing(12);
+        _circulo = new TIcono(QString(), m::iconoMovimiento, &TPalette::exito, &TPalette::exitoSuave, m::circuloMovimiento,
+                              m::circuloMovimiento / 2, this);
+        fila->addWidget(_circulo, 0, Qt::AlignTop);
+        auto* medio = new QVBoxLayout;
+        medio->setSpacing(2);
+        _concepto = etiqueta(QString(), r::tituloFila, &TPalette::texto, this, TEtiqueta::Modo::elidir, "concepto");
+        medio->addWidget(_concepto);
+        _linea = etiqueta(QString(), r::detalleFila, &TPalette::textoSuave, this, TEtiqueta::Modo::ajustar, "linea");
+        // A long detail (an order's lines) keeps the row to two muted lines.
+        _linea->setMaximoLineas(m::lineasMovimiento);
+        medio->addWidget(_linea);
+        fila->addLayout(medio, 1);
+        auto* der = new QVBoxLayout;
+        der->setSpacing(2);
+        _monto = etiqueta(QString(), r::montoFila, &TPalette::exito, this, TEtiqueta::Modo::encoger, "monto");
+        _monto->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
+        der->addWidget(_monto);
+        _saldo = etiqueta(QString(), r::bajoMonto, &TPalette::textoSuave, this, TEtiqueta::Modo::encoger, "saldo");
+        _saldo->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
+        der->addWidget(_saldo);
+        der->addStretch(1);
+        fila->addLayout(der);
+    }
+
+    void mostrar(const MovimientoCuenta& mov)
+    {
+        const clientes::FilaMovimiento f = clientes::filaMovimiento(mov);
+        const TColor fuerte = f.ingreso ? TColor(&TPalette::exito) : TColor(&TPalette::aviso);
+        const TColor suave = f.ingreso ? TColor(&TPalette::exitoSuave) : TColor(&TPalette::avisoSuave);
+        _circulo->setIcono(f.ingreso ? QStringLiteral("south_west") : QStringLiteral("north_east"));
+        _circulo->setColores(fuerte, suave);
+        _circulo->setToolTip(f.ingreso ? QStringLiteral("Ingreso") : QStringLiteral("Salida"));
+        _concepto->setTexto(f.concepto);
+        _linea->setTexto(f.linea);
+        _monto->setTexto(f.monto);
+        _monto->setColor(fuerte);
+        _saldo->setTexto(f.saldo);
+    }
+
+private:
+    TIcono* _circulo;
+    TEtiqueta* _concepto;
+    TEtiqueta* _linea;
+    TEtiqueta* _monto;
+    TEtiqueta* _saldo;
+};
 
 // A text button in `peligro`, its icon too, following the theme as the stock buttons do.
 void enPeligro(QPushButton* b, const QString& nombreIcono)
@@ -165,19 +259,213 @@ void enPeligro(QPushButton* b, const QString& nombreIcono)
 
 } // namespace
 
+// What the sheet shows, built once and refilled on every notice: the focus and the scroll position stay
+// where the user left them.
+struct DetalleCliente::Partes {
+    QWidget* cuerpo = nullptr;
+    QVBoxLayout* datos = nullptr;
+    Pill* mayorista = nullptr;
+    std::vector<FilaContacto*> contactos;
+    CajaRedondeada* cajaDebe = nullptr;
+    TEtiqueta* debe = nullptr;
+    TEtiqueta* partes = nullptr;
+    Bolivares* bolivaresDebe = nullptr;
+    QPushButton* cobrar = nullptr;
+    CajaRedondeada* cajaFavor = nullptr;
+    TEtiqueta* favor = nullptr;
+    QVBoxLayout* deudas = nullptr;
+    Encabezado* tituloDeudas = nullptr;
+    std::vector<FilaDeudaVista*> filasDeuda;
+    bool duenoEnFilas = false;
+    std::vector<std::pair<clientes::Accion, QPushButton*>> acciones;
+    Encabezado* tituloHistorial = nullptr;
+    QVBoxLayout* movimientos = nullptr;
+    std::vector<FilaMovimientoVista*> filasMovimiento;
+    TEtiqueta* notaHistorial = nullptr;
+    Encabezado* tituloOrdenes = nullptr;
+    TEtiqueta* sinOrdenes = nullptr;
+    Lista<Pedido> pedidos;
+    std::unique_ptr<PedidosPintor> pintorPedidos;
+    ColumnaTarjetas* ordenes = nullptr;
+};
+
 DetalleCliente::DetalleCliente(const ServiciosShell& servicios, const std::shared_ptr<Cliente>& cliente, QWidget* contexto,
                                QWidget* parent)
-    : QWidget(parent), _servicios(servicios), _id(cliente ? cliente->id : QString()), _contexto(contexto)
+    : QWidget(parent), _servicios(servicios), _id(cliente ? cliente->id : QString()), _contexto(contexto),
+      _p(std::make_unique<Partes>())
 {
     setObjectName(QStringLiteral("detalleCliente"));
     _columna = new QVBoxLayout(this);
     _columna->setContentsMargins(0, 0, 0, 0);
     _columna->setSpacing(m::entreBloques);
+    construir();
     _refresco = new Refresco(this, [this] { recalcular(); });
     _refresco->seguir(_servicios.store, kTodosLosTipos);
     // "Debe …" of a debt in bolívares follows the rate.
     _refresco->seguirTasa(_servicios.tasa);
     recalcular();
+}
+
+DetalleCliente::~DetalleCliente()
+{
+    // The orders paint from their painter: they go first.
+    delete _p->ordenes;
+}
+
+void DetalleCliente::construir()
+{
+    Partes& p = *_p;
+    auto* cuerpo = new QWidget(this);
+    p.cuerpo = cuerpo;
+    auto* col = new QVBoxLayout(cuerpo);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(m::entreBloques);
+    _columna->addWidget(cuerpo);
+
+    // 1–2. Wholesale pill and contact lines.
+    p.datos = new QVBoxLayout;
+    p.datos->setSpacing(m::entreFilas);
+    p.mayorista = new Pill(QStringLiteral("Mayorista"), &TPalette::acento, &TPalette::acentoSuave, false, cuerpo);
+    p.mayorista->setObjectName(QStringLiteral("mayorista"));
+    p.datos->addWidget(p.mayorista, 0, Qt::AlignLeft);
+    col->addLayout(p.datos);
+
+    // 3. The balance box: what he owes, or his credit.
+    {
+        auto* caja = new CajaRedondeada(&TPalette::avisoSuave, m::radioCaja, cuerpo);
+        caja->setMargen(0.5);
+        caja->setObjectName(QStringLiteral("cajaDebe"));
+        auto* fila = new QHBoxLayout(caja);
+        fila->setContentsMargins(m::rellenoCaja);
+        fila->setSpacing(12);
+        fila->addWidget(new TIcono(QStringLiteral("receipt_long"), m::iconoCaja, &TPalette::aviso, {}, 0, 0, caja), 0,
+                        Qt::AlignTop);
+        auto* textos = new QVBoxLayout;
+        textos->setSpacing(2);
+        p.debe = etiqueta(QString(), r::saldo, &TPalette::aviso, caja, TEtiqueta::Modo::encoger, "debe");
+        textos->addWidget(p.debe);
+        p.partes = etiqueta(QString(), r::partesSaldo, &TPalette::aviso, caja, TEtiqueta::Modo::ajustar, "partes");
+        textos->addWidget(p.partes);
+        p.bolivaresDebe = new Bolivares(_servicios.tasa, 0, std::nullopt, 12, Qt::AlignLeft, caja);
+        textos->addWidget(p.bolivaresDebe);
+        fila->addLayout(textos, 1);
+        p.cobrar = botonTexto(QStringLiteral("Cobrar todo"), caja);
+        p.cobrar->setObjectName(QStringLiteral("cobrarTodo"));
+        connect(p.cobrar, &QPushButton::clicked, this, &DetalleCliente::cobrarTodo);
+        fila->addWidget(p.cobrar, 0, Qt::AlignVCenter);
+        col->addWidget(caja);
+        p.cajaDebe = caja;
+    }
+    {
+        auto* caja = new CajaRedondeada(&TPalette::exitoSuave, m::radioCaja, cuerpo);
+        caja->setMargen(0.5);
+        caja->setObjectName(QStringLiteral("cajaFavor"));
+        auto* fila = new QHBoxLayout(caja);
+        fila->setContentsMargins(m::rellenoCaja);
+        p.favor = etiqueta(QString(), r::favor, &TPalette::exito, caja, TEtiqueta::Modo::ajustar, "favor");
+        fila->addWidget(p.favor, 1);
+        col->addWidget(caja);
+        p.cajaFavor = caja;
+    }
+
+    // 4. Open debts.
+    p.deudas = new QVBoxLayout;
+    p.deudas->setSpacing(m::entreFilas);
+    p.tituloDeudas = new Encabezado(nullptr, cuerpo, "tituloDeudas");
+    p.tituloDeudas->mostrar(QStringLiteral("Deudas por cobrar"));
+    p.deudas->addWidget(p.tituloDeudas);
+    col->addLayout(p.deudas);
+
+    // 5. The actions, in the one order they ever show in; those that do not apply are hidden.
+    auto* botones = new QWidget(cuerpo);
+    botones->setObjectName(QStringLiteral("acciones"));
+    auto* flujo = new FlujoLayout(botones, metrica::entreBotones, metrica::entreBotones);
+    flujo->setContentsMargins(0, 0, 0, 0);
+    auto accion = [&](clientes::Accion a, QPushButton* b, const char* nombre, void (DetalleCliente::*hacer)()) {
+        b->setObjectName(QString::fromLatin1(nombre));
+        connect(b, &QPushButton::clicked, this, hacer);
+        flujo->addWidget(b);
+        p.acciones.emplace_back(a, b);
+    };
+    accion(clientes::Accion::registrarAbono, botonLleno(QStringLiteral("Registrar abono"), botones, QStringLiteral("payments")),
+           "registrarAbono", &DetalleCliente::registrarAbono);
+    accion(clientes::Accion::deuda, botonContorno(QStringLiteral("Deuda por cobrar"), botones, QStringLiteral("add")),
+           "deudaPorCobrar", &DetalleCliente::anotarDeuda);
+    accion(clientes::Accion::nuevaOrden, botonContorno(QStringLiteral("Nueva orden"), botones, QStringLiteral("add")),
+           "nuevaOrden", &DetalleCliente::nuevaOrden);
+    accion(clientes::Accion::nuevaVenta, botonLleno(QStringLiteral("Nueva venta"), botones, QStringLiteral("shopping_cart")),
+           "nuevaVenta", &DetalleCliente::nuevaVenta);
+    accion(clientes::Accion::editar, botonContorno(QStringLiteral("Editar"), botones, QStringLiteral("edit")), "editar",
+           &DetalleCliente::editar);
+    accion(clientes::Accion::cambiarVendedor,
+           botonContorno(QStringLiteral("Cambiar vendedor"), botones, QStringLiteral("swap_horiz")), "cambiarVendedor",
+           &DetalleCliente::cambiarVendedor);
+    {
+        QPushButton* b = botonTexto(QStringLiteral("Eliminar"), botones);
+        enPeligro(b, QStringLiteral("delete_outline"));
+        accion(clientes::Accion::eliminar, b, "eliminar", &DetalleCliente::eliminar);
+    }
+    col->addWidget(botones);
+
+    // 6. The account's newest lines.
+    {
+        auto* bloque = new QVBoxLayout;
+        bloque->setSpacing(m::entreFilas);
+        auto* descargar = new QToolButton;
+        descargar->setObjectName(QStringLiteral("descargarEstado"));
+        descargar->setToolTip(QStringLiteral("Descargar estado de cuenta"));
+        descargar->setCursor(Qt::PointingHandCursor);
+        // A tonal button: the accent on its soft partner, following the theme.
+        auto pintar = [descargar] {
+            const TPalette& pal = TemaOscuro::i().paleta();
+            descargar->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 10px; padding: 6px; }")
+                                         .arg(pal.acentoSuave.name(QColor::HexArgb)));
+            descargar->setIcon(icono(QStringLiteral("download"), pal.acento, m::iconoDescarga));
+        };
+        pintar();
+        connect(&TemaOscuro::i(), &TemaOscuro::paletaCambio, descargar, pintar);
+        connect(descargar, &QToolButton::clicked, this, &DetalleCliente::estadoDeCuenta);
+        p.tituloHistorial = new Encabezado(descargar, cuerpo, "tituloHistorial");
+        bloque->addWidget(p.tituloHistorial);
+        // The lines in a column of their own, so that the note stays under them however many there are.
+        auto* lineas = new QWidget(cuerpo);
+        p.movimientos = new QVBoxLayout(lineas);
+        p.movimientos->setContentsMargins(0, 0, 0, 0);
+        p.movimientos->setSpacing(m::entreFilas);
+        bloque->addWidget(lineas);
+        p.notaHistorial = etiqueta(QString(), r::nota, &TPalette::textoSuave, cuerpo, TEtiqueta::Modo::ajustar, "notaHistorial");
+        bloque->addWidget(p.notaHistorial);
+        col->addLayout(bloque);
+    }
+
+    // 7. The orders.
+    {
+        auto* bloque = new QVBoxLayout;
+        bloque->setSpacing(m::entreFilas);
+        p.tituloOrdenes = new Encabezado(nullptr, cuerpo, "tituloOrdenes");
+        bloque->addWidget(p.tituloOrdenes);
+        p.sinOrdenes = etiqueta(QStringLiteral("Todavía no tiene órdenes."), r::nota, &TPalette::textoSuave, cuerpo,
+                                TEtiqueta::Modo::ajustar, "sinOrdenes");
+        bloque->addWidget(p.sinOrdenes);
+        p.pintorPedidos = std::make_unique<PedidosPintor>(p.pedidos, _servicios.tasa, true,
+                                                          [this] { return compacto(this); }, false);
+        p.ordenes = new ColumnaTarjetas(p.pintorPedidos.get(), m::entreFilas, cuerpo);
+        p.ordenes->setObjectName(QStringLiteral("ordenes"));
+        // The rows take their own height and no more, whatever room is left around them.
+        {
+            QSizePolicy pol = p.ordenes->sizePolicy();
+            pol.setVerticalPolicy(QSizePolicy::Fixed);
+            p.ordenes->setSizePolicy(pol);
+        }
+        connect(p.ordenes, &ColumnaTarjetas::tocada, this, [this](int fila) {
+            if (fila >= 0 && std::size_t(fila) < _p->pedidos.size())
+                abrirPedido(this, _servicios, *_p->pedidos[std::size_t(fila)]);
+        });
+        connect(&_servicios.tasa, &Tasa::cambio, p.ordenes, &ColumnaTarjetas::repintar);
+        alCambiarCompacto(this, [this](bool) { _p->ordenes->repintar(); });
+        bloque->addWidget(p.ordenes);
+        col->addLayout(bloque);
+    }
 }
 
 std::shared_ptr<Cliente> DetalleCliente::cliente() const { return _servicios.store.cliente(_id); }
@@ -204,179 +492,71 @@ void DetalleCliente::recalcular()
     }
     Store& store = _servicios.store;
     const bool esDueno = dueno();
-
-    while (QLayoutItem* item = _columna->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
-    auto* cuerpo = new QWidget(this);
-    auto* col = new QVBoxLayout(cuerpo);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(m::entreBloques);
-    _columna->addWidget(cuerpo);
+    Partes& p = *_p;
+    QWidget* cuerpo = p.cuerpo;
 
     // 1–2. Wholesale pill and contact lines.
-    auto* datos = new QVBoxLayout;
-    datos->setSpacing(m::entreFilas);
-    if (c->mayorista) {
-        auto* pill = new Pill(QStringLiteral("Mayorista"), &TPalette::acento, &TPalette::acentoSuave, false, cuerpo);
-        pill->setObjectName(QStringLiteral("mayorista"));
-        datos->addWidget(pill, 0, Qt::AlignLeft);
-    }
-    for (const auto& l : clientes::lineasContacto(store, *c, esDueno)) {
-        auto* fila = new QHBoxLayout;
-        fila->setSpacing(m::iconoTexto);
-        fila->addWidget(new TIcono(l.icono, m::iconoContacto, &TPalette::textoSuave, {}, 0, 0, cuerpo), 0, Qt::AlignTop);
-        fila->addWidget(etiqueta(l.texto, r::contacto, &TPalette::texto, cuerpo, TEtiqueta::Modo::ajustar, "contacto"), 1);
-        datos->addLayout(fila);
-    }
-    if (datos->count() > 0)
-        col->addLayout(datos);
-    else
-        delete datos;
+    p.mayorista->setVisible(c->mayorista);
+    llenarColumna(p.datos, p.contactos, clientes::lineasContacto(store, *c, esDueno),
+                  [cuerpo] { return new FilaContacto(cuerpo); });
 
     // 3. The balance box.
     const clientes::CajaSaldo saldo = clientes::cajaSaldo(store, *c);
     _debe = saldo.debe;
-    if (saldo.tipo == clientes::CajaSaldo::Tipo::debe) {
-        auto* caja = new CajaRedondeada(&TPalette::avisoSuave, m::radioCaja, cuerpo);
-        caja->setMargen(0.5);
-        caja->setObjectName(QStringLiteral("cajaDebe"));
-        auto* fila = new QHBoxLayout(caja);
-        fila->setContentsMargins(m::rellenoCaja);
-        fila->setSpacing(12);
-        fila->addWidget(new TIcono(QStringLiteral("receipt_long"), m::iconoCaja, &TPalette::aviso, {}, 0, 0, caja), 0,
-                        Qt::AlignTop);
-        auto* textos = new QVBoxLayout;
-        textos->setSpacing(2);
-        textos->addWidget(etiqueta(saldo.titulo, r::saldo, &TPalette::aviso, caja, TEtiqueta::Modo::encoger, "debe"));
-        if (!saldo.partes.isEmpty())
-            textos->addWidget(etiqueta(saldo.partes, r::partesSaldo, &TPalette::aviso, caja, TEtiqueta::Modo::ajustar, "partes"));
-        textos->addWidget(new Bolivares(_servicios.tasa, saldo.debe, std::nullopt, 12, Qt::AlignLeft, caja));
-        fila->addLayout(textos, 1);
-        if (esDueno) {
-            auto* cobrar = botonTexto(QStringLiteral("Cobrar todo"), caja);
-            cobrar->setObjectName(QStringLiteral("cobrarTodo"));
-            connect(cobrar, &QPushButton::clicked, this, &DetalleCliente::cobrarTodo);
-            fila->addWidget(cobrar, 0, Qt::AlignVCenter);
-        }
-        col->addWidget(caja);
+    const bool debe = saldo.tipo == clientes::CajaSaldo::Tipo::debe;
+    p.cajaDebe->setVisible(debe);
+    p.cajaFavor->setVisible(saldo.tipo == clientes::CajaSaldo::Tipo::favor);
+    if (debe) {
+        p.debe->setTexto(saldo.titulo);
+        p.partes->setTexto(saldo.partes);
+        p.partes->setVisible(!saldo.partes.isEmpty());
+        p.bolivaresDebe->setAmountUsd(saldo.debe);
+        p.cobrar->setVisible(esDueno);
     } else if (saldo.tipo == clientes::CajaSaldo::Tipo::favor) {
-        auto* caja = new CajaRedondeada(&TPalette::exitoSuave, m::radioCaja, cuerpo);
-        caja->setMargen(0.5);
-        caja->setObjectName(QStringLiteral("cajaFavor"));
-        auto* fila = new QHBoxLayout(caja);
-        fila->setContentsMargins(m::rellenoCaja);
-        fila->addWidget(etiqueta(saldo.titulo, r::favor, &TPalette::exito, caja, TEtiqueta::Modo::ajustar, "favor"), 1);
-        col->addWidget(caja);
+        p.favor->setTexto(saldo.titulo);
     }
 
-    // 4. Open debts.
+    // 4. Open debts. The owner's rows carry a menu: a change of who looks makes them again.
     const Lista<Deuda> deudas = store.deudasDe(c->id);
-    if (!deudas.empty()) {
-        auto* bloque = new QVBoxLayout;
-        bloque->setSpacing(m::entreFilas);
-        bloque->addWidget(encabezado(QStringLiteral("Deudas por cobrar"), nullptr, cuerpo, "tituloDeudas"));
-        for (const auto& d : deudas)
-            bloque->addWidget(filaDeuda(*d, esDueno, this, cuerpo));
-        col->addLayout(bloque);
+    if (esDueno != p.duenoEnFilas) {
+        for (FilaDeudaVista* f : p.filasDeuda)
+            delete f;
+        p.filasDeuda.clear();
+        p.duenoEnFilas = esDueno;
     }
+    p.tituloDeudas->setVisible(!deudas.empty());
+    llenarColumna(p.deudas, p.filasDeuda, deudas,
+                  [this, esDueno, cuerpo] { return new FilaDeudaVista(this, esDueno, cuerpo); });
 
     // 5. The actions.
-    auto* botones = new QWidget(cuerpo);
-    botones->setObjectName(QStringLiteral("acciones"));
-    auto* flujo = new FlujoLayout(botones, metrica::entreBotones, metrica::entreBotones);
-    flujo->setContentsMargins(0, 0, 0, 0);
-    for (const clientes::Accion a : clientes::acciones(store, saldo.debe, esDueno)) {
-        QPushButton* b = nullptr;
-        switch (a) {
-        case clientes::Accion::registrarAbono:
-            b = botonLleno(QStringLiteral("Registrar abono"), botones, QStringLiteral("payments"));
-            b->setObjectName(QStringLiteral("registrarAbono"));
-            connect(b, &QPushButton::clicked, this, &DetalleCliente::registrarAbono);
-            break;
-        case clientes::Accion::deuda:
-            b = botonContorno(QStringLiteral("Deuda por cobrar"), botones, QStringLiteral("add"));
-            b->setObjectName(QStringLiteral("deudaPorCobrar"));
-            connect(b, &QPushButton::clicked, this, &DetalleCliente::anotarDeuda);
-            break;
-        case clientes::Accion::nuevaOrden:
-            b = botonContorno(QStringLiteral("Nueva orden"), botones, QStringLiteral("add"));
-            b->setObjectName(QStringLiteral("nuevaOrden"));
-            connect(b, &QPushButton::clicked, this, &DetalleCliente::nuevaOrden);
-            break;
-        case clientes::Accion::nuevaVenta:
-            b = botonLleno(QStringLiteral("Nueva venta"), botones, QStringLiteral("shopping_cart"));
-            b->setObjectName(QStringLiteral("nuevaVenta"));
-            connect(b, &QPushButton::clicked, this, &DetalleCliente::nuevaVenta);
-            break;
-        case clientes::Accion::editar:
-            b = botonContorno(QStringLiteral("Editar"), botones, QStringLiteral("edit"));
-            b->setObjectName(QStringLiteral("editar"));
-            connect(b, &QPushButton::clicked, this, &DetalleCliente::editar);
-            break;
-        case clientes::Accion::cambiarVendedor:
-            b = botonContorno(QStringLiteral("Cambiar vendedor"), botones, QStringLiteral("swap_horiz"));
-            b->setObjectName(QStringLiteral("cambiarVendedor"));
-            connect(b, &QPushButton::clicked, this, &DetalleCliente::cambiarVendedor);
-            break;
-        case clientes::Accion::eliminar:
-            b = botonTexto(QStringLiteral("Eliminar"), botones);
-            b->setObjectName(QStringLiteral("eliminar"));
-            enPeligro(b, QStringLiteral("delete_outline"));
-            connect(b, &QPushButton::clicked, this, &DetalleCliente::eliminar);
-            break;
-        }
-        flujo->addWidget(b);
-    }
-    col->addWidget(botones);
+    const std::vector<clientes::Accion> acciones = clientes::acciones(store, saldo.debe, esDueno);
+    for (const auto& [a, b] : p.acciones)
+        b->setVisible(std::find(acciones.begin(), acciones.end(), a) != acciones.end());
 
     // 6. The account's newest lines.
     // Only the newest lines are shown: the rest of a long account is counted, never written out.
     const UltimosMovimientos libro = ultimosMovimientosCuenta(store, *c, FechaHora::ahora().aQDateTime(),
                                                               std::size_t(clientes::movimientosVisibles));
-    if (libro.total > 0) {
-        auto* bloque = new QVBoxLayout;
-        bloque->setSpacing(m::entreFilas);
-        auto* descargar = new QToolButton;
-        descargar->setObjectName(QStringLiteral("descargarEstado"));
-        descargar->setToolTip(QStringLiteral("Descargar estado de cuenta"));
-        descargar->setCursor(Qt::PointingHandCursor);
-        // A tonal button: the accent on its soft partner, following the theme.
-        auto pintar = [descargar] {
-            const TPalette& pal = TemaOscuro::i().paleta();
-            descargar->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 10px; padding: 6px; }")
-                                         .arg(pal.acentoSuave.name(QColor::HexArgb)));
-            descargar->setIcon(icono(QStringLiteral("download"), pal.acento, m::iconoDescarga));
-        };
-        pintar();
-        connect(&TemaOscuro::i(), &TemaOscuro::paletaCambio, descargar, pintar);
-        connect(descargar, &QToolButton::clicked, this, &DetalleCliente::estadoDeCuenta);
-        bloque->addWidget(encabezado(clientes::tituloHistorial(libro.total), descargar, cuerpo, "tituloHistorial"));
-        for (const auto& mov : clientes::ultimosMovimientos(libro.lineas))
-            bloque->addWidget(filaMovimiento(mov, cuerpo));
-        if (const QString nota = clientes::notaHistorial(libro.total); !nota.isEmpty())
-            bloque->addWidget(etiqueta(nota, r::nota, &TPalette::textoSuave, cuerpo, TEtiqueta::Modo::ajustar, "notaHistorial"));
-        col->addLayout(bloque);
-    }
+    const bool historial = libro.total > 0;
+    p.tituloHistorial->setVisible(historial);
+    p.movimientos->parentWidget()->setVisible(historial);
+    llenarColumna(p.movimientos, p.filasMovimiento,
+                  historial ? clientes::ultimosMovimientos(libro.lineas) : std::vector<MovimientoCuenta>{},
+                  [cuerpo] { return new FilaMovimientoVista(cuerpo); });
+    const QString nota = historial ? clientes::notaHistorial(libro.total) : QString();
+    if (historial)
+        p.tituloHistorial->mostrar(clientes::tituloHistorial(libro.total));
+    p.notaHistorial->setTexto(nota);
+    p.notaHistorial->setVisible(!nota.isEmpty());
 
     // 7. The orders.
     const Lista<Pedido> ordenes = store.ordenesDe(c->id);
-    auto* bloque = new QVBoxLayout;
-    bloque->setSpacing(m::entreFilas);
-    bloque->addWidget(encabezado(clientes::tituloOrdenes(ordenes.size()), nullptr, cuerpo, "tituloOrdenes"));
-    if (ordenes.empty()) {
-        bloque->addWidget(etiqueta(QStringLiteral("Todavía no tiene órdenes."), r::nota, &TPalette::textoSuave, cuerpo,
-                                   TEtiqueta::Modo::ajustar, "sinOrdenes"));
-    } else {
-        for (std::size_t i = 0; i < ordenes.size() && i < std::size_t(clientes::ordenesVisibles); ++i) {
-            auto* fila = new PedidoFila(_servicios, *ordenes[i], true, cuerpo);
-            fila->setObjectName(QStringLiteral("pedidoFila"));
-            bloque->addWidget(fila);
-        }
-    }
-    col->addLayout(bloque);
+    p.tituloOrdenes->mostrar(clientes::tituloOrdenes(ordenes.size()));
+    p.sinOrdenes->setVisible(ordenes.empty());
+    p.pedidos.assign(ordenes.begin(),
+                     ordenes.begin() + std::ptrdiff_t(std::min(ordenes.size(), std::size_t(clientes::ordenesVisibles))));
+    p.ordenes->recalcular();
+    p.ordenes->setVisible(!ordenes.empty());
 }
 
 void DetalleCliente::registrarAbono() { abrirAbono(this, _servicios, cliente()); }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The client detail sheet: his contact data, what he owes or holds as credit, his open debts, the newest
-// lines of his account, his orders, and the actions on him. It follows the Store while it is open; a
-// client removed meanwhile (by sync, say) closes it with a word.
+// lines of his account, his orders, and the actions on him. It follows the Store while it is open,
+// refilling its widgets in place; a client removed meanwhile (by sync, say) closes it with a word.
 
 #include "data/models.h"
 
@@ -25,10 +25,11 @@ class DetalleCliente : public QWidget {
 public:
     DetalleCliente(const ServiciosShell& servicios, const std::shared_ptr<Cliente>& cliente, QWidget* contexto,
                    QWidget* parent = nullptr);
+    ~DetalleCliente() override;
 
     QString clienteId() const { return _id; }
     Refresco* refresco() const { return _refresco; }
-    // Rebuilds from the Store now (it does so by itself on the next turn after a notice).
+    // Refills from the Store now (it does so by itself on the next turn after a notice).
     void recalcular();
 
     // The actions, also for tests (each does what its button does).
@@ -45,6 +46,8 @@ public:
     void menuDeuda(const QString& deudaId, const QString& valor);
 
 private:
+    struct Partes;
+    void construir();
     std::shared_ptr<Cliente> cliente() const;
     bool dueno() const;
     void cerrar();
@@ -65,4 +68,5 @@ private:
     bool _estadoEnCurso = false;
     bool _eliminadoAqui = false;
     bool _cerrado = false;
+    std::unique_ptr<Partes> _p;
 };

@@ -6,7 +6,7 @@
 #include "moneda/tasa.h"
 #include "screens/clientes/clientes_detalle.h"
 #include "screens/clientes/clientes_metricas.h"
-#include "screens/clientes/clientes_rejilla.h"
+#include "screens/clientes/clientes_tarjetas.h"
 #include "screens/clientes_formulario/clientes_formulario.h"
 #include "screens/clientes_formulario/clientes_formulario_logica.h"
 #include "screens/servicios_shell.h"
@@ -82,8 +82,14 @@ ClientesScreen::ClientesScreen(const ServiciosShell& servicios, QWidget* parent)
     col->addWidget(_franjaChips);
     col->addSpacing(m::bajoChips - m::barraChips);
 
-    _rejilla = new RejillaClientes(_servicios.store, m::anchoTarjeta, m::espacioRejilla, contenido);
-    connect(_rejilla, &RejillaClientes::tocado, this, &ClientesScreen::abrir);
+    _tarjetas = std::make_unique<TarjetasClientes>(_servicios.store, m::anchoTarjeta, m::espacioRejilla);
+    _rejilla = new ColumnaTarjetas(_tarjetas.get(), m::espacioRejilla, contenido);
+    _rejilla->setObjectName(QStringLiteral("rejillaClientes"));
+    _rejilla->setRejilla(true);
+    connect(_rejilla, &ColumnaTarjetas::tocada, this, [this](int i) {
+        if (const auto c = _tarjetas->cliente(i))
+            abrir(c);
+    });
     col->addWidget(_rejilla);
     _vacio = new TCard(new EmptyState(QStringLiteral("people"), QStringLiteral("No hay clientes con ese filtro.")),
                        metrica::rellenoTarjeta, contenido);
@@ -98,6 +104,12 @@ ClientesScreen::ClientesScreen(const ServiciosShell& servicios, QWidget* parent)
     _refresco->seguirMinuto(_servicios.reloj);
     _refresco->seguirTasa(_servicios.tasa);
     recalcular();
+}
+
+// The view asks its painter for the cards until it is gone (a focus leaving it on the way out).
+ClientesScreen::~ClientesScreen()
+{
+    delete _rejilla;
 }
 
 const Empleado* ClientesScreen::sesion() const { return _servicios.cuenta.vendedor.get(); }
@@ -169,7 +181,8 @@ void ClientesScreen::aplicar()
     _deben->setChecked(_filtro.soloDeudores);
     ponerChips(c.chips);
     const bool vacio = c.listados.empty();
-    _rejilla->mostrar(std::move(c.listados), &_figuras, s == nullptr);
+    _tarjetas->mostrar(std::move(c.listados), &_figuras, s == nullptr);
+    _rejilla->recalcular();
     _rejilla->setVisible(!vacio);
     _vacio->setVisible(vacio);
 }

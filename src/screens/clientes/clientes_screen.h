@@ -10,14 +10,16 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class EmptyState;
 class PageHeader;
 class QPushButton;
 class QScrollArea;
-class RejillaClientes;
+class ColumnaTarjetas;
 class SearchBox;
+class TarjetasClientes;
 class TCard;
 #include "screens/servicios_shell.h"
 
@@ -25,13 +27,16 @@ class ClientesScreen : public QWidget, public PantallaReiniciable {
     Q_OBJECT
 public:
     explicit ClientesScreen(const ServiciosShell& servicios, QWidget* parent = nullptr);
+    ~ClientesScreen() override;
 
     PageHeader* encabezado() const { return _encabezado; }
     SearchBox* buscador() const { return _buscador; }
     QPushButton* chipDeben() const { return _deben; }
     // The seller chips, in order (none for a seller or without sellers).
     QList<QPushButton*> chipsVendedor() const;
-    RejillaClientes* rejilla() const { return _rejilla; }
+    ColumnaTarjetas* rejilla() const { return _rejilla; }
+    // The listed clients and what each card shows.
+    const TarjetasClientes& tarjetas() const { return *_tarjetas; }
     // The card saying no client is listed.
     TCard* vacio() const { return _vacio; }
     Refresco* refresco() const { return _refresco; }
@@ -69,7 +74,8 @@ private:
     QWidget* _cajaChips = nullptr;
     std::vector<QPushButton*> _chips;
     std::vector<std::optional<QString>> _valoresChips;
-    RejillaClientes* _rejilla = nullptr;
+    std::unique_ptr<TarjetasClientes> _tarjetas;
+    ColumnaTarjetas* _rejilla = nullptr;
     TCard* _vacio = nullptr;
     Refresco* _refresco = nullptr;
 };

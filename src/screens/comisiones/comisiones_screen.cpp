@@ -170,16 +170,7 @@ void ComisionesScreen::recalcular()
     _cifras[1]->setHint(c.pistaVendido.value_or(QString()));
     _cifras[2]->setValor(QString::number(c.totalVentas));
     _cifras[3]->setValor(c.mejor);
-    while (_filas.size() < c.filas.size()) {
-        auto* f = new FilaVendedor(_store, _columnaFilas);
-        _filasLayout->addWidget(f);
-        _filas.push_back(f);
-    }
-    for (std::size_t i = 0; i < _filas.size(); ++i) {
-        if (i < c.filas.size())
-            _filas[i]->mostrar(c.filas[i]);
-        _filas[i]->setVisible(i < c.filas.size());
-    }
+    llenarColumna(_filasLayout, _filas, c.filas, [this] { return new FilaVendedor(_store, _columnaFilas); });
     _total->setTexto(fmtMoney(c.totalComision));
     _pila->setCurrentIndex(c.filas.empty() ? 1 : 0);
 }

@@ -152,12 +152,8 @@ public:
         const compras::Tarjeta& t = _tarjetas[std::size_t(fila)];
         const Disposicion& d = disponer(fila, int(caja.width()));
         const TPalette& pal = e.paleta;
-        QPainterPath forma;
-        forma.addRoundedRect(caja.adjusted(0.5, 0.5, -0.5, -0.5), metrica::radioTarjeta, metrica::radioTarjeta);
-        p.fillPath(forma, pal.superficie);
-        p.setPen(QPen(pal.borde, 1.0));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(forma);
+        // The card itself is not tapped (its buttons are): it never shades.
+        pintarFondoTarjeta(p, caja, pal, AspectoTarjeta{}, pal.superficie);
 
         pintarIniciales(p, d.iniciales, t.proveedor, pal);
         auto linea = [&](const QRectF& r, const TipoTexto& tipo, const QColor& color, const QString& texto) {

@@ -1,6 +1,8 @@
 #include "screens/dashboard/dashboard_screen.h"
 
 #include "screens/dashboard/dashboard_metricas.h"
+#include "moneda/tasa.h"
+#include "screens/pedidos/pedido_detalle.h"
 #include "screens/pedidos/pedido_fila.h"
 
 #include "data/store.h"
@@ -562,6 +564,12 @@ void DashboardScreen::_llenarCategorias()
     llenarColumna(_leyenda, _filasLeyenda, _contenido.categorias, [] { return new FilaLeyenda; });
 }
 
+DashboardScreen::~DashboardScreen()
+{
+    // The rows paint from their painter: they go first.
+    delete _listaRecientes;
+}
+
 QWidget* DashboardScreen::_tarjetaRecientes()
 {
     _recientes = new TCard(nullptr, QMargins(20, 20, 20, metrica::dashboard::rellenoPieRecientes));
@@ -572,31 +580,40 @@ QWidget* DashboardScreen::_tarjetaRecientes()
             _acciones.irA(IdSeccion::ordenes);
     });
     _recientes->cuerpo()->addWidget(new CardTitle(QStringLiteral("Órdenes recientes"), {}, ver));
+    // The rows need the services their sheet opens with; without them the card lists none.
+    if (_acciones.servicios) {
+        const Tasa& tasa = _acciones.servicios->tasa;
+        _pintorRecientes = std::make_unique<PedidosPintor>(_pedidosRecientes, tasa, true,
+                                                           [this] { return compacto(this); }, false);
+        _listaRecientes = new ColumnaTarjetas(_pintorRecientes.get(), 0, _recientes);
+        _listaRecientes->setObjectName(QStringLiteral("ordenesRecientes"));
+        // The rows take their own height and no more, whatever room is left around them.
+        {
+            QSizePolicy pol = _listaRecientes->sizePolicy();
+            pol.setVerticalPolicy(QSizePolicy::Fixed);
+            _listaRecientes->setSizePolicy(pol);
+        }
+        connect(_listaRecientes, &ColumnaTarjetas::tocada, this, [this](int fila) {
+            if (fila >= 0 && std::size_t(fila) < _pedidosRecientes.size())
+                abrirPedido(this, *_acciones.servicios, *_pedidosRecientes[std::size_t(fila)]);
+        });
+        connect(&tasa, &Tasa::cambio, _listaRecientes, &ColumnaTarjetas::repintar);
+        alCambiarCompacto(_listaRecientes, [l = _listaRecientes](bool) { l->repintar(); });
+        _recientes->cuerpo()->addWidget(_listaRecientes);
+    }
     return _recientes;
 }
 
 void DashboardScreen::_llenarRecientes()
 {
-    // The rows need the services their sheet opens with; without them the card lists none.
-    if (!_acciones.servicios)
+    if (!_listaRecientes)
         return;
-    std::vector<std::shared_ptr<Pedido>> pedidos;
+    _pedidosRecientes.clear();
     for (const auto& f : _contenido.recientes)
         if (auto p = _store.pedido(f.id))
-            pedidos.push_back(std::move(p));
-    while (_filasPedido.size() > pedidos.size()) {
-        delete _filasPedido.back();
-        _filasPedido.pop_back();
-    }
-    for (std::size_t i = 0; i < pedidos.size(); ++i) {
-        if (i == _filasPedido.size()) {
-            auto* fila = new PedidoFila(*_acciones.servicios, *pedidos[i], true);
-            _recientes->cuerpo()->addWidget(fila);
-            _filasPedido.push_back(fila);
-        } else {
-            _filasPedido[i]->setPedido(*pedidos[i]);
-        }
-    }
+            _pedidosRecientes.push_back(std::move(p));
+    _listaRecientes->recalcular();
+    _listaRecientes->setVisible(!_pedidosRecientes.empty());
 }
 
 QWidget* DashboardScreen::_tarjetaStock()

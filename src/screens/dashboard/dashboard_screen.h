@@ -14,10 +14,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class CardTitle;
-class PedidoFila;
+class ColumnaTarjetas;
+class PedidosPintor;
 class EmptyState;
 class GraficoDona;
 class GraficoVentas;
@@ -55,6 +57,7 @@ public:
     };
 
     DashboardScreen(Store& store, RelojApp& reloj, Acciones acciones, QWidget* parent = nullptr);
+    ~DashboardScreen() override;
 
     // What is on screen now, and the chart's day choice (7, 30 or 90; 30 on every opening).
     const dashboard::Contenido& contenido() const { return _contenido; }
@@ -64,6 +67,9 @@ public:
     void reiniciar() override;
     bool dosColumnas() const { return _dosColumnas; }
     Refresco& refresco() const { return *_refresco; }
+    // The recent orders' rows (none without the services their sheet needs) and what they show.
+    ColumnaTarjetas* ordenesRecientes() const { return _listaRecientes; }
+    const PedidosPintor* pintorRecientes() const { return _pintorRecientes.get(); }
     GraficoVentas* grafico() const { return _grafico; }
 
 protected:
@@ -115,7 +121,9 @@ private:
     std::vector<dashboard::FilaLeyenda*> _filasLeyenda;
 
     TCard* _recientes = nullptr;
-    std::vector<PedidoFila*> _filasPedido;
+    Lista<Pedido> _pedidosRecientes;
+    std::unique_ptr<PedidosPintor> _pintorRecientes;
+    ColumnaTarjetas* _listaRecientes = nullptr;
 
     TCard* _stock = nullptr;
     CardTitle* _tituloStock = nullptr;

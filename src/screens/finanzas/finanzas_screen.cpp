@@ -400,28 +400,12 @@ void FinanzasScreen::_llenar()
     for (const auto& e : c.categorias)
         pesos.push_back(e.flex);
     _barraCategorias->setPesos(std::move(pesos));
-    while (_filasCategoria.size() > c.categorias.size()) {
-        delete _filasCategoria.back();
-        _filasCategoria.pop_back();
-    }
-    while (_filasCategoria.size() < c.categorias.size()) {
-        _filasCategoria.push_back(new FilaCategoria(_conCategorias));
-        _leyenda->addWidget(_filasCategoria.back());
-    }
-    for (std::size_t i = 0; i < c.categorias.size(); ++i)
-        _filasCategoria[i]->mostrar(c.categorias[i]);
+    llenarColumna(_leyenda, _filasCategoria, c.categorias, [this] { return new FilaCategoria(_conCategorias); });
 
     _tituloLista->setSubtitulo(c.subtituloRecientes);
-    while (_filasGasto.size() > c.recientes.size()) {
-        delete _filasGasto.back();
-        _filasGasto.pop_back();
-    }
-    while (_filasGasto.size() < c.recientes.size()) {
-        _filasGasto.push_back(new FilaGastoVista([this](const std::shared_ptr<Gasto>& g) { _editar(g); }));
-        _columnaLista->addWidget(_filasGasto.back());
-    }
-    for (std::size_t i = 0; i < c.recientes.size(); ++i)
-        _filasGasto[i]->mostrar(c.recientes[i]);
+    llenarColumna(_columnaLista, _filasGasto, c.recientes, [this] {
+        return new FilaGastoVista([this](const std::shared_ptr<Gasto>& g) { _editar(g); });
+    });
 }
 
 QCoro::Task<> FinanzasScreen::_editar(std::shared_ptr<Gasto> gasto)

@@ -6,6 +6,8 @@
 #include "screens/comisiones/comisiones_logica.h"
 #include "screens/comisiones/comisiones_mes.h"
 #include "screens/mis_ventas/mis_ventas_logica.h"
+#include "moneda/tasa.h"
+#include "screens/pedidos/pedido_detalle.h"
 #include "screens/pedidos/pedido_fila.h"
 #include "widgets/ui.h"
 
@@ -98,11 +100,19 @@ MisVentasScreen::MisVentasScreen(ServiciosShell servicios, QWidget* parent)
     _pila = new QStackedWidget(_contenido);
     auto* lista = new TCard(nullptr, metrica::rellenoTarjeta, _pila);
     lista->setObjectName(QStringLiteral("pedidosMes"));
-    _columnaFilas = new QWidget(lista);
-    _filasLayout = new QVBoxLayout(_columnaFilas);
-    _filasLayout->setContentsMargins(0, 0, 0, 0);
-    _filasLayout->setSpacing(0);
-    lista->cuerpo()->addWidget(_columnaFilas);
+    _pintor = std::make_unique<PedidosPintor>(_pedidos, _servicios.tasa, false, [this] { return compacto(this); },
+                                              false);
+    _lista = new ColumnaTarjetas(_pintor.get(), 0, lista);
+    _lista->setObjectName(QStringLiteral("filasPedidos"));
+    // The card is as tall as the empty state beside it in the stack: the few rows spread over it.
+    _lista->setRepartir(true);
+    connect(_lista, &ColumnaTarjetas::tocada, this, [this](int fila) {
+        if (fila >= 0 && std::size_t(fila) < _pedidos.size())
+            abrirPedido(this, _servicios, *_pedidos[std::size_t(fila)]);
+    });
+    connect(&_servicios.tasa, &Tasa::cambio, _lista, &ColumnaTarjetas::repintar);
+    alCambiarCompacto(this, [this](bool) { _lista->repintar(); });
+    lista->cuerpo()->addWidget(_lista);
     auto* vacio = new TCard(new EmptyState(QStringLiteral("receipt_long"), QStringLiteral("Sin ventas en este mes.")),
                             metrica::rellenoTarjeta, _pila);
     vacio->setObjectName(QStringLiteral("sinVentas"));
@@ -123,6 +133,12 @@ void MisVentasScreen::irAMes(const FechaHora& mes)
     recalcular();
 }
 
+MisVentasScreen::~MisVentasScreen()
+{
+    // The rows paint from the painter: they go first.
+    delete _lista;
+}
+
 void MisVentasScreen::reiniciar() { irAMes(FechaHora::ahora()); }
 
 void MisVentasScreen::recalcular()
@@ -140,17 +156,8 @@ void MisVentasScreen::recalcular()
     _cifras[0]->setValor(QString::number(c.ventas));
     _cifras[1]->setValor(fmtMoney(c.vendido));
     _cifras[2]->setValor(fmtMoney(c.deben));
-    // The rows are kept and refilled in place.
-    while (_filas.size() < c.pedidos.size()) {
-        auto* f = new PedidoFila(_servicios, *c.pedidos[_filas.size()], false, _columnaFilas);
-        _filasLayout->addWidget(f);
-        _filas.push_back(f);
-    }
-    for (std::size_t i = 0; i < _filas.size(); ++i) {
-        if (i < c.pedidos.size())
-            _filas[i]->setPedido(*c.pedidos[i]);
-        _filas[i]->setVisible(i < c.pedidos.size());
-    }
+    _pedidos = c.pedidos;
+    _lista->recalcular();
     _pila->setCurrentIndex(c.pedidos.empty() ? 1 : 0);
 }
 
@@ -159,14 +166,6 @@ QStringList MisVentasScreen::textosComision() const
     return {_tituloComision->texto(), _comision->texto(), _pieComision->texto()};
 }
 
-std::vector<PedidoFila*> MisVentasScreen::filas() const
-{
-    std::vector<PedidoFila*> r;
-    for (PedidoFila* f : _filas)
-        if (f->isVisibleTo(this))
-            r.push_back(f);
-    return r;
-}
 
 bool MisVentasScreen::muestraVacio() const { return _pila->currentIndex() == 1; }
 bool MisVentasScreen::vacia() const { return !_contenido->isVisibleTo(this); }

@@ -4,19 +4,21 @@
 // the month's orders still owe, and the month's orders, each opening its detail. Nothing is edited here.
 
 #include "data/fecha.h"
+#include "data/models.h"
 #include "screens/servicios_shell.h"
 #include "widgets/refresco.h"
 
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 class BarraMes;
 class PageHeader;
-class PedidoFila;
+class ColumnaTarjetas;
+class PedidosPintor;
 class QPushButton;
 class QStackedWidget;
-class QVBoxLayout;
 class StatTile;
 class TEtiqueta;
 
@@ -24,6 +26,7 @@ class MisVentasScreen : public QWidget, public PantallaReiniciable {
     Q_OBJECT
 public:
     MisVentasScreen(ServiciosShell servicios, QWidget* parent = nullptr);
+    ~MisVentasScreen() override;
 
     FechaHora mes() const { return _mes; }
     PageHeader* encabezado() const { return _encabezado; }
@@ -33,8 +36,10 @@ public:
     QStringList textosComision() const;
     // "Ventas", "Vendido", "Tus clientes deben".
     const std::vector<StatTile*>& cifras() const { return _cifras; }
-    // The order rows shown, in order.
-    std::vector<PedidoFila*> filas() const;
+    // The month's orders, in the order of their rows, and the rows.
+    const Lista<Pedido>& pedidos() const { return _pedidos; }
+    ColumnaTarjetas* lista() const { return _lista; }
+    const PedidosPintor& pintor() const { return *_pintor; }
     bool muestraVacio() const;
     // Nothing at all: no seller is signed in.
     bool vacia() const;
@@ -55,7 +60,7 @@ private:
     TEtiqueta* _pieComision = nullptr;
     std::vector<StatTile*> _cifras;
     QStackedWidget* _pila = nullptr;
-    QWidget* _columnaFilas = nullptr;
-    QVBoxLayout* _filasLayout = nullptr;
-    std::vector<PedidoFila*> _filas;
+    Lista<Pedido> _pedidos;
+    std::unique_ptr<PedidosPintor> _pintor;
+    ColumnaTarjetas* _lista = nullptr;
 };

@@ -47,25 +47,74 @@ void unaVez(QWidget* boton)
     boton->installEventFilter(new SinDobleClic(boton));
 }
 
-QWidget* lineaInfo(const QString& iconoNombre, const QString& texto, QWidget* parent)
-{
-    auto* w = new QWidget(parent);
-    w->setObjectName(QStringLiteral("lineaInfo"));
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(m::iconoTexto);
-    h->addWidget(new TIcono(iconoNombre, m::iconoInfo, &TPalette::textoSuave), 0, Qt::AlignTop);
-    auto* e = new TEtiqueta(texto, r::info, &TPalette::texto, w);
-    h->addWidget(e, 1);
-    return w;
-}
-
 bool esDueno(const ServiciosShell& s)
 {
     return s.cuenta.vendedor == nullptr;
 }
 
 } // namespace
+
+namespace pedidos {
+
+// Who, where or how: an icon and its text.
+class LineaInfo : public QWidget {
+public:
+    explicit LineaInfo(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("lineaInfo"));
+        auto* h = new QHBoxLayout(this);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(m::iconoTexto);
+        _icono = new TIcono(QString(), m::iconoInfo, &TPalette::textoSuave);
+        h->addWidget(_icono, 0, Qt::AlignTop);
+        _texto = new TEtiqueta(QString(), r::info, &TPalette::texto, this);
+        h->addWidget(_texto, 1);
+    }
+    // The icon's name and the text.
+    void mostrar(const std::pair<QString, QString>& linea)
+    {
+        _icono->setIcono(linea.first);
+        _texto->setTexto(linea.second);
+    }
+
+private:
+    TIcono* _icono;
+    TEtiqueta* _texto;
+};
+
+// One line of the order: how many, what, and what it comes to.
+class LineaPedido : public QWidget {
+public:
+    explicit LineaPedido(QWidget* parent) : QWidget(parent)
+    {
+        auto* fila = new QHBoxLayout(this);
+        fila->setContentsMargins(0, 0, 0, 0);
+        fila->setSpacing(m::iconoTexto);
+        _cantidad = new TEtiqueta(QString(), r::cantidad, &TPalette::acento, this);
+        fila->addWidget(_cantidad, 0, Qt::AlignTop);
+        _descripcion = new TEtiqueta(QString(), r::info, &TPalette::texto, this);
+        _descripcion->setObjectName(QStringLiteral("descripcionLinea"));
+        fila->addWidget(_descripcion, 1);
+        _importe = new TEtiqueta(QString(), r::cantidad, &TPalette::texto, this);
+        fila->addWidget(_importe, 0, Qt::AlignTop);
+    }
+    void mostrar(const pedidos::Detalle::Linea& l)
+    {
+        _cantidad->setTexto(l.cantidad);
+        _descripcion->setTexto(l.descripcion);
+        _importe->setTexto(l.importe);
+    }
+
+private:
+    TEtiqueta* _cantidad;
+    TEtiqueta* _descripcion;
+    TEtiqueta* _importe;
+};
+
+} // namespace pedidos
+
+using pedidos::LineaInfo;
+using pedidos::LineaPedido;
 
 void abrirPedido(QWidget* contexto, ServiciosShell servicios, const Pedido& pedido)
 {
@@ -90,7 +139,8 @@ DetallePedido::DetallePedido(ServiciosShell servicios, const QString& pedidoId, 
     connect(&_s.tasa, &Tasa::cambio, _refresco, &Refresco::marcar);
     if (const auto p = _s.store.pedido(_id)) {
         _numero = p->numero;
-        construir(*p);
+        construir();
+        mostrar(*p);
     }
 }
 
@@ -106,7 +156,9 @@ void DetallePedido::recalcular()
         cerrarHoja();
         return;
     }
-    construir(*p);
+    if (!_contenido)
+        construir();
+    mostrar(*p);
 }
 
 void DetallePedido::cerrarHoja()
@@ -116,23 +168,10 @@ void DetallePedido::cerrarHoja()
         f->cerrar();
 }
 
-void DetallePedido::construir(const Pedido& p)
+// Built once; every notice refills it in place, so the button that has the focus keeps it and the sheet
+// stays where it was scrolled.
+void DetallePedido::construir()
 {
-    _numero = p.numero;
-    // The title carries the number, which the backend's sale notice may change while the sheet is open.
-    if (Formulario* f = Formulario::de(this))
-        f->setTitulo(pedidos::tituloOrden(p));
-    if (_contenido) {
-        _contenido->hide();
-        _contenido->deleteLater();
-    }
-    _editar = _nota = _cobrar = _paso = nullptr;
-    _botonMenu = nullptr;
-    _menu = nullptr;
-
-    const pedidos::Detalle d = pedidos::detalle(_s.store, p, _s.tasa.verBolivares);
-    const pedidos::Acciones a = pedidos::acciones(p, esDueno(_s));
-
     _contenido = new QWidget(this);
     auto* col = new QVBoxLayout(_contenido);
     col->setContentsMargins(0, 0, 0, 0);
@@ -141,165 +180,212 @@ void DetallePedido::construir(const Pedido& p)
     // Header.
     auto* cabecera = new QHBoxLayout;
     cabecera->setSpacing(m::entrePills);
-    const TPar par = colorEstadoPedido(p.estado);
-    auto* estado = new Pill(d.estado, par.fuerte, par.suave, true, _contenido);
-    estado->setObjectName(QStringLiteral("pillEstado"));
-    cabecera->addWidget(estado);
-    if (d.pago) {
-        auto* pago = d.cobrada ? new Pill(*d.pago, &TPalette::exito, &TPalette::exitoSuave, false, _contenido)
-                               : new Pill(*d.pago, &TPalette::aviso, &TPalette::avisoSuave, false, _contenido);
-        pago->setObjectName(QStringLiteral("pillPago"));
-        cabecera->addWidget(pago);
-    }
-    auto* fecha = new TEtiqueta(d.fecha, r::linea, &TPalette::textoSuave, _contenido);
-    fecha->setObjectName(QStringLiteral("fechaPedido"));
-    fecha->setModo(TEtiqueta::Modo::elidir);
-    cabecera->addWidget(fecha, 1);
-    if (a.menu) {
-        _botonMenu = new QToolButton(_contenido);
-        _botonMenu->setObjectName(QStringLiteral("masOpciones"));
-        _botonMenu->setToolTip(QStringLiteral("Más opciones"));
-        _botonMenu->setAutoRaise(true);
-        _botonMenu->setCursor(Qt::PointingHandCursor);
-        _botonMenu->setIcon(icono(QStringLiteral("more_vert"), t(this).textoSuave, 22));
-        _botonMenu->setIconSize(QSize(22, 22));
-        _botonMenu->setPopupMode(QToolButton::InstantPopup);
-        // The three dots say it is a menu: no arrow beside them.
-        _botonMenu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
-        _menu = new QMenu(_botonMenu);
-        const QColor peligro = t(this).peligro;
-        _menu->setStyleSheet(QStringLiteral("QMenu::item { color: %1; }").arg(peligro.name()));
-        if (a.menuCancelar) {
-            QAction* c = _menu->addAction(icono(QStringLiteral("cancel"), peligro, 18), QStringLiteral("Cancelar orden"));
-            c->setObjectName(QStringLiteral("cancelar"));
-            c->setData(QStringLiteral("cancelar"));
-            connect(c, &QAction::triggered, this, [this] { cancelar(); });
-        }
-        if (a.menuEliminar) {
-            QAction* e = _menu->addAction(icono(QStringLiteral("delete_outline"), peligro, 18), QStringLiteral("Eliminar orden"));
-            e->setObjectName(QStringLiteral("eliminar"));
-            e->setData(QStringLiteral("eliminar"));
-            connect(e, &QAction::triggered, this, [this] { eliminar(); });
-        }
-        _botonMenu->setMenu(_menu);
-        cabecera->addWidget(_botonMenu);
-    }
+    _pillEstado = new Pill(QString(), &TPalette::acento, &TPalette::acentoSuave, true, _contenido);
+    _pillEstado->setObjectName(QStringLiteral("pillEstado"));
+    cabecera->addWidget(_pillEstado);
+    _pillPago = new Pill(QString(), &TPalette::aviso, &TPalette::avisoSuave, false, _contenido);
+    _pillPago->setObjectName(QStringLiteral("pillPago"));
+    cabecera->addWidget(_pillPago);
+    _fecha = new TEtiqueta(QString(), r::linea, &TPalette::textoSuave, _contenido);
+    _fecha->setObjectName(QStringLiteral("fechaPedido"));
+    _fecha->setModo(TEtiqueta::Modo::elidir);
+    cabecera->addWidget(_fecha, 1);
+    _botonMenu = new QToolButton(_contenido);
+    _botonMenu->setObjectName(QStringLiteral("masOpciones"));
+    _botonMenu->setToolTip(QStringLiteral("Más opciones"));
+    _botonMenu->setAutoRaise(true);
+    _botonMenu->setCursor(Qt::PointingHandCursor);
+    _botonMenu->setIconSize(QSize(22, 22));
+    _botonMenu->setPopupMode(QToolButton::InstantPopup);
+    // The three dots say it is a menu: no arrow beside them.
+    _botonMenu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    _menu = new QMenu(_botonMenu);
+    _accionCancelar = _menu->addAction(QStringLiteral("Cancelar orden"));
+    _accionCancelar->setObjectName(QStringLiteral("cancelar"));
+    _accionCancelar->setData(QStringLiteral("cancelar"));
+    connect(_accionCancelar, &QAction::triggered, this, [this] { cancelar(); });
+    _accionEliminar = _menu->addAction(QStringLiteral("Eliminar orden"));
+    _accionEliminar->setObjectName(QStringLiteral("eliminar"));
+    _accionEliminar->setData(QStringLiteral("eliminar"));
+    connect(_accionEliminar, &QAction::triggered, this, [this] { eliminar(); });
+    _botonMenu->setMenu(_menu);
+    cabecera->addWidget(_botonMenu);
     col->addLayout(cabecera);
 
     // Who, where, how.
-    auto* info = new QVBoxLayout;
-    info->setSpacing(m::entreInfo);
-    for (int i = 0; i < d.lineasInfo.size(); ++i)
-        info->addWidget(lineaInfo(d.iconosInfo[i], d.lineasInfo[i], _contenido));
-    col->addLayout(info);
+    _info = new QVBoxLayout;
+    _info->setSpacing(m::entreInfo);
+    col->addLayout(_info);
 
     // The lines and the totals.
     auto* caja = new TCard(nullptr, m::rellenoCaja, _contenido);
     caja->setObjectName(QStringLiteral("cajaLineas"));
     caja->setColor(&TPalette::fondo);
     caja->cuerpo()->setSpacing(m::entreLineas);
-    for (const auto& l : d.lineas) {
-        auto* fila = new QHBoxLayout;
-        fila->setSpacing(m::iconoTexto);
-        auto* cant = new TEtiqueta(l.cantidad, r::cantidad, &TPalette::acento, caja);
-        fila->addWidget(cant, 0, Qt::AlignTop);
-        auto* desc = new TEtiqueta(l.descripcion, r::info, &TPalette::texto, caja);
-        desc->setObjectName(QStringLiteral("descripcionLinea"));
-        fila->addWidget(desc, 1);
-        auto* imp = new TEtiqueta(l.importe, r::cantidad, &TPalette::texto, caja);
-        fila->addWidget(imp, 0, Qt::AlignTop);
-        caja->cuerpo()->addLayout(fila);
-    }
+    // The lines in a column of their own, so that the totals stay under them however many there are.
+    auto* lineas = new QWidget(caja);
+    _lineas = new QVBoxLayout(lineas);
+    _lineas->setContentsMargins(0, 0, 0, 0);
+    _lineas->setSpacing(m::entreLineas);
+    caja->cuerpo()->addWidget(lineas);
     caja->cuerpo()->addWidget(new TDivider(caja));
-    if (d.envio) {
-        auto* fila = new QHBoxLayout;
-        fila->addWidget(new TEtiqueta(QStringLiteral("Envío"), r::info, &TPalette::textoSuave, caja), 1);
-        fila->addWidget(new TEtiqueta(*d.envio, r::info, &TPalette::texto, caja));
-        caja->cuerpo()->addLayout(fila);
-    }
+    auto* filaEnvio = new QHBoxLayout;
+    _etiquetaEnvio = new TEtiqueta(QStringLiteral("Envío"), r::info, &TPalette::textoSuave, caja);
+    filaEnvio->addWidget(_etiquetaEnvio, 1);
+    _envio = new TEtiqueta(QString(), r::info, &TPalette::texto, caja);
+    filaEnvio->addWidget(_envio);
+    caja->cuerpo()->addLayout(filaEnvio);
     auto* filaTotal = new QHBoxLayout;
     filaTotal->addWidget(new TEtiqueta(QStringLiteral("Total"), r::totalCaja, &TPalette::texto, caja), 1, Qt::AlignTop);
     auto* colTotal = new QVBoxLayout;
     colTotal->setSpacing(2);
-    auto* total = new TEtiqueta(d.total, r::totalCaja, &TPalette::texto, caja);
-    total->setObjectName(QStringLiteral("totalPedido"));
-    total->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
-    colTotal->addWidget(total, 0, Qt::AlignRight);
-    auto* bs = new Bolivares(_s.tasa, p.subtotal() + p.envio, p.tasa > 0 ? std::optional<double>(p.tasa) : std::nullopt, 12,
-                             Qt::AlignRight, caja);
-    bs->setObjectName(QStringLiteral("bolivaresPedido"));
-    colTotal->addWidget(bs, 0, Qt::AlignRight);
+    _total = new TEtiqueta(QString(), r::totalCaja, &TPalette::texto, caja);
+    _total->setObjectName(QStringLiteral("totalPedido"));
+    _total->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
+    colTotal->addWidget(_total, 0, Qt::AlignRight);
+    _bolivares = new Bolivares(_s.tasa, 0, std::nullopt, 12, Qt::AlignRight, caja);
+    _bolivares->setObjectName(QStringLiteral("bolivaresPedido"));
+    colTotal->addWidget(_bolivares, 0, Qt::AlignRight);
     filaTotal->addLayout(colTotal);
     caja->cuerpo()->addLayout(filaTotal);
-    if (d.abonado) {
-        auto* ab = new TEtiqueta(*d.abonado, r::linea, &TPalette::aviso, caja);
-        ab->setObjectName(QStringLiteral("lineaAbonado"));
-        caja->cuerpo()->addWidget(ab);
-    }
-    if (d.tasaVenta) {
-        auto* tv = new TEtiqueta(*d.tasaVenta, r::pequeno, &TPalette::textoSuave, caja);
-        tv->setObjectName(QStringLiteral("lineaTasa"));
-        caja->cuerpo()->addWidget(tv);
-    }
+    _abonado = new TEtiqueta(QString(), r::linea, &TPalette::aviso, caja);
+    _abonado->setObjectName(QStringLiteral("lineaAbonado"));
+    caja->cuerpo()->addWidget(_abonado);
+    _tasaVenta = new TEtiqueta(QString(), r::pequeno, &TPalette::textoSuave, caja);
+    _tasaVenta->setObjectName(QStringLiteral("lineaTasa"));
+    caja->cuerpo()->addWidget(_tasaVenta);
     col->addWidget(caja);
 
     // The buttons.
     auto* botones = new QVBoxLayout;
     botones->setSpacing(m::entreBotones);
-    if (a.editar || a.nota) {
-        auto* fila = new QHBoxLayout;
-        fila->setSpacing(m::entreBotones);
-        if (a.editar) {
-            _editar = botonContorno(QStringLiteral("Editar"), _contenido, QStringLiteral("edit"));
-            _editar->setObjectName(QStringLiteral("editarPedido"));
-            connect(_editar, &QPushButton::clicked, this, &DetallePedido::editar);
-            fila->addWidget(_editar, 1);
-        }
-        if (a.nota) {
-            _nota = botonContorno(QStringLiteral("Nota de entrega"), _contenido, QStringLiteral("description"));
-            _nota->setObjectName(QStringLiteral("notaEntrega"));
-            connect(_nota, &QPushButton::clicked, this, &DetallePedido::nota);
-            fila->addWidget(_nota, 1);
-        }
-        botones->addLayout(fila);
-    }
-    if (a.cobrar) {
-        _cobrar = botonContorno(QStringLiteral("Marcar cobrada"), _contenido, QStringLiteral("check_circle_outline"));
-        _cobrar->setObjectName(QStringLiteral("marcarCobrada"));
-        unaVez(_cobrar);
-        connect(_cobrar, &QPushButton::clicked, this, &DetallePedido::cobrar);
-        botones->addWidget(_cobrar);
-    }
-    if (a.paso) {
-        _paso = botonLleno(*a.paso, _contenido, QStringLiteral("arrow_forward"));
-        _paso->setObjectName(QStringLiteral("pasoPedido"));
-        unaVez(_paso);
-        const EstadoPedido mostrado = p.estado;
-        connect(_paso, &QPushButton::clicked, this, [this, mostrado] {
-            // A click that reaches a button drawn for another state (a second click after the sheet
-            // rebuilt) does nothing.
-            const auto actual = _s.store.pedido(_id);
-            if (actual && actual->estado == mostrado)
-                avanzar();
-        });
-        botones->addWidget(_paso);
-    }
-    if (botones->count() > 0)
-        col->addLayout(botones);
-    else
-        delete botones;
+    auto* fila = new QHBoxLayout;
+    fila->setSpacing(m::entreBotones);
+    _editar = botonContorno(QStringLiteral("Editar"), _contenido, QStringLiteral("edit"));
+    _editar->setObjectName(QStringLiteral("editarPedido"));
+    connect(_editar, &QPushButton::clicked, this, &DetallePedido::editar);
+    fila->addWidget(_editar, 1);
+    _nota = botonContorno(QStringLiteral("Nota de entrega"), _contenido, QStringLiteral("description"));
+    _nota->setObjectName(QStringLiteral("notaEntrega"));
+    connect(_nota, &QPushButton::clicked, this, &DetallePedido::nota);
+    fila->addWidget(_nota, 1);
+    botones->addLayout(fila);
+    _cobrar = botonContorno(QStringLiteral("Marcar cobrada"), _contenido, QStringLiteral("check_circle_outline"));
+    _cobrar->setObjectName(QStringLiteral("marcarCobrada"));
+    unaVez(_cobrar);
+    connect(_cobrar, &QPushButton::clicked, this, &DetallePedido::cobrar);
+    botones->addWidget(_cobrar);
+    _paso = botonLleno(QString(), _contenido, QStringLiteral("arrow_forward"));
+    _paso->setObjectName(QStringLiteral("pasoPedido"));
+    unaVez(_paso);
+    connect(_paso, &QPushButton::clicked, this, [this] {
+        // A click meant for the step of another state (the order moved on meanwhile) does nothing.
+        const auto actual = _s.store.pedido(_id);
+        if (actual && actual->estado == _estadoDelPaso)
+            avanzar();
+    });
+    botones->addWidget(_paso);
+    col->addLayout(botones);
 
     _columna->addWidget(_contenido);
 }
+
+void DetallePedido::mostrar(const Pedido& p)
+{
+    _numero = p.numero;
+    // The title carries the number, which the backend's sale notice may change while the sheet is open.
+    if (Formulario* f = Formulario::de(this))
+        f->setTitulo(pedidos::tituloOrden(p));
+
+    const pedidos::Detalle d = pedidos::detalle(_s.store, p, _s.tasa.verBolivares);
+    const pedidos::Acciones a = pedidos::acciones(p, esDueno(_s));
+    const TPalette& pal = t(this);
+
+    // Header.
+    const TPar par = colorEstadoPedido(p.estado);
+    _pillEstado->setTexto(d.estado);
+    _pillEstado->setColores(par.fuerte, par.suave);
+    _pillPago->setVisible(d.pago.has_value());
+    if (d.pago) {
+        _pillPago->setTexto(*d.pago);
+        if (d.cobrada)
+            _pillPago->setColores(&TPalette::exito, &TPalette::exitoSuave);
+        else
+            _pillPago->setColores(&TPalette::aviso, &TPalette::avisoSuave);
+    }
+    _fecha->setTexto(d.fecha);
+    _botonMenu->setVisible(a.menu);
+    _botonMenu->setIcon(icono(QStringLiteral("more_vert"), pal.textoSuave, 22));
+    _menu->setStyleSheet(QStringLiteral("QMenu::item { color: %1; }").arg(pal.peligro.name()));
+    _accionCancelar->setIcon(icono(QStringLiteral("cancel"), pal.peligro, 18));
+    _accionCancelar->setVisible(a.menuCancelar);
+    _accionEliminar->setIcon(icono(QStringLiteral("delete_outline"), pal.peligro, 18));
+    _accionEliminar->setVisible(a.menuEliminar);
+
+    // Who, where, how.
+    std::vector<std::pair<QString, QString>> info;
+    for (int i = 0; i < d.lineasInfo.size(); ++i)
+        info.emplace_back(d.iconosInfo[i], d.lineasInfo[i]);
+    llenarColumna(_info, _filasInfo, info, [this] { return new LineaInfo(_contenido); });
+
+    // The lines and the totals.
+    QWidget* caja = _lineas->parentWidget()->parentWidget();
+    llenarColumna(_lineas, _filasLinea, d.lineas, [caja] { return new LineaPedido(caja); });
+    _lineas->parentWidget()->setVisible(!d.lineas.empty());
+    _etiquetaEnvio->setVisible(d.envio.has_value());
+    _envio->setVisible(d.envio.has_value());
+    _envio->setTexto(d.envio.value_or(QString()));
+    _total->setTexto(d.total);
+    _bolivares->setTasa(p.tasa > 0 ? std::optional<double>(p.tasa) : std::nullopt);
+    _bolivares->setAmountUsd(p.subtotal() + p.envio);
+    _abonado->setVisible(d.abonado.has_value());
+    _abonado->setTexto(d.abonado.value_or(QString()));
+    _tasaVenta->setVisible(d.tasaVenta.has_value());
+    _tasaVenta->setTexto(d.tasaVenta.value_or(QString()));
+
+    // The buttons.
+    _editar->setVisible(a.editar);
+    _nota->setVisible(a.nota);
+    _cobrar->setVisible(a.cobrar);
+    _paso->setVisible(a.paso.has_value());
+    _paso->setText(a.paso.value_or(QString()));
+    _estadoDelPaso = p.estado;
+}
+
+namespace {
+
+template<class T>
+T* mostrado(T* w)
+{
+    return w && !w->isHidden() ? w : nullptr;
+}
+
+} // namespace
+
+QPushButton* DetallePedido::botonEditar() const { return mostrado(_editar); }
+QPushButton* DetallePedido::botonNota() const { return mostrado(_nota); }
+QPushButton* DetallePedido::botonCobrar() const { return mostrado(_cobrar); }
+QPushButton* DetallePedido::botonPaso() const { return mostrado(_paso); }
+QToolButton* DetallePedido::botonMenu() const { return mostrado(_botonMenu); }
+QMenu* DetallePedido::menu() const { return botonMenu() ? _menu : nullptr; }
 
 QStringList DetallePedido::textos() const
 {
     QStringList r;
     if (!_contenido)
         return r;
-    for (const auto* e : _contenido->findChildren<TEtiqueta*>())
-        if (!e->isHidden())
-            r << e->texto();
+    auto etiquetas = [&r](const QWidget* w) {
+        for (const auto* e : w->findChildren<TEtiqueta*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!e->isHidden())
+                r << e->texto();
+    };
+    etiquetas(_contenido);
+    for (const QWidget* f : _filasInfo)
+        etiquetas(f);
+    for (const QWidget* f : _filasLinea)
+        etiquetas(f);
+    // The shipping, the totals, the payment and the rate.
+    etiquetas(_lineas->parentWidget()->parentWidget());
     return r;
 }
 

@@ -5,6 +5,7 @@
 // it shows an advance, a payment or an edit made anywhere, and when the order is gone (deleted here, on
 // another screen or by sync) it says so and closes.
 
+#include "data/models.h"
 #include "screens/servicios_shell.h"
 
 #include <QPointer>
@@ -14,13 +15,21 @@
 #include <QCoro/QCoroTask>
 
 #include <optional>
+#include <vector>
 
+class Bolivares;
+class Pill;
+class QAction;
 class QMenu;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 class Refresco;
-struct Pedido;
+class TEtiqueta;
+namespace pedidos {
+class LineaInfo;
+class LineaPedido;
+} // namespace pedidos
 
 void abrirPedido(QWidget* contexto, ServiciosShell servicios, const Pedido& pedido);
 
@@ -33,13 +42,14 @@ public:
 
     QString pedidoId() const { return _id; }
     // The buttons shown now; null when the order does not offer them to this viewer.
-    QPushButton* botonEditar() const { return _editar; }
-    QPushButton* botonNota() const { return _nota; }
-    QPushButton* botonCobrar() const { return _cobrar; }
-    QPushButton* botonPaso() const { return _paso; }
-    QToolButton* botonMenu() const { return _botonMenu; }
-    // "Más opciones", with the actions "cancelar" and "eliminar" (object names) as this order allows.
-    QMenu* menu() const { return _menu; }
+    QPushButton* botonEditar() const;
+    QPushButton* botonNota() const;
+    QPushButton* botonCobrar() const;
+    QPushButton* botonPaso() const;
+    QToolButton* botonMenu() const;
+    // "Más opciones", with the actions "cancelar" and "eliminar" (object names); those this order does not
+    // allow are not visible.
+    QMenu* menu() const;
     // The texts shown, top to bottom (pills, date, info rows, lines, totals), for tests.
     QStringList textos() const;
     Refresco& refresco() const { return *_refresco; }
@@ -57,7 +67,8 @@ public:
     QCoro::Task<> eliminar();
 
 private:
-    void construir(const Pedido& p);
+    void construir();
+    void mostrar(const Pedido& p);
     void cerrarHoja();
 
     ServiciosShell _s;
@@ -73,6 +84,23 @@ private:
     QPushButton* _paso = nullptr;
     QToolButton* _botonMenu = nullptr;
     QMenu* _menu = nullptr;
+    QAction* _accionCancelar = nullptr;
+    QAction* _accionEliminar = nullptr;
+    Pill* _pillEstado = nullptr;
+    Pill* _pillPago = nullptr;
+    TEtiqueta* _fecha = nullptr;
+    QVBoxLayout* _info = nullptr;
+    std::vector<pedidos::LineaInfo*> _filasInfo;
+    QVBoxLayout* _lineas = nullptr;
+    std::vector<pedidos::LineaPedido*> _filasLinea;
+    TEtiqueta* _etiquetaEnvio = nullptr;
+    TEtiqueta* _envio = nullptr;
+    TEtiqueta* _total = nullptr;
+    Bolivares* _bolivares = nullptr;
+    TEtiqueta* _abonado = nullptr;
+    TEtiqueta* _tasaVenta = nullptr;
+    // The state the step button was labelled for.
+    EstadoPedido _estadoDelPaso{};
     // A confirmation is open: the menu opens no second one.
     bool _preguntando = false;
     bool _notaEnCurso = false;

@@ -3,15 +3,11 @@
 #include "data/store.h"
 #include "moneda/tasa.h"
 #include "widgets/tono.h"
-#include "screens/pedidos/pedido_detalle.h"
 #include "screens/pedidos/pedidos_logica.h"
 #include "screens/pedidos/pedidos_metricas.h"
-#include "screens/servicios_shell.h"
 #include "widgets/fila_delegate.h"
 
 #include <QFontMetricsF>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -120,107 +116,22 @@ void pintarFondo(QPainter& p, const QRectF& caja, const TPalette& pal, bool enci
 
 } // namespace
 
-// ---- The widget -----------------------------------------------------------------------------------------
-
-PedidoFila::PedidoFila(ServiciosShell servicios, const Pedido& pedido, bool resumida, QWidget* parent)
-    : QWidget(parent), _servicios(std::move(servicios)), _pedido(pedido), _resumida(resumida)
-{
-    setObjectName(QStringLiteral("pedidoFila"));
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setAttribute(Qt::WA_Hover);
-    repintarConTema(this);
-    alCambiarCompacto(this, [this](bool) { update(); });
-    connect(&_servicios.tasa, &Tasa::cambio, this, qOverload<>(&QWidget::update));
-}
-
-void PedidoFila::setPedido(const Pedido& pedido)
-{
-    _pedido = pedido;
-    update();
-}
-
-pedidos::TextosFila PedidoFila::textos() const
-{
-    return pedidos::textosFila(_pedido, _resumida, compacto(this), _servicios.tasa);
-}
-
-void PedidoFila::abrir()
-{
-    abrirPedido(this, _servicios, _pedido);
-}
-
-QSize PedidoFila::sizeHint() const
-{
-    return {320, altoPedidoFila()};
-}
-
-QSize PedidoFila::minimumSizeHint() const
-{
-    return {120, altoPedidoFila()};
-}
-
-void PedidoFila::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const TPalette& pal = t(this);
-    pintarFondo(p, QRectF(rect()), pal, _encima, _pulsada, hasFocus());
-    pintarPedidoFila(p, QRectF(rect()), textos(), _pedido.estado, pal);
-}
-
-void PedidoFila::mousePressEvent(QMouseEvent* e)
-{
-    if (e->button() == Qt::LeftButton) {
-        _pulsada = true;
-        update();
-    }
-}
-
-void PedidoFila::mouseReleaseEvent(QMouseEvent* e)
-{
-    if (e->button() != Qt::LeftButton || !_pulsada)
-        return;
-    _pulsada = false;
-    update();
-    if (rect().contains(e->position().toPoint()))
-        abrir();
-}
-
-void PedidoFila::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) {
-        abrir();
-        return;
-    }
-    QWidget::keyPressEvent(e);
-}
-
-void PedidoFila::enterEvent(QEnterEvent*)
-{
-    _encima = true;
-    update();
-}
-
-void PedidoFila::leaveEvent(QEvent*)
-{
-    _encima = false;
-    _pulsada = false;
-    update();
-}
-
 // ---- The list painter -----------------------------------------------------------------------------------
 
 PedidosPintor::PedidosPintor(const Lista<Pedido>& pedidos, const Tasa& tasa, bool resumida,
-                             std::function<bool()> compacto)
-    : _pedidos(pedidos), _tasa(tasa), _resumida(resumida), _compacto(std::move(compacto))
+                             std::function<bool()> compacto, bool divisores)
+    : _pedidos(pedidos), _tasa(tasa), _resumida(resumida), _compacto(std::move(compacto)), _divisores(divisores)
 {
 }
 
 QString PedidosPintor::clave(int fila) const
 {
     return _pedidos[std::size_t(fila)]->id;
+}
+
+pedidos::TextosFila PedidosPintor::textos(int fila) const
+{
+    return pedidos::textosFila(*_pedidos[std::size_t(fila)], _resumida, _compacto && _compacto(), _tasa);
 }
 
 int PedidosPintor::alto(int, int) const
@@ -235,20 +146,12 @@ void PedidosPintor::pintar(QPainter& p, int fila, const QRectF& caja, const Colu
     p.setRenderHint(QPainter::Antialiasing);
     pintarFondo(p, caja, pal, e.encima, e.pulsada, e.foco);
     if (e.opacidadOnda > 0) {
-        QColor onda = pal.texto;
-        onda.setAlphaF(0.08 * e.opacidadOnda);
-        p.save();
         QPainterPath forma;
         forma.addRoundedRect(caja, m::radioFila, m::radioFila);
-        p.setClipPath(forma);
-        p.setPen(Qt::NoPen);
-        p.setBrush(onda);
-        p.drawEllipse(caja.topLeft() + e.origenOnda, e.radioOnda, e.radioOnda);
-        p.restore();
+        pintarOnda(p, forma, pal, caja.topLeft() + e.origenOnda, e.radioOnda, e.opacidadOnda);
     }
-    pintarPedidoFila(p, caja, pedidos::textosFila(pedido, _resumida, _compacto && _compacto(), _tasa), pedido.estado,
-                     pal);
-    if (fila + 1 < cantidad() && !e.encima) {
+    pintarPedidoFila(p, caja, textos(fila), pedido.estado, pal);
+    if (_divisores && fila + 1 < cantidad() && !e.encima) {
         p.setPen(QPen(pal.borde, 1.0));
         const double yy = caja.bottom() - 0.5;
         p.drawLine(QPointF(caja.left() + m::margenFila, yy), QPointF(caja.right() - m::margenFila, yy));

@@ -2,15 +2,13 @@
 // The order row shared by the orders list, "Mis ventas", the client detail and the dashboard. A tap opens
 // the order's detail sheet.
 //
-// The row is painted in one piece by `pintarPedidoFila`, so a list of orders paints its rows the same way
-// without a widget per row: `PedidosPintor` gives a `ColumnaTarjetas` (widgets/columna_tarjetas.h) the
-// rows of an order list, tappable, and the list opens `abrirPedido` on `ColumnaTarjetas::tocada`.
+// The row is painted in one piece by `pintarPedidoFila`, so every list of orders paints its rows the same
+// way without a widget per row: `PedidosPintor` gives a `ColumnaTarjetas` (widgets/columna_tarjetas.h)
+// the rows of an order list, tappable, and the list opens `abrirPedido` on `ColumnaTarjetas::tocada`.
 
 #include "data/models.h"
 #include "screens/servicios_shell.h"
 #include "widgets/columna_tarjetas.h"
-
-#include <QWidget>
 
 #include <functional>
 
@@ -26,55 +24,26 @@ int altoPedidoFila();
 void pintarPedidoFila(QPainter& p, const QRectF& caja, const pedidos::TextosFila& textos, EstadoPedido estado,
                       const TPalette& paleta);
 
-class PedidoFila : public QWidget {
-    Q_OBJECT
-public:
-    PedidoFila(ServiciosShell servicios, const Pedido& pedido, bool resumida, QWidget* parent = nullptr);
-
-    // Refills the row in place (a Store notice): no new widget.
-    void setPedido(const Pedido& pedido);
-    const Pedido& pedido() const { return _pedido; }
-    bool resumida() const { return _resumida; }
-
-    // What the row shows now (at its window's layout).
-    pedidos::TextosFila textos() const;
-    // What a tap does: the order's sheet.
-    void abrir();
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
-    void keyPressEvent(QKeyEvent*) override;
-    void enterEvent(QEnterEvent*) override;
-    void leaveEvent(QEvent*) override;
-
-private:
-    ServiciosShell _servicios;
-    Pedido _pedido;
-    bool _resumida = false;
-    bool _encima = false;
-    bool _pulsada = false;
-};
-
-// The rows of an order list for a ColumnaTarjetas: every row tappable, hover shade and a divider between
-// rows. `pedidos` is read in place and must outlive the painter; `compacto` says which layout is in force.
+// The rows of an order list for a ColumnaTarjetas: every row tappable, hover shade and, with `divisores`,
+// a divider between rows. `pedidos` is read in place and must outlive the painter; `compacto` says which
+// layout is in force.
 class PedidosPintor : public ColumnaTarjetas::Pintor {
 public:
-    PedidosPintor(const Lista<Pedido>& pedidos, const Tasa& tasa, bool resumida, std::function<bool()> compacto);
+    PedidosPintor(const Lista<Pedido>& pedidos, const Tasa& tasa, bool resumida, std::function<bool()> compacto,
+                  bool divisores = true);
 
     int cantidad() const override { return int(_pedidos.size()); }
     QString clave(int fila) const override;
     int alto(int fila, int ancho) const override;
     bool tocable(int) const override { return true; }
     void pintar(QPainter& p, int fila, const QRectF& caja, const ColumnaTarjetas::Estado& estado) const override;
+    // What row `fila` shows now.
+    pedidos::TextosFila textos(int fila) const;
 
 private:
     const Lista<Pedido>& _pedidos;
     const Tasa& _tasa;
     bool _resumida;
     std::function<bool()> _compacto;
+    bool _divisores;
 };

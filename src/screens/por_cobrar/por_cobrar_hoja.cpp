@@ -26,38 +26,47 @@
 namespace m = metrica::clientes;
 namespace r = rampa::clientes;
 
-namespace {
+namespace por_cobrar {
 
-// A row of the sheet: title and detail, the amount and a chevron; the whole row reacts to a tap.
+// A row of the sheet: title and detail, the amount and a chevron; the whole row reacts to a tap, which
+// `alTocar` is told with the row's data of the moment.
 class FilaCobro : public FilaTocable {
 public:
-    FilaCobro(const por_cobrar::Fila& f, const std::function<void()>& alTocar, QWidget* parent) : FilaTocable(parent)
+    FilaCobro(std::function<void(const Fila&)> alTocar, QWidget* parent = nullptr)
+        : FilaTocable(parent), _alTocar(std::move(alTocar))
     {
         setObjectName(QStringLiteral("filaCobro"));
-        setProperty("titulo", f.titulo);
-        if (alTocar)
-            connect(this, &FilaTocable::tocada, this, alTocar);
+        connect(this, &FilaTocable::tocada, this, [this] { _alTocar(_fila); });
         auto* fila = new QHBoxLayout(this);
         fila->setContentsMargins(10, 10, 6, 10);
         fila->setSpacing(10);
         auto* textos = new QVBoxLayout;
         textos->setSpacing(2);
-        auto* titulo = new TEtiqueta(f.titulo, r::tituloFila, &TPalette::texto, this);
-        titulo->setObjectName(QStringLiteral("titulo"));
-        titulo->setModo(TEtiqueta::Modo::elidir);
-        textos->addWidget(titulo);
-        auto* detalle = new TEtiqueta(f.detalle, r::detalleFila,
-                                      f.detallePeligro ? TColor(&TPalette::peligro) : TColor(&TPalette::textoSuave), this);
-        detalle->setObjectName(QStringLiteral("detalle"));
-        detalle->setModo(TEtiqueta::Modo::elidir);
-        textos->addWidget(detalle);
+        _titulo = new TEtiqueta(QString(), r::tituloFila, &TPalette::texto, this);
+        _titulo->setObjectName(QStringLiteral("titulo"));
+        _titulo->setModo(TEtiqueta::Modo::elidir);
+        textos->addWidget(_titulo);
+        _detalle = new TEtiqueta(QString(), r::detalleFila, &TPalette::textoSuave, this);
+        _detalle->setObjectName(QStringLiteral("detalle"));
+        _detalle->setModo(TEtiqueta::Modo::elidir);
+        textos->addWidget(_detalle);
         fila->addLayout(textos, 1);
-        auto* monto = new TEtiqueta(f.monto, r::montoFila, &TPalette::texto, this);
-        monto->setObjectName(QStringLiteral("monto"));
-        monto->setModo(TEtiqueta::Modo::encoger);
-        monto->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
-        fila->addWidget(monto);
+        _monto = new TEtiqueta(QString(), r::montoFila, &TPalette::texto, this);
+        _monto->setObjectName(QStringLiteral("monto"));
+        _monto->setModo(TEtiqueta::Modo::encoger);
+        _monto->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
+        fila->addWidget(_monto);
         fila->addWidget(new TIcono(QStringLiteral("chevron_right"), m::chevron, &TPalette::textoSuave, {}, 0, 0, this));
+    }
+
+    void mostrar(const Fila& f)
+    {
+        _fila = f;
+        setProperty("titulo", f.titulo);
+        _titulo->setTexto(f.titulo);
+        _detalle->setTexto(f.detalle);
+        _detalle->setColor(f.detallePeligro ? TColor(&TPalette::peligro) : TColor(&TPalette::textoSuave));
+        _monto->setTexto(f.monto);
     }
 
 protected:
@@ -92,24 +101,56 @@ protected:
     }
 
 private:
+    std::function<void(const Fila&)> _alTocar;
+    Fila _fila;
+    TEtiqueta* _titulo;
+    TEtiqueta* _detalle;
+    TEtiqueta* _monto;
     bool _pulsado = false;
 };
 
-QWidget* encabezado(const QString& titulo, const QString& monto, QWidget* parent, const char* nombre)
+// A group's heading: its title and its sum.
+class Encabezado : public QWidget {
+public:
+    Encabezado(const char* nombre, QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QString::fromLatin1(nombre));
+        auto* fila = new QHBoxLayout(this);
+        fila->setContentsMargins(0, 8, 0, 2);
+        fila->setSpacing(8);
+        _titulo = new TEtiqueta(QString(), r::encabezado, &TPalette::texto, this);
+        _titulo->setModo(TEtiqueta::Modo::elidir);
+        fila->addWidget(_titulo, 1);
+        _monto = new TEtiqueta(QString(), r::encabezado, &TPalette::textoSuave, this);
+        fila->addWidget(_monto);
+    }
+    void mostrar(const QString& titulo, const QString& monto)
+    {
+        _titulo->setTexto(titulo);
+        _monto->setTexto(monto);
+    }
+
+private:
+    TEtiqueta* _titulo;
+    TEtiqueta* _monto;
+};
+
+// The rows of one group, one under the other as the sheet's own rows are.
+QVBoxLayout* columnaDeFilas(QWidget* parent, QVBoxLayout* hoja)
 {
     auto* w = new QWidget(parent);
-    w->setObjectName(QString::fromLatin1(nombre));
-    auto* fila = new QHBoxLayout(w);
-    fila->setContentsMargins(0, 8, 0, 2);
-    fila->setSpacing(8);
-    auto* t = new TEtiqueta(titulo, r::encabezado, &TPalette::texto, w);
-    t->setModo(TEtiqueta::Modo::elidir);
-    fila->addWidget(t, 1);
-    fila->addWidget(new TEtiqueta(monto, r::encabezado, &TPalette::textoSuave, w));
-    return w;
+    auto* col = new QVBoxLayout(w);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(hoja->spacing());
+    hoja->addWidget(w);
+    return col;
 }
 
-} // namespace
+} // namespace por_cobrar
+
+using por_cobrar::Encabezado;
+using por_cobrar::FilaCobro;
+using por_cobrar::columnaDeFilas;
 
 HojaPorCobrar::HojaPorCobrar(const ServiciosShell& servicios, QWidget* parent) : QWidget(parent), _servicios(servicios)
 {
@@ -141,9 +182,20 @@ HojaPorCobrar::HojaPorCobrar(const ServiciosShell& servicios, QWidget* parent) :
     col->addWidget(resumen);
 
     _contenido = new QWidget(this);
-    _lista = new QVBoxLayout(_contenido);
-    _lista->setContentsMargins(0, 0, 0, 0);
-    _lista->setSpacing(2);
+    auto* lista = new QVBoxLayout(_contenido);
+    lista->setContentsMargins(0, 0, 0, 0);
+    lista->setSpacing(2);
+    _nada = new TEtiqueta(QStringLiteral("No hay nada por cobrar."), rampa::mensajeVacio, &TPalette::textoSuave,
+                          _contenido);
+    _nada->setObjectName(QStringLiteral("nadaPorCobrar"));
+    _nada->setAlineacion(Qt::AlignCenter);
+    lista->addWidget(_nada);
+    _tituloOrdenes = new Encabezado("tituloOrdenes", _contenido);
+    lista->addWidget(_tituloOrdenes);
+    _ordenes = columnaDeFilas(_contenido, lista);
+    _tituloDeudas = new Encabezado("tituloDeudas", _contenido);
+    lista->addWidget(_tituloDeudas);
+    _deudas = columnaDeFilas(_contenido, lista);
     col->addWidget(_contenido);
 
     _refresco = new Refresco(this, [this] { recalcular(); });
@@ -155,9 +207,10 @@ HojaPorCobrar::HojaPorCobrar(const ServiciosShell& servicios, QWidget* parent) :
 QList<QWidget*> HojaPorCobrar::filas() const
 {
     QList<QWidget*> r;
-    for (QWidget* w : _contenido->findChildren<QWidget*>(QStringLiteral("filaCobro")))
-        if (!w->property("borrar").toBool())
-            r << w;
+    for (QWidget* w : _filasOrdenes)
+        r << w;
+    for (QWidget* w : _filasDeudas)
+        r << w;
     return r;
 }
 
@@ -166,40 +219,24 @@ void HojaPorCobrar::recalcular()
     const por_cobrar::Contenido c = por_cobrar::contenido(_servicios.store, FechaHora::ahora());
     _total->setTexto(c.totalTexto);
     static_cast<Bolivares*>(_bolivares)->setAmountUsd(c.total());
-    while (QLayoutItem* item = _lista->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            for (QWidget* f : w->findChildren<QWidget*>(QStringLiteral("filaCobro")))
-                f->setProperty("borrar", true);
-            w->setProperty("borrar", true);
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-    if (c.vacio()) {
-        auto* nada = new TEtiqueta(QStringLiteral("No hay nada por cobrar."), rampa::mensajeVacio, &TPalette::textoSuave,
-                                   _contenido);
-        nada->setObjectName(QStringLiteral("nadaPorCobrar"));
-        nada->setAlineacion(Qt::AlignCenter);
-        _lista->addWidget(nada);
-        return;
-    }
-    if (!c.filasOrdenes.empty()) {
-        _lista->addWidget(encabezado(c.tituloOrdenes, c.montoOrdenes, _contenido, "tituloOrdenes"));
-        for (const auto& f : c.filasOrdenes)
-            _lista->addWidget(new FilaCobro(f, [this, id = f.pedidoId] { Q_EMIT elegido(QStringLiteral("pedido"), id); },
-                                            _contenido));
-    }
-    if (!c.filasDeudas.empty()) {
-        _lista->addWidget(encabezado(c.tituloDeudas, c.montoDeudas, _contenido, "tituloDeudas"));
-        for (const auto& f : c.filasDeudas) {
+    // Refilled in place: the row that has the focus keeps it, and the sheet stays where it was scrolled.
+    _nada->setVisible(c.vacio());
+    _tituloOrdenes->setVisible(!c.filasOrdenes.empty());
+    _tituloOrdenes->mostrar(c.tituloOrdenes, c.montoOrdenes);
+    llenarColumna(_ordenes, _filasOrdenes, c.filasOrdenes, [this] {
+        return new FilaCobro([this](const por_cobrar::Fila& f) { Q_EMIT elegido(QStringLiteral("pedido"), f.pedidoId); });
+    });
+    _ordenes->parentWidget()->setVisible(!c.filasOrdenes.empty());
+    _tituloDeudas->setVisible(!c.filasDeudas.empty());
+    _tituloDeudas->mostrar(c.tituloDeudas, c.montoDeudas);
+    llenarColumna(_deudas, _filasDeudas, c.filasDeudas, [this] {
+        return new FilaCobro([this](const por_cobrar::Fila& f) {
             // A debt of a client who is gone leads nowhere.
-            std::function<void()> alTocar;
             if (!f.clienteId.isEmpty())
-                alTocar = [this, id = f.clienteId] { Q_EMIT elegido(QStringLiteral("cliente"), id); };
-            _lista->addWidget(new FilaCobro(f, std::move(alTocar), _contenido));
-        }
-    }
+                Q_EMIT elegido(QStringLiteral("cliente"), f.clienteId);
+        });
+    });
+    _deudas->parentWidget()->setVisible(!c.filasDeudas.empty());
 }
 
 QCoro::Task<> abrirPorCobrar(QWidget* contexto, ServiciosShell servicios)

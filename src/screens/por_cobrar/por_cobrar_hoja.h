@@ -8,9 +8,15 @@
 
 #include <QCoro/QCoroTask>
 
+#include <vector>
+
 class QVBoxLayout;
 class Refresco;
 class TEtiqueta;
+namespace por_cobrar {
+class Encabezado;
+class FilaCobro;
+} // namespace por_cobrar
 #include "screens/servicios_shell.h"
 
 // Completes when the sheet closes (and the row's detail, if one was tapped, has been opened).
@@ -34,7 +40,13 @@ private:
     ServiciosShell _servicios;
     TEtiqueta* _total = nullptr;
     QWidget* _bolivares = nullptr;
-    QVBoxLayout* _lista = nullptr;
     QWidget* _contenido = nullptr;
+    TEtiqueta* _nada = nullptr;
+    por_cobrar::Encabezado* _tituloOrdenes = nullptr;
+    QVBoxLayout* _ordenes = nullptr;
+    std::vector<por_cobrar::FilaCobro*> _filasOrdenes;
+    por_cobrar::Encabezado* _tituloDeudas = nullptr;
+    QVBoxLayout* _deudas = nullptr;
+    std::vector<por_cobrar::FilaCobro*> _filasDeudas;
     Refresco* _refresco = nullptr;
 };

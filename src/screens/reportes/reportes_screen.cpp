@@ -263,25 +263,6 @@ void ReportesScreen::_llenar()
     b.resaltarMejor = true;
     _grafico->setBarras(std::move(b));
 
-    while (_filasPago.size() > c.pagos.size()) {
-        delete _filasPago.back();
-        _filasPago.pop_back();
-    }
-    while (_filasPago.size() < c.pagos.size()) {
-        _filasPago.push_back(new FilaPago);
-        _columnaPagos->addWidget(_filasPago.back());
-    }
-    for (std::size_t i = 0; i < c.pagos.size(); ++i)
-        _filasPago[i]->mostrar(c.pagos[i]);
-
-    while (_filasCliente.size() > c.clientes.size()) {
-        delete _filasCliente.back();
-        _filasCliente.pop_back();
-    }
-    while (_filasCliente.size() < c.clientes.size()) {
-        _filasCliente.push_back(new FilaCliente);
-        _columnaClientes->addWidget(_filasCliente.back());
-    }
-    for (std::size_t i = 0; i < c.clientes.size(); ++i)
-        _filasCliente[i]->mostrar(c.clientes[i]);
+    llenarColumna(_columnaPagos, _filasPago, c.pagos, [] { return new FilaPago; });
+    llenarColumna(_columnaClientes, _filasCliente, c.clientes, [] { return new FilaCliente; });
 }

@@ -56,15 +56,7 @@ void TarjetasTablero::pintar(QPainter& p, int fila, const QRectF& caja, const Co
     const tablero::Tarjeta t = tablero::tarjeta(*_pedidos[std::size_t(fila)], _tasa);
     const TPalette& pal = e.paleta;
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath forma;
-    forma.addRoundedRect(caja.adjusted(0.5, 0.5, -0.5, -0.5), m::radioTarjeta, m::radioTarjeta);
-    QColor fondo = pal.superficie;
-    if (e.encima || e.pulsada)
-        fondo = mezclarColor(fondo, pal.texto, e.pulsada ? 0.08 : 0.04);
-    p.fillPath(forma, fondo);
-    p.setPen(QPen(e.foco ? pal.acento : pal.borde, e.foco ? metrica::grosorFoco : 1.0));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(forma);
+    pintarFondoTarjeta(p, caja, pal, e, pal.superficie, m::radioTarjeta);
 
     const QRectF d = caja.marginsRemoved(m::rellenoTarjeta);
     double y = d.top();

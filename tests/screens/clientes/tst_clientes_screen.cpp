@@ -7,7 +7,7 @@
 #include "registros_prueba.h"
 #include "screens/clientes/clientes_detalle.h"
 #include "screens/clientes/clientes_pagos.h"
-#include "screens/clientes/clientes_rejilla.h"
+#include "screens/clientes/clientes_tarjetas.h"
 #include "screens/clientes/clientes_screen.h"
 #include "screens/por_cobrar/por_cobrar_hoja.h"
 #include "shell/admin_shell.h"
@@ -18,13 +18,16 @@
 #include "vistas_prueba.h"
 #include "widgets/elegir_fecha.h"
 #include "widgets/monto.h"
+#include "widgets/refresco.h"
 #include "widgets/ui.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cmath>
@@ -102,11 +105,11 @@ struct Negocio : EntornoPrueba, ServiciosPrueba {
     void comoVendedor(const char* id) { cuenta.vendedor = store.empleado(QString::fromLatin1(id)); }
 };
 
-QStringList nombres(const RejillaClientes* r)
+QStringList nombres(const TarjetasClientes& r)
 {
     QStringList l;
-    for (int i = 0; i < r->cantidad(); ++i)
-        l << r->cliente(i)->nombre;
+    for (int i = 0; i < r.cantidad(); ++i)
+        l << r.cliente(i)->nombre;
     return l;
 }
 
@@ -141,11 +144,22 @@ void asentar()
     QCoreApplication::processEvents();
 }
 
+// The widget of that name that shows in `w`, or null: a sheet hides what does not apply.
+template<class T = QWidget>
+T* visibleEn(QWidget* w, const char* nombre)
+{
+    for (T* x : w->findChildren<T*>(QString::fromLatin1(nombre)))
+        if (x->isVisibleTo(w))
+            return x;
+    return nullptr;
+}
+
 QStringList botonesDe(QWidget* w)
 {
     QStringList l;
     for (auto* b : w->findChild<QWidget*>(QStringLiteral("acciones"))->findChildren<QPushButton*>())
-        l << b->text();
+        if (b->isVisibleTo(w))
+            l << b->text();
     return l;
 }
 
@@ -167,20 +181,20 @@ private Q_SLOTS:
         asentar();
         QCOMPARE(s->encabezado()->etiquetaTitulo()->texto(), QStringLiteral("Clientes"));
         QCOMPARE(s->encabezado()->etiquetaSubtitulo()->texto(), QStringLiteral("4 clientes · $12.502,67 por cobrar"));
-        QCOMPARE(nombres(s->rejilla()), QStringList({kLargo, "Bodega Rosa", "Kiosco Sol", "Abasto Luna"}));
+        QCOMPARE(nombres(s->tarjetas()), QStringList({kLargo, "Bodega Rosa", "Kiosco Sol", "Abasto Luna"}));
         QCOMPARE(s->chipDeben()->text(), QStringLiteral("Deben  3"));
         QCOMPARE(textos(s->chipsVendedor()),
                  QStringList({"Todos  4 *", "Sin vendedor  2", "Luis  1", "Carla  1"}));
 
         QTest::mouseClick(s->chipsVendedor()[1], Qt::LeftButton);
-        QCOMPARE(nombres(s->rejilla()), QStringList({"Kiosco Sol", "Abasto Luna"}));
+        QCOMPARE(nombres(s->tarjetas()), QStringList({"Kiosco Sol", "Abasto Luna"}));
         QTest::mouseClick(s->chipsVendedor()[1], Qt::LeftButton); // tapped again: stays chosen
         QCOMPARE(textos(s->chipsVendedor())[1], QStringLiteral("Sin vendedor  2 *"));
         QTest::mouseClick(s->chipDeben(), Qt::LeftButton);
-        QCOMPARE(nombres(s->rejilla()), QStringList({"Kiosco Sol"}));
+        QCOMPARE(nombres(s->tarjetas()), QStringList({"Kiosco Sol"}));
         QVERIFY(s->vacio()->isHidden());
         QTest::mouseClick(s->chipsVendedor()[0], Qt::LeftButton);
-        QCOMPARE(nombres(s->rejilla()), QStringList({kLargo, "Bodega Rosa", "Kiosco Sol"}));
+        QCOMPARE(nombres(s->tarjetas()), QStringList({kLargo, "Bodega Rosa", "Kiosco Sol"}));
         QTest::mouseClick(s->chipDeben(), Qt::LeftButton);
         QTest::keyClicks(s->buscador(), QStringLiteral("zzz"));
         QVERIFY(!s->vacio()->isHidden());
@@ -189,7 +203,7 @@ private Q_SLOTS:
 
         const int calculos = s->calculosDeFiguras();
         QTest::keyClicks(s->buscador(), QStringLiteral("0414"));
-        QCOMPARE(nombres(s->rejilla()), QStringList({"Bodega Rosa"}));
+        QCOMPARE(nombres(s->tarjetas()), QStringList({"Bodega Rosa"}));
         // Keystrokes filter; they do not compute the figures again.
         QCOMPARE(s->calculosDeFiguras(), calculos);
         n.store.notifyListeners(TipoRegistro::pedidos);
@@ -219,13 +233,13 @@ private Q_SLOTS:
         asentar();
         auto* d = arriba<DetalleCliente>(v.get());
         QVERIFY(d);
-        QVERIFY(!d->findChild<TEtiqueta*>(QStringLiteral("debe")));
+        QVERIFY(!visibleEn<TEtiqueta>(d, "debe"));
 
         n.tasa.setValor(36.5);
         n.tasa.notifyListeners();
         QTRY_COMPARE(s->encabezado()->etiquetaSubtitulo()->texto(), QStringLiteral("1 clientes · $100,00 por cobrar"));
         QCOMPARE(s->chipDeben()->text(), QStringLiteral("Deben  1"));
-        QTRY_VERIFY(d->findChild<TEtiqueta*>(QStringLiteral("debe")));
+        QTRY_VERIFY(visibleEn<TEtiqueta>(d, "debe"));
         QCOMPARE(d->findChild<TEtiqueta*>(QStringLiteral("debe"))->texto(), QStringLiteral("Debe $100,00"));
         cerrarDialogos(v.get());
     }
@@ -265,9 +279,9 @@ private Q_SLOTS:
         asentar();
         QCOMPARE(s->encabezado()->etiquetaTitulo()->texto(), QStringLiteral("Mis clientes"));
         QCOMPARE(s->encabezado()->etiquetaSubtitulo()->texto(), QStringLiteral("1 clientes · $125,00 por cobrar"));
-        QCOMPARE(nombres(s->rejilla()), QStringList({"Bodega Rosa"}));
+        QCOMPARE(nombres(s->tarjetas()), QStringList({"Bodega Rosa"}));
         QVERIFY(s->chipsVendedor().isEmpty());
-        QCOMPARE(s->rejilla()->tarjeta(0).linea, QStringLiteral("Última orden ayer"));
+        QCOMPARE(s->tarjetas().tarjeta(0).linea, QStringLiteral("Última orden ayer"));
     }
 
     // The card opens the detail; the detail shows a debtor's box and "Cobrar todo" records once.
@@ -278,7 +292,7 @@ private Q_SLOTS:
         auto* s = new ClientesScreen(n.servicios, v.get());
         v->layout()->addWidget(s);
         asentar();
-        QTest::mouseClick(s->rejilla(), Qt::LeftButton, {}, s->rejilla()->rectTarjeta(1).center());
+        QTest::mouseClick(s->rejilla(), Qt::LeftButton, {}, s->rejilla()->rectFila(1).center());
         asentar();
         auto* d = arriba<DetalleCliente>(v.get());
         QVERIFY(d);
@@ -301,7 +315,7 @@ private Q_SLOTS:
         QCOMPARE(n.store.debeCliente(*n.store.cliente(u"c1")), 0.0);
         QMetaObject::invokeMethod(&d->refresco()->turno, "timeout");
         asentar();
-        QVERIFY(!d->findChild<QWidget*>(QStringLiteral("cajaDebe")));
+        QVERIFY(!visibleEn(d, "cajaDebe"));
         d->cobrarTodo();
         asentar();
         QCOMPARE(capasAbiertas(v.get()).size(), 1);
@@ -319,8 +333,8 @@ private Q_SLOTS:
         asentar();
         auto* d = arriba<DetalleCliente>(v.get());
         QCOMPARE(botonesDe(d), QStringList({"Nueva venta", "Editar"}));
-        QVERIFY(!d->findChild<QWidget*>(QStringLiteral("cobrarTodo")));
-        QVERIFY(!d->findChild<QWidget*>(QStringLiteral("opcionesDeuda")));
+        QVERIFY(!visibleEn(d, "cobrarTodo"));
+        QVERIFY(!visibleEn(d, "opcionesDeuda"));
         for (auto* e : d->findChildren<TEtiqueta*>(QStringLiteral("contacto")))
             QVERIFY(!e->texto().startsWith(QStringLiteral("Lo atiende")));
 
@@ -451,7 +465,7 @@ private Q_SLOTS:
         abrirCliente(v.get(), n.servicios, n.store.cliente(u"c4"));
         asentar();
         auto* d = arriba<DetalleCliente>(v.get());
-        QVERIFY(d->findChild<TEtiqueta*>(QStringLiteral("sinOrdenes")));
+        QVERIFY(visibleEn<TEtiqueta>(d, "sinOrdenes"));
         d->eliminar();
         asentar();
         pulsarConfirmar(v.get());
@@ -489,6 +503,66 @@ private Q_SLOTS:
         QCOMPARE(n.store.deudasDe(QStringLiteral("c1")).front()->vendedor, QStringLiteral("v2"));
         QCOMPARE(cobrada->vendedor, QStringLiteral("v1"));
         QCOMPARE(toastVisible(v.get()), QStringLiteral("Bodega Rosa ahora lo atiende Carla Gómez"));
+    }
+
+    // A notice refills the client's sheet and "Por cobrar" in place: the widget that had the focus keeps
+    // it, the sheet stays where it was scrolled, and what changed shows.
+    void hojasSeRellenanEnSuSitio_data()
+    {
+        QTest::addColumn<bool>("cliente");
+        QTest::newRow("detalle del cliente") << true;
+        QTest::newRow("por cobrar") << false;
+    }
+    void hojasSeRellenanEnSuSitio()
+    {
+        QFETCH(bool, cliente);
+        Negocio n;
+        for (int i = 0; i < 6; ++i)
+            n.deuda("c1", 5 + i, QStringLiteral("Fiado %1").arg(i), 3);
+        auto v = ventana(1280, 420);
+        v->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(v.get()));
+        Refresco* refresco = nullptr;
+        QWidget* hoja = nullptr;
+        QPointer<QWidget> enfocado;
+        if (cliente) {
+            abrirCliente(v.get(), n.servicios, n.store.cliente(u"c1"));
+            asentar();
+            auto* d = arriba<DetalleCliente>(v.get());
+            QVERIFY(d);
+            hoja = d;
+            refresco = d->refresco();
+            enfocado = d->findChild<QPushButton*>(QStringLiteral("editar"));
+        } else {
+            abrirPorCobrar(v.get(), n.servicios);
+            asentar();
+            auto* h = arriba<HojaPorCobrar>(v.get());
+            QVERIFY(h);
+            hoja = h;
+            refresco = h->refresco();
+            enfocado = h->filas()[4];
+        }
+        QScrollArea* area = nullptr;
+        for (QWidget* w = hoja->parentWidget(); w && !area; w = w->parentWidget())
+            area = qobject_cast<QScrollArea*>(w);
+        QVERIFY(area);
+        QScrollBar* barra = area->verticalScrollBar();
+        QVERIFY(barra->maximum() > 40);
+        QVERIFY(enfocado);
+        enfocado->setFocus(Qt::TabFocusReason);
+        barra->setValue(barra->maximum() / 2);
+        const int desplazado = barra->value();
+        QCOMPARE(QApplication::focusWidget(), enfocado.data());
+
+        n.store.registrarAbono(*n.store.cliente(u"c1"), QStringLiteral("Efectivo"), 5);
+        QMetaObject::invokeMethod(&refresco->turno, "timeout");
+        asentar();
+        QVERIFY(enfocado);
+        QCOMPARE(QApplication::focusWidget(), enfocado.data());
+        QCOMPARE(barra->value(), desplazado);
+        if (cliente)
+            QCOMPARE(visibleEn<TEtiqueta>(hoja, "debe")->texto(), QStringLiteral("Debe $165,00"));
+        cerrarDialogos(v.get());
     }
 
     void porCobrarLlevaAlDetalle()
@@ -623,7 +697,7 @@ private Q_SLOTS:
         auto v = ventana(ancho, alto);
         abrirPorCobrar(v.get(), vacio.servicios);
         asentar();
-        QVERIFY(arriba<HojaPorCobrar>(v.get())->findChild<TEtiqueta*>(QStringLiteral("nadaPorCobrar")));
+        QVERIFY(visibleEn<TEtiqueta>(arriba<HojaPorCobrar>(v.get()), "nadaPorCobrar"));
         guardarImagen(v.get(), QStringLiteral("por-cobrar-vacio") + sufijo);
     }
 };

@@ -454,19 +454,18 @@ private Q_SLOTS:
                 b->click();
         QCOMPARE(secciones, QList<int>({int(IdSeccion::ordenes), int(IdSeccion::compras)}));
         QCOMPARE(d.dias(), 30);
-        QCOMPARE(d.findChildren<PedidoFila*>().size(), 0);
+        QCOMPARE(d.ordenesRecientes()->cantidad(), 0);
 
         producto(s, QStringLiteral("arroz"), 2);
         pedido(s, el(3, 2, 9), QStringLiteral("arroz"), 1, 2);
         s.notifyListeners(TipoRegistro::pedidos);
         QVERIFY(d.refresco().pendiente());
         QMetaObject::invokeMethod(&d.refresco().turno, "timeout");
-        const auto filas = d.findChildren<PedidoFila*>();
-        QCOMPARE(filas.size(), 1);
-        QVERIFY(filas.front()->resumida());
-        QCOMPARE(filas.front()->textos().estadoBajo.value_or(QString()), QStringLiteral("Entregada"));
+        ColumnaTarjetas* filas = d.ordenesRecientes();
+        QCOMPARE(filas->cantidad(), 1);
+        QCOMPARE(d.pintorRecientes()->textos(0).estadoBajo.value_or(QString()), QStringLiteral("Entregada"));
         // The row opens the order's sheet.
-        QTest::mouseClick(filas.front(), Qt::LeftButton);
+        QTest::mouseClick(filas, Qt::LeftButton, {}, filas->rectFila(0).center());
         const DetallePedido* hoja = d.window()->findChild<DetallePedido*>();
         QVERIFY(hoja);
         QCOMPARE(hoja->pedidoId(), QStringLiteral("o1"));

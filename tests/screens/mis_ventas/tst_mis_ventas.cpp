@@ -108,24 +108,24 @@ private Q_SLOTS:
         QVERIFY(!s->vacia());
         QCOMPARE(s->textosComision(), (QStringList{"Tu comisión de este mes", "$5,00", "5% de $100,00 vendidos"}));
         QCOMPARE(s->cifras()[2]->etiquetaValor()->texto(), QStringLiteral("$80,00"));
-        QCOMPARE(s->filas().size(), std::size_t(2));
-        QCOMPARE(s->filas()[0]->pedido().numero, 1005);
+        QCOMPARE(s->lista()->cantidad(), 2);
+        QCOMPARE(s->pedidos()[0]->numero, 1005);
         QVERIFY(!s->barraMes()->botonSiguiente()->isEnabled());
 
         // An order that comes in (here or by sync) shows at once, in the same rows.
-        PedidoFila* primera = s->filas()[0];
+        ColumnaTarjetas* lista = s->lista();
         pedido(_s->store, 1006, QStringLiteral("v1"), FechaHora::local(2026, 3, 10, 9), 20, 5);
         std::rotate(_s->store.pedidos.rbegin(), _s->store.pedidos.rbegin() + 1, _s->store.pedidos.rend());
         _s->store.notifyListeners(TipoRegistro::pedidos);
         s->recalcular();
-        QCOMPARE(s->filas().size(), std::size_t(3));
-        QCOMPARE(s->filas()[0], primera);
-        QCOMPARE(s->filas()[0]->pedido().numero, 1006);
+        QCOMPARE(s->lista(), lista);
+        QCOMPARE(s->lista()->cantidad(), 3);
+        QCOMPARE(s->pedidos()[0]->numero, 1006);
         // The backend's sale notice renumbers a seller's order: its row follows.
         _s->store.pedido(QStringLiteral("o1005"))->numero = 2040;
         _s->store.notifyListeners(TipoRegistro::pedidos);
         s->recalcular();
-        QCOMPARE(s->filas()[1]->pedido().numero, 2040);
+        QCOMPARE(s->pedidos()[1]->numero, 2040);
 
         // January goes back to December of the year before.
         QTest::mouseClick(s->barraMes()->botonAnterior(), Qt::LeftButton);

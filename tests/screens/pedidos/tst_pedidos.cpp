@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -99,7 +100,8 @@ QStringList botones(DetallePedido* d)
             r << b->text();
     if (d->menu())
         for (QAction* a : d->menu()->actions())
-            r << QStringLiteral("menú: ") + a->text();
+            if (a->isVisible())
+                r << QStringLiteral("menú: ") + a->text();
     return r;
 }
 
@@ -199,6 +201,49 @@ private Q_SLOTS:
         QCOMPARE(n.store.producto(QStringLiteral("a"))->stock, 7.0);
         QCOMPARE(d->botonPaso()->text(), QStringLiteral("Marcar entregada"));
         QVERIFY(d->textos().contains(QStringLiteral("Despachada")) || d->findChild<Pill*>(QStringLiteral("pillEstado"))->texto() == u"Despachada");
+    }
+
+    // A notice refills the sheet in place: the button that had the focus keeps it, the sheet stays where
+    // it was scrolled, and the change shows.
+    void detalleSeRellenaEnSuSitio()
+    {
+        Negocio n;
+        auto c = n.cli("c1", "Ana");
+        std::vector<ItemPedido> items;
+        for (int i = 0; i < 8; ++i) {
+            const QString id = QStringLiteral("p%1").arg(i);
+            n.prod(id, QStringLiteral("Producto %1").arg(i), 10, 2);
+            items.push_back(item(id, 1, 2));
+        }
+        auto p = n.orden(*c, items, EstadoPedido::nuevo, false);
+        auto v = ventana(1280, 420);
+        v->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(v.get()));
+        abrirPedido(v.get(), n.s, *p);
+        alDia();
+        DetallePedido* d = hoja(v.get());
+        QVERIFY(d);
+        QScrollArea* area = nullptr;
+        for (QWidget* w = d->parentWidget(); w && !area; w = w->parentWidget())
+            area = qobject_cast<QScrollArea*>(w);
+        QVERIFY(area);
+        QScrollBar* barra = area->verticalScrollBar();
+        QVERIFY(barra->maximum() > 40);
+        QPointer<QPushButton> nota = d->botonNota();
+        QVERIFY(nota);
+        nota->setFocus(Qt::TabFocusReason);
+        barra->setValue(barra->maximum() / 2);
+        const int desplazado = barra->value();
+
+        p->pagada = true;
+        n.store.notifyListeners(TipoRegistro::pedidos);
+        QMetaObject::invokeMethod(&d->refresco().turno, "timeout");
+        alDia();
+        QVERIFY(nota);
+        QCOMPARE(QApplication::focusWidget(), nota.data());
+        QCOMPARE(barra->value(), desplazado);
+        QCOMPARE(d->findChild<Pill*>(QStringLiteral("pillPago"))->texto(), QStringLiteral("Cobrada"));
+        QVERIFY(!d->botonCobrar());
     }
 
     // "Marcar cobrada" sets the flag only: no payment, the partial payment kept, the line gone.
@@ -627,22 +672,17 @@ private Q_SLOTS:
         QVERIFY(s->desplazamiento()->widget()->width() > s->desplazamiento()->viewport()->width());
     }
 
-    // The shared row: its texts at a wide and a narrow width, and a tap opening the sheet.
+    // The shared row, short form: what it says under the amount follows the order as it is now.
     void fila()
     {
         Negocio n;
         auto c = n.cli("c1", "Ana");
         auto p = n.orden(*c, {item("x", 1, 10)}, EstadoPedido::entregado, false);
-        auto v = ventana(1280);
-        auto* f = new PedidoFila(n.s, *p, true, v.get());
-        v->layout()->addWidget(f);
-        alDia();
-        QCOMPARE(f->textos().estadoBajo.value_or(QString()), QStringLiteral("Entregada · por cobrar"));
+        const Lista<Pedido> filas{p};
+        const PedidosPintor pintor(filas, n.s.tasa, true, [] { return false; }, false);
+        QCOMPARE(pintor.textos(0).estadoBajo.value_or(QString()), QStringLiteral("Entregada · por cobrar"));
         p->pagada = true;
-        f->setPedido(*p);
-        QCOMPARE(f->textos().estadoBajo.value_or(QString()), QStringLiteral("Entregada"));
-        QTest::mouseClick(f, Qt::LeftButton);
-        QVERIFY(hoja(v.get()));
+        QCOMPARE(pintor.textos(0).estadoBajo.value_or(QString()), QStringLiteral("Entregada"));
     }
 
     // A seller's sale notice in the shell's notifications opens the order's sheet.
