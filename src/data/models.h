@@ -146,8 +146,8 @@ private:
 struct Categoria {
     static constexpr std::int64_t colorPorDefecto = 0xFF0B97A9;
 
-    QString id;
-    QString nombre;
+    QString id{};
+    QString nombre{};
     double margen = 0; // target margin, percent
     std::int64_t color = colorPorDefecto; // ARGB
 };
@@ -238,23 +238,23 @@ struct Presentacion {
 // Sales
 
 struct Cliente {
-    QString id;
-    QString nombre;
-    QString telefono;
-    QString direccion;
-    QString email;
-    QString rif;
-    QString notas;
+    QString id{};
+    QString nombre{};
+    QString telefono{};
+    QString direccion{};
+    QString email{};
+    QString rif{};
+    QString notas{};
     bool mayorista = false;
-    QString vendedor; // member id, empty for none
+    QString vendedor{}; // member id, empty for none
     double favor = 0; // credit balance, dollars
 };
 
 struct ItemPedido {
-    QString productoId; // "p"
+    QString productoId{}; // "p"
     double cantidad = 0; // "c": units, or packs for a pack line
     double precio = 0;   // "x": dollars per unit or per pack
-    QString talla;       // "t"
+    QString talla{};     // "t"
     double unidadesBulto = 0; // "b": 0 for a line of units
 
     bool esBulto() const { return unidadesBulto > 0; }

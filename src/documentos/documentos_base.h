@@ -33,11 +33,11 @@ inline const QColor pdfBlanco{0xFF, 0xFF, 0xFF};
 
 // The business as a document shows it.
 struct NegocioPdf {
-    QString nombre;
-    QString rif;
-    QString telefono;
-    QString direccion;
-    std::optional<QByteArray> logo; // prepared (PNG), none without one
+    QString nombre{};
+    QString rif{};
+    QString telefono{};
+    QString direccion{};
+    std::optional<QByteArray> logo{}; // prepared (PNG), none without one
 };
 
 // The account's business name when it is not blank, else the Store's; `recortado` trims it (the

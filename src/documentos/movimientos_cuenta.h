@@ -10,9 +10,9 @@ class Store;
 struct Cliente;
 
 struct MovimientoCuenta {
-    QDateTime fecha;
-    QString concepto;
-    QString detalle;
+    QDateTime fecha{};
+    QString concepto{};
+    QString detalle{};
     double cargo = 0; // dollars; 0 on a payment line
     double pago = 0;  // dollars; 0 on a charge line
     double saldo = 0; // charges minus payments so far; negative is credit in the client's favour

@@ -143,14 +143,14 @@ NodoP texto(const QString& t, double tam, bool negrita = false, QColor color = Q
             Alinear alinear = Alinear::inicio, int maxLineas = 0);
 
 struct EstiloCaja {
-    std::optional<QColor> relleno;
-    std::optional<QColor> borde;
+    std::optional<QColor> relleno{};
+    std::optional<QColor> borde{};
     double grosorBorde = 1;
     double radio = 0;
-    QMarginsF margen;              // inside the border
-    std::optional<double> ancho;   // fixed outer width
-    std::optional<double> alto;    // fixed outer height (the content is clipped to it)
-    std::optional<double> anchoMaximo; // caps the width it asks for in a row (long names wrap)
+    QMarginsF margen{};                  // inside the border
+    std::optional<double> ancho{};       // fixed outer width
+    std::optional<double> alto{};        // fixed outer height (the content is clipped to it)
+    std::optional<double> anchoMaximo{}; // caps the width it asks for in a row (long names wrap)
     Alinear horizontal = Alinear::estirar;
     Alinear vertical = Alinear::inicio;
 };

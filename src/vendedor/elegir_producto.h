@@ -33,7 +33,7 @@ Q_DECLARE_METATYPE(ProductoElegido)
 
 struct OpcionesElegirProducto {
     // Prices are this client's (wholesale or not); none: retail.
-    std::shared_ptr<const Cliente> cliente;
+    std::shared_ptr<const Cliente> cliente{};
     // Rows show the cost and never the pack buttons.
     bool paraCompra = false;
     // Where the categories and their colours come from.

@@ -56,11 +56,11 @@ private:
 inline QFileDialog* dialogoEnPantalla(QWidget* ventana, const QString& nombre)
 {
     QFileDialog* d = nullptr;
-    QTest::qWaitFor([&] {
+    const bool enPantalla = QTest::qWaitFor([&] {
         d = ventana->window()->findChild<QFileDialog*>(nombre);
         return d && d->isVisible();
     }, 5000);
-    return d && d->isVisible() ? d : nullptr;
+    return enPantalla ? d : nullptr;
 }
 
 // Where a key goes: to the completion list while it is open (it holds the keyboard then, as on a

@@ -600,7 +600,7 @@ private Q_SLOTS:
         Negocio n;
         auto v = ventana(1280);
         const auto fabricas = pantallasDeSecciones(n.servicios);
-        for (const QString t : {QStringLiteral("Clientes"), QStringLiteral("Mis clientes")}) {
+        for (const QString& t : {QStringLiteral("Clientes"), QStringLiteral("Mis clientes")}) {
             QVERIFY2(fabricas.count(t), qPrintable(t));
             std::unique_ptr<QWidget> w(fabricas.at(t)(v.get()));
             QVERIFY(qobject_cast<ClientesScreen*>(w.get()));

@@ -213,7 +213,7 @@ private Q_SLOTS:
 
         Escena e;
         if (hayCuenta)
-            e.servicio.guardada = CuentaGuardada{QStringLiteral("ana@tienda.com"), QStringLiteral("Bodega")};
+            e.servicio.guardada.emplace(CuentaGuardada{QStringLiteral("ana@tienda.com"), QStringLiteral("Bodega")});
         e.abrir(registro);
         QCOMPARE(e->registro(), esperado);
         QCOMPARE(e->campoNegocio()->isVisible(), esperado);
@@ -353,7 +353,7 @@ private Q_SLOTS:
     void entrarSinValidarNada()
     {
         Escena e;
-        e.servicio.respuesta = QStringLiteral("Correo o contraseña incorrectos.");
+        e.servicio.respuesta.emplace(QStringLiteral("Correo o contraseña incorrectos."));
         e.abrir(false);
         QTest::mouseClick(e->botonPrincipal(), Qt::LeftButton);
         QCOMPARE(e.servicio.entradas, (QList<QStringList>{{QString(), QString()}}));
@@ -442,7 +442,7 @@ private Q_SLOTS:
         QFETCH(int, entradas);
         QFETCH(int, registros);
         Escena e;
-        e.servicio.respuesta = QStringLiteral("Correo o contraseña incorrectos.");
+        e.servicio.respuesta.emplace(QStringLiteral("Correo o contraseña incorrectos."));
         e.abrir(registro);
         if (registro)
             llenarRegistro(e.pantalla.get(), QStringLiteral("Bodega"), QStringLiteral("Ana"),
@@ -488,7 +488,7 @@ private Q_SLOTS:
     void cambiarModoConservaLoEscrito()
     {
         Escena e;
-        e.servicio.respuesta = QStringLiteral("Correo o contraseña incorrectos.");
+        e.servicio.respuesta.emplace(QStringLiteral("Correo o contraseña incorrectos."));
         e.abrir(false);
         escribir(e->campoEmail(), QStringLiteral("ana@tienda.com"));
         escribir(e->campoClave(), QStringLiteral("malaclave"));
@@ -551,7 +551,7 @@ private Q_SLOTS:
         Escena e;
         e.servicio.nubeLista = nubeLista;
         if (hayCuenta)
-            e.servicio.guardada = CuentaGuardada{QStringLiteral("vieja@tienda.com"), QStringLiteral("Bodega Vieja")};
+            e.servicio.guardada.emplace(CuentaGuardada{QStringLiteral("vieja@tienda.com"), QStringLiteral("Bodega Vieja")});
         e.abrir(true);
         llenarRegistro(e.pantalla.get(), QStringLiteral("Bodega Nueva"), QStringLiteral("Ana"),
                        QStringLiteral("ana@tienda.com"), QStringLiteral("secreto"), QStringLiteral("secreto"));
@@ -644,7 +644,7 @@ private Q_SLOTS:
         QFETCH(int, ancho);
         QFETCH(bool, registro);
         Escena e;
-        e.servicio.guardada = CuentaGuardada{QStringLiteral("ana@tienda.com"), QStringLiteral("Bodega")};
+        e.servicio.guardada.emplace(CuentaGuardada{QStringLiteral("ana@tienda.com"), QStringLiteral("Bodega")});
         e.servicio.respuesta = QStringLiteral("Correo o contraseña incorrectos.");
         e.abrir(registro, ancho, ancho < 500 ? 860 : 800);
         escribir(e->campoClave(), QStringLiteral("secreto"));

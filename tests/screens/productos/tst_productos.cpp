@@ -61,8 +61,6 @@ struct Tienda {
     std::shared_ptr<Producto> p(const char* id) { return store.producto(QString::fromUtf8(id)); }
 };
 
-QPushButton* boton(QWidget* v, const char* nombre) { return v->findChild<QPushButton*>(QString::fromLatin1(nombre)); }
-
 } // namespace
 
 class TstProductos : public QObject {

@@ -68,8 +68,6 @@ struct Negocio {
     std::shared_ptr<Proveedor> p(const char* id) { return store.proveedor(QString::fromUtf8(id)); }
 };
 
-QLineEdit* campo(QWidget* v, const char* nombre) { return v->findChild<QLineEdit*>(QString::fromLatin1(nombre)); }
-
 void pulsarGuardar(QWidget* v)
 {
     QTest::mouseClick(v->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
