@@ -463,6 +463,15 @@ private Q_SLOTS:
         QCOMPARE(sombrasDifuminadas(), antes + 1);
         cerrarDialogos(v.get());
         QVERIFY(tarea.isReady());
+
+        // The same dialog opened again finds its shadow already blurred.
+        auto otra = abrirFormulario<int>(
+            v.get(), [&valor](Formulario* f) { return cuerpoSimple(f, &valor); }, QStringLiteral("Nuevo cliente"));
+        QCoreApplication::processEvents();
+        capasAbiertas(v.get()).value(0)->repaint();
+        QCOMPARE(sombrasDifuminadas(), antes + 1);
+        cerrarDialogos(v.get());
+        QVERIFY(otra.isReady());
     }
 
     void imagenes_data()
