@@ -10,6 +10,7 @@
 #include "data/store.h"
 #include "documentos/movimientos_cuenta.h"
 #include "generador.h"
+#include "moneda/tasa.h"
 #include "nube/sincronizador.h"
 #include "base/reloj_app.h"
 #include "screens/clientes/clientes_detalle.h"
