@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -206,6 +207,18 @@ private Q_SLOTS:
         QVERIFY(QDir(dir).entryList({QStringLiteral("*.tmp")}, QDir::Files).isEmpty());
         QVERIFY(QFile::remove(arriba2x));
         QCOMPARE(imagenesTema(p), dir);
+    }
+
+    // An icon asked for again is the one made the first time; another name, colour or size is another.
+    void iconosHechosUnaVez()
+    {
+        const QColor tinta(10, 20, 30);
+        const QIcon a = icono(QStringLiteral("add"), tinta, 24);
+        QCOMPARE(icono(QStringLiteral("add"), tinta, 24).cacheKey(), a.cacheKey());
+        const QImage dibujo = a.pixmap(24).toImage();
+        QVERIFY(icono(QStringLiteral("add"), QColor(200, 20, 30), 24).pixmap(24).toImage() != dibujo);
+        QVERIFY(icono(QStringLiteral("remove"), tinta, 24).pixmap(24).toImage() != dibujo);
+        QCOMPARE(icono(QStringLiteral("add"), tinta, 18).availableSizes().value(0), QSize(18, 18));
     }
 
     void textoPintadoComoElDeCadaVez_data()
