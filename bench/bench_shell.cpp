@@ -7,8 +7,9 @@
 // Floors in the same run: a bare QStackedWidget switching two plain pages of the same size, and the badge
 // figures computed once with a plain repaint of a label that size.
 //
-// TENDALIA_PEDIDOS=10000 measures one size only. TENDALIA_FASES=1 also prints, per step, where its time
-// went: the step's own call, and each kind of event handled afterwards (layout, paint by widget class…).
+// TENDALIA_PEDIDOS=10000 measures one size only, TENDALIA_SECCION=Inicio one section only. TENDALIA_FASES=1
+// also prints, per step, where its time went: the step's own call, and each kind of event handled
+// afterwards (layout, paint by widget class…).
 
 #include "cuenta/cuenta_service.h"
 #include "data/store.h"
@@ -183,18 +184,25 @@ void medirTamano(int pedidos)
     const ServiciosShell servicios{e.store, e.cuenta, e.sync, Tasa::i(), RelojApp::i(), carrito, {}};
     const auto fabricas = pantallasDeSecciones(servicios);
 
+    // The shell starts on the stand-in page, so that the first section opened is timed as well: the first
+    // opening of a process also pays for what the type and the icons need the first time they are drawn.
+    irA(otra);
     AdminShell shell(servicios);
     shell.duracionCambioMs = 0;
     shell.resize(1280, 800);
     shell.show();
-    irA(otra);
     hastaElCuadro();
+    const Medida primera = medir(1, {}, [&] { irA(seccionesDueno().front().titulo); });
 
     double pisoCambio = 0, pisoAviso = 0;
     pisos(veces, pisoCambio, pisoAviso, e.store);
     std::printf("\n%d órdenes, %zu alertas; pisos: cambiar %.2f ms, aviso %.2f ms\n", pedidos, e.store.alertas().size(),
                 pisoCambio, pisoAviso);
-    std::printf("  %-20s %18s %18s %18s\n", "sección", "abrir", "volver a mostrar", "aviso del Store");
+    std::printf("  primera sección abierta en el proceso (%s): %.2f ms, %.1f× el piso\n",
+                qPrintable(seccionesDueno().front().titulo), primera.mediana, primera.mediana / pisoCambio);
+    imprimirFases(primera);
+    std::printf("  %-20s %18s %18s %18s %18s\n", "sección", "abrir", "volver a mostrar", "ventana entera",
+                "aviso del Store");
 
     auto celda = [](double ms, double piso) {
         static char b[64];
@@ -204,6 +212,8 @@ void medirTamano(int pedidos)
     for (const Seccion& s : seccionesDueno()) {
         const auto f = fabricas.find(s.titulo);
         if (f == fabricas.end())
+            continue;
+        if (qEnvironmentVariableIsSet("TENDALIA_SECCION") && qEnvironmentVariable("TENDALIA_SECCION") != s.titulo)
             continue;
         const Medida abrir = medir(
             veces,
@@ -221,15 +231,29 @@ void medirTamano(int pedidos)
                 hastaElCuadro();
             },
             [&] { irA(s.titulo); });
+        // Shown again, and the whole window drawn (sidebar and bars too), as when it is uncovered.
+        const Medida entera = medir(
+            veces,
+            [&] {
+                irA(otra);
+                hastaElCuadro();
+            },
+            [&] {
+                irA(s.titulo);
+                shell.repaint();
+            });
         const Medida aviso =
             medir(veces, {}, [&] { e.store.notifyListeners(kTodosLosTipos); });
-        std::printf("  %-20s %s %s %s\n", qPrintable(s.titulo), celda(abrir.mediana, pisoCambio).c_str(),
-                    celda(volver.mediana, pisoCambio).c_str(), celda(aviso.mediana, pisoAviso).c_str());
+        std::printf("  %-20s %s %s %s", qPrintable(s.titulo), celda(abrir.mediana, pisoCambio).c_str(),
+                    celda(volver.mediana, pisoCambio).c_str(), celda(entera.mediana, pisoCambio).c_str());
+        std::printf(" %s\n", celda(aviso.mediana, pisoAviso).c_str());
         if (qEnvironmentVariableIsSet("TENDALIA_FASES")) {
             std::printf("    abrir:\n");
             imprimirFases(abrir);
             std::printf("    volver a mostrar:\n");
             imprimirFases(volver);
+            std::printf("    ventana entera:\n");
+            imprimirFases(entera);
             std::printf("    aviso:\n");
             imprimirFases(aviso);
         }

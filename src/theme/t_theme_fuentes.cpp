@@ -1,6 +1,7 @@
 // The app's type, its natural line box, Material icons by name and soft shadows.
 
 #include "theme/t_theme.h"
+#include "theme/t_texto_pintado.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <vector>
 
 // ---- Type and icons --------------------------------------------------------------------------------------
@@ -229,6 +232,105 @@ QString recortarLineas(const QFont& f, const QString& texto, double ancho, int m
     return texto.left(desde) + QFontMetricsF(f).elidedText(resto, Qt::ElideRight, std::max(1.0, ancho));
 }
 
+TextoPintado::TextoPintado() = default;
+TextoPintado::~TextoPintado() = default;
+
+QTextLayout& TextoPintado::linea(const QFont& f, const QString& texto)
+{
+    Capa& c = _linea;
+    if (!c.capa || c.texto != texto || c.fuente != f) {
+        c.capa = std::make_unique<QTextLayout>(texto, f);
+        c.capa->setCacheEnabled(true);
+        c.capa->beginLayout();
+        c.capa->createLine().setPosition(QPointF(0, 0));
+        c.capa->endLayout();
+        c.texto = texto;
+        c.fuente = f;
+        c.avance = -1;
+        ++_disposiciones;
+    }
+    return *c.capa;
+}
+
+QTextLayout& TextoPintado::ajustado(const QFont& f, const QString& texto, double ancho)
+{
+    Capa& c = _ajustado;
+    if (!c.capa || c.texto != texto || c.fuente != f) {
+        c.capa = std::make_unique<QTextLayout>(comoLineas(texto), f);
+        c.texto = texto;
+        c.fuente = f;
+        c.ancho = -1;
+    }
+    // A new width only breaks the shaped text into lines again.
+    if (c.ancho != ancho) {
+        disponer(*c.capa, ancho);
+        c.ancho = ancho;
+        ++_disposiciones;
+    }
+    return *c.capa;
+}
+
+double TextoPintado::avance(const QFont& f, const QString& texto)
+{
+    if (texto.isEmpty())
+        return 0;
+    QTextLayout& capa = linea(f, texto);
+    if (_linea.avance < 0)
+        _linea.avance = capa.lineAt(0).horizontalAdvance();
+    return _linea.avance;
+}
+
+double TextoPintado::alto(const QFont& f, const QString& texto, double ancho)
+{
+    if (texto.isEmpty())
+        return altoLinea(f);
+    return ajustado(f, texto, std::max(1.0, ancho)).lineCount() * altoLinea(f);
+}
+
+void TextoPintado::pintarLinea(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, const QString& texto)
+{
+    if (texto.isEmpty())
+        return;
+    const QFont f = p.font();
+    const QTextLine l = linea(f, texto).lineAt(0);
+    double x = caja.left();
+    if (alineacion & (Qt::AlignHCenter | Qt::AlignRight)) {
+        const double ancho = avance(f, texto);
+        if (alineacion & Qt::AlignHCenter)
+            x += (caja.width() - ancho) / 2;
+        else
+            x += caja.width() - ancho;
+    }
+    double y = caja.top();
+    if (alineacion & Qt::AlignVCenter)
+        y += (caja.height() - altoLinea(f)) / 2;
+    else if (alineacion & Qt::AlignBottom)
+        y += caja.height() - altoLinea(f);
+    // The line draws its baseline at its own ascent below the point: put it where pintarLinea puts it.
+    l.draw(&p, QPointF(x, y + ascensoLinea(f) - l.ascent()));
+}
+
+void TextoPintado::pintarAjustado(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, const QString& texto)
+{
+    const QFont f = p.font();
+    const QTextLayout& capa = ajustado(f, texto, std::max(1.0, caja.width()));
+    const double alto = capa.lineCount() * altoLinea(f);
+    double y = caja.top();
+    if (alineacion & Qt::AlignVCenter)
+        y += (caja.height() - alto) / 2;
+    else if (alineacion & Qt::AlignBottom)
+        y += caja.height() - alto;
+    for (int i = 0; i < capa.lineCount(); ++i) {
+        QTextLine l = capa.lineAt(i);
+        double x = caja.left();
+        if (alineacion & Qt::AlignHCenter)
+            x += (caja.width() - l.naturalTextWidth()) / 2;
+        else if (alineacion & Qt::AlignRight)
+            x += caja.width() - l.naturalTextWidth();
+        l.draw(&p, QPointF(x, y));
+    }
+}
+
 QFont fuenteIconos(double px)
 {
     QFont f(kFamiliaIconos);
@@ -301,9 +403,24 @@ QPixmap pixmapIcono(const QString& nombre, const QColor& color, double px, qreal
 
 QIcon icono(const QString& nombre, const QColor& color, double px)
 {
+    // A form of a hundred lines asks for the same few icons two hundred times; a theme step asks for
+    // them again in its new colours.
+    static std::map<std::tuple<QString, quint64, double>, QIcon> hechos;
+    static const bool limpiar = [] {
+        // Pictures go with the application, not after it.
+        qAddPostRoutine([] { hechos.clear(); });
+        return true;
+    }();
+    Q_UNUSED(limpiar);
+    const auto clave = std::make_tuple(nombre, quint64(color.rgba64()), px);
+    if (const auto it = hechos.find(clave); it != hechos.end())
+        return it->second;
     QIcon ic;
     ic.addPixmap(pixmapIcono(nombre, color, px, 1.0));
     ic.addPixmap(pixmapIcono(nombre, color, px, 2.0));
+    if (hechos.size() >= 1024)
+        hechos.clear();
+    hechos.emplace(clave, ic);
     return ic;
 }
 
@@ -409,7 +526,28 @@ void SombraGuardada::pintar(QPainter& p, const QRectF& forma, double radio, cons
 {
     const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     if (forma.size() != _tam || radio != _radio || color != _color || difuminado != _difuminado || dpr != _dpr) {
-        _imagen = imagenSombra(forma.size(), radio, color, difuminado, dpr);
+        // A dialog opened again, or the next one of the same size, finds the shadow the last one blurred.
+        struct Hecha {
+            QSizeF tam;
+            double radio, difuminado;
+            QColor color;
+            qreal dpr;
+            QImage imagen;
+        };
+        static std::vector<Hecha> hechas;
+        const auto it = std::find_if(hechas.begin(), hechas.end(), [&](const Hecha& h) {
+            return h.tam == forma.size() && h.radio == radio && h.color == color && h.difuminado == difuminado
+                && h.dpr == dpr;
+        });
+        if (it != hechas.end()) {
+            _imagen = it->imagen;
+        } else {
+            _imagen = imagenSombra(forma.size(), radio, color, difuminado, dpr);
+            // A few sizes are all a window shows; each picture is the size of its dialog.
+            if (hechas.size() >= 4)
+                hechas.erase(hechas.begin());
+            hechas.push_back({forma.size(), radio, difuminado, color, dpr, _imagen});
+        }
         _tam = forma.size();
         _radio = radio;
         _color = color;

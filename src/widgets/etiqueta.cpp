@@ -47,12 +47,14 @@ void TextoEtiqueta::setModo(Modo modo)
 {
     _modo = modo;
     _sugerido = _minimo = QSize();
+    _anchoVisible = -1;
 }
 
 void TextoEtiqueta::setMaximoLineas(int lineas)
 {
     _maxLineas = std::max(0, lineas);
     _alturas.clear();
+    _anchoVisible = -1;
 }
 
 QSizePolicy TextoEtiqueta::politica() const
@@ -67,14 +69,14 @@ void TextoEtiqueta::olvidarMedidas()
     _ancho = -1;
     _linea = -1;
     _sugerido = _minimo = QSize();
-    _ajustado.reset();
     _alturas.clear();
+    _anchoVisible = -1;
 }
 
 double TextoEtiqueta::anchoTexto() const
 {
     if (_ancho < 0)
-        _ancho = QFontMetricsF(_fuente).horizontalAdvance(_texto);
+        _ancho = _pintado.avance(_fuente, _texto);
     return _ancho;
 }
 
@@ -87,11 +89,15 @@ int TextoEtiqueta::alturaLinea() const
 
 QString TextoEtiqueta::textoVisible(int ancho) const
 {
-    if (_modo == Modo::ajustar && _maxLineas > 0)
-        return recortarLineas(_fuente, _texto, std::max(1, ancho), _maxLineas);
-    if (_modo != Modo::elidir)
+    const bool cortado = _modo == Modo::ajustar && _maxLineas > 0;
+    if (!cortado && _modo != Modo::elidir)
         return _texto;
-    return QFontMetricsF(_fuente).elidedText(_texto, Qt::ElideRight, ancho);
+    if (ancho != _anchoVisible) {
+        _visible = cortado ? recortarLineas(_fuente, _texto, std::max(1, ancho), _maxLineas)
+                           : QFontMetricsF(_fuente).elidedText(_texto, Qt::ElideRight, ancho);
+        _anchoVisible = ancho;
+    }
+    return _visible;
 }
 
 double TextoEtiqueta::escala(int ancho) const
@@ -138,9 +144,7 @@ int TextoEtiqueta::heightForWidth(int ancho) const
     const int w = std::max(1, ancho);
     if (const auto it = _alturas.constFind(w); it != _alturas.constEnd())
         return *it;
-    if (!_ajustado)
-        _ajustado = std::make_unique<TextoAjustado>(_fuente, _texto);
-    double natural = _ajustado->alto(w);
+    double natural = _pintado.alto(_fuente, _texto, w);
     if (_maxLineas > 0)
         natural = std::min(natural, _maxLineas * altoLinea(_fuente));
     const int alto = std::max(alturaLinea(), enPixeles(natural));
@@ -158,15 +162,15 @@ void TextoEtiqueta::pintar(QPainter& p, const QRectF& r, const TPalette& paleta)
     p.setPen(_color.en(paleta, &TPalette::texto));
     switch (_modo) {
     case Modo::ajustar:
-        pintarAjustado(p, r, _alineacion, _maxLineas > 0 ? textoVisible(int(r.width())) : _texto);
+        _pintado.pintarAjustado(p, r, _alineacion, _maxLineas > 0 ? textoVisible(int(r.width())) : _texto);
         break;
     case Modo::elidir:
-        pintarLinea(p, r, _alineacion, textoVisible(int(r.width())));
+        _pintado.pintarLinea(p, r, _alineacion, textoVisible(int(r.width())));
         break;
     case Modo::encoger: {
         const double e = escala(int(r.width()));
         if (e >= 1.0) {
-            pintarLinea(p, r, _alineacion, _texto);
+            _pintado.pintarLinea(p, r, _alineacion, _texto);
             break;
         }
         // The whole line is scaled into the width, centred on its height, so the alignment still holds.
@@ -174,7 +178,7 @@ void TextoEtiqueta::pintar(QPainter& p, const QRectF& r, const TPalette& paleta)
         p.translate(r.left(), r.top() + alto / 2);
         p.scale(e, e);
         p.translate(0, -alto / 2);
-        pintarLinea(p, QRectF(0, 0, r.width() / e, alto), _alineacion, _texto);
+        _pintado.pintarLinea(p, QRectF(0, 0, r.width() / e, alto), _alineacion, _texto);
         break;
     }
     }

@@ -4,6 +4,7 @@
 // lines, cut with an ellipsis on one line, or shrunk to fit its width (never enlarged). It follows the theme and never takes mouse input,
 // so a tappable card under it still gets the click.
 
+#include "theme/t_texto_pintado.h"
 #include "theme/t_theme.h"
 
 #include <QHash>
@@ -52,6 +53,9 @@ public:
 
     // Paints into `caja`, the label's whole rectangle.
     void pintar(QPainter& p, const QRectF& caja, const TPalette& paleta) const;
+    // How many times measuring and painting shaped the text or broke it into lines (for tests of what is
+    // kept).
+    int disposiciones() const { return _pintado.disposiciones(); }
 
 private:
     double anchoTexto() const;
@@ -68,8 +72,12 @@ private:
     mutable int _linea = -1;
     mutable QSize _sugerido;
     mutable QSize _minimo;
-    mutable std::unique_ptr<TextoAjustado> _ajustado;
     mutable QHash<int, int> _alturas;
+    // A label is repainted with its window far more often than its text changes: its text is shaped
+    // once, for measuring and painting alike.
+    mutable TextoPintado _pintado;
+    mutable QString _visible;
+    mutable int _anchoVisible = -1;
     TColor _color;
     Modo _modo = Modo::ajustar;
     int _maxLineas = 0;
@@ -105,6 +113,7 @@ public:
     QSize minimumSizeHint() const override { return _t.minimumSizeHint(); }
     bool hasHeightForWidth() const override { return _t.ajusta(); }
     int heightForWidth(int ancho) const override { return _t.heightForWidth(ancho); }
+    int disposiciones() const { return _t.disposiciones(); }
 
 protected:
     void paintEvent(QPaintEvent*) override;

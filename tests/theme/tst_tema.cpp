@@ -1,3 +1,4 @@
+#include "theme/t_texto_pintado.h"
 #include "theme/t_theme.h"
 
 #include <QApplication>
@@ -5,6 +6,7 @@
 #include <QPixmap>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -205,6 +207,82 @@ private Q_SLOTS:
         QVERIFY(QDir(dir).entryList({QStringLiteral("*.tmp")}, QDir::Files).isEmpty());
         QVERIFY(QFile::remove(arriba2x));
         QCOMPARE(imagenesTema(p), dir);
+    }
+
+    // An icon asked for again is the one made the first time; another name, colour or size is another.
+    void iconosHechosUnaVez()
+    {
+        const QColor tinta(10, 20, 30);
+        const QIcon a = icono(QStringLiteral("add"), tinta, 24);
+        QCOMPARE(icono(QStringLiteral("add"), tinta, 24).cacheKey(), a.cacheKey());
+        const QImage dibujo = a.pixmap(24).toImage();
+        QVERIFY(icono(QStringLiteral("add"), QColor(200, 20, 30), 24).pixmap(24).toImage() != dibujo);
+        QVERIFY(icono(QStringLiteral("remove"), tinta, 24).pixmap(24).toImage() != dibujo);
+        QCOMPARE(icono(QStringLiteral("add"), tinta, 18).availableSizes().value(0), QSize(18, 18));
+    }
+
+    void textoPintadoComoElDeCadaVez_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("ajustado");
+        QTest::addColumn<int>("alineacion");
+        QTest::addColumn<double>("escala");
+        const int izq = int(Qt::AlignLeft | Qt::AlignVCenter);
+        const int centro = int(Qt::AlignHCenter | Qt::AlignBottom);
+        const int der = int(Qt::AlignRight | Qt::AlignTop);
+        const QString largo = QStringLiteral("Harina de maíz precocida blanca, paquete de un kilo");
+        QTest::newRow("línea") << QStringLiteral("Camisa azul marino 17") << false << izq << 1.0;
+        QTest::newRow("línea centrada") << QStringLiteral("$1.234,50") << false << centro << 1.0;
+        QTest::newRow("línea a la derecha") << QStringLiteral("Bs. 45.678,90") << false << der << 1.0;
+        QTest::newRow("línea encogida") << QStringLiteral("$ 123.456.789,25") << false << der << 0.83;
+        QTest::newRow("ajustado") << largo << true << izq << 1.0;
+        QTest::newRow("ajustado centrado") << largo << true << centro << 1.0;
+        QTest::newRow("ajustado con saltos") << QStringLiteral("-50.0%\nmargen neto") << true << der << 1.0;
+    }
+
+    // A text shaped once and painted again draws what painting it from scratch draws, wherever its box
+    // falls between pixels, and follows a new text, font or width.
+    void textoPintadoComoElDeCadaVez()
+    {
+        QFETCH(QString, texto);
+        QFETCH(bool, ajustado);
+        QFETCH(int, alineacion);
+        QFETCH(double, escala);
+        const Qt::Alignment a(alineacion);
+        TextoPintado guardado;
+        auto pintar = [&](const QFont& f, const QString& x, const QRectF& caja, bool conGuardado) {
+            QImage img(260, 90, QImage::Format_ARGB32_Premultiplied);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            p.setRenderHint(QPainter::TextAntialiasing);
+            p.scale(escala, escala);
+            p.setFont(f);
+            p.setPen(QColor(30, 40, 50));
+            if (conGuardado)
+                ajustado ? guardado.pintarAjustado(p, caja, a, x) : guardado.pintarLinea(p, caja, a, x);
+            else
+                ajustado ? pintarAjustado(p, caja, a, x) : pintarLinea(p, caja, a, x);
+            return img;
+        };
+        const QFont f = fuente(14.5, 500, 0.3);
+        int veces = 0;
+        for (double d = 0; d < 1; d += 0.15) {
+            const QRectF caja(3 + d, 2 + d * 1.3, 150 + d, 60);
+            const QImage propia = pintar(f, texto, caja, false);
+            QCOMPARE(pintar(f, texto, caja, true), propia);
+            // A second paint of the same box shapes nothing again, and still draws the same.
+            const int antes = guardado.disposiciones();
+            QCOMPARE(pintar(f, texto, caja, true), propia);
+            QCOMPARE(guardado.disposiciones(), antes);
+            ++veces;
+        }
+        // A line moved sideways keeps its shape; a wrapped text takes new lines only for a new width.
+        QCOMPARE(guardado.disposiciones(), ajustado ? veces : 1);
+        const QRectF caja(4, 3, 90, 80);
+        const QFont otra = fuente(12, 700);
+        const QString masLargo = texto + QStringLiteral(" y más");
+        for (const auto& [fuenteNueva, textoNuevo] : {std::pair{f, masLargo}, std::pair{otra, texto}})
+            QCOMPARE(pintar(fuenteNueva, textoNuevo, caja, true), pintar(fuenteNueva, textoNuevo, caja, false));
     }
 
     void tamanosFraccionarios()

@@ -463,6 +463,19 @@ private Q_SLOTS:
         QCOMPARE(sombrasDifuminadas(), antes + 1);
         cerrarDialogos(v.get());
         QVERIFY(tarea.isReady());
+
+        // The same dialog opened again at the first size finds its shadow already blurred.
+        v->resize(1200, 700);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(capasAbiertas(v.get()).isEmpty());
+        auto otra = abrirFormulario<int>(
+            v.get(), [&valor](Formulario* f) { return cuerpoSimple(f, &valor); }, QStringLiteral("Nuevo cliente"));
+        QCoreApplication::processEvents();
+        QVERIFY(capasAbiertas(v.get()).value(0));
+        capasAbiertas(v.get()).value(0)->repaint();
+        QCOMPARE(sombrasDifuminadas(), antes + 1);
+        cerrarDialogos(v.get());
+        QVERIFY(otra.isReady());
     }
 
     void imagenes_data()

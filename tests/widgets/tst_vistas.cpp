@@ -678,6 +678,91 @@ private Q_SLOTS:
         QCOMPARE(e.heightForWidth(ancho), enPixeles(altoLinea(fuente(rampa::ventasHero))));
     }
 
+    void etiquetaGuardaLoQuePinta_data()
+    {
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<int>("lineas");
+        QTest::newRow("elidida") << int(TEtiqueta::Modo::elidir) << 0;
+        QTest::newRow("ajustada") << int(TEtiqueta::Modo::ajustar) << 0;
+        QTest::newRow("ajustada a dos líneas") << int(TEtiqueta::Modo::ajustar) << 2;
+        QTest::newRow("encogida") << int(TEtiqueta::Modo::encoger) << 0;
+    }
+
+    // A label repainted with its window shapes its text once; whatever changes what it shows (its text,
+    // type, width, mode, line limit) is painted as a new label would paint it, and a new theme only
+    // changes its colour.
+    void etiquetaGuardaLoQuePinta()
+    {
+        QFETCH(int, modo);
+        QFETCH(int, lineas);
+        const QString largo = QStringLiteral("Harina de maíz precocida blanca, paquete de un kilo");
+        auto armar = [&](const QString& texto, int ancho) {
+            auto* e = new TEtiqueta(texto, rampa::cuerpo);
+            e->setAttribute(Qt::WA_DontShowOnScreen);
+            e->setModo(TEtiqueta::Modo(modo));
+            e->setMaximoLineas(lineas);
+            e->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
+            e->resize(ancho, 60);
+            e->show();
+            return std::unique_ptr<TEtiqueta>(e);
+        };
+        auto imagen = [](TEtiqueta& e) { return e.grab().toImage(); };
+        TipoTexto tipo = rampa::cuerpo;
+        auto comoNueva = [&](TEtiqueta& e) {
+            const auto nueva = armar(e.texto(), e.width());
+            nueva->setFuente(tipo);
+            return imagen(*nueva);
+        };
+        const auto e = armar(largo, 150);
+        const QImage primera = imagen(*e);
+        const int formas = e->disposiciones();
+        QVERIFY(formas >= 1);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(imagen(*e), primera);
+        QCOMPARE(e->disposiciones(), formas);
+
+        e->setTexto(QStringLiteral("Arroz blanco tipo uno, bolsa de novecientos gramos"));
+        QCOMPARE(imagen(*e), comoNueva(*e));
+        e->resize(110, 60);
+        QCOMPARE(imagen(*e), comoNueva(*e));
+        tipo.px = 17;
+        tipo.peso = 700;
+        e->setFuente(tipo);
+        QCOMPARE(imagen(*e), comoNueva(*e));
+        const int antesDelTema = e->disposiciones();
+        QVERIFY(antesDelTema > formas);
+        const QImage clara = imagen(*e);
+        temaOscuro().fijar(true);
+        const QImage oscura = imagen(*e);
+        QVERIFY(oscura != clara);
+        QCOMPARE(oscura, comoNueva(*e));
+        QCOMPARE(e->disposiciones(), antesDelTema);
+        temaOscuro().fijar(false);
+        QCOMPARE(imagen(*e), clara);
+        e->setModo(modo == int(TEtiqueta::Modo::elidir) ? TEtiqueta::Modo::ajustar : TEtiqueta::Modo::elidir);
+        const auto otroModo = armar(e->texto(), e->width());
+        otroModo->setModo(e->modo());
+        otroModo->setFuente(tipo);
+        QCOMPARE(imagen(*e), imagen(*otroModo));
+    }
+
+    // What a one-line label measures for the layout is what it paints: its text is shaped once.
+    void etiquetaMideYPintaUnaVez()
+    {
+        QWidget ventana;
+        ventana.setAttribute(Qt::WA_DontShowOnScreen);
+        auto* col = new QVBoxLayout(&ventana);
+        auto* e = new TEtiqueta(QStringLiteral("Arroz blanco"), rampa::cuerpo);
+        e->setModo(TEtiqueta::Modo::elidir);
+        e->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
+        col->addWidget(e);
+        ventana.resize(300, 60);
+        ventana.show();
+        (void)ventana.grab();
+        (void)ventana.grab();
+        QCOMPARE(e->disposiciones(), 1);
+    }
+
     void encabezadoNoTiraSusElementos()
     {
         QWidget ventana;

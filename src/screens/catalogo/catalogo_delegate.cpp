@@ -85,12 +85,13 @@ void partirNombre(const QFont& f, double ancho, const QString& texto, QString (&
     capa.endLayout();
 }
 
-void pintarDosLineas(QPainter& p, const QRectF& caja, double alto, const QString (&lineas)[2])
+void pintarDosLineas(QPainter& p, const QRectF& caja, double alto, const QString (&lineas)[2],
+                     const std::shared_ptr<TextoPintado> (&pintadas)[2])
 {
     for (int i = 0; i < 2; ++i)
         if (!lineas[i].isNull())
-            pintarLinea(p, QRectF(caja.x(), caja.y() + i * alto, caja.width(), alto), Qt::AlignLeft | Qt::AlignVCenter,
-                        lineas[i]);
+            pintadas[i]->pintarLinea(p, QRectF(caja.x(), caja.y() + i * alto, caja.width(), alto),
+                                     Qt::AlignLeft | Qt::AlignVCenter, lineas[i]);
 }
 
 // The photo when it is decoded already, else the initial on its category's colour: a paint never reads
@@ -121,10 +122,7 @@ void pintarFoto(QPainter& p, const QRectF& area, const Producto& producto, const
     p.restore();
 }
 
-void pintarElidido(QPainter& p, const QRectF& caja, const QString& texto)
-{
-    pintarLinea(p, caja, Qt::AlignLeft | Qt::AlignVCenter, texto);
-}
+
 
 } // namespace
 
@@ -213,23 +211,26 @@ void CatalogoDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opci
         tx.ancho = c.width();
         partirNombre(md.nombre, c.width(), pr.nombre, tx.lineas);
     }
-    auto elidido = [](Elidido& e, const QFont& f, const QString& texto, double ancho) -> const QString& {
+    auto elidido = [](Elidido& e, const QFont& f, const QString& texto, double ancho) -> Elidido& {
         if (e.ancho != ancho || e.texto != texto || e.visible.isNull()) {
             e.texto = texto;
             e.ancho = ancho;
             e.visible = QFontMetricsF(f).elidedText(texto, Qt::ElideRight, ancho);
         }
-        return e.visible;
+        return e;
+    };
+    auto pintarElidido = [&p](const QRectF& caja, const Elidido& e) {
+        e.pintado->pintarLinea(p, caja, Qt::AlignLeft | Qt::AlignVCenter, e.visible);
     };
     double y = foto.bottom() + m::bajoFoto;
     p.setFont(md.nombre);
     p.setPen(pal.texto);
-    pintarDosLineas(p, QRectF(c.x(), y, c.width(), 2 * md.lNombre), md.lNombre, tx.lineas);
+    pintarDosLineas(p, QRectF(c.x(), y, c.width(), 2 * md.lNombre), md.lNombre, tx.lineas, tx.pintadas);
     y += 2 * md.lNombre + m::entreLineasTarjeta;
 
     p.setFont(md.lineaF);
     p.setPen(d.agotado ? pal.peligro : pal.textoSuave);
-    pintarElidido(p, QRectF(c.x(), y, c.width(), md.lLinea), elidido(tx.linea, md.lineaF, d.linea, c.width()));
+    pintarElidido(QRectF(c.x(), y, c.width(), md.lLinea), elidido(tx.linea, md.lineaF, d.linea, c.width()));
 
     // The price column beside the control.
     const QRectF control = rectControl(opcion.rect, d.control);
@@ -237,13 +238,13 @@ void CatalogoDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opci
     double yc = c.bottom() - md.bloque;
     p.setFont(md.precio);
     p.setPen(pal.texto);
-    pintarElidido(p, QRectF(c.x(), yc, anchoColumna, md.lPrecio), elidido(tx.precio, md.precio, d.precio, anchoColumna));
+    pintarElidido(QRectF(c.x(), yc, anchoColumna, md.lPrecio), elidido(tx.precio, md.precio, d.precio, anchoColumna));
     yc += md.lPrecio;
     if (!d.sinTasa) {
         if (const auto bs = enBs(d.precioUsd)) {
             p.setFont(md.bolivares);
             p.setPen(pal.textoSuave);
-            pintarElidido(p, QRectF(c.x(), yc, anchoColumna, md.lBolivares),
+            pintarElidido(QRectF(c.x(), yc, anchoColumna, md.lBolivares),
                           elidido(tx.bolivares, md.bolivares, *bs, anchoColumna));
         }
     }
@@ -251,13 +252,13 @@ void CatalogoDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opci
     if (!d.bulto.isEmpty()) {
         p.setFont(md.lineaF);
         p.setPen(pal.textoSuave);
-        pintarElidido(p, QRectF(c.x(), yc, anchoColumna, md.lLinea), elidido(tx.bulto, md.lineaF, d.bulto, anchoColumna));
+        pintarElidido(QRectF(c.x(), yc, anchoColumna, md.lLinea), elidido(tx.bulto, md.lineaF, d.bulto, anchoColumna));
         yc += md.lLinea;
     }
     if (!d.tachado.isEmpty()) {
         p.setFont(md.tachado);
         p.setPen(pal.textoSuave);
-        pintarElidido(p, QRectF(c.x(), yc, anchoColumna, md.lTachado),
+        pintarElidido(QRectF(c.x(), yc, anchoColumna, md.lTachado),
                       elidido(tx.tachado, md.tachado, d.tachado, anchoColumna));
     }
 

@@ -60,39 +60,51 @@ void TarjetasTablero::pintar(QPainter& p, int fila, const QRectF& caja, const Co
 
     const QRectF d = caja.marginsRemoved(m::rellenoTarjeta);
     double y = d.top();
-    auto renglon = [&](const TipoTexto& tipo, const QColor& color, const QString& texto, Qt::Alignment al,
-                       double ancho) {
+    // Orders that went leave their lines behind; a reload of the workspace would keep them all.
+    if (std::size_t(_renglones.size()) > 2 * _pedidos.size() + 256)
+        _renglones.clear();
+    Renglones& rs = _renglones[_pedidos[std::size_t(fila)]->id];
+    auto renglon = [&](Renglon& rr, const TipoTexto& tipo, const QColor& color, const QString& texto,
+                       Qt::Alignment al, double ancho) {
         const QFont f = fuente(tipo);
         p.setFont(f);
         p.setPen(color);
         const double h = altoLinea(f);
         const double x = al & Qt::AlignRight ? d.right() - ancho : d.left();
-        pintarLinea(p, QRectF(x, y, ancho, h), al | Qt::AlignVCenter, QFontMetricsF(f).elidedText(texto, Qt::ElideRight, ancho));
+        if (rr.ancho != ancho || rr.texto != texto || rr.visible.isNull()) {
+            rr.texto = texto;
+            rr.ancho = ancho;
+            rr.visible = QFontMetricsF(f).elidedText(texto, Qt::ElideRight, ancho);
+        }
+        rr.pintado->pintarLinea(p, QRectF(x, y, ancho, h), al | Qt::AlignVCenter, rr.visible);
         return h;
     };
     // 1. Number and age.
-    const double anchoHace = std::min(d.width() / 2, QFontMetricsF(fuente(r::pequeno)).horizontalAdvance(t.hace) + 1);
-    renglon(r::pequeno, pal.textoSuave, t.hace, Qt::AlignRight, anchoHace);
-    y += renglon(r::numeroTarjeta, pal.texto, t.numero, Qt::AlignLeft, d.width() - anchoHace - 8) + m::entreRenglones;
+    const double anchoHace = std::min(d.width() / 2, rs.hace.pintado->avance(fuente(r::pequeno), t.hace) + 1);
+    renglon(rs.hace, r::pequeno, pal.textoSuave, t.hace, Qt::AlignRight, anchoHace);
+    y += renglon(rs.numero, r::numeroTarjeta, pal.texto, t.numero, Qt::AlignLeft, d.width() - anchoHace - 8)
+        + m::entreRenglones;
     // 2. Client.
-    y += renglon(r::linea, pal.textoSuave, t.cliente, Qt::AlignLeft, d.width()) + m::entreRenglones;
+    y += renglon(rs.cliente, r::linea, pal.textoSuave, t.cliente, Qt::AlignLeft, d.width()) + m::entreRenglones;
     // 3. Total and "por cobrar".
     double anchoCobrar = 0;
     if (t.porCobrar) {
         const QString pc = QStringLiteral("por cobrar");
-        anchoCobrar = QFontMetricsF(fuente(r::estadoBajo)).horizontalAdvance(pc) + 1;
-        const double yy = y;
         const QFont fm = fuente(r::montoTarjeta);
         const QFont fe = fuente(r::estadoBajo);
+        anchoCobrar = rs.cobrar.pintado->avance(fe, pc) + 1;
+        const double yy = y;
         p.setFont(fe);
         p.setPen(pal.aviso);
-        pintarLinea(p, QRectF(d.right() - anchoCobrar, yy, anchoCobrar, altoLinea(fm)), Qt::AlignRight | Qt::AlignVCenter, pc);
+        rs.cobrar.pintado->pintarLinea(p, QRectF(d.right() - anchoCobrar, yy, anchoCobrar, altoLinea(fm)),
+                                       Qt::AlignRight | Qt::AlignVCenter, pc);
     }
-    y += renglon(r::montoTarjeta, pal.texto, t.total, Qt::AlignLeft, d.width() - anchoCobrar - (t.porCobrar ? 8 : 0));
+    y += renglon(rs.total, r::montoTarjeta, pal.texto, t.total, Qt::AlignLeft,
+                 d.width() - anchoCobrar - (t.porCobrar ? 8 : 0));
     // 4. Bolívares.
     if (t.bolivares) {
         y += m::entreRenglones;
-        renglon(r::bolivares, pal.textoSuave, *t.bolivares, Qt::AlignLeft, d.width());
+        renglon(rs.bolivares, r::bolivares, pal.textoSuave, *t.bolivares, Qt::AlignLeft, d.width());
     }
 }
 

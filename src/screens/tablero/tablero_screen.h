@@ -6,8 +6,10 @@
 
 #include "data/models.h"
 #include "screens/servicios_shell.h"
+#include "theme/t_texto_pintado.h"
 #include "widgets/columna_tarjetas.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <array>
@@ -32,8 +34,22 @@ public:
     void pintar(QPainter& p, int fila, const QRectF& caja, const ColumnaTarjetas::Estado& estado) const override;
 
 private:
+    // A card's lines as their width cut them and shaped, kept per order: the board is painted again
+    // behind every dialog and sheet opened over it, and each line is made again when its text or its
+    // width changes.
+    struct Renglon {
+        QString texto;
+        double ancho = -1;
+        QString visible;
+        std::shared_ptr<TextoPintado> pintado = std::make_shared<TextoPintado>();
+    };
+    struct Renglones {
+        Renglon hace, numero, cliente, cobrar, total, bolivares;
+    };
+
     const Lista<Pedido>& _pedidos;
     const Tasa& _tasa;
+    mutable QHash<QString, Renglones> _renglones;
 };
 
 // One state's column: its header with the count, "Nada por aquí" or its scrolling cards.

@@ -658,6 +658,36 @@ private Q_SLOTS:
         QCOMPARE(hoja(v.get()), d);
     }
 
+    // A card keeps its lines between paints: a new client name, a payment or a narrower window paints
+    // the card as a board made anew paints it.
+    void tableroSigueSusTextos()
+    {
+        Negocio n;
+        auto c = n.cli("c1", "Ana");
+        auto p = n.orden(*c, {item("x", 2, 10)}, EstadoPedido::nuevo, false);
+        auto tarjetas = [&n](int ancho) {
+            auto v = ventanaDePrueba(ancho);
+            auto* s = new TableroScreen(n.s, v.get());
+            v->layout()->addWidget(s);
+            s->show();
+            alDia();
+            return std::pair{std::move(v), s};
+        };
+        auto imagen = [](TableroScreen* s) { return s->columnas()[0]->tarjetas()->grab().toImage(); };
+        auto [v, s] = tarjetas(1280);
+        const QImage antes = imagen(s);
+        p->cliente = QStringLiteral("Ana María de los Ángeles Rodríguez Pérez de la Santísima Trinidad");
+        p->pagada = true;
+        n.store.notifyListeners(TipoRegistro::pedidos);
+        alDia();
+        const QImage despues = imagen(s);
+        QVERIFY(despues != antes);
+        QCOMPARE(despues, imagen(tarjetas(1280).second));
+        v->resize(1000, 800);
+        alDia();
+        QCOMPARE(imagen(s), imagen(tarjetas(1000).second));
+    }
+
     // In the narrow layout each column is 80 % of the window and the row of columns scrolls sideways.
     void tableroEstrecho()
     {
