@@ -388,6 +388,7 @@ QCoro::Task<std::shared_ptr<const FotoTipo>> Sincronizador::_foto(const TipoSync
     }
     if (memoria->pase != pase) {
         foto->memoria.reset(); // its places come from an index of its own
+        foto->duplicados = true; // not known: an upload looks for removals the long way
     } else {
         // Records gone from the list since the last picture.
         if (vistas < memoria->entradas.size())
