@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the four harnesses as the README's "Fuzzing" says, without running them, so that the fuzz build
+# Builds the four harnesses as fuzz/README.md says, without running them, so that the fuzz build
 # keeps compiling: clang 14 reads templates and instruments coroutines otherwise than GCC does. CTest
 # calls it (test fuzz_compila) when clang is installed. The folder is build-fuzz beside the sources
 # unless another is given; ccache, when present, serves the compiles again.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the app (only the app: the tests and the local backend are built by
-# scripts/probar.sh) and starts it. With --xvfb it runs inside a virtual display (useful on a machine
-# without a screen) and says which display that is.
+# Installs what the app needs and is missing, builds the app (only the app: the tests and the local
+# backend are installed and built by scripts/probar.sh) and starts it. With --xvfb it runs inside a
+# virtual display (useful on a machine without a screen) and says which display that is.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TENDALIA_BUILD_DIR:-$raiz/build}"
@@ -12,7 +12,7 @@ if [ "${1:-}" = "--xvfb" ]; then
   shift
 fi
 
-"$raiz/scripts/instalar-dependencias.sh"
+"$raiz/scripts/instalar-dependencias.sh" --app
 TENDALIA_OBJETIVO=tendalia "$raiz/scripts/compilar.sh"
 
 if [ "$xvfb" -eq 1 ]; then

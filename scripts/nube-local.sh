@@ -111,8 +111,9 @@ if [ -z "$pasarela" ]; then
   pasarela="$build/backend/pasarela/tendalia_pasarela"
   if [ ! -x "$pasarela" ]; then
     echo "nube-local: compilando la pasarela…"
-    [ -f "$build/build.ninja" ] || cmake -S "$raiz" -B "$build" -G Ninja >/dev/null
-    cmake --build "$build" --target tendalia_pasarela >/dev/null
+    # The app's own build leaves the tests out, and the gateway with them unless it is asked for.
+    TENDALIA_BUILD_DIR="$build" TENDALIA_OBJETIVO=tendalia_pasarela "$raiz/scripts/compilar.sh" \
+      -DTENDALIA_PASARELA=ON >/dev/null
   fi
 fi
 

@@ -9,7 +9,7 @@ raiz="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TENDALIA_BUILD_DIR:-$raiz/build-pruebas}"
 
 "$raiz/scripts/instalar-dependencias.sh"
-TENDALIA_BUILD_DIR="$build" "$raiz/scripts/compilar.sh" -DTENDALIA_SANITIZERS=ON -DCMAKE_BUILD_TYPE=Debug \
-  "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
+TENDALIA_BUILD_DIR="$build" "$raiz/scripts/compilar.sh" -DTENDALIA_TESTS=ON -DTENDALIA_SANITIZERS=ON \
+  -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)" "$@"
