@@ -388,7 +388,9 @@ QString textoSinNulos(std::string_view utf8)
     return QString::fromUtf8(limpio.data(), qsizetype(limpio.size()));
 }
 
-bool conNulos(std::string_view u) { return std::memchr(u.data(), 0, u.size()) != nullptr; }
+thread_local bool g_sinNulos = false;
+
+bool conNulos(std::string_view u) { return !g_sinNulos && std::memchr(u.data(), 0, u.size()) != nullptr; }
 
 QString textoDeRegistro(const JsonValor& v)
 {
@@ -463,6 +465,10 @@ bool clavesRepetidas(JsonValor::ConstMemberIterator a, JsonValor::ConstMemberIte
 thread_local bool g_clavesUnicas = false;
 
 } // namespace
+
+TextosSinNulos::TextosSinNulos(bool sinNulos) : _anterior(g_sinNulos) { g_sinNulos = sinNulos; }
+
+TextosSinNulos::~TextosSinNulos() { g_sinNulos = _anterior; }
 
 ClavesUnicas::ClavesUnicas(bool unicas) : _anterior(g_clavesUnicas) { g_clavesUnicas = unicas; }
 

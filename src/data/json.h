@@ -326,6 +326,20 @@ private:
     bool _repetidas = false;
 };
 
+// While one lives on a thread with `sinNulos` set, the record readers there take no text to hold a
+// U+0000 and do not search for one: for a reader that knows its whole text holds no "\u" escape (a raw
+// NUL byte is refused before parsing, so no string can hold one).
+class TextosSinNulos {
+public:
+    explicit TextosSinNulos(bool sinNulos);
+    ~TextosSinNulos();
+    TextosSinNulos(const TextosSinNulos&) = delete;
+    TextosSinNulos& operator=(const TextosSinNulos&) = delete;
+
+private:
+    bool _anterior;
+};
+
 // While one lives on a thread with `unicas` set, LectorObjeto there takes each object to hold every key
 // once and skips its own check: for a reader whose builder of objects checked the keys as they came,
 // while they were at hand.

@@ -547,6 +547,7 @@ ContenidoEspacio leerTextoEspacio(QByteArray texto)
     const std::string_view vista(texto.constData(), std::size_t(texto.size() - 4));
     const std::size_t bom = json::largoBom(vista);
     const bool conEscapes = json::conEscapesU(vista);
+    const TextosSinNulos sinNulos(!conEscapes);
     TextosCompartidos compartidos;
     ContenidoEspacio c;
     auto lector = std::make_unique<LectorArchivo>(c);

@@ -144,6 +144,10 @@ void Sincronizador::detener()
     _huellas.clear();
     _porAvisar.clear();
     _fotos.clear();
+    // A copy of every record: let go of on a pool thread, not in one go on this one.
+    if (!_memorias.isEmpty())
+        QThreadPool::globalInstance()->start([memorias = std::move(_memorias)]() mutable { memorias.clear(); });
+    _memorias.clear();
     _movimientosAlSubir.reset();
     _falloSubida.clear();
     _ilegibles.clear();
@@ -295,37 +299,102 @@ void Sincronizador::_soltarFotos()
     _fotos.clear();
 }
 
-QCoro::Task<std::shared_ptr<const FotoTipo>> Sincronizador::_foto(const TipoSync& tipo, bool conTextos)
+MemoriaTipo& Sincronizador::_memoria(const TipoSync& tipo)
+{
+    std::shared_ptr<MemoriaTipo>& m = _memorias[tipo.tipo];
+    if (!m)
+        m = std::make_shared<MemoriaTipo>();
+    return *m;
+}
+
+QCoro::Task<std::shared_ptr<const FotoTipo>> Sincronizador::_foto(const TipoSync& tipo)
 {
     const std::uint64_t generacion = _store.generacion();
     if (generacion != _generacionFotos) {
         _soltarFotos();
         _generacionFotos = generacion;
     }
-    if (auto it = _fotos.constFind(tipo.tipo); it != _fotos.constEnd() && (!conTextos || !(*it)->textos.empty()
-                                                                            || (*it)->registros.empty()))
+    if (auto it = _fotos.constFind(tipo.tipo); it != _fotos.constEnd())
         co_return *it;
 
+    _memoria(tipo);
+    const std::shared_ptr<MemoriaTipo> memoria = _memorias.value(tipo.tipo); // kept while this waits, whatever stop comes
+    const std::uint64_t pase = ++memoria->pase;
     auto foto = std::make_shared<FotoTipo>();
+    foto->memoria = memoria;
+    foto->pase = pase;
     foto->registros = tipo.lista(_store);
     const std::size_t n = foto->registros.size();
     foto->ids.reserve(n);
     foto->huellas.reserve(n);
-    if (conTextos)
-        foto->textos.reserve(n);
+    foto->copias.reserve(n);
+    foto->textos.resize(n);
+    std::vector<const void*> origenes;
+    std::vector<MemoriaTipo::Nodo*> nodos;
+    origenes.reserve(n);
+    nodos.reserve(n);
     QElapsedTimer& reloj = _tramoDesde; // the slice under way, shared by every step of the job
     EscritorJson w;
+    const auto escribir = [&](std::size_t i) {
+        w.reiniciar();
+        tipo.escribir(w, foto->registros[i]);
+        const std::string_view texto = w.vista();
+        foto->textos[i] = QByteArray(texto.data(), qsizetype(texto.size()));
+        return huella(QByteArrayView(texto.data(), qsizetype(texto.size())));
+    };
+    std::size_t vistas = 0; // entries of the memory this picture saw
     for (std::size_t i = 0; i < n; ++i) {
         if ((i & 31) == 31 && reloj.hasExpired(tramo.count()))
             co_await _ceder(reloj);
         const RegistroSync& r = foto->registros[i];
-        w.reiniciar();
-        tipo.escribir(w, r);
-        const std::string_view texto = w.vista();
-        foto->ids.push_back(tipo.id(r));
-        foto->huellas.push_back(huella(QByteArrayView(texto.data(), qsizetype(texto.size()))));
-        if (conTextos)
-            foto->textos.emplace_back(texto.data(), qsizetype(texto.size()));
+        if (memoria->pase != pase) {
+            // A later picture of this kind began while this one waited: the memory is that one's now.
+            foto->huellas.push_back(escribir(i));
+            foto->copias.push_back(tipo.copia(r));
+            foto->ids.push_back(tipo.id(r));
+            continue;
+        }
+        // The comparison waits on memory far more than it computes: the blocks of the records some
+        // places ahead, and of their copies, are asked for early.
+        const bool enSuSitio = i < memoria->origenes.size();
+        if (i + 8 < n && i + 8 < memoria->origenes.size()) {
+            traerBloques(foto->registros[i + 8].get(), tipo.tamano);
+            __builtin_prefetch(memoria->nodos[i + 8]);
+        }
+        if (i + 4 < memoria->origenes.size())
+            traerBloques(memoria->nodos[i + 4]->second.copia.get(), tipo.tamano);
+        MemoriaTipo::Nodo* nodo = enSuSitio && memoria->origenes[i] == r.get() ? memoria->nodos[i] : nullptr;
+        if (nodo == nullptr || !tipo.mismoContenido(nodo->second.copia, r)) {
+            const auto [it, nueva] = memoria->entradas.try_emplace(tipo.id(r));
+            nodo = &*it;
+            MemoriaTipo::Entrada& e = nodo->second;
+            if (nueva || !tipo.mismoContenido(e.copia, r)) {
+                e.huella = escribir(i);
+                e.copia = tipo.copia(r);
+            }
+        }
+        MemoriaTipo::Entrada& e = nodo->second;
+        if (e.pase == pase)
+            foto->duplicados = true;
+        else
+            ++vistas;
+        e.pase = pase;
+        e.posicion = i; // a later record with the same id takes the place
+        foto->copias.push_back(e.copia);
+        foto->huellas.push_back(e.huella);
+        foto->ids.push_back(nodo->first);
+        origenes.push_back(r.get());
+        nodos.push_back(nodo);
+    }
+    if (memoria->pase != pase) {
+        foto->memoria.reset(); // its places come from an index of its own
+        foto->duplicados = true; // not known: an upload looks for removals the long way
+    } else {
+        // Records gone from the list since the last picture.
+        if (vistas < memoria->entradas.size())
+            std::erase_if(memoria->entradas, [pase](const MemoriaTipo::Nodo& e) { return e.second.pase != pase; });
+        memoria->origenes = std::move(origenes);
+        memoria->nodos = std::move(nodos);
     }
     // A picture taken across turns of the event loop is only reused if nothing changed meanwhile.
     if (_store.generacion() == generacion && _generacionFotos == generacion)

@@ -42,6 +42,7 @@ class Store;
 struct EstadoRemoto;
 struct FotoTipo;
 struct LeidosTipo;
+struct MemoriaTipo;
 struct RemotoTipo;
 struct ResumenTipo;
 
@@ -149,10 +150,10 @@ private:
     // between them (a picture, then the upload's pass, then the next kind's picture) share one slice
     // instead of each taking a whole one.
     QElapsedTimer _tramoDesde;
-    // The kind's local records with ids and fingerprints (and texts when asked), taken a slice at a
-    // time. What an upload took is reused by the download right after it while the Store's generation
-    // has not moved.
-    QCoro::Task<std::shared_ptr<const FotoTipo>> _foto(const TipoSync& tipo, bool conTextos);
+    // The kind's local records with ids and fingerprints, taken a slice at a time; only the records that
+    // changed since the last picture are written and fingerprinted. What an upload took is reused by the
+    // download right after it while the Store's generation has not moved.
+    QCoro::Task<std::shared_ptr<const FotoTipo>> _foto(const TipoSync& tipo);
     void _soltarFotos();
 
     // Download (sync_bajada.cpp).
@@ -160,6 +161,8 @@ private:
     QCoro::Task<FilasRemotas> _leerTodo(QString negocio, std::shared_ptr<EstadoRemoto> estado);
     bool _mezclar(const TipoSync& tipo, const FotoTipo& foto, const LeidosTipo& remotos,
         const MapaHuellas& subidos);
+    // What the pictures of the kind keep from one to the next (made on first use).
+    MemoriaTipo& _memoria(const TipoSync& tipo);
     // The three-way rule for one readable backend row, the same for the full and the incremental
     // download: the record kept (the local one, the backend's, or the two joined for a product), or none
     // when the owner removed it here and the row is unchanged since its fingerprint.
@@ -183,7 +186,7 @@ private:
     // The merge of one kind's changes in two steps: what to write, worked out a slice at a time without
     // touching anything, then written in one go (true when the list or the fingerprints changed).
     QCoro::Task<> _prepararCambios(const TipoSync& tipo, const FotoTipo& foto,
-        const QHash<QString, std::size_t>& locales, const LeidosTipo& cambiadas, const QSet<QString>& borradas,
+        const LeidosTipo& cambiadas, const QSet<QString>& borradas,
         const RemotoTipo& remoto, const MapaHuellas& subidos, MezclaTipo& mezcla, QElapsedTimer& reloj);
     bool _escribirCambios(const TipoSync& tipo, MezclaTipo& mezcla, const MapaHuellas& subidos);
 
@@ -221,6 +224,8 @@ private:
     // Pictures of the local lists taken by the last upload, valid for one Store generation.
     QHash<QString, std::shared_ptr<const FotoTipo>> _fotos;
     std::uint64_t _generacionFotos = 0;
+    // Kind → what the pictures of this run keep of its records from one to the next.
+    QHash<QString, std::shared_ptr<MemoriaTipo>> _memorias;
     // The backend's rows as the last download left them (ids, change stamps, digests); none until a full
     // download of this run completed, and again after a failure in the middle of a merge.
     std::shared_ptr<EstadoRemoto> _remoto;

@@ -39,6 +39,7 @@ std::shared_ptr<QHash<QString, LeidosTipo>> leerFilas(const FilasRemotas& filas)
                 tipo->escribir(w, fila.registro);
                 const std::string_view t = w.vista();
                 fila.huella = huella(QByteArrayView(t.data(), qsizetype(t.size())));
+                fila.copia = tipo->copia(fila.registro);
             } catch (const std::exception& e) {
                 fila.registro.reset();
                 fila.error = QString::fromUtf8(e.what());
@@ -179,7 +180,7 @@ QCoro::Task<> Sincronizador::aplicar(FilasRemotas filas)
         const std::uint64_t generacion = _store.generacion();
         for (const TipoSync* tipo : tiposSync())
         {
-            std::shared_ptr<const FotoTipo> foto = co_await _foto(*tipo, false);
+            std::shared_ptr<const FotoTipo> foto = co_await _foto(*tipo);
             fotos.push_back(std::move(foto));
         }
         if (corrida != _corrida || _store.espacio != espacio) {
@@ -223,10 +224,6 @@ bool Sincronizador::_mezclar(
     const TipoSync& tipo, const FotoTipo& foto, const LeidosTipo& remotos, const MapaHuellas& subidos)
 {
     MapaHuellas& conocidas = _huellas[tipo.tipo];
-    QHash<QString, std::size_t> locales;
-    locales.reserve(qsizetype(foto.ids.size()));
-    for (std::size_t i = 0; i < foto.ids.size(); ++i)
-        locales.insert(foto.ids[i], i);
 
     std::vector<RegistroSync> resultado;
     resultado.reserve(std::max(foto.registros.size(), remotos.filas.size()));
@@ -234,12 +231,13 @@ bool Sincronizador::_mezclar(
     huellasNuevas.reserve(qsizetype(remotos.filas.size()));
     QSet<QString> remotas;
     remotas.reserve(qsizetype(remotos.filas.size()));
+    std::vector<const LeidosTipo::Fila*> tomadas; // rows whose record the Store takes as read
     bool cambio = false;
 
     for (const LeidosTipo::Fila& fila : remotos.filas) {
         remotas.insert(fila.id);
-        const auto l = locales.constFind(fila.id);
-        const bool hayLocal = l != locales.constEnd();
+        const std::optional<std::size_t> l = foto.posicion(fila.id);
+        const bool hayLocal = l.has_value();
         if (!fila.registro) {
             qWarning().noquote() << QStringLiteral("Sincronizador: %1 %2 ilegible: %3").arg(tipo.tipo, fila.id, fila.error);
             _ilegibles[tipo.tipo].insert(fila.id);
@@ -255,9 +253,13 @@ bool Sincronizador::_mezclar(
             continue;
         }
         cambio = cambio || elegido.deLaNube;
+        if (elegido.registro == fila.registro)
+            tomadas.push_back(&fila);
         resultado.push_back(std::move(elegido.registro));
         huellasNuevas.insert(fila.id, fila.huella);
     }
+    if (!tomadas.empty())
+        recordarLeidas(_memoria(tipo), tomadas);
     for (std::size_t i = 0; i < foto.registros.size(); ++i) {
         if (remotas.contains(foto.ids[i]))
             continue;

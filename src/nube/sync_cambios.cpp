@@ -386,6 +386,8 @@ struct Sincronizador::MezclaTipo {
     std::vector<const LeidosTipo::Fila*> ilegibles;
     // Products changed on both sides, joined when the merge writes.
     std::vector<std::pair<std::shared_ptr<Producto>, RegistroSync>> juntas;
+    // Rows whose record the Store takes as read.
+    std::vector<const LeidosTipo::Fila*> tomadas;
 };
 
 QCoro::Task<bool> Sincronizador::_aplicarCambios(std::shared_ptr<CambiosLeidos> cambios)
@@ -444,11 +446,10 @@ QCoro::Task<bool> Sincronizador::_aplicarCambios(std::shared_ptr<CambiosLeidos> 
             _remoto.reset();
     };
 
-    // The lists as they are when the merge writes them, with an index of their ids, and what the merge
-    // makes of them, worked out across turns of the event loop: all of it again when the Store changed
-    // meanwhile, and in one go on the last try.
+    // The lists as they are when the merge writes them, and what the merge makes of them, worked out
+    // across turns of the event loop: all of it again when the Store changed meanwhile, and in one go on
+    // the last try.
     std::vector<std::shared_ptr<const FotoTipo>> fotos;
-    std::vector<QHash<QString, std::size_t>> indices;
     std::vector<MezclaTipo> mezclas;
     const MapaHuellas movimientos = _movimientosAlSubir ? *_movimientosAlSubir
                                                         : _huellas.value(QStringLiteral("movimiento"));
@@ -459,21 +460,12 @@ QCoro::Task<bool> Sincronizador::_aplicarCambios(std::shared_ptr<CambiosLeidos> 
         if (intento == 3)
             tramo = std::chrono::milliseconds::max();
         fotos.clear();
-        indices.clear();
         mezclas.clear();
         const std::uint64_t generacion = _store.generacion();
         QElapsedTimer& reloj = _tramoDesde; // the slice under way, shared by every step of the job
         for (const TipoSync* tipo : tocados) {
-            std::shared_ptr<const FotoTipo> foto = co_await _foto(*tipo, false);
-            QHash<QString, std::size_t> indice;
-            indice.reserve(qsizetype(foto->ids.size()));
-            for (std::size_t i = 0; i < foto->ids.size(); ++i) {
-                if ((i & 1023) == 1023)
-                    co_await _ceder(reloj);
-                indice.insert(foto->ids[i], i);
-            }
+            std::shared_ptr<const FotoTipo> foto = co_await _foto(*tipo);
             fotos.push_back(std::move(foto));
-            indices.push_back(std::move(indice));
         }
         mezclas.resize(tocados.size());
         for (std::size_t i = 0; i < tocados.size() && _store.generacion() == generacion; ++i) {
@@ -484,8 +476,7 @@ QCoro::Task<bool> Sincronizador::_aplicarCambios(std::shared_ptr<CambiosLeidos> 
             const LeidosTipo& cambiadas = l == leidos->constEnd() ? ningunaLeida : *l;
             const RemotoTipo& remotoTipo = remoto->tipos[tipo.tipo];
             // Its arguments are all named: GCC 12 may destroy the temporaries of a co_await expression twice.
-            co_await _prepararCambios(tipo, *fotos[i], indices[i], cambiadas, deTipo, remotoTipo, movimientos,
-                mezclas[i], reloj);
+            co_await _prepararCambios(tipo, *fotos[i], cambiadas, deTipo, remotoTipo, movimientos, mezclas[i], reloj);
             if (corrida != _corrida || _store.espacio != espacio || _remoto != remoto)
                 break;
         }
@@ -520,9 +511,8 @@ QCoro::Task<bool> Sincronizador::_aplicarCambios(std::shared_ptr<CambiosLeidos> 
     // The pictures and the lists worked out hold as many records as the business: let go of on a pool
     // thread.
     QThreadPool::globalInstance()->start(
-        [fotos = std::move(fotos), indices = std::move(indices), mezclas = std::move(mezclas)]() mutable {
+        [fotos = std::move(fotos), mezclas = std::move(mezclas)]() mutable {
             mezclas.clear();
-            indices.clear();
             fotos.clear();
         });
     if (cambiados)
@@ -533,7 +523,7 @@ QCoro::Task<bool> Sincronizador::_aplicarCambios(std::shared_ptr<CambiosLeidos> 
 
 
 QCoro::Task<> Sincronizador::_prepararCambios(const TipoSync& tipo, const FotoTipo& foto,
-    const QHash<QString, std::size_t>& locales, const LeidosTipo& cambiadas, const QSet<QString>& borradas,
+    const LeidosTipo& cambiadas, const QSet<QString>& borradas,
     const RemotoTipo& remoto, const MapaHuellas& subidos, MezclaTipo& mezcla, QElapsedTimer& reloj)
 {
     // The fingerprints change only when the merge writes: every rule reads them as they were (a copy
@@ -545,8 +535,8 @@ QCoro::Task<> Sincronizador::_prepararCambios(const TipoSync& tipo, const FotoTi
     elegidos.reserve(qsizetype(cambiadas.filas.size()));
 
     for (const LeidosTipo::Fila& fila : cambiadas.filas) {
-        const auto l = locales.constFind(fila.id);
-        const bool hayLocal = l != locales.constEnd();
+        const std::optional<std::size_t> l = foto.posicion(fila.id);
+        const bool hayLocal = l.has_value();
         if (!fila.registro) {
             mezcla.ilegibles.push_back(&fila);
             elegidos.insert(fila.id, hayLocal ? foto.registros[*l] : RegistroSync());
@@ -561,6 +551,8 @@ QCoro::Task<> Sincronizador::_prepararCambios(const TipoSync& tipo, const FotoTi
             elegidos.insert(fila.id, RegistroSync()); // removed here: stays removed, keeps its fingerprint
             continue;
         }
+        if (elegido.registro == fila.registro)
+            mezcla.tomadas.push_back(&fila);
         elegidos.insert(fila.id, std::move(elegido.registro));
         nuevas.emplace_back(fila.id, fila.huella);
     }
@@ -579,7 +571,7 @@ QCoro::Task<> Sincronizador::_prepararCambios(const TipoSync& tipo, const FotoTi
             if (const auto e = elegidos.constFind(id); e != elegidos.constEnd()) {
                 if (*e)
                     resultado.push_back(*e);
-            } else if (const auto l = locales.constFind(id); l != locales.constEnd()) {
+            } else if (const std::optional<std::size_t> l = foto.posicion(id)) {
                 resultado.push_back(foto.registros[*l]);
             }
         }
@@ -600,7 +592,7 @@ QCoro::Task<> Sincronizador::_prepararCambios(const TipoSync& tipo, const FotoTi
             if (elegidos.contains(id))
                 continue;
             if (remoto.cambios.contains(id)) {
-                if (locales.value(id) == i)
+                if (foto.posicion(id) == i)
                     resultado.push_back(foto.registros[i]);
             } else if (!conocidas.contains(id)) {
                 resultado.push_back(foto.registros[i]);
@@ -635,6 +627,8 @@ bool Sincronizador::_escribirCambios(const TipoSync& tipo, MezclaTipo& mezcla, c
         juntarProducto(local, *std::static_pointer_cast<Producto>(remoto), _store.movimientos, subidos);
     if (mezcla.cambio)
         tipo.reemplazar(_store, mezcla.resultado);
+    if (!mezcla.tomadas.empty())
+        recordarLeidas(_memoria(tipo), mezcla.tomadas);
     MapaHuellas& conocidas = _huellas[tipo.tipo];
     bool huellasCambiaron = false;
     for (auto& [id, h] : mezcla.nuevas) {

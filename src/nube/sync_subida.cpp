@@ -137,7 +137,7 @@ QCoro::Task<> Sincronizador::_subir(bool segundaVuelta)
 
 QCoro::Task<> Sincronizador::_subirTipo(const TipoSync& tipo, QString negocio, PasoSubida& paso)
 {
-    const std::shared_ptr<const FotoTipo> foto = co_await _foto(tipo, true);
+    const std::shared_ptr<const FotoTipo> foto = co_await _foto(tipo);
     const quint64 corrida = _corrida;
     if (!_enSuEspacio(corrida))
         co_return;
@@ -146,10 +146,9 @@ QCoro::Task<> Sincronizador::_subirTipo(const TipoSync& tipo, QString negocio, P
     std::vector<QString> ids;     // the send list, in list order
     std::vector<QByteArray> filas; // each row as sent
     MapaHuellas enviadas;
-    QSet<QString> locales;
+    qsizetype conocidosAqui = 0; // local records that the fingerprints know
     {
         const MapaHuellas& conocidas = _huellas[tipo.tipo];
-        locales.reserve(qsizetype(foto->ids.size()));
         EscritorJson w;
         QElapsedTimer& reloj = _tramoDesde; // the slice under way, shared by every step of the job
         for (std::size_t i = 0; i < foto->ids.size(); ++i) {
@@ -160,9 +159,10 @@ QCoro::Task<> Sincronizador::_subirTipo(const TipoSync& tipo, QString negocio, P
                     co_return;
             }
             const QString& id = foto->ids[i];
-            locales.insert(id);
             const QString& h = foto->huellas[i];
             const auto f = conocidas.constFind(id);
+            if (f != conocidas.constEnd())
+                ++conocidosAqui;
             if (f != conocidas.constEnd() && *f == h)
                 continue;
             if (esPedido && f == conocidas.constEnd() && !_esDueno && !_porAvisar.contains(id))
@@ -173,7 +173,7 @@ QCoro::Task<> Sincronizador::_subirTipo(const TipoSync& tipo, QString negocio, P
             w.par("tipo", tipo.tipo);
             w.par("id", id);
             w.clave("datos");
-            const QByteArray& texto = foto->textos[i];
+            const QByteArray texto = foto->texto(tipo, i);
             w.escritor().RawValue(texto.constData(), std::size_t(texto.size()), rapidjson::kObjectType);
             w.clave("vendedor_id");
             const QString vendedor = tipo.vendedor(foto->registros[i]);
@@ -285,6 +285,7 @@ QCoro::Task<> Sincronizador::_subirTipo(const TipoSync& tipo, QString negocio, P
     }
 
     MapaHuellas& conocidas = _huellas[tipo.tipo];
+    const qsizetype antes = conocidas.size();
     const auto ilegibles = _ilegibles.find(tipo.tipo);
     for (auto it = enviadas.constBegin(); it != enviadas.constEnd(); ++it) {
         conocidas.insert(it.key(), it.value());
@@ -296,6 +297,10 @@ QCoro::Task<> Sincronizador::_subirTipo(const TipoSync& tipo, QString negocio, P
 
     if (!_esDueno)
         co_return;
+    // Every fingerprint is of a local record (those just made are of local records too): nothing was
+    // removed here.
+    if (!foto->duplicados && conocidosAqui + (conocidas.size() - antes) == conocidas.size())
+        co_return;
     QStringList quitados;
     QElapsedTimer& reloj = _tramoDesde; // the slice under way, shared by every step of the job
     std::size_t vistos = 0;
@@ -305,7 +310,7 @@ QCoro::Task<> Sincronizador::_subirTipo(const TipoSync& tipo, QString negocio, P
             if (!_enSuEspacio(corrida))
                 co_return;
         }
-        if (!locales.contains(it.key()))
+        if (!foto->posicion(it.key()))
             quitados.push_back(it.key());
     }
     for (qsizetype desde = 0; desde < quitados.size(); desde += idsPorBorrado) {

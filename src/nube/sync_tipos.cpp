@@ -1,5 +1,6 @@
 #include "nube/sync_tipos.h"
 
+#include "data/guardado.h"
 #include "data/persistencia.h"
 #include "data/store.h"
 #include "data/tabla_tipos.h"
@@ -72,6 +73,7 @@ public:
         bandera = k.tipo;
         conVendedor = k.vendedor != nullptr;
         porFecha = std::is_same_v<T, Pedido> || std::is_same_v<T, Notificacion>;
+        tamano = sizeof(T);
     }
 
     std::vector<RegistroSync> lista(const Store& store) const override
@@ -99,6 +101,11 @@ public:
         return _k.vendedor ? _k.vendedor(*de(r)) : QString();
     }
     void escribir(EscritorJson& w, const RegistroSync& r) const override { _k.escribir(w, *de(r)); }
+    RegistroSync copia(const RegistroSync& r) const override { return std::make_shared<T>(*de(r)); }
+    bool mismoContenido(const RegistroSync& a, const RegistroSync& b) const override
+    {
+        return guardado::mismoContenido(*de(a), *de(b));
+    }
     RegistroSync leer(const JsonValor& datos) const override { return _k.leer(datos); }
     qint64 fecha(const RegistroSync& r) const override
     {

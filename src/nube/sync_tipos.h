@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -66,6 +67,7 @@ public:
     TipoRegistro bandera{}; // its Store change flag
     bool conVendedor = false;
     bool porFecha = false; // "pedido" and "notificacion" are kept newest first after a merge
+    std::size_t tamano = 0; // of one record, in bytes
 
     // The kind's list in `store`, as it is now (the records are shared, not copied).
     virtual std::vector<RegistroSync> lista(const Store& store) const = 0;
@@ -75,6 +77,10 @@ public:
     // The seller id ("" for kinds without one).
     virtual QString vendedor(const RegistroSync& r) const = 0;
     virtual void escribir(EscritorJson& w, const RegistroSync& r) const = 0;
+    // A copy of the record that later edits of it leave as it is.
+    virtual RegistroSync copia(const RegistroSync& r) const = 0;
+    // True when `a` and `b` write the same JSON (data/guardado.h).
+    virtual bool mismoContenido(const RegistroSync& a, const RegistroSync& b) const = 0;
     // The compact JSON text of the record's writer.
     QByteArray texto(const RegistroSync& r) const;
     // Reads a row's `datos`; throws ErrorLectura when it cannot. Pure: may run off the UI thread.

@@ -751,6 +751,14 @@ private Q_SLOTS:
         }
     }
 
+    // The file reader skips its search for U+0000 only in a text without any "\u" escape: one written
+    // as an escape is still left out of the record.
+    void nuloEscritoEnElArchivo()
+    {
+        const ContenidoEspacio c = leerTextoEspacio(QByteArray(R"({"clientes":[{"id":"k","nombre":"A\u0000na"}]})"));
+        QCOMPARE(c.clientes.at(0)->nombre, QStringLiteral("Ana"));
+    }
+
     void lectoresDeTexto()
     {
 

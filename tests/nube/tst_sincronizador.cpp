@@ -667,6 +667,42 @@ private Q_SLOTS:
         QCOMPARE(d.sync->estado(), QStringLiteral("error: 1 fila de la nube no se pudo leer (cliente c9)"));
     }
 
+    // An upload sends what changed since the last one, however it changed: an edit in place that no
+    // notice told of, a record put back as another object with the same content (nothing to send), a
+    // removal, also when two records share an id.
+    void subeLoQueCambio()
+    {
+        Instalacion d(QString{});
+        const QString negocio = duenoNuevo(d);
+        d.store->espacio = negocio;
+        d.store->clientes = {cliente("c1", "Ana"), cliente("c2", "Beto"), cliente("c3", "Caro")};
+        esperar(d.sync->iniciar(true, negocio));
+        esperar(d.sync->subir());
+        QCOMPARE(d.filasDe(QStringLiteral("upsert cliente")), QList<int>({3}));
+
+        d.peticiones.clear();
+        esperar(d.sync->sincronizar());
+        QCOMPARE(d.filasDe(QStringLiteral("upsert cliente")), QList<int>());
+
+        d.store->cliente(u"c2")->nombre = QStringLiteral("Beto editado");
+        for (auto& c : d.store->clientes)
+            if (c->id == u"c3")
+                c = std::make_shared<Cliente>(*c);
+        d.peticiones.clear();
+        esperar(d.sync->subir());
+        QCOMPARE(d.filasDe(QStringLiteral("upsert cliente")), QList<int>({1}));
+        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c2")), QStringLiteral("Beto editado"));
+
+        // c3 removed, and c1 twice: c3's row goes.
+        d.store->clientes = {d.store->cliente(u"c1"), cliente("c1", "Ana"), d.store->cliente(u"c2")};
+        d.peticiones.clear();
+        esperar(d.sync->subir());
+        QCOMPARE(d.sync->estado(), QStringLiteral("ok"));
+        QCOMPARE(d.filasDe(QStringLiteral("borrar cliente")), QList<int>({1}));
+        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c3")), QStringLiteral("<ninguna>"));
+        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c1")), QStringLiteral("Ana"));
+    }
+
     // The upload reads a synced row again before it overwrites it, and finds one this app cannot read
     // (written raw through the REST server): the other rows go up, and until the local record has replaced
     // that row the status never reads "ok", not even when the download that would settle it fails.
