@@ -535,9 +535,8 @@ private Q_SLOTS:
         ventana.setPalette(pal);
         auto* l = new QVBoxLayout(&ventana);
         l->setContentsMargins(24, 16, 24, 0);
-        DashboardScreen::Acciones acciones;
-        acciones.servicios.emplace(servicios.servicios());
-        auto* d = new DashboardScreen(servicios.store, servicios.reloj, std::move(acciones), &ventana);
+        auto* d = new DashboardScreen(servicios.store, servicios.reloj,
+                                      {.irA = {}, .abrirPorCobrar = {}, .servicios = servicios.servicios()}, &ventana);
         l->addWidget(d);
         ventana.resize(ancho, 2400);
         ventana.show();
