@@ -103,7 +103,8 @@ double piso(QWidget& ventana, QSize tam, int lineas)
         col->addWidget(new QLabel(QStringLiteral("Título del diálogo"), panel));
         for (int k = 0; k < lineas; ++k)
             col->addWidget(new QLabel(QStringLiteral("Línea %1 del cuerpo").arg(k), panel));
-        panel->setGeometry(QRect(QPoint((ventana.width() - tam.width()) / 2, (ventana.height() - tam.height()) / 2), tam));
+        panel->setGeometry(QRect(QPoint((ventana.width() - tam.width()) / 2, (ventana.height() - tam.height()) / 2),
+                                 tam));
         panel->show();
         hastaElCuadro(ventana);
         ms.push_back(msCpu() - t0);

@@ -55,9 +55,10 @@ struct Negocio {
 
 Negocio* g = nullptr;
 
-const QStringList kTeclas = {"c", "ca", "cam", "cami", "camis", "camisa", "camisa ", "camisa b", "camisa bl",
-                             "camisa b", "camisa ", "camisa", "camis", "cami", "cam", "ca", "c", "",
-                             "a", "ac", "ace", "acei", "aceit", "aceite", "acei", "ace", "ac", "a", ""};
+const QStringList kTeclas = {"c",         "ca",       "cam",     "cami",   "camis", "camisa", "camisa ", "camisa b",
+                             "camisa bl", "camisa b", "camisa ", "camisa", "camis", "cami",   "cam",     "ca",
+                             "c",         "",         "a",       "ac",     "ace",   "acei",   "aceit",   "aceite",
+                             "acei",      "ace",      "ac",      "a",      ""};
 
 struct VistaCatalogo : VistaDe<CatalogoScreen> {
     VistaCatalogo() : VistaDe(new CatalogoScreen(g->servicios(), g->carrito)) {}
@@ -98,12 +99,14 @@ void chip(benchmark::State& estado)
 
 void aperturaCatalogo(benchmark::State& e)
 {
-    abrir(e, [] { return new CatalogoScreen(g->servicios(), g->carrito); }, true);
+    abrir(
+        e, [] { return new CatalogoScreen(g->servicios(), g->carrito); }, true);
 }
 
 void aperturaPiso(benchmark::State& e)
 {
-    abrir(e, [] { return pisoLista(nombresDe(g->store.productos), nullptr, true); }, true);
+    abrir(
+        e, [] { return pisoLista(nombresDe(g->store.productos), nullptr, true); }, true);
 }
 
 void desplazar(benchmark::State& estado)

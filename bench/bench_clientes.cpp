@@ -25,10 +25,10 @@ constexpr int kClientes = 2000;
 constexpr int kPedidos = 10000;
 constexpr int kLineasDetalle = 2000;
 
-const char* const kNombres[] = {"Bodega", "Abasto", "Kiosco", "Farmacia", "Ferretería", "Panadería", "Licorería",
-                                "Quincalla", "Frutería", "Carnicería", "Papelería", "Zapatería"};
-const char* const kApellidos[] = {"Rosa", "Sol", "Luna", "El Carmen", "San José", "La Esperanza", "Los Andes",
-                                  "Ñaña", "Oriente", "Central"};
+const char* const kNombres[] = {"Bodega",    "Abasto",    "Kiosco",   "Farmacia",   "Ferretería", "Panadería",
+                                "Licorería", "Quincalla", "Frutería", "Carnicería", "Papelería",  "Zapatería"};
+const char* const kApellidos[] = {"Rosa",         "Sol",       "Luna", "El Carmen", "San José",
+                                  "La Esperanza", "Los Andes", "Ñaña", "Oriente",   "Central"};
 
 struct Negocio {
     Store store{Store::Semilla::ninguna};
@@ -55,7 +55,7 @@ struct Negocio {
             auto c = std::make_shared<Cliente>();
             c->id = QStringLiteral("c%1").arg(i);
             c->nombre = QString::fromUtf8(kNombres[i % 12]) + u' ' + QString::fromUtf8(kApellidos[(i / 12) % 10])
-                + QStringLiteral(" %1").arg(i);
+                      + QStringLiteral(" %1").arg(i);
             c->telefono = QStringLiteral("0414-%1").arg(1000000 + i * 37);
             c->vendedor = i % 5 == 0 ? QString() : QStringLiteral("v%1").arg(i % 4);
             c->mayorista = i % 7 == 0;
@@ -70,7 +70,11 @@ struct Negocio {
             p->clienteId = c->id;
             p->cliente = c->nombre;
             p->fecha = hoy.masHoras(-i * 3);
-            p->items = {ItemPedido{.productoId = QStringLiteral("x"), .cantidad = 2, .precio = 3.5 + i % 40, .talla = {}, .unidadesBulto = 0}};
+            p->items = {ItemPedido{.productoId = QStringLiteral("x"),
+                                   .cantidad = 2,
+                                   .precio = 3.5 + i % 40,
+                                   .talla = {},
+                                   .unidadesBulto = 0}};
             p->pagada = i % 3 != 0;
             p->estado = i % 17 == 0 ? EstadoPedido::cancelado : EstadoPedido::entregado;
             store.pedidos.push_back(p);
@@ -96,7 +100,8 @@ struct Negocio {
             p->clienteId = grande->id;
             p->cliente = grande->nombre;
             p->fecha = hoy.masHoras(-i * 5);
-            p->items = {ItemPedido{.productoId = QStringLiteral("x"), .cantidad = 1, .precio = 10, .talla = {}, .unidadesBulto = 0}};
+            p->items = {ItemPedido{
+                .productoId = QStringLiteral("x"), .cantidad = 1, .precio = 10, .talla = {}, .unidadesBulto = 0}};
             p->pagada = true;
             store.pedidos.push_back(p);
             auto a = std::make_shared<Abono>();
@@ -131,9 +136,10 @@ void aperturaPiso(benchmark::State& e)
     abrir(e, [] { return pisoLista(nombres()); });
 }
 
-const QStringList kTeclas = {"b", "bo", "bod", "bode", "bodeg", "bodega", "bodega ", "bodega r", "bodega ro",
-                             "bodega r", "bodega ", "bodega", "bodeg", "bode", "bod", "bo", "b", "",
-                             "0", "04", "041", "0414", "0414-", "0414-1", "0414-", "0414", "041", "04", "0", ""};
+const QStringList kTeclas = {"b",         "bo",       "bod",     "bode",   "bodeg", "bodega", "bodega ", "bodega r",
+                             "bodega ro", "bodega r", "bodega ", "bodega", "bodeg", "bode",   "bod",     "bo",
+                             "b",         "",         "0",       "04",     "041",   "0414",   "0414-",   "0414-1",
+                             "0414-",     "0414",     "041",     "04",     "0",     ""};
 
 void teclaClientes(benchmark::State& estado)
 {
@@ -142,10 +148,7 @@ void teclaClientes(benchmark::State& estado)
     teclearEnVentana(estado, v, s->buscador(), kTeclas);
 }
 
-void teclaPiso(benchmark::State& estado)
-{
-    teclearEnPiso(estado, nombres(), kTeclas);
-}
+void teclaPiso(benchmark::State& estado) { teclearEnPiso(estado, nombres(), kTeclas); }
 
 // A notice of the kinds a payment changes, followed as the screen follows it on the next turn.
 void avisoClientes(benchmark::State& estado)

@@ -48,10 +48,7 @@
 
 namespace {
 
-double ms(const QElapsedTimer& t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
+double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
 // The calling thread's own CPU time: on a shared machine the clock also counts the time other
 // programs held the core.
@@ -68,7 +65,8 @@ QByteArray foto(int i)
     img.fill(QColor::fromHsv((i * 37) % 360, 160, 220));
     QPainter p(&img);
     for (int k = 0; k < 40; ++k)
-        p.fillRect(QRect((k * 97) % 1100, (k * 53) % 1100, 120, 80), QColor::fromHsv((i * 11 + k * 29) % 360, 200, 150));
+        p.fillRect(QRect((k * 97) % 1100, (k * 53) % 1100, 120, 80),
+                   QColor::fromHsv((i * 11 + k * 29) % 360, 200, 150));
     p.end();
     QByteArray b;
     QBuffer buf(&b);
@@ -128,8 +126,9 @@ bool medirCatalogo(const Store& store, const std::vector<QByteArray>& crudas, in
     QElapsedTimer t;
     t.start();
     const QList<QByteArray> lista(crudas.begin(), crudas.end());
-    const QList<std::optional<QByteArray>> listas =
-        QtConcurrent::blockingMapped(lista, [](const QByteArray& b) { return pdf::_paraPdf(b, 360, false); });
+    const QList<std::optional<QByteArray>> listas = QtConcurrent::blockingMapped(lista, [](const QByteArray& b) {
+        return pdf::_paraPdf(b, 360, false);
+    });
     const double piso = ms(t);
 
     double hueco = 0;
@@ -158,10 +157,11 @@ bool medirCatalogo(const Store& store, const std::vector<QByteArray>& crudas, in
     latido.stop();
     hueco = std::max(hueco, ms(tic));
     huecoCpu = std::max(huecoCpu, cpuHiloMs() - cpuTic);
-    std::printf("catalogo 200 fotos en %d nucleos: %.0f ms (fotos %.0f ms, documento %.0f ms, %lld KB), piso QtConcurrent %.0f ms,"
-                " razon %.2f; hilo de la interfaz bloqueado como mucho %.1f ms de reloj, %.1f ms de su CPU, mientras se arma\n",
-                nucleos, total, fotos, total - fotos, static_cast<long long>(catalogo.size() / 1024), piso, total / piso, hueco,
-                huecoCpu);
+    std::printf(
+        "catalogo 200 fotos en %d nucleos: %.0f ms (fotos %.0f ms, documento %.0f ms, %lld KB), piso QtConcurrent %.0f ms,"
+        " razon %.2f; hilo de la interfaz bloqueado como mucho %.1f ms de reloj, %.1f ms de su CPU, mientras se arma\n",
+        nucleos, total, fotos, total - fotos, static_cast<long long>(catalogo.size() / 1024), piso, total / piso, hueco,
+        huecoCpu);
     return listas.size() == 200;
 }
 
@@ -195,10 +195,10 @@ void medirVarias(const char* nombre, Documento documento, Piso piso)
     std::printf("%s (%lld KB), %d rondas, la primera %.1f ms (piso %.1f ms), mejor / mediana:\n"
                 "  reloj %.1f / %.1f ms, piso %.1f / %.1f ms, razon %.2f / %.2f\n"
                 "  cpu   %.1f / %.1f ms, piso %.1f / %.1f ms, razon %.2f / %.2f\n",
-                nombre, static_cast<long long>(bytes / 1024), kRondas, reloj.front(), relojPiso.front(), mejor(reloj), mediana(reloj), mejor(relojPiso),
-                mediana(relojPiso), mejor(reloj) / mejor(relojPiso), mediana(reloj) / mediana(relojPiso), mejor(cpu),
-                mediana(cpu), mejor(cpuPiso), mediana(cpuPiso), mejor(cpu) / mejor(cpuPiso),
-                mediana(cpu) / mediana(cpuPiso));
+                nombre, static_cast<long long>(bytes / 1024), kRondas, reloj.front(), relojPiso.front(), mejor(reloj),
+                mediana(reloj), mejor(relojPiso), mediana(relojPiso), mejor(reloj) / mejor(relojPiso),
+                mediana(reloj) / mediana(relojPiso), mejor(cpu), mediana(cpu), mejor(cpuPiso), mediana(cpuPiso),
+                mejor(cpu) / mejor(cpuPiso), mediana(cpu) / mediana(cpuPiso));
 }
 
 // The highest resident size this process's memory has reached, in MB: VmHWM, which starts afresh with
@@ -286,8 +286,8 @@ QByteArray hacerComoLaApp(bool nota, const Pedido& pedido, const Cliente& client
 {
     if (nota)
         return QCoro::waitFor(pdf::escribirEnSegundoPlano(documentoNotaEntrega(pedido, store, negocio, true)));
-    return QCoro::waitFor(
-        pdf::escribirEnSegundoPlano(documentoEstadoCuenta(cliente, store, negocio, FechaHora::ahora())));
+    return QCoro::waitFor(pdf::escribirEnSegundoPlano(documentoEstadoCuenta(cliente, store, negocio,
+                                                                            FechaHora::ahora())));
 }
 
 // One long-text case, in this process: the figures on one line of standard output.
@@ -370,7 +370,8 @@ int main(int argc, char** argv)
         return caso(QCoreApplication::arguments().value(i + 1));
 
     Store store(Store::Semilla::ninguna);
-    store.categorias.push_back(std::make_shared<Categoria>(Categoria{.id = QStringLiteral("k"), .nombre = QStringLiteral("General")}));
+    store.categorias.push_back(std::make_shared<Categoria>(Categoria{.id = QStringLiteral("k"),
+                                                                     .nombre = QStringLiteral("General")}));
     std::vector<QByteArray> crudas;
     for (int i = 0; i < 200; ++i) {
         auto p = std::make_shared<Producto>();
@@ -412,10 +413,12 @@ int main(int argc, char** argv)
 
     const pdf::NegocioPdf negocio{QStringLiteral("Bodega")};
     const FechaHora ahora = FechaHora::ahora();
-    medirVarias("estado de cuenta 2000 lineas", [&] { return generarEstadoCuenta(c, store, negocio, ahora); },
-                [] { pdfDesnudo(2000); });
-    medirVarias("nota de entrega 200 lineas", [&] { return generarNotaEntrega(p, store, negocio, true); },
-                [] { pdfDesnudo(200); });
+    medirVarias(
+        "estado de cuenta 2000 lineas", [&] { return generarEstadoCuenta(c, store, negocio, ahora); },
+        [] { pdfDesnudo(2000); });
+    medirVarias(
+        "nota de entrega 200 lineas", [&] { return generarNotaEntrega(p, store, negocio, true); },
+        [] { pdfDesnudo(200); });
     if (!QCoreApplication::arguments().contains(QStringLiteral("--sin-textos-largos")))
         medirTextosLargos();
     return 0;

@@ -35,9 +35,10 @@ struct Negocio {
 };
 
 // What is typed and taken back, one keystroke per step: from thousands of rows down to a few and back.
-const QStringList kTeclas = {"c", "ca", "cam", "cami", "camis", "camisa", "camisa ", "camisa b", "camisa bl",
-                             "camisa b", "camisa ", "camisa", "camis", "cami", "cam", "ca", "c", "",
-                             "a", "ac", "aci", "acid", "acido", "acid", "aci", "ac", "a", ""};
+const QStringList kTeclas = {"c",        "ca",        "cam",      "cami",    "camis",  "camisa", "camisa ",
+                             "camisa b", "camisa bl", "camisa b", "camisa ", "camisa", "camis",  "cami",
+                             "cam",      "ca",        "c",        "",        "a",      "ac",     "aci",
+                             "acid",     "acido",     "acid",     "aci",     "ac",     "a",      ""};
 
 Negocio* g_negocio = nullptr;
 

@@ -88,15 +88,12 @@ std::map<int, int> g_tardios; // saves whose worker ended after the second
 std::map<int, double> g_primerGuardado;
 std::map<int, double> g_megas;
 
-void prepararArchivo(int n)
-{
-    g_megas[n] = double(escribirEspacio(espacioDe(n), n)) / 1e6;
-}
+void prepararArchivo(int n) { g_megas[n] = double(escribirEspacio(espacioDe(n), n)) / 1e6; }
 
 // A new order for the first client, of the first product: what the order form does.
 void nuevaOrden(Store& s)
 {
-    s.crearOrden(*s.clientes.front(), {ItemPedido {.productoId = s.productos.front()->id, .cantidad = 1, .precio = 2.5}},
+    s.crearOrden(*s.clientes.front(), {ItemPedido{.productoId = s.productos.front()->id, .cantidad = 1, .precio = 2.5}},
                  QStringLiteral("Efectivo"), {}, true, 0);
 }
 

@@ -154,7 +154,8 @@ int main(int argc, char** argv)
         };
         registrar(nombre("abrir_alertas", n), [n, alertas](benchmark::State& s) { abrir(s, n, alertas); });
         registrar(nombre("piso_abrir_alertas", n), [&e](benchmark::State& s) { pisoAbrir(s, e.titulosAlertas); });
-        registrar(nombre("abrir_compras", n), [n, comprasPantalla](benchmark::State& s) { abrir(s, n, comprasPantalla); });
+        registrar(nombre("abrir_compras", n),
+                  [n, comprasPantalla](benchmark::State& s) { abrir(s, n, comprasPantalla); });
         registrar(nombre("piso_abrir_compras", n), [&e](benchmark::State& s) { pisoAbrir(s, e.titulosCompras); });
         registrar(nombre("aviso_alertas", n),
                   [n, alertas](benchmark::State& s) { aviso(s, n, alertas, TipoRegistro::pedidos); });

@@ -47,8 +47,8 @@ struct Negocio {
 
 Negocio* g = nullptr;
 
-const QStringList kTeclas = {"m", "ma", "mar", "mari", "maria", "mari", "mar", "ma", "m", "", "1", "10", "100",
-                             "1000", "100", "10", "1", ""};
+const QStringList kTeclas = {"m", "ma", "mar", "mari", "maria", "mari", "mar", "ma", "m",
+                             "",  "1",  "10",  "100",  "1000",  "100",  "10",  "1",  ""};
 
 void aperturaPedidos(benchmark::State& e)
 {
@@ -81,10 +81,7 @@ void teclaPedidos(benchmark::State& estado)
     teclearEnVentana(estado, v, s->buscador(), kTeclas);
 }
 
-void teclaPiso(benchmark::State& estado)
-{
-    teclearEnPiso(estado, textosPiso(), kTeclas);
-}
+void teclaPiso(benchmark::State& estado) { teclearEnPiso(estado, textosPiso(), kTeclas); }
 
 void chipPedidos(benchmark::State& estado)
 {

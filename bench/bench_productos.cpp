@@ -34,9 +34,10 @@ struct Negocio {
     }
 };
 
-const QStringList kTeclas = {"c", "ca", "cam", "cami", "camis", "camisa", "camisa ", "camisa b", "camisa bl",
-                             "camisa b", "camisa ", "camisa", "camis", "cami", "cam", "ca", "c", "",
-                             "a", "ac", "aci", "acid", "acido", "acid", "aci", "ac", "a", ""};
+const QStringList kTeclas = {"c",        "ca",        "cam",      "cami",    "camis",  "camisa", "camisa ",
+                             "camisa b", "camisa bl", "camisa b", "camisa ", "camisa", "camis",  "cami",
+                             "cam",      "ca",        "c",        "",        "a",      "ac",     "aci",
+                             "acid",     "acido",     "acid",     "aci",     "ac",     "a",      ""};
 
 Negocio* g_negocio = nullptr;
 
@@ -59,13 +60,15 @@ void teclaPiso(benchmark::State& estado)
 
 void aperturaProductos(benchmark::State& e)
 {
-    abrir(e, [] { return new ProductosScreen(g_negocio->store, Tasa::i()); }, true);
+    abrir(
+        e, [] { return new ProductosScreen(g_negocio->store, Tasa::i()); }, true);
 }
 
 // The floor: the same names in a bare filter and list with a search field.
 void aperturaPiso(benchmark::State& e)
 {
-    abrir(e, [] { return pisoLista(nombresDe(g_negocio->store.productos), nullptr, true); }, true);
+    abrir(
+        e, [] { return pisoLista(nombresDe(g_negocio->store.productos), nullptr, true); }, true);
 }
 
 void desplazar(benchmark::State& estado)

@@ -242,8 +242,7 @@ void medirTamano(int pedidos)
                 irA(s.titulo);
                 shell.repaint();
             });
-        const Medida aviso =
-            medir(veces, {}, [&] { e.store.notifyListeners(kTodosLosTipos); });
+        const Medida aviso = medir(veces, {}, [&] { e.store.notifyListeners(kTodosLosTipos); });
         std::printf("  %-20s %s %s %s", qPrintable(s.titulo), celda(abrir.mediana, pisoCambio).c_str(),
                     celda(volver.mediana, pisoCambio).c_str(), celda(entera.mediana, pisoCambio).c_str());
         std::printf(" %s\n", celda(aviso.mediana, pisoAviso).c_str());

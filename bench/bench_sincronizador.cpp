@@ -167,10 +167,11 @@ int main(int argc, char** argv)
 
     for (const int tamano : tamanos) {
         ClienteNube cliente(url, clave);
-        const QString correo = QStringLiteral("bench-%1@prueba.test").arg(QRandomGenerator::global()->generate(), 0, 16);
+        const QString correo = QStringLiteral("bench-%1@prueba.test")
+                                   .arg(QRandomGenerator::global()->generate(), 0, 16);
         esperar(cliente.registrarse(correo, QStringLiteral("clave-segura-9"), R"({"nombre":"Bench"})"));
-        const RespuestaDb idNegocio = esperar(
-            cliente.rpc(QStringLiteral("crear_negocio"), R"({"p_negocio":"Bench","p_nombre":"B","p_telefono":""})"));
+        const RespuestaDb idNegocio = esperar(cliente.rpc(QStringLiteral("crear_negocio"),
+                                                          R"({"p_negocio":"Bench","p_nombre":"B","p_telefono":""})"));
         const QString negocio = textoJson(idNegocio.json());
 
         // The owner's installation with the whole business.
@@ -299,21 +300,21 @@ int main(int argc, char** argv)
         const Ciclo quieto2 = ciclo(sync2, otra);
         if (!vistos || !llegaron || sync2.estado() != u"ok") {
             std::fprintf(stderr, "ciclos: cambios %s / %s, %s\n", vistos ? "vistos" : "NO vistos",
-                llegaron ? "subidos" : "NO subidos", qPrintable(sync2.estado()));
+                         llegaron ? "subidos" : "NO subidos", qPrintable(sync2.estado()));
             fallo = 1;
         }
 
         std::printf("\n%d pedidos, %lld registros\n", tamano, (long long)registros);
         std::printf("subida completa:            %9.1f ms   piso REST %9.1f ms   razón %.2f\n", ms(subida),
-            ms(pisoSubida), double(subida) / double(pisoSubida));
+                    ms(pisoSubida), double(subida) / double(pisoSubida));
         std::printf("bajada y mezcla completas:  %9.1f ms   piso REST %9.1f ms   razón %.2f\n", ms(bajada),
-            ms(pisoBajada), double(bajada) / double(pisoBajada));
+                    ms(pisoBajada), double(bajada) / double(pisoBajada));
         std::printf("piso de un ciclo: una petición REST de una página de 1000 filas: %.1f ms\n", ms(pisoPagina));
         const auto linea = [&](const char* nombre, const Ciclo& c) {
-            std::printf("%-27s %9.1f ms   razón al piso %6.2f   bloqueo más largo %5.1f ms, CPU %5.1f ms (razón a 16 ms %.2f)%s\n",
+            std::printf(
+                "%-27s %9.1f ms   razón al piso %6.2f   bloqueo más largo %5.1f ms, CPU %5.1f ms (razón a 16 ms %.2f)%s\n",
                 nombre, ms(c.ns), double(c.ns) / double(pisoPagina), ms(c.bloqueo), ms(c.bloqueoCpu),
-                ms(c.bloqueoCpu) / 16.0,
-                c.avisos && &c != &remotos && &c != &locales ? "  ¡avisó cambios!" : "");
+                ms(c.bloqueoCpu) / 16.0, c.avisos && &c != &remotos && &c != &locales ? "  ¡avisó cambios!" : "");
         };
         linea("ciclo sin cambios:", quieto);
         linea("ciclo, 10 cambios allá:", remotos);

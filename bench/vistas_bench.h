@@ -83,13 +83,13 @@ constexpr int kProductosTienda = 5000;
 // The i-th product's name: "Camisa azul marino 17".
 inline QString nombreDeProducto(int i)
 {
-    static const char* const nombres[] = {"Camisa", "Franela", "Pantalón", "Harina", "Arroz",   "Aceite",
-                                          "Jabón",  "Ácido",   "Ñame",     "Queso",  "Café",    "Azúcar",
+    static const char* const nombres[] = {"Camisa", "Franela",  "Pantalón", "Harina", "Arroz", "Aceite",
+                                          "Jabón",  "Ácido",    "Ñame",     "Queso",  "Café",  "Azúcar",
                                           "Clavos", "Martillo", "Cuaderno", "Lápiz"};
-    static const char* const detalles[] = {"blanco",   "azul marino", "grande",   "económico",       "premium",
-                                           "de algodón", "multiuso",  "integral", "tamaño familiar", "con cierre"};
+    static const char* const detalles[] = {"blanco",     "azul marino", "grande",   "económico",       "premium",
+                                           "de algodón", "multiuso",    "integral", "tamaño familiar", "con cierre"};
     return QString::fromUtf8(nombres[i % 16]) + u' ' + QString::fromUtf8(detalles[(i / 16) % 10])
-        + QStringLiteral(" %1").arg(i);
+         + QStringLiteral(" %1").arg(i);
 }
 
 // The shop's 12 categories ("cat0" … "cat11") and `n` products spread over them, each with its id, SKU,

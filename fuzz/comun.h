@@ -10,12 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define COMPROBAR(condicion)                                                                              \
-    do {                                                                                                  \
-        if (!(condicion)) {                                                                               \
-            std::fprintf(stderr, "%s:%d: falló %s\n", __FILE__, __LINE__, #condicion);                    \
-            std::abort();                                                                                 \
-        }                                                                                                 \
+#define COMPROBAR(condicion)                                                                                           \
+    do {                                                                                                               \
+        if (!(condicion)) {                                                                                            \
+            std::fprintf(stderr, "%s:%d: falló %s\n", __FILE__, __LINE__, #condicion);                                 \
+            std::abort();                                                                                              \
+        }                                                                                                              \
     } while (false)
 
 inline void prepararEntorno()

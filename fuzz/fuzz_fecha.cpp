@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t n)
         return 0;
     const FechaHora::Campos c = a->campos();
     COMPROBAR(c.mes >= 1 && c.mes <= 12 && c.dia >= 1 && c.dia <= 31 && c.hora >= 0 && c.hora < 24);
-    COMPROBAR(c.minuto >= 0 && c.minuto < 60 && c.segundo >= 0 && c.segundo < 60 && c.diaSemana >= 1 && c.diaSemana <= 7);
+    COMPROBAR(c.minuto >= 0 && c.minuto < 60 && c.segundo >= 0 && c.segundo < 60 && c.diaSemana >= 1
+              && c.diaSemana <= 7);
     char escrito[FechaHora::longitudIsoMax];
     const int largo = a->escribirIso(escrito);
     COMPROBAR(largo > 0 && largo <= FechaHora::longitudIsoMax);

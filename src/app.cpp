@@ -133,40 +133,42 @@ TendaliaApp::Raiz TendaliaApp::_pantalla()
 {
     CuentaService& c = CuentaService::i();
     if (!c.sesionAbierta && !c.cuenta && !c.bienvenidaVista) {
-        return { QStringLiteral("bienvenida"), [this] {
+        return {QStringLiteral("bienvenida"), [this] {
                     auto elegir = [this](bool registro) {
                         return [this, registro] {
                             _registro = registro;
                             CuentaService::i().terminarBienvenida();
                         };
                     };
-                    return static_cast<QWidget*>(new BienvenidaScreen(
-                        elegir(true), elegir(false), [] { CuentaService::i().recordarBienvenidaVista(); }));
-                } };
+                    return static_cast<QWidget*>(new BienvenidaScreen(elegir(true), elegir(false), [] {
+                        CuentaService::i().recordarBienvenidaVista();
+                    }));
+                }};
     }
     if (c.sesionAbierta && (c.cuenta || c.vendedor))
         // Built inside the window: the first section reads the window's width while it is built and is
         // not built a second time for the wide layout when the window is shown.
-        return { QStringLiteral("admin"),
-                 [this] { return raiz::crearShell([] { CuentaService::i().salir(); }, _marco); } };
+        return {QStringLiteral("admin"),
+                [this] { return raiz::crearShell([] { CuentaService::i().salir(); }, _marco); }};
 
     const QString clave = QStringLiteral("login-")
-        + (_registro ? (*_registro ? QStringLiteral("true") : QStringLiteral("false")) : QStringLiteral("null"));
-    return { clave, [this] {
+                        + (_registro ? (*_registro ? QStringLiteral("true") : QStringLiteral("false"))
+                                     : QStringLiteral("null"));
+    return {clave, [this] {
                 CuentaLogin acceso;
                 acceso.cuenta = []() -> std::optional<CuentaGuardada> {
                     const auto& cuenta = CuentaService::i().cuenta;
                     if (!cuenta)
                         return std::nullopt;
-                    return CuentaGuardada{ cuenta->email, cuenta->negocio };
+                    return CuentaGuardada{cuenta->email, cuenta->negocio};
                 };
                 acceso.nubeLista = Nube::lista();
                 acceso.entrar = [](QString email, QString clave) {
                     return CuentaService::i().entrar(std::move(email), std::move(clave));
                 };
                 acceso.registrar = [](DatosRegistro d) {
-                    return CuentaService::i().registrar(
-                        CuentaService::DatosRegistro{ d.clave, d.email, d.negocio, d.nombre, d.telefono });
+                    return CuentaService::i().registrar(CuentaService::DatosRegistro{d.clave, d.email, d.negocio,
+                                                                                     d.nombre, d.telefono});
                 };
                 QPointer<TendaliaApp> yo(this);
                 return static_cast<QWidget*>(new LoginScreen(
@@ -175,7 +177,7 @@ TendaliaApp::Raiz TendaliaApp::_pantalla()
                             yo->_alEntrar();
                     },
                     _registro, std::move(acceso)));
-            } };
+            }};
 }
 
 void TendaliaApp::reconstruir()
@@ -259,11 +261,11 @@ void TendaliaApp::_alEntrar()
         if (!yo)
             return;
         toast(yo, texto,
-              AccionToast{ kVer,
-                           [yo] {
-                               if (yo && yo->abrirNotificaciones)
-                                   yo->abrirNotificaciones(yo);
-                           } },
+              AccionToast{kVer,
+                          [yo] {
+                              if (yo && yo->abrirNotificaciones)
+                                  yo->abrirNotificaciones(yo);
+                          }},
               kDuracionSaludoMs);
     });
 }
@@ -289,10 +291,7 @@ QCoro::Task<> TendaliaApp::_revisarActualizacion()
     }
 }
 
-void TendaliaApp::mostrarActualizacion()
-{
-    raiz::mostrarAvisoActualizacion(this, kDuracionActualizacionMs);
-}
+void TendaliaApp::mostrarActualizacion() { raiz::mostrarAvisoActualizacion(this, kDuracionActualizacionMs); }
 
 void TendaliaApp::alCambiarCiclo(Ciclo ciclo)
 {
@@ -333,8 +332,9 @@ void TendaliaApp::_alEstadoApp(Qt::ApplicationState estado)
             _pausada = false;
             alCambiarCiclo(Ciclo::reanudado);
         }
-    } else if (!_pausada && (estado == Qt::ApplicationInactive || estado == Qt::ApplicationHidden
-                             || estado == Qt::ApplicationSuspended)) {
+    } else if (!_pausada
+               && (estado == Qt::ApplicationInactive || estado == Qt::ApplicationHidden
+                   || estado == Qt::ApplicationSuspended)) {
         _pausada = true;
         alCambiarCiclo(Ciclo::pausado);
     }

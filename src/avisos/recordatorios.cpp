@@ -22,10 +22,7 @@ void Recordatorios::instalarServicio(std::unique_ptr<ServicioAvisos> nuevo)
         };
 }
 
-ServicioAvisos* Recordatorios::_plugin()
-{
-    return servicio().get();
-}
+ServicioAvisos* Recordatorios::_plugin() { return servicio().get(); }
 
 QCoro::Task<> Recordatorios::iniciar()
 {
@@ -44,10 +41,7 @@ QCoro::Task<> Recordatorios::avisar(QString titulo, QString texto, QString paylo
     }
 }
 
-QCoro::Task<std::optional<QString>> Recordatorios::payloadDeArranque()
-{
-    co_return std::nullopt;
-}
+QCoro::Task<std::optional<QString>> Recordatorios::payloadDeArranque() { co_return std::nullopt; }
 
 void Recordatorios::reiniciar()
 {

@@ -79,7 +79,8 @@ QString seguro(QStringView raiz, QStringView extension)
         QTextBoundaryFinder limites(QTextBoundaryFinder::Grapheme, r);
         qsizetype corte = 0;
         qsizetype usados = 0;
-        for (qsizetype desde = 0, hasta = limites.toNextBoundary(); hasta > 0; desde = hasta, hasta = limites.toNextBoundary()) {
+        for (qsizetype desde = 0, hasta = limites.toNextBoundary(); hasta > 0;
+             desde = hasta, hasta = limites.toNextBoundary()) {
             usados += bytesUtf8(QStringView(r).sliced(desde, hasta - desde));
             if (usados > libres)
                 break;

@@ -148,12 +148,11 @@ void inicio(const Lienzo& l)
     double y = l.encabezado(w, QStringLiteral("Inicio"));
 
     const QColor blanco70(255, 255, 255, int(255 * 0.7));
-    const Estilo saludo = l.t(8.5, 600, blanco70), monto = l.t(22, 800, Qt::white),
-                 pie = l.t(8, 500, blanco70), valorMini = l.t(11, 800, Qt::white),
-                 etiquetaMini = l.t(7.5, 500, blanco70);
+    const Estilo saludo = l.t(8.5, 600, blanco70), monto = l.t(22, 800, Qt::white), pie = l.t(8, 500, blanco70),
+                 valorMini = l.t(11, 800, Qt::white), etiquetaMini = l.t(7.5, 500, blanco70);
     const double altoMini = 7 + Lienzo::alto(valorMini) + Lienzo::alto(etiquetaMini) + 7;
-    const double altoSaludo =
-        12 + Lienzo::alto(saludo) + 3 + Lienzo::alto(monto) + Lienzo::alto(pie) + 10 + altoMini + 12;
+    const double altoSaludo = 12 + Lienzo::alto(saludo) + 3 + Lienzo::alto(monto) + Lienzo::alto(pie) + 10 + altoMini
+                            + 12;
     const QRectF tarjeta(0, y, w, altoSaludo);
     QPainterPath forma;
     forma.addRoundedRect(tarjeta, 16, 16);
@@ -173,8 +172,7 @@ void inicio(const Lienzo& l)
         l.caja(r, 9, QColor(255, 255, 255, int(255 * 0.12)));
         l.texto(QRectF(r.left() + 7, r.top() + 7, r.width() - 14, Lienzo::alto(valorMini)),
                 QString::fromUtf8(minis[i].first), valorMini);
-        l.texto(QRectF(r.left() + 7, r.top() + 7 + Lienzo::alto(valorMini), r.width() - 14,
-                       Lienzo::alto(etiquetaMini)),
+        l.texto(QRectF(r.left() + 7, r.top() + 7 + Lienzo::alto(valorMini), r.width() - 14, Lienzo::alto(etiquetaMini)),
                 QString::fromUtf8(minis[i].second), etiquetaMini);
     }
     y += altoSaludo + 8;
@@ -219,8 +217,8 @@ void ordenes(const Lienzo& l)
     };
     const Estilo nombre = l.t(9.5, 700), linea = l.t(7.5, 500, &TPalette::textoSuave), monto = l.t(9.5, 800),
                  letras = l.t(9, 800);
-    const double contenido =
-        std::max({26.0, Lienzo::alto(nombre) + Lienzo::alto(linea), Lienzo::alto(monto) + 3 + Lienzo::kAltoEtiqueta});
+    const double contenido = std::max({26.0, Lienzo::alto(nombre) + Lienzo::alto(linea),
+                                       Lienzo::alto(monto) + 3 + Lienzo::kAltoEtiqueta});
     for (const Orden& o : filas) {
         const QRectF c = l.tarjeta(QRectF(0, y, w, Lienzo::altoTarjeta(contenido)));
         const QColor fuerte = l.pal.*o.color, suave = l.pal.*o.suave;
@@ -271,7 +269,8 @@ void inventario(const Lienzo& l)
     const QRectF franja(0, y, w, altoAlerta);
     l.caja(franja, 12, l.pal.avisoSuave);
     l.icono(QPointF(9, franja.center().y() - 7.5), 15, QStringLiteral("warning_amber"), l.pal.aviso);
-    l.texto(QRectF(9 + 15 + 7, franja.center().y() - Lienzo::alto(alerta) / 2, w - 9 - 15 - 7 - 9, Lienzo::alto(alerta)),
+    l.texto(QRectF(9 + 15 + 7, franja.center().y() - Lienzo::alto(alerta) / 2, w - 9 - 15 - 7 - 9,
+                   Lienzo::alto(alerta)),
             QStringLiteral("Arroz blanco 1kg está por agotarse"), alerta);
     y += altoAlerta + 8;
 
@@ -338,7 +337,8 @@ void cobros(const Lienzo& l)
         double derecha = c.right();
         if (k.mayorista)
             derecha -= l.etiqueta(QPointF(c.right(), c.top() + (fila - Lienzo::kAltoEtiqueta) / 2),
-                                  QStringLiteral("Mayorista"), l.pal.acento, l.pal.acentoSuave) + 6;
+                                  QStringLiteral("Mayorista"), l.pal.acento, l.pal.acentoSuave)
+                     + 6;
         const double x = avatar.right() + 8;
         l.texto(QRectF(x, c.top() + (fila - Lienzo::alto(nombre)) / 2, derecha - x, Lienzo::alto(nombre)),
                 QString::fromUtf8(k.nombre), nombre);
@@ -346,8 +346,9 @@ void cobros(const Lienzo& l)
         const QRectF datos(c.left(), c.top() + fila + 8, c.width(), altoDatos);
         l.caja(datos, 9, l.pal.fondo);
         const double tercio = (datos.width() - 14) / 3;
-        const std::pair<const char*, const char*> cifras[] = {
-            {"Órdenes", k.ordenes}, {"Comprado", k.comprado}, {"Debe", k.debe}};
+        const std::pair<const char*, const char*> cifras[] = {{"Órdenes", k.ordenes},
+                                                              {"Comprado", k.comprado},
+                                                              {"Debe", k.debe}};
         for (int i = 0; i < 3; ++i) {
             const double xi = datos.left() + 7 + i * tercio;
             l.texto(QRectF(xi, datos.top() + 7, tercio, Lienzo::alto(etiqueta)), QString::fromUtf8(cifras[i].first),
@@ -430,8 +431,8 @@ void ganancias(const Lienzo& l)
     const Estilo titulo = l.t(10, 800);
     l.texto(QRectF(g.left(), g.top(), g.width(), Lienzo::alto(titulo)), QStringLiteral("Ventas vs. gastos"), titulo);
     const double arriba = g.top() + Lienzo::alto(titulo) + 8;
-    const std::pair<double, double> pares[] = {{0.35, 0.7}, {0.45, 0.72}, {0.55, 0.7},
-                                               {0.62, 0.74}, {0.8, 0.7}, {0.95, 0.68}};
+    const std::pair<double, double> pares[] = {{0.35, 0.7},  {0.45, 0.72}, {0.55, 0.7},
+                                               {0.62, 0.74}, {0.8, 0.7},   {0.95, 0.68}};
     const double alto = g.bottom() - arriba;
     const double anchoPar = g.width() / 6 - 6;
     const double anchoBarra = (anchoPar - 2) / 2;
@@ -467,12 +468,24 @@ void pintarCaptura(QPainter& p, Captura captura, const TPalette& pal)
     p.setRenderHint(QPainter::TextAntialiasing);
     const Lienzo l(p, pal);
     switch (captura) {
-    case Captura::inicio: inicio(l); break;
-    case Captura::ordenes: ordenes(l); break;
-    case Captura::inventario: inventario(l); break;
-    case Captura::cobros: cobros(l); break;
-    case Captura::ganancias: ganancias(l); break;
-    case Captura::final: final_(l); break;
+    case Captura::inicio:
+        inicio(l);
+        break;
+    case Captura::ordenes:
+        ordenes(l);
+        break;
+    case Captura::inventario:
+        inventario(l);
+        break;
+    case Captura::cobros:
+        cobros(l);
+        break;
+    case Captura::ganancias:
+        ganancias(l);
+        break;
+    case Captura::final:
+        final_(l);
+        break;
     }
     p.restore();
 }

@@ -116,10 +116,7 @@ void BienvenidaScreen::_ir(int pagina)
     _vista->irA(pagina);
 }
 
-void BienvenidaScreen::_pausar()
-{
-    _pausaHasta = fecha::ahora().mas(kPausaMicros);
-}
+void BienvenidaScreen::_pausar() { _pausaHasta = fecha::ahora().mas(kPausaMicros); }
 
 void BienvenidaScreen::_alSonar()
 {

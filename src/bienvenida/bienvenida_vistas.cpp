@@ -98,7 +98,7 @@ DisposicionPagina disponerPagina(const Pagina& pagina, const QSizeF& tamano)
         consejo.setHeight(2 * rellenoConsejoV + std::max(iconoConsejo, lineas.size() * altoLinea(f)));
     }
     const double resto = telefonoTitulo + altoTitulo + (pagina.texto ? tituloTexto + altoTexto : 0)
-        + (pagina.consejo ? sobreConsejo + consejo.height() : sinConsejo) + bajoPagina;
+                       + (pagina.consejo ? sobreConsejo + consejo.height() : sinConsejo) + bajoPagina;
     const double espacio = tamano.height() - sobreTelefono - resto;
     const QSizeF tel = bienvenida::tamanoTelefono(QSizeF(ancho, espacio));
 
@@ -134,10 +134,7 @@ VistaPaginas::VistaPaginas(QWidget* parent) : QWidget(parent)
     repintarConTema(this);
 }
 
-bool VistaPaginas::animando() const
-{
-    return _animacion->state() == QAbstractAnimation::Running;
-}
+bool VistaPaginas::animando() const { return _animacion->state() == QAbstractAnimation::Running; }
 
 void VistaPaginas::irA(int pagina)
 {

@@ -168,7 +168,9 @@ void CuentaService::instalar(CuentaService* servicio)
     g_instalado = servicio;
     // The pictures are kept for the business of the account in force.
     if (servicio)
-        Imagenes::instalarNegocio([servicio] { return NegocioImagenes{servicio->enNube, servicio->negocioId.value_or(QString())}; });
+        Imagenes::instalarNegocio([servicio] {
+            return NegocioImagenes{servicio->enNube, servicio->negocioId.value_or(QString())};
+        });
     else
         Imagenes::instalarNegocio({});
 }
@@ -211,8 +213,9 @@ QString CuentaService::archivoEspacio(const QString& espacio)
 {
     if (!Store::espacioValido(espacio))
         return {};
-    const QString nombre = espacio == QStringLiteral("demo") ? QStringLiteral("tendalia_datos.json")
-                                                             : QStringLiteral("tendalia_") + espacio + QStringLiteral(".json");
+    const QString nombre = espacio == QStringLiteral("demo")
+                             ? QStringLiteral("tendalia_datos.json")
+                             : QStringLiteral("tendalia_") + espacio + QStringLiteral(".json");
     return rutas::carpetaDatos() + u'/' + nombre;
 }
 
@@ -225,7 +228,8 @@ QCoro::Task<> CuentaService::cargar()
         cuenta = std::nullopt;
         if (prefs->contains(claveCuenta))
             cuenta = Cuenta::fromJson(prefs->value(claveCuenta).toString().toUtf8());
-        bienvenidaVista = prefs->contains(claveBienvenida) ? prefs->value(claveBienvenida).toBool() : cuenta.has_value();
+        bienvenidaVista = prefs->contains(claveBienvenida) ? prefs->value(claveBienvenida).toBool()
+                                                           : cuenta.has_value();
 
         const QString sesion = prefs->value(claveSesion).toString();
         if (sesion == sesionNube && Nube::sesion()) {
@@ -665,8 +669,10 @@ QCoro::Task<> CuentaService::guardarDatosNegocio(DatosNegocio d)
         w.par("rif", d.rif);
         w.par("direccion", d.direccion);
         w.finObjeto();
-        const RespuestaDb r =
-            co_await Nube::db().desde(QStringLiteral("negocios")).eq(QStringLiteral("id"), *negocioId).actualizar(w.resultado());
+        const RespuestaDb r = co_await Nube::db()
+                                  .desde(QStringLiteral("negocios"))
+                                  .eq(QStringLiteral("id"), *negocioId)
+                                  .actualizar(w.resultado());
         if (r.cantidad() == 0)
             throw ErrorNube(QStringLiteral("el negocio no se actualizó"));
     }
@@ -691,8 +697,10 @@ QCoro::Task<> CuentaService::cambiarLogo(QString logo)
         w.inicioObjeto();
         w.par("logo", logo);
         w.finObjeto();
-        const RespuestaDb r =
-            co_await Nube::db().desde(QStringLiteral("negocios")).eq(QStringLiteral("id"), *negocioId).actualizar(w.resultado());
+        const RespuestaDb r = co_await Nube::db()
+                                  .desde(QStringLiteral("negocios"))
+                                  .eq(QStringLiteral("id"), *negocioId)
+                                  .actualizar(w.resultado());
         if (r.cantidad() == 0)
             throw ErrorNube(QStringLiteral("el logo no se actualizó"));
     }

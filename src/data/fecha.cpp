@@ -421,10 +421,7 @@ FechaHora ahora()
 
 void fijar(const FechaHora& momento) { g_fijado = momento.aLocal(); }
 
-void avanzar(std::int64_t micros)
-{
-    g_fijado = ahora().mas(micros);
-}
+void avanzar(std::int64_t micros) { g_fijado = ahora().mas(micros); }
 
 void soltar() { g_fijado.reset(); }
 

@@ -37,10 +37,8 @@ public:
     static FechaHora desdeMicros(std::int64_t micros, bool utc = false) { return FechaHora(micros, utc); }
     // Local calendar fields; out-of-range values roll over (month 13 is January of the next year,
     // day 0 the last day of the month before), so "30 days ago" is local(y, m, d - 30).
-    static FechaHora local(int anio, int mes, int dia, int hora = 0, int minuto = 0, int segundo = 0,
-                           int micro = 0);
-    static FechaHora utc(int anio, int mes, int dia, int hora = 0, int minuto = 0, int segundo = 0,
-                         int micro = 0);
+    static FechaHora local(int anio, int mes, int dia, int hora = 0, int minuto = 0, int segundo = 0, int micro = 0);
+    static FechaHora utc(int anio, int mes, int dia, int hora = 0, int minuto = 0, int segundo = 0, int micro = 0);
     static FechaHora desdeQDateTime(const QDateTime& dt);
     // "Now" from the app clock, local.
     static FechaHora ahora();
@@ -88,10 +86,7 @@ public:
     std::int64_t diferencia(const FechaHora& otra) const { return _micros - otra._micros; }
 
     friend bool operator==(const FechaHora& a, const FechaHora& b) { return a._micros == b._micros; }
-    friend std::strong_ordering operator<=>(const FechaHora& a, const FechaHora& b)
-    {
-        return a._micros <=> b._micros;
-    }
+    friend std::strong_ordering operator<=>(const FechaHora& a, const FechaHora& b) { return a._micros <=> b._micros; }
 
 private:
     FechaHora(std::int64_t micros, bool utc) : _micros(micros), _utc(utc) {}

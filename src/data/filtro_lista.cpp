@@ -2,10 +2,7 @@
 
 #include "data/lista_modelo.h"
 
-FiltroLista::FiltroLista(QObject* parent)
-    : QSortFilterProxyModel(parent)
-{
-}
+FiltroLista::FiltroLista(QObject* parent) : QSortFilterProxyModel(parent) {}
 
 void FiltroLista::setTexto(const QString& texto)
 {

@@ -45,11 +45,8 @@ bool igual(const QString& a, const QString& b)
 // The ISO text depends on whether the date is UTC, which FechaHora's == does not look at.
 bool igual(const FechaHora& a, const FechaHora& b) { return a == b && a.esUtc() == b.esUtc(); }
 template<class E>
-    requires std::is_enum_v<E>
-bool igual(E a, E b)
-{
-    return a == b;
-}
+requires std::is_enum_v<E>
+bool igual(E a, E b) { return a == b; }
 template<class T>
 bool igual(const std::optional<T>& a, const std::optional<T>& b)
 {
@@ -122,28 +119,26 @@ bool mismoContenido(const Proveedor& a, const Proveedor& b)
 bool mismoContenido(const Producto& a, const Producto& b)
 {
     return igual(a.id, b.id) && igual(a.sku, b.sku) && igual(a.nombre, b.nombre) && igual(a.cat, b.cat)
-        && igual(a.prov, b.prov) && igual(a.unidad, b.unidad) && igual(a.imagen, b.imagen)
-        && igual(a.stock, b.stock) && igual(a.min, b.min) && igual(a.transito, b.transito)
-        && igual(a.activo, b.activo) && igual(a.moneda, b.moneda) && igual(a.costoBase, b.costoBase)
-        && igual(a.precioBase, b.precioBase) && igual(a.ofertaBase, b.ofertaBase)
-        && igual(a.mayorBase, b.mayorBase) && igual(a.bultoBase, b.bultoBase)
+        && igual(a.prov, b.prov) && igual(a.unidad, b.unidad) && igual(a.imagen, b.imagen) && igual(a.stock, b.stock)
+        && igual(a.min, b.min) && igual(a.transito, b.transito) && igual(a.activo, b.activo)
+        && igual(a.moneda, b.moneda) && igual(a.costoBase, b.costoBase) && igual(a.precioBase, b.precioBase)
+        && igual(a.ofertaBase, b.ofertaBase) && igual(a.mayorBase, b.mayorBase) && igual(a.bultoBase, b.bultoBase)
         && igual(a.unidadesBulto, b.unidadesBulto) && igual(a.tallas, b.tallas);
 }
 
 bool mismoContenido(const Cliente& a, const Cliente& b)
 {
     return igual(a.id, b.id) && igual(a.nombre, b.nombre) && igual(a.telefono, b.telefono)
-        && igual(a.direccion, b.direccion) && igual(a.email, b.email) && igual(a.rif, b.rif)
-        && igual(a.notas, b.notas) && igual(a.mayorista, b.mayorista) && igual(a.vendedor, b.vendedor)
-        && igual(a.favor, b.favor);
+        && igual(a.direccion, b.direccion) && igual(a.email, b.email) && igual(a.rif, b.rif) && igual(a.notas, b.notas)
+        && igual(a.mayorista, b.mayorista) && igual(a.vendedor, b.vendedor) && igual(a.favor, b.favor);
 }
 
 bool mismoContenido(const Deuda& a, const Deuda& b)
 {
     return igual(a.id, b.id) && igual(a.cliente, b.cliente) && igual(a.motivo, b.motivo)
         && igual(a.creadaPor, b.creadaPor) && igual(a.moneda, b.moneda) && igual(a.montoBase, b.montoBase)
-        && igual(a.fecha, b.fecha) && igual(a.vence, b.vence) && igual(a.cobro, b.cobro)
-        && igual(a.cobrada, b.cobrada) && igual(a.vendedor, b.vendedor) && igual(a.abonado, b.abonado);
+        && igual(a.fecha, b.fecha) && igual(a.vence, b.vence) && igual(a.cobro, b.cobro) && igual(a.cobrada, b.cobrada)
+        && igual(a.vendedor, b.vendedor) && igual(a.abonado, b.abonado);
 }
 
 bool mismoContenido(const Abono& a, const Abono& b)
@@ -157,10 +152,10 @@ bool mismoContenido(const Pedido& a, const Pedido& b)
 {
     return igual(a.id, b.id) && igual(a.numero, b.numero) && igual(a.clienteId, b.clienteId)
         && igual(a.cliente, b.cliente) && igual(a.telefono, b.telefono) && igual(a.direccion, b.direccion)
-        && igual(a.pago, b.pago) && igual(a.nota, b.nota) && igual(a.creadaPor, b.creadaPor)
-        && igual(a.fecha, b.fecha) && igual(a.items, b.items) && igual(a.estado, b.estado)
-        && igual(a.envio, b.envio) && igual(a.abonado, b.abonado) && igual(a.pagada, b.pagada)
-        && igual(a.vendedor, b.vendedor) && igual(a.comisionPct, b.comisionPct) && igual(a.tasa, b.tasa);
+        && igual(a.pago, b.pago) && igual(a.nota, b.nota) && igual(a.creadaPor, b.creadaPor) && igual(a.fecha, b.fecha)
+        && igual(a.items, b.items) && igual(a.estado, b.estado) && igual(a.envio, b.envio)
+        && igual(a.abonado, b.abonado) && igual(a.pagada, b.pagada) && igual(a.vendedor, b.vendedor)
+        && igual(a.comisionPct, b.comisionPct) && igual(a.tasa, b.tasa);
 }
 
 bool mismoContenido(const Notificacion& a, const Notificacion& b)
@@ -196,8 +191,8 @@ bool mismoContenido(const Tarea& a, const Tarea& b)
 
 bool mismoContenido(const Meta& a, const Meta& b)
 {
-    return igual(a.id, b.id) && igual(a.titulo, b.titulo) && igual(a.unidad, b.unidad)
-        && igual(a.objetivo, b.objetivo) && igual(a.actual, b.actual) && igual(a.vence, b.vence);
+    return igual(a.id, b.id) && igual(a.titulo, b.titulo) && igual(a.unidad, b.unidad) && igual(a.objetivo, b.objetivo)
+        && igual(a.actual, b.actual) && igual(a.vence, b.vence);
 }
 
 bool mismoContenido(const Empleado& a, const Empleado& b)
@@ -293,8 +288,8 @@ struct TextosGuardados::Toma {
     std::shared_ptr<Instantanea> antes;
     bool propia = false;
     std::uint64_t generacion = 0;
-    int tipo = 0;           // the kind being compared
-    std::size_t i = 0;      // its next record
+    int tipo = 0;                   // the kind being compared
+    std::size_t i = 0;              // its next record
     std::shared_ptr<void> busqueda; // its Busqueda
 };
 

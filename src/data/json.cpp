@@ -61,8 +61,8 @@ Numero leerNumero(std::string_view t)
     // The common short forms first: an integer of up to 18 digits, or up to 15 digits with a point.
     // Then digits / 10^k is one correctly rounded division of two exact doubles.
     {
-        static constexpr double potencias[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
-            1e12, 1e13, 1e14, 1e15};
+        static constexpr double potencias[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         std::size_t i = 0;
         const std::size_t n = t.size();
         const bool negativo = n > 0 && t[0] == '-';
@@ -134,10 +134,7 @@ bool sinSustitutos(const char* s, std::size_t n)
     return true;
 }
 
-std::size_t largoBom(std::string_view texto)
-{
-    return texto.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-}
+std::size_t largoBom(std::string_view texto) { return texto.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0; }
 
 ErrorLectura errorDeSintaxis(const rapidjson::ParseResult& r, int fallo, std::size_t desde)
 {
@@ -364,9 +361,10 @@ std::uint64_t hashTexto(std::string_view u)
     } else if (n >= 4) {
         h = (h ^ (leer32(p) | (leer32(p + n - 4) << 32))) * k;
     } else if (n > 0) {
-        h = (h ^ (std::uint64_t(std::uint8_t(p[0])) | std::uint64_t(std::uint8_t(p[n / 2])) << 8
-                  | std::uint64_t(std::uint8_t(p[n - 1])) << 16))
-            * k;
+        h = (h
+             ^ (std::uint64_t(std::uint8_t(p[0])) | std::uint64_t(std::uint8_t(p[n / 2])) << 8
+                | std::uint64_t(std::uint8_t(p[n - 1])) << 16))
+          * k;
     }
     h ^= h >> 32;
     h *= 0xc4ceb9fe1a85ec53ull;
@@ -487,7 +485,8 @@ LectorObjeto::LectorObjeto(const JsonValor& valor, const char* tipo) : _obj(valo
 const JsonValor* LectorObjeto::buscar(std::string_view clave)
 {
     auto igual = [&](JsonValor::ConstMemberIterator m) {
-        return m->name.GetStringLength() == clave.size() && igualesCortos(m->name.GetString(), clave.data(), clave.size());
+        return m->name.GetStringLength() == clave.size()
+            && igualesCortos(m->name.GetString(), clave.data(), clave.size());
     };
     auto encontrado = [&](JsonValor::ConstMemberIterator m) -> const JsonValor* {
         _cursor = m + 1;

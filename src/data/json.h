@@ -94,8 +94,8 @@ public:
         // Digits / 10^k is then one correctly rounded division of two exact doubles (10^22 is the
         // last power of ten a double holds exactly). The parser has checked the syntax:
         // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
-        static constexpr double potencias[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
-            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+        static constexpr double potencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                               1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
         const Ch* p = s;
         const Ch* const fin = s + n;
         const bool negativo = *p == '-';
@@ -176,7 +176,7 @@ inline unsigned cubetaClave(const char* k, std::size_t n)
     if (n == 0)
         return 0;
     const std::uint32_t w = std::uint32_t(n) | std::uint32_t(std::uint8_t(k[0])) << 8
-        | std::uint32_t(std::uint8_t(k[n - 1])) << 16;
+                          | std::uint32_t(std::uint8_t(k[n - 1])) << 16;
     return (w * 0x025a90b9u) >> 26;
 }
 inline unsigned cubetaClave(std::string_view k) { return cubetaClave(k.data(), k.size()); }
@@ -205,10 +205,7 @@ inline QString textoJson(const JsonValor& v)
 {
     return QString::fromUtf8(v.GetString(), qsizetype(v.GetStringLength()));
 }
-inline std::string_view vistaJson(const JsonValor& v)
-{
-    return std::string_view(v.GetString(), v.GetStringLength());
-}
+inline std::string_view vistaJson(const JsonValor& v) { return std::string_view(v.GetString(), v.GetStringLength()); }
 
 // Compact streaming writer. Keys and values go out in call order; no DOM is built.
 class EscritorJson {
@@ -246,14 +243,46 @@ public:
     void fecha(const FechaHora& f);
 
     // Key and value in one call.
-    void par(std::string_view c, QStringView v) { clave(c); texto(v); }
-    void par(std::string_view c, const QString& v) { clave(c); texto(QStringView(v)); }
-    void par(std::string_view c, const char* v) { clave(c); texto(v); }
-    void par(std::string_view c, std::string_view utf8) { clave(c); texto(utf8); }
-    void parNumero(std::string_view c, double v) { clave(c); numero(v); }
-    void parEntero(std::string_view c, std::int64_t v) { clave(c); entero(v); }
-    void parFlag(std::string_view c, bool v) { clave(c); booleano(v); }
-    void parFecha(std::string_view c, const FechaHora& v) { clave(c); fecha(v); }
+    void par(std::string_view c, QStringView v)
+    {
+        clave(c);
+        texto(v);
+    }
+    void par(std::string_view c, const QString& v)
+    {
+        clave(c);
+        texto(QStringView(v));
+    }
+    void par(std::string_view c, const char* v)
+    {
+        clave(c);
+        texto(v);
+    }
+    void par(std::string_view c, std::string_view utf8)
+    {
+        clave(c);
+        texto(utf8);
+    }
+    void parNumero(std::string_view c, double v)
+    {
+        clave(c);
+        numero(v);
+    }
+    void parEntero(std::string_view c, std::int64_t v)
+    {
+        clave(c);
+        entero(v);
+    }
+    void parFlag(std::string_view c, bool v)
+    {
+        clave(c);
+        booleano(v);
+    }
+    void parFecha(std::string_view c, const FechaHora& v)
+    {
+        clave(c);
+        fecha(v);
+    }
 
     Escritor& escritor() { return _w; }
     rapidjson::StringBuffer& buffer() { return _buf; }
@@ -373,8 +402,8 @@ private:
     // a lookup reads it and the shared text's own block, whose count it raises anyway.
     struct Entrada {
         static constexpr std::size_t dentro = 32; // longer texts keep their bytes in _largos
-        std::uint32_t firma = 0; // high half of the hash
-        std::uint16_t largo = 0; // of the UTF-8; 0: free
+        std::uint32_t firma = 0;                  // high half of the hash
+        std::uint16_t largo = 0;                  // of the UTF-8; 0: free
         QString texto;
         union {
             char bytes[dentro];

@@ -159,7 +159,7 @@ private:
     bool _clavesUnicas = true;
     std::vector<JsonValor> _pila; // finished values, and the members of open objects as name, value
     struct Abierto {
-        std::size_t desde; // where the container's values start in _pila
+        std::size_t desde;    // where the container's values start in _pila
         std::uint64_t claves; // of an object: the buckets of its keys so far
     };
     std::vector<Abierto> _abiertos;
@@ -481,7 +481,7 @@ private:
     Modo _vuelta = Modo::raiz; // where a built or skipped value returns to
     int _profundidad = 0;
     Destino _destino = Destino::ninguno;
-    std::size_t _indice = 0; // of the list or header key being read
+    std::size_t _indice = 0;   // of the list or header key being read
     std::size_t _elemento = 0; // of the element being built in its list
     bool _raizNoObjeto = false;
     bool _nubeVista = false;
@@ -556,8 +556,8 @@ ContenidoEspacio leerTextoEspacio(QByteArray texto)
     rapidjson::InsituStringStream flujo(texto.data() + bom);
     reader.Parse<json::banderasLectura | rapidjson::kParseInsituFlag>(flujo, filtro);
     if (reader.HasParseError())
-        throw json::errorDeSintaxis(rapidjson::ParseResult(reader.GetParseErrorCode(), reader.GetErrorOffset()),
-            filtro, bom);
+        throw json::errorDeSintaxis(rapidjson::ParseResult(reader.GetParseErrorCode(), reader.GetErrorOffset()), filtro,
+                                    bom);
     lector->terminar();
     return c;
 }

@@ -1,9 +1,7 @@
 #include "data/lista_modelo.h"
 
 ListaModeloBase::ListaModeloBase(Store& store, TipoRegistro tipo, QObject* parent)
-    : QAbstractListModel(parent)
-    , _store(&store)
-    , _tipo(tipo)
+    : QAbstractListModel(parent), _store(&store), _tipo(tipo)
 {
     connect(&store, &Store::cambio, this, [this](TiposRegistro tipos) {
         if (!tipos.testFlag(_tipo))
@@ -26,7 +24,4 @@ void ListaModeloBase::reordenar(const std::vector<int>& nuevaFilaDe, const std::
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void ListaModeloBase::todasCambiaron()
-{
-    Q_EMIT dataChanged(index(0), index(rowCount() - 1));
-}
+void ListaModeloBase::todasCambiaron() { Q_EMIT dataChanged(index(0), index(rowCount() - 1)); }

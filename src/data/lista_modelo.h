@@ -35,9 +35,9 @@
 
 // Roles every list model has. A kind's own roles start at rolPropio.
 enum RolLista : int {
-    rolId = Qt::UserRole,  // the record's id, for the kinds that have one
-    rolBusqueda,           // the text a search looks in, in lower case
-    rolSegmentos,          // QStringList: the segments the row belongs to ("enCamino", "porCobrar", …)
+    rolId = Qt::UserRole, // the record's id, for the kinds that have one
+    rolBusqueda,          // the text a search looks in, in lower case
+    rolSegmentos,         // QStringList: the segments the row belongs to ("enCamino", "porCobrar", …)
     rolPropio = Qt::UserRole + 16,
 };
 
@@ -80,16 +80,12 @@ public:
     static constexpr bool conId = requires(const T& r) { r.id; };
 
     explicit ListaModelo(Store& store, QObject* parent = nullptr)
-        : ListaModeloBase(store, tipoDelRegistro(), parent)
-        , _lista(listaDelRegistro())
+        : ListaModeloBase(store, tipoDelRegistro(), parent), _lista(listaDelRegistro())
     {
         _filas = store.*_lista;
     }
 
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(_filas.size());
-    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(_filas.size()); }
 
     QVariant data(const QModelIndex& indice, int rol = Qt::DisplayRole) const override
     {
@@ -121,7 +117,7 @@ public:
     // The first row of that record id, or -1. A member template, so that the explicit instantiation of
     // a kind without ids (movements) leaves it out: clang 14 instantiates a constrained member anyway.
     template<class R = T>
-        requires requires(const R& r) { r.id; }
+    requires requires(const R& r) { r.id; }
     int filaDe(QStringView id) const
     {
         for (std::size_t i = 0; i < _filas.size(); ++i)
@@ -234,7 +230,8 @@ private:
             std::vector<std::size_t> orden(viejas.size());
             for (std::size_t k = 0; k < orden.size(); ++k)
                 orden[k] = k;
-            std::sort(orden.begin(), orden.end(), [&](std::size_t a, std::size_t b) { return destino[a] < destino[b]; });
+            std::sort(orden.begin(), orden.end(),
+                      [&](std::size_t a, std::size_t b) { return destino[a] < destino[b]; });
             std::vector<int> nuevaFilaDe(_filas.size());
             for (std::size_t f = 0; f < _filas.size(); ++f)
                 nuevaFilaDe[f] = int(f);

@@ -110,10 +110,9 @@ struct Medida {
 };
 
 constexpr Medida medidas[] = {
-    {u"und", u"Unidad", false},     {u"kg", u"Kilo", true},      {u"g", u"Gramo", true},
-    {u"lt", u"Litro", true},        {u"ml", u"Mililitro", true}, {u"m", u"Metro", true},
-    {u"cm", u"Centímetro", true},   {u"caja", u"Caja", false},   {u"paq", u"Paquete", false},
-    {u"doc", u"Docena", false},     {u"par", u"Par", false},
+    {u"und", u"Unidad", false},  {u"kg", u"Kilo", true},     {u"g", u"Gramo", true},       {u"lt", u"Litro", true},
+    {u"ml", u"Mililitro", true}, {u"m", u"Metro", true},     {u"cm", u"Centímetro", true}, {u"caja", u"Caja", false},
+    {u"paq", u"Paquete", false}, {u"doc", u"Docena", false}, {u"par", u"Par", false},
 };
 
 const Medida* medida(QStringView codigo)

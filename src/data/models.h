@@ -90,7 +90,8 @@ QString textoLog(E valor)
 {
     const std::string_view t = NombresEnum<E>::tipo;
     const std::string_view n = nombre(valor);
-    return QString::fromLatin1(t.data(), qsizetype(t.size())) + u'.' + QString::fromLatin1(n.data(), qsizetype(n.size()));
+    return QString::fromLatin1(t.data(), qsizetype(t.size())) + u'.'
+         + QString::fromLatin1(n.data(), qsizetype(n.size()));
 }
 
 // What the screens show: "Nueva", "Preparando", "Despachada", "Entregada", "Cancelada".
@@ -148,7 +149,7 @@ struct Categoria {
 
     QString id{};
     QString nombre{};
-    double margen = 0; // target margin, percent
+    double margen = 0;                    // target margin, percent
     std::int64_t color = colorPorDefecto; // ARGB
 };
 
@@ -247,14 +248,14 @@ struct Cliente {
     QString notas{};
     bool mayorista = false;
     QString vendedor{}; // member id, empty for none
-    double favor = 0; // credit balance, dollars
+    double favor = 0;   // credit balance, dollars
 };
 
 struct ItemPedido {
-    QString productoId{}; // "p"
-    double cantidad = 0; // "c": units, or packs for a pack line
-    double precio = 0;   // "x": dollars per unit or per pack
-    QString talla{};     // "t"
+    QString productoId{};     // "p"
+    double cantidad = 0;      // "c": units, or packs for a pack line
+    double precio = 0;        // "x": dollars per unit or per pack
+    QString talla{};          // "t"
     double unidadesBulto = 0; // "b": 0 for a line of units
 
     bool esBulto() const { return unidadesBulto > 0; }
@@ -332,8 +333,8 @@ struct Abono {
 // Purchases, stock, expenses, agenda, goals, team, notices
 
 struct ItemCompra {
-    QString productoId; // "p"
-    QString talla;      // "t"
+    QString productoId;  // "p"
+    QString talla;       // "t"
     double cantidad = 0; // "c"
     double costo = 0;    // "x": dollars per unit
 };
@@ -399,7 +400,7 @@ struct Empleado {
     std::int64_t pedidosMes = 0;
     double calificacion = 0;
     QString email;
-    QString claveHash; // JSON "clave"; never the password itself
+    QString claveHash;   // JSON "clave"; never the password itself
     double comision = 0; // percent
 
     bool esVendedor() const { return rol == u"Vendedor"; }

@@ -18,13 +18,9 @@ RelojApp& RelojApp::i()
     return *instalado;
 }
 
-void RelojApp::instalar(RelojApp* reloj)
-{
-    instalado = reloj;
-}
+void RelojApp::instalar(RelojApp* reloj) { instalado = reloj; }
 
-RelojApp::RelojApp(QObject* parent)
-    : QObject(parent)
+RelojApp::RelojApp(QObject* parent) : QObject(parent)
 {
     temporizador.setSingleShot(true);
     temporizador.setTimerType(Qt::PreciseTimer);
@@ -37,15 +33,9 @@ RelojApp::~RelojApp()
         instalado = nullptr;
 }
 
-void RelojApp::iniciar()
-{
-    _programar();
-}
+void RelojApp::iniciar() { _programar(); }
 
-void RelojApp::detener()
-{
-    temporizador.stop();
-}
+void RelojApp::detener() { temporizador.stop(); }
 
 void RelojApp::_alSonar()
 {
@@ -58,6 +48,7 @@ void RelojApp::_programar()
     // Aimed at the start of the next minute (plus a little, so the tick never lands just before it):
     // a fixed 60 s interval would drift away from the minute the screens show.
     const std::int64_t enMinuto = FechaHora::ahora().micros() % FechaHora::microsPorMinuto;
-    const std::int64_t faltan = FechaHora::microsPorMinuto - (enMinuto < 0 ? enMinuto + FechaHora::microsPorMinuto : enMinuto);
+    const std::int64_t faltan = FechaHora::microsPorMinuto
+                              - (enMinuto < 0 ? enMinuto + FechaHora::microsPorMinuto : enMinuto);
     temporizador.start(int(faltan / 1000) + 20);
 }

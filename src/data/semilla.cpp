@@ -118,8 +118,8 @@ void Store::_sembrar()
     // 2. Suppliers.
     auto proveedorFijo = [this](const char* id, const char* nombre, const char* rif, const char* contacto,
                                 const char* telefono, std::int64_t credito) {
-        proveedores.push_back(std::make_shared<Proveedor>(
-            Proveedor{u8(id), u8(nombre), u8(rif), u8(contacto), u8(telefono), credito, true}));
+        proveedores.push_back(std::make_shared<Proveedor>(Proveedor{u8(id), u8(nombre), u8(rif), u8(contacto),
+                                                                    u8(telefono), credito, true}));
     };
     proveedorFijo("p1", "Distribuidora Andina", "J-40317826-5", "Ricardo Mendoza", "0414-401-2287", 15);
     proveedorFijo("p2", "Bebidas del Centro", "J-29874513-0", "Gabriela Suárez", "0424-612-9034", 7);
@@ -189,12 +189,14 @@ void Store::_sembrar()
             ++intentos;
             const int j = static_cast<int>(r.nextInt(20));
             const QString id = QStringLiteral("pr") + QString::number(j);
-            const bool yaEsta = std::any_of(items.begin(), items.end(), [&](const ItemPedido& it) { return it.productoId == id; });
+            const bool yaEsta = std::any_of(items.begin(), items.end(),
+                                            [&](const ItemPedido& it) { return it.productoId == id; });
             if (yaEsta)
                 continue;
             const double cantidad = r.nextInt(7) + 1;
             const Producto& prod = productoDemo(j);
-            items.push_back(ItemPedido{id, cantidad, prod.ofertaBase ? *prod.ofertaBase : prod.precioBase, QString(), 0});
+            items.push_back(ItemPedido{id, cantidad, prod.ofertaBase ? *prod.ofertaBase : prod.precioBase, QString(),
+                                       0});
         }
 
         const Cliente& cliente = *clientes[primerCliente + r.nextInt(10)];
@@ -254,16 +256,18 @@ void Store::_sembrar()
     // 6. Purchase orders. Receiving is not replayed: stock stays as drawn.
     auto compraFija = [this](const char* id, const char* numero, const char* prov, FechaHora fecha,
                              std::vector<ItemCompra> items, EstadoCompra estado, bool pagada) {
-        compras.push_back(std::make_shared<Compra>(Compra{u8(id), u8(numero), u8(prov), fecha, std::move(items), estado, pagada}));
+        compras.push_back(std::make_shared<Compra>(Compra{u8(id), u8(numero), u8(prov), fecha, std::move(items), estado,
+                                                          pagada}));
     };
-    compraFija("oc1", "OC-0042", "p1", ahora.masDias(-12), {lineaCompra(0, 50, 1.10), lineaCompra(1, 60, 0.95), lineaCompra(3, 24, 2.60)},
-               EstadoCompra::recibida, false);
+    compraFija("oc1", "OC-0042", "p1", ahora.masDias(-12),
+               {lineaCompra(0, 50, 1.10), lineaCompra(1, 60, 0.95), lineaCompra(3, 24, 2.60)}, EstadoCompra::recibida,
+               false);
     compraFija("oc2", "OC-0043", "p2", ahora.masDias(-9), {lineaCompra(6, 36, 1.40), lineaCompra(7, 48, 0.45)},
                EstadoCompra::recibida, true);
     compraFija("oc3", "OC-0044", "p3", ahora.masDias(-2), {lineaCompra(10, 20, 2.10), lineaCompra(13, 30, 1.90)},
                EstadoCompra::enviada, false);
-    compraFija("oc4", "OC-0045", "p4", ahora, {lineaCompra(14, 8, 6.50), lineaCompra(15, 10, 5.20)}, EstadoCompra::borrador,
-               false);
+    compraFija("oc4", "OC-0045", "p4", ahora, {lineaCompra(14, 8, 6.50), lineaCompra(15, 10, 5.20)},
+               EstadoCompra::borrador, false);
 
     // 7. Expenses of the last six months: the fixed ones every month, the others on a coin toss.
     for (int m = 0; m < 6; ++m) {
@@ -318,8 +322,8 @@ void Store::_sembrar()
     meta("Clientes nuevos", 25, 14, "clientes");
 
     // 10. Staff, without logins.
-    auto empleado = [&](const char* nombre, const char* rol, const char* telefono, double sueldo, std::int64_t pedidosMes,
-                        double calificacion, bool activo) {
+    auto empleado = [&](const char* nombre, const char* rol, const char* telefono, double sueldo,
+                        std::int64_t pedidosMes, double calificacion, bool activo) {
         auto e = std::make_shared<Empleado>();
         e->id = nuevoId();
         e->nombre = u8(nombre);
@@ -340,7 +344,8 @@ void Store::_sembrar()
 
     // 11. A log of stock movements over the last four days; not applied to stock.
     auto primerNombre = [](const QString& nombre) { return nombre.section(u' ', 0, 0); };
-    const QString usuarios[3] = {primerNombre(cajera->nombre), primerNombre(preparador->nombre), QStringLiteral("Administrador")};
+    const QString usuarios[3] = {primerNombre(cajera->nombre), primerNombre(preparador->nombre),
+                                 QStringLiteral("Administrador")};
     constexpr TipoMovimiento kTipos[3] = {TipoMovimiento::entrada, TipoMovimiento::salida, TipoMovimiento::ajuste};
     constexpr const char* kMotivos[5] = {"Venta mostrador", "Merma", "Recepción", "Conteo físico", "Devolución"};
     for (int i = 0; i < 14; ++i) {
@@ -450,7 +455,8 @@ void Store::_sembrar()
     franela->prov = QStringLiteral("p3");
     franela->costoBase = 4;
     franela->precioBase = 8;
-    franela->tallas = Tallas{{QStringLiteral("S"), 5}, {QStringLiteral("M"), 12}, {QStringLiteral("L"), 9}, {QStringLiteral("XL"), 3}};
+    franela->tallas = Tallas{
+        {QStringLiteral("S"), 5}, {QStringLiteral("M"), 12}, {QStringLiteral("L"), 9}, {QStringLiteral("XL"), 3}};
     franela->stock = franela->tallas.suma();
     franela->min = 6;
     productos.push_back(franela);
@@ -463,8 +469,11 @@ void Store::_sembrar()
     zapato->prov = QStringLiteral("p3");
     zapato->costoBase = 14;
     zapato->precioBase = 25;
-    zapato->tallas = Tallas{{QStringLiteral("37"), 2}, {QStringLiteral("38"), 4}, {QStringLiteral("39"), 5},
-                            {QStringLiteral("40"), 3}, {QStringLiteral("41"), 2}};
+    zapato->tallas = Tallas{{QStringLiteral("37"), 2},
+                            {QStringLiteral("38"), 4},
+                            {QStringLiteral("39"), 5},
+                            {QStringLiteral("40"), 3},
+                            {QStringLiteral("41"), 2}};
     zapato->stock = zapato->tallas.suma();
     zapato->min = 6;
     productos.push_back(zapato);

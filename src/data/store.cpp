@@ -33,7 +33,8 @@ QString base36(std::int64_t n)
     return QString(reinterpret_cast<const QChar*>(buf + i), 16 - i);
 }
 
-template <class T> std::shared_ptr<T> primeroCon(const Lista<T>& lista, QStringView id)
+template<class T>
+std::shared_ptr<T> primeroCon(const Lista<T>& lista, QStringView id)
 {
     for (const auto& r : lista)
         if (r->id == id)
@@ -64,20 +65,12 @@ Store& Store::i()
     return *instalado;
 }
 
-void Store::instalar(Store* store)
-{
-    instalado = store;
-}
+void Store::instalar(Store* store) { instalado = store; }
 
-Store::Store(QObject* parent)
-    : Store(Semilla::demo, parent)
-{
-}
+Store::Store(QObject* parent) : Store(Semilla::demo, parent) {}
 
 Store::Store(Semilla semilla, QObject* parent)
-    : QObject(parent)
-    , _textos(std::make_unique<guardado::TextosGuardados>())
-    , _azar(std::random_device {}())
+    : QObject(parent), _textos(std::make_unique<guardado::TextosGuardados>()), _azar(std::random_device{}())
 {
     temporizadorGuardado.setSingleShot(true);
     temporizadorGuardado.setInterval(400);
@@ -143,11 +136,7 @@ void Store::_avisarReemplazo()
     Q_EMIT cambio(kTodosLosTipos);
 }
 
-Store::LoteCambios::LoteCambios(Store& store)
-    : _store(store)
-{
-    ++_store._lotes;
-}
+Store::LoteCambios::LoteCambios(Store& store) : _store(store) { ++_store._lotes; }
 
 Store::LoteCambios::~LoteCambios()
 {
@@ -156,36 +145,18 @@ Store::LoteCambios::~LoteCambios()
     _store._emitir(std::exchange(_store._pendientes, TiposRegistro()));
 }
 
-std::shared_ptr<Empleado> Store::empleado(QStringView id) const
-{
-    return primeroCon(equipo, id);
-}
-std::shared_ptr<Cliente> Store::cliente(QStringView id) const
-{
-    return primeroCon(clientes, id);
-}
-std::shared_ptr<Pedido> Store::pedido(QStringView id) const
-{
-    return primeroCon(pedidos, id);
-}
-std::shared_ptr<Proveedor> Store::proveedor(QStringView id) const
-{
-    return primeroCon(proveedores, id);
-}
-std::shared_ptr<Producto> Store::producto(QStringView id) const
-{
-    return primeroCon(productos, id);
-}
-std::shared_ptr<Categoria> Store::categoria(QStringView id) const
-{
-    return primeroCon(categorias, id);
-}
+std::shared_ptr<Empleado> Store::empleado(QStringView id) const { return primeroCon(equipo, id); }
+std::shared_ptr<Cliente> Store::cliente(QStringView id) const { return primeroCon(clientes, id); }
+std::shared_ptr<Pedido> Store::pedido(QStringView id) const { return primeroCon(pedidos, id); }
+std::shared_ptr<Proveedor> Store::proveedor(QStringView id) const { return primeroCon(proveedores, id); }
+std::shared_ptr<Producto> Store::producto(QStringView id) const { return primeroCon(productos, id); }
+std::shared_ptr<Categoria> Store::categoria(QStringView id) const { return primeroCon(categorias, id); }
 
 bool Store::correoEnUso(const QString& email, QStringView id) const
 {
     const QString e = email.trimmed().toLower();
     return std::any_of(equipo.begin(), equipo.end(),
-        [&](const auto& m) { return m->id != id && !m->email.isEmpty() && m->email == e; });
+                       [&](const auto& m) { return m->id != id && !m->email.isEmpty() && m->email == e; });
 }
 
 std::shared_ptr<Empleado> Store::empleadoConAcceso(const QString& email, const QString& clave) const
@@ -206,13 +177,13 @@ std::shared_ptr<Empleado> Store::empleadoConAcceso(const QString& email, const Q
 std::shared_ptr<Proveedor> Store::proveedorInicial()
 {
     if (proveedores.empty())
-        proveedores.push_back(std::make_shared<Proveedor>(Proveedor { .id = nuevoId(),
-            .nombre = QStringLiteral("Sin proveedor"),
-            .rif = {},
-            .contacto = {},
-            .telefono = {},
-            .credito = 0,
-            .activo = true }));
+        proveedores.push_back(std::make_shared<Proveedor>(Proveedor{.id = nuevoId(),
+                                                                    .nombre = QStringLiteral("Sin proveedor"),
+                                                                    .rif = {},
+                                                                    .contacto = {},
+                                                                    .telefono = {},
+                                                                    .credito = 0,
+                                                                    .activo = true}));
     return proveedores.front();
 }
 
@@ -220,7 +191,7 @@ std::shared_ptr<Categoria> Store::categoriaInicial()
 {
     if (categorias.empty())
         categorias.push_back(std::make_shared<Categoria>(
-            Categoria { .id = nuevoId(), .nombre = QStringLiteral("General"), .margen = 25, .color = 0xFF0B97A9 }));
+            Categoria{.id = nuevoId(), .nombre = QStringLiteral("General"), .margen = 25, .color = 0xFF0B97A9}));
     return categorias.front();
 }
 

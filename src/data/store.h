@@ -184,16 +184,16 @@ public:
     // --- Orders and stock (store_pedidos.cpp) --------------------------------------------------------
 
     std::shared_ptr<Pedido> crearOrden(const Cliente& cliente, std::vector<ItemPedido> items, const QString& pago,
-        const QString& nota, bool pagada, double envio, const QString& vendedorId = {});
+                                       const QString& nota, bool pagada, double envio, const QString& vendedorId = {});
     void editarPedido(Pedido& pedido, std::vector<ItemPedido> items, const QString& pago, const QString& nota,
-        bool pagada, double envio);
+                      bool pagada, double envio);
     void avanzarPedido(Pedido& pedido);
     void cancelarPedido(Pedido& pedido);
     void eliminarPedido(Pedido& pedido);
     // An entrada per line of an existing product; no notice of its own (each movement sends one).
     void _devolverStock(const Pedido& pedido, const QString& motivo);
-    void registrarMovimiento(
-        Producto& producto, TipoMovimiento tipo, const QString& motivo, const QString& talla, double cantidad);
+    void registrarMovimiento(Producto& producto, TipoMovimiento tipo, const QString& motivo, const QString& talla,
+                             double cantidad);
     void recibirCompra(Compra& compra);
     void recibirTransito(Producto& producto, const QString& talla, double cantidad);
 
@@ -203,17 +203,17 @@ public:
     static constexpr double toleranciaPago = 0.004;
 
     // What applying a payment may change: the client's credit, orders and debts.
-    static constexpr TiposRegistro tiposDeUnPago
-        = TipoRegistro::clientes | TipoRegistro::pedidos | TipoRegistro::deudas;
+    static constexpr TiposRegistro tiposDeUnPago = TipoRegistro::clientes | TipoRegistro::pedidos
+                                                 | TipoRegistro::deudas;
 
     // Applies `monto` plus the client's credit to the client's open orders and debts, oldest first;
     // the rest becomes credit. The detail texts, in order. No notice.
     QStringList _aplicarPago(Cliente& cliente, double monto);
-    std::shared_ptr<Abono> registrarAbono(
-        Cliente& cliente, const QString& metodo, double monto, const QString& nota = {});
+    std::shared_ptr<Abono> registrarAbono(Cliente& cliente, const QString& metodo, double monto,
+                                          const QString& nota = {});
     void _devolverAbonado(const Pedido& pedido, double monto);
     std::shared_ptr<Deuda> agregarDeuda(const Cliente& cliente, const QString& moneda, const QString& motivo,
-        std::optional<FechaHora> vence, double monto);
+                                        std::optional<FechaHora> vence, double monto);
     void cobrarDeuda(Deuda& deuda);
     void eliminarDeuda(const Deuda& deuda);
     // No notice: the caller sends it.
@@ -287,7 +287,6 @@ private:
     bool _esHoy(const FechaHora& fecha) const;
 
 public:
-
     // --- Demo data (semilla.cpp) ---------------------------------------------------------------------
 
     // Fills the empty lists with the demo business. Runs as the constructor's last step and when the

@@ -63,7 +63,8 @@ std::vector<Alerta> Store::alertas() const
         const double m = p->margen();
         if (m < 12)
             r.push_back(alerta(QStringLiteral("Margen bajo en ") + p->nombre,
-                               QStringLiteral("Ganas solo ") + unDecimal(m) + QStringLiteral("% sobre el precio de venta"),
+                               QStringLiteral("Ganas solo ") + unDecimal(m)
+                                   + QStringLiteral("% sobre el precio de venta"),
                                NivelAlerta::aviso, "trending_down", "Productos"));
     }
 
@@ -92,7 +93,7 @@ std::vector<Alerta> Store::alertas() const
         QString detalle = fmtMoney(d->monto()) + QStringLiteral(" · ") + d->motivo;
         if (n < 0)
             detalle += QStringLiteral(" · venció hace ") + QString::number(-n)
-                       + (n == -1 ? QStringLiteral(" día") : QStringLiteral(" días"));
+                     + (n == -1 ? QStringLiteral(" día") : QStringLiteral(" días"));
         r.push_back(alerta(titulo, detalle, n == 1 ? NivelAlerta::aviso : NivelAlerta::critica, "request_quote",
                            "Clientes"));
     }
@@ -127,13 +128,12 @@ std::vector<Alerta> Store::alertas() const
         if (quedan > 5)
             continue;
         const QString total = fmtMoney(c->total());
-        r.push_back(alerta(QStringLiteral("Pagar ") + c->numero + QStringLiteral(" a ")
-                               + (prov ? prov->nombre : QStringLiteral("proveedor")),
-                           quedan < 0 ? QStringLiteral("Vencida hace ") + QString::number(-quedan)
-                                            + QStringLiteral(" días · ") + total
-                                      : QStringLiteral("Vence en ") + QString::number(quedan)
-                                            + QStringLiteral(" días · ") + total,
-                           quedan < 0 ? NivelAlerta::critica : NivelAlerta::aviso, "payments", "Compras"));
+        r.push_back(alerta(
+            QStringLiteral("Pagar ") + c->numero + QStringLiteral(" a ")
+                + (prov ? prov->nombre : QStringLiteral("proveedor")),
+            quedan < 0 ? QStringLiteral("Vencida hace ") + QString::number(-quedan) + QStringLiteral(" días · ") + total
+                       : QStringLiteral("Vence en ") + QString::number(quedan) + QStringLiteral(" días · ") + total,
+            quedan < 0 ? NivelAlerta::critica : NivelAlerta::aviso, "payments", "Compras"));
     }
 
     // 7. Open tasks of today's calendar date.

@@ -75,10 +75,7 @@ void tomar(Store& s, ContenidoEspacio&& c)
 
 // The path as the system names it. Valid UTF-16 only: the standard library's conversion throws on a
 // lone half of a pair, and Qt's would write a file under a name with U+FFFD in its place.
-std::filesystem::path rutaNativa(const QString& ruta)
-{
-    return std::filesystem::path(ruta.toStdU16String());
-}
+std::filesystem::path rutaNativa(const QString& ruta) { return std::filesystem::path(ruta.toStdU16String()); }
 
 QString verbo(sistema::Paso paso)
 {
@@ -108,9 +105,10 @@ bool escribirArchivoSinExcepciones(const QString& ruta, std::string_view datos, 
         return false;
     }
     const QString temporal = ruta + QStringLiteral(".tmp");
-    if (const std::optional<sistema::Fallo> f = sistema::escribirYReemplazar(rutaNativa(temporal), rutaNativa(ruta), datos)) {
+    if (const std::optional<sistema::Fallo> f = sistema::escribirYReemplazar(rutaNativa(temporal), rutaNativa(ruta),
+                                                                             datos)) {
         error = verbo(f->paso) + (f->paso == sistema::Paso::reemplazar ? ruta : temporal) + QStringLiteral(": ")
-            + QString::fromStdString(f->motivo);
+              + QString::fromStdString(f->motivo);
         return false;
     }
     return true;
@@ -185,10 +183,7 @@ bool Store::espacioValido(QStringView espacio)
     return true;
 }
 
-QString Store::_archivo() const
-{
-    return archivoDe(espacio);
-}
+QString Store::_archivo() const { return archivoDe(espacio); }
 
 QString Store::archivoDe(const QString& espacio)
 {
@@ -243,7 +238,8 @@ void Store::_guardarApartados()
 {
     for (auto it = _apartados.begin(); it != _apartados.end();) {
         QString error;
-        if (escribirArchivo(it.key(), std::string_view(it.value().constData(), std::size_t(it.value().size())), error)) {
+        if (escribirArchivo(it.key(), std::string_view(it.value().constData(), std::size_t(it.value().size())),
+                            error)) {
             qInfo("Store.guardar: %s guardado con los cambios que esperaban", qUtf8Printable(it.key()));
             it = _apartados.erase(it);
         } else {
@@ -292,8 +288,7 @@ void Store::guardarEnSegundoPlano()
         return;
     }
     // A snapshot being taken a slice at a time goes on where it stopped, unless the Store changed since.
-    if (_textos->tomando()
-        && (_textos->generacionDeLaToma() != generacion() || _textos->rutaDeLaToma() != _archivo()))
+    if (_textos->tomando() && (_textos->generacionDeLaToma() != generacion() || _textos->rutaDeLaToma() != _archivo()))
         _textos->abandonar();
     std::shared_ptr<const guardado::Instantanea> instantanea;
     if (!_textos->tomando()) {
@@ -339,10 +334,11 @@ void Store::guardarEnSegundoPlano()
         // The next snapshot may then take this one's pieces instead of sharing them.
         instantanea.reset();
         // The Store waits for this worker before it goes, so it is still there to receive the call.
-        QMetaObject::invokeMethod(this, [this, serie] { _alTerminarGuardado(serie); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, serie] { _alTerminarGuardado(serie); }, Qt::QueuedConnection);
         return r;
     });
-    _enCurso = std::make_shared<GuardadoEnCurso>(GuardadoEnCurso {serie, std::move(fin)});
+    _enCurso = std::make_shared<GuardadoEnCurso>(GuardadoEnCurso{serie, std::move(fin)});
 }
 
 void Store::_alTerminarGuardado(std::uint64_t serie)
@@ -409,7 +405,7 @@ bool Store::cargarGuardado()
             _errorDeCarga = QString::fromUtf8(e.what());
             _bloqueados.insert(ruta);
             qWarning("Store.cargarGuardado: %s no se pudo leer y no se escribirá: %s", qUtf8Printable(ruta),
-                qUtf8Printable(_errorDeCarga));
+                     qUtf8Printable(_errorDeCarga));
             leido = false;
         }
     } else {
@@ -461,7 +457,7 @@ bool Store::abrirEspacio(const QString& nuevo)
         if (!ruta.isEmpty() && !_bloqueados.contains(ruta)) {
             _apartados.insert(ruta, aJson());
             qWarning("Store.abrirEspacio: los cambios de %s no se pudieron guardar; se guardarán en cuanto se pueda",
-                qUtf8Printable(ruta));
+                     qUtf8Printable(ruta));
         }
     }
     espacio = nuevo;
@@ -494,7 +490,7 @@ bool Store::_tomarApartado(const QString& ruta)
     } catch (const std::exception& e) {
         // Our own text always reads; should it not, it stays kept and the file is read instead.
         qWarning("Store.cargarGuardado: los cambios apartados de %s no se pudieron leer: %s", qUtf8Printable(ruta),
-            e.what());
+                 e.what());
         return false;
     }
     _apartados.erase(it);

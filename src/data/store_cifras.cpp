@@ -237,7 +237,8 @@ std::vector<Store::MasVendido> Store::masVendidos() const
         if (prod != prodPorId.cend())
             r.push_back({*prod, s.unidades, s.ingresos});
     }
-    std::stable_sort(r.begin(), r.end(), [](const MasVendido& a, const MasVendido& b) { return a.ingresos > b.ingresos; });
+    std::stable_sort(r.begin(), r.end(),
+                     [](const MasVendido& a, const MasVendido& b) { return a.ingresos > b.ingresos; });
     return r;
 }
 

@@ -5,10 +5,7 @@
 
 namespace {
 
-double finito(double x)
-{
-    return std::isfinite(x) ? x : 0.0;
-}
+double finito(double x) { return std::isfinite(x) ? x : 0.0; }
 
 struct Abierto {
     FechaHora fecha;
@@ -28,12 +25,12 @@ QStringList Store::_aplicarPago(Cliente& cliente, double monto)
     std::vector<Abierto> abiertos;
     for (const auto& p : pedidos)
         if (p->estado != EstadoPedido::cancelado && p->clienteId == cliente.id && p->pendiente() > 0)
-            abiertos.push_back({ p->fecha, p.get(), nullptr });
+            abiertos.push_back({p->fecha, p.get(), nullptr});
     for (const auto& d : deudas)
         if (d->cliente == cliente.id && d->pendiente() > 0)
-            abiertos.push_back({ d->vence.value_or(d->fecha), nullptr, d.get() });
-    std::stable_sort(
-        abiertos.begin(), abiertos.end(), [](const Abierto& a, const Abierto& b) { return a.fecha < b.fecha; });
+            abiertos.push_back({d->vence.value_or(d->fecha), nullptr, d.get()});
+    std::stable_sort(abiertos.begin(), abiertos.end(),
+                     [](const Abierto& a, const Abierto& b) { return a.fecha < b.fecha; });
 
     QStringList detalle;
     for (const Abierto& a : abiertos) {
@@ -69,7 +66,7 @@ std::shared_ptr<Abono> Store::registrarAbono(Cliente& cliente, const QString& me
 {
     monto = finito(monto);
     const QStringList detalle = _aplicarPago(cliente, monto);
-    auto abono = std::make_shared<Abono>(Abono {
+    auto abono = std::make_shared<Abono>(Abono{
         .id = nuevoId(),
         .cliente = cliente.id,
         .monto = monto,
@@ -92,10 +89,10 @@ void Store::_devolverAbonado(const Pedido& pedido, double monto)
         _aplicarPago(*c, monto);
 }
 
-std::shared_ptr<Deuda> Store::agregarDeuda(
-    const Cliente& cliente, const QString& moneda, const QString& motivo, std::optional<FechaHora> vence, double monto)
+std::shared_ptr<Deuda> Store::agregarDeuda(const Cliente& cliente, const QString& moneda, const QString& motivo,
+                                           std::optional<FechaHora> vence, double monto)
 {
-    auto deuda = std::make_shared<Deuda>(Deuda {
+    auto deuda = std::make_shared<Deuda>(Deuda{
         .id = nuevoId(),
         .cliente = cliente.id,
         .motivo = motivo,
@@ -132,16 +129,17 @@ void Store::notificarVenta(const Empleado& empleado, const Pedido& pedido, bool 
     const qsizetype espacio = empleado.nombre.indexOf(u' ');
     const QString nombre = espacio < 0 ? empleado.nombre : empleado.nombre.left(espacio);
     notificaciones.insert(notificaciones.begin(),
-        std::make_shared<Notificacion>(Notificacion {
-            .id = nuevoId(),
-            .titulo = nombre + QStringLiteral(" registró una venta"),
-            .detalle = QStringLiteral("Orden #") + QString::number(pedido.numero) + QStringLiteral(" para ")
-                + pedido.cliente + QStringLiteral(" · ") + fmtMoney(pedido.total()),
-            .fecha = pedido.fecha,
-            .pedido = pedido.id,
-            .vendedor = empleado.id,
-            .leida = leida,
-        }));
+                          std::make_shared<Notificacion>(Notificacion{
+                              .id = nuevoId(),
+                              .titulo = nombre + QStringLiteral(" registró una venta"),
+                              .detalle = QStringLiteral("Orden #") + QString::number(pedido.numero)
+                                       + QStringLiteral(" para ") + pedido.cliente + QStringLiteral(" · ")
+                                       + fmtMoney(pedido.total()),
+                              .fecha = pedido.fecha,
+                              .pedido = pedido.id,
+                              .vendedor = empleado.id,
+                              .leida = leida,
+                          }));
 }
 
 void Store::marcarLeida(Notificacion& notificacion)

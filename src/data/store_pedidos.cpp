@@ -6,36 +6,24 @@
 
 namespace {
 
-bool despachado(const Pedido& p)
-{
-    return p.estado == EstadoPedido::enCamino || p.estado == EstadoPedido::entregado;
-}
+bool despachado(const Pedido& p) { return p.estado == EstadoPedido::enCamino || p.estado == EstadoPedido::entregado; }
 
 // The last number an order may have; the backend's numbering counts up to it as well.
 constexpr std::int64_t ultimoNumeroDePedido = 999'999'999'999;
 
-QString orden(const Pedido& p)
-{
-    return QStringLiteral("Orden #") + QString::number(p.numero);
-}
+QString orden(const Pedido& p) { return QStringLiteral("Orden #") + QString::number(p.numero); }
 
 // Amounts reach the operations from typed input; one that is not a number must not reach a record,
 // where it would make the workspace file unwritable.
-double finito(double x)
-{
-    return std::isfinite(x) ? x : 0.0;
-}
+double finito(double x) { return std::isfinite(x) ? x : 0.0; }
 
 // A cancelled or deleted order hands back what was paid on it to the client's other debts.
-TiposRegistro tiposDeUnaDevolucion(double monto)
-{
-    return monto > 0 ? Store::tiposDeUnPago : TiposRegistro();
-}
+TiposRegistro tiposDeUnaDevolucion(double monto) { return monto > 0 ? Store::tiposDeUnPago : TiposRegistro(); }
 
 } // namespace
 
 std::shared_ptr<Pedido> Store::crearOrden(const Cliente& cliente, std::vector<ItemPedido> items, const QString& pago,
-    const QString& nota, bool pagada, double envio, const QString& vendedorId)
+                                          const QString& nota, bool pagada, double envio, const QString& vendedorId)
 {
     // One above the highest number the numbering can go on from: a number at the end of its range or
     // outside it (written by hand, or let through by an older backend) is not counted, so the next one is
@@ -48,7 +36,7 @@ std::shared_ptr<Pedido> Store::crearOrden(const Cliente& cliente, std::vector<It
     if (mayor >= 0)
         numero = mayor + 1;
     const auto vendedor = empleado(vendedorId);
-    auto p = std::make_shared<Pedido>(Pedido {
+    auto p = std::make_shared<Pedido>(Pedido{
         .id = nuevoId(),
         .numero = numero,
         .clienteId = cliente.id,
@@ -79,8 +67,8 @@ std::shared_ptr<Pedido> Store::crearOrden(const Cliente& cliente, std::vector<It
     return p;
 }
 
-void Store::editarPedido(
-    Pedido& pedido, std::vector<ItemPedido> items, const QString& pago, const QString& nota, bool pagada, double envio)
+void Store::editarPedido(Pedido& pedido, std::vector<ItemPedido> items, const QString& pago, const QString& nota,
+                         bool pagada, double envio)
 {
     LoteCambios lote(*this);
     const bool fuera = despachado(pedido);
@@ -170,8 +158,8 @@ void Store::_devolverStock(const Pedido& pedido, const QString& motivo)
             registrarMovimiento(*prod, TipoMovimiento::entrada, motivo, linea.talla, linea.unidades());
 }
 
-void Store::registrarMovimiento(
-    Producto& producto, TipoMovimiento tipo, const QString& motivo, const QString& talla, double cantidad)
+void Store::registrarMovimiento(Producto& producto, TipoMovimiento tipo, const QString& motivo, const QString& talla,
+                                double cantidad)
 {
     cantidad = finito(cantidad);
     const auto regla = [&](double v) {
@@ -194,16 +182,15 @@ void Store::registrarMovimiento(
         // Also for a size the product does not have: its sizes stay as they were.
         producto.stock = regla(producto.stock);
     }
-    movimientos.insert(movimientos.begin(),
-        std::make_shared<Movimiento>(Movimiento {
-            .productoId = producto.id,
-            .talla = producto.tieneTallas() ? talla : QString(),
-            .tipo = tipo,
-            .cantidad = cantidad,
-            .motivo = motivo,
-            .usuario = usuario,
-            .fecha = FechaHora::ahora(),
-        }));
+    movimientos.insert(movimientos.begin(), std::make_shared<Movimiento>(Movimiento{
+                                                .productoId = producto.id,
+                                                .talla = producto.tieneTallas() ? talla : QString(),
+                                                .tipo = tipo,
+                                                .cantidad = cantidad,
+                                                .motivo = motivo,
+                                                .usuario = usuario,
+                                                .fecha = FechaHora::ahora(),
+                                            }));
     notifyListeners(TipoRegistro::movimientos | TipoRegistro::productos);
 }
 

@@ -35,15 +35,20 @@ void paraCadaTipo(F&& f)
 {
     using T = TipoRegistro;
     using L = ListasEspacio;
-    f(TipoDeRegistro<Categoria>{T::categorias, "categorias", &L::categorias, categoriaDe, escribirJson, "categoria", 0});
-    f(TipoDeRegistro<Proveedor>{T::proveedores, "proveedores", &L::proveedores, proveedorDe, escribirJson, "proveedor", 2});
+    f(TipoDeRegistro<Categoria>{T::categorias, "categorias", &L::categorias, categoriaDe, escribirJson, "categoria",
+                                0});
+    f(TipoDeRegistro<Proveedor>{T::proveedores, "proveedores", &L::proveedores, proveedorDe, escribirJson, "proveedor",
+                                2});
     f(TipoDeRegistro<Producto>{T::productos, "productos", &L::productos, productoDe, escribirJson, "producto", 1});
-    f(TipoDeRegistro<Cliente>{T::clientes, "clientes", &L::clientes, clienteDe, escribirJson, "cliente", 3, vendedorDe<Cliente>});
+    f(TipoDeRegistro<Cliente>{T::clientes, "clientes", &L::clientes, clienteDe, escribirJson, "cliente", 3,
+                              vendedorDe<Cliente>});
     f(TipoDeRegistro<Deuda>{T::deudas, "deudas", &L::deudas, deudaDe, escribirJson, "deuda", 5, vendedorDe<Deuda>});
     f(TipoDeRegistro<Abono>{T::abonos, "abonos", &L::abonos, abonoDe, escribirJson, "abono", 6});
-    f(TipoDeRegistro<Pedido>{T::pedidos, "pedidos", &L::pedidos, pedidoDe, escribirJson, "pedido", 4, vendedorDe<Pedido>});
+    f(TipoDeRegistro<Pedido>{T::pedidos, "pedidos", &L::pedidos, pedidoDe, escribirJson, "pedido", 4,
+                             vendedorDe<Pedido>});
     f(TipoDeRegistro<Compra>{T::compras, "compras", &L::compras, compraDe, escribirJson, "compra", 7});
-    f(TipoDeRegistro<Movimiento>{T::movimientos, "movimientos", &L::movimientos, movimientoDe, escribirJson, "movimiento", 8});
+    f(TipoDeRegistro<Movimiento>{T::movimientos, "movimientos", &L::movimientos, movimientoDe, escribirJson,
+                                 "movimiento", 8});
     f(TipoDeRegistro<Gasto>{T::gastos, "gastos", &L::gastos, gastoDe, escribirJson, "gasto", 9});
     f(TipoDeRegistro<Tarea>{T::tareas, "tareas", &L::tareas, tareaDe, escribirJson, "tarea", 10});
     f(TipoDeRegistro<Meta>{T::metas, "metas", &L::metas, metaDe, escribirJson, "meta", 11});

@@ -30,18 +30,14 @@ bool enCategorias(const Producto& p, const std::vector<std::shared_ptr<Categoria
     return std::any_of(cats.begin(), cats.end(), [&](const auto& c) { return c->id == p.cat; });
 }
 
-QColor colorDe(const Categoria& c)
-{
-    return QColor::fromRgba(QRgb(std::uint32_t(c.color)));
-}
+QColor colorDe(const Categoria& c) { return QColor::fromRgba(QRgb(std::uint32_t(c.color))); }
 
 NodoP tarjeta(const Producto& p, const Categoria& cat, const DatosCatalogo& datos)
 {
     NodoP foto;
     const auto it = datos.fotos.find(p.id);
     if (it != datos.fotos.end()) {
-        foto = caja(imagen(it->second, 2000, kAltoImagen),
-                    {.relleno = pdfBlanco, .radio = 6, .alto = kAltoImagen});
+        foto = caja(imagen(it->second, 2000, kAltoImagen), {.relleno = pdfBlanco, .radio = 6, .alto = kAltoImagen});
     } else {
         const QString inicial = p.nombre.isEmpty() ? QStringLiteral("?") : p.nombre.left(1).toUpper();
         foto = caja(texto(inicial, letra::inicial, true, colorDe(cat), Alinear::centro),
@@ -74,9 +70,11 @@ NodoP tarjeta(const Producto& p, const Categoria& cat, const DatosCatalogo& dato
     }
 
     std::vector<NodoP> textos{texto(p.nombre, letra::destacado, true, Qt::black, Alinear::inicio, 2),
-                              texto(detalle, letra::menuda, false, pdfTenue, Alinear::inicio, 2), texto(std::move(fila))};
+                              texto(detalle, letra::menuda, false, pdfTenue, Alinear::inicio, 2),
+                              texto(std::move(fila))};
     if (datos.tasa && !enSuMoneda)
-        textos.push_back(texto(fmtBs(p._usd(oferta ? *oferta : p.precioBase) * *datos.tasa), letra::celda, false, pdfTenue));
+        textos.push_back(texto(fmtBs(p._usd(oferta ? *oferta : p.precioBase) * *datos.tasa), letra::celda, false,
+                               pdfTenue));
     if (p.mayorBase && *p.mayorBase > 0)
         textos.push_back(texto(QStringLiteral("Mayor: ") + monto(*p.mayorBase), letra::menuda, false, pdfTenue));
     if (p.unidadesBulto > 1 && p.bultoBase.value_or(0) > 0)
@@ -84,8 +82,9 @@ NodoP tarjeta(const Producto& p, const Categoria& cat, const DatosCatalogo& dato
                                    + monto(*p.bultoBase),
                                letra::menuda, false, pdfTenue));
 
-    return caja(columna({foto, caja(columna(std::move(textos), 2), {.margen = QMarginsF(7, 6, 7, 6)})}),
-                {.borde = pdfLinea, .grosorBorde = 1, .radio = 6, .margen = QMarginsF(1, 1, 1, 1), .alto = kAltoTarjeta});
+    return caja(
+        columna({foto, caja(columna(std::move(textos), 2), {.margen = QMarginsF(7, 6, 7, 6)})}),
+        {.borde = pdfLinea, .grosorBorde = 1, .radio = 6, .margen = QMarginsF(1, 1, 1, 1), .alto = kAltoTarjeta});
 }
 
 // Four slots of equal width; a slot without a product stays empty, so a card is always a quarter.
@@ -94,7 +93,8 @@ NodoP filaTarjetas(const std::vector<std::shared_ptr<Producto>>& productos, std:
 {
     std::vector<Hueco> huecos;
     for (std::size_t i = desde; i < desde + 4; ++i)
-        huecos.push_back({i < productos.size() ? tarjeta(*productos[i], cat, datos) : espacio(kAltoTarjeta), Ancho::libre()});
+        huecos.push_back({i < productos.size() ? tarjeta(*productos[i], cat, datos) : espacio(kAltoTarjeta),
+                          Ancho::libre()});
     return fila(std::move(huecos), kEntreTarjetas);
 }
 
@@ -107,12 +107,14 @@ void _seccion(std::vector<Bloque>& flujo, const Store& store, const Categoria& c
     if (productos.empty())
         return;
     // Code unit by code unit: capitals before small letters, accented letters after "z".
-    std::stable_sort(productos.begin(), productos.end(),
-                     [](const auto& a, const auto& b) { return QString::compare(a->nombre, b->nombre, Qt::CaseSensitive) < 0; });
+    std::stable_sort(productos.begin(), productos.end(), [](const auto& a, const auto& b) {
+        return QString::compare(a->nombre, b->nombre, Qt::CaseSensitive) < 0;
+    });
 
     NodoP barra = caja(nullptr, {.relleno = colorDe(cat), .ancho = 4, .alto = 16});
     NodoP titulo = texto({Run{cat.nombre + QStringLiteral("  "), letra::categoria, true},
-                          Run{QString::number(productos.size()) + QStringLiteral(" productos"), letra::cuerpo, false, pdfTenue}});
+                          Run{QString::number(productos.size()) + QStringLiteral(" productos"), letra::cuerpo, false,
+                              pdfTenue}});
     // The heading never stands alone at the foot of a page: it goes with its first row of cards.
     flujo.push_back({fila({{barra, Ancho::fijo(4)}, {titulo, Ancho::libre()}}, 8, Alinear::centro), 20, true});
     for (std::size_t i = 0; i < productos.size(); i += 4)
@@ -121,10 +123,7 @@ void _seccion(std::vector<Bloque>& flujo, const Store& store, const Categoria& c
 
 } // namespace
 
-bool enCatalogo(const Producto& producto)
-{
-    return producto.activo && producto.stock > 0;
-}
+bool enCatalogo(const Producto& producto) { return producto.activo && producto.stock > 0; }
 
 int productosEnCatalogo(const Store& store, const std::optional<QString>& categoriaId)
 {
@@ -191,20 +190,23 @@ Documento documentoCatalogo(const Store& store, const DatosCatalogo& datos)
                                                      : QStringLiteral("Catálogo de productos"),
                                     letra::titulo, false, pdfResalte)};
     if (datos.tasa)
-        centro.push_back(texto(QStringLiteral("Precios en Bs a la tasa BCV de ") + fmtBs(*datos.tasa) + QStringLiteral(" por dólar"),
+        centro.push_back(texto(QStringLiteral("Precios en Bs a la tasa BCV de ") + fmtBs(*datos.tasa)
+                                   + QStringLiteral(" por dólar"),
                                letra::etiqueta, false, pdfClaro));
     std::vector<Hueco> huecos;
     if (datos.negocio.logo)
-        huecos.push_back({caja(imagen(*datos.negocio.logo, 56, 56),
-                               {.relleno = pdfBlanco, .radio = 8, .margen = QMarginsF(4, 4, 4, 4), .ancho = 64, .alto = 64}),
-                          Ancho::fijo(64)});
+        huecos.push_back(
+            {caja(imagen(*datos.negocio.logo, 56, 56),
+                  {.relleno = pdfBlanco, .radio = 8, .margen = QMarginsF(4, 4, 4, 4), .ancho = 64, .alto = 64}),
+             Ancho::fijo(64)});
     huecos.push_back({columna(std::move(centro), 3), Ancho::libre()});
     if (datos.vendedor) {
         std::vector<NodoP> v{texto(QStringLiteral("Tu vendedor"), letra::etiqueta, false, pdfResalte, Alinear::fin),
                              texto(datos.vendedor->nombre, letra::subtitulo, true, pdfClaro, Alinear::fin)};
         if (!datos.vendedor->telefono.isEmpty())
             v.push_back(texto(datos.vendedor->telefono, letra::cuerpo, false, pdfClaro, Alinear::fin));
-        huecos.push_back({caja(columna(std::move(v), 2, Alinear::fin), {.anchoMaximo = 170, .horizontal = Alinear::fin}),
+        huecos.push_back({caja(columna(std::move(v), 2, Alinear::fin),
+                               {.anchoMaximo = 170, .horizontal = Alinear::fin}),
                           Ancho::natural()});
     }
     d.bloques.push_back({caja(fila(std::move(huecos), 16, Alinear::centro),

@@ -17,8 +17,8 @@
 class Store;
 
 struct DatosCatalogo {
-    std::optional<QString> categoriaId; // none: every category
-    pdf::NegocioPdf negocio;            // name trimmed
+    std::optional<QString> categoriaId;  // none: every category
+    pdf::NegocioPdf negocio;             // name trimmed
     std::map<QString, QByteArray> fotos; // prepared photos by product id
     std::optional<Empleado> vendedor;    // the signed-in seller, the buyer's contact
     std::optional<double> tasa;          // the day's rate, only while bolívar amounts are shown

@@ -55,7 +55,8 @@ NodoP membrete(const NegocioPdf& negocio, std::vector<NodoP> titulo)
     std::vector<Hueco> huecos;
     if (negocio.logo)
         huecos.push_back({caja(imagen(*negocio.logo, 58, 58), {.ancho = 58, .alto = 58}), Ancho::fijo(58)});
-    huecos.push_back({columna({texto(negocio.nombre, letra::negocio, true), espacio(2), dato(QStringLiteral("RIF"), negocio.rif),
+    huecos.push_back({columna({texto(negocio.nombre, letra::negocio, true), espacio(2),
+                               dato(QStringLiteral("RIF"), negocio.rif),
                                dato(QStringLiteral("Teléfono"), negocio.telefono),
                                dato(QStringLiteral("Dirección"), negocio.direccion)},
                               2),
@@ -80,10 +81,7 @@ Documento documentoCarta(const QString& titulo, const QString& autor, const QStr
     return d;
 }
 
-double sinCeroNegativo(double x)
-{
-    return std::round(std::abs(x) * 100) == 0 ? 0.0 : x;
-}
+double sinCeroNegativo(double x) { return std::round(std::abs(x) * 100) == 0 ? 0.0 : x; }
 
 QString slugCuenta(const QString& nombre)
 {

@@ -53,20 +53,22 @@ Documento documentoEstadoCuenta(const Cliente& cliente, const Store& store, cons
     Documento d = documentoCarta(QStringLiteral("Estado de cuenta ") + cliente.nombre, negocio.nombre,
                                  negocio.nombre + QStringLiteral(" · Estado de cuenta de ") + cliente.nombre);
 
-    std::vector<NodoP> titulo{texto(QStringLiteral("ESTADO DE CUENTA"), letra::subtitulo, true, pdfBlanco, Alinear::fin),
-                              texto(QStringLiteral("Al ") + fmtFecha(ahora), letra::cuerpo, false, pdfBlanco, Alinear::fin)};
+    std::vector<NodoP> titulo{
+        texto(QStringLiteral("ESTADO DE CUENTA"), letra::subtitulo, true, pdfBlanco, Alinear::fin),
+        texto(QStringLiteral("Al ") + fmtFecha(ahora), letra::cuerpo, false, pdfBlanco, Alinear::fin)};
     if (!lineas.empty())
-        titulo.push_back(texto(QStringLiteral("Desde el ") + fmtFecha(FechaHora::desdeQDateTime(lineas.front().fecha)), letra::etiqueta,
-                               false, pdfBlanco, Alinear::fin));
+        titulo.push_back(texto(QStringLiteral("Desde el ") + fmtFecha(FechaHora::desdeQDateTime(lineas.front().fecha)),
+                               letra::etiqueta, false, pdfBlanco, Alinear::fin));
     d.bloques.push_back({membrete(negocio, std::move(titulo))});
 
-    d.bloques.push_back({caja(columna({texto(QStringLiteral("CLIENTE"), letra::etiqueta, true, pdfTenue), texto(cliente.nombre, letra::titulo, true),
-                                       dato(QStringLiteral("Cédula / RIF"), cliente.rif),
-                                       dato(QStringLiteral("Teléfono"), cliente.telefono),
-                                       dato(QStringLiteral("Dirección"), cliente.direccion)},
-                                      2),
-                              {.borde = pdfLinea, .grosorBorde = 1, .radio = 6, .margen = QMarginsF(12, 10, 12, 10)}),
-                         14});
+    d.bloques.push_back(
+        {caja(columna({texto(QStringLiteral("CLIENTE"), letra::etiqueta, true, pdfTenue),
+                       texto(cliente.nombre, letra::titulo, true), dato(QStringLiteral("Cédula / RIF"), cliente.rif),
+                       dato(QStringLiteral("Teléfono"), cliente.telefono),
+                       dato(QStringLiteral("Dirección"), cliente.direccion)},
+                      2),
+              {.borde = pdfLinea, .grosorBorde = 1, .radio = 6, .margen = QMarginsF(12, 10, 12, 10)}),
+         14});
 
     const bool pendiente = saldo >= kUmbralFavor;
     d.bloques.push_back(
@@ -79,7 +81,8 @@ Documento documentoEstadoCuenta(const Cliente& cliente, const Store& store, cons
          12});
 
     if (lineas.empty()) {
-        d.bloques.push_back({texto(QStringLiteral("Este cliente todavía no tiene movimientos."), letra::aviso, false, pdfTenue), 16});
+        d.bloques.push_back(
+            {texto(QStringLiteral("Este cliente todavía no tiene movimientos."), letra::aviso, false, pdfTenue), 16});
     } else {
         Tabla t;
         t.colorSeparador = pdfLinea;
@@ -91,16 +94,18 @@ Documento documentoEstadoCuenta(const Cliente& cliente, const Store& store, cons
                       {Ancho::fijo(66), Alinear::fin},
                       {Ancho::fijo(76), Alinear::fin}};
         auto titular = [](const QString& s, Alinear a) { return celda(s, a, pdfBlanco, true); };
-        t.cabecera = {{titular(QStringLiteral("Fecha"), Alinear::inicio), titular(QStringLiteral("Concepto"), Alinear::inicio),
+        t.cabecera = {{titular(QStringLiteral("Fecha"), Alinear::inicio),
+                       titular(QStringLiteral("Concepto"), Alinear::inicio),
                        titular(QStringLiteral("Cargo"), Alinear::fin), titular(QStringLiteral("Pago"), Alinear::fin),
                        titular(QStringLiteral("Saldo"), Alinear::fin)},
                       pdfOscuro};
         t.filas.reserve(lineas.size());
         for (std::size_t i = 0; i < lineas.size(); ++i) {
             const MovimientoCuenta& m = lineas[i];
-            NodoP concepto = m.detalle.isEmpty()
-                ? celda(m.concepto, Alinear::inicio, Qt::black, true)
-                : columna({celda(m.concepto, Alinear::inicio, Qt::black, true), texto(m.detalle, letra::menuda, false, pdfTenue)}, 1);
+            NodoP concepto = m.detalle.isEmpty() ? celda(m.concepto, Alinear::inicio, Qt::black, true)
+                                                 : columna({celda(m.concepto, Alinear::inicio, Qt::black, true),
+                                                            texto(m.detalle, letra::menuda, false, pdfTenue)},
+                                                           1);
             t.filas.push_back({{celda(fmtFecha(FechaHora::desdeQDateTime(m.fecha))), concepto,
                                 celda(m.cargo > 0 ? fmtMoney(m.cargo) : QString(), Alinear::fin, pdfCargo),
                                 celda(m.pago > 0 ? fmtMoney(m.pago) : QString(), Alinear::fin, pdfPago),
@@ -113,13 +118,15 @@ Documento documentoEstadoCuenta(const Cliente& cliente, const Store& store, cons
     const QString franja = pendiente ? QStringLiteral("SALDO PENDIENTE: ") + fmtMoney(sinCeroNegativo(saldo))
                                      : QStringLiteral("SALDO A FAVOR: ") + fmtMoney(-saldo);
     d.bloques.push_back({fila({{espacio(0), Ancho::libre()},
-                               {caja(texto(franja, letra::subtitulo, true, pdfBlanco), {.relleno = pdfOscuro, .radio = 4, .margen = QMarginsF(14, 8, 14, 8)}),
+                               {caja(texto(franja, letra::subtitulo, true, pdfBlanco),
+                                     {.relleno = pdfOscuro, .radio = 4, .margen = QMarginsF(14, 8, 14, 8)}),
                                 Ancho::natural()}}),
                          14});
-    d.bloques.push_back({texto(QStringLiteral("Montos en dólares. Este documento refleja los movimientos registrados hasta el ")
-                                   + fmtFecha(ahora) + QStringLiteral(" a las ") + fmtHora(ahora) + u'.',
-                               letra::menuda, false, pdfTenue),
-                         10});
+    d.bloques.push_back(
+        {texto(QStringLiteral("Montos en dólares. Este documento refleja los movimientos registrados hasta el ")
+                   + fmtFecha(ahora) + QStringLiteral(" a las ") + fmtHora(ahora) + u'.',
+               letra::menuda, false, pdfTenue),
+         10});
     return d;
 }
 

@@ -106,14 +106,16 @@ QByteArray pintarPdf(const Documento& d, const QString& regular, const QString& 
             const QRectF& area = pag == 0 ? mq.contenidoPrimera : mq.contenidoResto;
             if (pag > 0 && !d.cabecera.isEmpty())
                 texto(d.cabecera, d.tamCabecera, false, d.colorTenue)
-                    ->pintar(p, m, QRectF(d.margenes.left(), d.margenes.top(), area.width(), m.metricas(d.tamCabecera, false).height()));
+                    ->pintar(p, m,
+                             QRectF(d.margenes.left(), d.margenes.top(), area.width(),
+                                    m.metricas(d.tamCabecera, false).height()));
             for (; k < mq.colocados.size() && mq.colocados[k].pagina == pag; ++k) {
                 const Colocado& c = mq.colocados[k];
                 const Bloque& b = d.bloques[std::size_t(c.bloque)];
                 if (!b.nodo->ocupa())
                     continue;
                 const bool partido = c.desde > kHolgura
-                    || (k + 1 < mq.colocados.size() && mq.colocados[k + 1].bloque == c.bloque);
+                                  || (k + 1 < mq.colocados.size() && mq.colocados[k + 1].bloque == c.bloque);
                 if (!partido) {
                     b.nodo->pintar(p, m, QRectF(area.left(), area.top() + c.y, area.width(), c.alto));
                     continue;
@@ -126,11 +128,12 @@ QByteArray pintarPdf(const Documento& d, const QString& regular, const QString& 
                 b.nodo->pintar(p, m, QRectF(area.left(), area.top() + c.y - c.desde, area.width(), alto));
                 p.restore();
             }
-            const NodoP pie = fila({{texto(d.pie, d.tamPie, false, d.colorTenue, Alinear::inicio, 1), Ancho::libre()},
-                                    {texto(QString::number(pag + 1) + QStringLiteral(" / ") + QString::number(mq.paginas),
-                                           d.tamPie, false, d.colorTenue),
-                                     Ancho::natural()}},
-                                   12);
+            const NodoP pie = fila(
+                {{texto(d.pie, d.tamPie, false, d.colorTenue, Alinear::inicio, 1), Ancho::libre()},
+                 {texto(QString::number(pag + 1) + QStringLiteral(" / ") + QString::number(mq.paginas), d.tamPie, false,
+                        d.colorTenue),
+                  Ancho::natural()}},
+                12);
             pie->pintar(p, m, QRectF(d.margenes.left(), mq.yPie, area.width(), pie->alto(m, area.width())));
         }
         p.end();
@@ -170,7 +173,8 @@ std::optional<QByteArray> incrustarJpegs(const QByteArray& pdf, const std::vecto
                 return std::nullopt;
         }
     }
-    const QByteArray trailer = pdf.mid(entradas + qsizetype(total) * kEntrada, sx - entradas - qsizetype(total) * kEntrada);
+    const QByteArray trailer = pdf.mid(entradas + qsizetype(total) * kEntrada,
+                                       sx - entradas - qsizetype(total) * kEntrada);
     if (!trailer.startsWith("trailer"))
         return std::nullopt;
 
@@ -207,7 +211,8 @@ std::optional<QByteArray> incrustarJpegs(const QByteArray& pdf, const std::vecto
         if (finDic < 0)
             continue;
         const QByteArray dic = pdf.mid(o + cab.size(), finDic + 2 - o - cab.size());
-        if (!dic.contains("/Subtype /Image") || !dic.contains("/Width " + QByteArray::number(EscritorPdf::kPixelesMarca) + "\n")
+        if (!dic.contains("/Subtype /Image")
+            || !dic.contains("/Width " + QByteArray::number(EscritorPdf::kPixelesMarca) + "\n")
             || !dic.contains("/Height 1\n") || !dic.contains("/Filter /FlateDecode") || dic.contains("/SMask"))
             continue;
         const auto m = reLargo.match(QString::fromLatin1(dic));
@@ -223,7 +228,8 @@ std::optional<QByteArray> incrustarJpegs(const QByteArray& pdf, const std::vecto
         const QByteArray pixeles = qUncompress(comprimido + pdf.mid(datos, largo));
         if (pixeles.size() != kBytesMarca || !pixeles.startsWith(EscritorPdf::kMarca))
             continue;
-        const std::size_t n = (std::size_t(uchar(pixeles[9])) << 16) | (std::size_t(uchar(pixeles[10])) << 8) | uchar(pixeles[11]);
+        const std::size_t n = (std::size_t(uchar(pixeles[9])) << 16) | (std::size_t(uchar(pixeles[10])) << 8)
+                            | uchar(pixeles[11]);
         const qsizetype fin = pdf.indexOf("endobj\n", datos + largo);
         if (n >= jpegs.size() || visto[n] || fin < 0)
             return std::nullopt;
@@ -231,8 +237,9 @@ std::optional<QByteArray> incrustarJpegs(const QByteArray& pdf, const std::vecto
         const QByteArray& jpeg = jpegs[n];
         const QSize tam = tamanoJpeg(jpeg).value_or(QSize());
         cambios.push_back({o, fin + 7,
-                           cab + "<<\n/Type /XObject\n/Subtype /Image\n/Width " + QByteArray::number(tam.width()) + "\n/Height "
-                               + QByteArray::number(tam.height()) + "\n/BitsPerComponent 8\n/ColorSpace /DeviceRGB\n/Length "
+                           cab + "<<\n/Type /XObject\n/Subtype /Image\n/Width " + QByteArray::number(tam.width())
+                               + "\n/Height " + QByteArray::number(tam.height())
+                               + "\n/BitsPerComponent 8\n/ColorSpace /DeviceRGB\n/Length "
                                + QByteArray::number(jpeg.size()) + "\n/Filter /DCTDecode\n>>\nstream\n" + jpeg
                                + "\nendstream\nendobj\n"});
     }
@@ -241,7 +248,9 @@ std::optional<QByteArray> incrustarJpegs(const QByteArray& pdf, const std::vecto
     std::sort(cambios.begin(), cambios.end(), [](const Cambio& a, const Cambio& b) { return a.desde < b.desde; });
 
     QByteArray r;
-    r.reserve(xref + std::accumulate(jpegs.begin(), jpegs.end(), qsizetype(0), [](qsizetype t, const QByteArray& j) { return t + j.size(); })
+    r.reserve(xref
+              + std::accumulate(jpegs.begin(), jpegs.end(), qsizetype(0),
+                                [](qsizetype t, const QByteArray& j) { return t + j.size(); })
               + qsizetype(total) * kEntrada + trailer.size() + 64);
     qsizetype copiado = 0;
     for (const Cambio& c : cambios) {
@@ -347,9 +356,9 @@ QByteArray conAutor(const QByteArray& pdf, const QString& titulo, const QString&
     r += QByteArray::number(numero) + " 0 obj\n" + cuerpo + "\nendobj\n";
     const qint64 xref = r.size();
     r += "xref\n" + QByteArray::number(numero) + " 1\n" + QByteArray::number(desplazamiento).rightJustified(10, '0')
-        + " 00000 n \ntrailer\n<<\n/Size " + QByteArray::number(size) + "\n/Root " + raiz.captured(1).toLatin1()
-        + "\n/Info " + QByteArray::number(numero) + " 0 R\n/Prev " + QByteArray::number(anterior) + "\n>>\nstartxref\n"
-        + QByteArray::number(xref) + "\n%%EOF\n";
+       + " 00000 n \ntrailer\n<<\n/Size " + QByteArray::number(size) + "\n/Root " + raiz.captured(1).toLatin1()
+       + "\n/Info " + QByteArray::number(numero) + " 0 R\n/Prev " + QByteArray::number(anterior) + "\n>>\nstartxref\n"
+       + QByteArray::number(xref) + "\n%%EOF\n";
     return r;
 }
 

@@ -16,10 +16,7 @@ namespace pdf {
 
 // ---- Nodes -------------------------------------------------------------------------------------------
 
-double Nodo::corte(const Medidor&, double, double alto, double y) const
-{
-    return y >= alto - kHolgura ? y : 0;
-}
+double Nodo::corte(const Medidor&, double, double alto, double y) const { return y >= alto - kHolgura ? y : 0; }
 
 namespace {
 
@@ -48,7 +45,7 @@ struct Franja {
 // are painted, and each asking goes over all their children.
 class AltoRecordado {
 public:
-    template <typename F>
+    template<typename F>
     double operator()(double ancho, F calcular) const
     {
         if (!(_ancho == ancho)) {
@@ -82,10 +79,7 @@ public:
     {
     }
 
-    double anchoNatural(const Medidor& m) const override
-    {
-        return std::ceil(libres(m).ancho * 100) / 100 + 0.01;
-    }
+    double anchoNatural(const Medidor& m) const override { return std::ceil(libres(m).ancho * 100) / 100 + 0.01; }
     double alto(const Medidor& m, double ancho) const override
     {
         double h = 0;
@@ -115,7 +109,8 @@ public:
                 p.drawText(base, t.texto);
                 if (run.tachado) {
                     const QFontMetricsF& fm = m.metricas(run.tam, run.negrita);
-                    const double w = m.ancho(QStringView(t.texto).first(largoSinEspaciosFinales(t.texto)), run.tam, run.negrita);
+                    const double w = m.ancho(QStringView(t.texto).first(largoSinEspaciosFinales(t.texto)), run.tam,
+                                             run.negrita);
                     const double g = std::max(0.5, fm.lineWidth());
                     p.fillRect(QRectF(base.x(), base.y() - fm.strikeOutPos() - g / 2, w, g), run.color);
                 }
@@ -490,7 +485,8 @@ public:
         const double h = std::min(_h, r.height());
         const double s = std::min(w / _tam.width(), h / _tam.height());
         const QSizeF t(_tam.width() * s, _tam.height() * s);
-        const QRectF destino(QPointF(r.left() + (r.width() - t.width()) / 2, r.top() + (r.height() - t.height()) / 2), t);
+        const QRectF destino(QPointF(r.left() + (r.width() - t.width()) / 2, r.top() + (r.height() - t.height()) / 2),
+                             t);
         if (!_jpeg.isEmpty()) {
             auto* escritor = dynamic_cast<EscritorPdf*>(p.device());
             if (escritor && escritor->dibujarJpeg(p, destino, _jpeg))
@@ -603,10 +599,7 @@ NodoP texto(const QString& t, double tam, bool negrita, QColor color, Alinear al
     return texto(std::vector<Run>{Run{t, tam, negrita, color, false}}, alinear, maxLineas);
 }
 
-NodoP caja(NodoP hijo, EstiloCaja estilo)
-{
-    return std::make_shared<Caja>(std::move(hijo), std::move(estilo));
-}
+NodoP caja(NodoP hijo, EstiloCaja estilo) { return std::make_shared<Caja>(std::move(hijo), std::move(estilo)); }
 
 std::vector<double> anchosFila(const Medidor& m, const std::vector<Hueco>& huecos, double ancho, double espacio)
 {
@@ -648,20 +641,11 @@ NodoP columna(std::vector<NodoP> hijos, double espacio, Alinear cruz)
     return std::make_shared<Columna>(std::move(hijos), espacio, cruz);
 }
 
-NodoP imagen(const QByteArray& bytes, double w, double h)
-{
-    return std::make_shared<Imagen>(bytes, w, h);
-}
+NodoP imagen(const QByteArray& bytes, double w, double h) { return std::make_shared<Imagen>(bytes, w, h); }
 
-NodoP espacio(double alto, double ancho)
-{
-    return std::make_shared<Espacio>(alto, ancho);
-}
+NodoP espacio(double alto, double ancho) { return std::make_shared<Espacio>(alto, ancho); }
 
-NodoP linea(double grosor, QColor color)
-{
-    return std::make_shared<Linea>(grosor, color);
-}
+NodoP linea(double grosor, QColor color) { return std::make_shared<Linea>(grosor, color); }
 
 NodoP vacio()
 {

@@ -82,7 +82,8 @@ void agregarTabla(std::vector<Bloque>& flujo, const Tabla& t, double antes)
         std::vector<Hueco> huecos;
         for (std::size_t c = 0; c < t.columnas.size(); ++c) {
             const NodoP celda = c < f.celdas.size() && f.celdas[c] ? f.celdas[c] : vacio();
-            huecos.push_back({caja(celda, {.margen = t.margenCelda, .horizontal = t.columnas[c].alinear}), t.columnas[c].ancho});
+            huecos.push_back({caja(celda, {.margen = t.margenCelda, .horizontal = t.columnas[c].alinear}),
+                              t.columnas[c].ancho});
         }
         return fila(std::move(huecos), 0, Alinear::estirar);
     };

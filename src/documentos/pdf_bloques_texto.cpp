@@ -101,15 +101,9 @@ Medidor::Estilo& Medidor::estilo(double tam, bool negrita) const
     return *it->second;
 }
 
-const QFont& Medidor::fuente(double tam, bool negrita) const
-{
-    return estilo(tam, negrita).fuente;
-}
+const QFont& Medidor::fuente(double tam, bool negrita) const { return estilo(tam, negrita).fuente; }
 
-const QFontMetricsF& Medidor::metricas(double tam, bool negrita) const
-{
-    return estilo(tam, negrita).metricas;
-}
+const QFontMetricsF& Medidor::metricas(double tam, bool negrita) const { return estilo(tam, negrita).metricas; }
 
 double Medidor::anchoCorto(Estilo& e, QStringView texto) const
 {

@@ -75,10 +75,10 @@ struct Barras {
     std::vector<std::vector<double>> grupos; // grupos[g][s]
     std::vector<QString> etiquetas;          // one under each group
     MedidasBarras medidas;
-    double alto = 200;       // the bars' area, without the label band
-    double anchoEje = 0;     // the left labels' column (0: none); wider when a label needs it
-    bool rejilla = false;    // dashed lines at each quarter of the range
-    double sobreBanda = 6;   // between the 0 line and the label band
+    double alto = 200;     // the bars' area, without the label band
+    double anchoEje = 0;   // the left labels' column (0: none); wider when a label needs it
+    bool rejilla = false;  // dashed lines at each quarter of the range
+    double sobreBanda = 6; // between the 0 line and the label band
     double altoBanda = 22;
     QFont fuenteEtiquetas;
     std::vector<QColor> colores; // one per series
@@ -95,8 +95,8 @@ struct GeometriaBarrasVista {
     GeometriaBarras barras;
     std::vector<int> etiquetas; // the groups whose label is drawn (never two overlapping)
     double anchoEtiqueta = 0;
-    double alto = 0;            // the whole chart: bars, gap and band
-    double anchoEje = 0;        // the left labels' column as drawn
+    double alto = 0;     // the whole chart: bars, gap and band
+    double anchoEje = 0; // the left labels' column as drawn
 };
 // `eje` is the font of the left labels (the style's), which the column must hold.
 GeometriaBarrasVista geometria(const Barras& b, double ancho, const QFont& eje = QFont());

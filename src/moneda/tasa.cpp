@@ -128,8 +128,9 @@ std::optional<Lectura> leerRespuesta(const QByteArray& cuerpo, QString& error)
     Lectura l;
     l.valor = *valor;
     const rapidjson::Value* actualizado = miembro(*campos, "actualizado");
-    const rapidjson::Value* segundos =
-        actualizado != nullptr && actualizado->IsObject() ? miembro(*actualizado, "_seconds") : nullptr;
+    const rapidjson::Value* segundos = actualizado != nullptr && actualizado->IsObject()
+                                         ? miembro(*actualizado, "_seconds")
+                                         : nullptr;
     if (segundos != nullptr && segundos->IsNumber()) {
         const double s = std::trunc(segundos->GetDouble());
         if (!(std::abs(s) <= static_cast<double>(segundosMaximos))) {
@@ -240,7 +241,7 @@ QCoro::Task<> Tasa::iniciar(bool consultar)
     notifyListeners();
     if (consultar)
         actualizarSiHaceFalta(); // runs on by itself; start-up does not wait for the network
-    revisionHoraria.start(); // restarts it when a second call finds it running
+    revisionHoraria.start();     // restarts it when a second call finds it running
     co_return;
 }
 

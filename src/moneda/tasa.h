@@ -38,8 +38,8 @@ public:
     std::optional<FechaHora> actualizada; // when the source says the rate was published
     QString fuente;                       // the source's own words about the rate
     bool verBolivares = true;
-    bool cargando = false;                // a fetch is running
-    std::optional<FechaHora> consultada;  // local time of the last successful fetch
+    bool cargando = false;               // a fetch is running
+    std::optional<FechaHora> consultada; // local time of the last successful fetch
 
     // Restores the cached rate, refreshes it when due and starts the hourly check. Without `consultar`
     // the refresh is left to the caller (start-up asks once the window has painted: setting up the first

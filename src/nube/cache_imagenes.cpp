@@ -42,7 +42,7 @@ int g_descargas = 0;
 QString archivoDe(const QString& url)
 {
     return CacheImagenes::carpeta() + u'/'
-        + QString::fromLatin1(QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha256).toHex());
+         + QString::fromLatin1(QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
 void recortar()

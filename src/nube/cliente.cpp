@@ -99,10 +99,7 @@ QByteArray textoDeSesion(const SesionNube& s)
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
-QJsonObject objetoDe(const QByteArray& cuerpo)
-{
-    return QJsonDocument::fromJson(cuerpo).object();
-}
+QJsonObject objetoDe(const QByteArray& cuerpo) { return QJsonDocument::fromJson(cuerpo).object(); }
 
 // Keeps the preferences file readable by its owner only before a secret goes into it. QSettings writes
 // through a save file that takes over the existing file's permissions, so setting them once up front
@@ -197,7 +194,8 @@ QCoro::Task<ClienteNube::RespuestaHttp> ClienteNube::enviar(Peticion p)
             co_await renovarSesion(true);
         } catch (const std::exception& e) {
             // The request goes out with the old token; the server then says what it thinks of it.
-            qWarning().noquote() << QStringLiteral("Nube: no se pudo renovar la sesión: ") + QString::fromUtf8(e.what());
+            qWarning().noquote() << QStringLiteral("Nube: no se pudo renovar la sesión: ")
+                                        + QString::fromUtf8(e.what());
         }
         if (!yo)
             throw ErrorNube(QStringLiteral("el cliente de la nube ya no existe"));
@@ -232,9 +230,8 @@ QCoro::Task<ClienteNube::RespuestaHttp> ClienteNube::enviar(Peticion p)
 
     const QString donde = p.url.host() + u':' + QString::number(p.url.port(p.url.scheme() == u"https" ? 443 : 80));
     if (vencida)
-        throw ErrorConexion(QStringLiteral("ClientException: the request to %1 timed out after %2 ms")
-                                .arg(donde)
-                                .arg(limite.count()));
+        throw ErrorConexion(
+            QStringLiteral("ClientException: the request to %1 timed out after %2 ms").arg(donde).arg(limite.count()));
     const QVariant estado = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!estado.isValid()) {
         switch (r->error()) {
@@ -246,10 +243,10 @@ QCoro::Task<ClienteNube::RespuestaHttp> ClienteNube::enviar(Peticion p)
             throw ErrorConexion(QStringLiteral("ClientException: the connection to %1 timed out").arg(donde));
         default:
             // Qt's own text names the whole address, query included; the enum name is enough.
-            throw ErrorConexion(QStringLiteral("ClientException: Connection failed (%1, %2)")
-                                    .arg(QString::fromLatin1(
-                                        QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(r->error())))
-                                    .arg(donde));
+            throw ErrorConexion(
+                QStringLiteral("ClientException: Connection failed (%1, %2)")
+                    .arg(QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(r->error())))
+                    .arg(donde));
         }
     }
 
@@ -327,8 +324,8 @@ void exigirExitoAuth(const ClienteNube::RespuestaHttp& r)
 QCoro::Task<RegistroNube> ClienteNube::registrarse(QString email, QString clave, QByteArray datosJson)
 {
     QPointer<ClienteNube> yo(this);
-    const RespuestaHttp r =
-        co_await enviar(peticionAuth(url(QStringLiteral("/auth/v1/signup")), "POST", credenciales(email, clave, &datosJson)));
+    const RespuestaHttp r = co_await enviar(peticionAuth(url(QStringLiteral("/auth/v1/signup")), "POST",
+                                                         credenciales(email, clave, &datosJson)));
     exigirExitoAuth(r);
     const QJsonObject o = objetoDe(r.cuerpo);
     RegistroNube reg;
@@ -397,7 +394,7 @@ QCoro::Task<> ClienteNube::salir()
 
 struct ClienteNube::Renovacion {
     std::exception_ptr error;
-    bool rechazada = false; // the server refused the refresh token
+    bool rechazada = false;       // the server refused the refresh token
     bool paraUnaPeticion = false; // some caller has a request waiting to go out with the session
 };
 
@@ -579,7 +576,8 @@ QCoro::Task<> ClienteNube::quitar(QString bucket, QStringList rutas)
     p.metodo = "DELETE";
     if (bucket.isEmpty() || bucket == u"." || bucket == u"..")
         throw ErrorNube(QStringLiteral("nombre de bucket no válido"));
-    p.url = QUrl(url(QString()).toString() + QStringLiteral("/storage/v1/object/") + QString::fromLatin1(cifrar(bucket)),
+    p.url = QUrl(url(QString()).toString() + QStringLiteral("/storage/v1/object/")
+                     + QString::fromLatin1(cifrar(bucket)),
                  QUrl::StrictMode);
     p.cabeceras << std::pair<QByteArray, QByteArray>("Content-Type", "application/json");
     EscritorJson w;

@@ -373,8 +373,8 @@ QCoro::Task<ConsultaDb::Cruda> ConsultaDb::_leer(ConsultaDb c, bool una)
     p.metodo = "GET";
     p.url = c.direccion();
     p.cabeceras << std::pair<QByteArray, QByteArray>("Accept-Profile", "public");
-    p.cabeceras << std::pair<QByteArray, QByteArray>(
-        "Accept", una ? "application/vnd.pgrst.object+json" : "application/json");
+    p.cabeceras << std::pair<QByteArray, QByteArray>("Accept",
+                                                     una ? "application/vnd.pgrst.object+json" : "application/json");
     if (c._contar)
         p.cabeceras << std::pair<QByteArray, QByteArray>("Prefer", "count=exact");
     ClienteNube::RespuestaHttp r = co_await clienteDe(c._cliente).enviar(std::move(p));
@@ -439,10 +439,7 @@ QCoro::Task<> ConsultaDb::_upsert(ConsultaDb c, QByteArray cuerpo, QString enCon
     exigirExito(r);
 }
 
-QCoro::Task<> ConsultaDb::_borrarSinRespuesta(ConsultaDb c)
-{
-    co_await _borrar(std::move(c), false);
-}
+QCoro::Task<> ConsultaDb::_borrarSinRespuesta(ConsultaDb c) { co_await _borrar(std::move(c), false); }
 
 QCoro::Task<RespuestaDb> ConsultaDb::_borrarYDevolver(ConsultaDb c)
 {

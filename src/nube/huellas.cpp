@@ -37,8 +37,8 @@ void escribirNube(EscritorJson& w, const QString& negocio, const Huellas& huella
     w.finObjeto();
 }
 
-std::shared_ptr<rapidjson::Document> documentoNube(
-    const QString& negocio, const Huellas& huellas, const QStringList& porAvisar)
+std::shared_ptr<rapidjson::Document> documentoNube(const QString& negocio, const Huellas& huellas,
+                                                   const QStringList& porAvisar)
 {
     EscritorJson w;
     escribirNube(w, negocio, huellas, porAvisar);
@@ -49,10 +49,7 @@ std::shared_ptr<rapidjson::Document> documentoNube(
 
 namespace {
 
-QString textoDe(const rapidjson::Value& v)
-{
-    return QString::fromUtf8(v.GetString(), qsizetype(v.GetStringLength()));
-}
+QString textoDe(const rapidjson::Value& v) { return QString::fromUtf8(v.GetString(), qsizetype(v.GetStringLength())); }
 
 } // namespace
 

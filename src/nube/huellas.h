@@ -35,8 +35,8 @@ struct EstadoGuardado {
 // there is any).
 void escribirNube(EscritorJson& w, const QString& negocio, const Huellas& huellas, const QStringList& porAvisar);
 // The same object as a document of its own (what is left with the Store when sync stops).
-std::shared_ptr<rapidjson::Document> documentoNube(
-    const QString& negocio, const Huellas& huellas, const QStringList& porAvisar);
+std::shared_ptr<rapidjson::Document> documentoNube(const QString& negocio, const Huellas& huellas,
+                                                   const QStringList& porAvisar);
 // What a "nube" object read from the file holds for `negocio`: nothing unless its "negocio" is that
 // business and its "tipos" an object. Values that are not text are skipped.
 EstadoGuardado leerNube(const rapidjson::Value* nube, const QString& negocio);

@@ -73,7 +73,8 @@ bool escribir(const QString& ruta, const QByteArray& bytes, QString& error)
     }
     f.close();
     std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(tmp.toStdU16String()), std::filesystem::path(ruta.toStdU16String()), ec);
+    std::filesystem::rename(std::filesystem::path(tmp.toStdU16String()), std::filesystem::path(ruta.toStdU16String()),
+                            ec);
     if (ec) {
         error = QString::fromStdString(ec.message());
         QFile::remove(tmp);
@@ -118,10 +119,7 @@ QString Imagenes::basePublica()
     return Nube::db().url(QString()).toString() + QStringLiteral("/storage/v1") + marcaPublica;
 }
 
-void Imagenes::instalarNegocio(std::function<NegocioImagenes()> fuente)
-{
-    fuenteNegocio() = std::move(fuente);
-}
+void Imagenes::instalarNegocio(std::function<NegocioImagenes()> fuente) { fuenteNegocio() = std::move(fuente); }
 
 NegocioImagenes Imagenes::negocio()
 {
@@ -206,7 +204,8 @@ QCoro::Task<std::optional<QByteArray>> tomarWebp(SelectorImagen& selector, int l
 
 } // namespace
 
-QCoro::Task<std::optional<QString>> Imagenes::elegir(SelectorImagen& selector, QString carpeta, QString prefijo, int lado)
+QCoro::Task<std::optional<QString>> Imagenes::elegir(SelectorImagen& selector, QString carpeta, QString prefijo,
+                                                     int lado)
 {
     const std::optional<QByteArray> webp = co_await tomarWebp(selector, lado, "Imagenes.elegir");
     if (!webp)

@@ -57,8 +57,9 @@ struct Sincronizador::Despedida {
 Sincronizador& Sincronizador::i()
 {
     if (g_instalado == nullptr) {
-        static Sincronizador* propio = new Sincronizador(
-            Store::i(), []() -> ClienteNube* { return Nube::lista() ? &Nube::db() : nullptr; });
+        static Sincronizador* propio = new Sincronizador(Store::i(), []() -> ClienteNube* {
+            return Nube::lista() ? &Nube::db() : nullptr;
+        });
         g_instalado = propio;
     }
     return *g_instalado;
@@ -98,10 +99,12 @@ QCoro::Task<> Sincronizador::iniciar(bool esDueno, QString negocio)
     _soltarGancho();
     // The autosave writes the fingerprints on its worker, from copies that share them with the engine.
     _store.exportarNube = guardado::NubeTomable{[this](EscritorJson& w) { _exportar(w); },
-        [this]() -> std::function<void(EscritorJson&)> {
-            return [negocio = _negocio.value_or(QString()), huellas = _huellas, porAvisar = _porAvisar](
-                       EscritorJson& w) { escribirNube(w, negocio, huellas, porAvisar); };
-        }};
+                                                [this]() -> std::function<void(EscritorJson&)> {
+                                                    return [negocio = _negocio.value_or(QString()), huellas = _huellas,
+                                                            porAvisar = _porAvisar](EscritorJson& w) {
+                                                        escribirNube(w, negocio, huellas, porAvisar);
+                                                    };
+                                                }};
     _ganchoPuesto = true;
     _escucha = connect(&_store, &Store::cambio, this, &Sincronizador::_alCambiar, Qt::DirectConnection);
     co_await bajar();
@@ -250,7 +253,8 @@ QString Sincronizador::_estadoTrasTrabajo() const
         problemas << QStringLiteral("1 fila de la nube no se pudo leer (%1)").arg(primera);
     else if (ilegibles > 1)
         problemas << QStringLiteral("%1 filas de la nube no se pudieron leer (%2, …)").arg(ilegibles).arg(primera);
-    return problemas.isEmpty() ? QStringLiteral("ok") : QStringLiteral("error: ") + problemas.join(QStringLiteral("; "));
+    return problemas.isEmpty() ? QStringLiteral("ok")
+                               : QStringLiteral("error: ") + problemas.join(QStringLiteral("; "));
 }
 
 QList<const TipoSync*> Sincronizador::_misTipos() const
@@ -318,7 +322,8 @@ QCoro::Task<std::shared_ptr<const FotoTipo>> Sincronizador::_foto(const TipoSync
         co_return *it;
 
     _memoria(tipo);
-    const std::shared_ptr<MemoriaTipo> memoria = _memorias.value(tipo.tipo); // kept while this waits, whatever stop comes
+    const std::shared_ptr<MemoriaTipo> memoria = _memorias.value(
+        tipo.tipo); // kept while this waits, whatever stop comes
     const std::uint64_t pase = ++memoria->pase;
     auto foto = std::make_shared<FotoTipo>();
     foto->memoria = memoria;
@@ -387,7 +392,7 @@ QCoro::Task<std::shared_ptr<const FotoTipo>> Sincronizador::_foto(const TipoSync
         nodos.push_back(nodo);
     }
     if (memoria->pase != pase) {
-        foto->memoria.reset(); // its places come from an index of its own
+        foto->memoria.reset();   // its places come from an index of its own
         foto->duplicados = true; // not known: an upload looks for removals the long way
     } else {
         // Records gone from the list since the last picture.

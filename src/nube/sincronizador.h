@@ -159,8 +159,7 @@ private:
     // Download (sync_bajada.cpp).
     QCoro::Task<> _bajar();
     QCoro::Task<FilasRemotas> _leerTodo(QString negocio, std::shared_ptr<EstadoRemoto> estado);
-    bool _mezclar(const TipoSync& tipo, const FotoTipo& foto, const LeidosTipo& remotos,
-        const MapaHuellas& subidos);
+    bool _mezclar(const TipoSync& tipo, const FotoTipo& foto, const LeidosTipo& remotos, const MapaHuellas& subidos);
     // What the pictures of the kind keep from one to the next (made on first use).
     MemoriaTipo& _memoria(const TipoSync& tipo);
     // The three-way rule for one readable backend row, the same for the full and the incremental
@@ -173,10 +172,9 @@ private:
     };
     // With `juntas`, a product changed on both sides is not joined yet: the pair is added there, to be
     // joined when the merge writes (the record kept is the local one either way).
-    Eleccion _elegir(const TipoSync& tipo, const FotoTipo& foto, const std::size_t* local,
-        const QString* conocida, const RegistroSync& remoto, const QString& huellaRemota,
-        const MapaHuellas& subidos,
-        std::vector<std::pair<std::shared_ptr<Producto>, RegistroSync>>* juntas = nullptr);
+    Eleccion _elegir(const TipoSync& tipo, const FotoTipo& foto, const std::size_t* local, const QString* conocida,
+                     const RegistroSync& remoto, const QString& huellaRemota, const MapaHuellas& subidos,
+                     std::vector<std::pair<std::shared_ptr<Producto>, RegistroSync>>* juntas = nullptr);
 
     // Download by change stamps (sync_cambios.cpp). False when it could not settle the download on its
     // own (nothing known yet, or the backend's digests tell of a row it missed): the full download follows.
@@ -185,9 +183,9 @@ private:
     QCoro::Task<bool> _aplicarCambios(std::shared_ptr<CambiosLeidos> cambios);
     // The merge of one kind's changes in two steps: what to write, worked out a slice at a time without
     // touching anything, then written in one go (true when the list or the fingerprints changed).
-    QCoro::Task<> _prepararCambios(const TipoSync& tipo, const FotoTipo& foto,
-        const LeidosTipo& cambiadas, const QSet<QString>& borradas,
-        const RemotoTipo& remoto, const MapaHuellas& subidos, MezclaTipo& mezcla, QElapsedTimer& reloj);
+    QCoro::Task<> _prepararCambios(const TipoSync& tipo, const FotoTipo& foto, const LeidosTipo& cambiadas,
+                                   const QSet<QString>& borradas, const RemotoTipo& remoto, const MapaHuellas& subidos,
+                                   MezclaTipo& mezcla, QElapsedTimer& reloj);
     bool _escribirCambios(const TipoSync& tipo, MezclaTipo& mezcla, const MapaHuellas& subidos);
 
     // Upload and sale notices (sync_subida.cpp).

@@ -74,7 +74,8 @@ QCoro::Task<> Sincronizador::_bajar()
             try {
                 hecho = co_await _bajarCambios(negocio);
             } catch (const std::exception& e) {
-                qWarning().noquote() << QStringLiteral("Sincronizador.bajar: por cambios: ") + QString::fromUtf8(e.what());
+                qWarning().noquote() << QStringLiteral("Sincronizador.bajar: por cambios: ")
+                                            + QString::fromUtf8(e.what());
                 _remoto.reset();
             }
         }
@@ -137,13 +138,12 @@ QCoro::Task<FilasRemotas> Sincronizador::_leerTodo(QString negocio, std::shared_
             const auto tipo = fila.FindMember("tipo");
             const auto id = fila.FindMember("id");
             const auto datos = fila.FindMember("datos");
-            if (tipo == fila.MemberEnd() || !tipo->value.IsString() || id == fila.MemberEnd()
-                || !id->value.IsString())
+            if (tipo == fila.MemberEnd() || !tipo->value.IsString() || id == fila.MemberEnd() || !id->value.IsString())
                 throw ErrorNube(QStringLiteral("una fila no tiene tipo o id"));
             const QString idTexto = textoJson(id->value);
             if (datos == fila.MemberEnd() || !datos->value.IsObject())
-                throw ErrorNube(QStringLiteral("los datos de %1 %2 no son un objeto")
-                                    .arg(textoJson(tipo->value), idTexto));
+                throw ErrorNube(
+                    QStringLiteral("los datos de %1 %2 no son un objeto").arg(textoJson(tipo->value), idTexto));
             filas.agregar(textoJson(tipo->value), idTexto, datos->value, nullptr);
             estado->agregar(textoJson(tipo->value), idTexto, selloDe(fila));
         }
@@ -152,7 +152,8 @@ QCoro::Task<FilasRemotas> Sincronizador::_leerTodo(QString negocio, std::shared_
             break;
     }
     if (filas.cantidad() != *total)
-        throw ErrorNube(QStringLiteral("la descarga trajo %1 de las %2 filas del negocio").arg(filas.cantidad()).arg(*total));
+        throw ErrorNube(
+            QStringLiteral("la descarga trajo %1 de las %2 filas del negocio").arg(filas.cantidad()).arg(*total));
     co_return filas;
 }
 
@@ -178,8 +179,7 @@ QCoro::Task<> Sincronizador::aplicar(FilasRemotas filas)
             tramo = std::chrono::milliseconds::max();
         fotos.clear();
         const std::uint64_t generacion = _store.generacion();
-        for (const TipoSync* tipo : tiposSync())
-        {
+        for (const TipoSync* tipo : tiposSync()) {
             std::shared_ptr<const FotoTipo> foto = co_await _foto(*tipo);
             fotos.push_back(std::move(foto));
         }
@@ -220,8 +220,8 @@ QCoro::Task<> Sincronizador::aplicar(FilasRemotas filas)
     _aplicando = false;
 }
 
-bool Sincronizador::_mezclar(
-    const TipoSync& tipo, const FotoTipo& foto, const LeidosTipo& remotos, const MapaHuellas& subidos)
+bool Sincronizador::_mezclar(const TipoSync& tipo, const FotoTipo& foto, const LeidosTipo& remotos,
+                             const MapaHuellas& subidos)
 {
     MapaHuellas& conocidas = _huellas[tipo.tipo];
 
@@ -239,7 +239,8 @@ bool Sincronizador::_mezclar(
         const std::optional<std::size_t> l = foto.posicion(fila.id);
         const bool hayLocal = l.has_value();
         if (!fila.registro) {
-            qWarning().noquote() << QStringLiteral("Sincronizador: %1 %2 ilegible: %3").arg(tipo.tipo, fila.id, fila.error);
+            qWarning().noquote() << QStringLiteral("Sincronizador: %1 %2 ilegible: %3")
+                                        .arg(tipo.tipo, fila.id, fila.error);
             _ilegibles[tipo.tipo].insert(fila.id);
             if (hayLocal)
                 resultado.push_back(foto.registros[*l]);
@@ -269,8 +270,9 @@ bool Sincronizador::_mezclar(
             resultado.push_back(foto.registros[i]);
     }
     if (tipo.porFecha)
-        std::stable_sort(resultado.begin(), resultado.end(),
-            [&tipo](const RegistroSync& a, const RegistroSync& b) { return tipo.fecha(a) > tipo.fecha(b); });
+        std::stable_sort(resultado.begin(), resultado.end(), [&tipo](const RegistroSync& a, const RegistroSync& b) {
+            return tipo.fecha(a) > tipo.fecha(b);
+        });
 
     if (!cambio) {
         // Same records: did the order change?
@@ -285,8 +287,9 @@ bool Sincronizador::_mezclar(
 }
 
 Sincronizador::Eleccion Sincronizador::_elegir(const TipoSync& tipo, const FotoTipo& foto, const std::size_t* local,
-    const QString* conocida, const RegistroSync& remoto, const QString& huellaRemota, const MapaHuellas& subidos,
-    std::vector<std::pair<std::shared_ptr<Producto>, RegistroSync>>* juntas)
+                                               const QString* conocida, const RegistroSync& remoto,
+                                               const QString& huellaRemota, const MapaHuellas& subidos,
+                                               std::vector<std::pair<std::shared_ptr<Producto>, RegistroSync>>* juntas)
 {
     const QString* hLocal = local ? &foto.huellas[*local] : nullptr;
     const bool cambioLocal = local && conocida && *hLocal != *conocida;
@@ -302,8 +305,9 @@ Sincronizador::Eleccion Sincronizador::_elegir(const TipoSync& tipo, const FotoT
             return {false, true, foto.registros[*local]};
         }
         if (tipo.tipo == u"producto")
-            return {false, true, juntarProducto(std::static_pointer_cast<Producto>(foto.registros[*local]),
-                *std::static_pointer_cast<Producto>(remoto), _store.movimientos, subidos)};
+            return {false, true,
+                    juntarProducto(std::static_pointer_cast<Producto>(foto.registros[*local]),
+                                   *std::static_pointer_cast<Producto>(remoto), _store.movimientos, subidos)};
         return {false, true, remoto};
     }
     // Kept as it is; the same text from the backend does not replace the record.

@@ -189,7 +189,7 @@ QCoro::Task<QHash<QString, ResumenTipo>> Sincronizador::_leerResumen(QString neg
             || !huella->value.IsInt64())
             throw ErrorNube(QStringLiteral("el resumen de la nube no se entiende"));
         resumen.insert(texto(fila, "tipo"),
-            ResumenTipo{qint64(filas->value.GetInt64()), quint64(huella->value.GetInt64()), sello(fila)});
+                       ResumenTipo{qint64(filas->value.GetInt64()), quint64(huella->value.GetInt64()), sello(fila)});
     }
     co_return resumen;
 }
@@ -262,9 +262,11 @@ QCoro::Task<bool> Sincronizador::_bajarCambios(QString negocio)
         cambios.hasta = remoto->hasta;
         for (const bool borrados : {false, true}) {
             for (qint64 desde = remoto->hasta;;) {
-                ConsultaDb consulta = _clienteConSesion().desde(
-                    borrados ? QStringLiteral("registros_borrados") : tablaDeBajada(_esDueno));
-                consulta.select(borrados ? QStringLiteral("tipo, id, cambio") : QStringLiteral("tipo, id, cambio::text, datos"))
+                ConsultaDb consulta = _clienteConSesion().desde(borrados ? QStringLiteral("registros_borrados")
+                                                                         : tablaDeBajada(_esDueno));
+                consulta
+                    .select(borrados ? QStringLiteral("tipo, id, cambio")
+                                     : QStringLiteral("tipo, id, cambio::text, datos"))
                     .eq(QStringLiteral("negocio_id"), negocio)
                     .gt(QStringLiteral("cambio"), desde)
                     .orden(QStringLiteral("cambio"))
@@ -277,7 +279,8 @@ QCoro::Task<bool> Sincronizador::_bajarCambios(QString negocio)
                 else
                     pagina = co_await consulta.filasSueltas();
                 const qint64 cantidad = borrados ? qint64(borradas.cantidad()) : qint64(pagina.filas.size());
-                Q_EMIT peticion(borrados ? QStringLiteral("borrados") : QStringLiteral("cambios"), QString(), int(cantidad));
+                Q_EMIT peticion(borrados ? QStringLiteral("borrados") : QStringLiteral("cambios"), QString(),
+                                int(cantidad));
                 if (!_enSuEspacio(corrida) || _remoto != remoto)
                     co_return true;
                 if (borrados) {
@@ -297,7 +300,8 @@ QCoro::Task<bool> Sincronizador::_bajarCambios(QString negocio)
                             if (n < 0)
                                 throw ErrorNube(QStringLiteral("una fila ilegible no tiene su sello de cambio"));
                             desde = std::max(desde, n);
-                            cambios.poner(leida.texto(u"tipo"), Cambio{leida.texto(u"id"), n, nullptr, true, leida.error});
+                            cambios.poner(leida.texto(u"tipo"),
+                                          Cambio{leida.texto(u"id"), n, nullptr, true, leida.error});
                             continue;
                         }
                         const JsonValor& fila = *leida.valor;
@@ -330,7 +334,7 @@ QCoro::Task<bool> Sincronizador::_bajarCambios(QString negocio)
             const auto r = remoto->tipos.constFind(tipo);
             const auto c = cambios.porTipo.constFind(tipo);
             const auto [filas, h] = conCambios(r == remoto->tipos.constEnd() ? nullptr : &*r,
-                c == cambios.porTipo.constEnd() ? nullptr : &*c);
+                                               c == cambios.porTipo.constEnd() ? nullptr : &*c);
             const ResumenTipo s = resumen.value(tipo);
             igual = igual && filas == s.filas && h == s.huella;
         }
@@ -415,8 +419,9 @@ QCoro::Task<bool> Sincronizador::_aplicarCambios(std::shared_ptr<CambiosLeidos> 
                 borradas[t.key()].insert(c->id);
         }
     }
-    QCoro::Task<std::shared_ptr<QHash<QString, LeidosTipo>>> lectura
-        = enSegundoPlano([filas, cambios] { return leerFilas(*filas); });
+    QCoro::Task<std::shared_ptr<QHash<QString, LeidosTipo>>> lectura = enSegundoPlano([filas, cambios] {
+        return leerFilas(*filas);
+    });
     const std::shared_ptr<QHash<QString, LeidosTipo>> leidos = co_await std::move(lectura);
     if (corrida != _corrida || _store.espacio != espacio || _remoto != remoto)
         co_return true;
@@ -510,11 +515,10 @@ QCoro::Task<bool> Sincronizador::_aplicarCambios(std::shared_ptr<CambiosLeidos> 
     _soltarFotos();
     // The pictures and the lists worked out hold as many records as the business: let go of on a pool
     // thread.
-    QThreadPool::globalInstance()->start(
-        [fotos = std::move(fotos), mezclas = std::move(mezclas)]() mutable {
-            mezclas.clear();
-            fotos.clear();
-        });
+    QThreadPool::globalInstance()->start([fotos = std::move(fotos), mezclas = std::move(mezclas)]() mutable {
+        mezclas.clear();
+        fotos.clear();
+    });
     if (cambiados)
         _store.notifyListeners(cambiados);
     _aplicando = false;
@@ -522,9 +526,9 @@ QCoro::Task<bool> Sincronizador::_aplicarCambios(std::shared_ptr<CambiosLeidos> 
 }
 
 
-QCoro::Task<> Sincronizador::_prepararCambios(const TipoSync& tipo, const FotoTipo& foto,
-    const LeidosTipo& cambiadas, const QSet<QString>& borradas,
-    const RemotoTipo& remoto, const MapaHuellas& subidos, MezclaTipo& mezcla, QElapsedTimer& reloj)
+QCoro::Task<> Sincronizador::_prepararCambios(const TipoSync& tipo, const FotoTipo& foto, const LeidosTipo& cambiadas,
+                                              const QSet<QString>& borradas, const RemotoTipo& remoto,
+                                              const MapaHuellas& subidos, MezclaTipo& mezcla, QElapsedTimer& reloj)
 {
     // The fingerprints change only when the merge writes: every rule reads them as they were (a copy
     // that shares them, safe from whatever the engine's map goes through while this waits).
@@ -546,7 +550,7 @@ QCoro::Task<> Sincronizador::_prepararCambios(const TipoSync& tipo, const FotoTi
         const auto f = conocidas.constFind(fila.id);
         const QString* conocida = f != conocidas.constEnd() ? &*f : nullptr;
         Eleccion elegido = _elegir(tipo, foto, hayLocal ? &*l : nullptr, conocida, fila.registro, fila.huella, subidos,
-            &mezcla.juntas);
+                                   &mezcla.juntas);
         if (elegido.sigueBorrado) {
             elegidos.insert(fila.id, RegistroSync()); // removed here: stays removed, keeps its fingerprint
             continue;
@@ -599,7 +603,9 @@ QCoro::Task<> Sincronizador::_prepararCambios(const TipoSync& tipo, const FotoTi
             }
         }
         co_await _ceder(reloj);
-        const auto masNuevo = [&tipo](const RegistroSync& a, const RegistroSync& b) { return tipo.fecha(a) > tipo.fecha(b); };
+        const auto masNuevo = [&tipo](const RegistroSync& a, const RegistroSync& b) {
+            return tipo.fecha(a) > tipo.fecha(b);
+        };
         const bool ordenada = std::is_sorted(resultado.begin(), resultado.end(), masNuevo);
         co_await _ceder(reloj);
         for (const RegistroSync& e : elegidos) {
@@ -620,7 +626,8 @@ QCoro::Task<> Sincronizador::_prepararCambios(const TipoSync& tipo, const FotoTi
 bool Sincronizador::_escribirCambios(const TipoSync& tipo, MezclaTipo& mezcla, const MapaHuellas& subidos)
 {
     for (const LeidosTipo::Fila* fila : mezcla.ilegibles) {
-        qWarning().noquote() << QStringLiteral("Sincronizador: %1 %2 ilegible: %3").arg(tipo.tipo, fila->id, fila->error);
+        qWarning().noquote() << QStringLiteral("Sincronizador: %1 %2 ilegible: %3")
+                                    .arg(tipo.tipo, fila->id, fila->error);
         _ilegibles[tipo.tipo].insert(fila->id);
     }
     for (const auto& [local, remoto] : mezcla.juntas)

@@ -34,7 +34,7 @@ bool esRechazoDeFila(const std::exception& e)
 {
     const auto* http = dynamic_cast<const ErrorHttp*>(&e);
     return http != nullptr && dynamic_cast<const ErrorAuth*>(&e) == nullptr && http->estado != 401
-           && http->estado < 500;
+        && http->estado < 500;
 }
 
 // A row read again before it is overwritten or deleted: its fingerprint as this installation's own
@@ -143,7 +143,7 @@ QCoro::Task<> Sincronizador::_subirTipo(const TipoSync& tipo, QString negocio, P
         co_return;
     const bool esPedido = tipo.tipo == u"pedido";
 
-    std::vector<QString> ids;     // the send list, in list order
+    std::vector<QString> ids;      // the send list, in list order
     std::vector<QByteArray> filas; // each row as sent
     MapaHuellas enviadas;
     qsizetype conocidosAqui = 0; // local records that the fingerprints know
@@ -273,7 +273,8 @@ QCoro::Task<> Sincronizador::_subirTipo(const TipoSync& tipo, QString negocio, P
             } catch (const std::exception& e) {
                 if (!esRechazoDeFila(e))
                     throw;
-                const QString texto = QStringLiteral("%1 %2 rechazado: %3").arg(tipo.tipo, id, QString::fromUtf8(e.what()));
+                const QString texto = QStringLiteral("%1 %2 rechazado: %3")
+                                          .arg(tipo.tipo, id, QString::fromUtf8(e.what()));
                 qWarning().noquote() << QStringLiteral("Sincronizador.subir: ") + texto;
                 if (paso.rechazo.isEmpty())
                     paso.rechazo = texto;
@@ -405,7 +406,8 @@ QCoro::Task<> Sincronizador::_avisarVentas()
         QJsonObject respuesta;
         try {
             ClienteNube& cliente = _clienteConSesion();
-            QByteArray cuerpo = QJsonDocument(QJsonObject{{QStringLiteral("pedido_id"), id}}).toJson(QJsonDocument::Compact);
+            QByteArray cuerpo = QJsonDocument(QJsonObject{{QStringLiteral("pedido_id"), id}})
+                                    .toJson(QJsonDocument::Compact);
             QString funcion = QStringLiteral("avisar-venta");
             respuesta = co_await Nube::funcion(cliente, std::move(funcion), std::move(cuerpo));
         } catch (const std::exception& e) {

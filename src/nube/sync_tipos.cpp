@@ -8,15 +8,12 @@
 #include <algorithm>
 #include <type_traits>
 
-QString idMovimiento(const Movimiento& m)
-{
-    return m.productoId + u'-' + QString::number(m.fecha.micros());
-}
+QString idMovimiento(const Movimiento& m) { return m.productoId + u'-' + QString::number(m.fecha.micros()); }
 
 // --- Downloaded rows ------------------------------------------------------------------------------------
 
-void FilasRemotas::agregar(
-    const QString& tipo, QString id, const JsonValor& datos, std::shared_ptr<const JsonDocumento> dueno)
+void FilasRemotas::agregar(const QString& tipo, QString id, const JsonValor& datos,
+                           std::shared_ptr<const JsonDocumento> dueno)
 {
     if (dueno && (_docs.empty() || _docs.back() != dueno))
         _docs.push_back(std::move(dueno));
@@ -96,10 +93,7 @@ public:
         else
             return de(r)->id;
     }
-    QString vendedor(const RegistroSync& r) const override
-    {
-        return _k.vendedor ? _k.vendedor(*de(r)) : QString();
-    }
+    QString vendedor(const RegistroSync& r) const override { return _k.vendedor ? _k.vendedor(*de(r)) : QString(); }
     void escribir(EscritorJson& w, const RegistroSync& r) const override { _k.escribir(w, *de(r)); }
     RegistroSync copia(const RegistroSync& r) const override { return std::make_shared<T>(*de(r)); }
     bool mismoContenido(const RegistroSync& a, const RegistroSync& b) const override
@@ -156,14 +150,14 @@ const TipoSync* tipoSync(const QString& tipo) { return tabla().porNombre.value(t
 // --- Product merge ----------------------------------------------------------------------------------------
 
 std::shared_ptr<Producto> juntarProducto(const std::shared_ptr<Producto>& local, const Producto& remoto,
-    const Lista<Movimiento>& movimientos, const MapaHuellas& yaSubidos)
+                                         const Lista<Movimiento>& movimientos, const MapaHuellas& yaSubidos)
 {
     std::vector<const Movimiento*> pendientes;
     for (const auto& m : movimientos)
         if (m->productoId == local->id && !yaSubidos.contains(idMovimiento(*m)))
             pendientes.push_back(m.get());
     std::stable_sort(pendientes.begin(), pendientes.end(),
-        [](const Movimiento* a, const Movimiento* b) { return a->fecha.micros() < b->fecha.micros(); });
+                     [](const Movimiento* a, const Movimiento* b) { return a->fecha.micros() < b->fecha.micros(); });
 
     Tallas tallas = remoto.tallas;
     double stock = remoto.stock;

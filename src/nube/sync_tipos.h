@@ -66,7 +66,7 @@ public:
     QString tipo;           // the row's `tipo`: "categoria", "producto", …
     TipoRegistro bandera{}; // its Store change flag
     bool conVendedor = false;
-    bool porFecha = false; // "pedido" and "notificacion" are kept newest first after a merge
+    bool porFecha = false;  // "pedido" and "notificacion" are kept newest first after a merge
     std::size_t tamano = 0; // of one record, in bytes
 
     // The kind's list in `store`, as it is now (the records are shared, not copied).
@@ -98,4 +98,4 @@ const TipoSync* tipoSync(const QString& tipo);
 // plus the stock movements of `movimientos` that `yaSubidos` does not know (pending), oldest first.
 // Changes `local` in place and returns it.
 std::shared_ptr<Producto> juntarProducto(const std::shared_ptr<Producto>& local, const Producto& remoto,
-    const Lista<Movimiento>& movimientos, const MapaHuellas& yaSubidos);
+                                         const Lista<Movimiento>& movimientos, const MapaHuellas& yaSubidos);

@@ -64,16 +64,13 @@ AvisoArchivo::AvisoArchivo(QWidget* parent) : QWidget(parent)
 QString AvisoArchivo::texto(const QString& ruta)
 {
     return QStringLiteral("El archivo ") + rutaPartible(ruta)
-        + QStringLiteral(" está dañado o no se puede abrir, y Tendalia no lo tocará: lo que ves ahora no viene "
-                         "de ese archivo y nada de lo que cambies se guardará. Cierra Tendalia y pon en su "
-                         "lugar una copia buena del archivo; si lo quitas de esa carpeta, Tendalia empezará "
-                         "de nuevo sin él.");
+         + QStringLiteral(" está dañado o no se puede abrir, y Tendalia no lo tocará: lo que ves ahora no viene "
+                          "de ese archivo y nada de lo que cambies se guardará. Cierra Tendalia y pon en su "
+                          "lugar una copia buena del archivo; si lo quitas de esa carpeta, Tendalia empezará "
+                          "de nuevo sin él.");
 }
 
-QString AvisoArchivo::detalle(const QString& motivo)
-{
-    return QStringLiteral("Detalle: ") + motivo;
-}
+QString AvisoArchivo::detalle(const QString& motivo) { return QStringLiteral("Detalle: ") + motivo; }
 
 void AvisoArchivo::mostrar(const QString& ruta, const QString& motivo)
 {

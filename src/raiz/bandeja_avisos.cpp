@@ -8,10 +8,7 @@
 BandejaAvisos::BandejaAvisos() = default;
 BandejaAvisos::~BandejaAvisos() = default;
 
-bool BandejaAvisos::disponible()
-{
-    return QSystemTrayIcon::isSystemTrayAvailable();
-}
+bool BandejaAvisos::disponible() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
 void BandejaAvisos::mostrar(const QString& titulo, const QString& texto, const QString& payload)
 {

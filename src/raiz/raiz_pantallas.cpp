@@ -37,15 +37,13 @@ QWidget* crearShell(std::function<void()> salir, QWidget* parent)
     acciones.cerrarSesion = std::move(salir);
     acciones.puedeReportar = [] { return reportar::puedeReportar(); };
     acciones.reportarProblema = [](QWidget* contexto) { reportarProblema(contexto); };
-    const ServiciosShell servicios{Store::i(), CuentaService::i(), Sincronizador::i(), Tasa::i(), RelojApp::i(),
-                                   carritoDeLaApp(), {}};
+    const ServiciosShell servicios{Store::i(), CuentaService::i(), Sincronizador::i(),
+                                   Tasa::i(),  RelojApp::i(),      carritoDeLaApp(),
+                                   {}};
     return new AdminShell(servicios, std::move(acciones), parent);
 }
 
-void irAlInicio()
-{
-    seccionActual().fijar(0);
-}
+void irAlInicio() { seccionActual().fijar(0); }
 
 void abrirNotificaciones(QWidget* contexto)
 {
@@ -60,7 +58,7 @@ void mostrarAvisoActualizacion(QWidget* contexto, int duracionMs)
     // The snack bar stays after its time until the user takes the action or a new one replaces it.
     (void)duracionMs;
     toast(contexto, kTituloActualizacion + QLatin1Char('\n') + kTextoActualizacion,
-          AccionToast{ kActualizar, [] { Actualizacion::irATienda(); } }, std::numeric_limits<int>::max());
+          AccionToast{kActualizar, [] { Actualizacion::irATienda(); }}, std::numeric_limits<int>::max());
 }
 
 } // namespace raiz

@@ -122,7 +122,8 @@ FormularioReporte::FormularioReporte(QWidget* parent) : QWidget(parent)
     _lineaError->setModo(TEtiqueta::Modo::ajustar);
     col->addWidget(_lineaError);
 
-    _acciones = new FormActions(QStringLiteral("Enviar reporte"), [this] { enviar(); }, this);
+    _acciones = new FormActions(
+        QStringLiteral("Enviar reporte"), [this] { enviar(); }, this);
     col->addWidget(_acciones);
     _redibujar();
 }
@@ -169,7 +170,8 @@ QCoro::Task<> FormularioReporte::enviar()
     _redibujar();
     auto envio = reportar::enviar(_mensaje->toPlainText(), _foto);
     // The sending answers its failures with their text; anything else it throws goes to the log.
-    auto espera = esperarEnVista(this, std::move(envio), AvisoDeFallo::registro(QStringLiteral("FormularioReporte.enviar")));
+    auto espera = esperarEnVista(this, std::move(envio),
+                                 AvisoDeFallo::registro(QStringLiteral("FormularioReporte.enviar")));
     const EnVista<std::optional<QString>> r = co_await std::move(espera);
     if (!r.viva)
         co_return;

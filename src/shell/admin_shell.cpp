@@ -38,13 +38,38 @@ void prepararPrimerCuadro(const std::function<bool()>& seguir)
     namespace r = rampa::shell;
     // The sidebar, the top bar and the home screen's type, roughly in the order the first frame needs it.
     const TipoTexto* tipos[] = {
-        &rampa::cuerpo, &r::filaIdle, &r::filaActiva, &r::encabezadoGrupo, &r::insigniaFila, &rampa::palabraMarca,
-        &rampa::lemaMarca, &r::migaGrupo, &r::migaTitulo, &r::nombreAvatar, &r::lineaAvatar, &r::letraAvatar,
-        &r::insigniaBoton, &rampa::saludoHero, &rampa::ventasHero, &rampa::lineaHero, &rampa::dashboard::valorChip,
-        &rampa::dashboard::etiquetaChip, &rampa::etiquetaCifra, &rampa::valorCifra, &rampa::pistaCifra,
-        &rampa::insignia, &rampa::tituloTarjeta, &rampa::subtituloTarjeta, &rampa::segmento, &rampa::ejeGrafico,
-        &rampa::totalDona, &rampa::pieDona, &rampa::dashboard::leyenda, &rampa::dashboard::leyendaParte,
-        &rampa::mensaje, &rampa::accionToast,
+        &rampa::cuerpo,
+        &r::filaIdle,
+        &r::filaActiva,
+        &r::encabezadoGrupo,
+        &r::insigniaFila,
+        &rampa::palabraMarca,
+        &rampa::lemaMarca,
+        &r::migaGrupo,
+        &r::migaTitulo,
+        &r::nombreAvatar,
+        &r::lineaAvatar,
+        &r::letraAvatar,
+        &r::insigniaBoton,
+        &rampa::saludoHero,
+        &rampa::ventasHero,
+        &rampa::lineaHero,
+        &rampa::dashboard::valorChip,
+        &rampa::dashboard::etiquetaChip,
+        &rampa::etiquetaCifra,
+        &rampa::valorCifra,
+        &rampa::pistaCifra,
+        &rampa::insignia,
+        &rampa::tituloTarjeta,
+        &rampa::subtituloTarjeta,
+        &rampa::segmento,
+        &rampa::ejeGrafico,
+        &rampa::totalDona,
+        &rampa::pieDona,
+        &rampa::dashboard::leyenda,
+        &rampa::dashboard::leyendaParte,
+        &rampa::mensaje,
+        &rampa::accionToast,
     };
     for (const TipoTexto* t : tipos) {
         if (!seguir())
@@ -167,10 +192,7 @@ const std::vector<Seccion>& AdminShell::seccionesEnVigor() const
     return _esVendedor() ? seccionesVendedor() : seccionesDueno();
 }
 
-int AdminShell::indiceEnVigor() const
-{
-    return ::indiceEnVigor(seccionActual().valor(), seccionesEnVigor());
-}
+int AdminShell::indiceEnVigor() const { return ::indiceEnVigor(seccionActual().valor(), seccionesEnVigor()); }
 
 QWidget* AdminShell::pantallaActual()
 {
@@ -202,10 +224,7 @@ QWidget* AdminShell::_construir(const QString& titulo)
     return w;
 }
 
-ShellSidebar* AdminShell::sidebarCajon() const
-{
-    return _cajon ? _cajon->sidebar() : nullptr;
-}
+ShellSidebar* AdminShell::sidebarCajon() const { return _cajon ? _cajon->sidebar() : nullptr; }
 
 void AdminShell::abrirCajon()
 {
@@ -350,10 +369,7 @@ void AdminShell::_refrescarBotones()
     actualizarBotones(_barraMovil->botones, vendedor, nuevas, _sincronizador.estado());
 }
 
-bool AdminShell::_esVendedor() const
-{
-    return bool(_cuenta.vendedor);
-}
+bool AdminShell::_esVendedor() const { return bool(_cuenta.vendedor); }
 
 bool AdminShell::_mostrarCatalogo() const
 {
@@ -362,10 +378,7 @@ bool AdminShell::_mostrarCatalogo() const
     return ::mostrarCatalogoEnLinea(_cuenta, Nube::lista());
 }
 
-bool AdminShell::_puedeReportar() const
-{
-    return _acciones.puedeReportar && _acciones.puedeReportar();
-}
+bool AdminShell::_puedeReportar() const { return _acciones.puedeReportar && _acciones.puedeReportar(); }
 
 void AdminShell::_tocarFila(const FilaSidebar& tocada)
 {

@@ -35,8 +35,8 @@ QRectF pintarInsignia(QPainter& p, const QPointF& centroDerecho, int cuenta, con
     const QString s = QString::number(cuenta);
     const double alto = altoLinea(f) + 2 * rellenoV;
     const double ancho = std::max(alto, anchoAjustado(f, s) + 2 * rellenoH);
-    QRectF caja(anclarDerecha ? centroDerecho.x() - ancho : centroDerecho.x() - ancho / 2,
-                centroDerecho.y() - alto / 2, ancho, alto);
+    QRectF caja(anclarDerecha ? centroDerecho.x() - ancho : centroDerecho.x() - ancho / 2, centroDerecho.y() - alto / 2,
+                ancho, alto);
     QPainterPath forma;
     forma.addRoundedRect(caja, std::min(radio, alto / 2), std::min(radio, alto / 2));
     p.fillPath(forma, fondo);
@@ -200,8 +200,8 @@ void vaciar(QVBoxLayout* col)
 
 void ShellSidebar::mostrar(const ContenidoSidebar& c)
 {
-    const bool misma = mismaForma(c.filas, _contenido.filas) && mismaForma(c.pie, _contenido.pie) &&
-                       c.lineaVendedor == _contenido.lineaVendedor && !filas().isEmpty();
+    const bool misma = mismaForma(c.filas, _contenido.filas) && mismaForma(c.pie, _contenido.pie)
+                    && c.lineaVendedor == _contenido.lineaVendedor && !filas().isEmpty();
     if (misma) {
         // Same rows: only selection and badges change, so the rows are updated where they stand.
         auto actuales = filas();
@@ -293,10 +293,7 @@ void BotonIcono::setInsignia(int cuenta)
     update();
 }
 
-QSize BotonIcono::sizeHint() const
-{
-    return {m::botonIcono, m::botonIcono};
-}
+QSize BotonIcono::sizeHint() const { return {m::botonIcono, m::botonIcono}; }
 
 void BotonIcono::paintEvent(QPaintEvent*)
 {
@@ -311,8 +308,8 @@ void BotonIcono::paintEvent(QPaintEvent*)
     pintarIcono(p, QRectF(rect()), _icono, _color.en(pal, &TPalette::textoSuave), _px);
     if (_insignia > 0) {
         const double r = m::insigniaBoton / 2;
-        pintarInsignia(p, QPointF(width() - r - 1, r + 1), _insignia, r::insigniaBoton, 4, 1, r, pal.peligro,
-                       Qt::white, false);
+        pintarInsignia(p, QPointF(width() - r - 1, r + 1), _insignia, r::insigniaBoton, 4, 1, r, pal.peligro, Qt::white,
+                       false);
     }
 }
 
@@ -489,10 +486,7 @@ void ShellBarra::mostrarSeccion(const Seccion& seccion)
     _titulo->setTexto(m.at(1));
 }
 
-QStringList ShellBarra::migas() const
-{
-    return {_grupo->texto(), _titulo->texto()};
-}
+QStringList ShellBarra::migas() const { return {_grupo->texto(), _titulo->texto()}; }
 
 // ---- Narrow app bar -------------------------------------------------------------------------------------
 
@@ -519,15 +513,9 @@ ShellBarraMovil::ShellBarraMovil(QWidget* parent) : QWidget(parent)
     repintarConTema(this);
 }
 
-void ShellBarraMovil::mostrarSeccion(const Seccion& seccion)
-{
-    _titulo->setTexto(seccion.titulo);
-}
+void ShellBarraMovil::mostrarSeccion(const Seccion& seccion) { _titulo->setTexto(seccion.titulo); }
 
-QString ShellBarraMovil::titulo() const
-{
-    return _titulo->texto();
-}
+QString ShellBarraMovil::titulo() const { return _titulo->texto(); }
 
 void ShellBarraMovil::paintEvent(QPaintEvent*)
 {

@@ -94,10 +94,7 @@ std::array<int, 2> apilar(int alto, int primero, int segundo)
 
 } // namespace
 
-NotificacionDelegate::NotificacionDelegate(QObject* parent)
-    : QStyledItemDelegate(parent)
-{
-}
+NotificacionDelegate::NotificacionDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
 NotificacionDelegate::Geometria NotificacionDelegate::geometria(int ancho, const QModelIndex& indice)
 {
@@ -134,7 +131,8 @@ NotificacionDelegate::Geometria NotificacionDelegate::geometria(int ancho, const
     const int finDerecha = xTextos + anchoTextos + kAntesHora + anchoDerecha;
     g.hace = QRectF(finDerecha - anchoHace, kRelleno, anchoHace, altoHace);
     if (!leida)
-        g.punto = QRectF(finDerecha - std::min(kPunto, anchoDerecha), kRelleno + altoHace + kSobrePunto, kPunto, kPunto);
+        g.punto = QRectF(finDerecha - std::min(kPunto, anchoDerecha), kRelleno + altoHace + kSobrePunto, kPunto,
+                         kPunto);
     return g;
 }
 

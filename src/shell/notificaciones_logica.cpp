@@ -6,9 +6,9 @@ QString resumenNotificaciones(int nuevas)
 {
     if (nuevas == 0)
         return QStringLiteral("Estás al día");
-    return QString::number(nuevas) + QLatin1Char(' ') +
-           (nuevas == 1 ? QStringLiteral("venta nueva") : QStringLiteral("ventas nuevas")) +
-           QStringLiteral(" de tus vendedores");
+    return QString::number(nuevas) + QLatin1Char(' ')
+         + (nuevas == 1 ? QStringLiteral("venta nueva") : QStringLiteral("ventas nuevas"))
+         + QStringLiteral(" de tus vendedores");
 }
 
 QString etiquetaBotonAlertas(int alertas)
@@ -34,7 +34,8 @@ ContenidoNotificaciones contenidoNotificaciones(const Store& store)
     c.filas.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         const auto& notificacion = store.notificaciones[i];
-        c.filas.push_back({notificacion, nombreVendedorNotificacion(store, *notificacion), haceCuanto(notificacion->fecha)});
+        c.filas.push_back({notificacion, nombreVendedorNotificacion(store, *notificacion),
+                           haceCuanto(notificacion->fecha)});
     }
     c.alertas = int(store.alertas().size());
     c.botonAlertas = etiquetaBotonAlertas(c.alertas);

@@ -5,7 +5,10 @@
 
 QHash<int, QByteArray> NotificacionesRasgos::roles()
 {
-    return {{rolDetalle, "detalle"}, {rolLeida, "leida"}, {rolVendedor, "vendedor"}, {rolHace, "hace"},
+    return {{rolDetalle, "detalle"},
+            {rolLeida, "leida"},
+            {rolVendedor, "vendedor"},
+            {rolHace, "hace"},
             {rolPedido, "pedido"}};
 }
 
@@ -33,10 +36,7 @@ QVariant NotificacionesRasgos::dato(const Store& store, const Notificacion& n, i
     }
 }
 
-NotificacionesFiltro::NotificacionesFiltro(QObject* parent)
-    : FiltroLista(parent)
-{
-}
+NotificacionesFiltro::NotificacionesFiltro(QObject* parent) : FiltroLista(parent) {}
 
 bool NotificacionesFiltro::filterAcceptsRow(int fila, const QModelIndex& padre) const
 {

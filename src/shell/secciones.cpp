@@ -66,14 +66,11 @@ std::map<QString, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell
          [&cuenta = s.cuenta](QWidget* p) { return new CatalogoEnLineaScreen(cuenta, p); }},
         {QStringLiteral("Proveedores"), [&store = s.store](QWidget* p) { return new ProveedoresScreen(store, p); }},
         {QStringLiteral("Categorías"), [&store = s.store](QWidget* p) { return new CategoriasScreen(store, p); }},
-        {QStringLiteral("Compras"),
-         [s](QWidget* p) { return new ComprasScreen(s.store, s.reloj, s.tasa, p); }},
+        {QStringLiteral("Compras"), [s](QWidget* p) { return new ComprasScreen(s.store, s.reloj, s.tasa, p); }},
         {QStringLiteral("Metas"),
          [&store = s.store, &reloj = s.reloj](QWidget* p) { return new MetasScreen(store, reloj, p); }},
-        {QStringLiteral("Equipo"),
-         [&store = s.store, &cuenta = s.cuenta, &reloj = s.reloj](QWidget* p) {
-             return new EquipoScreen(store, cuenta, reloj, p);
-         }},
+        {QStringLiteral("Equipo"), [&store = s.store, &cuenta = s.cuenta, &reloj = s.reloj](
+                                       QWidget* p) { return new EquipoScreen(store, cuenta, reloj, p); }},
         {QStringLiteral("Agenda"),
          [&store = s.store, &reloj = s.reloj](QWidget* p) { return new AgendaScreen(store, reloj, p); }},
         {QStringLiteral("Clientes"), [s](QWidget* p) { return new ClientesScreen(s, p); }},

@@ -40,7 +40,8 @@ const std::vector<Seccion>& seccionesDueno()
         seccion(IdSeccion::movimientos, "Movimientos", "Inventario", "swap_horiz_rounded", "swap_horiz_rounded"),
         seccion(IdSeccion::compras, "Compras", "Inventario", "local_shipping_outlined", "local_shipping_rounded"),
         seccion(IdSeccion::proveedores, "Proveedores", "Inventario", "storefront_outlined", "storefront_rounded"),
-        seccion(IdSeccion::finanzas, "Finanzas", "Administración", "account_balance_wallet_outlined", "account_balance_wallet_rounded"),
+        seccion(IdSeccion::finanzas, "Finanzas", "Administración", "account_balance_wallet_outlined",
+                "account_balance_wallet_rounded"),
         seccion(IdSeccion::reportes, "Reportes", "Administración", "bar_chart_rounded", "bar_chart_rounded"),
         seccion(IdSeccion::metas, "Metas", "Administración", "track_changes_rounded", "track_changes_rounded"),
         seccion(IdSeccion::comisiones, "Comisiones", "Administración", "percent_rounded", "percent_rounded"),
@@ -172,7 +173,8 @@ ContenidoSidebar contenidoSidebar(const DatosSidebar& datos)
     if (datos.puedeReportar)
         c.pie.push_back(filaAccion(FilaSidebar::Tipo::reportar, QStringLiteral("Reportar un problema"),
                                    QStringLiteral("bug_report_outlined")));
-    c.pie.push_back(filaAccion(FilaSidebar::Tipo::salir, QStringLiteral("Cerrar sesión"), QStringLiteral("logout_rounded")));
+    c.pie.push_back(filaAccion(FilaSidebar::Tipo::salir, QStringLiteral("Cerrar sesión"),
+                               QStringLiteral("logout_rounded")));
     return c;
 }
 

@@ -11,10 +11,7 @@
 
 namespace reportar {
 
-bool puedeReportar()
-{
-    return CuentaService::i().enNube && Nube::lista();
-}
+bool puedeReportar() { return CuentaService::i().enNube && Nube::lista(); }
 
 std::optional<QString> validar(const QString& mensaje)
 {
@@ -23,15 +20,12 @@ std::optional<QString> validar(const QString& mensaje)
     return std::nullopt;
 }
 
-QString plataforma()
-{
-    return (QSysInfo::productType() + QLatin1Char(' ') + QSysInfo::kernelVersion()).trimmed();
-}
+QString plataforma() { return (QSysInfo::productType() + QLatin1Char(' ') + QSysInfo::kernelVersion()).trimmed(); }
 
 QString version()
 {
     return QString::fromUtf8(ajustes::version) + QStringLiteral(" (") + QString::fromUtf8(ajustes::numeroBuild)
-        + QLatin1Char(')');
+         + QLatin1Char(')');
 }
 
 QByteArray cuerpo(const QString& mensaje, const std::optional<QByteArray>& foto, const QString& plataforma,

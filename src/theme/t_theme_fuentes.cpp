@@ -50,10 +50,7 @@ QFont fuente(double px, int peso, double espaciado)
     return f;
 }
 
-QFont fuente(const TipoTexto& tipo)
-{
-    return fuente(tipo.px, tipo.peso, tipo.espaciado);
-}
+QFont fuente(const TipoTexto& tipo) { return fuente(tipo.px, tipo.peso, tipo.espaciado); }
 
 QFont::Weight pesoDeCara(int peso)
 {
@@ -138,15 +135,9 @@ double disponer(QTextLayout& capa, double ancho)
 
 } // namespace
 
-double ascensoLinea(const QFont& f)
-{
-    return cajaDe(f).ascenso * pxDe(f);
-}
+double ascensoLinea(const QFont& f) { return cajaDe(f).ascenso * pxDe(f); }
 
-double altoLinea(const QFont& f)
-{
-    return cajaDe(f).alto * pxDe(f);
-}
+double altoLinea(const QFont& f) { return cajaDe(f).alto * pxDe(f); }
 
 void pintarLinea(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, const QString& texto)
 {
@@ -168,10 +159,7 @@ void pintarLinea(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, cons
     p.drawText(QPointF(x, y + ascensoLinea(f)), texto);
 }
 
-double altoAjustado(const QFont& f, const QString& texto, double ancho)
-{
-    return TextoAjustado(f, texto).alto(ancho);
-}
+double altoAjustado(const QFont& f, const QString& texto, double ancho) { return TextoAjustado(f, texto).alto(ancho); }
 
 TextoAjustado::TextoAjustado(const QFont& f, const QString& texto)
     : _capa(texto.isEmpty() ? nullptr : std::make_unique<QTextLayout>(comoLineas(texto), f)), _linea(altoLinea(f))
@@ -341,8 +329,8 @@ QFont fuenteIconos(double px)
 
 QString nombreIcono(const QString& nombre)
 {
-    for (QLatin1StringView sufijo : {QLatin1StringView("_outlined"), QLatin1StringView("_rounded"),
-                                     QLatin1StringView("_sharp")}) {
+    for (QLatin1StringView sufijo :
+         {QLatin1StringView("_outlined"), QLatin1StringView("_rounded"), QLatin1StringView("_sharp")}) {
         if (nombre.endsWith(sufijo))
             return nombre.left(nombre.size() - sufijo.size());
     }
@@ -438,9 +426,7 @@ void difuminar(QImage& mascara, int radio)
         const int n = horizontal ? w : h;
         const int m = horizontal ? h : w;
         for (int j = 0; j < m; ++j) {
-            auto px = [&](int i) -> uchar& {
-                return horizontal ? mascara.scanLine(j)[i] : mascara.scanLine(i)[j];
-            };
+            auto px = [&](int i) -> uchar& { return horizontal ? mascara.scanLine(j)[i] : mascara.scanLine(i)[j]; };
             for (int i = 0; i < n; ++i)
                 linea[i] = px(i);
             int suma = 0;
@@ -557,4 +543,3 @@ void SombraGuardada::pintar(QPainter& p, const QRectF& forma, double radio, cons
     if (!_imagen.isNull())
         p.drawImage(origenSombra(forma, dy, difuminado), _imagen);
 }
-

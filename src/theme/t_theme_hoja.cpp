@@ -115,8 +115,8 @@ QCheckBox:disabled, QRadioButton:disabled { color: %4; }
 )")
              .arg(acento, textoEncima, textoPulsado, suave, texto, contornoEncima, contornoPulsado, sup, borde)
              .arg(c(p.acentoSuave), px(rellenoBotonV - grosorBorde), px(rellenoBotonTextoH - grosorBorde),
-                  px(radioChip), px(rellenoChipV - grosorBorde), px(rellenoChipH - grosorBorde),
-                  px(rampa::chip.px), QString::number(int(pesoDeCara(rampa::chip.peso))))
+                  px(radioChip), px(rellenoChipV - grosorBorde), px(rellenoChipH - grosorBorde), px(rampa::chip.px),
+                  QString::number(int(pesoDeCara(rampa::chip.peso))))
              .arg(px(2 * radioChip - 2 * rellenoChipV));
 
     // Chips whose label speaks in the accent: always (the commissions' percentage) or while selected (the
@@ -176,7 +176,7 @@ QString carpetaFlechas()
         const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
         if (!cache.isEmpty()) {
             const QString dir = QDir::fromNativeSeparators(cache) + QStringLiteral("/flechas-")
-                + QString::number(kVersionFlechas);
+                              + QString::number(kVersionFlechas);
             if (QDir().mkpath(dir))
                 return dir;
         }
@@ -246,4 +246,3 @@ QPalette paletaQt(const TPalette& p)
         q.setColor(QPalette::Disabled, rol, p.textoSuave);
     return q;
 }
-

@@ -29,27 +29,27 @@ inline constexpr int pesoExtra = 800;
 
 // The ramp: every size the app writes in, once, at the regular weight. The roles below and the screens'
 // own roles (in their *_metricas.h) take a step and the weight they need, never a size of their own.
-inline constexpr TipoTexto contador{10};      // counts on icon buttons
-inline constexpr TipoTexto rotulo{10.5};      // spaced capitals over a group
-inline constexpr TipoTexto diminuto{11};      // chart axes, small badges, the brand's motto
-inline constexpr TipoTexto menudo{11.5};      // figure labels, table headers, bolívar lines
-inline constexpr TipoTexto pequeno{12};       // help texts and secondary lines
-inline constexpr TipoTexto detalle{12.5};     // subtitles and a row's detail
-inline constexpr TipoTexto apoyo{13};         // chips, legends, side texts
-inline constexpr TipoTexto fila{13.5};        // a list row's title and amount
-inline constexpr TipoTexto cuerpo{14};        // body text, buttons, names
-inline constexpr TipoTexto destacado{15};     // names and figures that stand out in a row or card
-inline constexpr TipoTexto encabezado{16};    // card titles
-inline constexpr TipoTexto realce{17};        // a tile's or a chip's own figure
-inline constexpr TipoTexto marca{17.86};      // the brand word beside the mark
-inline constexpr TipoTexto titular{18};       // the phone bar's title, a ring's figure
-inline constexpr TipoTexto dialogo{19};       // dialog and sheet titles, a card's price
-inline constexpr TipoTexto formulario{20};    // form titles
-inline constexpr TipoTexto grande{22};        // totals, the compact page title
-inline constexpr TipoTexto cifra{24};         // key figures
-inline constexpr TipoTexto pagina{26};        // page titles
-inline constexpr TipoTexto enorme{32};        // the greeting card's figure, compact
-inline constexpr TipoTexto gigante{40};       // the greeting card's figure, the login panel's motto
+inline constexpr TipoTexto contador{10};   // counts on icon buttons
+inline constexpr TipoTexto rotulo{10.5};   // spaced capitals over a group
+inline constexpr TipoTexto diminuto{11};   // chart axes, small badges, the brand's motto
+inline constexpr TipoTexto menudo{11.5};   // figure labels, table headers, bolívar lines
+inline constexpr TipoTexto pequeno{12};    // help texts and secondary lines
+inline constexpr TipoTexto detalle{12.5};  // subtitles and a row's detail
+inline constexpr TipoTexto apoyo{13};      // chips, legends, side texts
+inline constexpr TipoTexto fila{13.5};     // a list row's title and amount
+inline constexpr TipoTexto cuerpo{14};     // body text, buttons, names
+inline constexpr TipoTexto destacado{15};  // names and figures that stand out in a row or card
+inline constexpr TipoTexto encabezado{16}; // card titles
+inline constexpr TipoTexto realce{17};     // a tile's or a chip's own figure
+inline constexpr TipoTexto marca{17.86};   // the brand word beside the mark
+inline constexpr TipoTexto titular{18};    // the phone bar's title, a ring's figure
+inline constexpr TipoTexto dialogo{19};    // dialog and sheet titles, a card's price
+inline constexpr TipoTexto formulario{20}; // form titles
+inline constexpr TipoTexto grande{22};     // totals, the compact page title
+inline constexpr TipoTexto cifra{24};      // key figures
+inline constexpr TipoTexto pagina{26};     // page titles
+inline constexpr TipoTexto enorme{32};     // the greeting card's figure, compact
+inline constexpr TipoTexto gigante{40};    // the greeting card's figure, the login panel's motto
 
 // Shared roles.
 inline constexpr TipoTexto tituloPagina = pagina.con(pesoExtra, -0.6);

@@ -10,10 +10,7 @@
 
 // ---- The switch ------------------------------------------------------------------------------------------
 
-TemaOscuro::TemaOscuro(QObject* parent)
-    : QObject(parent), _desde(TPalette::claro()), _actual(TPalette::claro())
-{
-}
+TemaOscuro::TemaOscuro(QObject* parent) : QObject(parent), _desde(TPalette::claro()), _actual(TPalette::claro()) {}
 
 TemaOscuro::~TemaOscuro() = default;
 
@@ -62,15 +59,9 @@ void TemaOscuro::fijar(bool oscuro)
 
 // ---- Context ---------------------------------------------------------------------------------------------
 
-const TPalette& t(const QWidget*)
-{
-    return TemaOscuro::i().paleta();
-}
+const TPalette& t(const QWidget*) { return TemaOscuro::i().paleta(); }
 
-bool esCompacto(double anchoVentana)
-{
-    return anchoVentana < kAnchoCompacto;
-}
+bool esCompacto(double anchoVentana) { return anchoVentana < kAnchoCompacto; }
 
 bool compacto(const QWidget* w)
 {
@@ -139,13 +130,9 @@ private:
 
 } // namespace
 
-void alCambiarCompacto(QWidget* w, std::function<void(bool)> f)
-{
-    new ObservadorCompacto(w, std::move(f));
-}
+void alCambiarCompacto(QWidget* w, std::function<void(bool)> f) { new ObservadorCompacto(w, std::move(f)); }
 
 void repintarConTema(QWidget* w)
 {
     QObject::connect(&TemaOscuro::i(), &TemaOscuro::paletaCambio, w, [w] { w->update(); });
 }
-

@@ -63,11 +63,11 @@ TPalette hacerOscuro()
 }
 
 constexpr TRol kRoles[] = {
-    &TPalette::texto,   &TPalette::textoSuave,  &TPalette::borde,      &TPalette::superficie,
-    &TPalette::fondo,   &TPalette::barra,       &TPalette::barraTexto, &TPalette::barraSuave,
-    &TPalette::acento,  &TPalette::acentoSuave, &TPalette::exito,      &TPalette::exitoSuave,
-    &TPalette::aviso,   &TPalette::avisoSuave,  &TPalette::peligro,    &TPalette::peligroSuave,
-    &TPalette::info,    &TPalette::infoSuave,   &TPalette::resalte,    &TPalette::sobreResalte,
+    &TPalette::texto,  &TPalette::textoSuave,  &TPalette::borde,      &TPalette::superficie,
+    &TPalette::fondo,  &TPalette::barra,       &TPalette::barraTexto, &TPalette::barraSuave,
+    &TPalette::acento, &TPalette::acentoSuave, &TPalette::exito,      &TPalette::exitoSuave,
+    &TPalette::aviso,  &TPalette::avisoSuave,  &TPalette::peligro,    &TPalette::peligroSuave,
+    &TPalette::info,   &TPalette::infoSuave,   &TPalette::resalte,    &TPalette::sobreResalte,
 };
 static_assert(std::size(kRoles) == 20);
 
@@ -124,4 +124,3 @@ QLinearGradient TPalette::aquaGradient() const
     g.setColorAt(1.0, mezclarColor(resalte, hex("#3FD6E8"), 0.55));
     return g;
 }
-

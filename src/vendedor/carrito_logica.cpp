@@ -77,7 +77,8 @@ double maximoLinea(const Producto& producto, QStringView clave, const Lineas& li
 QString textoMaximo(const Producto& producto, QStringView clave, double maximo)
 {
     if (Presentacion::de(clave).bulto)
-        return QStringLiteral("Solo alcanzan ") + fmtNum(maximo) + (maximo == 1 ? QStringLiteral(" bulto") : QStringLiteral(" bultos"));
+        return QStringLiteral("Solo alcanzan ") + fmtNum(maximo)
+             + (maximo == 1 ? QStringLiteral(" bulto") : QStringLiteral(" bultos"));
     return QStringLiteral("Solo hay ") + fmtNum(maximo) + u' ' + producto.unidad;
 }
 
@@ -88,8 +89,8 @@ std::optional<QString> excesoDeStock(const Store& store, const Lineas& lineas, c
         const std::shared_ptr<Producto> producto = store.producto(p.productoId);
         if (!producto)
             continue;
-        const double maximo
-            = maximoLinea(*producto, clave, lineas, disponibles ? disponibles(*producto, p.talla) : 0.0);
+        const double maximo = maximoLinea(*producto, clave, lineas,
+                                          disponibles ? disponibles(*producto, p.talla) : 0.0);
         // A quantity that is not a number is over any limit: it must never reach an order.
         if (!std::isfinite(cantidad) || cantidad > maximo + kToleranciaStock)
             return producto->nombre + QStringLiteral(": ") + textoMaximo(*producto, clave, maximo).toLower() + u'.';
@@ -141,11 +142,7 @@ Carrito* Carrito::instalado() { return g_instalado; }
 
 void Carrito::instalar(Carrito* carrito) { g_instalado = carrito; }
 
-Carrito::Carrito(Store& store, QObject* parent)
-    : QObject(parent)
-    , _store(&store)
-{
-}
+Carrito::Carrito(Store& store, QObject* parent) : QObject(parent), _store(&store) {}
 
 Carrito::~Carrito()
 {

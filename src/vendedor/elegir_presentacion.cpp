@@ -71,11 +71,8 @@ void CampoCantidad::paintEvent(QPaintEvent* e)
 SelectorPresentacion::SelectorPresentacion(const Tasa& tasa, std::shared_ptr<const Producto> producto,
                                            std::shared_ptr<const Cliente> cliente, Reservado reservado, bool bulto,
                                            QWidget* parent)
-    : QWidget(parent)
-    , _producto(std::move(producto))
-    , _cliente(std::move(cliente))
-    , _reservado(std::move(reservado))
-    , _estado(elegir::estadoInicial(*_producto, bulto))
+    : QWidget(parent), _producto(std::move(producto)), _cliente(std::move(cliente)), _reservado(std::move(reservado)),
+      _estado(elegir::estadoInicial(*_producto, bulto))
 {
     setObjectName(QStringLiteral("selectorPresentacion"));
     auto* col = new QVBoxLayout(this);
@@ -111,15 +108,16 @@ SelectorPresentacion::SelectorPresentacion(const Tasa& tasa, std::shared_ptr<con
     if (_producto->vendeBultos()) {
         col->addSpacing(metrica::elegir::entreSecciones);
         const auto c0 = elegir::contenidoPresentacion(*_producto, _cliente.get(), _estado, 0);
-        _segmento = new Segmented(_estado.bulto, {{false, c0.opcionUnidad}, {true, c0.opcionBulto}},
-                                  [this](const QVariant& v) {
-                                      _estado.bulto = v.toBool();
-                                      _estado.cantidad = QStringLiteral("1");
-                                      _estado.error.reset();
-                                      _cantidad->setText(_estado.cantidad);
-                                      recalcular();
-                                  },
-                                  this);
+        _segmento = new Segmented(
+            _estado.bulto, {{false, c0.opcionUnidad}, {true, c0.opcionBulto}},
+            [this](const QVariant& v) {
+                _estado.bulto = v.toBool();
+                _estado.cantidad = QStringLiteral("1");
+                _estado.error.reset();
+                _cantidad->setText(_estado.cantidad);
+                recalcular();
+            },
+            this);
         _segmento->setObjectName(QStringLiteral("opcionBulto"));
         col->addWidget(_segmento, 0, Qt::AlignLeft);
     }

@@ -58,8 +58,8 @@ ContenidoPresentacion contenidoPresentacion(const Producto& producto, const Clie
     const double libresVistos = std::max(0.0, c.libres);
     if (bulto) {
         c.disponible = QStringLiteral("Alcanzan ") + fmtNum(bultosQueAlcanzan(producto, c.libres))
-                       + QStringLiteral(" bultos · ") + fmtNum(libresVistos) + u' ' + producto.unidad
-                       + QStringLiteral(" disponibles");
+                     + QStringLiteral(" bultos · ") + fmtNum(libresVistos) + u' ' + producto.unidad
+                     + QStringLiteral(" disponibles");
     } else {
         c.disponible = QStringLiteral("Disponible: ") + fmtNum(libresVistos) + u' ' + producto.unidad;
         if (!estado.talla.isEmpty())

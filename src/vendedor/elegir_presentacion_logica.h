@@ -55,10 +55,10 @@ struct ContenidoPresentacion {
     QString disponible; // "Alcanzan 2 bultos · 30 und disponibles", "Disponible: 3 und en talla M"
     QList<ChipTalla> tallas;
     bool conBultos = false;
-    QString opcionUnidad; // "Por unidad", "Por kilo"
-    QString opcionBulto;  // "Bulto de 12"
-    QString etiquetaCampo; // "Cantidad" or "Bultos"
-    QString sufijo;        // the unit code, or empty
+    QString opcionUnidad;   // "Por unidad", "Por kilo"
+    QString opcionBulto;    // "Bulto de 12"
+    QString etiquetaCampo;  // "Cantidad" or "Bultos"
+    QString sufijo;         // the unit code, or empty
     QString precioUnitario; // "$1,00 c/u · precio mayor"
     double total = 0;
     QString textoTotal;

@@ -166,7 +166,12 @@ QCoro::Task<std::optional<ProductoElegido>> elegirProducto(QWidget* contexto, Li
         QObject::connect(s, &SelectorProductos::elegido, f,
                          [f](const ProductoElegido& e) { f->cerrar(QVariant::fromValue(e)); });
         QMetaObject::invokeMethod(
-            s->buscador(), [b = QPointer<SearchBox>(s->buscador())] { if (b) b->setFocus(); }, Qt::QueuedConnection);
+            s->buscador(),
+            [b = QPointer<SearchBox>(s->buscador())] {
+                if (b)
+                    b->setFocus();
+            },
+            Qt::QueuedConnection);
         return s;
     };
     co_return co_await abrirFormulario<ProductoElegido>(contexto, std::move(constructor),

@@ -64,10 +64,7 @@ QRectF recorte(const QSizeF& imagen, const QSizeF& caja)
 
 ProductoFilaDelegate::ProductoFilaDelegate(std::shared_ptr<const Cliente> cliente, bool paraCompra,
                                            FotoProducto::ColorCategoria colores, QObject* parent)
-    : FilaDelegate(parent)
-    , _cliente(std::move(cliente))
-    , _paraCompra(paraCompra)
-    , _colores(std::move(colores))
+    : FilaDelegate(parent), _cliente(std::move(cliente)), _paraCompra(paraCompra), _colores(std::move(colores))
 {
     altoFila = metrica::elegir::altoFilaProducto;
 }
@@ -244,8 +241,7 @@ bool ProductoFilaDelegate::editorEvent(QEvent* evento, QAbstractItemModel*, cons
         return false;
     bool bulto = false;
     if (elegir::filaConBultos(*producto, _paraCompra)) {
-        const QRectF contenido
-            = QRectF(opcion.rect).adjusted(margenLateral, 0, -margenLateral, -10);
+        const QRectF contenido = QRectF(opcion.rect).adjusted(margenLateral, 0, -margenLateral, -10);
         const Geometria g = geometria(contenido, true, 0);
         bulto = g.botonBulto.contains(e->position());
     }

@@ -99,8 +99,8 @@ BotonBulto botonUnidad(const Producto& producto, const Cliente* cliente)
 BotonBulto botonBulto(const Producto& producto, const Cliente* cliente)
 {
     const QString precio = producto.precioDisponible()
-                               ? fmtMoney(producto.precioPara(true, cliente && cliente->mayorista))
-                               : QStringLiteral("—");
+                             ? fmtMoney(producto.precioPara(true, cliente && cliente->mayorista))
+                             : QStringLiteral("—");
     return {QStringLiteral("Bulto ×") + fmtNum(producto.unidadesBulto), precio, true};
 }
 

@@ -3,8 +3,7 @@
 #include "vendedor/elegir_producto_logica.h"
 
 ProductosElegiblesModel::ProductosElegiblesModel(Lista<Producto> productos, bool paraCompra, QObject* parent)
-    : QAbstractListModel(parent)
-    , _paraCompra(paraCompra)
+    : QAbstractListModel(parent), _paraCompra(paraCompra)
 {
     _filas.reserve(productos.size());
     for (auto& p : productos)
@@ -51,10 +50,7 @@ QHash<int, QByteArray> ProductosElegiblesModel::roleNames() const
     return r;
 }
 
-ProductosElegiblesFiltro::ProductosElegiblesFiltro(QObject* parent)
-    : FiltroLista(parent)
-{
-}
+ProductosElegiblesFiltro::ProductosElegiblesFiltro(QObject* parent) : FiltroLista(parent) {}
 
 void ProductosElegiblesFiltro::setSourceModel(QAbstractItemModel* modelo)
 {

@@ -7,8 +7,7 @@
 #include <QVBoxLayout>
 
 CampoEtiquetado::CampoEtiquetado(const QString& etiqueta, QWidget* campo, QWidget* parent)
-    : QWidget(parent)
-    , _campo(campo)
+    : QWidget(parent), _campo(campo)
 {
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);

@@ -511,7 +511,7 @@ QSize tamanoPill(const QString& texto, bool punto)
     using namespace metrica;
     const QFont f = fuente(rampa::insignia);
     const double ancho = rellenoPillH + (punto ? pillPunto + pillHuecoPunto : 0)
-        + QFontMetricsF(f).horizontalAdvance(texto) + rellenoPillH;
+                       + QFontMetricsF(f).horizontalAdvance(texto) + rellenoPillH;
     return QSize(int(std::ceil(ancho)), enPixeles(rellenoPillV + altoLinea(f) + rellenoPillV));
 }
 

@@ -26,7 +26,8 @@ public:
             QObject::disconnect(_fin);
             QObject::disconnect(_destruido);
             _resultado = resultado;
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
         };
         _fin = QObject::connect(_dialogo, &QDialog::finished, reanudar);
         _destruido = QObject::connect(_dialogo, &QObject::destroyed, [reanudar] { reanudar(QDialog::Rejected); });
@@ -69,10 +70,7 @@ private:
 
 } // namespace
 
-QCoro::Task<int> esperarDialogo(QDialog* dialogo)
-{
-    co_return co_await EsperaDialogo(dialogo);
-}
+QCoro::Task<int> esperarDialogo(QDialog* dialogo) { co_return co_await EsperaDialogo(dialogo); }
 
 QString carpetaDelUsuario(QStandardPaths::StandardLocation tipo)
 {

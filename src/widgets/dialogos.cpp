@@ -144,7 +144,8 @@ protected:
             } else if (e->type() == QEvent::ChildAdded && !_apilando) {
                 // A screen added to the window later would otherwise sit above the open layers.
                 _apilando = true;
-                QMetaObject::invokeMethod(this, [this] { apilar(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this] { apilar(); }, Qt::QueuedConnection);
             }
         }
         return false;
@@ -242,10 +243,7 @@ protected:
 
 // ---- Toast -------------------------------------------------------------------------------------------------
 
-void toast(QWidget* contexto, const QString& mensaje)
-{
-    toast(contexto, mensaje, {}, dialogos::kDuracionToastMs);
-}
+void toast(QWidget* contexto, const QString& mensaje) { toast(contexto, mensaje, {}, dialogos::kDuracionToastMs); }
 
 void toast(QWidget* contexto, const QString& mensaje, AccionToast accion, int duracionMs)
 {
@@ -350,7 +348,8 @@ CapaModal::CapaModal(QWidget* ventana, QWidget* panel, Colocacion colocacion, in
             update();
         });
     }
-    _conexionFoco = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) { focoCambiado(ahora); });
+    _conexionFoco = connect(qApp, &QApplication::focusChanged, this,
+                            [this](QWidget*, QWidget* ahora) { focoCambiado(ahora); });
     repintarConTema(this);
 }
 
@@ -525,8 +524,7 @@ bool CapaModal::focusNextPrevChild(bool siguiente)
         w = siguiente ? w->nextInFocusChain() : w->previousInFocusChain();
         if (!w || w == actual)
             break;
-        if (esDescendiente(w, this) && w->isVisibleTo(this) && w->isEnabled()
-            && (w->focusPolicy() & Qt::TabFocus)) {
+        if (esDescendiente(w, this) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
             w->setFocus(siguiente ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }
@@ -589,10 +587,7 @@ private:
     QMetaObject::Connection _conexion;
 };
 
-QCoro::Task<QVariant> esperarCierre(CapaModal* capa)
-{
-    co_return co_await EsperaCierre(capa);
-}
+QCoro::Task<QVariant> esperarCierre(CapaModal* capa) { co_return co_await EsperaCierre(capa); }
 
 } // namespace
 
@@ -754,8 +749,7 @@ void Formulario::mouseReleaseEvent(QMouseEvent* e)
     QWidget::mouseReleaseEvent(e);
 }
 
-QCoro::Task<QVariant> abrirFormularioVariante(QWidget* contexto, ConstructorFormulario constructor,
-                                              QString titulo)
+QCoro::Task<QVariant> abrirFormularioVariante(QWidget* contexto, ConstructorFormulario constructor, QString titulo)
 {
     HostDialogos* host = HostDialogos::de(contexto);
     if (!host)
@@ -764,8 +758,7 @@ QCoro::Task<QVariant> abrirFormularioVariante(QWidget* contexto, ConstructorForm
     const bool hoja = compacto(contexto);
     auto* form = new Formulario(hoja ? Formulario::Tipo::hoja : Formulario::Tipo::dialogo, titulo);
     auto* capa = new CapaModal(host->ventana(), form,
-                               hoja ? CapaModal::Colocacion::abajo : CapaModal::Colocacion::centro,
-                               hoja ? 640 : 520);
+                               hoja ? CapaModal::Colocacion::abajo : CapaModal::Colocacion::centro, hoja ? 640 : 520);
     capa->setObjectName(QStringLiteral("capaFormulario"));
     if (constructor)
         form->ponerCuerpo(constructor(form));

@@ -41,8 +41,7 @@ struct AccionToast {
 // Shows `mensaje` in a floating snack bar at the foot of the window; the one showing is removed at once.
 // It goes away by itself after `duracionMs`, or when its action is pressed (the action runs first).
 void toast(QWidget* contexto, const QString& mensaje);
-void toast(QWidget* contexto, const QString& mensaje, AccionToast accion,
-           int duracionMs = dialogos::kDuracionToastMs);
+void toast(QWidget* contexto, const QString& mensaje, AccionToast accion, int duracionMs = dialogos::kDuracionToastMs);
 
 // The snack bar itself (object name "toast"); tests find it, read it and fire its timer.
 class Toast : public QWidget {
@@ -189,13 +188,11 @@ using ConstructorFormulario = std::function<QWidget*(Formulario*)>;
 // Opens a form titled `titulo`: a dialog at most 520 wide when the window is 900 or wider, a bottom sheet
 // that may take the whole height when it is narrower. The choice is made when it opens. Completes when it
 // closes: with the value it was closed with, or invalid for "Cancelar", a click outside or Escape.
-QCoro::Task<QVariant> abrirFormularioVariante(QWidget* contexto, ConstructorFormulario constructor,
-                                              QString titulo);
+QCoro::Task<QVariant> abrirFormularioVariante(QWidget* contexto, ConstructorFormulario constructor, QString titulo);
 
 // The same with the result typed: none when the form was closed without one.
-template <typename T = QVariant>
-QCoro::Task<std::optional<T>> abrirFormulario(QWidget* contexto, ConstructorFormulario constructor,
-                                              QString titulo)
+template<typename T = QVariant>
+QCoro::Task<std::optional<T>> abrirFormulario(QWidget* contexto, ConstructorFormulario constructor, QString titulo)
 {
     const QVariant v = co_await abrirFormularioVariante(contexto, std::move(constructor), std::move(titulo));
     if (!v.isValid())

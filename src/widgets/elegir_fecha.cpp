@@ -31,7 +31,8 @@ SelectorFecha::SelectorFecha(QDate inicial, QDate primero, QDate ultimo, QWidget
     pintarCalendario();
     connect(&TemaOscuro::i(), &TemaOscuro::paletaCambio, this, &SelectorFecha::pintarCalendario);
     connect(_calendario, &QCalendarWidget::activated, this, [this](QDate d) { Q_EMIT elegida(d); });
-    auto* acciones = new FormActions(QStringLiteral("Aceptar"), [this] { Q_EMIT elegida(_calendario->selectedDate()); }, this);
+    auto* acciones = new FormActions(
+        QStringLiteral("Aceptar"), [this] { Q_EMIT elegida(_calendario->selectedDate()); }, this);
     col->addWidget(acciones);
 }
 

@@ -20,6 +20,7 @@ void avisarFallo(QWidget* vista, const AvisoDeFallo& aviso, const std::exception
         return;
     }
     // A toast for a view that is gone would show on nothing; the failure still leaves a trace.
-    const QString contexto = aviso.forma == AvisoDeFallo::Forma::registro ? aviso.texto : QStringLiteral("esperarEnVista");
+    const QString contexto = aviso.forma == AvisoDeFallo::Forma::registro ? aviso.texto
+                                                                          : QStringLiteral("esperarEnVista");
     qWarning("%s: %s", qUtf8Printable(contexto), qUtf8Printable(mensaje));
 }

@@ -226,10 +226,7 @@ void TEtiqueta::setFuente(double px, int peso, double espaciado)
     update();
 }
 
-void TEtiqueta::setFuente(const TipoTexto& tipo)
-{
-    setFuente(tipo.px, tipo.peso, tipo.espaciado);
-}
+void TEtiqueta::setFuente(const TipoTexto& tipo) { setFuente(tipo.px, tipo.peso, tipo.espaciado); }
 
 void TEtiqueta::setColor(TColor color)
 {

@@ -20,7 +20,4 @@ FilaChips::FilaChips(const QString& nombre, QWidget* parent) : QScrollArea(paren
     setWidget(_fila);
 }
 
-void FilaChips::rellenar(std::vector<ChipFiltro> datos)
-{
-    rellenarChips(_chips, _layout, _fila, std::move(datos));
-}
+void FilaChips::rellenar(std::vector<ChipFiltro> datos) { rellenarChips(_chips, _layout, _fila, std::move(datos)); }

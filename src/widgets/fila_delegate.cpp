@@ -4,10 +4,7 @@
 
 #include <QPainter>
 
-FilaDelegate::FilaDelegate(QObject* parent)
-    : QStyledItemDelegate(parent)
-{
-}
+FilaDelegate::FilaDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
 QColor FilaDelegate::fondoDe(const TPalette& paleta, bool seleccionada, bool encima)
 {

@@ -26,7 +26,7 @@ public:
         QRectF contenido;       // the row less the inner spacing
         const TPalette& paleta; // of the view's window, mid-blend during a theme change
         bool seleccionada = false;
-        bool encima = false;    // under the pointer
+        bool encima = false; // under the pointer
     };
 
     // The background a row of that state gets.

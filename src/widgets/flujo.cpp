@@ -8,10 +8,7 @@
 
 // ---- The items' list -------------------------------------------------------------------------------------
 
-ListaLayout::ListaLayout(QWidget* parent) : QLayout(parent)
-{
-    setContentsMargins(0, 0, 0, 0);
-}
+ListaLayout::ListaLayout(QWidget* parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
 
 ListaLayout::~ListaLayout()
 {
@@ -25,10 +22,7 @@ void ListaLayout::addItem(QLayoutItem* item)
     invalidate();
 }
 
-QLayoutItem* ListaLayout::itemAt(int i) const
-{
-    return i >= 0 && i < _items.size() ? _items.at(i) : nullptr;
-}
+QLayoutItem* ListaLayout::itemAt(int i) const { return i >= 0 && i < _items.size() ? _items.at(i) : nullptr; }
 
 QLayoutItem* ListaLayout::takeAt(int i)
 {
@@ -39,10 +33,7 @@ QLayoutItem* ListaLayout::takeAt(int i)
     return item;
 }
 
-int ListaLayout::heightForWidth(int ancho) const
-{
-    return colocar(QRect(0, 0, ancho, 0), false);
-}
+int ListaLayout::heightForWidth(int ancho) const { return colocar(QRect(0, 0, ancho, 0), false); }
 
 void ListaLayout::setGeometry(const QRect& r)
 {
@@ -226,8 +217,8 @@ int RejillaLayout::colocar(const QRect& r, bool aplicar) const
                 const double x0 = zona.left() + (k - inicio) * (celda + _espacio);
                 const int izq = int(std::lround(x0));
                 const int der = int(std::lround(x0 + celda));
-                v.at(k)->setGeometry(
-                    QRect(izq, int(std::lround(y)), der - izq, _altoComun ? alto : propios[std::size_t(k - inicio)]));
+                v.at(k)->setGeometry(QRect(izq, int(std::lround(y)), der - izq,
+                                           _altoComun ? alto : propios[std::size_t(k - inicio)]));
             }
         y += alto;
     }

@@ -112,7 +112,7 @@ QImage FotoProducto::imagenLocal(const QString& referencia, int ancho)
         return {};
     const QFileInfo info(*propio);
     const QString clave = referencia + u'|' + QString::number(ancho) + u'|'
-        + QString::number(info.lastModified().toMSecsSinceEpoch());
+                        + QString::number(info.lastModified().toMSecsSinceEpoch());
     if (const QImage* guardada = cacheFotos().object(clave))
         return *guardada;
 
@@ -120,7 +120,8 @@ QImage FotoProducto::imagenLocal(const QString& referencia, int ancho)
     lector.setAutoTransform(true);
     const QSize original = lector.size();
     if (ancho > 0 && original.isValid() && original.width() > ancho) {
-        const int alto = std::max(1, static_cast<int>(std::lround(double(original.height()) * ancho / original.width())));
+        const int alto = std::max(1,
+                                  static_cast<int>(std::lround(double(original.height()) * ancho / original.width())));
         lector.setScaledSize(QSize(ancho, alto));
     }
     QImage imagen = lector.read();

@@ -197,7 +197,7 @@ QSize GraficoDona::sizeHint() const { return {int(metrica::dona), int(metrica::d
 void GraficoDona::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    graficos::Dona d{montosActuales(), _colores, _total, metrica::huecoDona, metrica::grosorDona,
+    graficos::Dona d{montosActuales(),       _colores, _total, metrica::huecoDona, metrica::grosorDona,
                      metrica::separacionDona};
     graficos::pintar(p, QRectF(rect()), d, estiloGrafico(t(this)));
 }

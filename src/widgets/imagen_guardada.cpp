@@ -90,7 +90,8 @@ QCoro::Task<> CargaImagenes::_cargar(QString referencia, int ancho)
     QThreadPool::globalInstance()->start([yo, clave, referencia, ancho, datos = *bytes] {
         const QImage imagen = decodificar(datos, ancho);
         QMetaObject::invokeMethod(
-            yo.data(), [yo, clave, referencia, ancho, imagen] {
+            yo.data(),
+            [yo, clave, referencia, ancho, imagen] {
                 if (yo)
                     yo->_terminar(clave, referencia, ancho, imagen);
             },

@@ -83,8 +83,8 @@ QCoro::Task<std::optional<SelectorImagen::Origen>> SelectorImagenVentana::origen
             l->setSpacing(4);
             QPushButton* camara = fila(QStringLiteral("Tomar foto"), QStringLiteral("photo_camera"), cuerpo);
             camara->setObjectName(QStringLiteral("origenCamara"));
-            QPushButton* galeria =
-                fila(QStringLiteral("Elegir de la galería"), QStringLiteral("photo_library"), cuerpo);
+            QPushButton* galeria = fila(QStringLiteral("Elegir de la galería"), QStringLiteral("photo_library"),
+                                        cuerpo);
             galeria->setObjectName(QStringLiteral("origenGaleria"));
             QObject::connect(camara, &QPushButton::clicked, f, [f] { f->cerrar(int(Origen::camara)); });
             QObject::connect(galeria, &QPushButton::clicked, f, [f] { f->cerrar(int(Origen::galeria)); });
@@ -172,10 +172,13 @@ QCoro::Task<std::optional<QByteArray>> SelectorImagenVentana::_camara(int lado)
             sesion->setCamera(camara);
             sesion->setImageCapture(foto);
             sesion->setVideoOutput(visor);
-            auto* acciones = new FormActions(QStringLiteral("Tomar foto"), [foto] {
-                if (foto->isReadyForCapture())
-                    foto->capture();
-            }, cuerpo);
+            auto* acciones = new FormActions(
+                QStringLiteral("Tomar foto"),
+                [foto] {
+                    if (foto->isReadyForCapture())
+                        foto->capture();
+                },
+                cuerpo);
             l->addWidget(acciones);
             QObject::connect(camara, &QCamera::errorOccurred, f, [f, captura](QCamera::Error, const QString& texto) {
                 captura->error = texto.isEmpty() ? QStringLiteral("la cámara falló") : texto;

@@ -8,8 +8,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-ListaConVacio::ListaConVacio(const QString& nombre, QAbstractItemModel* modelo, FilaDelegate* delegate,
-                             QWidget* vacio, Opciones opciones, QWidget* parent)
+ListaConVacio::ListaConVacio(const QString& nombre, QAbstractItemModel* modelo, FilaDelegate* delegate, QWidget* vacio,
+                             Opciones opciones, QWidget* parent)
     : QStackedWidget(parent), _modelo(modelo)
 {
     _vacio = new QWidget(this);

@@ -95,7 +95,7 @@ QSize TendaliaLogo::sizeHint() const
 {
     const QFontMetricsF palabra(fuentePalabra()), lema(fuenteLema());
     const double ancho = kMarcaLogo + kHueco
-        + std::max(palabra.horizontalAdvance(kPalabra), lema.horizontalAdvance(kLema));
+                       + std::max(palabra.horizontalAdvance(kPalabra), lema.horizontalAdvance(kLema));
     const double alto = std::max(kMarcaLogo, altoTextos());
     return {static_cast<int>(std::ceil(ancho)) + 1, static_cast<int>(std::ceil(alto))};
 }

@@ -174,10 +174,7 @@ QSize Bolivares::sizeHint() const
     return {_texto ? int(std::ceil(fm.horizontalAdvance(*_texto))) + 1 : 0, alto};
 }
 
-QSize Bolivares::minimumSizeHint() const
-{
-    return {0, enPixeles(altoLinea(font()))};
-}
+QSize Bolivares::minimumSizeHint() const { return {0, enPixeles(altoLinea(font()))}; }
 
 void Bolivares::paintEvent(QPaintEvent*)
 {

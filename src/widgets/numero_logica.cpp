@@ -15,10 +15,10 @@ const QString& textoMiles()
 }
 
 struct Analisis {
-    QString rechazo;  // can never become a number by typing on
-    QString lectura;  // typed out, but not written the shop's way
+    QString rechazo;   // can never become a number by typing on
+    QString lectura;   // typed out, but not written the shop's way
     bool vacio = true; // no digit at all
-    QString enC;      // the number in the C locale's writing ("1234.5")
+    QString enC;       // the number in the C locale's writing ("1234.5")
 };
 
 Analisis analizar(const QString& texto, const Regla& regla)

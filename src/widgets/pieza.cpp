@@ -62,7 +62,7 @@ QSize Pieza::minimumSize() const
                                                                     : std::max(sugerido.width(), minimo.width()));
     if (pol.verticalPolicy() != QSizePolicy::Ignored)
         s.setHeight(pol.verticalPolicy() & QSizePolicy::ShrinkFlag ? minimo.height()
-                                                                  : std::max(sugerido.height(), minimo.height()));
+                                                                   : std::max(sugerido.height(), minimo.height()));
     s = s.boundedTo(_maximo);
     if (_minimo.width() > 0)
         s.setWidth(_minimo.width());
@@ -76,8 +76,9 @@ QSize Pieza::maximumSize() const
     // A box skips a hidden widget altogether, but takes a hidden item's maximum into its own across its
     // direction: there, a hidden item must not limit it.
     if (isEmpty()) {
-        const bool fila = _caja && (_caja->direction() == QBoxLayout::LeftToRight
-                                    || _caja->direction() == QBoxLayout::RightToLeft);
+        const bool fila = _caja
+                       && (_caja->direction() == QBoxLayout::LeftToRight
+                           || _caja->direction() == QBoxLayout::RightToLeft);
         return fila ? QSize(0, QLAYOUTSIZE_MAX) : QSize(QLAYOUTSIZE_MAX, 0);
     }
     const Qt::Alignment a = alignment();
@@ -111,10 +112,7 @@ Qt::Orientations Pieza::expandingDirections() const
     return e;
 }
 
-bool Pieza::hasHeightForWidth() const
-{
-    return !isEmpty() && politica().hasHeightForWidth();
-}
+bool Pieza::hasHeightForWidth() const { return !isEmpty() && politica().hasHeightForWidth(); }
 
 int Pieza::heightForWidth(int ancho) const
 {
@@ -417,12 +415,6 @@ Pieza* buscarPiezaNombrada(const QWidget* raiz, const QString& nombre)
 
 // ---- TLienzo ---------------------------------------------------------------------------------------------
 
-TLienzo::TLienzo(QWidget* parent) : QWidget(parent)
-{
-    repintarConTema(this);
-}
+TLienzo::TLienzo(QWidget* parent) : QWidget(parent) { repintarConTema(this); }
 
-void TLienzo::paintEvent(QPaintEvent* e)
-{
-    pintarPiezas(this, e->rect());
-}
+void TLienzo::paintEvent(QPaintEvent* e) { pintarPiezas(this, e->rect()); }

@@ -8,9 +8,7 @@
 #include <QWidget>
 
 Refresco::Refresco(QWidget* vista, std::function<void()> recalcular)
-    : QObject(vista)
-    , _vista(vista)
-    , _recalcular(std::move(recalcular))
+    : QObject(vista), _vista(vista), _recalcular(std::move(recalcular))
 {
     turno.setSingleShot(true);
     turno.setInterval(0);
@@ -26,10 +24,7 @@ void Refresco::seguir(Store& store, TiposRegistro tipos)
     });
 }
 
-void Refresco::seguirMinuto(RelojApp& reloj)
-{
-    connect(&reloj, &RelojApp::minuto, this, &Refresco::marcar);
-}
+void Refresco::seguirMinuto(RelojApp& reloj) { connect(&reloj, &RelojApp::minuto, this, &Refresco::marcar); }
 
 void Refresco::seguirTasa(Tasa& tasa) { connect(&tasa, &Tasa::cambio, this, &Refresco::marcar); }
 

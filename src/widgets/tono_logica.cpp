@@ -3,11 +3,16 @@
 Tono tonoEstadoPedido(EstadoPedido estado)
 {
     switch (estado) {
-    case EstadoPedido::nuevo: return Tono::info;
-    case EstadoPedido::preparando: return Tono::aviso;
-    case EstadoPedido::enCamino: return Tono::acento;
-    case EstadoPedido::entregado: return Tono::exito;
-    case EstadoPedido::cancelado: return Tono::peligro;
+    case EstadoPedido::nuevo:
+        return Tono::info;
+    case EstadoPedido::preparando:
+        return Tono::aviso;
+    case EstadoPedido::enCamino:
+        return Tono::acento;
+    case EstadoPedido::entregado:
+        return Tono::exito;
+    case EstadoPedido::cancelado:
+        return Tono::peligro;
     }
     return Tono::info;
 }

@@ -27,8 +27,8 @@ struct ChipFiltro {
     QString nombre; // its object name: a chip is matched by it on a refill, and it fixes what the chip does
     QString texto;
     bool marcado = false;
-    QColor color;   // the leading mark's colour; none: no mark (drawn again only when it changes)
-    QString icono;  // a Material icon in that colour; empty: a dot
+    QColor color;  // the leading mark's colour; none: no mark (drawn again only when it changes)
+    QString icono; // a Material icon in that colour; empty: a dot
     std::function<void()> alTocar;
 };
 // Fills `fila` (a box layout of `parent`) with `datos` as chips, followed by a stretch, keeping `chips` in

@@ -26,4 +26,3 @@ void SearchBox::paintEvent(QPaintEvent* e)
     pintarIcono(g, QRectF(metrica::rellenoCampo + metrica::grosorBorde, (height() - lado) / 2.0, lado, lado),
                 QStringLiteral("search"), t(this).textoSuave, lado);
 }
-

@@ -36,8 +36,8 @@ QString primeraLetra(const QString& palabra)
             fin = desde + 1;
         const QChar a = palabra.at(desde);
         const char32_t c = a.isHighSurrogate() && desde + 1 < palabra.size()
-            ? QChar::surrogateToUcs4(a, palabra.at(desde + 1))
-            : char32_t(a.unicode());
+                             ? QChar::surrogateToUcs4(a, palabra.at(desde + 1))
+                             : char32_t(a.unicode());
         if (QChar::isLetterOrNumber(c))
             return palabra.mid(desde, fin - desde);
         desde = fin;
@@ -69,10 +69,7 @@ TPar colorMargen(double porcentaje)
     return {&TPalette::exito, &TPalette::exitoSuave};
 }
 
-QString textoPorcentaje(double porcentaje)
-{
-    return fmtNum(std::round(finito(porcentaje))) + u'%';
-}
+QString textoPorcentaje(double porcentaje) { return fmtNum(std::round(finito(porcentaje))) + u'%'; }
 
 QString letrasIniciales(const QString& nombre)
 {
@@ -104,10 +101,7 @@ int indiceColorIniciales(const QString& nombre)
     return int(h % std::size(kParesIniciales));
 }
 
-TPar colorIniciales(const QString& nombre)
-{
-    return kParesIniciales[indiceColorIniciales(nombre)];
-}
+TPar colorIniciales(const QString& nombre) { return kParesIniciales[indiceColorIniciales(nombre)]; }
 
 // ---- DeltaBadge ------------------------------------------------------------------------------------------
 
@@ -135,7 +129,7 @@ QSize DeltaBadge::sizeHint() const
     using namespace metrica;
     const QFont f = fuenteInsignia();
     const double ancho = rellenoInsigniaH + iconoInsignia + insigniaIconoTexto
-        + QFontMetricsF(f).horizontalAdvance(aspecto().texto) + rellenoInsigniaH;
+                       + QFontMetricsF(f).horizontalAdvance(aspecto().texto) + rellenoInsigniaH;
     const double alto = rellenoInsigniaV + std::max(iconoInsignia, altoLinea(f)) + rellenoInsigniaV;
     return QSize(int(std::ceil(ancho)), enPixeles(alto));
 }
@@ -169,7 +163,7 @@ QSize DibujoPildora::medida() const
     using namespace metrica;
     const QFont f = fuenteInsignia();
     const double ancho = rellenoPillH + (punto ? pillPunto + pillHuecoPunto : 0)
-        + QFontMetricsF(f).horizontalAdvance(texto) + rellenoPillH;
+                       + QFontMetricsF(f).horizontalAdvance(texto) + rellenoPillH;
     return QSize(int(std::ceil(ancho)), enPixeles(rellenoPillV + altoLinea(f) + rellenoPillV));
 }
 
@@ -190,8 +184,7 @@ void DibujoPildora::pintar(QPainter& g, const QRectF& r, const TPalette& p) cons
     }
     g.setFont(fuenteInsignia());
     g.setPen(c);
-    pintarLinea(g, QRectF(x, 0, r.width() - x - rellenoPillH + 1, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                texto);
+    pintarLinea(g, QRectF(x, 0, r.width() - x - rellenoPillH + 1, r.height()), Qt::AlignLeft | Qt::AlignVCenter, texto);
 }
 
 Pill::Pill(const QString& texto, TColor color, TColor fondo, bool punto, QWidget* parent)

@@ -14,10 +14,7 @@ double finito(double x) { return std::isfinite(x) ? x : 0.0; }
 
 } // namespace
 
-double valorProgreso(double valor)
-{
-    return std::clamp(finito(valor), 0.0, 1.0);
-}
+double valorProgreso(double valor) { return std::clamp(finito(valor), 0.0, 1.0); }
 
 // ---- TProgress -------------------------------------------------------------------------------------------
 
@@ -42,13 +39,9 @@ void TProgress::setColor(TColor color)
     update();
 }
 
-QSize TProgress::sizeHint() const
-{
-    return QSize(120, int(std::ceil(_alto)));
-}
+QSize TProgress::sizeHint() const { return QSize(120, int(std::ceil(_alto))); }
 
-void pintarBarraProgreso(QPainter& g, const QRectF& area, double valor, double alto, TColor color,
-                         const TPalette& p)
+void pintarBarraProgreso(QPainter& g, const QRectF& area, double valor, double alto, TColor color, const TPalette& p)
 {
     g.setRenderHint(QPainter::Antialiasing);
     QRectF pista(area.left(), area.top() + (area.height() - alto) / 2.0, area.width(), alto);

@@ -9,8 +9,4 @@ ResponsiveGrid::ResponsiveGrid(QList<QWidget*> hijos, double anchoMinimo, double
         _rejilla->addWidget(h);
 }
 
-void ResponsiveGrid::agregar(QWidget* hijo)
-{
-    _rejilla->addWidget(hijo);
-}
-
+void ResponsiveGrid::agregar(QWidget* hijo) { _rejilla->addWidget(hijo); }

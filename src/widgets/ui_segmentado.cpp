@@ -119,7 +119,8 @@ void pintarSombraOpcion(QPainter& g, const QRectF& r, double fuerza)
     const double margen = difuminado * 1.5 + 1.0;
     const qreal dpr = g.device() ? g.device()->devicePixelRatioF() : 1.0;
     static std::map<std::tuple<long, long, long>, QImage> guardadas;
-    const auto clave = std::make_tuple(std::lround(r.width() * 100), std::lround(r.height() * 100), std::lround(dpr * 100));
+    const auto clave = std::make_tuple(std::lround(r.width() * 100), std::lround(r.height() * 100),
+                                       std::lround(dpr * 100));
     auto it = guardadas.find(clave);
     if (it == guardadas.end()) {
         if (guardadas.size() > 32)
@@ -188,4 +189,3 @@ void Segmented::mouseReleaseEvent(QMouseEvent* e)
     if (yo && accion)
         accion(clave);
 }
-

@@ -60,7 +60,7 @@ private:
 };
 
 // Typed convenience over `Segmented`: keys are optional values of T (nullopt for the "all" choice).
-template <typename T>
+template<typename T>
 Segmented* segmentado(std::optional<T> valor, const std::vector<std::pair<std::optional<T>, QString>>& opciones,
                       std::function<void(std::optional<T>)> alCambiar, QWidget* parent = nullptr)
 {

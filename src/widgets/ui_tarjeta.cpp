@@ -25,10 +25,7 @@ TDivider::TDivider(QWidget* parent) : QWidget(parent)
     repintarConTema(this);
 }
 
-void TDivider::paintEvent(QPaintEvent*)
-{
-    QPainter(this).fillRect(rect(), t(this).borde);
-}
+void TDivider::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), t(this).borde); }
 
 // ---- TIcono ----------------------------------------------------------------------------------------------
 
@@ -98,8 +95,7 @@ void DibujoIcono::pintar(QPainter& g, const QRectF& area, const TPalette& p) con
     pintarIcono(g, caja, nombre, color.en(p, &TPalette::texto), px);
 }
 
-TIcono::TIcono(const QString& nombre, double px, TColor color, TColor fondo, double lado, double radio,
-               QWidget* parent)
+TIcono::TIcono(const QString& nombre, double px, TColor color, TColor fondo, double lado, double radio, QWidget* parent)
     : QWidget(parent), _d{nombre, px, color, fondo, lado, radio}
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -139,10 +135,7 @@ TCard::TCard(QWidget* hijo, QMargins padding, QWidget* parent) : QWidget(parent)
     repintarConTema(this);
 }
 
-void TCard::setPadding(QMargins padding)
-{
-    _cuerpo->setContentsMargins(padding);
-}
+void TCard::setPadding(QMargins padding) { _cuerpo->setContentsMargins(padding); }
 
 void TCard::setColor(TColor color)
 {
@@ -291,10 +284,7 @@ StatTile::StatTile(const QString& label, const QString& valor, const QString& ic
     setHint(hint);
 }
 
-void StatTile::setValor(const QString& valor)
-{
-    _valor->setTexto(valor);
-}
+void StatTile::setValor(const QString& valor) { _valor->setTexto(valor); }
 
 void StatTile::setCambio(std::optional<double> delta)
 {
@@ -341,7 +331,4 @@ EmptyState::EmptyState(const QString& icono, const QString& mensaje, QWidget* pa
     repintarConTema(this);
 }
 
-void EmptyState::paintEvent(QPaintEvent* e)
-{
-    pintarPiezas(this, e->rect());
-}
+void EmptyState::paintEvent(QPaintEvent* e) { pintarPiezas(this, e->rect()); }

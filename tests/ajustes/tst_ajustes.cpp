@@ -48,8 +48,9 @@ public:
                 connect(s, &QTcpSocket::readyRead, s, [this, s] {
                     if (!s->readAll().contains("\r\n\r\n"))
                         return;
-                    s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: "
-                             + QByteArray::number(cuerpo.size()) + "\r\n\r\n" + cuerpo);
+                    s->write(
+                        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: "
+                        + QByteArray::number(cuerpo.size()) + "\r\n\r\n" + cuerpo);
                     s->disconnectFromHost();
                 });
                 connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
@@ -108,7 +109,8 @@ class TstAjustes : public QObject {
         _ventana = std::make_unique<QWidget>();
         _ventana->resize(ancho, 1600);
         auto* l = new QVBoxLayout(_ventana.get());
-        auto* a = new AjustesScreen(_s->store, _s->cuenta, _s->tasa, TemaOscuro::i(), std::move(catalogo), _ventana.get());
+        auto* a = new AjustesScreen(_s->store, _s->cuenta, _s->tasa, TemaOscuro::i(), std::move(catalogo),
+                                    _ventana.get());
         l->addWidget(a);
         _ventana->show();
         return a;
@@ -142,7 +144,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("obtenido");
         QTest::addColumn<QString>("esperado");
         DatosFormulario f{QStringLiteral("  Bodega  "), QStringLiteral("   "), QStringLiteral(" j-123-4 "),
-                     QStringLiteral(" 0414 "), QStringLiteral(" Calle 2 ")};
+                          QStringLiteral(" 0414 "), QStringLiteral(" Calle 2 ")};
         const auto d = datosNegocio(f);
         QTest::newRow("nombre") << d.negocio << "Bodega";
         QTest::newRow("rif en mayúsculas") << d.rif << "J-123-4";
@@ -157,8 +159,10 @@ private Q_SLOTS:
         QTest::newRow("sin tasa") << textoTasa(std::nullopt) << "Sin tasa todavía";
         QTest::newRow("tasa") << textoTasa(36.5) << "Bs 36,50 por dólar";
         QTest::newRow("sin fecha") << textoPublicada(std::nullopt).value_or(QStringLiteral("ninguna")) << "ninguna";
-        QTest::newRow("fecha") << textoPublicada(FechaHora::local(2025, 1, 5, 9)).value_or(QString()) << "Publicada el 5 ene 2025";
-        QTest::newRow("versión") << lineaVersion(QStringLiteral("1.2.0"), QStringLiteral("34")) << "Tendalia · v1.2.0 (34)";
+        QTest::newRow("fecha") << textoPublicada(FechaHora::local(2025, 1, 5, 9)).value_or(QString())
+                               << "Publicada el 5 ene 2025";
+        QTest::newRow("versión") << lineaVersion(QStringLiteral("1.2.0"), QStringLiteral("34"))
+                                 << "Tendalia · v1.2.0 (34)";
         QTest::newRow("sin versión") << lineaVersion({}, {}) << "Tendalia";
         QTest::newRow("pregunta") << preguntaEliminar(QStringLiteral("Abasto Ana"))
                                   << "Se eliminará la cuenta de Abasto Ana y no podrás recuperarla. ¿Seguro?";
@@ -305,7 +309,8 @@ private Q_SLOTS:
         QCOMPARE(_s->cuenta.cuenta->rif, QStringLiteral("J-30000000-1"));
         QCOMPARE(s.negocio, QStringLiteral("Nuevo"));
         QCOMPARE(s.usuario, QStringLiteral("Dueña Nueva"));
-        const RespuestaDb fila = esperar(d.cliente->desde(QStringLiteral("negocios")).eq(QStringLiteral("id"), d.negocio).unaFila());
+        const RespuestaDb fila = esperar(
+            d.cliente->desde(QStringLiteral("negocios")).eq(QStringLiteral("id"), d.negocio).unaFila());
         QCOMPARE(textoJson(fila.json()["rif"]), QStringLiteral("J-30000000-1"));
     }
 
@@ -396,7 +401,8 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         soltarBorrados();
         QCOMPARE(a->findChild<TEtiqueta*>(QStringLiteral("textoTasa"))->texto(), QStringLiteral("Bs 36,50 por dólar"));
-        QCOMPARE(a->findChild<TEtiqueta*>(QStringLiteral("publicada"))->texto(), QStringLiteral("Publicada el 1 mar 2025"));
+        QCOMPARE(a->findChild<TEtiqueta*>(QStringLiteral("publicada"))->texto(),
+                 QStringLiteral("Publicada el 1 mar 2025"));
 
         auto* bs = a->findChild<TInterruptor*>(QStringLiteral("verBolivares"));
         QVERIFY(bs->isChecked());
@@ -424,10 +430,12 @@ private Q_SLOTS:
         QTest::mouseClick(b->findChild<QWidget*>(QStringLiteral("temaClaro")), Qt::LeftButton);
         QVERIFY(!TemaOscuro::i().valor());
 
-        QCOMPARE(QList<bool>({a->notificacion(0), a->notificacion(1), a->notificacion(2)}), QList<bool>({true, true, false}));
+        QCOMPARE(QList<bool>({a->notificacion(0), a->notificacion(1), a->notificacion(2)}),
+                 QList<bool>({true, true, false}));
         a->findChild<TInterruptor*>(QStringLiteral("notificacion2"))->click();
         a->findChild<TInterruptor*>(QStringLiteral("notificacion0"))->click();
-        QCOMPARE(QList<bool>({a->notificacion(0), a->notificacion(1), a->notificacion(2)}), QList<bool>({false, true, true}));
+        QCOMPARE(QList<bool>({a->notificacion(0), a->notificacion(1), a->notificacion(2)}),
+                 QList<bool>({false, true, true}));
         QVERIFY(a->findChild<TEtiqueta*>(QStringLiteral("version"))->texto().startsWith(QStringLiteral("Tendalia")));
     }
 
@@ -444,13 +452,16 @@ private Q_SLOTS:
         duenoEnLaApp(_s->cuenta);
         AjustesScreen* a = abrir();
         if (respuesta == u"falla")
-            QVERIFY(prueba::falla(QStringLiteral("/functions/v1/eliminar-cuenta"), 500, "{\"error\":\"No se pudo borrar\"}"));
+            QVERIFY(prueba::falla(QStringLiteral("/functions/v1/eliminar-cuenta"), 500,
+                                  "{\"error\":\"No se pudo borrar\"}"));
         auto tarea = a->eliminarCuenta();
         QCoreApplication::processEvents();
         auto capas = capasAbiertas(a);
         QCOMPARE(capas.size(), 1);
         auto* panel = capas.front()->panel();
-        QVERIFY(panel->findChild<QLabel*>(QStringLiteral("confirmarMensaje"))->text().contains(QStringLiteral("Tienda de prueba")));
+        QVERIFY(panel->findChild<QLabel*>(QStringLiteral("confirmarMensaje"))
+                    ->text()
+                    .contains(QStringLiteral("Tienda de prueba")));
         QTest::mouseClick(panel->findChild<QPushButton*>(respuesta == u"cancelar" ? QStringLiteral("confirmarCancelar")
                                                                                   : QStringLiteral("confirmarAccion")),
                           Qt::LeftButton);

@@ -69,7 +69,7 @@ Q_SIGNALS:
     void responder();
 };
 
-const VersionNueva v2{ QStringLiteral("2.0.0"), QUrl(QStringLiteral("https://tienda.test/tendalia/2")) };
+const VersionNueva v2{QStringLiteral("2.0.0"), QUrl(QStringLiteral("https://tienda.test/tendalia/2"))};
 
 } // namespace
 
@@ -135,11 +135,11 @@ private Q_SLOTS:
     void encontradaAvisaYAbreSuEnlace()
     {
         Actualizacion::irATienda();
-        QCOMPARE(_abiertos, QList<QUrl>{ QUrl(QString::fromUtf8(ajustes::tiendaUrl)) });
+        QCOMPARE(_abiertos, QList<QUrl>{QUrl(QString::fromUtf8(ajustes::tiendaUrl))});
         _b->respuesta = v2;
         revisar();
         QCOMPARE(_mostrados, 1);
-        QCOMPARE(_avisos->payloads, QStringList{ QStringLiteral("actualizar") });
+        QCOMPARE(_avisos->payloads, QStringList{QStringLiteral("actualizar")});
         QCOMPARE(rutas::preferencias()->value(QStringLiteral("version_avisada")).toString(), v2.version);
         Actualizacion::irATienda();
         QCOMPARE(_abiertos.last(), v2.enlace);
@@ -197,8 +197,8 @@ private Q_SLOTS:
         fecha::avanzar(1);
         revisar();
         QCOMPARE(_b->llamadas, 2);
-        QCOMPARE(_mostrados, 2);                 // the snack bar again
-        QCOMPARE(_avisos->payloads.size(), 1);   // but no second notification
+        QCOMPARE(_mostrados, 2);               // the snack bar again
+        QCOMPARE(_avisos->payloads.size(), 1); // but no second notification
     }
 
     void unaVersionYaAvisadaNoNotifica()
@@ -243,7 +243,7 @@ private Q_SLOTS:
         TendaliaApp::duracionCambioMs = 0;
         ServiciosPrueba servicios({.semilla = Store::Semilla::demo});
         {
-            ServiciosApp nada{ [] {}, []() -> QCoro::Task<> { co_return; }, [] {}, [] {}, [] {} };
+            ServiciosApp nada{[] {}, []() -> QCoro::Task<> { co_return; }, [] {}, [] {}, [] {}};
             TendaliaApp app(nada);
             app.resize(1280, 800);
             app.show();
@@ -262,7 +262,7 @@ private Q_SLOTS:
                     accion = b;
             QVERIFY(accion);
             accion->click();
-            QCOMPARE(_abiertos, QList<QUrl>{ v2.enlace });
+            QCOMPARE(_abiertos, QList<QUrl>{v2.enlace});
 
             Recordatorios::alTocar(QStringLiteral("otra cosa"));
             QCOMPARE(_abiertos.size(), 1);

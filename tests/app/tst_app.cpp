@@ -58,15 +58,9 @@ QString tipoDe(QWidget* w)
     return QStringLiteral("otra");
 }
 
-Toast* toastDe(QWidget* ventana)
-{
-    return ventana->findChild<Toast*>(QStringLiteral("toast"));
-}
+Toast* toastDe(QWidget* ventana) { return ventana->findChild<Toast*>(QStringLiteral("toast")); }
 
-QCoro::Task<> hecho()
-{
-    co_return;
-}
+QCoro::Task<> hecho() { co_return; }
 
 QByteArray bytesDe(const QString& ruta)
 {
@@ -130,7 +124,8 @@ private Q_SLOTS:
         dialogos::duracionAnimacionMs = 0;
         TendaliaApp::duracionCambioMs = 0;
         _entorno = std::make_unique<EntornoPrueba>();
-        _s = std::make_unique<ServiciosPrueba>(OpcionesServicios{.semilla = Store::Semilla::demo, .cargarGuardado = true});
+        _s = std::make_unique<ServiciosPrueba>(OpcionesServicios{.semilla = Store::Semilla::demo,
+                                                                 .cargarGuardado = true});
         _n = {};
     }
 
@@ -149,14 +144,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("clave");
         QTest::addColumn<QString>("tipo");
 
-        QTest::newRow("primer arranque") << false << false << false << false << "bienvenida" << "bienvenida";
-        QTest::newRow("bienvenida vista, sin cuenta") << false << false << false << true << "login-null" << "login";
-        QTest::newRow("cuenta sin sesión") << false << true << false << true << "login-null" << "login";
-        QTest::newRow("cuenta sin sesión, bienvenida no vista") << false << true << false << false << "login-null" << "login";
-        QTest::newRow("dueño") << true << true << false << true << "admin" << "shell";
-        QTest::newRow("vendedor") << true << false << true << true << "admin" << "shell";
-        QTest::newRow("sesión sin cuenta ni vendedor") << true << false << false << true << "login-null" << "login";
-        QTest::newRow("sesión sin nadie, bienvenida no vista") << true << false << false << false << "login-null" << "login";
+        QTest::newRow("primer arranque") << false << false << false << false << "bienvenida"
+                                         << "bienvenida";
+        QTest::newRow("bienvenida vista, sin cuenta") << false << false << false << true << "login-null"
+                                                      << "login";
+        QTest::newRow("cuenta sin sesión") << false << true << false << true << "login-null"
+                                           << "login";
+        QTest::newRow("cuenta sin sesión, bienvenida no vista") << false << true << false << false << "login-null"
+                                                                << "login";
+        QTest::newRow("dueño") << true << true << false << true << "admin"
+                               << "shell";
+        QTest::newRow("vendedor") << true << false << true << true << "admin"
+                                  << "shell";
+        QTest::newRow("sesión sin cuenta ni vendedor") << true << false << false << true << "login-null"
+                                                       << "login";
+        QTest::newRow("sesión sin nadie, bienvenida no vista") << true << false << false << false << "login-null"
+                                                               << "login";
     }
 
     void pantalla()
@@ -217,7 +220,8 @@ private Q_SLOTS:
         QCOMPARE(app->claveRaiz(), QStringLiteral("admin"));
         QPointer<QWidget> shell = app->pantalla();
 
-        auto pregunta = confirmar(app->pantalla(), QStringLiteral("¿Seguro?"), QStringLiteral("x"), QStringLiteral("Sí"));
+        auto pregunta = confirmar(app->pantalla(), QStringLiteral("¿Seguro?"), QStringLiteral("x"),
+                                  QStringLiteral("Sí"));
         QCOMPARE(capasAbiertas(app.get()).size(), 1);
         c().notifyListeners();
         QCoreApplication::processEvents();
@@ -384,11 +388,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("ciclo");
         QTest::addColumn<QList<int>>("esperado"); // guardar, subir, sincronizar, tasa, acceso
-        QTest::newRow("pausado") << int(TendaliaApp::Ciclo::pausado) << QList<int>{ 1, 1, 0, 0, 0 };
-        QTest::newRow("separado") << int(TendaliaApp::Ciclo::separado) << QList<int>{ 1, 1, 0, 0, 0 };
-        QTest::newRow("reanudado") << int(TendaliaApp::Ciclo::reanudado) << QList<int>{ 0, 0, 1, 1, 1 };
-        QTest::newRow("inactivo") << int(TendaliaApp::Ciclo::inactivo) << QList<int>{ 0, 0, 0, 0, 0 };
-        QTest::newRow("oculto") << int(TendaliaApp::Ciclo::oculto) << QList<int>{ 0, 0, 0, 0, 0 };
+        QTest::newRow("pausado") << int(TendaliaApp::Ciclo::pausado) << QList<int>{1, 1, 0, 0, 0};
+        QTest::newRow("separado") << int(TendaliaApp::Ciclo::separado) << QList<int>{1, 1, 0, 0, 0};
+        QTest::newRow("reanudado") << int(TendaliaApp::Ciclo::reanudado) << QList<int>{0, 0, 1, 1, 1};
+        QTest::newRow("inactivo") << int(TendaliaApp::Ciclo::inactivo) << QList<int>{0, 0, 0, 0, 0};
+        QTest::newRow("oculto") << int(TendaliaApp::Ciclo::oculto) << QList<int>{0, 0, 0, 0, 0};
     }
 
     void ciclo()
@@ -397,7 +401,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, esperado);
         auto app = abrir();
         app->alCambiarCiclo(TendaliaApp::Ciclo(ciclo));
-        QCOMPARE((QList<int>{ _n.guardar, _n.subir, _n.sincronizar, _n.tasa, _n.acceso }), esperado);
+        QCOMPARE((QList<int>{_n.guardar, _n.subir, _n.sincronizar, _n.tasa, _n.acceso}), esperado);
     }
 
     void cerrarLaVentanaGuarda()
@@ -535,7 +539,8 @@ private Q_SLOTS:
         QCOMPARE(app->height(), 800);
         // Every line of the text fits: the strip is as tall as its wrapped text.
         QVERIFY(aviso->cuerpo()->height() >= aviso->cuerpo()->heightForWidth(aviso->cuerpo()->width()));
-        guardarImagen(app->grab().toImage(), QStringLiteral("aviso-archivo-") + QString::fromLatin1(QTest::currentDataTag()));
+        guardarImagen(app->grab().toImage(),
+                      QStringLiteral("aviso-archivo-") + QString::fromLatin1(QTest::currentDataTag()));
         temaOscuro().fijar(false);
     }
 

@@ -21,10 +21,7 @@ struct Corrida {
     QString salida;
 };
 
-QString programa()
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../tendalia"));
-}
+QString programa() { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../tendalia")); }
 
 Corrida correr(const QString& casa, const QString& captura)
 {
@@ -40,18 +37,15 @@ Corrida correr(const QString& casa, const QString& captura)
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral("xvfb-run"),
-            { QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x800x24"), programa() });
+            {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x800x24"), programa()});
     if (!p.waitForFinished(120000)) {
         p.kill();
         p.waitForFinished();
     }
-    return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll()) };
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
 }
 
-QString carpetaApp(const QString& casa)
-{
-    return casa + QStringLiteral("/datos/Tendalia/Tendalia");
-}
+QString carpetaApp(const QString& casa) { return casa + QStringLiteral("/datos/Tendalia/Tendalia"); }
 
 } // namespace
 
@@ -94,7 +88,7 @@ private Q_SLOTS:
         const Corrida primera = correr(casa.path(), QString());
         QVERIFY2(primera.codigo == 0, qPrintable(primera.salida));
         const QString carpeta = carpetaApp(casa.path());
-        const QStringList espacios = QDir(carpeta).entryList({ QStringLiteral("tendalia_*.json") }, QDir::Files);
+        const QStringList espacios = QDir(carpeta).entryList({QStringLiteral("tendalia_*.json")}, QDir::Files);
         QVERIFY(!espacios.isEmpty());
         const QDateTime antes = QDateTime::currentDateTime().addDays(-1);
         for (const QString& e : espacios) {
@@ -123,7 +117,7 @@ private Q_SLOTS:
         QCOMPARE(QImage(captura).size(), QSize(1280, 800));
 
         bool guardado = false;
-        for (const QString& e : QDir(carpeta).entryList({ QStringLiteral("tendalia_*.json") }, QDir::Files))
+        for (const QString& e : QDir(carpeta).entryList({QStringLiteral("tendalia_*.json")}, QDir::Files))
             guardado = guardado || QFileInfo(QDir(carpeta).filePath(e)).lastModified() > antes.addSecs(3600);
         QVERIFY2(guardado, "cerrar la ventana no guardó el espacio de trabajo");
         QSettings prefs(carpeta + QStringLiteral("/preferencias.ini"), QSettings::IniFormat);

@@ -30,9 +30,11 @@ class TstReporte : public QObject {
     {
         iniciarNube();
         esperar(_s->cuenta.cargar());
-        const auto r = esperar(_s->cuenta.registrar({ .clave = claveBuena, .email = correoNuevo("reporte"),
-                                                    .negocio = QStringLiteral("Kiosco"), .nombre = QStringLiteral("Lola"),
-                                                    .telefono = QStringLiteral("0416") }));
+        const auto r = esperar(_s->cuenta.registrar({.clave = claveBuena,
+                                                     .email = correoNuevo("reporte"),
+                                                     .negocio = QStringLiteral("Kiosco"),
+                                                     .nombre = QStringLiteral("Lola"),
+                                                     .telefono = QStringLiteral("0416")}));
         QVERIFY2(!r, qPrintable(r.value_or(QString())));
         QVERIFY(_s->cuenta.enNube);
     }
@@ -62,19 +64,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("conFoto");
         QTest::addColumn<QByteArray>("esperado");
-        QTest::newRow("sin foto") << false
-                                  << QByteArray("{\"mensaje\":\"No guarda \\\"la venta\\\"\",\"plataforma\":\"debian 12\",\"version\":\"1.0.0 (7)\"}");
-        QTest::newRow("con foto") << true
-                                  << QByteArray("{\"mensaje\":\"No guarda \\\"la venta\\\"\",\"foto\":\"AAEC/w==\",\"plataforma\":\"debian 12\",\"version\":\"1.0.0 (7)\"}");
+        QTest::newRow("sin foto")
+            << false
+            << QByteArray(
+                   "{\"mensaje\":\"No guarda \\\"la venta\\\"\",\"plataforma\":\"debian 12\",\"version\":\"1.0.0 (7)\"}");
+        QTest::newRow("con foto")
+            << true
+            << QByteArray(
+                   "{\"mensaje\":\"No guarda \\\"la venta\\\"\",\"foto\":\"AAEC/w==\",\"plataforma\":\"debian 12\",\"version\":\"1.0.0 (7)\"}");
     }
 
     void cuerpo()
     {
         QFETCH(bool, conFoto);
         QFETCH(QByteArray, esperado);
-        const std::optional<QByteArray> foto = conFoto ? std::optional(QByteArray("\x00\x01\x02\xff", 4)) : std::nullopt;
+        const std::optional<QByteArray> foto = conFoto ? std::optional(QByteArray("\x00\x01\x02\xff", 4))
+                                                       : std::nullopt;
         QCOMPARE(reportar::cuerpo(QStringLiteral("  No guarda \"la venta\"\n"), foto, QStringLiteral(" debian 12 "),
-                                 QStringLiteral("1.0.0 (7)")),
+                                  QStringLiteral("1.0.0 (7)")),
                  esperado);
     }
 

@@ -45,7 +45,7 @@ private Q_SLOTS:
         for (double v : {1e308, -1e308, std::numeric_limits<double>::max(), 1.5e300, 123456789012345678.0}) {
             const QString t = formatearMonto(v);
             QVERIFY2(QRegularExpression(QStringLiteral("^[1-9][0-9]{0,2}(\\.[0-9]{3})*,00$")).match(t).hasMatch(),
-                qPrintable(t));
+                     qPrintable(t));
             QCOMPARE(t.chopped(3).remove(u'.'), QString::number(std::abs(v), 'f', 0));
         }
     }
@@ -82,26 +82,63 @@ private Q_SLOTS:
         QTest::addColumn<QString>("anterior");
         QTest::addColumn<QString>("nuevo");
         QTest::addColumn<QString>("resultado");
-        QTest::newRow("primer digito") << "0,00" << "0,001" << "0,01";
-        QTest::newRow("segundo") << "0,01" << "0,012" << "0,12";
-        QTest::newRow("tercero") << "0,12" << "0,123" << "1,23";
-        QTest::newRow("cuarto") << "1,23" << "1,234" << "12,34";
-        QTest::newRow("quinto") << "12,34" << "12,345" << "123,45";
-        QTest::newRow("desde vacio") << "" << "7" << "0,07";
-        QTest::newRow("retroceso al final") << "123,45" << "123,4" << "12,34";
-        QTest::newRow("borrar todo") << "123,45" << "" << "0,00";
-        QTest::newRow("digito dentro del texto") << "123,45" << "1923,45" << "1.923,45";
-        QTest::newRow("coma tecleada") << "12,34" << "12,34," << "12,34";
-        QTest::newRow("letra tecleada") << "12,34" << "12,3a4" << "12,34";
-        QTest::newRow("borrar la coma") << "1.234,50" << "1.23450" << "1.234,50";
-        QTest::newRow("borrar el punto") << "1.234,50" << "1234,50" << "1.234,50";
-        QTest::newRow("pegado con simbolos") << "0,00" << "0,00$ 1.5-0" << "1,50";
-        QTest::newRow("el mayor no admite otro digito") << "999.999.999,99" << "999.999.999,999" << "999.999.999,99";
-        QTest::newRow("pegar doce digitos") << "5,00" << "5,00123456789012" << "5,00";
-        QTest::newRow("pegar doce sobre todo") << "5,00" << "123456789012" << "5,00";
-        QTest::newRow("pegar once digitos en cero") << "0,00" << "0,0012345678901" << "123.456.789,01";
-        QTest::newRow("un monto ya largo se puede acortar") << "12.345.678.901,23" << "12.345.678.901,2"
-                                                           << "1.234.567.890,12";
+        QTest::newRow("primer digito") << "0,00"
+                                       << "0,001"
+                                       << "0,01";
+        QTest::newRow("segundo") << "0,01"
+                                 << "0,012"
+                                 << "0,12";
+        QTest::newRow("tercero") << "0,12"
+                                 << "0,123"
+                                 << "1,23";
+        QTest::newRow("cuarto") << "1,23"
+                                << "1,234"
+                                << "12,34";
+        QTest::newRow("quinto") << "12,34"
+                                << "12,345"
+                                << "123,45";
+        QTest::newRow("desde vacio") << ""
+                                     << "7"
+                                     << "0,07";
+        QTest::newRow("retroceso al final") << "123,45"
+                                            << "123,4"
+                                            << "12,34";
+        QTest::newRow("borrar todo") << "123,45"
+                                     << ""
+                                     << "0,00";
+        QTest::newRow("digito dentro del texto") << "123,45"
+                                                 << "1923,45"
+                                                 << "1.923,45";
+        QTest::newRow("coma tecleada") << "12,34"
+                                       << "12,34,"
+                                       << "12,34";
+        QTest::newRow("letra tecleada") << "12,34"
+                                        << "12,3a4"
+                                        << "12,34";
+        QTest::newRow("borrar la coma") << "1.234,50"
+                                        << "1.23450"
+                                        << "1.234,50";
+        QTest::newRow("borrar el punto") << "1.234,50"
+                                         << "1234,50"
+                                         << "1.234,50";
+        QTest::newRow("pegado con simbolos") << "0,00"
+                                             << "0,00$ 1.5-0"
+                                             << "1,50";
+        QTest::newRow("el mayor no admite otro digito") << "999.999.999,99"
+                                                        << "999.999.999,999"
+                                                        << "999.999.999,99";
+        QTest::newRow("pegar doce digitos") << "5,00"
+                                            << "5,00123456789012"
+                                            << "5,00";
+        QTest::newRow("pegar doce sobre todo") << "5,00"
+                                               << "123456789012"
+                                               << "5,00";
+        QTest::newRow("pegar once digitos en cero") << "0,00"
+                                                    << "0,0012345678901"
+                                                    << "123.456.789,01";
+        QTest::newRow("un monto ya largo se puede acortar") << "12.345.678.901,23"
+                                                            << "12.345.678.901,2"
+                                                            << "1.234.567.890,12";
     }
     void edicion()
     {

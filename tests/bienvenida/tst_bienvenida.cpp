@@ -100,7 +100,8 @@ private Q_SLOTS:
         QCOMPARE(int(p.size()), 6);
         QCOMPARE(p[0].titulo, QStringLiteral("Bienvenido a Tendalia"));
         QVERIFY(!p[0].consejo);
-        QCOMPARE(p[1].consejo.value_or(QString()), QStringLiteral("Las órdenes a crédito quedan solas en \"por cobrar\"."));
+        QCOMPARE(p[1].consejo.value_or(QString()),
+                 QStringLiteral("Las órdenes a crédito quedan solas en \"por cobrar\"."));
         QCOMPARE(p[3].titulo, QStringLiteral("Sabe quién te debe"));
         QCOMPARE(p[5].titulo, QStringLiteral("Todo listo para empezar"));
         QVERIFY(!p[5].texto);

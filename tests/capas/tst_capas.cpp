@@ -22,11 +22,10 @@ struct Capa {
 // the shared widgets come before the screens, the screens before the shell that hosts them, and the root
 // view (raiz/, and app.* at the top of src/) comes last.
 constexpr Capa kCapas[] = {
-    {"base", 0, false},       {"config", 0, false},    {"data", 1, false},     {"moneda", 2, false},
-    {"avisos", 2, false},     {"nube", 3, false},      {"cuenta", 4, false},   {"soporte", 5, false},
-    {"documentos", 5, false}, {"graficos", 5, false},  {"theme", 6, true},     {"widgets", 7, true},
-    {"vendedor", 8, true},    {"bienvenida", 8, true}, {"screens", 9, true},   {"shell", 10, true},
-    {"raiz", 11, true},       {"app", 12, true},
+    {"base", 0, false},  {"config", 0, false}, {"data", 1, false},    {"moneda", 2, false},     {"avisos", 2, false},
+    {"nube", 3, false},  {"cuenta", 4, false}, {"soporte", 5, false}, {"documentos", 5, false}, {"graficos", 5, false},
+    {"theme", 6, true},  {"widgets", 7, true}, {"vendedor", 8, true}, {"bienvenida", 8, true},  {"screens", 9, true},
+    {"shell", 10, true}, {"raiz", 11, true},   {"app", 12, true},
 };
 
 const Capa* capaDe(const QString& carpeta)
@@ -85,7 +84,8 @@ QStringList flechasMalas(const QList<Inclusion>& inclusiones)
         }
         if (b->nivel > a->nivel)
             quejas << donde(i) + QStringLiteral(": ") + desde + (a->vista ? QString() : QStringLiteral(" (núcleo)"))
-                          + QStringLiteral(" está debajo de ") + hacia + (b->vista ? QStringLiteral(" (vista)") : QString());
+                          + QStringLiteral(" está debajo de ") + hacia
+                          + (b->vista ? QStringLiteral(" (vista)") : QString());
         // An arrow that runs up is named above; a cycle is then looked for among the others, which
         // stay inside one layer.
         else if (desde != hacia)
@@ -164,29 +164,36 @@ private Q_SLOTS:
         // "file|include" pairs, and the complaints expected (a prefix of each is enough).
         QTest::addColumn<QStringList>("inclusiones");
         QTest::addColumn<QStringList>("quejas");
-        QTest::newRow("hacia abajo") << QStringList{"screens/pedidos/pedidos_screen.h|widgets/ui.h",
-                                                   "shell/secciones.cpp|screens/pedidos/pedidos_screen.h",
-                                                   "widgets/ui.h|data/store.h", "app.cpp|app.h",
-                                                   "nube/imagenes.cpp|imagenes.moc",
-                                                   "screens/compras/compras_formulario.cpp|screens/productos/producto_editor.h"}
-                                     << QStringList{};
+        QTest::newRow("hacia abajo")
+            << QStringList{"screens/pedidos/pedidos_screen.h|widgets/ui.h",
+                           "shell/secciones.cpp|screens/pedidos/pedidos_screen.h",
+                           "widgets/ui.h|data/store.h",
+                           "app.cpp|app.h",
+                           "nube/imagenes.cpp|imagenes.moc",
+                           "screens/compras/compras_formulario.cpp|screens/productos/producto_editor.h"}
+            << QStringList{};
         QTest::newRow("nucleo incluye vista")
             << QStringList{"graficos/graficos_pintar.cpp|theme/t_theme_metricas.h"}
-            << QStringList{"graficos/graficos_pintar.cpp:1 → theme/t_theme_metricas.h: graficos (núcleo) está debajo de theme (vista)"};
+            << QStringList{
+                   "graficos/graficos_pintar.cpp:1 → theme/t_theme_metricas.h: graficos (núcleo) está debajo de theme (vista)"};
         QTest::newRow("data incluye screens")
             << QStringList{"data/productos_modelo.h|screens/productos/productos_logica.h"}
-            << QStringList{"data/productos_modelo.h:1 → screens/productos/productos_logica.h: data (núcleo) está debajo de screens/productos (vista)"};
+            << QStringList{
+                   "data/productos_modelo.h:1 → screens/productos/productos_logica.h: data (núcleo) está debajo de screens/productos (vista)"};
         QTest::newRow("screens incluye shell")
             << QStringList{"screens/pedidos/pedidos_screen.h|shell/admin_shell.h"}
-            << QStringList{"screens/pedidos/pedidos_screen.h:1 → shell/admin_shell.h: screens/pedidos está debajo de shell (vista)"};
+            << QStringList{
+                   "screens/pedidos/pedidos_screen.h:1 → shell/admin_shell.h: screens/pedidos está debajo de shell (vista)"};
         QTest::newRow("ciclo en una capa")
             << QStringList{"soporte/a.cpp|soporte/a.h", "soporte/a.cpp|documentos/b.h", "documentos/b.cpp|soporte/a.h"}
-            << QStringList{"ciclo entre documentos, soporte: documentos/b.cpp:3 → soporte/a.h; soporte/a.cpp:2 → documentos/b.h"};
+            << QStringList{
+                   "ciclo entre documentos, soporte: documentos/b.cpp:3 → soporte/a.h; soporte/a.cpp:2 → documentos/b.h"};
         QTest::newRow("ciclo entre familias")
             << QStringList{"screens/a/a_screen.cpp|screens/b/b_fila.h", "screens/b/b_fila.cpp|screens/c/c.h",
                            "screens/c/c.cpp|screens/a/a_formulario.h"}
-            << QStringList{"ciclo entre screens/a, screens/b, screens/c: screens/a/a_screen.cpp:1 → screens/b/b_fila.h; "
-                           "screens/b/b_fila.cpp:2 → screens/c/c.h; screens/c/c.cpp:3 → screens/a/a_formulario.h"};
+            << QStringList{
+                   "ciclo entre screens/a, screens/b, screens/c: screens/a/a_screen.cpp:1 → screens/b/b_fila.h; "
+                   "screens/b/b_fila.cpp:2 → screens/c/c.h; screens/c/c.cpp:3 → screens/a/a_formulario.h"};
         QTest::newRow("carpeta nueva") << QStringList{"nueva/x.cpp|data/store.h"}
                                        << QStringList{"nueva/x.cpp:1 → data/store.h: carpeta sin capa (nueva)"};
     }
@@ -197,7 +204,8 @@ private Q_SLOTS:
         QFETCH(QStringList, quejas);
         QList<Inclusion> lista;
         for (const QString& par : inclusiones)
-            lista.push_back({par.section(QLatin1Char('|'), 0, 0), int(lista.size()) + 1, par.section(QLatin1Char('|'), 1)});
+            lista.push_back({par.section(QLatin1Char('|'), 0, 0), int(lista.size()) + 1,
+                             par.section(QLatin1Char('|'), 1)});
         QCOMPARE(flechasMalas(lista), quejas);
     }
 

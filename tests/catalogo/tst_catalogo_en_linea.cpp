@@ -345,7 +345,8 @@ private Q_SLOTS:
     // What is copied and what is opened, exactly.
     void compartir()
     {
-        if (QString::fromUtf8(ajustes::sitioUrl) != u"https://tendalia.app" || QString::fromUtf8(ajustes::whatsappUrl) != u"https://wa.me/")
+        if (QString::fromUtf8(ajustes::sitioUrl) != u"https://tendalia.app"
+            || QString::fromUtf8(ajustes::whatsappUrl) != u"https://wa.me/")
             QSKIP("las direcciones de este build no son las de siempre");
         Dueno d = entrar();
         QVERIFY(sql(QStringLiteral("update public.negocios set slug = null where slug = 'mi-tienda'")));
@@ -364,8 +365,10 @@ private Q_SLOTS:
         QTest::mouseClick(c->findChild<QPushButton*>(QStringLiteral("enviarWhatsApp")), Qt::LeftButton);
         QTest::mouseClick(c->findChild<QPushButton*>(QStringLiteral("verEnlace")), Qt::LeftButton);
         QCOMPARE(abiertos.size(), 2);
-        QCOMPARE(QString::fromLatin1(abiertos[0].toEncoded()),
-                 QStringLiteral("https://wa.me/?text=Mira%20nuestro%20cat%C3%A1logo%3A%20https%3A%2F%2Ftendalia.app%2Fc%2Fmi-tienda"));
+        QCOMPARE(
+            QString::fromLatin1(abiertos[0].toEncoded()),
+            QStringLiteral(
+                "https://wa.me/?text=Mira%20nuestro%20cat%C3%A1logo%3A%20https%3A%2F%2Ftendalia.app%2Fc%2Fmi-tienda"));
         QCOMPARE(QString::fromLatin1(abiertos[1].toEncoded()), QStringLiteral("https://tendalia.app/c/mi-tienda"));
 
         // Without the hook the launcher is the system's, reached through QDesktopServices (here a
@@ -395,7 +398,8 @@ private Q_SLOTS:
             entrar();
         } else if (quien == u"demo") {
             iniciarNube();
-            QVERIFY(!esperar(_s->cuenta.entrar(QString::fromUtf8(ajustes::demoCorreoDueno), QString::fromUtf8(ajustes::demoClave))));
+            QVERIFY(!esperar(_s->cuenta.entrar(QString::fromUtf8(ajustes::demoCorreoDueno),
+                                               QString::fromUtf8(ajustes::demoClave))));
             QVERIFY(_s->cuenta.enDemo);
         } else {
             _s->cuenta.cuenta = Cuenta{};

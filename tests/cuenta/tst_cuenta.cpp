@@ -78,7 +78,7 @@ private Q_SLOTS:
 
     void cargar_data()
     {
-        QTest::addColumn<QString>("cuentaPref"); // "", "ok", "dañada"
+        QTest::addColumn<QString>("cuentaPref");  // "", "ok", "dañada"
         QTest::addColumn<QVariant>("bienvenida"); // invalid = absent
         QTest::addColumn<QString>("sesion");      // "" = absent
         QTest::addColumn<QString>("equipo");      // how v2 is changed first
@@ -88,21 +88,36 @@ private Q_SLOTS:
         QTest::addColumn<bool>("demo");
         QTest::addColumn<QString>("vendedor");
 
-        QTest::newRow("nada") << "" << QVariant() << "" << "" << false << false << false << false << "";
-        QTest::newRow("cuenta sin bandera: bienvenida vista") << "ok" << QVariant() << "" << "" << true << true << false << false << "";
-        QTest::newRow("cuenta, bienvenida no vista") << "ok" << QVariant(false) << "" << "" << true << false << false << false << "";
-        QTest::newRow("bienvenida sin cuenta") << "" << QVariant(true) << "" << "" << false << true << false << false << "";
-        QTest::newRow("dueño") << "ok" << QVariant() << "dueno" << "" << true << true << true << false << "";
-        QTest::newRow("dueño sin cuenta") << "" << QVariant() << "dueno" << "" << false << false << false << false << "";
-        QTest::newRow("demo") << "ok" << QVariant() << "prueba" << "" << true << true << true << true << "";
-        QTest::newRow("vendedor") << "" << QVariant(true) << "vendedor:v2" << "" << false << true << true << false << "v2";
-        QTest::newRow("vendedor inactivo") << "" << QVariant(true) << "vendedor:v2" << "inactivo" << false << true << false << false << "";
-        QTest::newRow("vendedor con otro rol") << "" << QVariant(true) << "vendedor:v2" << "rol" << false << true << false << false << "";
-        QTest::newRow("vendedor sin clave") << "" << QVariant(true) << "vendedor:v2" << "sinclave" << false << true << false << false << "";
-        QTest::newRow("vendedor desconocido") << "" << QVariant(true) << "vendedor:zz" << "" << false << true << false << false << "";
-        QTest::newRow("cuenta dañada") << "dañada" << QVariant() << "dueno" << "" << false << false << false << false << "";
-        QTest::newRow("nube sin sesión del backend") << "ok" << QVariant() << "nube" << "" << true << true << false << false << "";
-        QTest::newRow("sesión desconocida") << "ok" << QVariant() << "otra" << "" << true << true << false << false << "";
+        QTest::newRow("nada") << "" << QVariant() << ""
+                              << "" << false << false << false << false << "";
+        QTest::newRow("cuenta sin bandera: bienvenida vista") << "ok" << QVariant() << ""
+                                                              << "" << true << true << false << false << "";
+        QTest::newRow("cuenta, bienvenida no vista") << "ok" << QVariant(false) << ""
+                                                     << "" << true << false << false << false << "";
+        QTest::newRow("bienvenida sin cuenta") << "" << QVariant(true) << ""
+                                               << "" << false << true << false << false << "";
+        QTest::newRow("dueño") << "ok" << QVariant() << "dueno"
+                               << "" << true << true << true << false << "";
+        QTest::newRow("dueño sin cuenta") << "" << QVariant() << "dueno"
+                                          << "" << false << false << false << false << "";
+        QTest::newRow("demo") << "ok" << QVariant() << "prueba"
+                              << "" << true << true << true << true << "";
+        QTest::newRow("vendedor") << "" << QVariant(true) << "vendedor:v2"
+                                  << "" << false << true << true << false << "v2";
+        QTest::newRow("vendedor inactivo") << "" << QVariant(true) << "vendedor:v2"
+                                           << "inactivo" << false << true << false << false << "";
+        QTest::newRow("vendedor con otro rol") << "" << QVariant(true) << "vendedor:v2"
+                                               << "rol" << false << true << false << false << "";
+        QTest::newRow("vendedor sin clave") << "" << QVariant(true) << "vendedor:v2"
+                                            << "sinclave" << false << true << false << false << "";
+        QTest::newRow("vendedor desconocido") << "" << QVariant(true) << "vendedor:zz"
+                                              << "" << false << true << false << false << "";
+        QTest::newRow("cuenta dañada") << "dañada" << QVariant() << "dueno"
+                                       << "" << false << false << false << false << "";
+        QTest::newRow("nube sin sesión del backend") << "ok" << QVariant() << "nube"
+                                                     << "" << true << true << false << false << "";
+        QTest::newRow("sesión desconocida") << "ok" << QVariant() << "otra"
+                                            << "" << true << true << false << false << "";
     }
 
     void cargar()
@@ -121,7 +136,8 @@ private Q_SLOTS:
                 p->setValue(CuentaService::claveBienvenida, bienvenida.toBool());
             if (!sesion.isEmpty())
                 p->setValue(CuentaService::claveSesion, sesion);
-            p->setValue(CuentaService::claveCuentaNube, QStringLiteral("{\"cuenta\":null,\"negocio\":\"n1\",\"vendedor\":null}"));
+            p->setValue(CuentaService::claveCuentaNube,
+                        QStringLiteral("{\"cuenta\":null,\"negocio\":\"n1\",\"vendedor\":null}"));
         }
         if (auto v2 = _s->store.empleado(u"v2")) {
             if (equipo == u"inactivo")
@@ -162,15 +178,24 @@ private Q_SLOTS:
     {
         Cuenta a = cuentaLocal();
         a.logo = QStringLiteral("/x/logo.webp");
-        QCOMPARE(a.toJson(), QByteArray("{\"negocio\":\"Abasto Ana\",\"nombre\":\"Ana\",\"email\":\"ana@abasto.test\",\"telefono\":\"\","
-                                        "\"claveHash\":\"") + a.claveHash.toUtf8()
-                                 + "\",\"registro\":\"2024-03-01T09:30:00.000\",\"logo\":\"/x/logo.webp\",\"rif\":\"\",\"direccion\":\"\"}");
+        QCOMPARE(
+            a.toJson(),
+            QByteArray("{\"negocio\":\"Abasto Ana\",\"nombre\":\"Ana\",\"email\":\"ana@abasto.test\",\"telefono\":\"\","
+                       "\"claveHash\":\"")
+                + a.claveHash.toUtf8()
+                + "\",\"registro\":\"2024-03-01T09:30:00.000\",\"logo\":\"/x/logo.webp\",\"rif\":\"\",\"direccion\":\"\"}");
         QCOMPARE(Cuenta::fromJson(a.toJson()), a);
         // The optional texts may be missing or null; the required ones may not.
-        const Cuenta b = Cuenta::fromJson(QByteArray("{\"negocio\":\"N\",\"nombre\":\"M\",\"email\":\"e\",\"claveHash\":\"\",\"registro\":\"2024-01-02\",\"logo\":null,\"otra\":1}"));
+        const Cuenta b = Cuenta::fromJson(QByteArray(
+            "{\"negocio\":\"N\",\"nombre\":\"M\",\"email\":\"e\",\"claveHash\":\"\",\"registro\":\"2024-01-02\",\"logo\":null,\"otra\":1}"));
         QCOMPARE(b.logo, QString());
-        QVERIFY_THROWS_EXCEPTION(ErrorLectura, Cuenta::fromJson(QByteArray("{\"negocio\":\"N\",\"nombre\":\"M\",\"email\":\"e\",\"registro\":\"2024-01-02\"}")));
-        QVERIFY_THROWS_EXCEPTION(ErrorLectura, Cuenta::fromJson(QByteArray("{\"negocio\":\"N\",\"nombre\":\"M\",\"email\":\"e\",\"claveHash\":\"\",\"registro\":\"ayer\"}")));
+        QVERIFY_THROWS_EXCEPTION(
+            ErrorLectura, Cuenta::fromJson(QByteArray(
+                              "{\"negocio\":\"N\",\"nombre\":\"M\",\"email\":\"e\",\"registro\":\"2024-01-02\"}")));
+        QVERIFY_THROWS_EXCEPTION(
+            ErrorLectura,
+            Cuenta::fromJson(QByteArray(
+                "{\"negocio\":\"N\",\"nombre\":\"M\",\"email\":\"e\",\"claveHash\":\"\",\"registro\":\"ayer\"}")));
     }
 
     void bienvenida()
@@ -202,20 +227,50 @@ private Q_SLOTS:
         QTest::addColumn<QString>("vendedor");
 
         const QString incorrectos = QStringLiteral("Correo o contraseña incorrectos.");
-        QTest::newRow("dueño local") << false << " Ana@Abasto.test " << " mi clave " << "" << "dueno" << "";
-        QTest::newRow("dueño, clave recortada") << false << "ana@abasto.test" << "mi clave" << incorrectos << "" << "";
-        QTest::newRow("dueño, clave equivocada") << false << "ana@abasto.test" << "otra" << incorrectos << "" << "";
-        QTest::newRow("demo dueño") << false << demoDueno.toUpper() << demoClave << "" << "prueba" << "";
-        QTest::newRow("demo dueño, clave equivocada") << false << demoDueno << "000000" << incorrectos << "" << "";
-        QTest::newRow("demo vendedor") << false << demoVendedor << demoClave << "" << "vendedor:v1" << "v1";
-        QTest::newRow("vendedor local") << false << "pepe@abasto.test" << "pepe-1" << "" << "vendedor:e9" << "e9";
-        QTest::newRow("ex vendedor inactivo") << false << "luis@abasto.test" << "luis-1" << incorrectos << "" << "";
-        QTest::newRow("ex vendedor con otro rol") << false << "rosa@abasto.test" << "rosa-1"
-                                                  << "Por ahora solo los vendedores pueden entrar a la app." << "" << "";
-        QTest::newRow("con nube: demo dueño") << true << demoDueno << demoClave << "" << "prueba" << "";
-        QTest::newRow("con nube: demo vendedor") << true << demoVendedor << demoClave << "" << "vendedor:v1" << "v1";
-        QTest::newRow("con nube: el dueño local no entra") << true << "ana@abasto.test" << " mi clave " << incorrectos << "" << "";
-        QTest::newRow("con nube: el vendedor local no entra") << true << "pepe@abasto.test" << "pepe-1" << incorrectos << "" << "";
+        QTest::newRow("dueño local") << false << " Ana@Abasto.test "
+                                     << " mi clave "
+                                     << ""
+                                     << "dueno"
+                                     << "";
+        QTest::newRow("dueño, clave recortada") << false << "ana@abasto.test"
+                                                << "mi clave" << incorrectos << ""
+                                                << "";
+        QTest::newRow("dueño, clave equivocada") << false << "ana@abasto.test"
+                                                 << "otra" << incorrectos << ""
+                                                 << "";
+        QTest::newRow("demo dueño") << false << demoDueno.toUpper() << demoClave << ""
+                                    << "prueba"
+                                    << "";
+        QTest::newRow("demo dueño, clave equivocada") << false << demoDueno << "000000" << incorrectos << ""
+                                                      << "";
+        QTest::newRow("demo vendedor") << false << demoVendedor << demoClave << ""
+                                       << "vendedor:v1"
+                                       << "v1";
+        QTest::newRow("vendedor local") << false << "pepe@abasto.test"
+                                        << "pepe-1"
+                                        << ""
+                                        << "vendedor:e9"
+                                        << "e9";
+        QTest::newRow("ex vendedor inactivo") << false << "luis@abasto.test"
+                                              << "luis-1" << incorrectos << ""
+                                              << "";
+        QTest::newRow("ex vendedor con otro rol") << false << "rosa@abasto.test"
+                                                  << "rosa-1"
+                                                  << "Por ahora solo los vendedores pueden entrar a la app."
+                                                  << ""
+                                                  << "";
+        QTest::newRow("con nube: demo dueño") << true << demoDueno << demoClave << ""
+                                              << "prueba"
+                                              << "";
+        QTest::newRow("con nube: demo vendedor") << true << demoVendedor << demoClave << ""
+                                                 << "vendedor:v1"
+                                                 << "v1";
+        QTest::newRow("con nube: el dueño local no entra") << true << "ana@abasto.test"
+                                                           << " mi clave " << incorrectos << ""
+                                                           << "";
+        QTest::newRow("con nube: el vendedor local no entra") << true << "pepe@abasto.test"
+                                                              << "pepe-1" << incorrectos << ""
+                                                              << "";
     }
 
     void entrarLocal()
@@ -276,11 +331,13 @@ private Q_SLOTS:
         QCOMPARE(c().cuenta->email, QStringLiteral("nuevo@correo.test"));
         QCOMPARE(c().cuenta->negocio, QStringLiteral("Mi Tienda"));
         QCOMPARE(c().cuenta->telefono, QStringLiteral("0414"));
-        QCOMPARE(c().cuenta->claveHash, hashClave(QStringLiteral("nuevo@correo.test"), QStringLiteral(" con espacios ")));
+        QCOMPARE(c().cuenta->claveHash,
+                 hashClave(QStringLiteral("nuevo@correo.test"), QStringLiteral(" con espacios ")));
         QCOMPARE(pref(CuentaService::claveSesion), QStringLiteral("dueno"));
         QCOMPARE(Cuenta::fromJson(pref(CuentaService::claveCuenta).toUtf8()), *c().cuenta);
         // The preferences that hold the account are the user's alone.
-        QCOMPARE(QFileInfo(rutas::preferencias()->fileName()).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+        QCOMPARE(QFileInfo(rutas::preferencias()->fileName()).permissions()
+                     & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
                  QFileDevice::Permissions());
         reiniciarApp(false);
         esperar(c().cargar());
@@ -312,8 +369,10 @@ private Q_SLOTS:
         QCOMPARE(_s->store.tieneDatosDeEjemplo(), conEjemplos);
         const int clientes = int(_s->store.clientes.size());
         esperar(c().cargar());
-        QVERIFY(!esperar(c().registrar({.clave = QStringLiteral("clave-nueva"), .email = QStringLiteral("nuevo@abasto.test"),
-                                        .negocio = QStringLiteral("Abasto Nuevo"), .nombre = QStringLiteral("Nuevo"),
+        QVERIFY(!esperar(c().registrar({.clave = QStringLiteral("clave-nueva"),
+                                        .email = QStringLiteral("nuevo@abasto.test"),
+                                        .negocio = QStringLiteral("Abasto Nuevo"),
+                                        .nombre = QStringLiteral("Nuevo"),
                                         .telefono = {}})));
         QVERIFY(c().sesionAbierta);
         QCOMPARE(_s->store.espacio, QStringLiteral("demo"));
@@ -332,14 +391,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("dueño") << "dueno" << "";
-        QTest::newRow("vendedor") << "vendedor" << "";
-        QTest::newRow("clave equivocada") << "clave" << "Correo o contraseña incorrectos.";
-        QTest::newRow("correo sin confirmar") << "confirmar" << "Confirma tu correo (te enviamos un enlace) y vuelve a entrar.";
-        QTest::newRow("de ningún negocio") << "ninguno"
-                                           << "Tu cuenta no pertenece a ningún negocio. Si eres vendedor, pídele al dueño que te agregue.";
-        QTest::newRow("miembro inactivo") << "inactivo" << "Tu acceso a este negocio fue desactivado. Habla con el dueño.";
-        QTest::newRow("sin servidor") << "caido" << "No se pudo conectar. Revisa tu internet e intenta de nuevo.";
+        QTest::newRow("dueño") << "dueno"
+                               << "";
+        QTest::newRow("vendedor") << "vendedor"
+                                  << "";
+        QTest::newRow("clave equivocada") << "clave"
+                                          << "Correo o contraseña incorrectos.";
+        QTest::newRow("correo sin confirmar") << "confirmar"
+                                              << "Confirma tu correo (te enviamos un enlace) y vuelve a entrar.";
+        QTest::newRow("de ningún negocio")
+            << "ninguno"
+            << "Tu cuenta no pertenece a ningún negocio. Si eres vendedor, pídele al dueño que te agregue.";
+        QTest::newRow("miembro inactivo") << "inactivo"
+                                          << "Tu acceso a este negocio fue desactivado. Habla con el dueño.";
+        QTest::newRow("sin servidor") << "caido"
+                                      << "No se pudo conectar. Revisa tu internet e intenta de nuevo.";
     }
 
     void entrarNube()
@@ -354,11 +420,13 @@ private Q_SLOTS:
             correo = correoNuevo("vend");
             idVendedor = vendedorNuevo(d, correo);
             if (caso == u"inactivo")
-                QVERIFY(sql(QStringLiteral("update public.miembros set activo = false where id = '%1'").arg(idVendedor)));
+                QVERIFY(
+                    sql(QStringLiteral("update public.miembros set activo = false where id = '%1'").arg(idVendedor)));
         } else if (caso == u"clave") {
             clave = QStringLiteral("otra-clave");
         } else if (caso == u"confirmar" || caso == u"ninguno") {
-            QVERIFY(control("POST", QStringLiteral("ajustes"), caso == u"confirmar" ? "{\"confirmar_correo\":true}" : "{}"));
+            QVERIFY(control("POST", QStringLiteral("ajustes"),
+                            caso == u"confirmar" ? "{\"confirmar_correo\":true}" : "{}"));
             ClienteNube crudo(QUrl(backend().url), backend().clave);
             correo = correoNuevo("solo");
             esperar(crudo.registrarse(correo, claveBuena, "{\"nombre\":\"X\"}"));
@@ -366,7 +434,8 @@ private Q_SLOTS:
         }
         if (caso == u"caido") {
             iniciarNube(puertoCerrado());
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cuenta: ClientException: Connection refused")));
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("^Cuenta: ClientException: Connection refused")));
         } else {
             iniciarNube();
         }
@@ -449,12 +518,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("sin confirmación") << "directo" << "";
-        QTest::newRow("con confirmación") << "confirmar"
-                                          << "Te enviamos un correo para confirmar la cuenta. Ábrelo y luego entra con tu correo y contraseña.";
-        QTest::newRow("correo ya registrado") << "repetido" << "Ese correo ya tiene una cuenta. Toca \"Entrar\".";
-        QTest::newRow("clave corta") << "corta" << "La contraseña debe tener al menos 6 caracteres.";
-        QTest::newRow("crear_negocio falla") << "falla" << "No se pudo conectar. Revisa tu internet e intenta de nuevo.";
+        QTest::newRow("sin confirmación") << "directo"
+                                          << "";
+        QTest::newRow("con confirmación")
+            << "confirmar"
+            << "Te enviamos un correo para confirmar la cuenta. Ábrelo y luego entra con tu correo y contraseña.";
+        QTest::newRow("correo ya registrado") << "repetido"
+                                              << "Ese correo ya tiene una cuenta. Toca \"Entrar\".";
+        QTest::newRow("clave corta") << "corta"
+                                     << "La contraseña debe tener al menos 6 caracteres.";
+        QTest::newRow("crear_negocio falla") << "falla"
+                                             << "No se pudo conectar. Revisa tu internet e intenta de nuevo.";
     }
 
     void registrarNube()
@@ -470,13 +544,17 @@ private Q_SLOTS:
         else if (caso == u"corta")
             clave = QStringLiteral("12345");
         else if (caso == u"falla") {
-            QVERIFY(falla(QStringLiteral("/rest/v1/rpc/crear_negocio"), 500, "{\"code\":\"XX000\",\"message\":\"caído\"}"));
+            QVERIFY(falla(QStringLiteral("/rest/v1/rpc/crear_negocio"), 500,
+                          "{\"code\":\"XX000\",\"message\":\"caído\"}"));
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cuenta: ")));
         }
         iniciarNube();
         esperar(c().cargar());
-        const auto r = esperar(c().registrar({.clave = clave, .email = correo, .negocio = QStringLiteral(" Kiosco Nube "),
-                                              .nombre = QStringLiteral(" Lola "), .telefono = QStringLiteral(" 0416 ")}));
+        const auto r = esperar(c().registrar({.clave = clave,
+                                              .email = correo,
+                                              .negocio = QStringLiteral(" Kiosco Nube "),
+                                              .nombre = QStringLiteral(" Lola "),
+                                              .telefono = QStringLiteral(" 0416 ")}));
         QCOMPARE(r.value_or(QString()), mensaje);
         if (caso == u"directo") {
             QVERIFY(c().sesionAbierta && c().enNube && !c().vendedor);
@@ -497,7 +575,8 @@ private Q_SLOTS:
             QVERIFY(sinFallas());
             esperar(Nube::db().salir());
             QCOMPARE(esperar(c().entrar(correo, clave)).value_or(QString()),
-                     QStringLiteral("Tu cuenta no pertenece a ningún negocio. Si eres vendedor, pídele al dueño que te agregue."));
+                     QStringLiteral(
+                         "Tu cuenta no pertenece a ningún negocio. Si eres vendedor, pídele al dueño que te agregue."));
         }
     }
 
@@ -505,14 +584,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("invalid login") << "Invalid login credentials" << "Correo o contraseña incorrectos.";
-        QTest::newRow("invalid credentials") << "INVALID CREDENTIALS" << "Correo o contraseña incorrectos.";
-        QTest::newRow("already registered") << "User already registered" << "Ese correo ya tiene una cuenta. Toca \"Entrar\".";
-        QTest::newRow("already exists") << "a user already exists" << "Ese correo ya tiene una cuenta. Toca \"Entrar\".";
-        QTest::newRow("not confirmed") << "Email not confirmed" << "Confirma tu correo (te enviamos un enlace) y vuelve a entrar.";
-        QTest::newRow("password") << "Password should be at least 6 characters." << "La contraseña debe tener al menos 6 caracteres.";
-        QTest::newRow("login antes que password") << "invalid login: password" << "Correo o contraseña incorrectos.";
-        QTest::newRow("otro") << "Rate limit exceeded" << "Rate limit exceeded";
+        QTest::newRow("invalid login") << "Invalid login credentials"
+                                       << "Correo o contraseña incorrectos.";
+        QTest::newRow("invalid credentials") << "INVALID CREDENTIALS"
+                                             << "Correo o contraseña incorrectos.";
+        QTest::newRow("already registered") << "User already registered"
+                                            << "Ese correo ya tiene una cuenta. Toca \"Entrar\".";
+        QTest::newRow("already exists") << "a user already exists"
+                                        << "Ese correo ya tiene una cuenta. Toca \"Entrar\".";
+        QTest::newRow("not confirmed") << "Email not confirmed"
+                                       << "Confirma tu correo (te enviamos un enlace) y vuelve a entrar.";
+        QTest::newRow("password") << "Password should be at least 6 characters."
+                                  << "La contraseña debe tener al menos 6 caracteres.";
+        QTest::newRow("login antes que password") << "invalid login: password"
+                                                  << "Correo o contraseña incorrectos.";
+        QTest::newRow("otro") << "Rate limit exceeded"
+                              << "Rate limit exceeded";
     }
 
     void errorAuth()
@@ -556,7 +643,11 @@ private Q_SLOTS:
         else if (caso == u"quitado")
             QVERIFY(sql(QStringLiteral("delete from public.miembros where id = '%1'").arg(id)));
         else if (caso == u"nombre")
-            QCOMPARE(esperar(d.cliente->desde(QStringLiteral("negocios")).eq(QStringLiteral("id"), d.negocio).actualizar("{\"nombre\":\"Después\"}")).cantidad(), 1u);
+            QCOMPARE(esperar(d.cliente->desde(QStringLiteral("negocios"))
+                                 .eq(QStringLiteral("id"), d.negocio)
+                                 .actualizar("{\"nombre\":\"Después\"}"))
+                         .cantidad(),
+                     1u);
         else if (caso == u"sinred")
             QVERIFY(falla(QStringLiteral("/rest/v1/miembros"), 503, "{\"message\":\"caído\"}"));
         else if (caso == u"ascendido")
@@ -639,13 +730,18 @@ private Q_SLOTS:
             QVERIFY(!esperar(c().entrar(d.correo, claveBuena)));
         } else {
             esperar(c().cargar());
-            esperar(c().registrar({.clave = claveBuena, .email = QStringLiteral("a@b.test"), .negocio = QStringLiteral("Viejo"),
-                                   .nombre = QStringLiteral("A"), .telefono = {}}));
+            esperar(c().registrar({.clave = claveBuena,
+                                   .email = QStringLiteral("a@b.test"),
+                                   .negocio = QStringLiteral("Viejo"),
+                                   .nombre = QStringLiteral("A"),
+                                   .telefono = {}}));
         }
         if (falla)
             QVERIFY(prueba::falla(QStringLiteral("/rest/v1/negocios"), 500, "{\"message\":\"no\"}"));
-        const CuentaService::DatosNegocio nuevos{.direccion = QStringLiteral("Calle 1"), .negocio = QStringLiteral("Nuevo"),
-                                                 .rif = QStringLiteral("J-1"), .telefono = QStringLiteral("0414-9")};
+        const CuentaService::DatosNegocio nuevos{.direccion = QStringLiteral("Calle 1"),
+                                                 .negocio = QStringLiteral("Nuevo"),
+                                                 .rif = QStringLiteral("J-1"),
+                                                 .telefono = QStringLiteral("0414-9")};
         if (falla) {
             QVERIFY_THROWS_EXCEPTION(ErrorNube, esperar(c().guardarDatosNegocio(nuevos)));
             QCOMPARE(c().cuenta->negocio, QStringLiteral("Viejo"));
@@ -659,7 +755,8 @@ private Q_SLOTS:
         QCOMPARE(c().cuenta->direccion, QStringLiteral("Calle 1"));
         QCOMPARE(_s->store.negocio, QStringLiteral("Nuevo"));
         if (nube) {
-            const RespuestaDb fila = esperar(d.cliente->desde(QStringLiteral("negocios")).eq(QStringLiteral("id"), d.negocio).unaFila());
+            const RespuestaDb fila = esperar(
+                d.cliente->desde(QStringLiteral("negocios")).eq(QStringLiteral("id"), d.negocio).unaFila());
             QCOMPARE(textoJson(fila.json()["nombre"]), QStringLiteral("Nuevo"));
             QCOMPARE(textoJson(fila.json()["rif"]), QStringLiteral("J-1"));
         } else {
@@ -670,10 +767,15 @@ private Q_SLOTS:
     void cambiarLogo()
     {
         esperar(c().cargar());
-        esperar(c().registrar({.clave = claveBuena, .email = QStringLiteral("a@b.test"), .negocio = QStringLiteral("N"),
-                               .nombre = QStringLiteral("A"), .telefono = {}}));
-        const QString uno = esperar(Imagenes::guardar(Imagenes::aWebp(QByteArray::fromBase64(
-            "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==")), QStringLiteral("logo"), QStringLiteral("logo")));
+        esperar(c().registrar({.clave = claveBuena,
+                               .email = QStringLiteral("a@b.test"),
+                               .negocio = QStringLiteral("N"),
+                               .nombre = QStringLiteral("A"),
+                               .telefono = {}}));
+        const QString uno = esperar(Imagenes::guardar(
+            Imagenes::aWebp(QByteArray::fromBase64(
+                "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==")),
+            QStringLiteral("logo"), QStringLiteral("logo")));
         esperar(c().cambiarLogo(uno));
         QCOMPARE(c().cuenta->logo, uno);
         QCOMPARE(Cuenta::fromJson(pref(CuentaService::claveCuenta).toUtf8()).logo, uno);
@@ -708,10 +810,10 @@ private Q_SLOTS:
             reiniciarApp(true);
         }
         esperar(c().cargar());
-        const QString email = caso == u"dueno" ? QStringLiteral("ana@abasto.test")
-                             : caso == u"demo" ? demoDueno
-                             : caso == u"vendedor" ? demoVendedor
-                                                   : d.correo;
+        const QString email = caso == u"dueno"    ? QStringLiteral("ana@abasto.test")
+                            : caso == u"demo"     ? demoDueno
+                            : caso == u"vendedor" ? demoVendedor
+                                                  : d.correo;
         const QString clave = caso == u"dueno" ? QStringLiteral(" mi clave ") : nube ? claveBuena : demoClave;
         QVERIFY(!esperar(c().entrar(email, clave)));
         QVERIFY(c().sesionAbierta);
@@ -755,8 +857,11 @@ private Q_SLOTS:
     void eliminarLocal()
     {
         esperar(c().cargar());
-        esperar(c().registrar({.clave = claveBuena, .email = QStringLiteral("a@b.test"), .negocio = QStringLiteral("N"),
-                               .nombre = QStringLiteral("A"), .telefono = {}}));
+        esperar(c().registrar({.clave = claveBuena,
+                               .email = QStringLiteral("a@b.test"),
+                               .negocio = QStringLiteral("N"),
+                               .nombre = QStringLiteral("A"),
+                               .telefono = {}}));
         c().terminarBienvenida();
         auto cliente = std::make_shared<Cliente>();
         cliente->id = QStringLiteral("borrame");
@@ -812,7 +917,8 @@ private Q_SLOTS:
         const QString archivo = CuentaService::archivoEspacio(d.negocio);
         QVERIFY(QFile::exists(archivo));
         if (falla) {
-            QVERIFY(prueba::falla(QStringLiteral("/functions/v1/eliminar-cuenta"), 500, "{\"error\":\"No se pudo borrar\"}"));
+            QVERIFY(prueba::falla(QStringLiteral("/functions/v1/eliminar-cuenta"), 500,
+                                  "{\"error\":\"No se pudo borrar\"}"));
             try {
                 esperar(c().eliminarCuenta());
                 QFAIL("no falló");
@@ -832,7 +938,8 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(archivo));
         QVERIFY(!_s->sincronizador.negocio());
         // Gone from the backend too.
-        QCOMPARE(esperar(c().entrar(d.correo, claveBuena)).value_or(QString()), QStringLiteral("Correo o contraseña incorrectos."));
+        QCOMPARE(esperar(c().entrar(d.correo, claveBuena)).value_or(QString()),
+                 QStringLiteral("Correo o contraseña incorrectos."));
     }
 
     // No password, token or key in the log of a whole session.
@@ -840,12 +947,16 @@ private Q_SLOTS:
     {
         static QStringList lineas;
         lineas.clear();
-        const QtMessageHandler anterior = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { lineas << m; });
+        const QtMessageHandler anterior = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&,
+                                                                    const QString& m) { lineas << m; });
         const QString correo = correoNuevo("secreto");
         iniciarNube();
         esperar(c().cargar());
-        esperar(c().registrar({.clave = QStringLiteral("clave-secreta-55"), .email = correo, .negocio = QStringLiteral("S"),
-                               .nombre = QStringLiteral("S"), .telefono = {}}));
+        esperar(c().registrar({.clave = QStringLiteral("clave-secreta-55"),
+                               .email = correo,
+                               .negocio = QStringLiteral("S"),
+                               .nombre = QStringLiteral("S"),
+                               .telefono = {}}));
         const QString token = Nube::sesion() ? Nube::sesion()->tokenAcceso : QString();
         esperar(c().salirAsync());
         esperar(c().entrar(correo, QStringLiteral("clave-secreta-55x")));

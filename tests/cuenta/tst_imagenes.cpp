@@ -120,16 +120,19 @@ private Q_SLOTS:
         QCOMPARE(bajado, webp);
         // Names that would leave their folder are refused.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Imagenes.guardar: ")));
-        QVERIFY_THROWS_EXCEPTION(ImagenError, esperar(Imagenes::guardar(webp, QStringLiteral("productos"), QStringLiteral("../x"))));
+        QVERIFY_THROWS_EXCEPTION(ImagenError,
+                                 esperar(Imagenes::guardar(webp, QStringLiteral("productos"), QStringLiteral("../x"))));
     }
 
     void subidaFallida()
     {
         enNube();
-        QVERIFY(falla(QStringLiteral("/storage/v1/object/imagenes"), 500, "{\"statusCode\":\"500\",\"error\":\"x\",\"message\":\"x\"}"));
+        QVERIFY(falla(QStringLiteral("/storage/v1/object/imagenes"), 500,
+                      "{\"statusCode\":\"500\",\"error\":\"x\",\"message\":\"x\"}"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Imagenes.guardar: ")));
         try {
-            esperar(Imagenes::guardar(Imagenes::aWebp(imagen("PNG")), QStringLiteral("productos"), QStringLiteral("p2")));
+            esperar(Imagenes::guardar(Imagenes::aWebp(imagen("PNG")), QStringLiteral("productos"),
+                                      QStringLiteral("p2")));
             QFAIL("no falló");
         } catch (const ImagenError& e) {
             QCOMPARE(e.mensaje, QStringLiteral("No se pudo subir la imagen. Revisa tu internet e intenta de nuevo."));
@@ -206,8 +209,9 @@ private Q_SLOTS:
                 s.bytes = imagen("JPEG", 2000, 1000);
             s.falla = falla;
             if (falla)
-                QTest::ignoreMessage(QtWarningMsg, QRegularExpression(soloBytes ? QStringLiteral("^Imagenes.elegirBytes: sin permiso")
-                                                                                : QStringLiteral("^Imagenes.elegir: sin permiso")));
+                QTest::ignoreMessage(QtWarningMsg,
+                                     QRegularExpression(soloBytes ? QStringLiteral("^Imagenes.elegirBytes: sin permiso")
+                                                                  : QStringLiteral("^Imagenes.elegir: sin permiso")));
             try {
                 if (soloBytes) {
                     const auto b = esperar(Imagenes::elegirBytes(s));
@@ -289,7 +293,8 @@ private Q_SLOTS:
         } else if (caso == u"ajeno") {
             ruta = Nube::db().urlPublica(QStringLiteral("imagenes"), _negocioB + QStringLiteral("/productos/c-1.webp"));
         } else if (caso == u"cifrado") {
-            ruta = Imagenes::basePublica() + _a.negocio + QStringLiteral("/%2e%2e/") + _negocioB + QStringLiteral("/x.webp");
+            ruta = Imagenes::basePublica() + _a.negocio + QStringLiteral("/%2e%2e/") + _negocioB
+                 + QStringLiteral("/x.webp");
         } else if (caso == u"foranea") {
             ruta = QStringLiteral("https://otro.example/storage/v1/object/public/imagenes/") + objeto;
         } else if (caso == u"sinmarca") {
@@ -353,7 +358,8 @@ private Q_SLOTS:
         QCOMPARE(CacheImagenes::descargas(), antes + 1);
         // An address not cached and not reachable gives nothing.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Imagenes.bytes: HTTP 503")));
-        QVERIFY(!esperar(Imagenes::bytes(Nube::db().urlPublica(QStringLiteral("imagenes"), _a.negocio + QStringLiteral("/x/no.webp")))));
+        QVERIFY(!esperar(Imagenes::bytes(Nube::db().urlPublica(QStringLiteral("imagenes"),
+                                                               _a.negocio + QStringLiteral("/x/no.webp")))));
     }
 };
 

@@ -50,10 +50,7 @@ struct Banco {
 
 using Operacion = std::function<void(Banco&)>;
 
-QStringList tiposDe(const QSignalSpy& spy, int i)
-{
-    return clavesDe(spy.at(i).at(0).value<TiposRegistro>());
-}
+QStringList tiposDe(const QSignalSpy& spy, int i) { return clavesDe(spy.at(i).at(0).value<TiposRegistro>()); }
 
 } // namespace
 
@@ -76,12 +73,9 @@ private Q_SLOTS:
         };
 
         QTest::newRow("crearOrden") << nada << Operacion([](Banco& b) { b.orden(); }) << QStringList{"pedidos"};
-        QTest::newRow("crearOrden de un vendedor en la demo")
-            << nada
-            << Operacion([](Banco& b) {
-                   b.store.crearOrden(*b.cliente, {}, QStringLiteral("Efectivo"), {}, true, 0, QStringLiteral("e1"));
-               })
-            << QStringList{"pedidos", "notificaciones"};
+        QTest::newRow("crearOrden de un vendedor en la demo") << nada << Operacion([](Banco& b) {
+            b.store.crearOrden(*b.cliente, {}, QStringLiteral("Efectivo"), {}, true, 0, QStringLiteral("e1"));
+        }) << QStringList{"pedidos", "notificaciones"};
         QTest::newRow("avanzarPedido a preparando")
             << Operacion([](Banco& b) { b.orden(); })
             << Operacion([](Banco& b) { b.store.avanzarPedido(*b.store.pedidos.front()); }) << QStringList{"pedidos"};
@@ -89,40 +83,31 @@ private Q_SLOTS:
             << Operacion([](Banco& b) { b.store.avanzarPedido(*b.orden()); })
             << Operacion([](Banco& b) { b.store.avanzarPedido(*b.store.pedidos.front()); })
             << QStringList{"productos", "pedidos", "movimientos"};
-        QTest::newRow("editarPedido despachada con abono de más")
-            << Operacion([=](Banco& b) {
-                   enCamino(b);
-                   b.store.pedidos.front()->pagada = false;
-                   b.store.pedidos.front()->abonado = 9;
-               })
-            << Operacion([](Banco& b) {
-                   b.store.editarPedido(*b.store.pedidos.front(),
-                                        {ItemPedido{.productoId = QStringLiteral("p1"), .cantidad = 1, .precio = 5}},
-                                        QStringLiteral("Efectivo"), {}, false, 0);
-               })
-            << QStringList{"productos", "clientes", "deudas", "pedidos", "movimientos"};
-        QTest::newRow("cancelarPedido sin abono") << Operacion([](Banco& b) { b.orden(); })
-                                                  << Operacion([](Banco& b) {
-                                                         b.store.cancelarPedido(*b.store.pedidos.front());
-                                                     })
-                                                  << QStringList{"pedidos"};
-        QTest::newRow("cancelarPedido despachada con abono")
-            << Operacion([=](Banco& b) {
-                   enCamino(b);
-                   b.store.pedidos.front()->pagada = false;
-                   b.store.pedidos.front()->abonado = 3;
-               })
-            << Operacion([](Banco& b) { b.store.cancelarPedido(*b.store.pedidos.front()); })
-            << QStringList{"productos", "clientes", "deudas", "pedidos", "movimientos"};
+        QTest::newRow("editarPedido despachada con abono de más") << Operacion([=](Banco& b) {
+            enCamino(b);
+            b.store.pedidos.front()->pagada = false;
+            b.store.pedidos.front()->abonado = 9;
+        }) << Operacion([](Banco& b) {
+            b.store.editarPedido(*b.store.pedidos.front(),
+                                 {ItemPedido{.productoId = QStringLiteral("p1"), .cantidad = 1, .precio = 5}},
+                                 QStringLiteral("Efectivo"), {}, false, 0);
+        }) << QStringList{"productos", "clientes", "deudas", "pedidos", "movimientos"};
+        QTest::newRow("cancelarPedido sin abono")
+            << Operacion([](Banco& b) { b.orden(); })
+            << Operacion([](Banco& b) { b.store.cancelarPedido(*b.store.pedidos.front()); }) << QStringList{"pedidos"};
+        QTest::newRow("cancelarPedido despachada con abono") << Operacion([=](Banco& b) {
+            enCamino(b);
+            b.store.pedidos.front()->pagada = false;
+            b.store.pedidos.front()->abonado = 3;
+        }) << Operacion([](Banco& b) {
+            b.store.cancelarPedido(*b.store.pedidos.front());
+        }) << QStringList{"productos", "clientes", "deudas", "pedidos", "movimientos"};
         QTest::newRow("eliminarPedido") << Operacion([](Banco& b) { b.orden(); })
                                         << Operacion([](Banco& b) { b.store.eliminarPedido(*b.store.pedidos.front()); })
                                         << QStringList{"pedidos", "notificaciones"};
-        QTest::newRow("registrarMovimiento")
-            << nada
-            << Operacion([](Banco& b) {
-                   b.store.registrarMovimiento(*b.producto, TipoMovimiento::ajuste, QStringLiteral("Conteo"), {}, 4);
-               })
-            << QStringList{"productos", "movimientos"};
+        QTest::newRow("registrarMovimiento") << nada << Operacion([](Banco& b) {
+            b.store.registrarMovimiento(*b.producto, TipoMovimiento::ajuste, QStringLiteral("Conteo"), {}, 4);
+        }) << QStringList{"productos", "movimientos"};
         QTest::newRow("recibirCompra") << nada << Operacion([](Banco& b) {
             Compra c;
             c.items = {ItemCompra{.productoId = QStringLiteral("p1"), .cantidad = 2, .costo = 1},
@@ -141,23 +126,23 @@ private Q_SLOTS:
         const Operacion unaDeuda = [](Banco& b) {
             b.store.agregarDeuda(*b.cliente, QStringLiteral("USD"), QStringLiteral("Fiado"), std::nullopt, 3);
         };
-        QTest::newRow("cobrarDeuda") << unaDeuda << Operacion([](Banco& b) {
-            b.store.cobrarDeuda(*b.store.deudas.front());
-        }) << QStringList{"deudas"};
-        QTest::newRow("eliminarDeuda") << unaDeuda << Operacion([](Banco& b) {
-            b.store.eliminarDeuda(*b.store.deudas.front());
-        }) << QStringList{"deudas"};
+        QTest::newRow("cobrarDeuda") << unaDeuda
+                                     << Operacion([](Banco& b) { b.store.cobrarDeuda(*b.store.deudas.front()); })
+                                     << QStringList{"deudas"};
+        QTest::newRow("eliminarDeuda") << unaDeuda
+                                       << Operacion([](Banco& b) { b.store.eliminarDeuda(*b.store.deudas.front()); })
+                                       << QStringList{"deudas"};
         const Operacion unAviso = [](Banco& b) { b.store.notificarVenta(*b.vendedor, *b.orden()); };
         QTest::newRow("marcarLeida") << unAviso << Operacion([](Banco& b) {
             b.store.marcarLeida(*b.store.notificaciones.front());
         }) << QStringList{"notificaciones"};
-        QTest::newRow("marcarTodasLeidas") << unAviso << Operacion([](Banco& b) { b.store.marcarTodasLeidas(); })
-                                           << QStringList{"notificaciones"};
+        QTest::newRow("marcarTodasLeidas")
+            << unAviso << Operacion([](Banco& b) { b.store.marcarTodasLeidas(); }) << QStringList{"notificaciones"};
         QTest::newRow("cargarGuardado") << nada << Operacion([](Banco& b) { b.store.cargarGuardado(); })
                                         << clavesDe(kTodosLosTipos);
-        QTest::newRow("reiniciarEspacio") << Operacion([](Banco& b) { b.store.cargarGuardado(); })
-                                          << Operacion([](Banco& b) { b.store.reiniciarEspacio(); })
-                                          << clavesDe(kTodosLosTipos);
+        QTest::newRow("reiniciarEspacio")
+            << Operacion([](Banco& b) { b.store.cargarGuardado(); })
+            << Operacion([](Banco& b) { b.store.reiniciarEspacio(); }) << clavesDe(kTodosLosTipos);
         QTest::newRow("notifyListeners espacio")
             << nada << Operacion([](Banco& b) { b.store.notifyListeners(TipoRegistro::espacio); })
             << QStringList{"espacio"};

@@ -26,8 +26,8 @@ FechaHora el(int mes, int dia, int hora = 12, int minuto = 0, int anio = 2025)
 std::shared_ptr<Producto> producto(Store& s, const QString& id, double costo, double precio, const QString& cat = {})
 {
     // Well above the minimum, so it raises no stock alert.
-    return agregar(s.productos, Producto{.id = id, .nombre = id, .cat = cat, .stock = 10, .costoBase = costo,
-                                         .precioBase = precio});
+    return agregar(s.productos,
+                   Producto{.id = id, .nombre = id, .cat = cat, .stock = 10, .costoBase = costo, .precioBase = precio});
 }
 
 std::shared_ptr<Pedido> pedido(Store& s, const QString& id, FechaHora fecha, std::vector<ItemPedido> items,
@@ -101,7 +101,8 @@ void tiendaVentas(Store& s)
     s.pedido(u"o5")->vendedor = "v2";
 
     auto gasto = [&](double monto, FechaHora fecha) {
-        s.gastos.push_back(std::make_shared<Gasto>(Gasto{"g" + QString::number(s.gastos.size()), "x", "y", monto, fecha, false}));
+        s.gastos.push_back(std::make_shared<Gasto>(Gasto{"g" + QString::number(s.gastos.size()), "x", "y", monto, fecha,
+                                                         false}));
     };
     gasto(5, el(3, 31, 0, 0));
     gasto(40, el(3, 1, 0, 0));
@@ -291,10 +292,10 @@ void TstCifras::porCobrarYDeudas()
         p->pagada = pagada;
         p->abonado = abonado;
     };
-    orden("ana", 50, EstadoPedido::nuevo, false, 20);        // 30 pending
-    orden("ana", 40, EstadoPedido::entregado, true, 15);     // paid: nothing, whatever its abonado
-    orden("ana", 100, EstadoPedido::cancelado, false, 0);    // cancelled: nothing
-    orden("beto", 25, EstadoPedido::preparando, false, 0);   // 25
+    orden("ana", 50, EstadoPedido::nuevo, false, 20);           // 30 pending
+    orden("ana", 40, EstadoPedido::entregado, true, 15);        // paid: nothing, whatever its abonado
+    orden("ana", 100, EstadoPedido::cancelado, false, 0);       // cancelled: nothing
+    orden("beto", 25, EstadoPedido::preparando, false, 0);      // 25
     orden("ya-no-existe", 5, EstadoPedido::enCamino, false, 0); // 5, still receivable
 
     auto deuda = [&](const QString& id, const QString& cliente, double monto, std::optional<FechaHora> vence) {
@@ -306,7 +307,7 @@ void TstCifras::porCobrarYDeudas()
         s.deudas.push_back(d);
         return d;
     };
-    deuda("bs", "ana", 400, std::nullopt)->moneda = "VES"; // 0 while no rate is known
+    deuda("bs", "ana", 400, std::nullopt)->moneda = "VES";               // 0 while no rate is known
     deuda("diez-anios", "ana", 100, el(3, 2, 0, 0, 2035))->abonado = 30; // 70
     deuda("cobrada", "ana", 50, el(1, 1))->cobrada = true;
     deuda("ayer", "ana", 20, el(3, 1, 0, 0));
@@ -314,7 +315,7 @@ void TstCifras::porCobrarYDeudas()
     deuda("de-beto", "beto", 10, std::nullopt);
 
     QCOMPARE(s.debeCliente(*ana), 30.0 + 70 + 20 - 10);
-    QCOMPARE(s.debeCliente(*beto), 0.0); // credit beyond what is pending never goes negative
+    QCOMPARE(s.debeCliente(*beto), 0.0);                   // credit beyond what is pending never goes negative
     QCOMPARE(s.porCobrar(), 30.0 + 25 + 5 + 70 + 20 + 10); // credit balances are not subtracted
     QCOMPARE(s.pedidosPendientes(), 3);
 
@@ -406,8 +407,8 @@ void TstCifras::alertasPorPaso_data()
         });
     };
     QTest::newRow("orden nueva 45 min 59 s") << conPedido(45 * 60 + 59, EstadoPedido::nuevo) << QStringList{};
-    QTest::newRow("orden nueva 46 min")
-        << conPedido(46 * 60, EstadoPedido::nuevo) << QStringList{"critica|Orden #1001 sin preparar|Para Ana · creada hace 46 min"};
+    QTest::newRow("orden nueva 46 min") << conPedido(
+        46 * 60, EstadoPedido::nuevo) << QStringList{"critica|Orden #1001 sin preparar|Para Ana · creada hace 46 min"};
     QTest::newRow("orden nueva de dos días, en minutos")
         << conPedido(2 * 86400, EstadoPedido::nuevo)
         << QStringList{"critica|Orden #1001 sin preparar|Para Ana · creada hace 2880 min"};
@@ -421,15 +422,15 @@ void TstCifras::alertasPorPaso_data()
         });
     };
     QTest::newRow("margen de 12 justo") << conProducto(22, 25, "USD", true) << QStringList{};
-    QTest::newRow("margen de 11.96")
-        << conProducto(88.04, 100, "USD", true)
-        << QStringList{"aviso|Margen bajo en Queso|Ganas solo 12.0% sobre el precio de venta"};
+    QTest::newRow("margen de 11.96") << conProducto(
+        88.04, 100, "USD", true) << QStringList{"aviso|Margen bajo en Queso|Ganas solo 12.0% sobre el precio de venta"};
     QTest::newRow("margen en bolívares sin tasa")
-        << conProducto(10, 20, "VES", true) << QStringList{"aviso|Margen bajo en Queso|Ganas solo 0.0% sobre el precio de venta"};
-    QTest::newRow("margen sin precio")
-        << conProducto(1, 0, "USD", true) << QStringList{"aviso|Margen bajo en Queso|Ganas solo 0.0% sobre el precio de venta"};
-    QTest::newRow("margen negativo")
-        << conProducto(12, 10, "USD", true) << QStringList{"aviso|Margen bajo en Queso|Ganas solo -20.0% sobre el precio de venta"};
+        << conProducto(10, 20, "VES", true)
+        << QStringList{"aviso|Margen bajo en Queso|Ganas solo 0.0% sobre el precio de venta"};
+    QTest::newRow("margen sin precio") << conProducto(
+        1, 0, "USD", true) << QStringList{"aviso|Margen bajo en Queso|Ganas solo 0.0% sobre el precio de venta"};
+    QTest::newRow("margen negativo") << conProducto(
+        12, 10, "USD", true) << QStringList{"aviso|Margen bajo en Queso|Ganas solo -20.0% sobre el precio de venta"};
     QTest::newRow("margen bajo de un inactivo") << conProducto(9, 10, "USD", false) << QStringList{};
 
     auto conDeuda = [](std::optional<FechaHora> vence, bool cobrada, const QString& deQuien) {
@@ -446,17 +447,19 @@ void TstCifras::alertasPorPaso_data()
             s.deudas.push_back(d);
         });
     };
-    QTest::newRow("deuda vence mañana")
-        << conDeuda(el(3, 3, 23, 59), false, "ana") << QStringList{"aviso|Mañana vence la deuda de Ana|$100,00 · Fiado"};
-    QTest::newRow("deuda vence hoy")
-        << conDeuda(el(3, 2, 0, 0), false, "ana") << QStringList{"critica|Hoy vence la deuda de Ana|$100,00 · Fiado"};
-    QTest::newRow("deuda vencida ayer")
-        << conDeuda(el(3, 1, 23, 59), false, "ana")
-        << QStringList{"critica|Deuda vencida de Ana|$100,00 · Fiado · venció hace 1 día"};
+    QTest::newRow("deuda vence mañana") << conDeuda(el(3, 3, 23, 59), false, "ana")
+                                        << QStringList{"aviso|Mañana vence la deuda de Ana|$100,00 · Fiado"};
+    QTest::newRow("deuda vence hoy") << conDeuda(el(3, 2, 0, 0), false, "ana")
+                                     << QStringList{"critica|Hoy vence la deuda de Ana|$100,00 · Fiado"};
+    QTest::newRow("deuda vencida ayer") << conDeuda(el(3, 1, 23, 59), false, "ana")
+                                        << QStringList{
+                                               "critica|Deuda vencida de Ana|$100,00 · Fiado · venció hace 1 día"};
     QTest::newRow("deuda vencida hace 3 días")
-        << conDeuda(el(2, 27), false, "ana") << QStringList{"critica|Deuda vencida de Ana|$100,00 · Fiado · venció hace 3 días"};
+        << conDeuda(el(2, 27), false, "ana")
+        << QStringList{"critica|Deuda vencida de Ana|$100,00 · Fiado · venció hace 3 días"};
     QTest::newRow("deuda de un cliente borrado")
-        << conDeuda(el(3, 2), false, "nadie") << QStringList{"critica|Hoy vence la deuda de un cliente|$100,00 · Fiado"};
+        << conDeuda(el(3, 2), false, "nadie")
+        << QStringList{"critica|Hoy vence la deuda de un cliente|$100,00 · Fiado"};
     QTest::newRow("deuda en dos días") << conDeuda(el(3, 4, 0, 0), false, "ana") << QStringList{};
     QTest::newRow("deuda cobrada") << conDeuda(el(3, 1), true, "ana") << QStringList{};
     QTest::newRow("deuda sin vencimiento") << conDeuda(std::nullopt, false, "ana") << QStringList{};
@@ -493,19 +496,24 @@ void TstCifras::alertasPorPaso_data()
     };
     const auto recibida = EstadoCompra::recibida;
     QTest::newRow("compra de hace 12 días y un minuto a 15 de crédito")
-        << conCompra(12 * 24 * 60 + 1, recibida, false, "p1") << QStringList{"aviso|Pagar OC-0042 a Distribuidora Andina|Vence en 2 días · $25,00"};
+        << conCompra(12 * 24 * 60 + 1, recibida, false, "p1")
+        << QStringList{"aviso|Pagar OC-0042 a Distribuidora Andina|Vence en 2 días · $25,00"};
     QTest::newRow("compra con 5 días y algo")
-        << conCompra((10 * 24 - 1) * 60, recibida, false, "p1") << QStringList{"aviso|Pagar OC-0042 a Distribuidora Andina|Vence en 5 días · $25,00"};
+        << conCompra((10 * 24 - 1) * 60, recibida, false, "p1")
+        << QStringList{"aviso|Pagar OC-0042 a Distribuidora Andina|Vence en 5 días · $25,00"};
     QTest::newRow("compra con 6 días") << conCompra(9 * 24 * 60, recibida, false, "p1") << QStringList{};
     QTest::newRow("compra vencida hace 12 h")
-        << conCompra((15 * 24 + 12) * 60, recibida, false, "p1") << QStringList{"aviso|Pagar OC-0042 a Distribuidora Andina|Vence en 0 días · $25,00"};
+        << conCompra((15 * 24 + 12) * 60, recibida, false, "p1")
+        << QStringList{"aviso|Pagar OC-0042 a Distribuidora Andina|Vence en 0 días · $25,00"};
     QTest::newRow("compra vencida hace 30 h")
         << conCompra((15 * 24 + 30) * 60, recibida, false, "p1")
         << QStringList{"critica|Pagar OC-0042 a Distribuidora Andina|Vencida hace 1 días · $25,00"};
     QTest::newRow("compra de un proveedor borrado")
-        << conCompra(30 * 60, recibida, false, "otro") << QStringList{"critica|Pagar OC-0042 a proveedor|Vencida hace 1 días · $25,00"};
+        << conCompra(30 * 60, recibida, false, "otro")
+        << QStringList{"critica|Pagar OC-0042 a proveedor|Vencida hace 1 días · $25,00"};
     QTest::newRow("compra enviada") << conCompra(40 * 24 * 60, EstadoCompra::enviada, false, "p1") << QStringList{};
-    QTest::newRow("compra en borrador") << conCompra(40 * 24 * 60, EstadoCompra::borrador, false, "p1") << QStringList{};
+    QTest::newRow("compra en borrador") << conCompra(40 * 24 * 60, EstadoCompra::borrador, false, "p1")
+                                        << QStringList{};
     QTest::newRow("compra pagada") << conCompra(40 * 24 * 60, recibida, true, "p1") << QStringList{};
 
     auto conTarea = [](FechaHora fecha, bool hecha, std::optional<FechaHora> reloj) {
@@ -515,10 +523,11 @@ void TstCifras::alertasPorPaso_data()
                 fecha::fijar(*reloj);
         });
     };
-    QTest::newRow("tarea de hoy a las 23:00")
-        << conTarea(el(3, 2, 23), false, std::nullopt) << QStringList{"info|Pagar internet|Pendiente para hoy en la agenda"};
+    QTest::newRow("tarea de hoy a las 23:00") << conTarea(el(3, 2, 23), false, std::nullopt)
+                                              << QStringList{"info|Pagar internet|Pendiente para hoy en la agenda"};
     QTest::newRow("tarea de las 23:00 vista a medianoche")
-        << conTarea(el(3, 2, 23), false, el(3, 2, 0, 0)) << QStringList{"info|Pagar internet|Pendiente para hoy en la agenda"};
+        << conTarea(el(3, 2, 23), false, el(3, 2, 0, 0))
+        << QStringList{"info|Pagar internet|Pendiente para hoy en la agenda"};
     QTest::newRow("tarea hecha") << conTarea(el(3, 2, 11), true, std::nullopt) << QStringList{};
     QTest::newRow("tarea de mañana") << conTarea(el(3, 3, 0, 0), false, std::nullopt) << QStringList{};
 
@@ -530,8 +539,10 @@ void TstCifras::alertasPorPaso_data()
             p->unidad = unidad;
         });
     };
-    QTest::newRow("stock agotado") << conStock(0, 5, "und") << QStringList{"critica|Arroz se agotó|Quedan 0 und · mínimo 5"};
-    QTest::newRow("stock bajo") << conStock(3, 5, "und") << QStringList{"aviso|Arroz con stock bajo|Quedan 3 und · mínimo 5"};
+    QTest::newRow("stock agotado") << conStock(0, 5, "und")
+                                   << QStringList{"critica|Arroz se agotó|Quedan 0 und · mínimo 5"};
+    QTest::newRow("stock bajo") << conStock(3, 5, "und")
+                                << QStringList{"aviso|Arroz con stock bajo|Quedan 3 und · mínimo 5"};
     QTest::newRow("stock bajo fraccionado")
         << conStock(2.5, 4.25, "kg") << QStringList{"aviso|Arroz con stock bajo|Quedan 2.50 kg · mínimo 4.25"};
 }
@@ -577,14 +588,15 @@ void TstCifras::alertasOrdenadasPorNivel()
     producto(s, "Queso", 9.5, 10); // aviso, step 3
     s.clientes.push_back(cliente("ana", "Ana"));
     agregar(s.deudas, Deuda{.cliente = "ana", .montoBase = 5, .vence = el(3, 2)}); // critica
-    s.tareas.push_back(tarea("Llamar", el(3, 2, 15), false)); // info
+    s.tareas.push_back(tarea("Llamar", el(3, 2, 15), false));                      // info
 
     QStringList r;
     for (const Alerta& a : s.alertas())
         r << a.titulo + u' ' + a.icono + u' ' + a.seccion;
-    QCOMPARE(r, (QStringList{"Orden #1001 sin preparar timer Órdenes", "Hoy vence la deuda de Ana request_quote Clientes",
-                             "Arroz con stock bajo inventory_2 Productos", "Margen bajo en Queso trending_down Productos",
-                             "Llamar event_note Agenda"}));
+    QCOMPARE(r,
+             (QStringList{"Orden #1001 sin preparar timer Órdenes", "Hoy vence la deuda de Ana request_quote Clientes",
+                          "Arroz con stock bajo inventory_2 Productos", "Margen bajo en Queso trending_down Productos",
+                          "Llamar event_note Agenda"}));
 }
 
 QTEST_GUILESS_MAIN(TstCifras)

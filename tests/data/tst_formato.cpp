@@ -138,22 +138,44 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fecha");
         QTest::addColumn<QString>("hora");
         QTest::addColumn<QString>("dia");
-        QTest::newRow("domingo") << FechaHora::local(2025, 1, 5, 14, 7) << "5 ene 2025" << "14:07" << "dom";
-        QTest::newRow("lunes") << FechaHora::local(2024, 2, 12, 9, 5) << "12 feb 2024" << "09:05" << "lun";
-        QTest::newRow("martes") << FechaHora::local(2024, 3, 12, 0, 0) << "12 mar 2024" << "00:00" << "mar";
-        QTest::newRow("miercoles") << FechaHora::local(2024, 4, 17, 23, 59, 59) << "17 abr 2024" << "23:59"
-                                   << QString::fromUtf8("mié");
-        QTest::newRow("jueves") << FechaHora::local(2024, 5, 16) << "16 may 2024" << "00:00" << "jue";
-        QTest::newRow("viernes") << FechaHora::local(2024, 6, 14) << "14 jun 2024" << "00:00" << "vie";
-        QTest::newRow("sabado") << FechaHora::local(2024, 7, 13) << "13 jul 2024" << "00:00"
-                                << QString::fromUtf8("sáb");
-        QTest::newRow("agosto") << FechaHora::local(2024, 8, 1) << "1 ago 2024" << "00:00" << "jue";
-        QTest::newRow("septiembre") << FechaHora::local(2024, 9, 1) << "1 sep 2024" << "00:00" << "dom";
-        QTest::newRow("octubre") << FechaHora::local(2024, 10, 1) << "1 oct 2024" << "00:00" << "mar";
-        QTest::newRow("noviembre") << FechaHora::local(2024, 11, 1) << "1 nov 2024" << "00:00" << "vie";
-        QTest::newRow("diciembre") << FechaHora::local(2024, 12, 28, 18, 30) << "28 dic 2024" << "18:30" << "sáb";
+        QTest::newRow("domingo") << FechaHora::local(2025, 1, 5, 14, 7) << "5 ene 2025"
+                                 << "14:07"
+                                 << "dom";
+        QTest::newRow("lunes") << FechaHora::local(2024, 2, 12, 9, 5) << "12 feb 2024"
+                               << "09:05"
+                               << "lun";
+        QTest::newRow("martes") << FechaHora::local(2024, 3, 12, 0, 0) << "12 mar 2024"
+                                << "00:00"
+                                << "mar";
+        QTest::newRow("miercoles") << FechaHora::local(2024, 4, 17, 23, 59, 59) << "17 abr 2024"
+                                   << "23:59" << QString::fromUtf8("mié");
+        QTest::newRow("jueves") << FechaHora::local(2024, 5, 16) << "16 may 2024"
+                                << "00:00"
+                                << "jue";
+        QTest::newRow("viernes") << FechaHora::local(2024, 6, 14) << "14 jun 2024"
+                                 << "00:00"
+                                 << "vie";
+        QTest::newRow("sabado") << FechaHora::local(2024, 7, 13) << "13 jul 2024"
+                                << "00:00" << QString::fromUtf8("sáb");
+        QTest::newRow("agosto") << FechaHora::local(2024, 8, 1) << "1 ago 2024"
+                                << "00:00"
+                                << "jue";
+        QTest::newRow("septiembre") << FechaHora::local(2024, 9, 1) << "1 sep 2024"
+                                    << "00:00"
+                                    << "dom";
+        QTest::newRow("octubre") << FechaHora::local(2024, 10, 1) << "1 oct 2024"
+                                 << "00:00"
+                                 << "mar";
+        QTest::newRow("noviembre") << FechaHora::local(2024, 11, 1) << "1 nov 2024"
+                                   << "00:00"
+                                   << "vie";
+        QTest::newRow("diciembre") << FechaHora::local(2024, 12, 28, 18, 30) << "28 dic 2024"
+                                   << "18:30"
+                                   << "sáb";
         // A UTC value shows its own fields; nothing is converted.
-        QTest::newRow("utc") << FechaHora::utc(2024, 3, 10, 2, 30) << "10 mar 2024" << "02:30" << "dom";
+        QTest::newRow("utc") << FechaHora::utc(2024, 3, 10, 2, 30) << "10 mar 2024"
+                             << "02:30"
+                             << "dom";
     }
 
     void fechas()
@@ -200,38 +222,68 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("iso"); // empty when the text is no date
-        QTest::newRow("fecha sola") << "2024-03-01" << "2024-03-01T00:00:00.000";
-        QTest::newRow("milisegundos") << "2024-03-01T08:05:09.250" << "2024-03-01T08:05:09.250";
-        QTest::newRow("microsegundos") << "2024-03-01T08:05:09.250123" << "2024-03-01T08:05:09.250123";
-        QTest::newRow("mas de seis cifras") << "2024-03-01T08:05:09.2501239" << "2024-03-01T08:05:09.250123";
-        QTest::newRow("microsegundos sin milis") << "2024-03-01T08:05:09.000001" << "2024-03-01T08:05:09.000001";
-        QTest::newRow("una cifra") << "2024-03-01T08:05:09.2" << "2024-03-01T08:05:09.200";
-        QTest::newRow("espacio") << "2024-03-01 08:05" << "2024-03-01T08:05:00.000";
-        QTest::newRow("solo hora") << "2024-03-01T08" << "2024-03-01T08:00:00.000";
-        QTest::newRow("compacta") << "20240301T080509" << "2024-03-01T08:05:09.000";
-        QTest::newRow("zulu") << "2024-03-01T08:05:09Z" << "2024-03-01T08:05:09.000Z";
-        QTest::newRow("desfase") << "2024-03-01T08:05:09.5+02:00" << "2024-03-01T06:05:09.500Z";
-        QTest::newRow("desfase negativo cruza el dia") << "2024-03-01T22:00:00-0430" << "2024-03-02T02:30:00.000Z";
-        QTest::newRow("desfase solo horas") << "2024-03-01T08:00:00-04" << "2024-03-01T12:00:00.000Z";
-        QTest::newRow("anio con signo") << "+012024-03-01" << "+012024-03-01T00:00:00.000";
-        QTest::newRow("anio cero") << "0000-01-01T00:00:00" << "0000-01-01T00:00:00.000";
-        QTest::newRow("mes que rueda") << "2024-13-01" << "2025-01-01T00:00:00.000";
-        QTest::newRow("vacio") << "" << "";
-        QTest::newRow("cifras de menos") << "2024-3-1" << "";
-        QTest::newRow("guion a medias") << "2024-0301" << "";
-        QTest::newRow("espacio al final") << "2024-03-01T10:00 " << "";
-        QTest::newRow("espacio al inicio") << " 2024-03-01" << "";
-        QTest::newRow("fraccion vacia") << "2024-03-01T10:00:00." << "";
-        QTest::newRow("zona rara") << "2024-03-01T10:00:00X" << "";
+        QTest::newRow("fecha sola") << "2024-03-01"
+                                    << "2024-03-01T00:00:00.000";
+        QTest::newRow("milisegundos") << "2024-03-01T08:05:09.250"
+                                      << "2024-03-01T08:05:09.250";
+        QTest::newRow("microsegundos") << "2024-03-01T08:05:09.250123"
+                                       << "2024-03-01T08:05:09.250123";
+        QTest::newRow("mas de seis cifras") << "2024-03-01T08:05:09.2501239"
+                                            << "2024-03-01T08:05:09.250123";
+        QTest::newRow("microsegundos sin milis") << "2024-03-01T08:05:09.000001"
+                                                 << "2024-03-01T08:05:09.000001";
+        QTest::newRow("una cifra") << "2024-03-01T08:05:09.2"
+                                   << "2024-03-01T08:05:09.200";
+        QTest::newRow("espacio") << "2024-03-01 08:05"
+                                 << "2024-03-01T08:05:00.000";
+        QTest::newRow("solo hora") << "2024-03-01T08"
+                                   << "2024-03-01T08:00:00.000";
+        QTest::newRow("compacta") << "20240301T080509"
+                                  << "2024-03-01T08:05:09.000";
+        QTest::newRow("zulu") << "2024-03-01T08:05:09Z"
+                              << "2024-03-01T08:05:09.000Z";
+        QTest::newRow("desfase") << "2024-03-01T08:05:09.5+02:00"
+                                 << "2024-03-01T06:05:09.500Z";
+        QTest::newRow("desfase negativo cruza el dia") << "2024-03-01T22:00:00-0430"
+                                                       << "2024-03-02T02:30:00.000Z";
+        QTest::newRow("desfase solo horas") << "2024-03-01T08:00:00-04"
+                                            << "2024-03-01T12:00:00.000Z";
+        QTest::newRow("anio con signo") << "+012024-03-01"
+                                        << "+012024-03-01T00:00:00.000";
+        QTest::newRow("anio cero") << "0000-01-01T00:00:00"
+                                   << "0000-01-01T00:00:00.000";
+        QTest::newRow("mes que rueda") << "2024-13-01"
+                                       << "2025-01-01T00:00:00.000";
+        QTest::newRow("vacio") << ""
+                               << "";
+        QTest::newRow("cifras de menos") << "2024-3-1"
+                                         << "";
+        QTest::newRow("guion a medias") << "2024-0301"
+                                        << "";
+        QTest::newRow("espacio al final") << "2024-03-01T10:00 "
+                                          << "";
+        QTest::newRow("espacio al inicio") << " 2024-03-01"
+                                           << "";
+        QTest::newRow("fraccion vacia") << "2024-03-01T10:00:00."
+                                        << "";
+        QTest::newRow("zona rara") << "2024-03-01T10:00:00X"
+                                   << "";
         QTest::newRow("texto") << QString::fromUtf8("mañana") << "";
         // A FechaHora holds microseconds in 64 bits: some 292 000 years either side of 1970.
-        QTest::newRow("año 300000") << "+300000-01-01" << "";
-        QTest::newRow("año -300000") << "-300000-01-01" << "";
-        QTest::newRow("año 999999 en UTC") << "+999999-12-31T23:59:59Z" << "";
-        QTest::newRow("casi al final") << "+294246-06-01T00:00:00Z" << "+294246-06-01T00:00:00.000Z";
-        QTest::newRow("casi al principio") << "-290307-06-01T00:00:00Z" << "-290307-06-01T00:00:00.000Z";
-        QTest::newRow("año 290000 local") << "+290000-01-01" << "+290000-01-01T00:00:00.000";
-        QTest::newRow("desfase que saca del rango") << "-290308-12-31T00:00:00+99:00" << "";
+        QTest::newRow("año 300000") << "+300000-01-01"
+                                    << "";
+        QTest::newRow("año -300000") << "-300000-01-01"
+                                     << "";
+        QTest::newRow("año 999999 en UTC") << "+999999-12-31T23:59:59Z"
+                                           << "";
+        QTest::newRow("casi al final") << "+294246-06-01T00:00:00Z"
+                                       << "+294246-06-01T00:00:00.000Z";
+        QTest::newRow("casi al principio") << "-290307-06-01T00:00:00Z"
+                                           << "-290307-06-01T00:00:00.000Z";
+        QTest::newRow("año 290000 local") << "+290000-01-01"
+                                          << "+290000-01-01T00:00:00.000";
+        QTest::newRow("desfase que saca del rango") << "-290308-12-31T00:00:00+99:00"
+                                                    << "";
     }
 
     // Both readers (UTF-16 and the UTF-8 of JSON values) and the writer.
@@ -271,9 +323,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("clave");
         QTest::addColumn<QString>("hash");
         const QString h1 = "84eea4d294dbf442f26aa05ddf40d071395f2544f987e600d196966bb111f10a";
-        QTest::newRow("tal cual") << "ana@tienda.com" << "Secreta1" << h1;
-        QTest::newRow("correo con blancos y mayusculas") << "  Ana@Tienda.COM \t" << "Secreta1" << h1;
-        QTest::newRow("clave vacia") << "ana@tienda.com" << ""
+        QTest::newRow("tal cual") << "ana@tienda.com"
+                                  << "Secreta1" << h1;
+        QTest::newRow("correo con blancos y mayusculas") << "  Ana@Tienda.COM \t"
+                                                         << "Secreta1" << h1;
+        QTest::newRow("clave vacia") << "ana@tienda.com"
+                                     << ""
                                      << "c75d552da998dc2411d7c0a375408cf0f99a7a7c99fa4c512aedd62975f1921a";
         QTest::newRow("clave con enie") << "ana@tienda.com" << QString::fromUtf8("señal")
                                         << "6afe65f5f12958eec1f356600f35479554d1ccf0d138dd42f83d8a63dd52b26b";

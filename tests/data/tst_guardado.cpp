@@ -52,16 +52,13 @@ struct Banco {
     bool alDia() const { return leer(archivo()) == store.aJson(); }
 };
 
-std::shared_ptr<Cliente> clienteCon(const QString& id)
-{
-    return registro(Cliente{.id = id});
-}
+std::shared_ptr<Cliente> clienteCon(const QString& id) { return registro(Cliente{.id = id}); }
 
 // Holds the first background save just before it writes, until soltar().
 struct Freno {
-    std::binary_semaphore dentro {0};
-    std::binary_semaphore suelta {0};
-    std::atomic<int> escrituras {0};
+    std::binary_semaphore dentro{0};
+    std::binary_semaphore suelta{0};
+    std::atomic<int> escrituras{0};
 
     explicit Freno()
     {
@@ -97,9 +94,10 @@ const char* const completos[] = {
 // Another value of the same enumeration.
 std::string siguienteValor(std::string_view s)
 {
-    const char* const ciclos[][2] = {{"nuevo", "preparando"}, {"preparando", "enCamino"}, {"enCamino", "entregado"},
-        {"entregado", "cancelado"}, {"cancelado", "nuevo"}, {"borrador", "enviada"}, {"enviada", "recibida"},
-        {"recibida", "borrador"}, {"entrada", "salida"}, {"salida", "ajuste"}, {"ajuste", "entrada"}};
+    const char* const ciclos[][2] = {{"nuevo", "preparando"},    {"preparando", "enCamino"}, {"enCamino", "entregado"},
+                                     {"entregado", "cancelado"}, {"cancelado", "nuevo"},     {"borrador", "enviada"},
+                                     {"enviada", "recibida"},    {"recibida", "borrador"},   {"entrada", "salida"},
+                                     {"salida", "ajuste"},       {"ajuste", "entrada"}};
     for (const auto& c : ciclos)
         if (s == c[0])
             return c[1];
@@ -193,8 +191,7 @@ private Q_SLOTS:
         linea.productoId = s.productos.front()->id;
         linea.cantidad = 2;
         linea.precio = 1.0 / 3;
-        s.crearOrden(*cliente, {linea},
-            QStringLiteral("Efectivo"), QStringLiteral("nueva"), false, 1.5);
+        s.crearOrden(*cliente, {linea}, QStringLiteral("Efectivo"), QStringLiteral("nueva"), false, 1.5);
         guardarYComparar();
         // In place, without any notice.
         s.pedidos[s.pedidos.size() / 2]->nota = QStringLiteral("cambiada en su sitio");
@@ -335,7 +332,7 @@ private Q_SLOTS:
         });
         // Nearly every change shows in the file (a currency other than "VES" is written as no key at all).
         QVERIFY2(probadas > 120 && probadas + 3 >= variantesProbadas,
-            qPrintable(QStringLiteral("%1 de %2").arg(probadas).arg(variantesProbadas)));
+                 qPrintable(QStringLiteral("%1 de %2").arg(probadas).arg(variantesProbadas)));
     }
 
     // A save asked for while one is being written waits for it, and then writes what the Store holds
@@ -445,7 +442,8 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(b.archivo() + ".tmp"));
         s.negocio = QStringLiteral("Nueva");
         s.temporizadorGuardado.setInterval(1);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Store\\.guardar: no se pudo abrir .*\\.tmp: ")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Store\\.guardar: no se pudo abrir .*\\.tmp: ")));
         s.notifyListeners(TipoRegistro::espacio);
         QTRY_VERIFY(!s.temporizadorGuardado.isActive() && !s.guardandoEnSegundoPlano());
         QCOMPARE(leer(b.archivo()), antes);

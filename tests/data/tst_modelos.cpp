@@ -35,9 +35,9 @@ struct Banco {
             c->mayorista = mayorista;
             store.clientes.push_back(c);
         }
-        orden(0, 10, true);   // #1001
-        orden(1, 20, false);  // #1002
-        orden(2, 30, true);   // #1003, first in the list
+        orden(0, 10, true);  // #1001
+        orden(1, 20, false); // #1002
+        orden(2, 30, true);  // #1003, first in the list
     }
 
     std::shared_ptr<Pedido> orden(int cliente, double precio, bool pagada)
@@ -58,15 +58,24 @@ void mezclas()
 {
     QTest::addColumn<QString>("antes");
     QTest::addColumn<QString>("despues");
-    QTest::newRow("igual") << "abcd" << "abcd";
-    QTest::newRow("al final") << "abc" << "abcde";
-    QTest::newRow("en medio") << "abcd" << "abxyd";
-    QTest::newRow("todo nuevo") << "abc" << "xyz";
-    QTest::newRow("vacía") << "abc" << "";
-    QTest::newRow("desde vacía") << "" << "abc";
-    QTest::newRow("movido y nuevo") << "abcde" << "xeadc";
-    QTest::newRow("repetidos") << "aab" << "baa";
-    QTest::newRow("repetido que se va") << "aaba" << "ab";
+    QTest::newRow("igual") << "abcd"
+                           << "abcd";
+    QTest::newRow("al final") << "abc"
+                              << "abcde";
+    QTest::newRow("en medio") << "abcd"
+                              << "abxyd";
+    QTest::newRow("todo nuevo") << "abc"
+                                << "xyz";
+    QTest::newRow("vacía") << "abc"
+                           << "";
+    QTest::newRow("desde vacía") << ""
+                                 << "abc";
+    QTest::newRow("movido y nuevo") << "abcde"
+                                    << "xeadc";
+    QTest::newRow("repetidos") << "aab"
+                               << "baa";
+    QTest::newRow("repetido que se va") << "aaba"
+                                        << "ab";
 }
 
 // The ids of the selected rows, in row order.
@@ -107,8 +116,9 @@ private Q_SLOTS:
         Banco b;
         PedidosModel modelo(b.store);
         QAbstractItemModelTester probador(&modelo, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QCOMPARE(filas(modelo), (QStringList{"#1003 · Ana Díaz | 30 | nuevo", "#1002 · Luis Pérez | 20 | nuevo,porCobrar",
-                                             "#1001 · Carmen Rojas | 10 | nuevo"}));
+        QCOMPARE(filas(modelo),
+                 (QStringList{"#1003 · Ana Díaz | 30 | nuevo", "#1002 · Luis Pérez | 20 | nuevo,porCobrar",
+                              "#1001 · Carmen Rojas | 10 | nuevo"}));
         QItemSelectionModel sel(&modelo);
         sel.select(modelo.index(1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         sel.setCurrentIndex(modelo.index(2), QItemSelectionModel::NoUpdate);
@@ -133,8 +143,9 @@ private Q_SLOTS:
         b.store.eliminarPedido(*b.store.pedidos[1]);
         QCOMPARE(quitadas.count(), 1);
         QCOMPARE(quitadas.at(0).at(1).toInt(), 1);
-        QCOMPARE(filas(modelo), (QStringList{"#1004 · Luis Pérez | 40 | nuevo", "#1002 · Luis Pérez | 20 | preparando,porCobrar",
-                                             "#1001 · Carmen Rojas | 10 | nuevo"}));
+        QCOMPARE(filas(modelo),
+                 (QStringList{"#1004 · Luis Pérez | 40 | nuevo", "#1002 · Luis Pérez | 20 | preparando,porCobrar",
+                              "#1001 · Carmen Rojas | 10 | nuevo"}));
         QCOMPARE(seleccion(sel), QStringList{b.store.pedidos[1]->id});
         QCOMPARE(sel.currentIndex().data(rolId).toString(), b.store.pedidos[2]->id);
 
@@ -144,8 +155,9 @@ private Q_SLOTS:
         QSignalSpy disposicion(&modelo, &QAbstractItemModel::layoutChanged);
         b.store.notifyListeners(TipoRegistro::pedidos);
         QCOMPARE(disposicion.count(), 1);
-        QCOMPARE(filas(modelo), (QStringList{"#1001 · Carmen Rojas | 10 | nuevo", "#1002 · Luis Pérez | 20 | preparando,porCobrar",
-                                             "#1004 · Luis Pérez | 40 | nuevo"}));
+        QCOMPARE(filas(modelo),
+                 (QStringList{"#1001 · Carmen Rojas | 10 | nuevo", "#1002 · Luis Pérez | 20 | preparando,porCobrar",
+                              "#1004 · Luis Pérez | 40 | nuevo"}));
         QCOMPARE(seleccion(sel), QStringList{elegido});
         QCOMPARE(sel.currentIndex().data(rolId).toString(), b.store.pedidos[0]->id);
 
@@ -388,9 +400,9 @@ private Q_SLOTS:
         QAbstractItemModelTester probador(&modelo, QAbstractItemModelTester::FailureReportingMode::QtTest);
         const QList<int> roles{rolId, Qt::DisplayRole, ClientesRasgos::rolTelefono, ClientesRasgos::rolDebe,
                                rolSegmentos};
-        QCOMPARE(volcarModelo(modelo, roles), (QStringList{"c1 | Carmen Rojas | 0414-1 | 0 | ",
-                                                           "c2 | Luis Pérez | 0412-2 | 20 | mayorista",
-                                                           "c3 | Ana Díaz | 0416-3 | 0 | "}));
+        QCOMPARE(volcarModelo(modelo, roles),
+                 (QStringList{"c1 | Carmen Rojas | 0414-1 | 0 | ", "c2 | Luis Pérez | 0412-2 | 20 | mayorista",
+                              "c3 | Ana Díaz | 0416-3 | 0 | "}));
         QSignalSpy cambiadas(&modelo, &QAbstractItemModel::dataChanged);
         b.store.clientes[0]->telefono = QStringLiteral("0424-9");
         b.store.notifyListeners(TipoRegistro::clientes);

@@ -78,19 +78,37 @@ std::vector<Dorado> dorados()
          R"({"id":"v1","nombre":"","rif":"","contacto":"","telefono":"","credito":0,"activo":true})"},
         {"proveedor completo", "Proveedor",
          [] {
-             return toJson(Proveedor{.id = "v1", .nombre = "Textiles Caribe", .rif = "J-12345678-9", .contacto = "Luisa",
-                                     .telefono = "0414-5550000", .credito = 15, .activo = false});
+             return toJson(Proveedor{.id = "v1",
+                                     .nombre = "Textiles Caribe",
+                                     .rif = "J-12345678-9",
+                                     .contacto = "Luisa",
+                                     .telefono = "0414-5550000",
+                                     .credito = 15,
+                                     .activo = false});
          },
          R"({"id":"v1","nombre":"Textiles Caribe","rif":"J-12345678-9","contacto":"Luisa","telefono":"0414-5550000","credito":15,"activo":false})"},
         {"producto minimo", "Producto", [] { return toJson(Producto{.id = "p1"}); },
          R"({"id":"p1","sku":"","nombre":"","cat":"","prov":"","costo":0.0,"precio":0.0,"oferta":null,"stock":0.0,"min":0.0,"unidad":"und","activo":true})"},
         {"producto completo", "Producto",
          [] {
-             return toJson(Producto{.id = "p1", .sku = "CAM-01", .nombre = QString::fromUtf8("Camisa Oxford ñ"),
-                                    .cat = "c1", .prov = "v1", .unidad = "kg", .imagen = "https://x.test/a.webp",
-                                    .stock = 12, .min = 3, .transito = 2, .activo = false, .moneda = "VES",
-                                    .costoBase = 4.25, .precioBase = 260, .ofertaBase = 240.5, .mayorBase = 0,
-                                    .bultoBase = 1000, .unidadesBulto = 6,
+             return toJson(Producto{.id = "p1",
+                                    .sku = "CAM-01",
+                                    .nombre = QString::fromUtf8("Camisa Oxford ñ"),
+                                    .cat = "c1",
+                                    .prov = "v1",
+                                    .unidad = "kg",
+                                    .imagen = "https://x.test/a.webp",
+                                    .stock = 12,
+                                    .min = 3,
+                                    .transito = 2,
+                                    .activo = false,
+                                    .moneda = "VES",
+                                    .costoBase = 4.25,
+                                    .precioBase = 260,
+                                    .ofertaBase = 240.5,
+                                    .mayorBase = 0,
+                                    .bultoBase = 1000,
+                                    .unidadesBulto = 6,
                                     .tallas = {{"S", 4}, {"M", 0.5}, {"XL", 7.5}}});
          },
          R"({"id":"p1","sku":"CAM-01","nombre":"Camisa Oxford ñ","cat":"c1","prov":"v1","costo":4.25,"precio":260.0,"oferta":240.5,"stock":12.0,"min":3.0,"unidad":"kg","activo":false,"img":"https://x.test/a.webp","moneda":"VES","mayor":0.0,"bulto":1000.0,"xbulto":6.0,"tallas":{"S":4.0,"M":0.5,"XL":7.5},"transito":2.0})"},
@@ -98,40 +116,72 @@ std::vector<Dorado> dorados()
          R"({"id":"k1","nombre":"","telefono":"","direccion":"","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})"},
         {"cliente completo", "Cliente",
          [] {
-             return toJson(Cliente{.id = "k1", .nombre = "Bodega Ana", .telefono = "0412", .direccion = "Av. 5",
-                                   .email = "ana@x.test", .rif = "V-1", .notas = QString::fromUtf8("línea 1\nlínea 2\\"),
-                                   .mayorista = true, .vendedor = "e1", .favor = 3.5});
+             return toJson(Cliente{.id = "k1",
+                                   .nombre = "Bodega Ana",
+                                   .telefono = "0412",
+                                   .direccion = "Av. 5",
+                                   .email = "ana@x.test",
+                                   .rif = "V-1",
+                                   .notas = QString::fromUtf8("línea 1\nlínea 2\\"),
+                                   .mayorista = true,
+                                   .vendedor = "e1",
+                                   .favor = 3.5});
          },
          R"({"id":"k1","nombre":"Bodega Ana","telefono":"0412","direccion":"Av. 5","email":"ana@x.test","rif":"V-1","notas":"línea 1\nlínea 2\\","mayorista":true,"vendedor":"e1","favor":3.5})"},
         {"pedido minimo", "Pedido", [] { return toJson(Pedido{.id = "o1", .fecha = f1}); },
          R"({"id":"o1","numero":0,"clienteId":"","cliente":"","telefono":"","direccion":"","fecha":"2024-03-01T08:05:09.250","items":[],"estado":"nuevo","pago":"","envio":0.0,"pagada":true,"nota":"","creadaPor":"","vendedor":"","comision":0.0})"},
         {"pedido completo", "Pedido",
          [] {
-             return toJson(Pedido{
-                 .id = "o1", .numero = 1001, .clienteId = "k1", .cliente = "Ana", .telefono = "0412",
-                 .direccion = "Av. 5", .pago = QString::fromUtf8("Pago móvil"), .nota = "n",
-                 .creadaPor = QString::fromUtf8("Dueño"), .fecha = f2,
-                 .items = {{.productoId = "p1", .cantidad = 3, .precio = 1.5},
-                           {.productoId = "p2", .cantidad = 1, .precio = 18, .talla = "M", .unidadesBulto = 12}},
-                 .estado = EstadoPedido::enCamino, .envio = 2, .abonado = 10.25, .pagada = false, .vendedor = "e1",
-                 .comisionPct = 5, .tasa = 36.5});
+             return toJson(
+                 Pedido{.id = "o1",
+                        .numero = 1001,
+                        .clienteId = "k1",
+                        .cliente = "Ana",
+                        .telefono = "0412",
+                        .direccion = "Av. 5",
+                        .pago = QString::fromUtf8("Pago móvil"),
+                        .nota = "n",
+                        .creadaPor = QString::fromUtf8("Dueño"),
+                        .fecha = f2,
+                        .items = {{.productoId = "p1", .cantidad = 3, .precio = 1.5},
+                                  {.productoId = "p2", .cantidad = 1, .precio = 18, .talla = "M", .unidadesBulto = 12}},
+                        .estado = EstadoPedido::enCamino,
+                        .envio = 2,
+                        .abonado = 10.25,
+                        .pagada = false,
+                        .vendedor = "e1",
+                        .comisionPct = 5,
+                        .tasa = 36.5});
          },
          R"({"id":"o1","numero":1001,"clienteId":"k1","cliente":"Ana","telefono":"0412","direccion":"Av. 5","fecha":"2024-03-01T08:05:09.250123","items":[{"p":"p1","c":3.0,"x":1.5},{"p":"p2","c":1.0,"x":18.0,"t":"M","b":12.0}],"estado":"enCamino","pago":"Pago móvil","envio":2.0,"pagada":false,"nota":"n","creadaPor":"Dueño","vendedor":"e1","comision":5.0,"tasa":36.5,"abonado":10.25})"},
         {"deuda minima", "Deuda", [] { return toJson(Deuda{.id = "d1", .fecha = medianoche}); },
          R"({"id":"d1","cliente":"","monto":0.0,"motivo":"","fecha":"2024-03-01T00:00:00.000","cobrada":false,"vendedor":"","creadaPor":""})"},
         {"deuda completa", "Deuda",
          [] {
-             return toJson(Deuda{.id = "d1", .cliente = "k1", .motivo = "Fiado", .creadaPor = QString::fromUtf8("Dueño"),
-                                 .moneda = "VES", .montoBase = 400, .fecha = medianoche,
-                                 .vence = FechaHora::local(2024, 3, 15), .cobro = FechaHora::utc(2024, 3, 10, 12, 30),
-                                 .cobrada = true, .vendedor = "e1", .abonado = 4});
+             return toJson(Deuda{.id = "d1",
+                                 .cliente = "k1",
+                                 .motivo = "Fiado",
+                                 .creadaPor = QString::fromUtf8("Dueño"),
+                                 .moneda = "VES",
+                                 .montoBase = 400,
+                                 .fecha = medianoche,
+                                 .vence = FechaHora::local(2024, 3, 15),
+                                 .cobro = FechaHora::utc(2024, 3, 10, 12, 30),
+                                 .cobrada = true,
+                                 .vendedor = "e1",
+                                 .abonado = 4});
          },
          R"({"id":"d1","cliente":"k1","monto":400.0,"motivo":"Fiado","fecha":"2024-03-01T00:00:00.000","moneda":"VES","vence":"2024-03-15T00:00:00.000","cobrada":true,"cobro":"2024-03-10T12:30:00.000Z","vendedor":"e1","creadaPor":"Dueño","abonado":4.0})"},
         {"abono minimo", "Abono", [] { return toJson(Abono{.id = "a1", .fecha = f1}); },
          R"({"id":"a1","cliente":"","monto":0.0,"fecha":"2024-03-01T08:05:09.250","metodo":"","nota":"","detalle":"","creadoPor":""})"},
         {"abono completo", "Abono",
          [] {
-             return toJson(Abono{.id = "a1", .cliente = "k1", .monto = 25, .fecha = f1, .metodo = "Zelle", .nota = "x",
+             return toJson(Abono{.id = "a1",
+                                 .cliente = "k1",
+                                 .monto = 25,
+                                 .fecha = f1,
+                                 .metodo = "Zelle",
+                                 .nota = "x",
                                  .detalle = QString::fromUtf8("Orden #1001 cobrada · Saldo a favor $1,00"),
                                  .creadoPor = "Luis"});
          },
@@ -140,8 +190,12 @@ std::vector<Dorado> dorados()
          R"({"id":"n1","titulo":"","detalle":"","fecha":"2024-03-01T08:05:09.250","pedido":null,"vendedor":"","leida":false})"},
         {"notificacion completa", "Notificacion",
          [] {
-             return toJson(Notificacion{.id = "n1", .titulo = QString::fromUtf8("Luis registró una venta"),
-                                        .detalle = "Orden #1001", .fecha = f1, .pedido = "o1", .vendedor = "e1",
+             return toJson(Notificacion{.id = "n1",
+                                        .titulo = QString::fromUtf8("Luis registró una venta"),
+                                        .detalle = "Orden #1001",
+                                        .fecha = f1,
+                                        .pedido = "o1",
+                                        .vendedor = "e1",
                                         .leida = true});
          },
          R"({"id":"n1","titulo":"Luis registró una venta","detalle":"Orden #1001","fecha":"2024-03-01T08:05:09.250","pedido":"o1","vendedor":"e1","leida":true})"},
@@ -149,51 +203,72 @@ std::vector<Dorado> dorados()
          R"({"id":"oc1","numero":"","prov":"","fecha":"2024-03-01T08:05:09.250","items":[],"estado":"borrador","pagada":false})"},
         {"compra completa", "Compra",
          [] {
-             return toJson(Compra{.id = "oc1", .numero = "OC-0042", .prov = "v1", .fecha = f1,
+             return toJson(Compra{.id = "oc1",
+                                  .numero = "OC-0042",
+                                  .prov = "v1",
+                                  .fecha = f1,
                                   .items = {{.productoId = "p1", .cantidad = 10, .costo = 1.9},
                                             {.productoId = "p2", .talla = "M", .cantidad = 8, .costo = 6.5}},
-                                  .estado = EstadoCompra::recibida, .pagada = true});
+                                  .estado = EstadoCompra::recibida,
+                                  .pagada = true});
          },
          R"({"id":"oc1","numero":"OC-0042","prov":"v1","fecha":"2024-03-01T08:05:09.250","items":[{"p":"p1","c":10.0,"x":1.9},{"p":"p2","c":8.0,"x":6.5,"t":"M"}],"estado":"recibida","pagada":true})"},
         {"movimiento minimo", "Movimiento", [] { return toJson(Movimiento{.fecha = f1}); },
          R"({"p":"","tipo":"ajuste","cantidad":0.0,"motivo":"","usuario":"","fecha":"2024-03-01T08:05:09.250"})"},
         {"movimiento completo", "Movimiento",
          [] {
-             return toJson(Movimiento{.productoId = "p1", .talla = "M", .tipo = TipoMovimiento::salida, .cantidad = 2.5,
-                                      .motivo = "Orden #1001", .usuario = QString::fromUtf8("Dueño"), .fecha = f1});
+             return toJson(Movimiento{.productoId = "p1",
+                                      .talla = "M",
+                                      .tipo = TipoMovimiento::salida,
+                                      .cantidad = 2.5,
+                                      .motivo = "Orden #1001",
+                                      .usuario = QString::fromUtf8("Dueño"),
+                                      .fecha = f1});
          },
          R"({"p":"p1","tipo":"salida","cantidad":2.5,"motivo":"Orden #1001","usuario":"Dueño","fecha":"2024-03-01T08:05:09.250","t":"M"})"},
         {"gasto minimo", "Gasto", [] { return toJson(Gasto{.id = "g1", .fecha = f1}); },
          R"({"id":"g1","concepto":"","categoria":"","monto":0.0,"fecha":"2024-03-01T08:05:09.250","fijo":false})"},
         {"gasto completo", "Gasto",
          [] {
-             return toJson(Gasto{.id = "g1", .concepto = "Alquiler", .categoria = "Local", .monto = 350, .fecha = f1,
-                                 .fijo = true});
+             return toJson(Gasto{
+                 .id = "g1", .concepto = "Alquiler", .categoria = "Local", .monto = 350, .fecha = f1, .fijo = true});
          },
          R"({"id":"g1","concepto":"Alquiler","categoria":"Local","monto":350.0,"fecha":"2024-03-01T08:05:09.250","fijo":true})"},
         {"tarea minima", "Tarea", [] { return toJson(Tarea{.id = "t1", .fecha = f1}); },
          R"({"id":"t1","titulo":"","nota":"","fecha":"2024-03-01T08:05:09.250","hecha":false,"prioridad":1})"},
         {"tarea completa", "Tarea",
          [] {
-             return toJson(Tarea{.id = "t1", .titulo = "Llamar", .nota = "Proveedor", .fecha = f1, .hecha = true,
-                                 .prioridad = 0});
+             return toJson(Tarea{
+                 .id = "t1", .titulo = "Llamar", .nota = "Proveedor", .fecha = f1, .hecha = true, .prioridad = 0});
          },
          R"({"id":"t1","titulo":"Llamar","nota":"Proveedor","fecha":"2024-03-01T08:05:09.250","hecha":true,"prioridad":0})"},
         {"meta minima", "Meta", [] { return toJson(Meta{.id = "m1", .vence = medianoche}); },
          R"({"id":"m1","titulo":"","objetivo":0.0,"actual":0.0,"unidad":"","vence":"2024-03-01T00:00:00.000"})"},
         {"meta completa", "Meta",
          [] {
-             return toJson(Meta{.id = "m1", .titulo = "Clientes nuevos", .unidad = "clientes", .objetivo = 100,
-                                .actual = 37, .vence = medianoche});
+             return toJson(Meta{.id = "m1",
+                                .titulo = "Clientes nuevos",
+                                .unidad = "clientes",
+                                .objetivo = 100,
+                                .actual = 37,
+                                .vence = medianoche});
          },
          R"({"id":"m1","titulo":"Clientes nuevos","objetivo":100.0,"actual":37.0,"unidad":"clientes","vence":"2024-03-01T00:00:00.000"})"},
         {"empleado minimo", "Empleado", [] { return toJson(Empleado{.id = "e1"}); },
          R"({"id":"e1","nombre":"","rol":"","telefono":"","sueldo":0.0,"activo":true,"pedidosMes":0,"calificacion":0.0,"email":"","clave":"","comision":0.0})"},
         {"empleado completo", "Empleado",
          [] {
-             return toJson(Empleado{.id = "e1", .nombre = "Luis Pérez", .rol = "Vendedor", .telefono = "0424",
-                                    .sueldo = 180, .activo = false, .pedidosMes = 14, .calificacion = 4.5,
-                                    .email = "luis@x.test", .claveHash = "ab12", .comision = 7.5});
+             return toJson(Empleado{.id = "e1",
+                                    .nombre = "Luis Pérez",
+                                    .rol = "Vendedor",
+                                    .telefono = "0424",
+                                    .sueldo = 180,
+                                    .activo = false,
+                                    .pedidosMes = 14,
+                                    .calificacion = 4.5,
+                                    .email = "luis@x.test",
+                                    .claveHash = "ab12",
+                                    .comision = 7.5});
          },
          R"({"id":"e1","nombre":"Luis Pérez","rol":"Vendedor","telefono":"0424","sueldo":180.0,"activo":false,"pedidosMes":14,"calificacion":4.5,"email":"luis@x.test","clave":"ab12","comision":7.5})"},
     };
@@ -323,25 +398,29 @@ private Q_SLOTS:
         };
         for (const char* t : {"Categoria", "Proveedor", "Producto", "Cliente", "Empleado"}) {
             const QByteArray tipo(t);
-            const char* base = tipo == "Producto" ? "producto minimo"
-                : tipo == "Categoria"             ? "categoria minima"
-                : tipo == "Proveedor"             ? "proveedor minimo"
-                : tipo == "Cliente"               ? "cliente minimo"
-                                                  : "empleado minimo";
-            const QByteArray id = tipo == "Producto" ? "p1" : tipo == "Categoria" ? "c1" : tipo == "Proveedor" ? "v1"
-                : tipo == "Cliente" ? "k1" : "e1";
+            const char* base = tipo == "Producto"  ? "producto minimo"
+                             : tipo == "Categoria" ? "categoria minima"
+                             : tipo == "Proveedor" ? "proveedor minimo"
+                             : tipo == "Cliente"   ? "cliente minimo"
+                                                   : "empleado minimo";
+            const QByteArray id = tipo == "Producto"  ? "p1"
+                                : tipo == "Categoria" ? "c1"
+                                : tipo == "Proveedor" ? "v1"
+                                : tipo == "Cliente"   ? "k1"
+                                                      : "e1";
             QTest::addRow("%s solo id", t) << tipo << "{\"id\":\"" + id + "\"}" << minimo(base);
             QTest::addRow("%s sin id", t) << tipo << QByteArray(R"({"nombre":"x"})") << QByteArray("ERROR");
         }
         for (const char* t : {"Pedido", "Deuda", "Abono", "Compra", "Gasto", "Tarea", "Notificacion", "Meta"})
             QTest::addRow("%s sin fecha", t) << QByteArray(t) << QByteArray(R"({"id":"x"})") << QByteArray("ERROR");
-        QTest::newRow("movimiento sin fecha") << QByteArray("Movimiento") << QByteArray(R"({"p":"p1"})") << QByteArray("ERROR");
-        QTest::newRow("movimiento solo fecha") << QByteArray("Movimiento")
-                                               << QByteArray(R"({"fecha":"2024-03-01T08:05:09.250"})")
-                                               << minimo("movimiento minimo");
-        QTest::newRow("pedido solo id y fecha") << QByteArray("Pedido")
-                                                << QByteArray(R"({"id":"o1","fecha":"2024-03-01T08:05:09.25"})")
-                                                << minimo("pedido minimo");
+        QTest::newRow("movimiento sin fecha")
+            << QByteArray("Movimiento") << QByteArray(R"({"p":"p1"})") << QByteArray("ERROR");
+        QTest::newRow("movimiento solo fecha")
+            << QByteArray("Movimiento") << QByteArray(R"({"fecha":"2024-03-01T08:05:09.250"})")
+            << minimo("movimiento minimo");
+        QTest::newRow("pedido solo id y fecha")
+            << QByteArray("Pedido") << QByteArray(R"({"id":"o1","fecha":"2024-03-01T08:05:09.25"})")
+            << minimo("pedido minimo");
 
         const auto fila = [](const char* nombre, const char* tipo, const char* entrada, const char* esperado) {
             QTest::newRow(nombre) << QByteArray(tipo) << QByteArray(entrada) << QByteArray(esperado);
@@ -351,10 +430,12 @@ private Q_SLOTS:
         fila("id numero", "Categoria", R"({"id":5})", "ERROR");
         fila("clave con otra caja", "Categoria", R"({"ID":"c1"})", "ERROR");
         // U+0000 never reaches a record's texts (the backend's database refuses them)
-        fila("U+0000 en id y textos", "Cliente", R"({"id":"k\u00001","nombre":"A\u0000na","notas":"\u0000"})",
-             R"({"id":"k1","nombre":"Ana","telefono":"","direccion":"","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})");
-        fila("U+0000 en una talla", "Producto", R"({"id":"p1","tallas":{"S\u0000":2.0}})",
-             R"({"id":"p1","sku":"","nombre":"","cat":"","prov":"","costo":0.0,"precio":0.0,"oferta":null,"stock":0.0,"min":0.0,"unidad":"und","activo":true,"tallas":{"S":2.0}})");
+        fila(
+            "U+0000 en id y textos", "Cliente", R"({"id":"k\u00001","nombre":"A\u0000na","notas":"\u0000"})",
+            R"({"id":"k1","nombre":"Ana","telefono":"","direccion":"","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})");
+        fila(
+            "U+0000 en una talla", "Producto", R"({"id":"p1","tallas":{"S\u0000":2.0}})",
+            R"({"id":"p1","sku":"","nombre":"","cat":"","prov":"","costo":0.0,"precio":0.0,"oferta":null,"stock":0.0,"min":0.0,"unidad":"und","activo":true,"tallas":{"S":2.0}})");
         fila("texto null es vacio", "Categoria", R"({"id":"c1","nombre":null})",
              R"({"id":"c1","nombre":"","margen":0.0,"color":4278949801})");
         fila("texto numero", "Categoria", R"({"id":"c1","nombre":5})", "ERROR");
@@ -365,8 +446,9 @@ private Q_SLOTS:
         fila("numero como texto", "Producto", R"({"id":"p1","stock":"5"})", "ERROR");
         fila("numero entero se lee como double", "Gasto", R"({"id":"g1","monto":7,"fecha":"2024-03-01"})",
              R"({"id":"g1","concepto":"","categoria":"","monto":7.0,"fecha":"2024-03-01T00:00:00.000","fijo":false})");
-        fila("numero entero 12", "Pedido", R"({"id":"o1","numero":12,"fecha":"2024-03-01T08:05:09.250"})",
-             R"({"id":"o1","numero":12,"clienteId":"","cliente":"","telefono":"","direccion":"","fecha":"2024-03-01T08:05:09.250","items":[],"estado":"nuevo","pago":"","envio":0.0,"pagada":true,"nota":"","creadaPor":"","vendedor":"","comision":0.0})");
+        fila(
+            "numero entero 12", "Pedido", R"({"id":"o1","numero":12,"fecha":"2024-03-01T08:05:09.250"})",
+            R"({"id":"o1","numero":12,"clienteId":"","cliente":"","telefono":"","direccion":"","fecha":"2024-03-01T08:05:09.250","items":[],"estado":"nuevo","pago":"","envio":0.0,"pagada":true,"nota":"","creadaPor":"","vendedor":"","comision":0.0})");
         fila("numero entero 12.0", "Pedido", R"({"id":"o1","numero":12.0,"fecha":"2024-03-01"})", "ERROR");
         fila("numero 1001.0", "Pedido", R"({"id":"o1","numero":1001.0,"fecha":"2024-03-01"})", "ERROR");
         fila("prioridad 1.0", "Tarea", R"({"id":"t1","prioridad":1.0,"fecha":"2024-03-01"})", "ERROR");
@@ -390,12 +472,15 @@ private Q_SLOTS:
         fila("unidad numero", "Producto", R"({"id":"p1","unidad":1})", "ERROR");
         fila("xbulto y transito 0 no se escriben", "Producto", R"({"id":"p1","xbulto":0,"transito":0,"img":""})",
              minimo("producto minimo"));
-        fila("oferta y mayor 0 se conservan", "Producto", R"({"id":"p1","oferta":0,"mayor":0})",
-             R"({"id":"p1","sku":"","nombre":"","cat":"","prov":"","costo":0.0,"precio":0.0,"oferta":0.0,"stock":0.0,"min":0.0,"unidad":"und","activo":true,"mayor":0.0})");
-        fila("bulto de 1 se escribe", "Producto", R"({"id":"p1","bulto":5,"xbulto":1})",
-             R"({"id":"p1","sku":"","nombre":"","cat":"","prov":"","costo":0.0,"precio":0.0,"oferta":null,"stock":0.0,"min":0.0,"unidad":"und","activo":true,"bulto":5.0,"xbulto":1.0})");
-        fila("tallas en su orden con null", "Producto", R"({"id":"p1","tallas":{"XL":1,"S":null,"M":2.5},"stock":9})",
-             R"({"id":"p1","sku":"","nombre":"","cat":"","prov":"","costo":0.0,"precio":0.0,"oferta":null,"stock":9.0,"min":0.0,"unidad":"und","activo":true,"tallas":{"XL":1.0,"S":0.0,"M":2.5}})");
+        fila(
+            "oferta y mayor 0 se conservan", "Producto", R"({"id":"p1","oferta":0,"mayor":0})",
+            R"({"id":"p1","sku":"","nombre":"","cat":"","prov":"","costo":0.0,"precio":0.0,"oferta":0.0,"stock":0.0,"min":0.0,"unidad":"und","activo":true,"mayor":0.0})");
+        fila(
+            "bulto de 1 se escribe", "Producto", R"({"id":"p1","bulto":5,"xbulto":1})",
+            R"({"id":"p1","sku":"","nombre":"","cat":"","prov":"","costo":0.0,"precio":0.0,"oferta":null,"stock":0.0,"min":0.0,"unidad":"und","activo":true,"bulto":5.0,"xbulto":1.0})");
+        fila(
+            "tallas en su orden con null", "Producto", R"({"id":"p1","tallas":{"XL":1,"S":null,"M":2.5},"stock":9})",
+            R"({"id":"p1","sku":"","nombre":"","cat":"","prov":"","costo":0.0,"precio":0.0,"oferta":null,"stock":9.0,"min":0.0,"unidad":"und","activo":true,"tallas":{"XL":1.0,"S":0.0,"M":2.5}})");
         fila("tallas vacias no se escriben", "Producto", R"({"id":"p1","tallas":{}})", minimo("producto minimo"));
         fila("tallas lista", "Producto", R"({"id":"p1","tallas":[1]})", "ERROR");
         fila("talla texto", "Producto", R"({"id":"p1","tallas":{"S":"2"}})", "ERROR");
@@ -436,12 +521,14 @@ private Q_SLOTS:
         fila("repetida mala al final", "Categoria", R"({"id":"c1","nombre":"A","nombre":5})", "ERROR");
         fila("repetida mala al principio", "Categoria", R"({"nombre":5,"id":"c1","nombre":"A"})",
              R"({"id":"c1","nombre":"A","margen":0.0,"color":4278949801})");
-        fila("repetida en una linea", "Pedido",
-             R"({"id":"o1","fecha":"2024-03-01T08:05:09.250","items":[{"p":"a","c":1,"p":"b"}]})",
-             R"({"id":"o1","numero":0,"clienteId":"","cliente":"","telefono":"","direccion":"","fecha":"2024-03-01T08:05:09.250","items":[{"p":"b","c":1.0,"x":0.0}],"estado":"nuevo","pago":"","envio":0.0,"pagada":true,"nota":"","creadaPor":"","vendedor":"","comision":0.0})");
-        fila("talla repetida toma el ultimo valor en su lugar", "Producto",
-             R"({"id":"p1","tallas":{"S":1,"M":2,"S":3}})",
-             R"({"id":"p1","sku":"","nombre":"","cat":"","prov":"","costo":0.0,"precio":0.0,"oferta":null,"stock":0.0,"min":0.0,"unidad":"und","activo":true,"tallas":{"S":3.0,"M":2.0}})");
+        fila(
+            "repetida en una linea", "Pedido",
+            R"({"id":"o1","fecha":"2024-03-01T08:05:09.250","items":[{"p":"a","c":1,"p":"b"}]})",
+            R"({"id":"o1","numero":0,"clienteId":"","cliente":"","telefono":"","direccion":"","fecha":"2024-03-01T08:05:09.250","items":[{"p":"b","c":1.0,"x":0.0}],"estado":"nuevo","pago":"","envio":0.0,"pagada":true,"nota":"","creadaPor":"","vendedor":"","comision":0.0})");
+        fila(
+            "talla repetida toma el ultimo valor en su lugar", "Producto",
+            R"({"id":"p1","tallas":{"S":1,"M":2,"S":3}})",
+            R"({"id":"p1","sku":"","nombre":"","cat":"","prov":"","costo":0.0,"precio":0.0,"oferta":null,"stock":0.0,"min":0.0,"unidad":"und","activo":true,"tallas":{"S":3.0,"M":2.0}})");
         // Numbers at the edges, correctly rounded; what a double cannot hold fails
         fila("numero que desborda", "Gasto", R"({"id":"g1","monto":17976931348623159e292,"fecha":"2024-03-01"})",
              "ERROR");
@@ -451,14 +538,18 @@ private Q_SLOTS:
              R"({"id":"g1","concepto":"","categoria":"","monto":0.0,"fecha":"2024-03-01T00:00:00.000","fijo":false})");
         fila("tan chico que es cero", "Gasto", R"({"id":"g1","monto":1e-400,"fecha":"2024-03-01"})",
              R"({"id":"g1","concepto":"","categoria":"","monto":0.0,"fecha":"2024-03-01T00:00:00.000","fijo":false})");
-        fila("el mayor double", "Gasto", R"({"id":"g1","monto":1.7976931348623157e308,"fecha":"2024-03-01"})",
-             R"({"id":"g1","concepto":"","categoria":"","monto":1.7976931348623157e308,"fecha":"2024-03-01T00:00:00.000","fijo":false})");
-        fila("el menor subnormal", "Gasto", R"({"id":"g1","monto":4e-324,"fecha":"2024-03-01"})",
-             R"({"id":"g1","concepto":"","categoria":"","monto":5e-324,"fecha":"2024-03-01T00:00:00.000","fijo":false})");
+        fila(
+            "el mayor double", "Gasto", R"({"id":"g1","monto":1.7976931348623157e308,"fecha":"2024-03-01"})",
+            R"({"id":"g1","concepto":"","categoria":"","monto":1.7976931348623157e308,"fecha":"2024-03-01T00:00:00.000","fijo":false})");
+        fila(
+            "el menor subnormal", "Gasto", R"({"id":"g1","monto":4e-324,"fecha":"2024-03-01"})",
+            R"({"id":"g1","concepto":"","categoria":"","monto":5e-324,"fecha":"2024-03-01T00:00:00.000","fijo":false})");
         fila("entero de 20 cifras es double", "Pedido",
              R"({"id":"o1","numero":123456789012345678901,"fecha":"2024-03-01"})", "ERROR");
-        fila("entero de 64 bits", "Pedido", R"({"id":"o1","numero":-9223372036854775808,"fecha":"2024-03-01T08:05:09.250"})",
-             R"({"id":"o1","numero":-9223372036854775808,"clienteId":"","cliente":"","telefono":"","direccion":"","fecha":"2024-03-01T08:05:09.250","items":[],"estado":"nuevo","pago":"","envio":0.0,"pagada":true,"nota":"","creadaPor":"","vendedor":"","comision":0.0})");
+        fila(
+            "entero de 64 bits", "Pedido",
+            R"({"id":"o1","numero":-9223372036854775808,"fecha":"2024-03-01T08:05:09.250"})",
+            R"({"id":"o1","numero":-9223372036854775808,"clienteId":"","cliente":"","telefono":"","direccion":"","fecha":"2024-03-01T08:05:09.250","items":[],"estado":"nuevo","pago":"","envio":0.0,"pagada":true,"nota":"","creadaPor":"","vendedor":"","comision":0.0})");
         // A date whose instant does not fit
         fila("año 300000", "Gasto", R"({"id":"g1","fecha":"+300000-01-01"})", "ERROR");
     }
@@ -519,9 +610,15 @@ private Q_SLOTS:
         p->tallas = Tallas{{QStringLiteral("S") + nul, 2}, {QStringLiteral("M"), 1}};
 
         const QByteArray cliente = toJson(*c);
-        QCOMPARE(cliente, QByteArray(R"({"id":"k1","nombre":"Ana","telefono":"","direccion":"Calle ñ 3","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})"));
+        QCOMPARE(
+            cliente,
+            QByteArray(
+                R"({"id":"k1","nombre":"Ana","telefono":"","direccion":"Calle ñ 3","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})"));
         const QByteArray producto = toJson(*p);
-        QCOMPARE(producto, QByteArray(R"({"id":"p1","sku":"","nombre":"","cat":"","prov":"","costo":0.0,"precio":0.0,"oferta":null,"stock":0.0,"min":0.0,"unidad":"und","activo":true,"tallas":{"S":2.0,"M":1.0}})"));
+        QCOMPARE(
+            producto,
+            QByteArray(
+                R"({"id":"p1","sku":"","nombre":"","cat":"","prov":"","costo":0.0,"precio":0.0,"oferta":null,"stock":0.0,"min":0.0,"unidad":"und","activo":true,"tallas":{"S":2.0,"M":1.0}})"));
         QCOMPARE(reescribir("Cliente", cliente), cliente);
         QCOMPARE(reescribir("Producto", producto), producto);
 
@@ -600,7 +697,7 @@ private Q_SLOTS:
         const QByteArray fin = "}]}";
         const auto gastoDe = [](const char* monto) {
             return QByteArray(R"({"id":"g","concepto":"","categoria":"","monto":)") + monto
-                + R"(,"fecha":"2024-03-01T00:00:00.000","fijo":false})" + "\n";
+                 + R"(,"fecha":"2024-03-01T00:00:00.000","fijo":false})" + "\n";
         };
         QTest::newRow("45 000 corchetes") << QByteArray(45000, '[')
                                           << QByteArray("ERROR JSON no válido en la posición 513: Nesting deeper "
@@ -630,8 +727,8 @@ private Q_SLOTS:
         QTest::newRow("cero negativo") << gasto + "-0.0" + fin << gastoDe("-0.0");
         QTest::newRow("bajo el menor") << gasto + "2e-324" + fin << gastoDe("0.0");
         QTest::newRow("el mayor") << gasto + "1.7976931348623157e308" + fin << gastoDe("1.7976931348623157e308");
-        QTest::newRow("justo bajo la mitad al infinito") << gasto + "1.7976931348623158e308" + fin
-                                                         << gastoDe("1.7976931348623157e308");
+        QTest::newRow("justo bajo la mitad al infinito")
+            << gasto + "1.7976931348623158e308" + fin << gastoDe("1.7976931348623157e308");
         QTest::newRow("cifras que la precisión completa leía mal")
             << gasto + "0." + QByteArray(80, '0') + "1e-200" + fin << gastoDe("1e-281");
         QTest::newRow("cien cifras") << gasto + "1" + QByteArray(99, '0') + ".5" + fin << gastoDe("1e99");
@@ -646,14 +743,16 @@ private Q_SLOTS:
         QTest::newRow("sustituto bajo suelto en una clave") << QByteArray(R"({"\udc00":1})")
                                                             << QByteArray("ERROR JSON no válido en la posición 9: "
                                                                           "The surrogate pair in string is invalid.");
-        QTest::newRow("par bien formado") << QByteArray(R"({"negocio":"\ud83d\ude00"})") << QByteArray("\xF0\x9F\x98\x80\n");
+        QTest::newRow("par bien formado")
+            << QByteArray(R"({"negocio":"\ud83d\ude00"})") << QByteArray("\xF0\x9F\x98\x80\n");
         QTest::newRow("sustituto en bruto") << QByteArray("{\"negocio\":\"\xED\xB0\x80\"}")
                                             << QByteArray("ERROR JSON no válido en la posición 12: Invalid encoding "
                                                           "in string.");
-        QTest::newRow("acaba en un byte que anuncia tres más") << QByteArray("{\"negocio\":\"\xF4")
-                                                               << QByteArray("ERROR JSON no válido en la posición 12: Invalid encoding in string.");
-        QTest::newRow("marca de orden de bytes") << "\xEF\xBB\xBF" + QByteArray(R"({"negocio":"Con marca"})")
-                                                 << QByteArray("Con marca\n");
+        QTest::newRow("acaba en un byte que anuncia tres más")
+            << QByteArray("{\"negocio\":\"\xF4")
+            << QByteArray("ERROR JSON no válido en la posición 12: Invalid encoding in string.");
+        QTest::newRow("marca de orden de bytes")
+            << "\xEF\xBB\xBF" + QByteArray(R"({"negocio":"Con marca"})") << QByteArray("Con marca\n");
         QTest::newRow("marca y un fallo") << "\xEF\xBB\xBF" + QByteArray(R"({"negocio":})")
                                           << QByteArray("ERROR JSON no válido en la posición 14: Invalid value.");
         QTest::newRow("solo la marca") << QByteArray("\xEF\xBB\xBF")
@@ -665,23 +764,38 @@ private Q_SLOTS:
             << QByteArray("ERROR gastos[0]: Gasto: \"fecha\" no es una fecha ISO-8601");
         QTest::newRow("clave repetida en un registro")
             << QByteArray(R"({"clientes":[{"nombre":"A","id":"k","nombre":"B"}]})")
-            << QByteArray(R"({"id":"k","nombre":"B","telefono":"","direccion":"","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})"
-                          "\n");
+            << QByteArray(
+                   R"({"id":"k","nombre":"B","telefono":"","direccion":"","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})"
+                   "\n");
         // "ep" and "nombre" share a bucket of the repeated-key check.
-        QTest::newRow("claves que comparten cubeta") << QByteArray(R"({"clientes":[{"id":"k","ep":"x","nombre":"A"}]})")
-                                                     << QByteArray(R"({"id":"k","nombre":"A","telefono":"","direccion":"","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})" "\n");
+        QTest::newRow("claves que comparten cubeta")
+            << QByteArray(R"({"clientes":[{"id":"k","ep":"x","nombre":"A"}]})")
+            << QByteArray(
+                   R"({"id":"k","nombre":"A","telefono":"","direccion":"","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})"
+                   "\n");
         QTest::newRow("repetida tras una que comparte cubeta")
-            << QByteArray(R"({"clientes":[{"nombre":"A","ep":1,"id":"k","nombre":"B"}]})") << QByteArray(R"({"id":"k","nombre":"B","telefono":"","direccion":"","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})" "\n");
+            << QByteArray(R"({"clientes":[{"nombre":"A","ep":1,"id":"k","nombre":"B"}]})")
+            << QByteArray(
+                   R"({"id":"k","nombre":"B","telefono":"","direccion":"","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})"
+                   "\n");
         QTest::newRow("repetida en el primer registro")
             << QByteArray(R"({"clientes":[{"id":"a","nombre":"A","nombre":"B"},{"id":"b","nombre":"C"}]})")
-            << QByteArray(R"({"id":"a","nombre":"B","telefono":"","direccion":"","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})" "\n" R"({"id":"b","nombre":"C","telefono":"","direccion":"","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})" "\n");
+            << QByteArray(
+                   R"({"id":"a","nombre":"B","telefono":"","direccion":"","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})"
+                   "\n"
+                   R"({"id":"b","nombre":"C","telefono":"","direccion":"","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})"
+                   "\n");
         QTest::newRow("repetida en el segundo registro")
             << QByteArray(R"({"clientes":[{"id":"a","nombre":"A"},{"id":"b","nombre":"C","nombre":"D"}]})")
-            << QByteArray(R"({"id":"a","nombre":"A","telefono":"","direccion":"","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})" "\n" R"({"id":"b","nombre":"D","telefono":"","direccion":"","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})" "\n");
-        QTest::newRow("negocio repetido") << QByteArray(R"({"negocio":"N1","usuario":"u","negocio":"N2"})")
-                                          << QByteArray("N1\n");
-        QTest::newRow("negocio repetido, el primero no es texto") << QByteArray(R"({"negocio":1,"negocio":"N2"})")
-                                                                   << QByteArray("ERROR JSON: \"negocio\" no es texto");
+            << QByteArray(
+                   R"({"id":"a","nombre":"A","telefono":"","direccion":"","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})"
+                   "\n"
+                   R"({"id":"b","nombre":"D","telefono":"","direccion":"","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})"
+                   "\n");
+        QTest::newRow("negocio repetido")
+            << QByteArray(R"({"negocio":"N1","usuario":"u","negocio":"N2"})") << QByteArray("N1\n");
+        QTest::newRow("negocio repetido, el primero no es texto")
+            << QByteArray(R"({"negocio":1,"negocio":"N2"})") << QByteArray("ERROR JSON: \"negocio\" no es texto");
         QTest::newRow("diecisiete cifras") << gasto + "4.508000000000001" + fin << gastoDe("4.508000000000001");
         QTest::newRow("cifras que hacen 2^53") << gasto + "9007199254740.992" + fin << gastoDe("9007199254740.992");
         QTest::newRow("cifras que pasan de 2^53") << gasto + "9007199254740.993" + fin << gastoDe("9007199254740.992");
@@ -714,10 +828,11 @@ private Q_SLOTS:
             }
             textos.push_back(t);
         }
-        textos.insert(textos.end(), {"9007199254740992", "9007199254740993", "0.9007199254740992", "0.9007199254740993",
-            "999999999999999999", "1000000000000000000", "9223372036854775807", "9223372036854775808",
-            "-9223372036854775808", "-9223372036854775809", "18446744073709551615", "18446744073709551616",
-            "1234567890123456789.5", "0.0000000000000000001", "-0"});
+        textos.insert(textos.end(),
+                      {"9007199254740992", "9007199254740993", "0.9007199254740992", "0.9007199254740993",
+                       "999999999999999999", "1000000000000000000", "9223372036854775807", "9223372036854775808",
+                       "-9223372036854775808", "-9223372036854775809", "18446744073709551615", "18446744073709551616",
+                       "1234567890123456789.5", "0.0000000000000000001", "-0"});
         std::string lista = "[";
         for (const std::string& t : textos)
             lista += t + ',';
@@ -745,8 +860,8 @@ private Q_SLOTS:
             } else {
                 QVERIFY(std::from_chars(a, b, real).ptr == b);
                 QVERIFY2(v.IsDouble()
-                        && std::bit_cast<std::uint64_t>(v.GetDouble()) == std::bit_cast<std::uint64_t>(real),
-                    t.c_str());
+                             && std::bit_cast<std::uint64_t>(v.GetDouble()) == std::bit_cast<std::uint64_t>(real),
+                         t.c_str());
             }
         }
     }
@@ -851,7 +966,8 @@ private Q_SLOTS:
             std::from_chars(texto, texto + n, leido);
             const QByteArray referencia = QByteArray::number(x, 'g', QLocale::FloatingPointShortest);
             const bool bien = std::bit_cast<std::uint64_t>(leido) == std::bit_cast<std::uint64_t>(x)
-                && cifrasDe(std::string_view(texto, n)) == cifrasDe(std::string_view(referencia.constData(), std::size_t(referencia.size())));
+                           && cifrasDe(std::string_view(texto, n))
+                                  == cifrasDe(std::string_view(referencia.constData(), std::size_t(referencia.size())));
             if (!bien) {
                 ++malos;
                 qWarning("%.17g: %.*s, referencia %s", x, int(n), texto, referencia.constData());
@@ -862,7 +978,12 @@ private Q_SLOTS:
 
     void productoEnBolivares()
     {
-        Producto p{.id = "p1", .moneda = "VES", .costoBase = 200, .precioBase = 260, .mayorBase = 240, .bultoBase = 2400,
+        Producto p{.id = "p1",
+                   .moneda = "VES",
+                   .costoBase = 200,
+                   .precioBase = 260,
+                   .mayorBase = 240,
+                   .bultoBase = 2400,
                    .unidadesBulto = 12};
         Tasa::actual = 40;
         QCOMPARE(p.precio(), 6.5);
@@ -902,7 +1023,12 @@ private Q_SLOTS:
         QCOMPARE(oferta.margen(), 0.0);
         Producto caro{.id = "d", .costoBase = 12, .precioBase = 10};
         QCOMPARE(caro.margen(), -20.0);
-        Producto normal{.id = "e", .costoBase = 6, .precioBase = 10, .ofertaBase = 8, .mayorBase = 7, .bultoBase = 90,
+        Producto normal{.id = "e",
+                        .costoBase = 6,
+                        .precioBase = 10,
+                        .ofertaBase = 8,
+                        .mayorBase = 7,
+                        .bultoBase = 90,
                         .unidadesBulto = 12};
         QCOMPARE(normal.margen(), 25.0);
         QCOMPARE(normal.precioPara(), 8.0);
@@ -938,12 +1064,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("talla");
         QTest::addColumn<bool>("bulto");
         QTest::addColumn<QString>("etiqueta");
-        QTest::newRow("solo id") << "p1" << "" << false << "";
-        QTest::newRow("id y talla") << "p1|M" << "M" << false << "Talla M";
-        QTest::newRow("tercera parte no b") << "p1|M|x" << "M" << false << "Talla M";
-        QTest::newRow("sin talla en bultos") << "p1||b" << "" << true << "Bulto de 6";
-        QTest::newRow("talla en bultos") << "p1|M|b" << "M" << true << QString::fromUtf8("Talla M · Bulto de 6");
-        QTest::newRow("unidades") << "p1||u" << "" << false << "";
+        QTest::newRow("solo id") << "p1"
+                                 << "" << false << "";
+        QTest::newRow("id y talla") << "p1|M"
+                                    << "M" << false << "Talla M";
+        QTest::newRow("tercera parte no b") << "p1|M|x"
+                                            << "M" << false << "Talla M";
+        QTest::newRow("sin talla en bultos") << "p1||b"
+                                             << "" << true << "Bulto de 6";
+        QTest::newRow("talla en bultos") << "p1|M|b"
+                                         << "M" << true << QString::fromUtf8("Talla M · Bulto de 6");
+        QTest::newRow("unidades") << "p1||u"
+                                  << "" << false << "";
     }
 
     void presentacion()
@@ -1013,7 +1145,8 @@ private Q_SLOTS:
     void comprasMetasEquipo()
     {
         Compra c{.id = "oc1",
-                 .items = {{.productoId = "a", .cantidad = 10, .costo = 1.9}, {.productoId = "b", .cantidad = 8, .costo = 6.5}}};
+                 .items = {{.productoId = "a", .cantidad = 10, .costo = 1.9},
+                           {.productoId = "b", .cantidad = 8, .costo = 6.5}}};
         QCOMPARE(QString::number(c.total(), 'f', 2), QStringLiteral("71.00"));
 
         const auto progreso = [](double objetivo, double actual) {

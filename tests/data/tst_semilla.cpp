@@ -60,7 +60,8 @@ void TstSemilla::catalogo()
 
     QStringList categorias;
     for (const auto& c : s.categorias)
-        categorias << c->id + u' ' + c->nombre + u' ' + QString::number(c->margen) + u' ' + QString::number(c->color, 16);
+        categorias << c->id + u' ' + c->nombre + u' ' + QString::number(c->margen) + u' '
+                          + QString::number(c->color, 16);
     QCOMPARE(categorias, (QStringList{"c1 Víveres 22 ff0b97a9", "c2 Bebidas 28 ff0e9f8e", "c3 Limpieza 30 ff2e8be6",
                                       "c4 Charcutería 35 ffe07a16", "c5 Cuidado personal 32 ffe5486f",
                                       "c6 Ropa y calzado 40 ff8e44ad"}));
@@ -243,7 +244,8 @@ void TstSemilla::pedidosRecientesYAlertas()
     // OC-0042: received 12 days ago on 15 days' credit, a little under three whole days left.
     QVERIFY(titulos().contains("Pagar OC-0042 a Distribuidora Andina"));
     const auto alertas = s.alertas();
-    const auto oc = std::find_if(alertas.begin(), alertas.end(), [](const Alerta& a) { return a.titulo.contains("OC-0042"); });
+    const auto oc = std::find_if(alertas.begin(), alertas.end(),
+                                 [](const Alerta& a) { return a.titulo.contains("OC-0042"); });
     QVERIFY(oc->detalle.startsWith("Vence en 2 días"));
 }
 
@@ -254,7 +256,8 @@ void TstSemilla::equipoMetasYRegistros()
     QStringList equipo;
     for (const auto& e : s.equipo)
         equipo << e->rol;
-    QCOMPARE(equipo, (QStringList{"Vendedor", "Vendedor", "Vendedor", "Cajera", "Preparador", "Delivery", "Delivery", "Almacén"}));
+    QCOMPARE(equipo, (QStringList{"Vendedor", "Vendedor", "Vendedor", "Cajera", "Preparador", "Delivery", "Delivery",
+                                  "Almacén"}));
     QCOMPARE(s.equipo[0]->id, QStringLiteral("v1"));
     QCOMPARE(s.equipo[1]->id, QStringLiteral("v2"));
     QCOMPARE(s.equipo[2]->id, QStringLiteral("v3"));

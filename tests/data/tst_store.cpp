@@ -26,14 +26,13 @@ namespace {
 
 ItemPedido linea(const QString& producto, double cantidad, double precio, const QString& talla = {}, double bulto = 0)
 {
-    return ItemPedido {
-        .productoId = producto, .cantidad = cantidad, .precio = precio, .talla = talla, .unidadesBulto = bulto
-    };
+    return ItemPedido{
+        .productoId = producto, .cantidad = cantidad, .precio = precio, .talla = talla, .unidadesBulto = bulto};
 }
 
 ItemCompra lineaCompra(const QString& producto, double cantidad, double costo, const QString& talla = {})
 {
-    return ItemCompra { .productoId = producto, .talla = talla, .cantidad = cantidad, .costo = costo };
+    return ItemCompra{.productoId = producto, .talla = talla, .cantidad = cantidad, .costo = costo};
 }
 
 QByteArray leer(const QString& ruta)
@@ -52,7 +51,7 @@ void escribir(const QString& ruta, const QByteArray& datos)
 // A fresh, empty Store installed as the app's one, in its own folder, with the clock fixed.
 struct Banco {
     EntornoPrueba entorno;
-    Store store { Store::Semilla::ninguna };
+    Store store{Store::Semilla::ninguna};
 
     Banco()
     {
@@ -89,8 +88,7 @@ struct Banco {
     std::shared_ptr<Pedido> orden(const Cliente& c, double total, int dia, bool pagada = false)
     {
         fecha::fijar(FechaHora::local(2025, 3, dia, 9, 0));
-        auto p
-            = store.crearOrden(c, { linea(QStringLiteral("x"), 1, total) }, QStringLiteral("Efectivo"), {}, pagada, 0);
+        auto p = store.crearOrden(c, {linea(QStringLiteral("x"), 1, total)}, QStringLiteral("Efectivo"), {}, pagada, 0);
         fecha::fijar(FechaHora::local(2025, 3, 10, 9, 0));
         return p;
     }
@@ -99,10 +97,10 @@ struct Banco {
     static QByteArray vacio(std::int64_t seq = 1000)
     {
         return "{\"version\":1,\"seq\":" + QByteArray::number(seq)
-            + ",\"usuario\":\"Administrador\",\"negocio\":\"Bodega La Esperanza\",\"categorias\":[],"
-              "\"proveedores\":[],\"productos\":[],\"clientes\":[],\"deudas\":[],\"abonos\":[],\"pedidos\":[],"
-              "\"compras\":[],\"movimientos\":[],\"gastos\":[],\"tareas\":[],\"metas\":[],\"equipo\":[],"
-              "\"notificaciones\":[]}";
+             + ",\"usuario\":\"Administrador\",\"negocio\":\"Bodega La Esperanza\",\"categorias\":[],"
+               "\"proveedores\":[],\"productos\":[],\"clientes\":[],\"deudas\":[],\"abonos\":[],\"pedidos\":[],"
+               "\"compras\":[],\"movimientos\":[],\"gastos\":[],\"tareas\":[],\"metas\":[],\"equipo\":[],"
+               "\"notificaciones\":[]}";
     }
 };
 
@@ -122,7 +120,7 @@ void llenar(Store& s)
     p->precioBase = 1234.5;
     p->unidadesBulto = 12;
     p->bultoBase = 100.0;
-    p->tallas = Tallas { { QStringLiteral("S"), 3 }, { QStringLiteral("M"), 4 } };
+    p->tallas = Tallas{{QStringLiteral("S"), 3}, {QStringLiteral("M"), 4}};
     s.productos.push_back(p);
     auto c = std::make_shared<Cliente>();
     c->id = QStringLiteral("c1");
@@ -136,8 +134,8 @@ void llenar(Store& s)
     e->comision = 5;
     s.equipo.push_back(e);
     fecha::fijar(FechaHora::local(2025, 1, 2, 3, 4, 5, 678901));
-    auto o = s.crearOrden(*c, { linea(QStringLiteral("p1"), 2, 10.0 / 3, QStringLiteral("M"), 12) },
-        QStringLiteral("Pago móvil"), QStringLiteral("nota"), false, 3, QStringLiteral("e1"));
+    auto o = s.crearOrden(*c, {linea(QStringLiteral("p1"), 2, 10.0 / 3, QStringLiteral("M"), 12)},
+                          QStringLiteral("Pago móvil"), QStringLiteral("nota"), false, 3, QStringLiteral("e1"));
     s.avanzarPedido(*o);
     s.avanzarPedido(*o);
     s.agregarDeuda(*c, QStringLiteral("USD"), QStringLiteral("Fiado"), FechaHora::local(2025, 2, 1), 20);
@@ -146,7 +144,7 @@ void llenar(Store& s)
     compra->id = QStringLiteral("oc1");
     compra->numero = QStringLiteral("OC-0001");
     compra->fecha = FechaHora::ahora();
-    compra->items = { lineaCompra(QStringLiteral("p1"), 1.5, 2, QStringLiteral("S")) };
+    compra->items = {lineaCompra(QStringLiteral("p1"), 1.5, 2, QStringLiteral("S"))};
     s.compras.push_back(compra);
     auto g = std::make_shared<Gasto>();
     g->id = QStringLiteral("g1");
@@ -249,10 +247,10 @@ private Q_SLOTS:
 
     void precargaAdelantaLaLectura_data()
     {
-        QTest::addColumn<QString>("espacio");      // the workspace read ahead
-        QTest::addColumn<QByteArray>("despues");   // written over the demo file after that, when not empty
+        QTest::addColumn<QString>("espacio");    // the workspace read ahead
+        QTest::addColumn<QByteArray>("despues"); // written over the demo file after that, when not empty
         QTest::addColumn<bool>("leido");
-        QTest::addColumn<QString>("negocio");      // what the load leaves in the Store
+        QTest::addColumn<QString>("negocio"); // what the load leaves in the Store
         const QByteArray otra = "{\"negocio\":\"Otra tienda, escrita después\"}";
         QTest::newRow("el mismo archivo") << QStringLiteral("demo") << QByteArray() << true << QStringLiteral("Abasto");
         QTest::newRow("escrito después") << QStringLiteral("demo") << otra << true
@@ -332,7 +330,7 @@ private Q_SLOTS:
             QCOMPARE(otra.movimientos.size(), std::size_t(1));
             // Numbers come back as the very same doubles, dates to the microsecond.
             QCOMPARE(std::bit_cast<std::uint64_t>(otra.productos.front()->costoBase),
-                std::bit_cast<std::uint64_t>(0.1 + 0.2));
+                     std::bit_cast<std::uint64_t>(0.1 + 0.2));
             QCOMPARE(otra.pedidos.front()->fecha, FechaHora::local(2025, 1, 2, 3, 4, 5, 678901));
             // Sync restores its fingerprints from what was read and writes them again.
             otra.exportarNube = [&otra](EscritorJson& w) { otra.nube->Accept(w.escritor()); };
@@ -438,9 +436,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("contenido");
         QTest::addColumn<QString>("error"); // empty: the file loads
-        QTest::newRow("clave repetida")
-            << QByteArray("{\"seq\":5,\"clientes\":[{\"id\":\"c9\"}],\"seq\":\"x\",\"clientes\":[7],\"negocio\":\"Otra\"}")
-            << QString();
+        QTest::newRow("clave repetida") << QByteArray(
+            "{\"seq\":5,\"clientes\":[{\"id\":\"c9\"}],\"seq\":\"x\",\"clientes\":[7],\"negocio\":\"Otra\"}")
+                                        << QString();
         QTest::newRow("dos listas con fallos")
             << QByteArray("{\"pedidos\":[{\"id\":\"p\"}],\"clientes\":[{\"id\":\"a\"},{\"nombre\":\"b\"}]}")
             << QStringLiteral("clientes[1]: Cliente: \"id\" falta");
@@ -472,8 +470,8 @@ private Q_SLOTS:
     {
         Banco b;
         escribir(b.demo(),
-            "\xEF\xBB\xBF{\"negocio\":\"Con marca\",\"clientes\":[{\"nombre\":\"A\",\"id\":\"c9\",\"favor\":0e-43,"
-            "\"nombre\":\"B\"}],\"gastos\":[{\"id\":\"g\",\"fecha\":\"+290000-01-01\",\"monto\":1e-400}]}");
+                 "\xEF\xBB\xBF{\"negocio\":\"Con marca\",\"clientes\":[{\"nombre\":\"A\",\"id\":\"c9\",\"favor\":0e-43,"
+                 "\"nombre\":\"B\"}],\"gastos\":[{\"id\":\"g\",\"fecha\":\"+290000-01-01\",\"monto\":1e-400}]}");
         QVERIFY(b.store.cargarGuardado());
         QCOMPARE(b.store.negocio, QStringLiteral("Con marca"));
         QCOMPARE(b.store.clientes.size(), std::size_t(1));
@@ -509,8 +507,8 @@ private Q_SLOTS:
         QVERIFY(b.store.cargarGuardado());
         b.store.negocio = QStringLiteral("Nueva");
         QTest::ignoreMessage(QtWarningMsg,
-            QRegularExpression(QStringLiteral("^Store\\.guardar: no se pudo escribir .*\\.tmp: ")
-                + QRegularExpression::escape(motivo) + u'$'));
+                             QRegularExpression(QStringLiteral("^Store\\.guardar: no se pudo escribir .*\\.tmp: ")
+                                                + QRegularExpression::escape(motivo) + u'$'));
         bool guardado = true;
         if (limite) {
             // Past the limit the system sends SIGXFSZ, which ends the process unless it is ignored.
@@ -518,7 +516,7 @@ private Q_SLOTS:
             struct sigaction ignorar {};
             ignorar.sa_handler = SIG_IGN;
             sigaction(SIGXFSZ, &ignorar, &antes);
-            rlimit limiteAntes {};
+            rlimit limiteAntes{};
             getrlimit(RLIMIT_FSIZE, &limiteAntes);
             rlimit chico = limiteAntes;
             chico.rlim_cur = 64;
@@ -547,8 +545,8 @@ private Q_SLOTS:
         QTest::newRow("mitad sola en la carpeta")
             << (QStringLiteral("sub") + QChar(0xDC00) + QStringLiteral("/nota.pdf"))
             << QStringLiteral("^el nombre del archivo no es un texto válido$");
-        QTest::newRow("en su lugar una carpeta con algo dentro") << QStringLiteral("ocupado/nota.pdf")
-                                                                  << QStringLiteral("^no se pudo reemplazar .*ocupado/nota\\.pdf: .+");
+        QTest::newRow("en su lugar una carpeta con algo dentro")
+            << QStringLiteral("ocupado/nota.pdf") << QStringLiteral("^no se pudo reemplazar .*ocupado/nota\\.pdf: .+");
     }
     void escrituraFallidaNoDejaNada()
     {
@@ -593,7 +591,8 @@ private Q_SLOTS:
         const QString tmp = b.demo() + ".tmp";
         QVERIFY(QDir().mkpath(tmp)); // the demo's save fails; the business's does not
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Store\\.guardar: ")));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Store\\.abrirEspacio: los cambios de ")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Store\\.abrirEspacio: los cambios de ")));
         // Tried again when the business's first file is written.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Store\\.guardar: ")));
         QVERIFY(b.store.abrirEspacio(QStringLiteral("neg-1")));
@@ -649,7 +648,8 @@ private Q_SLOTS:
         const QString tmp = b.demo() + ".tmp";
         QVERIFY(QDir().mkpath(tmp));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Store\\.guardar: ")));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Store\\.abrirEspacio: los cambios de ")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Store\\.abrirEspacio: los cambios de ")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Store\\.guardar: ")));
         QVERIFY(b.store.abrirEspacio(QStringLiteral("neg-1")));
         QVERIFY(QDir(tmp).removeRecursively());
@@ -793,7 +793,7 @@ private Q_SLOTS:
         QCOMPARE(b.store.espacio, QStringLiteral("demo"));
         QVERIFY(b.store.cargado);
         QCOMPARE(QDir(b.entorno.carpeta()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
-            QStringList { QStringLiteral("tendalia_datos.json") });
+                 QStringList{QStringLiteral("tendalia_datos.json")});
         // An id set by hand gives no file at all.
         b.store.espacio = id;
         QVERIFY(b.store._archivo().isEmpty());
@@ -828,17 +828,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<qint64>>("numeros"); // newest first; a negative number is a cancelled order
         QTest::addColumn<qint64>("siguiente");
-        QTest::newRow("primera") << QList<qint64> {} << qint64(1001);
-        QTest::newRow("después de borrar una") << QList<qint64> { 1005, 1004, 1002, 1001 } << qint64(1006);
-        QTest::newRow("la cancelada cuenta") << QList<qint64> { -1009, 1002, 1001 } << qint64(1010);
-        QTest::newRow("la mayor, no la primera") << QList<qint64> { 1003, 1020, 1001 } << qint64(1021);
+        QTest::newRow("primera") << QList<qint64>{} << qint64(1001);
+        QTest::newRow("después de borrar una") << QList<qint64>{1005, 1004, 1002, 1001} << qint64(1006);
+        QTest::newRow("la cancelada cuenta") << QList<qint64>{-1009, 1002, 1001} << qint64(1010);
+        QTest::newRow("la mayor, no la primera") << QList<qint64>{1003, 1020, 1001} << qint64(1021);
         // A number the numbering could not go on from (one at the range's end, one past it) is not counted,
         // so the next one is never out of range nor overflows.
-        QTest::newRow("el último del rango no cuenta") << QList<qint64> { 999999999999, 1002, 1001 } << qint64(1003);
+        QTest::newRow("el último del rango no cuenta") << QList<qint64>{999999999999, 1002, 1001} << qint64(1003);
         QTest::newRow("fuera del rango no cuenta")
-            << QList<qint64> { std::numeric_limits<qint64>::max(), 1000000000000, 1001 } << qint64(1002);
-        QTest::newRow("solo fuera del rango") << QList<qint64> { 999999999999 } << qint64(1001);
-        QTest::newRow("el penúltimo sí") << QList<qint64> { 999999999998 } << qint64(999999999999);
+            << QList<qint64>{std::numeric_limits<qint64>::max(), 1000000000000, 1001} << qint64(1002);
+        QTest::newRow("solo fuera del rango") << QList<qint64>{999999999999} << qint64(1001);
+        QTest::newRow("el penúltimo sí") << QList<qint64>{999999999998} << qint64(999999999999);
     }
 
     void numeracion()
@@ -891,8 +891,8 @@ private Q_SLOTS:
         Tasa::actual = tasa;
         const auto c = b.cliente();
         QSignalSpy cambios(&b.store, &Store::cambio);
-        const auto p = b.store.crearOrden(*c, { linea(QStringLiteral("p1"), 2, 10) }, QStringLiteral("Zelle"),
-            QStringLiteral("Sin cebolla"), false, 5, vendedorId);
+        const auto p = b.store.crearOrden(*c, {linea(QStringLiteral("p1"), 2, 10)}, QStringLiteral("Zelle"),
+                                          QStringLiteral("Sin cebolla"), false, 5, vendedorId);
         QCOMPARE(cambios.count(), 1);
         c->nombre = QStringLiteral("Otro nombre"); // the order keeps its own copy
         QCOMPARE(p->cliente, QStringLiteral("Carmen Rojas"));
@@ -926,33 +926,33 @@ private Q_SLOTS:
         QTest::addColumn<double>("cantidad");
         QTest::addColumn<double>("bulto");
         QTest::addColumn<QString>("talla");
-        QTest::addColumn<QList<double>>("stocks"); // after each step
+        QTest::addColumn<QList<double>>("stocks");    // after each step
         QTest::addColumn<QStringList>("movimientos"); // oldest first
         const QString n = QStringLiteral("Orden #1001");
         QTest::newRow("bulto al despachar") << "avanzar avanzar avanzar avanzar" << 2.0 << 12.0 << ""
-                                            << QList<double> { 100, 76, 76, 76 } << QStringList { "salida 24 " + n };
+                                            << QList<double>{100, 76, 76, 76} << QStringList{"salida 24 " + n};
         QTest::newRow("línea de unidades")
-            << "avanzar avanzar" << 3.0 << 0.0 << "" << QList<double> { 100, 97 } << QStringList { "salida 3 " + n };
-        QTest::newRow("talla") << "avanzar avanzar" << 2.0 << 0.0 << "M" << QList<double> { 13, 11 }
-                               << QStringList { "salida 2 " + n + " M" };
+            << "avanzar avanzar" << 3.0 << 0.0 << "" << QList<double>{100, 97} << QStringList{"salida 3 " + n};
+        QTest::newRow("talla") << "avanzar avanzar" << 2.0 << 0.0 << "M" << QList<double>{13, 11}
+                               << QStringList{"salida 2 " + n + " M"};
         QTest::newRow("cancelar despachada")
-            << "avanzar avanzar cancelar" << 2.0 << 12.0 << "" << QList<double> { 100, 76, 100 }
-            << QStringList { "salida 24 " + n, "entrada 24 " + n + " cancelada" };
-        QTest::newRow("cancelar entregada") << "avanzar avanzar avanzar cancelar cancelar" << 1.0 << 0.0 << ""
-                                            << QList<double> { 100, 99, 99, 100, 100 }
-                                            << QStringList { "salida 1 " + n, "entrada 1 " + n + " cancelada" };
+            << "avanzar avanzar cancelar" << 2.0 << 12.0 << "" << QList<double>{100, 76, 100}
+            << QStringList{"salida 24 " + n, "entrada 24 " + n + " cancelada"};
+        QTest::newRow("cancelar entregada")
+            << "avanzar avanzar avanzar cancelar cancelar" << 1.0 << 0.0 << "" << QList<double>{100, 99, 99, 100, 100}
+            << QStringList{"salida 1 " + n, "entrada 1 " + n + " cancelada"};
         QTest::newRow("cancelar sin despachar")
-            << "avanzar cancelar avanzar" << 2.0 << 12.0 << "" << QList<double> { 100, 100, 100 } << QStringList {};
+            << "avanzar cancelar avanzar" << 2.0 << 12.0 << "" << QList<double>{100, 100, 100} << QStringList{};
         QTest::newRow("eliminar entregada")
-            << "avanzar avanzar avanzar eliminar" << 2.0 << 12.0 << "" << QList<double> { 100, 76, 76, 100 }
-            << QStringList { "salida 24 " + n, "entrada 24 " + n + " eliminada" };
+            << "avanzar avanzar avanzar eliminar" << 2.0 << 12.0 << "" << QList<double>{100, 76, 76, 100}
+            << QStringList{"salida 24 " + n, "entrada 24 " + n + " eliminada"};
         QTest::newRow("eliminar sin despachar")
-            << "eliminar" << 2.0 << 0.0 << "" << QList<double> { 100 } << QStringList {};
+            << "eliminar" << 2.0 << 0.0 << "" << QList<double>{100} << QStringList{};
         QTest::newRow("editar despachada")
-            << "avanzar avanzar editar" << 2.0 << 12.0 << "" << QList<double> { 100, 76, 88 }
-            << QStringList { "salida 24 " + n, "entrada 24 " + n + " editada", "salida 12 " + n + " editada" };
+            << "avanzar avanzar editar" << 2.0 << 12.0 << "" << QList<double>{100, 76, 88}
+            << QStringList{"salida 24 " + n, "entrada 24 " + n + " editada", "salida 12 " + n + " editada"};
         QTest::newRow("editar sin despachar") << "editar avanzar avanzar" << 2.0 << 12.0 << ""
-                                              << QList<double> { 100, 100, 88 } << QStringList { "salida 12 " + n };
+                                              << QList<double>{100, 100, 88} << QStringList{"salida 12 " + n};
     }
 
     void stockPorPaso()
@@ -964,13 +964,12 @@ private Q_SLOTS:
         QFETCH(QList<double>, stocks);
         QFETCH(QStringList, movimientos);
         Banco b;
-        const auto prod = talla.isEmpty()
-            ? b.producto(100)
-            : b.producto(13, Tallas { { QStringLiteral("S"), 3 }, { QStringLiteral("M"), 10 } });
+        const auto prod = talla.isEmpty() ? b.producto(100)
+                                          : b.producto(13, Tallas{{QStringLiteral("S"), 3}, {QStringLiteral("M"), 10}});
         const auto c = b.cliente();
         // A line of a product that no longer exists moves nothing.
-        const auto p = b.store.crearOrden(*c,
-            { linea(prod->id, cantidad, 5, talla, bulto), linea(QStringLiteral("borrado"), 1, 5) },
+        const auto p = b.store.crearOrden(
+            *c, {linea(prod->id, cantidad, 5, talla, bulto), linea(QStringLiteral("borrado"), 1, 5)},
             QStringLiteral("Efectivo"), {}, true, 0);
         QList<double> vistos;
         for (const QString& paso : pasos.split(u' ')) {
@@ -981,8 +980,8 @@ private Q_SLOTS:
             else if (paso == u"eliminar")
                 b.store.eliminarPedido(*p);
             else
-                b.store.editarPedido(
-                    *p, { linea(prod->id, 1, 5, talla, bulto) }, QStringLiteral("Efectivo"), {}, true, 0);
+                b.store.editarPedido(*p, {linea(prod->id, 1, 5, talla, bulto)}, QStringLiteral("Efectivo"), {}, true,
+                                     0);
             vistos << prod->stock;
         }
         QCOMPARE(vistos, stocks);
@@ -993,7 +992,7 @@ private Q_SLOTS:
             QCOMPARE(m.usuario, QStringLiteral("Administrador"));
             const std::string_view tipo = nombre(m.tipo);
             hechos << (QString::fromLatin1(tipo.data(), qsizetype(tipo.size())) + u' ' + fmtNum(m.cantidad) + u' '
-                + m.motivo + (m.talla.isEmpty() ? QString() : u' ' + m.talla));
+                       + m.motivo + (m.talla.isEmpty() ? QString() : u' ' + m.talla));
         }
         QCOMPARE(hechos, movimientos);
         if (talla == u"M")
@@ -1011,7 +1010,7 @@ private Q_SLOTS:
             b.store.avanzarPedido(*p);
             estados << etiqueta(p->estado);
         }
-        QCOMPARE(estados, (QStringList { "Preparando", "Despachada", "Entregada", "Entregada" }));
+        QCOMPARE(estados, (QStringList{"Preparando", "Despachada", "Entregada", "Entregada"}));
         QCOMPARE(cambios.count(), 4); // the step that changes nothing still saves
         b.store.cancelarPedido(*p);
         b.store.avanzarPedido(*p);
@@ -1053,7 +1052,7 @@ private Q_SLOTS:
         QFETCH(QString, tallas);
         QFETCH(QString, tallaMovimiento);
         Banco b;
-        const auto p = conTallas ? b.producto(5, Tallas { { QStringLiteral("S"), 3 }, { QStringLiteral("M"), 4 } })
+        const auto p = conTallas ? b.producto(5, Tallas{{QStringLiteral("S"), 3}, {QStringLiteral("M"), 4}})
                                  : b.producto(5);
         b.store.movimientos.push_back(std::make_shared<Movimiento>());
         QSignalSpy cambios(&b.store, &Store::cambio);
@@ -1102,7 +1101,7 @@ private Q_SLOTS:
         Compra compra;
         compra.numero = QStringLiteral("OC-0007");
         compra.estado = EstadoCompra::enviada;
-        compra.items = { lineaCompra(p->id, 3, costoLinea), lineaCompra(QStringLiteral("borrado"), 1, 1) };
+        compra.items = {lineaCompra(p->id, 3, costoLinea), lineaCompra(QStringLiteral("borrado"), 1, 1)};
         QSignalSpy cambios(&b.store, &Store::cambio);
         b.store.recibirCompra(compra);
         b.store.recibirCompra(compra);
@@ -1214,8 +1213,9 @@ private Q_SLOTS:
                 const bool vence = m.captured(3) == u"v";
                 fecha::fijar(FechaHora::local(2025, 3, vence ? 1 : dia, 9, 0));
                 b.store.agregarDeuda(*c, m.captured(1) == u"b" ? QStringLiteral("VES") : QStringLiteral("USD"),
-                    QStringLiteral("D") + QString::number(++deudas),
-                    vence ? std::optional(FechaHora::local(2025, 3, dia, 9, 0)) : std::nullopt, importe);
+                                     QStringLiteral("D") + QString::number(++deudas),
+                                     vence ? std::optional(FechaHora::local(2025, 3, dia, 9, 0)) : std::nullopt,
+                                     importe);
                 fecha::fijar(FechaHora::local(2025, 3, 10, 9, 0));
             }
         }
@@ -1244,10 +1244,10 @@ private Q_SLOTS:
         Banco b;
         const auto c = b.cliente();
         const auto p = b.orden(*c, 30, 1);
-        QCOMPARE(b.store._aplicarPago(*c, 10), QStringList { "Orden #1001: abonó $10,00" });
-        QCOMPARE(b.store._aplicarPago(*c, 15), QStringList { "Orden #1001: abonó $15,00" });
+        QCOMPARE(b.store._aplicarPago(*c, 10), QStringList{"Orden #1001: abonó $10,00"});
+        QCOMPARE(b.store._aplicarPago(*c, 15), QStringList{"Orden #1001: abonó $15,00"});
         QCOMPARE(p->abonado, 25.0);
-        QCOMPARE(b.store._aplicarPago(*c, 5), QStringList { "Orden #1001 cobrada" });
+        QCOMPARE(b.store._aplicarPago(*c, 5), QStringList{"Orden #1001 cobrada"});
         QVERIFY(p->pagada);
         QCOMPARE(p->abonado, 0.0);
         QVERIFY(b.store.abonos.empty());
@@ -1260,7 +1260,7 @@ private Q_SLOTS:
         const auto vieja = b.orden(*c, 40, 1);
         const auto otra = b.orden(*c, 50, 2);
         const auto prod = b.producto(10);
-        otra->items = { linea(prod->id, 2, 25) };
+        otra->items = {linea(prod->id, 2, 25)};
         otra->abonado = 10;
         b.store.avanzarPedido(*otra);
         b.store.avanzarPedido(*otra);
@@ -1273,8 +1273,8 @@ private Q_SLOTS:
         QCOMPARE(vieja->abonado, 10.0);
 
         // Editing below what was paid marks it paid and hands on the surplus.
-        b.store.editarPedido(*vieja, { linea(QStringLiteral("x"), 1, 4) }, QStringLiteral("Zelle"),
-            QStringLiteral("corregida"), false, 1);
+        b.store.editarPedido(*vieja, {linea(QStringLiteral("x"), 1, 4)}, QStringLiteral("Zelle"),
+                             QStringLiteral("corregida"), false, 1);
         QVERIFY(vieja->pagada);
         QCOMPARE(vieja->abonado, 0.0);
         QCOMPARE(vieja->pago, QStringLiteral("Zelle"));
@@ -1337,8 +1337,8 @@ private Q_SLOTS:
         QVERIFY(b.store.cargarGuardado());
         const auto c = b.cliente();
         fecha::fijar(FechaHora::local(2025, 3, 1, 8, 0));
-        const auto p
-            = b.store.crearOrden(*c, { linea(QStringLiteral("x"), 3, 1234.5) }, QStringLiteral("Zelle"), {}, true, 10);
+        const auto p = b.store.crearOrden(*c, {linea(QStringLiteral("x"), 3, 1234.5)}, QStringLiteral("Zelle"), {},
+                                          true, 10);
         fecha::fijar(FechaHora::local(2025, 3, 9, 8, 0));
         Empleado e;
         e.id = QStringLiteral("e7");
@@ -1395,8 +1395,8 @@ private Q_SLOTS:
             b.store.equipo.push_back(e);
             return e;
         };
-        const auto ana
-            = miembro(QStringLiteral("e1"), QStringLiteral("ana@tienda.com"), QStringLiteral("123456"), true);
+        const auto ana = miembro(QStringLiteral("e1"), QStringLiteral("ana@tienda.com"), QStringLiteral("123456"),
+                                 true);
         miembro(QStringLiteral("e2"), QStringLiteral("Luis@Tienda.com"), QStringLiteral("123456"), true);
         miembro(QStringLiteral("e3"), QStringLiteral("baja@tienda.com"), QStringLiteral("123456"), false);
         miembro(QStringLiteral("e4"), QStringLiteral("sinclave@tienda.com"), QString(), true);

@@ -33,7 +33,8 @@ Q_DECLARE_METATYPE(QList<pdf::AltoBloque>)
 namespace {
 
 const FechaHora kAhora = FechaHora::local(2025, 3, 2, 10, 30);
-const QString kNombreLargo = QStringLiteral("Inversiones y Distribuidora Comercial Hermanos Rodríguez Pérez de la Costa Oriental 2024, C.A. ");
+const QString kNombreLargo = QStringLiteral(
+    "Inversiones y Distribuidora Comercial Hermanos Rodríguez Pérez de la Costa Oriental 2024, C.A. ");
 
 QString carpetaSalida()
 {
@@ -81,14 +82,16 @@ QString plano(const QString& ruta)
 QString info(const QString& ruta, const QString& campo)
 {
     const QString todo = correr(QStringLiteral("pdfinfo"), {ruta});
-    const auto m = QRegularExpression(u'^' + campo + QStringLiteral(":\\s*(.*)$"), QRegularExpression::MultilineOption).match(todo);
+    const auto m = QRegularExpression(u'^' + campo + QStringLiteral(":\\s*(.*)$"), QRegularExpression::MultilineOption)
+                       .match(todo);
     return m.captured(1).trimmed();
 }
 
 // "N / M" as poppler reads it back: the spaces of the small footer type may come out or not.
 bool tienePie(const QString& t, int n, int m, const QString& antes = {})
 {
-    return t.contains(QRegularExpression(QRegularExpression::escape(antes) + QStringLiteral("\\s*%1 ?/ ?%2\\b").arg(n).arg(m)));
+    return t.contains(QRegularExpression(QRegularExpression::escape(antes)
+                                         + QStringLiteral("\\s*%1 ?/ ?%2\\b").arg(n).arg(m)));
 }
 
 // Words with their boxes, for checks of where things stand.
@@ -111,7 +114,8 @@ std::vector<Palabra> palabras(const QString& ruta)
             continue;
         }
         const double x0 = m.captured(1).toDouble(), y0 = m.captured(2).toDouble();
-        r.push_back({m.captured(5), QRectF(QPointF(x0, y0), QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())), pagina});
+        r.push_back({m.captured(5),
+                     QRectF(QPointF(x0, y0), QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())), pagina});
     }
     return r;
 }
@@ -127,10 +131,11 @@ const Palabra* buscar(const std::vector<Palabra>& ps, const QString& t, int desd
 QImage region(const QString& ruta, const QRectF& r)
 {
     const QString base = carpetaSalida() + QStringLiteral("/region");
-    correr(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-singlefile"),
-                                        QStringLiteral("-x"), QString::number(int(r.x())), QStringLiteral("-y"),
-                                        QString::number(int(r.y())), QStringLiteral("-W"), QString::number(int(r.width())),
-                                        QStringLiteral("-H"), QString::number(int(r.height())), ruta, base});
+    correr(QStringLiteral("pdftoppm"),
+           {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-singlefile"),
+            QStringLiteral("-x"), QString::number(int(r.x())), QStringLiteral("-y"), QString::number(int(r.y())),
+            QStringLiteral("-W"), QString::number(int(r.width())), QStringLiteral("-H"),
+            QString::number(int(r.height())), ruta, base});
     return QImage(base + QStringLiteral(".png"));
 }
 bool tieneColor(const QImage& img, QColor c)
@@ -138,7 +143,8 @@ bool tieneColor(const QImage& img, QColor c)
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
             const QColor p = img.pixelColor(x, y);
-            if (std::abs(p.red() - c.red()) < 40 && std::abs(p.green() - c.green()) < 40 && std::abs(p.blue() - c.blue()) < 40)
+            if (std::abs(p.red() - c.red()) < 40 && std::abs(p.green() - c.green()) < 40
+                && std::abs(p.blue() - c.blue()) < 40)
                 return true;
         }
     return false;
@@ -177,10 +183,12 @@ QString fotoGuardada(const QString& nombre, const QByteArray& bytes)
     return ruta;
 }
 
-std::shared_ptr<Producto> producto(Store& s, const QString& id, const QString& nombre, double precio, const QString& cat = {})
+std::shared_ptr<Producto> producto(Store& s, const QString& id, const QString& nombre, double precio,
+                                   const QString& cat = {})
 {
-    return agregar(s.productos,
-                   Producto{.id = id, .sku = id.toUpper(), .nombre = nombre, .cat = cat, .stock = 10, .precioBase = precio});
+    return agregar(
+        s.productos,
+        Producto{.id = id, .sku = id.toUpper(), .nombre = nombre, .cat = cat, .stock = 10, .precioBase = precio});
 }
 
 NegocioPdf negocio(bool conDatos = true)
@@ -226,8 +234,10 @@ QString resumenPalabra(const QString& s)
 
 Pedido pedidoBase(Store& s)
 {
-    auto c = std::make_shared<Cliente>(Cliente{.id = QStringLiteral("c1"), .nombre = QStringLiteral("Ana Pérez"),
-                                               .telefono = QStringLiteral("0412-1112233"), .direccion = QStringLiteral("Calle 5"),
+    auto c = std::make_shared<Cliente>(Cliente{.id = QStringLiteral("c1"),
+                                               .nombre = QStringLiteral("Ana Pérez"),
+                                               .telefono = QStringLiteral("0412-1112233"),
+                                               .direccion = QStringLiteral("Calle 5"),
                                                .rif = QStringLiteral("V-20111222")});
     s.clientes.push_back(c);
     auto e = std::make_shared<Empleado>();
@@ -261,7 +271,8 @@ private Q_SLOTS:
     void cleanup()
     {
         EntornoPrueba::reiniciarGlobales();
-        carpetasFuentes = {QStringLiteral(":/assets/fonts/"), QStringLiteral(":/packages/tendalia_admin/assets/fonts/")};
+        carpetasFuentes = {QStringLiteral(":/assets/fonts/"),
+                           QStringLiteral(":/packages/tendalia_admin/assets/fonts/")};
     }
 
     // ---- Layout ----------------------------------------------------------------------------------
@@ -281,8 +292,8 @@ private Q_SLOTS:
             << QList<AltoBloque>{{10, 0, false}, {60, 0, true}, {60, 0, false}} << QStringList{"0@0", "0@10", "1@0"};
         QTest::newRow("bloque más alto que una página queda solo")
             << QList<AltoBloque>{{10, 0, false}, {150, 0, false}, {10, 0, false}} << QStringList{"0@0", "1@0", "2@0"};
-        QTest::newRow("la primera página es más alta") << QList<AltoBloque>{{90, 0, false}, {85, 0, false}, {85, 0, false}}
-                                                       << QStringList{"0@0", "1@0", "2@0"};
+        QTest::newRow("la primera página es más alta")
+            << QList<AltoBloque>{{90, 0, false}, {85, 0, false}, {85, 0, false}} << QStringList{"0@0", "1@0", "2@0"};
         // A block that may be cut every 30 (lines of text) goes on from where the flow is.
         const auto cada30 = [](double y) { return std::floor(y / 30) * 30; };
         QTest::newRow("bloque alto que se corta sigue en las páginas siguientes")
@@ -292,7 +303,8 @@ private Q_SLOTS:
             << QList<AltoBloque>{{80, 0, false}, {250, 0, false, cada30}, {5, 0, false}}
             << QStringList{"0@0", "1@0[0+90]", "2@0[90+90]", "3@0[180+70]", "3@70"};
         QTest::newRow("sin ningún corte en una página entera se corta donde acaba")
-            << QList<AltoBloque>{{250, 0, false, [](double) { return 0.0; }}} << QStringList{"0@0[0+100]", "1@0[100+90]", "2@0[190+60]"};
+            << QList<AltoBloque>{{250, 0, false, [](double) { return 0.0; }}}
+            << QStringList{"0@0[0+100]", "1@0[100+90]", "2@0[190+60]"};
     }
     void paginacion()
     {
@@ -334,7 +346,8 @@ private Q_SLOTS:
         };
         const double dos = 2 * palabra + espacio;
         QCOMPARE(lineas(QStringLiteral("palabra palabra palabra"), dos), (QStringList{"palabra palabra ", "palabra"}));
-        QCOMPARE(lineas(QStringLiteral("palabra palabra palabra"), dos - 1), (QStringList{"palabra ", "palabra ", "palabra"}));
+        QCOMPARE(lineas(QStringLiteral("palabra palabra palabra"), dos - 1),
+                 (QStringList{"palabra ", "palabra ", "palabra"}));
         QCOMPARE(lineas(QStringLiteral("palabra palabra palabra palabra"), dos, 1), QStringList{"palabra palabra "});
         QCOMPARE(lineas(QStringLiteral("uno\ndos"), 500), (QStringList{"uno", "dos"}));
         // A word wider than the line is cut where it stops fitting.
@@ -357,7 +370,8 @@ private Q_SLOTS:
         QTest::addColumn<double>("ancho");
         const QString palabra = palabraLarga(20000);
         QTest::newRow("una palabra") << palabra << 200.0;
-        QTest::newRow("palabra entre frases") << QStringLiteral("Entregar a ") + palabra + QStringLiteral(" en la puerta") << 200.0;
+        QTest::newRow("palabra entre frases")
+            << QStringLiteral("Entregar a ") + palabra + QStringLiteral(" en la puerta") << 200.0;
         QTest::newRow("muchas palabras") << QStringLiteral("Harina PAN de maíz ").repeated(1000) << 200.0;
         QTest::newRow("sin límite de ancho") << palabra << 1e9;
         QTest::newRow("más estrecho que una letra") << palabra.left(4000) << 3.0;
@@ -406,15 +420,19 @@ private Q_SLOTS:
         QPdfWriter w(&b);
         w.setResolution(72);
         const Medidor m(regular, negrita, &w);
-        const std::vector<Hueco> h{{espacio(0, 30), Ancho::natural()}, {espacio(0), Ancho::libre(1)},
-                                   {espacio(0), Ancho::fijo(50)}, {vacio(), Ancho::fijo(80)}, {espacio(0), Ancho::libre(3)}};
+        const std::vector<Hueco> h{{espacio(0, 30), Ancho::natural()},
+                                   {espacio(0), Ancho::libre(1)},
+                                   {espacio(0), Ancho::fijo(50)},
+                                   {vacio(), Ancho::fijo(80)},
+                                   {espacio(0), Ancho::libre(3)}};
         QCOMPARE(anchosFila(m, h, 300, 10), (std::vector<double>{30, 47.5, 50, 0, 142.5}));
     }
 
     // Every page carries "N / M"; the title and the author are in the metadata; rows flow over pages.
     void piePaginasYMetadatos()
     {
-        Documento d = documentoCarta(QStringLiteral("Prueba ñ"), QStringLiteral("Bodega Ñandú"), QStringLiteral("Pie de prueba"));
+        Documento d = documentoCarta(QStringLiteral("Prueba ñ"), QStringLiteral("Bodega Ñandú"),
+                                     QStringLiteral("Pie de prueba"));
         for (int i = 0; i < 120; ++i)
             d.bloques.push_back({pdf::texto(QStringLiteral("Renglón %1").arg(i), 12), 4});
         const QString ruta = guardar(QStringLiteral("prueba-paginas"), escribirPdf(d));
@@ -508,11 +526,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QString>("estado");
         QTest::addColumn<QString>("catalogo");
-        QTest::newRow("ñandú") << "Ferretería Ñandú" << "estado-de-cuenta-ferreter-a-and-.pdf" << "catalogo-ferretería-ñandú.pdf";
-        QTest::newRow("dos espacios") << "Bodega  El Sol, C.A." << "estado-de-cuenta-bodega-el-sol-c-a-.pdf"
+        QTest::newRow("ñandú") << "Ferretería Ñandú"
+                               << "estado-de-cuenta-ferreter-a-and-.pdf"
+                               << "catalogo-ferretería-ñandú.pdf";
+        QTest::newRow("dos espacios") << "Bodega  El Sol, C.A."
+                                      << "estado-de-cuenta-bodega-el-sol-c-a-.pdf"
                                       << "catalogo-bodega--el-sol,-c.a..pdf";
-        QTest::newRow("niña") << "Ropa de Niña" << "estado-de-cuenta-ropa-de-ni-a.pdf" << "catalogo-ropa-de-niña.pdf";
-        QTest::newRow("separadores") << "../A/B\\C: *?\"<>|\t" << "estado-de-cuenta--a-b-c-.pdf" << "catalogo-..-a-b-c---------.pdf";
+        QTest::newRow("niña") << "Ropa de Niña"
+                              << "estado-de-cuenta-ropa-de-ni-a.pdf"
+                              << "catalogo-ropa-de-niña.pdf";
+        QTest::newRow("separadores") << "../A/B\\C: *?\"<>|\t"
+                                     << "estado-de-cuenta--a-b-c-.pdf"
+                                     << "catalogo-..-a-b-c---------.pdf";
     }
     void nombresDeArchivo()
     {
@@ -539,24 +564,38 @@ private Q_SLOTS:
         QCOMPARE(info(ruta, QStringLiteral("Title")), QStringLiteral("Nota de entrega 1042"));
         QCOMPARE(info(ruta, QStringLiteral("Author")), QStringLiteral("Bodega La Esperanza"));
         const QString t = plano(ruta);
-        const QStringList enOrden{"Bodega La Esperanza NOTA DE ENTREGA", "RIF: J-12345678-9", "Teléfono: 0414-5551234",
-                                  "N° 1042", "2 mar 2025", "Dirección: Av. Bolívar, Cumaná", "CLIENTE Vendedor: Luis Gómez",
-                                  "Ana Pérez Pago: Pago móvil", "RIF / C.I.: V-20111222 Estado: Pagada",
-                                  "Teléfono: 0412-1112233", "Dirección: Calle 5", "Cant. Descripción Precio Total",
-                                  "10 Harina PAN 1 kg · P1 $1,50 $15,00", "2 Aceite Vatel 1 lt · P2 $4,25 $8,50",
-                                  "NOTA Subtotal $23,50", "Entregar antes de las 5 Envío $3,00", "Total $26,50",
-                                  "Total en bolívares Bs 967,25", "Tasa BCV: Bs 36,50 por dólar",
+        const QStringList enOrden{"Bodega La Esperanza NOTA DE ENTREGA",
+                                  "RIF: J-12345678-9",
+                                  "Teléfono: 0414-5551234",
+                                  "N° 1042",
+                                  "2 mar 2025",
+                                  "Dirección: Av. Bolívar, Cumaná",
+                                  "CLIENTE Vendedor: Luis Gómez",
+                                  "Ana Pérez Pago: Pago móvil",
+                                  "RIF / C.I.: V-20111222 Estado: Pagada",
+                                  "Teléfono: 0412-1112233",
+                                  "Dirección: Calle 5",
+                                  "Cant. Descripción Precio Total",
+                                  "10 Harina PAN 1 kg · P1 $1,50 $15,00",
+                                  "2 Aceite Vatel 1 lt · P2 $4,25 $8,50",
+                                  "NOTA Subtotal $23,50",
+                                  "Entregar antes de las 5 Envío $3,00",
+                                  "Total $26,50",
+                                  "Total en bolívares Bs 967,25",
+                                  "Tasa BCV: Bs 36,50 por dólar",
                                   "Entregado por Recibido por (nombre, C.I. y firma)",
                                   "Bodega La Esperanza · Nota de entrega N° 1042"};
         qsizetype desde = 0;
         for (const QString& e : enOrden) {
             const qsizetype i = t.indexOf(e, desde);
-            QVERIFY2(i >= 0, qPrintable(e + QStringLiteral(" no está después de la posición ") + QString::number(desde) + u'\n' + t));
+            QVERIFY2(i >= 0, qPrintable(e + QStringLiteral(" no está después de la posición ") + QString::number(desde)
+                                        + u'\n' + t));
             desde = i;
         }
         QVERIFY(tienePie(t, 1, 1, QStringLiteral("N° 1042")));
         const QString fuentes = correr(QStringLiteral("pdffonts"), {ruta});
-        QVERIFY2(fuentes.contains(QStringLiteral("Roboto-Regular")) && fuentes.contains(QStringLiteral("Roboto-Bold")), qPrintable(fuentes));
+        QVERIFY2(fuentes.contains(QStringLiteral("Roboto-Regular")) && fuentes.contains(QStringLiteral("Roboto-Bold")),
+                 qPrintable(fuentes));
     }
 
     void notaCasosBorde()
@@ -572,9 +611,11 @@ private Q_SLOTS:
         p.telefono = QStringLiteral("0424-9990000");
         s.clientes.clear();
         p.items.push_back(ItemPedido{.productoId = QStringLiteral("borrado"), .cantidad = 1, .precio = 2});
-        const QString ruta = guardar(QStringLiteral("nota-entrega-bordes"), generarNotaEntrega(p, s, negocio(false), true));
+        const QString ruta = guardar(QStringLiteral("nota-entrega-bordes"),
+                                     generarNotaEntrega(p, s, negocio(false), true));
         const QString t = plano(ruta);
-        for (const char* falta : {"Envío", "bolívares", "Tasa BCV", "Vendedor", "Pago:", "RIF / C.I.", "RIF:", "Dirección"})
+        for (const char* falta :
+             {"Envío", "bolívares", "Tasa BCV", "Vendedor", "Pago:", "RIF / C.I.", "RIF:", "Dirección"})
             QVERIFY2(!t.contains(QString::fromUtf8(falta)), falta);
         QVERIFY(!t.contains(QRegularExpression(QStringLiteral("NOTA(?! DE ENTREGA)"))));
         QVERIFY(t.contains(QStringLiteral("Estado: Por cobrar")));
@@ -597,7 +638,9 @@ private Q_SLOTS:
         s.equipo.front()->nombre = kNombreLargo;
         producto(s, QStringLiteral("p3"), kNombreLargo, 2.5);
         for (int i = 0; i < 60; ++i)
-            p.items.push_back(ItemPedido{.productoId = i % 3 ? QStringLiteral("p1") : QStringLiteral("p3"), .cantidad = double(i + 1), .precio = 1.5});
+            p.items.push_back(ItemPedido{.productoId = i % 3 ? QStringLiteral("p1") : QStringLiteral("p3"),
+                                         .cantidad = double(i + 1),
+                                         .precio = 1.5});
         NegocioPdf n = negocio();
         n.nombre = kNombreLargo;
         const QString ruta = guardar(QStringLiteral("nota-entrega-larga"), generarNotaEntrega(p, s, n, true));
@@ -648,7 +691,9 @@ private Q_SLOTS:
     void estadoCuenta()
     {
         Store s(Store::Semilla::ninguna);
-        Cliente c{.id = QStringLiteral("c1"), .nombre = QStringLiteral("Ferretería Ñandú"), .telefono = QStringLiteral("0414-1"),
+        Cliente c{.id = QStringLiteral("c1"),
+                  .nombre = QStringLiteral("Ferretería Ñandú"),
+                  .telefono = QStringLiteral("0414-1"),
                   .rif = QStringLiteral("J-1")};
         auto pe = std::make_shared<Pedido>();
         pe->id = QStringLiteral("pe1");
@@ -659,20 +704,33 @@ private Q_SLOTS:
         pe->pagada = false;
         pe->abonado = 5;
         s.pedidos.push_back(pe);
-        auto a = std::make_shared<Abono>(Abono{.id = QStringLiteral("a1"), .cliente = c.id, .monto = 5,
-                                               .fecha = FechaHora::local(2025, 2, 4, 9), .metodo = QStringLiteral("Zelle"),
+        auto a = std::make_shared<Abono>(Abono{.id = QStringLiteral("a1"),
+                                               .cliente = c.id,
+                                               .monto = 5,
+                                               .fecha = FechaHora::local(2025, 2, 4, 9),
+                                               .metodo = QStringLiteral("Zelle"),
                                                .detalle = QStringLiteral("Orden #7: abonó $5,00")});
         s.abonos.push_back(a);
         const QString ruta = guardar(QStringLiteral("estado-de-cuenta"), generarEstadoCuenta(c, s, negocio(), kAhora));
         QCOMPARE(info(ruta, QStringLiteral("Title")), QStringLiteral("Estado de cuenta Ferretería Ñandú"));
         const QString t = plano(ruta);
-        const QStringList enOrden{"ESTADO DE CUENTA", "Al 2 mar 2025", "Desde el 3 feb 2025", "CLIENTE", "Ferretería Ñandú",
-                                  "Cédula / RIF: J-1", "Cargos (salidas) Pagos (ingresos) Saldo pendiente",
-                                  "$20,00 $5,00 $15,00", "Fecha Concepto Cargo Pago Saldo", "3 feb 2025 Orden #7 $20,00 $20,00",
-                                  "1 producto", "4 feb 2025 Abono · Zelle $5,00 $15,00", "Orden #7: abonó $5,00",
-                                  "SALDO PENDIENTE: $15,00",
-                                  "Montos en dólares. Este documento refleja los movimientos registrados hasta el 2 mar 2025 a las 10:30.",
-                                  "Bodega La Esperanza · Estado de cuenta de Ferretería Ñandú"};
+        const QStringList enOrden{
+            "ESTADO DE CUENTA",
+            "Al 2 mar 2025",
+            "Desde el 3 feb 2025",
+            "CLIENTE",
+            "Ferretería Ñandú",
+            "Cédula / RIF: J-1",
+            "Cargos (salidas) Pagos (ingresos) Saldo pendiente",
+            "$20,00 $5,00 $15,00",
+            "Fecha Concepto Cargo Pago Saldo",
+            "3 feb 2025 Orden #7 $20,00 $20,00",
+            "1 producto",
+            "4 feb 2025 Abono · Zelle $5,00 $15,00",
+            "Orden #7: abonó $5,00",
+            "SALDO PENDIENTE: $15,00",
+            "Montos en dólares. Este documento refleja los movimientos registrados hasta el 2 mar 2025 a las 10:30.",
+            "Bodega La Esperanza · Estado de cuenta de Ferretería Ñandú"};
         qsizetype desde = 0;
         for (const QString& e : enOrden) {
             const qsizetype i = t.indexOf(e, desde);
@@ -688,12 +746,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("franja");
         QTest::addColumn<bool>("colorCargo");
-        QTest::newRow("sin movimientos") << 0.0 << 0.0 << "Saldo pendiente" << "SALDO PENDIENTE: $0,00" << false;
-        QTest::newRow("-0.004 aún se debe, sin signo") << 9.996 << 10.0 << "Saldo pendiente" << "SALDO PENDIENTE: $0,00" << false;
-        QTest::newRow("-0.005 es a favor") << 9.995 << 10.0 << "Saldo a favor" << "SALDO A FAVOR: $0,01" << false;
-        QTest::newRow("-12.5 a favor") << 0.0 << 12.5 << "Saldo a favor" << "SALDO A FAVOR: $12,50" << false;
-        QTest::newRow("0.003 pendiente en verde") << 0.003 << 0.0 << "Saldo pendiente" << "SALDO PENDIENTE: $0,00" << false;
-        QTest::newRow("0.005 pendiente en naranja") << 0.005 << 0.0 << "Saldo pendiente" << "SALDO PENDIENTE: $0,01" << true;
+        QTest::newRow("sin movimientos") << 0.0 << 0.0 << "Saldo pendiente"
+                                         << "SALDO PENDIENTE: $0,00" << false;
+        QTest::newRow("-0.004 aún se debe, sin signo") << 9.996 << 10.0 << "Saldo pendiente"
+                                                       << "SALDO PENDIENTE: $0,00" << false;
+        QTest::newRow("-0.005 es a favor") << 9.995 << 10.0 << "Saldo a favor"
+                                           << "SALDO A FAVOR: $0,01" << false;
+        QTest::newRow("-12.5 a favor") << 0.0 << 12.5 << "Saldo a favor"
+                                       << "SALDO A FAVOR: $12,50" << false;
+        QTest::newRow("0.003 pendiente en verde") << 0.003 << 0.0 << "Saldo pendiente"
+                                                  << "SALDO PENDIENTE: $0,00" << false;
+        QTest::newRow("0.005 pendiente en naranja") << 0.005 << 0.0 << "Saldo pendiente"
+                                                    << "SALDO PENDIENTE: $0,01" << true;
     }
     // The balance comes from one debt and one payment.
     void estadoSaldos()
@@ -715,13 +779,17 @@ private Q_SLOTS:
         }
         if (pago > 0) {
             // The payment settled the debt and left the rest as credit, as registrarAbono does.
-            s.abonos.push_back(std::make_shared<Abono>(Abono{.cliente = c.id, .monto = pago, .fecha = FechaHora::local(2025, 2, 2),
-                                                             .detalle = cargo > 0 ? QStringLiteral("Deuda \"Vale\" cobrada") : QString()}));
+            s.abonos.push_back(std::make_shared<Abono>(
+                Abono{.cliente = c.id,
+                      .monto = pago,
+                      .fecha = FechaHora::local(2025, 2, 2),
+                      .detalle = cargo > 0 ? QStringLiteral("Deuda \"Vale\" cobrada") : QString()}));
             if (cargo > 0)
                 s.deudas.front()->cobrada = true;
             c.favor = std::max(0.0, pago - cargo);
         }
-        const QString ruta = guardar(QStringLiteral("estado-saldo-") + QString::number(cargo - pago).replace(u'.', u'_'),
+        const QString ruta = guardar(QStringLiteral("estado-saldo-")
+                                         + QString::number(cargo - pago).replace(u'.', u'_'),
                                      generarEstadoCuenta(c, s, negocio(false), kAhora));
         const QString t = plano(ruta);
         QVERIFY2(t.contains(caption), qPrintable(t));
@@ -758,14 +826,16 @@ private Q_SLOTS:
             a->nota = i % 5 ? QString() : kNombreLargo;
             s.abonos.push_back(a);
         }
-        const QString ruta = guardar(QStringLiteral("estado-de-cuenta-largo"), generarEstadoCuenta(c, s, negocio(), kAhora));
+        const QString ruta = guardar(QStringLiteral("estado-de-cuenta-largo"),
+                                     generarEstadoCuenta(c, s, negocio(), kAhora));
         const int paginas = info(ruta, QStringLiteral("Pages")).toInt();
         QVERIFY(paginas >= 2);
         const QString t = plano(ruta);
         QCOMPARE(t.count(QStringLiteral("Fecha Concepto Cargo")), 1);
         for (int i = 1; i <= paginas; ++i)
             QVERIFY(tienePie(t, i, paginas));
-        QVERIFY(t.indexOf(QStringLiteral("SALDO PENDIENTE: $0,00")) > t.lastIndexOf(QStringLiteral("Abono · Efectivo")));
+        QVERIFY(t.indexOf(QStringLiteral("SALDO PENDIENTE: $0,00"))
+                > t.lastIndexOf(QStringLiteral("Abono · Efectivo")));
         QVERIFY(t.indexOf(QStringLiteral("Ajuste de saldo")) > 0);
     }
 
@@ -815,7 +885,9 @@ private Q_SLOTS:
         Store s(Store::Semilla::ninguna);
         Cliente c{.id = QStringLiteral("c1"), .nombre = QStringLiteral("Ana")};
         for (int mes = 1; mes <= 12; ++mes)
-            s.abonos.push_back(std::make_shared<Abono>(Abono{.id = QString::number(mes), .cliente = c.id, .monto = 1,
+            s.abonos.push_back(std::make_shared<Abono>(Abono{.id = QString::number(mes),
+                                                             .cliente = c.id,
+                                                             .monto = 1,
                                                              .fecha = FechaHora::local(2024, mes, 28, 9),
                                                              .metodo = QStringLiteral("Efectivo")}));
         const QString ruta = guardar(QStringLiteral("estado-fechas"), generarEstadoCuenta(c, s, negocio(), kAhora));
@@ -827,7 +899,8 @@ private Q_SLOTS:
                 continue;
             ++filas;
             // The day, the month and the year stand on one baseline.
-            QVERIFY2(std::abs(ps[i + 1].caja.top() - ps[i].caja.top()) < 1 && std::abs(ps[i + 2].caja.top() - ps[i].caja.top()) < 1,
+            QVERIFY2(std::abs(ps[i + 1].caja.top() - ps[i].caja.top()) < 1
+                         && std::abs(ps[i + 2].caja.top() - ps[i].caja.top()) < 1,
                      qPrintable(ps[i].texto + u' ' + ps[i + 1].texto + u' ' + ps[i + 2].texto));
             QCOMPARE(ps[i + 2].texto, QStringLiteral("2024"));
         }
@@ -839,14 +912,18 @@ private Q_SLOTS:
     void catalogo()
     {
         Store s(Store::Semilla::ninguna);
-        s.categorias.push_back(std::make_shared<Categoria>(Categoria{.id = QStringLiteral("k1"), .nombre = QStringLiteral("Ropa de Niña"), .color = 0xFFE91E63}));
-        s.categorias.push_back(std::make_shared<Categoria>(Categoria{.id = QStringLiteral("k2"), .nombre = QStringLiteral("Víveres")}));
-        s.categorias.push_back(std::make_shared<Categoria>(Categoria{.id = QStringLiteral("k3"), .nombre = QStringLiteral("Agotados")}));
+        s.categorias.push_back(std::make_shared<Categoria>(
+            Categoria{.id = QStringLiteral("k1"), .nombre = QStringLiteral("Ropa de Niña"), .color = 0xFFE91E63}));
+        s.categorias.push_back(std::make_shared<Categoria>(Categoria{.id = QStringLiteral("k2"),
+                                                                     .nombre = QStringLiteral("Víveres")}));
+        s.categorias.push_back(std::make_shared<Categoria>(Categoria{.id = QStringLiteral("k3"),
+                                                                     .nombre = QStringLiteral("Agotados")}));
         auto a = producto(s, QStringLiteral("a"), QStringLiteral("zapato"), 10, QStringLiteral("k1"));
         a->ofertaBase = 8;
         a->tallas = {{QStringLiteral("S"), 2}, {QStringLiteral("M"), 0}, {QStringLiteral("L"), 1}};
         producto(s, QStringLiteral("b"), QStringLiteral("Zapato"), 12, QStringLiteral("k1"))->mayorBase = 0;
-        producto(s, QStringLiteral("c"), QStringLiteral("Árbol"), 3, QStringLiteral("k1"))->imagen = QStringLiteral("/no/existe.jpg");
+        producto(s, QStringLiteral("c"), QStringLiteral("Árbol"), 3, QStringLiteral("k1"))->imagen = QStringLiteral(
+            "/no/existe.jpg");
         producto(s, QStringLiteral("d"), kNombreLargo, 4, QStringLiteral("k1"))->mayorBase = 3.5;
         auto e = producto(s, QStringLiteral("e"), QStringLiteral("Bolso"), 20, QStringLiteral("k1"));
         e->unidadesBulto = 6;
@@ -903,7 +980,8 @@ private Q_SLOTS:
         const Palabra* zapm = buscar(ps, QStringLiteral("zapato"));
         const Palabra* arbol = buscar(ps, QStringLiteral("Árbol"));
         QVERIFY(bolso && inv && zap && zapm && arbol);
-        QVERIFY(bolso->caja.left() < inv->caja.left() && inv->caja.left() < zap->caja.left() && zap->caja.left() < zapm->caja.left());
+        QVERIFY(bolso->caja.left() < inv->caja.left() && inv->caja.left() < zap->caja.left()
+                && zap->caja.left() < zapm->caja.left());
         QCOMPARE(bolso->caja.top(), zapm->caja.top());
         QVERIFY(arbol->caja.top() > bolso->caja.top() + 150);
         QVERIFY(std::abs(arbol->caja.left() - bolso->caja.left()) < 1);
@@ -912,7 +990,8 @@ private Q_SLOTS:
     void catalogoDeUnaCategoria()
     {
         Store s(Store::Semilla::ninguna);
-        s.categorias.push_back(std::make_shared<Categoria>(Categoria{.id = QStringLiteral("k1"), .nombre = QStringLiteral("Agotados")}));
+        s.categorias.push_back(std::make_shared<Categoria>(Categoria{.id = QStringLiteral("k1"),
+                                                                     .nombre = QStringLiteral("Agotados")}));
         producto(s, QStringLiteral("x"), QStringLiteral("Sin stock"), 5, QStringLiteral("k1"))->stock = 0;
         DatosCatalogo d;
         d.negocio = negocio(false);
@@ -940,8 +1019,9 @@ private Q_SLOTS:
         QTest::newRow("bolívares sin tasa")
             << "VES" << 0.0 << QStringList{"Bs 328,50 Bs 365,00", "Mayor: Bs 292,00", "Bulto de 6: Bs 2.190,00"}
             << QStringList{"$", "Precios en Bs"};
-        QTest::newRow("dólares sin tasa") << "USD" << 0.0 << QStringList{"$9,00 $10,00", "Mayor: $8,00", "Bulto de 6: $60,00"}
-                                          << QStringList{"Bs ", "$0,00"};
+        QTest::newRow("dólares sin tasa")
+            << "USD" << 0.0 << QStringList{"$9,00 $10,00", "Mayor: $8,00", "Bulto de 6: $60,00"}
+            << QStringList{"Bs ", "$0,00"};
     }
     void catalogoPreciosEnBolivares()
     {
@@ -952,7 +1032,8 @@ private Q_SLOTS:
         TasaVigente::actual = tasa;
         const double f = moneda == u"VES" ? 36.5 : 1;
         Store s(Store::Semilla::ninguna);
-        s.categorias.push_back(std::make_shared<Categoria>(Categoria{.id = QStringLiteral("k1"), .nombre = QStringLiteral("Víveres")}));
+        s.categorias.push_back(std::make_shared<Categoria>(Categoria{.id = QStringLiteral("k1"),
+                                                                     .nombre = QStringLiteral("Víveres")}));
         auto p = producto(s, QStringLiteral("q"), QStringLiteral("Queso"), 10 * f, QStringLiteral("k1"));
         p->moneda = moneda;
         p->ofertaBase = 9 * f;
@@ -964,7 +1045,8 @@ private Q_SLOTS:
         d.ahora = kAhora;
         if (tasa > 0)
             d.tasa = tasa;
-        const QString t = plano(guardar(QStringLiteral("catalogo-precio-") + moneda + QString::number(tasa), generarCatalogoPdf(s, d)));
+        const QString t = plano(guardar(QStringLiteral("catalogo-precio-") + moneda + QString::number(tasa),
+                                        generarCatalogoPdf(s, d)));
         for (const QString& e : esperado)
             QVERIFY2(t.contains(e), qPrintable(e + u'\n' + t));
         for (const QString& a : ausente)
@@ -977,10 +1059,14 @@ private Q_SLOTS:
     {
         Store s(Store::Semilla::ninguna);
         for (int k = 0; k < 3; ++k)
-            s.categorias.push_back(std::make_shared<Categoria>(Categoria{.id = QString::number(k), .nombre = QStringLiteral("Categoría %1").arg(k), .color = 0xFF1E88E5 + k * 0x300000}));
+            s.categorias.push_back(
+                std::make_shared<Categoria>(Categoria{.id = QString::number(k),
+                                                      .nombre = QStringLiteral("Categoría %1").arg(k),
+                                                      .color = 0xFF1E88E5 + k * 0x300000}));
         const QByteArray jpg = imagenDe(QSize(1200, 1200), false, "JPEG");
         for (int i = 0; i < 30; ++i) {
-            auto p = producto(s, QStringLiteral("p%1").arg(i, 2, 10, QChar(u'0')), QStringLiteral("Producto %1").arg(i, 2, 10, QChar(u'0')), 1 + i, QString::number(i % 3));
+            auto p = producto(s, QStringLiteral("p%1").arg(i, 2, 10, QChar(u'0')),
+                              QStringLiteral("Producto %1").arg(i, 2, 10, QChar(u'0')), 1 + i, QString::number(i % 3));
             if (i < 9)
                 p->imagen = fotoGuardada(QStringLiteral("f%1.jpg").arg(i), jpg);
         }
@@ -1000,7 +1086,8 @@ private Q_SLOTS:
         for (const auto& [id, foto] : d.fotos)
             QVERIFY2(pdf.contains("/Filter /DCTDecode\n>>\nstream\n" + foto + "\nendstream"), qPrintable(id));
         const QString ruta = guardar(QStringLiteral("catalogo-largo"), pdf);
-        QCOMPARE(correr(QStringLiteral("pdfimages"), {QStringLiteral("-list"), ruta}).count(QStringLiteral(" jpeg ")), 9);
+        QCOMPARE(correr(QStringLiteral("pdfimages"), {QStringLiteral("-list"), ruta}).count(QStringLiteral(" jpeg ")),
+                 9);
         const int paginas = info(ruta, QStringLiteral("Pages")).toInt();
         QVERIFY(paginas >= 2);
         const QString t = plano(ruta);

@@ -18,13 +18,10 @@ namespace {
 
 const FechaHora kAhora = FechaHora::local(2025, 3, 2, 10, 0);
 
-FechaHora el(int dia, int hora = 12)
-{
-    return FechaHora::local(2025, 2, dia, hora, 0);
-}
+FechaHora el(int dia, int hora = 12) { return FechaHora::local(2025, 2, dia, hora, 0); }
 
-std::shared_ptr<Pedido> orden(Store& s, std::int64_t numero, FechaHora fecha, std::vector<double> importes,
-                              bool pagada, const QString& cliente = QStringLiteral("c1"))
+std::shared_ptr<Pedido> orden(Store& s, std::int64_t numero, FechaHora fecha, std::vector<double> importes, bool pagada,
+                              const QString& cliente = QStringLiteral("c1"))
 {
     std::vector<ItemPedido> items;
     for (double x : importes)
@@ -66,8 +63,8 @@ QStringList volcar(const std::vector<MovimientoCuenta>& v)
     QStringList r;
     for (const auto& m : v)
         r << m.fecha.toString(QStringLiteral("dd HH")) + u'|' + m.concepto + u'|' + m.detalle + u'|'
-                + QString::number(m.cargo, 'f', 2) + u'|' + QString::number(m.pago, 'f', 2) + u'|'
-                + QString::number(m.saldo, 'f', 2);
+                 + QString::number(m.cargo, 'f', 2) + u'|' + QString::number(m.pago, 'f', 2) + u'|'
+                 + QString::number(m.saldo, 'f', 2);
     return r;
 }
 
@@ -85,11 +82,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("esperado");
 
         QTest::newRow("sin registros") << Preparar([](Store&, Cliente&) {}) << QStringList{};
-        QTest::newRow("solo saldo a favor") << Preparar([](Store&, Cliente& c) { c.favor = 5; })
-                                            << QStringList{"02 10|Ajuste de saldo|Órdenes eliminadas o cambios de tasa|0.00|5.00|-5.00"};
+        QTest::newRow("solo saldo a favor")
+            << Preparar([](Store&, Cliente& c) { c.favor = 5; })
+            << QStringList{"02 10|Ajuste de saldo|Órdenes eliminadas o cambios de tasa|0.00|5.00|-5.00"};
         QTest::newRow("orden pagada al vender: cargo y pago el mismo día")
-            << Preparar([](Store& s, Cliente&) { orden(s, 7, el(3), {10, 5}, true)->envio = 2; })
-            << QStringList{"03 12|Orden #7|2 productos|17.00|0.00|17.00", "03 12|Pago orden #7|Efectivo|0.00|17.00|0.00"};
+            << Preparar([](Store& s, Cliente&) {
+                   orden(s, 7, el(3), {10, 5}, true)->envio = 2;
+               })
+            << QStringList{"03 12|Orden #7|2 productos|17.00|0.00|17.00",
+                           "03 12|Pago orden #7|Efectivo|0.00|17.00|0.00"};
         QTest::newRow("una línea es un producto, sea cual sea la cantidad")
             << Preparar([](Store& s, Cliente&) { orden(s, 8, el(3), {4}, false)->items[0].cantidad = 3; })
             << QStringList{"03 12|Orden #8|1 producto|12.00|0.00|12.00"};
@@ -98,7 +99,8 @@ private Q_SLOTS:
                    orden(s, 9, el(3), {20, 1, 1}, true);
                    abono(s, el(5), 22, QStringLiteral("Zelle"), QStringLiteral("Orden #9 cobrada"));
                })
-            << QStringList{"03 12|Orden #9|3 productos|22.00|0.00|22.00", "05 12|Abono · Zelle|Orden #9 cobrada|0.00|22.00|0.00"};
+            << QStringList{"03 12|Orden #9|3 productos|22.00|0.00|22.00",
+                           "05 12|Abono · Zelle|Orden #9 cobrada|0.00|22.00|0.00"};
         QTest::newRow("un abono que saldó la orden #19 no salda la #9")
             << Preparar([](Store& s, Cliente&) {
                    orden(s, 9, el(3), {10}, true);
@@ -106,13 +108,15 @@ private Q_SLOTS:
                    abono(s, el(5), 5, QStringLiteral("Efectivo"), QStringLiteral("Orden #19 cobrada"));
                })
             << QStringList{"03 12|Orden #9|1 producto|10.00|0.00|10.00", "03 12|Pago orden #9|Efectivo|0.00|10.00|0.00",
-                           "04 12|Orden #19|1 producto|5.00|0.00|5.00", "05 12|Abono · Efectivo|Orden #19 cobrada|0.00|5.00|0.00"};
+                           "04 12|Orden #19|1 producto|5.00|0.00|5.00",
+                           "05 12|Abono · Efectivo|Orden #19 cobrada|0.00|5.00|0.00"};
         QTest::newRow("orden cancelada: nada; su abono queda y el ajuste lo compensa")
             << Preparar([](Store& s, Cliente&) {
                    orden(s, 10, el(3), {20}, false)->estado = EstadoPedido::cancelado;
                    abono(s, el(4), 5, QString(), QString());
                })
-            << QStringList{"04 12|Abono||0.00|5.00|-5.00", "02 10|Ajuste de saldo|Órdenes eliminadas o cambios de tasa|5.00|0.00|0.00"};
+            << QStringList{"04 12|Abono||0.00|5.00|-5.00",
+                           "02 10|Ajuste de saldo|Órdenes eliminadas o cambios de tasa|5.00|0.00|0.00"};
         QTest::newRow("deuda con abono y luego cobrada a mano")
             << Preparar([](Store& s, Cliente&) {
                    auto d = deuda(s, QStringLiteral("Fiado"), el(1), 100);
@@ -130,9 +134,11 @@ private Q_SLOTS:
         QTest::newRow("deuda saldada por un abono: sin línea de cobro")
             << Preparar([](Store& s, Cliente&) {
                    deuda(s, QStringLiteral("Vale"), el(4), 8)->cobrada = true;
-                   abono(s, el(5), 8, QStringLiteral("Efectivo"), QStringLiteral("Deuda \"Vale\" cobrada"), QStringLiteral("en caja"));
+                   abono(s, el(5), 8, QStringLiteral("Efectivo"), QStringLiteral("Deuda \"Vale\" cobrada"),
+                         QStringLiteral("en caja"));
                })
-            << QStringList{"04 12|Deuda|Vale|8.00|0.00|8.00", "05 12|Abono · Efectivo|Deuda \"Vale\" cobrada · en caja|0.00|8.00|0.00"};
+            << QStringList{"04 12|Deuda|Vale|8.00|0.00|8.00",
+                           "05 12|Abono · Efectivo|Deuda \"Vale\" cobrada · en caja|0.00|8.00|0.00"};
         QTest::newRow("orden marcada cobrada a mano tras un abono parcial paga solo el resto")
             << Preparar([](Store& s, Cliente&) {
                    auto p = orden(s, 11, el(3), {50}, false);
@@ -140,18 +146,19 @@ private Q_SLOTS:
                    p->abonado = 20;
                    p->pagada = true;
                })
-            << QStringList{"03 12|Orden #11|1 producto|50.00|0.00|50.00", "03 12|Pago orden #11|Crédito|0.00|30.00|20.00",
+            << QStringList{"03 12|Orden #11|1 producto|50.00|0.00|50.00",
+                           "03 12|Pago orden #11|Crédito|0.00|30.00|20.00",
                            "04 12|Abono · Efectivo|Orden #11: abonó $20,00|0.00|20.00|0.00"};
         QTest::newRow("orden borrada tras su abono: el ajuste devuelve el saldo")
-            << Preparar([](Store& s, Cliente&) { abono(s, el(5), 22, QStringLiteral("Zelle"), QStringLiteral("Orden #9 cobrada")); })
+            << Preparar([](Store& s, Cliente&) {
+                   abono(s, el(5), 22, QStringLiteral("Zelle"), QStringLiteral("Orden #9 cobrada"));
+               })
             << QStringList{"05 12|Abono · Zelle|Orden #9 cobrada|0.00|22.00|-22.00",
                            "02 10|Ajuste de saldo|Órdenes eliminadas o cambios de tasa|22.00|0.00|0.00"};
-        QTest::newRow("una diferencia menor de un céntimo no se ajusta")
-            << Preparar([](Store& s, Cliente& c) {
-                   orden(s, 12, el(3), {10}, false);
-                   c.favor = 0.009;
-               })
-            << QStringList{"03 12|Orden #12|1 producto|10.00|0.00|10.00"};
+        QTest::newRow("una diferencia menor de un céntimo no se ajusta") << Preparar([](Store& s, Cliente& c) {
+            orden(s, 12, el(3), {10}, false);
+            c.favor = 0.009;
+        }) << QStringList{"03 12|Orden #12|1 producto|10.00|0.00|10.00"};
         // Four bolívar debts worth a third of a dollar each: every line, its balance and the adjustment
         // add up as they are shown, to the cent.
         QTest::newRow("bolívares con fracciones de centavo")
@@ -170,7 +177,8 @@ private Q_SLOTS:
                    orden(s, 15, el(1), {99}, false, QStringLiteral("otro"));
                    abono(s, el(3), 15, QString(), QStringLiteral("Orden #13: abonó $15,00"));
                })
-            << QStringList{"02 12|Orden #13|1 producto|40.00|0.00|40.00", "03 12|Abono|Orden #13: abonó $15,00|0.00|15.00|25.00",
+            << QStringList{"02 12|Orden #13|1 producto|40.00|0.00|40.00",
+                           "03 12|Abono|Orden #13: abonó $15,00|0.00|15.00|25.00",
                            "09 12|Orden #14|1 producto|5.00|0.00|30.00"};
     }
 

@@ -46,12 +46,11 @@ private Q_SLOTS:
         QTest::newRow("todo en 0: todas las mejores, tope 1")
             << std::vector<std::vector<double>>{{0}, {0}} << false << 1.0
             << QStringList{"0.0 43,100 14x0*", "1.0 143,100 14x0*"};
-        QTest::newRow("negativo y NaN cuentan 0")
-            << std::vector<std::vector<double>>{{-5}, {qQNaN()}} << false << 1.0
-            << QStringList{"0.0 43,100 14x0*", "1.0 143,100 14x0*"};
+        QTest::newRow("negativo y NaN cuentan 0") << std::vector<std::vector<double>>{{-5}, {qQNaN()}} << false << 1.0
+                                                  << QStringList{"0.0 43,100 14x0*", "1.0 143,100 14x0*"};
         QTest::newRow("apiladas") << std::vector<std::vector<double>>{{40, 59}, {20, 0}} << true << 114.85
-                                  << QStringList{"0.0 43,65.2 14x34.8*", "0.1 43,13.8 14x51.4*",
-                                                 "1.0 143,82.6 14x17.4", "1.1 143,82.6 14x0"};
+                                  << QStringList{"0.0 43,65.2 14x34.8*", "0.1 43,13.8 14x51.4*", "1.0 143,82.6 14x17.4",
+                                                 "1.1 143,82.6 14x0"};
         QTest::newRow("empate de mejores") << std::vector<std::vector<double>>{{10}, {10}} << false << 12.5
                                            << QStringList{"0.0 43,20 14x80*", "1.0 143,20 14x80*"};
     }
@@ -84,7 +83,8 @@ private Q_SLOTS:
         QFETCH(double, ancho);
         MedidasBarras m;
         m.anchoBarra = 26;
-        const auto g = graficos::geometriaBarras(std::vector<std::vector<double>>(7, {5.0}), QRectF(0, 0, ancho, 200), m);
+        const auto g = graficos::geometriaBarras(std::vector<std::vector<double>>(7, {5.0}), QRectF(0, 0, ancho, 200),
+                                                 m);
         QCOMPARE(g.barras.size(), size_t(7));
         for (const auto& b : g.barras) {
             QCOMPARE(b.caja.width(), 26.0);
@@ -157,7 +157,8 @@ private Q_SLOTS:
         QTest::newRow("vacío") << std::vector<double>{} << QStringList{};
         QTest::newRow("todo cero") << std::vector<double>{0, 0} << QStringList{};
         QTest::newRow("uno") << std::vector<double>{5} << QStringList{"0:10+300"};
-        QTest::newRow("tres partes") << std::vector<double>{500, 300, 200} << QStringList{"0:10+150", "1:160+90", "2:250+60"};
+        QTest::newRow("tres partes") << std::vector<double>{500, 300, 200}
+                                     << QStringList{"0:10+150", "1:160+90", "2:250+60"};
         QTest::newRow("cero y NaN sin segmento")
             << std::vector<double>{1, 0, qQNaN(), 1} << QStringList{"0:10+150", "3:160+150"};
         QTest::newRow("diminuto") << std::vector<double>{999, 1} << QStringList{"0:10+299.7", "1:309.7+0.3"};
@@ -171,7 +172,10 @@ private Q_SLOTS:
         for (const auto& s : graficos::apilar(pesos, 10, 300)) {
             QCOMPARE(s.inicio, fin); // they touch
             fin = s.inicio + s.largo;
-            r << QStringLiteral("%1:%2+%3").arg(s.indice).arg(std::round(s.inicio * 10) / 10).arg(std::round(s.largo * 10) / 10);
+            r << QStringLiteral("%1:%2+%3")
+                     .arg(s.indice)
+                     .arg(std::round(s.inicio * 10) / 10)
+                     .arg(std::round(s.largo * 10) / 10);
         }
         if (!r.isEmpty())
             QCOMPARE(fin, 310.0);
@@ -193,7 +197,8 @@ private Q_SLOTS:
         QFETCH(double, ancho);
         QFETCH(double, anchoEtiqueta);
         QFETCH(QList<int>, esperado);
-        const auto g = graficos::geometriaBarras(std::vector<std::vector<double>>(6, {1.0}), QRectF(0, 0, ancho, 100), {});
+        const auto g = graficos::geometriaBarras(std::vector<std::vector<double>>(6, {1.0}), QRectF(0, 0, ancho, 100),
+                                                 {});
         const auto r = graficos::etiquetasSinSolape(g.centros, 1, anchoEtiqueta, 6, 0, ancho);
         QCOMPARE(QList<int>(r.begin(), r.end()), esperado);
         for (size_t i = 1; i < r.size(); ++i) {
@@ -254,10 +259,10 @@ private Q_SLOTS:
                                << std::vector<double>{5, 5};
         QTest::newRow("fin") << std::vector<double>{0, 10} << std::vector<double>{10, 0} << 1.0
                              << std::vector<double>{10, 0};
-        QTest::newRow("una entrada nueva crece desde 0") << std::vector<double>{4} << std::vector<double>{8, 8} << 0.25
-                                                         << std::vector<double>{5, 2};
-        QTest::newRow("una que se va llega a 0 y desaparece") << std::vector<double>{4, 8} << std::vector<double>{4}
-                                                              << 1.0 << std::vector<double>{4};
+        QTest::newRow("una entrada nueva crece desde 0")
+            << std::vector<double>{4} << std::vector<double>{8, 8} << 0.25 << std::vector<double>{5, 2};
+        QTest::newRow("una que se va llega a 0 y desaparece")
+            << std::vector<double>{4, 8} << std::vector<double>{4} << 1.0 << std::vector<double>{4};
         QTest::newRow("NaN cuenta 0") << std::vector<double>{qQNaN()} << std::vector<double>{2} << qQNaN()
                                       << std::vector<double>{0};
     }

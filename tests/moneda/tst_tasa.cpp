@@ -94,17 +94,25 @@ private Q_SLOTS:
         const QString anterior = QStringLiteral("anterior");
         // 1700000000 s is 2023-11-14 22:13:20 UTC, 18:13:20 in Caracas.
         QTest::newRow("bajo data: texto y _seconds")
-            << 200 << QByteArray(R"({"data":{"promedio":" 36.55 ","actualizado":{"_seconds":1700000000.9,"_nanoseconds":1},"fuente":"BCV"}})")
-            << true << 36.55 << "2023-11-14T18:13:20.000" << "BCV" << false;
+            << 200
+            << QByteArray(
+                   R"({"data":{"promedio":" 36.55 ","actualizado":{"_seconds":1700000000.9,"_nanoseconds":1},"fuente":"BCV"}})")
+            << true << 36.55 << "2023-11-14T18:13:20.000"
+            << "BCV" << false;
         QTest::newRow("arriba: número y fecha ISO")
-            << 200 << QByteArray(R"({"promedio":40,"actualizado":"2024-03-01T10:00:00","fuente":7})")
-            << true << 40.0 << "2024-03-01T10:00:00.000" << "7" << false;
+            << 200 << QByteArray(R"({"promedio":40,"actualizado":"2024-03-01T10:00:00","fuente":7})") << true << 40.0
+            << "2024-03-01T10:00:00.000"
+            << "7" << false;
         QTest::newRow("solo promedio") << 200 << QByteArray(R"({"promedio":41.25,"actualizado":"ayer"})") << true
-                                       << 41.25 << "" << "" << false;
-        QTest::newRow("data que no es objeto") << 200 << QByteArray(R"({"data":"x","promedio":42,"fuente":null})")
-                                               << true << 42.0 << "" << "" << false;
-        QTest::newRow("estado 399") << 399 << QByteArray(R"({"promedio":43})") << true << 43.0 << "" << "" << false;
-        QTest::newRow("un céntimo") << 200 << QByteArray(R"({"promedio":0.01})") << true << 0.01 << "" << "" << false;
+                                       << 41.25 << ""
+                                       << "" << false;
+        QTest::newRow("data que no es objeto")
+            << 200 << QByteArray(R"({"data":"x","promedio":42,"fuente":null})") << true << 42.0 << ""
+            << "" << false;
+        QTest::newRow("estado 399") << 399 << QByteArray(R"({"promedio":43})") << true << 43.0 << ""
+                                    << "" << false;
+        QTest::newRow("un céntimo") << 200 << QByteArray(R"({"promedio":0.01})") << true << 0.01 << ""
+                                    << "" << false;
 
         const auto sinTasa = [&](const char* fila, int estado, const char* cuerpo, bool registra) {
             QTest::newRow(fila) << estado << QByteArray(cuerpo) << false << 30.0 << "" << anterior << registra;
@@ -264,7 +272,8 @@ private Q_SLOTS:
 
         QCoro::waitFor(t.actualizarSiHaceFalta());
         QCOMPARE(b.servicio.pedidos, consulta ? 1 : 0);
-        QCOMPARE(t.valor(), consulta ? std::optional<double>(50) : (conTasa ? std::optional<double>(30) : std::nullopt));
+        QCOMPARE(t.valor(),
+                 consulta ? std::optional<double>(50) : (conTasa ? std::optional<double>(30) : std::nullopt));
     }
 
     // A fetch leaves the rate in the preferences; the next start shows it again without asking the
@@ -403,8 +412,7 @@ private Q_SLOTS:
         Banco b;
         b.tasa->setValor(delDia > 0 ? std::optional<double>(delDia) : std::nullopt);
         b.tasa->verBolivares = ver;
-        const std::optional<QString> dado =
-            deLaOrden == -1.0 ? enBs(usd) : enBs(usd, std::optional<double>(deLaOrden));
+        const std::optional<QString> dado = deLaOrden == -1.0 ? enBs(usd) : enBs(usd, std::optional<double>(deLaOrden));
         QCOMPARE(dado, texto.isNull() ? std::nullopt : std::optional<QString>(texto));
     }
 };

@@ -71,7 +71,7 @@ QString tokenVencido(const QString& token)
     carga.insert(u"iat", double(ahora - 3600));
     carga.insert(u"exp", double(ahora - 60));
     const QByteArray datos = b64url(R"({"alg":"HS256","typ":"JWT"})") + '.'
-                             + b64url(QJsonDocument(carga).toJson(QJsonDocument::Compact));
+                           + b64url(QJsonDocument(carga).toJson(QJsonDocument::Compact));
     return QString::fromLatin1(
         datos + '.' + b64url(QMessageAuthenticationCode::hash(datos, backend().jwtSecret, QCryptographicHash::Sha256)));
 }
@@ -266,11 +266,13 @@ private Q_SLOTS:
             QCOMPARE(e.codigo, QStringLiteral("PGRST116"));
         }
 
-        const auto yo = esperar(c.desde(QStringLiteral("miembros")).eq(QStringLiteral("id"), _a.usuario).quizasUnaFila());
+        const auto yo = esperar(
+            c.desde(QStringLiteral("miembros")).eq(QStringLiteral("id"), _a.usuario).quizasUnaFila());
         QVERIFY(yo);
         QCOMPARE(textoDe(yo->json()["negocio_id"]), _a.negocio);
         QCOMPARE(textoDe(yo->json()["rol"]), QStringLiteral("dueno"));
-        const auto otro = esperar(c.desde(QStringLiteral("miembros")).eq(QStringLiteral("id"), _b.usuario).quizasUnaFila());
+        const auto otro = esperar(
+            c.desde(QStringLiteral("miembros")).eq(QStringLiteral("id"), _b.usuario).quizasUnaFila());
         QVERIFY(!otro);
     }
 
@@ -294,8 +296,9 @@ private Q_SLOTS:
         QVERIFY(b.json()["catalogo_moneda"].IsNull());
 
         // An upsert replaces the row with the same three key columns, keeping the key order of `datos`.
-        const QByteArray fila = "[{\"negocio_id\":\"" + _a.negocio.toUtf8()
-                                + "\",\"tipo\":\"pedido\",\"id\":\"p1\",\"datos\":{\"z\":1,\"a\":2},\"vendedor_id\":null}]";
+        const QByteArray fila =
+            "[{\"negocio_id\":\"" + _a.negocio.toUtf8()
+            + "\",\"tipo\":\"pedido\",\"id\":\"p1\",\"datos\":{\"z\":1,\"a\":2},\"vendedor_id\":null}]";
         esperar(c.desde(QStringLiteral("registros")).upsert(fila, QStringLiteral("negocio_id,tipo,id")));
         QByteArray otra = fila;
         otra.replace("\"z\":1", "\"z\":3");
@@ -359,19 +362,21 @@ private Q_SLOTS:
 
     void miembroNoLeeOtroNegocio()
     {
-        const RespuestaDb ajenas = esperar(_a.cliente->desde(QStringLiteral("registros"))
-                                               .eq(QStringLiteral("negocio_id"), _b.negocio)
-                                               .filas());
+        const RespuestaDb ajenas = esperar(
+            _a.cliente->desde(QStringLiteral("registros")).eq(QStringLiteral("negocio_id"), _b.negocio).filas());
         QCOMPARE(ajenas.cantidad(), rapidjson::SizeType(0));
-        const RespuestaDb todas = esperar(_a.cliente->desde(QStringLiteral("registros")).select(QStringLiteral("negocio_id")).filas());
+        const RespuestaDb todas = esperar(
+            _a.cliente->desde(QStringLiteral("registros")).select(QStringLiteral("negocio_id")).filas());
         QVERIFY(todas.cantidad() >= rapidjson::SizeType(valores.size()));
         for (rapidjson::SizeType i = 0; i < todas.cantidad(); ++i)
             QCOMPARE(textoDe(todas[i]["negocio_id"]), _a.negocio);
-        const RespuestaDb negocios = esperar(_a.cliente->desde(QStringLiteral("negocios")).select(QStringLiteral("id")).filas());
+        const RespuestaDb negocios = esperar(
+            _a.cliente->desde(QStringLiteral("negocios")).select(QStringLiteral("id")).filas());
         QCOMPARE(negocios.cantidad(), rapidjson::SizeType(1));
         QCOMPARE(textoDe(negocios[0]["id"]), _a.negocio);
         // And B, with a row of the same id, still sees only its own.
-        const RespuestaDb deB = esperar(_b.cliente->desde(QStringLiteral("registros")).select(QStringLiteral("id")).filas());
+        const RespuestaDb deB = esperar(
+            _b.cliente->desde(QStringLiteral("registros")).select(QStringLiteral("id")).filas());
         QCOMPARE(idsDe(deB), (std::set<QString>{QStringLiteral("simple"), QStringLiteral("de-b")}));
     }
 
@@ -388,11 +393,12 @@ private Q_SLOTS:
         const QByteArray json = "application/json; charset=utf-8";
         const QByteArray texto = "text/plain; charset=utf-8";
         const QString generico = QStringLiteral("NubeError: No se pudo completar (%1).");
-        QTest::newRow("error con \"error\"") << 400 << QByteArray(R"({"error":"El pedido no existe."})") << json << false
-                                             << QStringLiteral("NubeError: El pedido no existe.");
+        QTest::newRow("error con \"error\"") << 400 << QByteArray(R"({"error":"El pedido no existe."})") << json
+                                             << false << QStringLiteral("NubeError: El pedido no existe.");
         QTest::newRow("\"error\" que no es texto") << 403 << QByteArray(R"({"error":{"motivo":1}})") << json << false
                                                    << QStringLiteral("NubeError: {\"motivo\":1}");
-        QTest::newRow("\"error\" nulo") << 400 << QByteArray(R"({"error":null,"message":"x"})") << json << false << generico;
+        QTest::newRow("\"error\" nulo") << 400 << QByteArray(R"({"error":null,"message":"x"})") << json << false
+                                        << generico;
         QTest::newRow("otro objeto") << 500 << QByteArray(R"({"message":"Internal"})") << json << false << generico;
         QTest::newRow("texto plano") << 500 << QByteArray("falló todo") << texto << false << generico;
         QTest::newRow("texto que parece JSON") << 500 << QByteArray(R"({"error":"x"})") << texto << false << generico;
@@ -400,8 +406,8 @@ private Q_SLOTS:
         QTest::newRow("lista") << 400 << QByteArray(R"(["error"])") << json << false << generico;
         QTest::newRow("relay") << 502 << QByteArray(R"({"message":"relay"})") << json << true << generico;
         QTest::newRow("relay con 200") << 200 << QByteArray(R"({"numero":5})") << json << true << generico;
-        QTest::newRow("relay con \"error\"") << 546 << QByteArray(R"({"error":"Límite de la función."})") << json << true
-                                             << QStringLiteral("NubeError: Límite de la función.");
+        QTest::newRow("relay con \"error\"") << 546 << QByteArray(R"({"error":"Límite de la función."})") << json
+                                             << true << QStringLiteral("NubeError: Límite de la función.");
         QTest::newRow("objeto") << 200 << QByteArray(R"({"numero":1002,"z":"a"})") << json << false
                                 << QStringLiteral(R"({"numero":1002,"z":"a"})");
         QTest::newRow("objeto vacío") << 200 << QByteArray("{}") << json << false << QStringLiteral("{}");
@@ -438,13 +444,15 @@ private Q_SLOTS:
     {
         iniciarNube();
         // Without a login the function itself says no, in its own words.
-        const QString sinSesion = errorDeFuncion(QStringLiteral("reportar"), R"({"mensaje":"hola","plataforma":"linux","version":"1"})");
+        const QString sinSesion = errorDeFuncion(QStringLiteral("reportar"),
+                                                 R"({"mensaje":"hola","plataforma":"linux","version":"1"})");
         QVERIFY2(sinSesion != noFallo, "sin sesión no debería pasar");
         QVERIFY(!sinSesion.isEmpty());
         QVERIFY(!sinSesion.startsWith(u"No se pudo completar"));
         esperar(Nube::db().entrarConClave(_a.correo, claveBuena));
         const QJsonObject r = esperar(
-            Nube::funcion(QStringLiteral("reportar"), "{\"mensaje\":\"La venta no guarda\",\"plataforma\":\"linux 6\",\"version\":\"1.0 (1)\"}"));
+            Nube::funcion(QStringLiteral("reportar"),
+                          "{\"mensaje\":\"La venta no guarda\",\"plataforma\":\"linux 6\",\"version\":\"1.0 (1)\"}"));
         QCOMPARE(r, QJsonObject());
         const QString sinPedido = errorDeFuncion(QStringLiteral("avisar-venta"), R"({"pedido_id":"no-existe"})");
         QVERIFY2(sinPedido != noFallo, "un pedido que no existe no se avisa");
@@ -484,8 +492,9 @@ private Q_SLOTS:
             const auto prefs = rutas::preferencias();
             prefs->setValue(QStringLiteral("tendalia.tasa"), QStringLiteral("{}"));
             prefs->sync();
-            QFile(prefs->fileName()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
-                                                    | QFileDevice::ReadGroup);
+            QFile(prefs->fileName())
+                .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
+                                | QFileDevice::ReadGroup);
         }
         iniciarNube();
         ClienteNube& c = Nube::db();
@@ -550,10 +559,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("correo");
         QTest::addColumn<QString>("clave");
         QTest::addColumn<QString>("contiene"); // what the account service looks for, in lower case
-        QTest::newRow("clave equivocada") << false << QStringLiteral("A") << QStringLiteral("otra-clave") << QStringLiteral("invalid login");
-        QTest::newRow("correo desconocido") << false << QStringLiteral("nuevo") << claveBuena << QStringLiteral("invalid login");
-        QTest::newRow("correo ya registrado") << true << QStringLiteral("A") << claveBuena << QStringLiteral("already registered");
-        QTest::newRow("clave corta") << true << QStringLiteral("nuevo") << QStringLiteral("12345") << QStringLiteral("password");
+        QTest::newRow("clave equivocada")
+            << false << QStringLiteral("A") << QStringLiteral("otra-clave") << QStringLiteral("invalid login");
+        QTest::newRow("correo desconocido")
+            << false << QStringLiteral("nuevo") << claveBuena << QStringLiteral("invalid login");
+        QTest::newRow("correo ya registrado")
+            << true << QStringLiteral("A") << claveBuena << QStringLiteral("already registered");
+        QTest::newRow("clave corta") << true << QStringLiteral("nuevo") << QStringLiteral("12345")
+                                     << QStringLiteral("password");
     }
 
     void erroresDeEntrada()
@@ -599,7 +612,10 @@ private Q_SLOTS:
         QVERIFY(c.sesionVencida());
         QSignalSpy cambios(&c, &ClienteNube::sesionCambiada);
         auto t1 = c.desde(QStringLiteral("negocios")).select(QStringLiteral("id")).filas();
-        auto t2 = c.desde(QStringLiteral("registros")).select(QStringLiteral("id")).eq(QStringLiteral("negocio_id"), _a.negocio).filas();
+        auto t2 = c.desde(QStringLiteral("registros"))
+                      .select(QStringLiteral("id"))
+                      .eq(QStringLiteral("negocio_id"), _a.negocio)
+                      .filas();
         const RespuestaDb r1 = esperar(std::move(t1));
         const RespuestaDb r2 = esperar(std::move(t2));
         QCOMPARE(r1.cantidad(), rapidjson::SizeType(1));
@@ -620,7 +636,8 @@ private Q_SLOTS:
         otra.venceEn = QDateTime::currentSecsSinceEpoch() - 60;
         rutas::preferencias()->setValue(QStringLiteral("sb-127-auth-token"), cadenaSesion(otra));
         iniciarNube();
-        const QJsonObject f = esperar(Nube::funcion(QStringLiteral("reportar"), R"({"mensaje":"renovada","plataforma":"l","version":"1"})"));
+        const QJsonObject f = esperar(Nube::funcion(QStringLiteral("reportar"),
+                                                    R"({"mensaje":"renovada","plataforma":"l","version":"1"})"));
         QCOMPARE(f, QJsonObject());
         QVERIFY(!Nube::db().sesionVencida());
     }
@@ -665,23 +682,27 @@ private Q_SLOTS:
         iniciarNube();
         // The renewal started with the client would be a background one; this test is about the call.
         Nube::db().renovacionAutomatica.stop();
-        QTest::ignoreMessage(QtWarningMsg,
+        QTest::ignoreMessage(
+            QtWarningMsg,
             QRegularExpression(QStringLiteral("^%1: no se pudo renovar la sesión: HTTP 400 refresh_token_not_found")
                                    .arg(funcion ? QStringLiteral("Nube.funcion") : QStringLiteral("Nube"))));
         if (funcion && tokenVigente) {
-            QCOMPARE(esperar(Nube::funcion(QStringLiteral("reportar"), R"({"mensaje":"sigue","plataforma":"l","version":"1"})")),
-                QJsonObject());
+            QCOMPARE(esperar(Nube::funcion(QStringLiteral("reportar"),
+                                           R"({"mensaje":"sigue","plataforma":"l","version":"1"})")),
+                     QJsonObject());
         } else if (funcion) {
             // Sent with the old token, which the server turns away ("Invalid JWT", no "error" text), not
             // without one ("Inicia sesión para continuar.").
             try {
-                esperar(Nube::funcion(QStringLiteral("reportar"), R"({"mensaje":"sigue","plataforma":"l","version":"1"})"));
+                esperar(Nube::funcion(QStringLiteral("reportar"),
+                                      R"({"mensaje":"sigue","plataforma":"l","version":"1"})"));
                 QFAIL("no falló");
             } catch (const NubeError& e) {
                 QCOMPARE(e.mensaje, QStringLiteral("No se pudo completar (reportar)."));
             }
         } else {
-            const RespuestaDb r = esperar(Nube::db().desde(QStringLiteral("negocios")).select(QStringLiteral("id")).filas());
+            const RespuestaDb r = esperar(
+                Nube::db().desde(QStringLiteral("negocios")).select(QStringLiteral("id")).filas());
             QCOMPARE(r.cantidad(), rapidjson::SizeType(1));
         }
         // Still signed in, here and in the preferences.
@@ -747,10 +768,11 @@ private Q_SLOTS:
         };
         QCOMPARE(bajar(publica), std::make_pair(200, bytes));
         // Another business's folder is not ours to write.
-        QVERIFY_THROWS_EXCEPTION(ErrorHttp, esperar(c.subir(QStringLiteral("imagenes"), _b.negocio + QStringLiteral("/x.webp"), "x",
-                                                             QStringLiteral("image/webp"))));
-        QVERIFY_THROWS_EXCEPTION(ErrorNube, esperar(c.subir(QStringLiteral("imagenes"), QStringLiteral("../x.webp"), "x",
-                                                             QStringLiteral("image/webp"))));
+        QVERIFY_THROWS_EXCEPTION(ErrorHttp,
+                                 esperar(c.subir(QStringLiteral("imagenes"), _b.negocio + QStringLiteral("/x.webp"),
+                                                 "x", QStringLiteral("image/webp"))));
+        QVERIFY_THROWS_EXCEPTION(ErrorNube, esperar(c.subir(QStringLiteral("imagenes"), QStringLiteral("../x.webp"),
+                                                            "x", QStringLiteral("image/webp"))));
         esperar(c.quitar(QStringLiteral("imagenes"), {ruta}));
         QCOMPARE(bajar(publica).first, 400);
     }
@@ -763,9 +785,8 @@ private Q_SLOTS:
     {
         static QStringList lineas;
         lineas.clear();
-        const QtMessageHandler anterior = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
-            lineas << m;
-        });
+        const QtMessageHandler anterior = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&,
+                                                                    const QString& m) { lineas << m; });
         QStringList secretos{backend().clave, QStringLiteral("clave-secreta-77"), QStringLiteral("CUERPO-PRIVADO-31")};
         QStringList errores;
         auto anotar = [&](const std::exception& e) { errores << QString::fromUtf8(e.what()); };
@@ -773,7 +794,8 @@ private Q_SLOTS:
         iniciarNube();
         ClienteNube& c = Nube::db();
         const QString correo = correoNuevo();
-        const RegistroNube r = esperar(c.registrarse(correo, QStringLiteral("clave-secreta-77"), R"({"nombre":"CUERPO-PRIVADO-31"})"));
+        const RegistroNube r = esperar(c.registrarse(correo, QStringLiteral("clave-secreta-77"),
+                                                     R"({"nombre":"CUERPO-PRIVADO-31"})"));
         secretos << r.sesion->tokenAcceso << r.sesion->tokenRenovacion;
         try {
             esperar(c.entrarConClave(correo, QStringLiteral("clave-secreta-77x")));
@@ -790,7 +812,8 @@ private Q_SLOTS:
             anotar(e);
         }
         try {
-            esperar(Nube::funcion(QStringLiteral("reportar"), R"({"mensaje":"CUERPO-PRIVADO-31","plataforma":"l","version":"1"})"));
+            esperar(Nube::funcion(QStringLiteral("reportar"),
+                                  R"({"mensaje":"CUERPO-PRIVADO-31","plataforma":"l","version":"1"})"));
         } catch (const std::exception& e) {
             anotar(e);
         }
@@ -821,7 +844,8 @@ private Q_SLOTS:
         QVERIFY(errores.size() >= 3);
         const QString todo = lineas.join(u'\n') + u'\n' + errores.join(u'\n');
         for (const QString& secreto : std::as_const(secretos))
-            QVERIFY2(!todo.contains(secreto), qPrintable(QStringLiteral("aparece en el registro: ") + secreto.left(12)));
+            QVERIFY2(!todo.contains(secreto),
+                     qPrintable(QStringLiteral("aparece en el registro: ") + secreto.left(12)));
     }
 };
 

@@ -54,8 +54,8 @@ const QString clave = QStringLiteral("sb_publishable_PRUEBAprueba0123456789abcde
 QByteArray sesionFalsa(const char* token, qint64 venceEn)
 {
     return QByteArray(R"({"access_token":")") + token + R"(","token_type":"bearer","expires_in":3600,"expires_at":)"
-           + QByteArray::number(venceEn) + R"(,"refresh_token":"renueva-)" + token
-           + R"(","user":{"id":"u-1","email":"a@b.c","user_metadata":{"nombre":"Ana"}}})";
+         + QByteArray::number(venceEn) + R"(,"refresh_token":"renueva-)" + token
+         + R"(","user":{"id":"u-1","email":"a@b.c","user_metadata":{"nombre":"Ana"}}})";
 }
 
 qint64 dentroDeUnaHora() { return QDateTime::currentSecsSinceEpoch() + 3600; }
@@ -74,7 +74,8 @@ class TstNubeRed : public QObject {
         g.vistas.clear();
         prueba::esperar(c.desde(QStringLiteral("registros")).select(QStringLiteral("id")).filas());
         prueba::esperar(c.rpc(QStringLiteral("enlace_catalogo")));
-        prueba::esperar(c.subir(QStringLiteral("imagenes"), QStringLiteral("n/logo/a.webp"), "x", QStringLiteral("image/webp")));
+        prueba::esperar(c.subir(QStringLiteral("imagenes"), QStringLiteral("n/logo/a.webp"), "x",
+                                QStringLiteral("image/webp")));
         prueba::esperar(c.quitar(QStringLiteral("imagenes"), {QStringLiteral("n/logo/a.webp")}));
         prueba::esperar(c.invocar(QStringLiteral("reportar"), "{}"));
         if (c.sesion())
@@ -156,14 +157,14 @@ private Q_SLOTS:
         g.estado = 200;
         g.cuerpos.insert("/rest/v1/registros", "[]");
         prueba::esperar(c.desde(QStringLiteral("registros"))
-                           .select(QStringLiteral("tipo, id, datos"))
-                           .eq(QStringLiteral("negocio_id"), QStringLiteral("1+1 a,b"))
-                           .in(QStringLiteral("id"), {QStringLiteral("x\"y"), QStringLiteral("c\\d")})
-                           .orden(QStringLiteral("tipo"), false)
-                           .orden(QStringLiteral("id"), false)
-                           .rango(1000, 1999)
-                           .contar()
-                           .filas());
+                            .select(QStringLiteral("tipo, id, datos"))
+                            .eq(QStringLiteral("negocio_id"), QStringLiteral("1+1 a,b"))
+                            .in(QStringLiteral("id"), {QStringLiteral("x\"y"), QStringLiteral("c\\d")})
+                            .orden(QStringLiteral("tipo"), false)
+                            .orden(QStringLiteral("id"), false)
+                            .rango(1000, 1999)
+                            .contar()
+                            .filas());
         QCOMPARE(g.vistas.size(), 1);
         const PeticionVista& p = g.vistas[0];
         // "+" must travel as %2B (the server reads a bare "+" as a blank); list elements are quoted with
@@ -181,14 +182,17 @@ private Q_SLOTS:
         QCOMPARE(g.vistas[0].cabeceras.value("prefer"), QByteArray("resolution=merge-duplicates,return=minimal"));
 
         g.vistas.clear();
-        prueba::esperar(c.desde(QStringLiteral("negocios")).eq(QStringLiteral("id"), QStringLiteral("n1")).actualizar(R"({"catalogo_moneda":"ves"})"));
+        prueba::esperar(c.desde(QStringLiteral("negocios"))
+                            .eq(QStringLiteral("id"), QStringLiteral("n1"))
+                            .actualizar(R"({"catalogo_moneda":"ves"})"));
         QCOMPARE(g.vistas[0].metodo, QByteArray("PATCH"));
         QCOMPARE(g.vistas[0].destino, QByteArray("/rest/v1/negocios?id=eq.n1"));
         QCOMPARE(g.vistas[0].cabeceras.value("prefer"), QByteArray("return=representation"));
         QCOMPARE(g.vistas[0].cuerpo, QByteArray(R"({"catalogo_moneda":"ves"})"));
 
         g.vistas.clear();
-        prueba::esperar(c.desde(QStringLiteral("registros")).eq(QStringLiteral("tipo"), QStringLiteral("cliente")).borrar());
+        prueba::esperar(
+            c.desde(QStringLiteral("registros")).eq(QStringLiteral("tipo"), QStringLiteral("cliente")).borrar());
         QCOMPARE(g.vistas[0].metodo, QByteArray("DELETE"));
         QCOMPARE(g.vistas[0].destino, QByteArray("/rest/v1/registros?tipo=eq.cliente"));
     }
@@ -198,8 +202,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("esperado");
         QTest::newRow("puerto cerrado") << QString() << QStringLiteral("ClientException: Connection refused");
-        QTest::newRow("nombre inexistente") << QStringLiteral("https://no-existe.invalid")
-                                            << QStringLiteral("ClientException: Failed host lookup");
+        QTest::newRow("nombre inexistente")
+            << QStringLiteral("https://no-existe.invalid") << QStringLiteral("ClientException: Failed host lookup");
         QTest::newRow("sin respuesta") << QStringLiteral("retener") << QStringLiteral("timed out after 50 ms");
     }
 
@@ -246,7 +250,8 @@ private Q_SLOTS:
             QCOMPARE(e.estado, 401);
             QCOMPARE(e.codigo, QStringLiteral("PGRST301"));
             QCOMPARE(e.mensaje, QStringLiteral("JWT expired"));
-            const QRegularExpression sinConexion(QStringLiteral("Socket|host lookup|Connection|ClientException|timed out"));
+            const QRegularExpression sinConexion(
+                QStringLiteral("Socket|host lookup|Connection|ClientException|timed out"));
             QVERIFY2(!sinConexion.match(e.texto()).hasMatch(), qPrintable(e.texto()));
         }
     }
@@ -273,13 +278,14 @@ private Q_SLOTS:
         {
             const auto prefs = rutas::preferencias();
             prefs->setValue(lista && url.startsWith(u"https") ? QStringLiteral("sb-abc-auth-token")
-                                                                : QStringLiteral("sb-127-auth-token"),
+                                                              : QStringLiteral("sb-127-auth-token"),
                             QString::fromUtf8(sesionFalsa("guardado", dentroDeUnaHora())));
         }
         QVERIFY(!Nube::lista());
         QVERIFY(!Nube::sesion());
         if (!lista)
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Nube: no se pudo iniciar Supabase: .+")));
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("^Nube: no se pudo iniciar Supabase: .+")));
         prueba::esperar(Nube::iniciar(url, clave));
         QCOMPARE(Nube::lista(), lista);
         QCOMPARE(bool(Nube::sesion()), lista);

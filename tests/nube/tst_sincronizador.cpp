@@ -52,9 +52,11 @@ struct Instalacion {
         // No upload behind a test's back: tests that want the debounce shorten it.
         sync->_espera.setInterval(1h);
         QObject::connect(sync.get(), &Sincronizador::trabajoTerminado, sync.get(),
-            [this](const QString& t) { trabajos << t; });
+                         [this](const QString& t) { trabajos << t; });
         QObject::connect(sync.get(), &Sincronizador::peticion, sync.get(),
-            [this](const QString& op, const QString& tipo, int n) { peticiones.push_back({op + u' ' + tipo, n}); });
+                         [this](const QString& op, const QString& tipo, int n) {
+                             peticiones.push_back({op + u' ' + tipo, n});
+                         });
     }
     ~Instalacion()
     {
@@ -199,8 +201,8 @@ private Q_SLOTS:
         QStringList t;
         for (const TipoSync* k : tiposSync())
             t << k->tipo;
-        QCOMPARE(t, QStringList({"categoria", "producto", "proveedor", "cliente", "pedido", "deuda", "abono",
-                        "compra", "movimiento", "gasto", "tarea", "meta", "empleado", "notificacion"}));
+        QCOMPARE(t, QStringList({"categoria", "producto", "proveedor", "cliente", "pedido", "deuda", "abono", "compra",
+                                 "movimiento", "gasto", "tarea", "meta", "empleado", "notificacion"}));
     }
 
     void huellaDelTextoReescrito()
@@ -220,20 +222,23 @@ private Q_SLOTS:
         QTest::addColumn<QList<QByteArray>>("movimientos");
         QTest::addColumn<double>("stock");
         QTest::addColumn<QString>("tallas");
-        QTest::newRow("sin tallas") << QByteArray(R"({"id":"p1","nombre":"R","stock":10.0})")
-                                    << QList<QByteArray>{R"({"p":"p1","tipo":"salida","cantidad":4.0,"fecha":"2025-01-01T10:00:00"})",
-                                           R"({"p":"p1","tipo":"entrada","cantidad":1.0,"fecha":"2025-01-01T11:00:00"})"}
-                                    << 7.0 << QString();
-        QTest::newRow("con tallas") << QByteArray(R"({"id":"p1","nombre":"R","stock":7.0,"tallas":{"S":2.0,"M":5.0}})")
-                                    << QList<QByteArray>{R"({"p":"p1","t":"L","tipo":"entrada","cantidad":2.0,"fecha":"2025-01-01T11:00:00"})",
-                                           R"({"p":"p1","t":"S","tipo":"salida","cantidad":3.0,"fecha":"2025-01-01T10:00:00"})"}
-                                    << 5.0 << QStringLiteral("S=0,M=5");
-        QTest::newRow("ajuste y otro producto") << QByteArray(R"({"id":"p1","nombre":"R","stock":10.0})")
-                                    << QList<QByteArray>{R"({"p":"p2","tipo":"salida","cantidad":4.0,"fecha":"2025-01-01T10:00:00"})",
-                                           R"({"p":"p1","tipo":"ajuste","cantidad":3.0,"fecha":"2025-01-01T11:00:00"})"}
-                                    << 3.0 << QString();
+        QTest::newRow("sin tallas")
+            << QByteArray(R"({"id":"p1","nombre":"R","stock":10.0})")
+            << QList<QByteArray>{R"({"p":"p1","tipo":"salida","cantidad":4.0,"fecha":"2025-01-01T10:00:00"})",
+                                 R"({"p":"p1","tipo":"entrada","cantidad":1.0,"fecha":"2025-01-01T11:00:00"})"}
+            << 7.0 << QString();
+        QTest::newRow("con tallas")
+            << QByteArray(R"({"id":"p1","nombre":"R","stock":7.0,"tallas":{"S":2.0,"M":5.0}})")
+            << QList<QByteArray>{R"({"p":"p1","t":"L","tipo":"entrada","cantidad":2.0,"fecha":"2025-01-01T11:00:00"})",
+                                 R"({"p":"p1","t":"S","tipo":"salida","cantidad":3.0,"fecha":"2025-01-01T10:00:00"})"}
+            << 5.0 << QStringLiteral("S=0,M=5");
+        QTest::newRow("ajuste y otro producto")
+            << QByteArray(R"({"id":"p1","nombre":"R","stock":10.0})")
+            << QList<QByteArray>{R"({"p":"p2","tipo":"salida","cantidad":4.0,"fecha":"2025-01-01T10:00:00"})",
+                                 R"({"p":"p1","tipo":"ajuste","cantidad":3.0,"fecha":"2025-01-01T11:00:00"})"}
+            << 3.0 << QString();
         QTest::newRow("sin pendientes") << QByteArray(R"({"id":"p1","nombre":"R","stock":4.0,"tallas":{"S":4.0}})")
-                                    << QList<QByteArray>{} << 4.0 << QStringLiteral("S=4");
+                                        << QList<QByteArray>{} << 4.0 << QStringLiteral("S=4");
     }
     void juntarProducto()
     {
@@ -276,25 +281,38 @@ private Q_SLOTS:
         QTest::addColumn<QString>("local");  // "", "base", "local"
         QTest::addColumn<QString>("remoto"); // "", "base", "remoto", "ilegible"
         QTest::addColumn<bool>("dueno");
-        QTest::addColumn<QString>("queda");  // the name kept, "" for none
+        QTest::addColumn<QString>("queda"); // the name kept, "" for none
         QTest::addColumn<bool>("huellaQueda");
 
         for (const QString& tipo : {QStringLiteral("cliente"), QStringLiteral("producto")}) {
             const QByteArray t = tipo.toUtf8() + ": ";
             const QString ambos = tipo == u"producto" ? QStringLiteral("local") : QStringLiteral("remoto");
-            QTest::newRow(t + "sin huella, solo local") << tipo << false << "local" << "" << true << "local" << false;
-            QTest::newRow(t + "sin huella, ambos") << tipo << false << "local" << "remoto" << true << "remoto" << true;
-            QTest::newRow(t + "sin huella, solo remoto") << tipo << false << "" << "remoto" << true << "remoto" << true;
-            QTest::newRow(t + "igual, remoto ausente") << tipo << true << "base" << "" << true << "" << false;
-            QTest::newRow(t + "igual, remoto igual") << tipo << true << "base" << "base" << true << "base" << true;
-            QTest::newRow(t + "igual, remoto cambiado") << tipo << true << "base" << "remoto" << true << "remoto" << true;
-            QTest::newRow(t + "cambiado, remoto ausente") << tipo << true << "local" << "" << true << "" << false;
-            QTest::newRow(t + "cambiado, remoto igual") << tipo << true << "local" << "base" << true << "local" << true;
-            QTest::newRow(t + "cambiado, remoto cambiado") << tipo << true << "local" << "remoto" << true << ambos << true;
-            QTest::newRow(t + "borrado aquí, remoto igual") << tipo << true << "" << "base" << true << "" << true;
-            QTest::newRow(t + "borrado en vendedor, remoto igual") << tipo << true << "" << "base" << false << "base" << true;
-            QTest::newRow(t + "borrado aquí, remoto cambiado") << tipo << true << "" << "remoto" << true << "remoto" << true;
-            QTest::newRow(t + "ilegible") << tipo << true << "local" << "ilegible" << true << "local" << false;
+            QTest::newRow(t + "sin huella, solo local") << tipo << false << "local"
+                                                        << "" << true << "local" << false;
+            QTest::newRow(t + "sin huella, ambos") << tipo << false << "local"
+                                                   << "remoto" << true << "remoto" << true;
+            QTest::newRow(t + "sin huella, solo remoto") << tipo << false << ""
+                                                         << "remoto" << true << "remoto" << true;
+            QTest::newRow(t + "igual, remoto ausente") << tipo << true << "base"
+                                                       << "" << true << "" << false;
+            QTest::newRow(t + "igual, remoto igual") << tipo << true << "base"
+                                                     << "base" << true << "base" << true;
+            QTest::newRow(t + "igual, remoto cambiado") << tipo << true << "base"
+                                                        << "remoto" << true << "remoto" << true;
+            QTest::newRow(t + "cambiado, remoto ausente") << tipo << true << "local"
+                                                          << "" << true << "" << false;
+            QTest::newRow(t + "cambiado, remoto igual") << tipo << true << "local"
+                                                        << "base" << true << "local" << true;
+            QTest::newRow(t + "cambiado, remoto cambiado") << tipo << true << "local"
+                                                           << "remoto" << true << ambos << true;
+            QTest::newRow(t + "borrado aquí, remoto igual") << tipo << true << ""
+                                                            << "base" << true << "" << true;
+            QTest::newRow(t + "borrado en vendedor, remoto igual") << tipo << true << ""
+                                                                   << "base" << false << "base" << true;
+            QTest::newRow(t + "borrado aquí, remoto cambiado") << tipo << true << ""
+                                                               << "remoto" << true << "remoto" << true;
+            QTest::newRow(t + "ilegible") << tipo << true << "local"
+                                          << "ilegible" << true << "local" << false;
         }
     }
     void mezcla()
@@ -315,7 +333,9 @@ private Q_SLOTS:
         const auto texto = [&](const QString& nombre) {
             if (producto)
                 return QStringLiteral(R"({"id":"x1","nombre":"%1","stock":%2})")
-                    .arg(nombre, nombre == u"local" ? "8.0" : nombre == u"remoto" ? "20.0" : "10.0")
+                    .arg(nombre, nombre == u"local"    ? "8.0"
+                                 : nombre == u"remoto" ? "20.0"
+                                                       : "10.0")
                     .toUtf8();
             return QStringLiteral(R"({"id":"x1","nombre":"%1"})").arg(nombre).toUtf8();
         };
@@ -384,9 +404,12 @@ private Q_SLOTS:
         d.store->clientes = {cliente("z9", "nuevo"), cliente("c0000", "viejo")};
         // Orders arrive by id, and end newest first.
         for (const auto& [id, fecha] : {std::pair{"pa", "2025-01-01T10:00:00"}, std::pair{"pb", "2025-03-01T10:00:00"},
-                 std::pair{"pc", "2025-02-01T10:00:00"}}) {
-            const QByteArray fila = QStringLiteral(R"([{"negocio_id":"%1","tipo":"pedido","id":"%2","datos":{"id":"%2","numero":1,"fecha":"%3"},"vendedor_id":null}])")
-                                        .arg(negocio, id, fecha).toUtf8();
+                                        std::pair{"pc", "2025-02-01T10:00:00"}}) {
+            const QByteArray fila =
+                QStringLiteral(
+                    R"([{"negocio_id":"%1","tipo":"pedido","id":"%2","datos":{"id":"%2","numero":1,"fecha":"%3"},"vendedor_id":null}])")
+                    .arg(negocio, id, fecha)
+                    .toUtf8();
             esperar(d.cliente->desde(QStringLiteral("registros")).upsert(fila, QStringLiteral("negocio_id,tipo,id")));
         }
         esperar(d.sync->iniciar(true, negocio));
@@ -428,7 +451,8 @@ private Q_SLOTS:
         d.store->espacio = negocio;
         esperar(d.sync->iniciar(true, negocio));
         for (int i = 0; i < 450; ++i)
-            d.store->clientes.push_back(cliente(QStringLiteral("k%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("A")));
+            d.store->clientes.push_back(cliente(QStringLiteral("k%1").arg(i, 3, 10, QLatin1Char('0')),
+                                                QStringLiteral("A")));
         esperar(d.sync->subir());
         QCOMPARE(d.sync->estado(), QStringLiteral("ok"));
         QCOMPARE(d.filasDe(QStringLiteral("upsert cliente")), QList<int>({200, 200, 50}));
@@ -446,8 +470,9 @@ private Q_SLOTS:
         QCOMPARE(d.filasDe(QStringLiteral("borrar cliente")), QList<int>({100, 100, 50}));
         QCOMPARE(d.sync->huellas().value(QStringLiteral("cliente")).size(), 200);
         QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("k300")),
-            QStringLiteral("<ninguna>"));
-        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("k199")), QStringLiteral("B"));
+                 QStringLiteral("<ninguna>"));
+        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("k199")),
+                 QStringLiteral("B"));
     }
 
     void esperaDeSubida()
@@ -524,9 +549,13 @@ private Q_SLOTS:
         d.store->espacio = negocio;
         const QString correoVendedor = correoNuevo();
         const QJsonObject v = esperar(Nube::funcion(*d.cliente, QStringLiteral("crear-vendedor"),
-            QJsonDocument(QJsonObject{{"nombre", "Vero Vendedora"}, {"email", correoVendedor}, {"clave", claveBuena},
-                              {"telefono", ""}, {"comision", 5}, {"activo", true}})
-                .toJson(QJsonDocument::Compact)));
+                                                    QJsonDocument(QJsonObject{{"nombre", "Vero Vendedora"},
+                                                                              {"email", correoVendedor},
+                                                                              {"clave", claveBuena},
+                                                                              {"telefono", ""},
+                                                                              {"comision", 5},
+                                                                              {"activo", true}})
+                                                        .toJson(QJsonDocument::Compact)));
         const QString idVendedor = v.value(u"id").toString();
         QVERIFY(!idVendedor.isEmpty());
 
@@ -553,7 +582,7 @@ private Q_SLOTS:
 
         // A seller's order reaches the owner with the number the backend gave it.
         const auto pedido = s.store->crearOrden(*s.store->clientes.back(), {ItemPedido{"p1", 2, 2, {}, 0}},
-            QStringLiteral("Efectivo"), {}, true, 0, idVendedor);
+                                                QStringLiteral("Efectivo"), {}, true, 0, idVendedor);
         QCOMPARE(s.sync->porAvisar(), QStringList());
         esperar(s.sync->subir());
         QCOMPARE(s.sync->estado(), QStringLiteral("ok"));
@@ -575,7 +604,7 @@ private Q_SLOTS:
         QCOMPARE(s.store->cliente(u"c1")->nombre, QStringLiteral("Ana (dueña)"));
         QCOMPARE(s.trabajos.count(u"subir"), 2); // the job plus nothing queued: the repeat runs inside it
         QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c1")),
-            QStringLiteral("Ana (dueña)"));
+                 QStringLiteral("Ana (dueña)"));
 
         // A deletion on the owner's side reaches the seller; one on the seller's side does not stick.
         d.store->clientes.erase(d.store->clientes.begin()); // c2
@@ -588,9 +617,13 @@ private Q_SLOTS:
 
         // The session refused in the middle: nothing is deleted on either side.
         const QByteArray vencido = R"({"code":"PGRST301","details":null,"hint":null,"message":"JWT expired"})";
-        QVERIFY(control("POST", QStringLiteral("falla"),
+        QVERIFY(control(
+            "POST", QStringLiteral("falla"),
             QStringLiteral(R"({"prefijo":"/rest/v1/registros","estado":401,"cuerpo":%1,"tipo":"application/json"})")
-                .arg(QString::fromUtf8(QJsonDocument(QJsonObject{{"x", QString::fromUtf8(vencido)}}).toJson(QJsonDocument::Compact)).mid(5).chopped(1))
+                .arg(QString::fromUtf8(
+                         QJsonDocument(QJsonObject{{"x", QString::fromUtf8(vencido)}}).toJson(QJsonDocument::Compact))
+                         .mid(5)
+                         .chopped(1))
                 .toUtf8()));
         d.store->productos.clear();
         esperar(d.sync->sincronizar());
@@ -634,16 +667,21 @@ private Q_SLOTS:
             QByteArrayList partes;
             for (const auto& [id, datos] : filas)
                 partes << "{\"negocio_id\":\"" + negocio.toUtf8() + "\",\"tipo\":\"cliente\",\"id\":\"" + id
-                        + "\",\"datos\":" + datos + ",\"vendedor_id\":null}";
+                              + "\",\"datos\":" + datos + ",\"vendedor_id\":null}";
             esperar(d.cliente->desde(QStringLiteral("registros"))
                         .upsert("[" + partes.join(',') + "]", QStringLiteral("negocio_id,tipo,id")));
         };
-        const auto malo = [&](const QByteArray& id) { return "{\"id\":\"" + id + "\",\"nombre\":\"X\",\"x\":" + veneno + "}"; };
+        const auto malo = [&](const QByteArray& id) {
+            return "{\"id\":\"" + id + "\",\"nombre\":\"X\",\"x\":" + veneno + "}";
+        };
         escribir({{"c1", malo("c1")}, {"c9", malo("c9")}, {"c3", R"({"id":"c3","nombre":"Carla"})"}});
 
         const auto ilegible = [](const char* id) {
-            QTest::ignoreMessage(QtWarningMsg,
-                QRegularExpression(QStringLiteral("^Sincronizador: cliente %1 ilegible: JSON no válido en la posición \\d+: [^{\\[]*$").arg(QLatin1String(id))));
+            QTest::ignoreMessage(
+                QtWarningMsg,
+                QRegularExpression(
+                    QStringLiteral("^Sincronizador: cliente %1 ilegible: JSON no válido en la posición \\d+: [^{\\[]*$")
+                        .arg(QLatin1String(id))));
         };
         ilegible("c1");
         ilegible("c9");
@@ -661,8 +699,10 @@ private Q_SLOTS:
         ilegible("c9");
         ilegible("c9");
         esperar(d.sync->sincronizar());
-        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c1")), QStringLiteral("Ana editada"));
-        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c2")), QStringLiteral("Beto editado"));
+        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c1")),
+                 QStringLiteral("Ana editada"));
+        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c2")),
+                 QStringLiteral("Beto editado"));
         QCOMPARE(nombres(d.store->clientes), QStringList({"c3=Carla", "c2=Beto editado", "c1=Ana editada"}));
         QCOMPARE(d.sync->estado(), QStringLiteral("error: 1 fila de la nube no se pudo leer (cliente c9)"));
     }
@@ -691,7 +731,8 @@ private Q_SLOTS:
         d.peticiones.clear();
         esperar(d.sync->subir());
         QCOMPARE(d.filasDe(QStringLiteral("upsert cliente")), QList<int>({1}));
-        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c2")), QStringLiteral("Beto editado"));
+        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c2")),
+                 QStringLiteral("Beto editado"));
 
         // c3 removed, and c1 twice: c3's row goes.
         d.store->clientes = {d.store->cliente(u"c1"), cliente("c1", "Ana"), d.store->cliente(u"c2")};
@@ -699,8 +740,10 @@ private Q_SLOTS:
         esperar(d.sync->subir());
         QCOMPARE(d.sync->estado(), QStringLiteral("ok"));
         QCOMPARE(d.filasDe(QStringLiteral("borrar cliente")), QList<int>({1}));
-        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c3")), QStringLiteral("<ninguna>"));
-        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c1")), QStringLiteral("Ana"));
+        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c3")),
+                 QStringLiteral("<ninguna>"));
+        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c1")),
+                 QStringLiteral("Ana"));
     }
 
     // The upload reads a synced row again before it overwrites it, and finds one this app cannot read
@@ -717,10 +760,11 @@ private Q_SLOTS:
         esperar(d.sync->iniciar(true, negocio));
         esperar(d.sync->subir());
         QCOMPARE(d.sync->estado(), QStringLiteral("ok"));
-        esperar(d.cliente->desde(QStringLiteral("registros"))
-                    .upsert("[{\"negocio_id\":\"" + negocio.toUtf8()
-                            + "\",\"tipo\":\"cliente\",\"id\":\"c1\",\"datos\":{\"id\":\"c1\",\"nombre\":\"X\",\"x\":" + veneno
-                            + "},\"vendedor_id\":null}]",
+        esperar(
+            d.cliente->desde(QStringLiteral("registros"))
+                .upsert("[{\"negocio_id\":\"" + negocio.toUtf8()
+                            + "\",\"tipo\":\"cliente\",\"id\":\"c1\",\"datos\":{\"id\":\"c1\",\"nombre\":\"X\",\"x\":"
+                            + veneno + "},\"vendedor_id\":null}]",
                         QStringLiteral("negocio_id,tipo,id")));
         d.store->cliente(u"c1")->nombre = QStringLiteral("Ana editada");
         d.store->cliente(u"c2")->nombre = QStringLiteral("Beto editado");
@@ -729,8 +773,8 @@ private Q_SLOTS:
         // so the upload's second pass meets the row again.
         QStringList estados;
         bool caido = false;
-        const auto releida = connect(d.sync.get(), &Sincronizador::peticion, this,
-            [&caido](const QString& operacion, const QString&, int) {
+        const auto releida = connect(
+            d.sync.get(), &Sincronizador::peticion, this, [&caido](const QString& operacion, const QString&, int) {
                 if (operacion == u"releer" && !caido)
                     caido = prueba::falla(QStringLiteral("/rest/v1/negocios"), 503, R"({"message":"sin servicio"})");
             });
@@ -746,15 +790,18 @@ private Q_SLOTS:
         const QString ilegible = QStringLiteral("error: 1 fila de la nube no se pudo leer (cliente c1)");
         QCOMPARE(estados.size(), 3); // the first pass, the failed download, the second pass
         QCOMPARE(estados.at(0), ilegible);
-        QVERIFY2(estados.at(1).startsWith(u"error: ") && estados.at(1).contains(u"sin servicio"), qPrintable(estados.at(1)));
+        QVERIFY2(estados.at(1).startsWith(u"error: ") && estados.at(1).contains(u"sin servicio"),
+                 qPrintable(estados.at(1)));
         QCOMPARE(estados.at(2), ilegible);
-        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c2")), QStringLiteral("Beto editado"));
+        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c2")),
+                 QStringLiteral("Beto editado"));
         QCOMPARE(nombres(d.store->clientes), QStringList({"c1=Ana editada", "c2=Beto editado"}));
 
         // Back again: the download keeps the local record, and the upload puts it in place of the row.
         esperar(d.sync->sincronizar());
         QCOMPARE(d.sync->estado(), QStringLiteral("ok"));
-        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c1")), QStringLiteral("Ana editada"));
+        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c1")),
+                 QStringLiteral("Ana editada"));
         QCOMPARE(nombres(d.store->clientes), QStringList({"c2=Beto editado", "c1=Ana editada"}));
     }
 
@@ -767,7 +814,8 @@ private Q_SLOTS:
         const QString negocio = duenoNuevo(a, &correo);
         a.store->espacio = negocio;
         for (int i = 0; i < 11; ++i)
-            a.store->clientes.push_back(cliente(QStringLiteral("c%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Original")));
+            a.store->clientes.push_back(cliente(QStringLiteral("c%1").arg(i, 2, 10, QLatin1Char('0')),
+                                                QStringLiteral("Original")));
         esperar(a.sync->iniciar(true, negocio));
         esperar(a.sync->subir());
         Instalacion b(negocio);
@@ -777,7 +825,8 @@ private Q_SLOTS:
 
         b.store->clientes.clear();
         for (int i = 0; i < 10; ++i)
-            a.store->cliente(QStringLiteral("c%1").arg(i, 2, 10, QLatin1Char('0')))->nombre = QStringLiteral("Editado en A");
+            a.store->cliente(QStringLiteral("c%1").arg(i, 2, 10, QLatin1Char('0')))->nombre = QStringLiteral(
+                "Editado en A");
         esperar(a.sync->subir());
         esperar(b.sync->subir());
         QCOMPARE(b.sync->estado(), QStringLiteral("ok"));
@@ -785,7 +834,8 @@ private Q_SLOTS:
         for (int i = 9; i >= 0; --i)
             editados << QStringLiteral("c%1=Editado en A").arg(i, 2, 10, QLatin1Char('0'));
         QCOMPARE(nombres(b.store->clientes), editados);
-        QCOMPARE(nombreRemoto(*a.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c10")), QStringLiteral("<ninguna>"));
+        QCOMPARE(nombreRemoto(*a.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c10")),
+                 QStringLiteral("<ninguna>"));
         esperar(a.sync->bajar());
         QCOMPARE(nombres(a.store->clientes).size(), 10);
         QCOMPARE(QStringList(nombres(a.store->clientes)).filter(QStringLiteral("=Editado en A")).size(), 10);
@@ -793,7 +843,8 @@ private Q_SLOTS:
         b.peticiones.clear();
         esperar(b.sync->sincronizar());
         QCOMPARE(b.filasDe(QStringLiteral("borrar cliente")), QList<int>());
-        QCOMPARE(nombreRemoto(*a.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c00")), QStringLiteral("Editado en A"));
+        QCOMPARE(nombreRemoto(*a.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c00")),
+                 QStringLiteral("Editado en A"));
     }
 
     // A row the database refuses on every upload (an order's number past the numbering's range, 23514):
@@ -809,15 +860,19 @@ private Q_SLOTS:
         d.store->clientes = {cliente("c2", "Beto")};
         esperar(d.sync->iniciar(true, negocio));
         for (int vuelta = 0; vuelta < 2; ++vuelta) {
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Sincronizador.subir: pedido p1 rechazado: HTTP 400 23514")));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                                   "^Sincronizador.subir: pedido p1 rechazado: HTTP 400 23514")));
             esperar(d.sync->sincronizar());
-            QVERIFY2(d.sync->estado().startsWith(u"error: pedido p1 rechazado: HTTP 400 23514"), qPrintable(d.sync->estado()));
+            QVERIFY2(d.sync->estado().startsWith(u"error: pedido p1 rechazado: HTTP 400 23514"),
+                     qPrintable(d.sync->estado()));
         }
-        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c2")), QStringLiteral("Beto"));
+        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c2")),
+                 QStringLiteral("Beto"));
         d.store->pedido(u"p1")->numero = 1001;
         esperar(d.sync->sincronizar());
         QCOMPARE(d.sync->estado(), QStringLiteral("ok"));
-        QVERIFY(nombreRemoto(*d.cliente, negocio, QStringLiteral("pedido"), QStringLiteral("p1")) != QStringLiteral("<ninguna>"));
+        QVERIFY(nombreRemoto(*d.cliente, negocio, QStringLiteral("pedido"), QStringLiteral("p1"))
+                != QStringLiteral("<ninguna>"));
     }
 
     // The workspace file may hold an escaped U+0000 (written by hand or by another tool): the records read
@@ -828,7 +883,8 @@ private Q_SLOTS:
         const QString negocio = duenoNuevo(d);
         QFile f(Store::archivoDe(negocio));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(R"({"clientes":[{"id":"c1","nombre":"A\u0000na","notas":"\u0000"}],"productos":[{"id":"p1","nombre":"Franela","tallas":{"S\u0000":2.0}}]})");
+        f.write(
+            R"({"clientes":[{"id":"c1","nombre":"A\u0000na","notas":"\u0000"}],"productos":[{"id":"p1","nombre":"Franela","tallas":{"S\u0000":2.0}}]})");
         f.close();
         d.store->_vaciar();
         QVERIFY(d.store->abrirEspacio(negocio));
@@ -836,7 +892,8 @@ private Q_SLOTS:
         esperar(d.sync->iniciar(true, negocio));
         esperar(d.sync->subir());
         QCOMPARE(d.sync->estado(), QStringLiteral("ok"));
-        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c1")), QStringLiteral("Ana"));
+        QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c1")),
+                 QStringLiteral("Ana"));
         QCOMPARE(d.store->productos.front()->tallas.suma(), 2.0);
         QVERIFY(d.store->productos.front()->tallas.buscar(QStringLiteral("S")) != nullptr);
         d.sync->detener();
@@ -954,11 +1011,12 @@ private Q_SLOTS:
         esperar(a.sync->iniciar(true, negocio));
         esperar(a.sync->subir());
         const auto b = otroDispositivo(negocio, correo);
-        QVERIFY(prueba::sql(QStringLiteral(
-            "alter table public.registros disable trigger registros_sellar; "
-            "update public.registros set datos = jsonb_set(datos, '{nombre}', '\"Tarde\"'), cambio = 1 "
-            "where negocio_id = '%1' and tipo = 'cliente' and id = 'c1'; "
-            "alter table public.registros enable trigger registros_sellar;").arg(negocio)));
+        QVERIFY(prueba::sql(
+            QStringLiteral("alter table public.registros disable trigger registros_sellar; "
+                           "update public.registros set datos = jsonb_set(datos, '{nombre}', '\"Tarde\"'), cambio = 1 "
+                           "where negocio_id = '%1' and tipo = 'cliente' and id = 'c1'; "
+                           "alter table public.registros enable trigger registros_sellar;")
+                .arg(negocio)));
         b->peticiones.clear();
         esperar(b->sync->bajar());
         QCOMPARE(b->sync->estado(), QStringLiteral("ok"));
@@ -992,9 +1050,9 @@ private Q_SLOTS:
         QCOMPARE(nombres(d.store->clientes), QStringList({"c1=Ana editada", "c2=Nuevo"}));
         esperar(d.sync->subir());
         QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c1")),
-            QStringLiteral("Ana editada"));
+                 QStringLiteral("Ana editada"));
         QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c2")),
-            QStringLiteral("Nuevo"));
+                 QStringLiteral("Nuevo"));
         d.sync->detener();
         d.store->guardar();
     }

@@ -50,7 +50,7 @@ struct Instalacion {
         sync = std::make_unique<Sincronizador>(*store, [c] { return c; });
         sync->_espera.setInterval(1h);
         QObject::connect(sync.get(), &Sincronizador::peticion, sync.get(),
-            [this](const QString& op, const QString&, int) { peticiones << op; });
+                         [this](const QString& op, const QString&, int) { peticiones << op; });
     }
     ~Instalacion()
     {
@@ -67,9 +67,13 @@ struct Instalacion {
 QString crearVendedor(ClienteNube& dueno, const QString& nombre, const QString& correo, double comision)
 {
     const QJsonObject v = esperar(Nube::funcion(dueno, QStringLiteral("crear-vendedor"),
-        QJsonDocument(QJsonObject{{"nombre", nombre}, {"email", correo}, {"clave", claveBuena}, {"telefono", ""},
-                          {"comision", comision}, {"activo", true}})
-            .toJson(QJsonDocument::Compact)));
+                                                QJsonDocument(QJsonObject{{"nombre", nombre},
+                                                                          {"email", correo},
+                                                                          {"clave", claveBuena},
+                                                                          {"telefono", ""},
+                                                                          {"comision", comision},
+                                                                          {"activo", true}})
+                                                    .toJson(QJsonDocument::Compact)));
     return v.value(u"id").toString();
 }
 
@@ -120,7 +124,8 @@ private Q_SLOTS:
         // The owner's business: the catalogue, the books, the team, clients of two sellers and of the
         // business, and their sales, debts and payments.
         Instalacion d(QString{});
-        const QString negocio = prueba::negocioNuevo(*d.cliente, prueba::correoNuevo("dueno"), QStringLiteral("Tienda"));
+        const QString negocio = prueba::negocioNuevo(*d.cliente, prueba::correoNuevo("dueno"),
+                                                     QStringLiteral("Tienda"));
         d.store->espacio = negocio;
         const QString correoAna = prueba::correoNuevo("ana");
         const QString ana = crearVendedor(*d.cliente, QStringLiteral("Ana Vende"), correoAna, 7.5);
@@ -129,17 +134,36 @@ private Q_SLOTS:
         Store& ds = *d.store;
         ds.usuario = QStringLiteral("Dueña");
         ds.categorias = {registro(Categoria{.id = "k1", .nombre = "Granos", .margen = 30})};
-        ds.productos = {registro(Producto{.id = "p1", .sku = "GR-1", .nombre = "Arroz", .cat = "k1", .prov = "pr1",
-                            .stock = 50, .costoBase = 4, .precioBase = 10}),
-            registro(Producto{.id = "p2", .sku = "GR-2", .nombre = "Caraotas", .cat = "k1", .stock = 0,
-                .costoBase = 2.5, .precioBase = 6, .mayorBase = 5})};
+        ds.productos = {registro(Producto{.id = "p1",
+                                          .sku = "GR-1",
+                                          .nombre = "Arroz",
+                                          .cat = "k1",
+                                          .prov = "pr1",
+                                          .stock = 50,
+                                          .costoBase = 4,
+                                          .precioBase = 10}),
+                        registro(Producto{.id = "p2",
+                                          .sku = "GR-2",
+                                          .nombre = "Caraotas",
+                                          .cat = "k1",
+                                          .stock = 0,
+                                          .costoBase = 2.5,
+                                          .precioBase = 6,
+                                          .mayorBase = 5})};
         ds.proveedores = {registro(Proveedor{.id = "pr1", .nombre = "Mayorista"})};
         ds.gastos = {registro(Gasto{.id = "g1", .concepto = "Alquiler", .monto = 300, .fecha = FechaHora::ahora()})};
         ds.tareas = {registro(Tarea{.id = "t1", .titulo = "Pagar luz", .fecha = FechaHora::ahora()})};
         ds.metas = {registro(Meta{.id = "m1", .titulo = "Vender más", .vence = FechaHora::ahora()})};
         ds.compras = {registro(Compra{.id = "oc1", .numero = "OC-0001", .prov = "pr1", .fecha = FechaHora::ahora()})};
-        ds.equipo = {registro(Empleado{.id = ana, .nombre = "Ana Vende", .rol = "Vendedor", .telefono = "0412",
-                         .sueldo = 300, .email = correoAna, .claveHash = "nube", .comision = 5}),
+        ds.equipo = {
+            registro(Empleado{.id = ana,
+                              .nombre = "Ana Vende",
+                              .rol = "Vendedor",
+                              .telefono = "0412",
+                              .sueldo = 300,
+                              .email = correoAna,
+                              .claveHash = "nube",
+                              .comision = 5}),
             registro(Empleado{.id = beto, .nombre = "Beto Vende", .rol = "Vendedor", .sueldo = 400, .comision = 9}),
             registro(Empleado{.id = "e-caja", .nombre = "Yoli", .rol = "Cajera", .sueldo = 200})};
         const auto luis = registro(Cliente{.id = "cA", .nombre = "Luis", .vendedor = ana});
@@ -148,8 +172,8 @@ private Q_SLOTS:
         const auto oscar = registro(Cliente{.id = "c0", .nombre = "Oscar"});
         ds.clientes = {luis, marta, nora, oscar};
         const std::vector<ItemPedido> dos{ItemPedido{"p1", 2, 10, {}, 0}};
-        ds.crearOrden(*luis, dos, QStringLiteral("Crédito"), {}, false, 3);         // the owner's, unpaid
-        ds.crearOrden(*luis, dos, QStringLiteral("Crédito"), {}, false, 0, beto);   // Beto's, from before
+        ds.crearOrden(*luis, dos, QStringLiteral("Crédito"), {}, false, 3);       // the owner's, unpaid
+        ds.crearOrden(*luis, dos, QStringLiteral("Crédito"), {}, false, 0, beto); // Beto's, from before
         ds.crearOrden(*nora, dos, QStringLiteral("Efectivo"), {}, true, 0, beto);
         ds.crearOrden(*oscar, dos, QStringLiteral("Efectivo"), {}, true, 0);
         ds.agregarDeuda(*luis, QStringLiteral("USD"), QStringLiteral("Saldo viejo"), std::nullopt, 12);
@@ -219,15 +243,16 @@ private Q_SLOTS:
         for (const auto& c : ds.clientes)
             if (c->vendedor == ana)
                 deAna.push_back(c);
-        const clientes::Contenido comoDueno
-            = clientes::contenido(ds, &yo, todos, clientes::resumenes(ds, deAna));
+        const clientes::Contenido comoDueno = clientes::contenido(ds, &yo, todos, clientes::resumenes(ds, deAna));
         QCOMPARE(mios.subtitulo, comoDueno.subtitulo);
         QCOMPARE(idsDe(mios.listados), idsDe(comoDueno.listados));
         const auto ahora = QDateTime::currentDateTime();
         for (const auto& c : ss.clientes) {
             const auto& suyo = *ds.cliente(c->id);
             const clientes::Tarjeta t = clientes::tarjeta(ss, *c, figuras.value(c->id), false);
-            const clientes::Tarjeta td = clientes::tarjeta(ds, suyo, clientes::resumenes(ds, {ds.cliente(c->id)}).value(c->id), false);
+            const clientes::Tarjeta td = clientes::tarjeta(ds, suyo,
+                                                           clientes::resumenes(ds, {ds.cliente(c->id)}).value(c->id),
+                                                           false);
             QCOMPARE(t.comprado, td.comprado);
             QCOMPARE(t.debe, td.debe);
             QCOMPARE(clientes::cajaSaldo(ss, *c).titulo, clientes::cajaSaldo(ds, suyo).titulo);
@@ -242,8 +267,8 @@ private Q_SLOTS:
         Carrito venta(ss);
         venta.cliente = ss.cliente(u"cA2");
         venta.sumar(Presentacion{"p1", {}, false}.clave(), 3);
-        const auto pedido
-            = ss.crearOrden(*venta.cliente, venta.items(venta.cliente.get()), QStringLiteral("Crédito"), {}, false, 0, ana);
+        const auto pedido = ss.crearOrden(*venta.cliente, venta.items(venta.cliente.get()), QStringLiteral("Crédito"),
+                                          {}, false, 0, ana);
         QCOMPARE(pedido->comisionPct, 5.0);
         esperar(s.sync->sincronizar());
         QCOMPARE(s.sync->estado(), QStringLiteral("ok"));
@@ -257,7 +282,7 @@ private Q_SLOTS:
         QCOMPARE(ds.notificaciones.size(), std::size_t(1));
         QCOMPARE(ds.notificaciones.front()->titulo, QStringLiteral("Ana registró una venta"));
         QVERIFY2(ds.notificaciones.front()->detalle.startsWith(QStringLiteral("Orden #1005 para Marta · ")),
-            qPrintable(ds.notificaciones.front()->detalle));
+                 qPrintable(ds.notificaciones.front()->detalle));
 
         // "Mis ventas" of the month, as the owner's installation counts Ana's sales.
         const FechaHora hoy = FechaHora::ahora();
@@ -309,7 +334,8 @@ private Q_SLOTS:
     void unNumeroAjenoNoDetieneAlDueno()
     {
         Instalacion d(QString{});
-        const QString negocio = prueba::negocioNuevo(*d.cliente, prueba::correoNuevo("dueno"), QStringLiteral("Tienda"));
+        const QString negocio = prueba::negocioNuevo(*d.cliente, prueba::correoNuevo("dueno"),
+                                                     QStringLiteral("Tienda"));
         d.store->espacio = negocio;
         const QString correo = prueba::correoNuevo("vende");
         const QString vendedor = crearVendedor(*d.cliente, QStringLiteral("Vero"), correo, 5);
@@ -323,7 +349,8 @@ private Q_SLOTS:
         ClienteNube suyo(QUrl(backend().url), backend().clave);
         esperar(suyo.entrarConClave(correo, claveBuena));
         prueba::olvidarSesionGuardada(suyo);
-        const QByteArray fila = "[{\"negocio_id\":\"" + negocio.toUtf8()
+        const QByteArray fila =
+            "[{\"negocio_id\":\"" + negocio.toUtf8()
             + "\",\"tipo\":\"pedido\",\"id\":\"o-raro\",\"datos\":{\"id\":\"o-raro\",\"numero\":999999999999,"
               "\"clienteId\":\"c1\",\"fecha\":\"2025-03-01T10:00:00.000\",\"vendedor\":\""
             + vendedor.toUtf8() + "\"},\"vendedor_id\":\"" + vendedor.toUtf8() + "\"}]";
@@ -332,7 +359,8 @@ private Q_SLOTS:
         esperar(d.sync->sincronizar());
         QCOMPARE(d.sync->estado(), QStringLiteral("ok"));
         QVERIFY(d.store->pedido(u"o-raro"));
-        const auto propio = d.store->crearOrden(*cliente, {ItemPedido{"p1", 1, 4, {}, 0}}, QStringLiteral("Efectivo"), {}, true, 0);
+        const auto propio = d.store->crearOrden(*cliente, {ItemPedido{"p1", 1, 4, {}, 0}}, QStringLiteral("Efectivo"),
+                                                {}, true, 0);
         for (int vuelta = 0; vuelta < 3; ++vuelta) {
             esperar(d.sync->sincronizar());
             QCOMPARE(d.sync->estado(), QStringLiteral("ok"));

@@ -243,7 +243,8 @@ private Q_SLOTS:
         const int f = filaDeLaVenta();
         QVERIFY(f >= 0);
         const QString textoFila = filaComoTexto(pantalla->pintor().textos(f));
-        QVERIFY2(pantalla->pintor().textos(f).linea.startsWith(QStringLiteral("#%1 ").arg(nuevo)), qPrintable(textoFila));
+        QVERIFY2(pantalla->pintor().textos(f).linea.startsWith(QStringLiteral("#%1 ").arg(nuevo)),
+                 qPrintable(textoFila));
         QVERIFY2(!nombra(textoFila, viejo), qPrintable(textoFila));
 
         // The sheet that stayed open.
@@ -262,7 +263,8 @@ private Q_SLOTS:
         {
             QFile pdf(ruta);
             QVERIFY(pdf.open(QIODevice::WriteOnly));
-            pdf.write(generarNotaEntrega(ahora, store, pdf::NegocioPdf{.nombre = QStringLiteral("Tienda de prueba")}, false));
+            pdf.write(generarNotaEntrega(ahora, store, pdf::NegocioPdf{.nombre = QStringLiteral("Tienda de prueba")},
+                                         false));
         }
         const QString nota = textoPdf(ruta);
         QVERIFY2(nota.contains(QRegularExpression(QStringLiteral("N°\\s*%1(?!\\d)").arg(nuevo))), qPrintable(nota));

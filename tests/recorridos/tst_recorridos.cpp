@@ -57,11 +57,11 @@
 
 // A step of a journey made by a helper that checks as it goes: the journey stops at the first step that
 // failed instead of going on from a screen it never reached.
-#define PASO(paso)                                                                                          \
-    do {                                                                                                    \
-        paso;                                                                                               \
-        if (QTest::currentTestFailed())                                                                     \
-            return;                                                                                         \
+#define PASO(paso)                                                                                                     \
+    do {                                                                                                               \
+        paso;                                                                                                          \
+        if (QTest::currentTestFailed())                                                                                \
+            return;                                                                                                    \
     } while (false)
 
 namespace {
@@ -301,7 +301,8 @@ protected:
     {
         const QString dicho = QStringLiteral("Guardado en ") + QFileInfo(ruta).fileName();
         QVERIFY2(hasta([&] { return _barras.contains(dicho); }) && QFile::exists(ruta),
-                 qPrintable(QStringLiteral("el diálogo se cerró con %1 y el documento no se guardó; barras: %2; en la carpeta: %3")
+                 qPrintable(QStringLiteral(
+                                "el diálogo se cerró con %1 y el documento no se guardó; barras: %2; en la carpeta: %3")
                                 .arg(ruta, _barras.join(u'|'), contenido(QFileInfo(ruta).path()).join(u' '))));
         QFile f(ruta);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -372,7 +373,8 @@ private Q_SLOTS:
         _casa = std::make_unique<CasaDePrueba>();
         _documentos = _casa->carpeta(QStringLiteral("Documents"));
         _entorno = std::make_unique<EntornoPrueba>();
-        _s = std::make_unique<ServiciosPrueba>(OpcionesServicios{.semilla = Store::Semilla::demo, .cargarGuardado = true});
+        _s = std::make_unique<ServiciosPrueba>(OpcionesServicios{.semilla = Store::Semilla::demo,
+                                                                 .cargarGuardado = true});
         prueba::esperar(_s->cuenta.cargar());
         _carrito = std::make_unique<Carrito>(_s->store);
         Carrito::instalar(_carrito.get());
@@ -401,7 +403,8 @@ private Q_SLOTS:
         while (it.hasNext()) {
             const QString ruta = it.next();
             QDir().mkpath(salida);
-            const QString copia = salida + u'/' + QString::fromLatin1(QTest::currentTestFunction()) + u'-' + it.fileName();
+            const QString copia = salida + u'/' + QString::fromLatin1(QTest::currentTestFunction()) + u'-'
+                                + it.fileName();
             QFile::remove(copia);
             QFile::copy(ruta, copia);
         }
@@ -459,7 +462,8 @@ private Q_SLOTS:
         QTRY_VERIFY((completo = visible(alFrente(_app.get()), QStringLiteral("Catálogo completo"))) != nullptr);
         const auto* cuenta = completo->findChild<QLabel*>(QStringLiteral("opcionSubtitulo"));
         QVERIFY(cuenta);
-        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^(\\d+) productos$")).match(cuenta->text());
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^(\\d+) productos$"))
+                                              .match(cuenta->text());
         QVERIFY2(m.hasMatch(), qPrintable(cuenta->text()));
         const int productos = m.captured(1).toInt();
         QVERIFY(productos > 10);
@@ -479,7 +483,8 @@ private Q_SLOTS:
         // Each category's heading counts its cards; together they are the whole catalogue.
         int enPapel = 0;
         QStringList categorias;
-        auto it = QRegularExpression(QStringLiteral("^\\s*(\\S.*?)\\s+(\\d+) productos\\s*$"), QRegularExpression::MultilineOption)
+        auto it = QRegularExpression(QStringLiteral("^\\s*(\\S.*?)\\s+(\\d+) productos\\s*$"),
+                                     QRegularExpression::MultilineOption)
                       .globalMatch(texto);
         while (it.hasNext()) {
             const QRegularExpressionMatch c = it.next();
@@ -487,7 +492,9 @@ private Q_SLOTS:
             enPapel += c.captured(2).toInt();
         }
         QVERIFY2(enPapel == productos, qPrintable(QStringLiteral("%1 en la hoja, %2 en el papel: %3\n%4")
-                                                      .arg(productos).arg(enPapel).arg(categorias.join(u','), texto)));
+                                                      .arg(productos)
+                                                      .arg(enPapel)
+                                                      .arg(categorias.join(u','), texto)));
         // No rate is known on this first start: a product priced in bolívares still shows its price, and
         // nothing on sale reads as free.
         QVERIFY2(!texto.contains(QStringLiteral("$0,00")), qPrintable(alrededor(texto, QStringLiteral("$0,00"))));
@@ -523,7 +530,8 @@ private Q_SLOTS:
         const Pedido& pedido = *_s->store.pedidos.front();
         const QString numero = QString::number(pedido.numero);
         QCOMPARE(pedido.vendedor, _s->cuenta.vendedor->id);
-        QCOMPARE(textoBarra(_app.get()), QStringLiteral("Venta #") + numero + QStringLiteral(" registrada para ") + cliente);
+        QCOMPARE(textoBarra(_app.get()),
+                 QStringLiteral("Venta #") + numero + QStringLiteral(" registrada para ") + cliente);
 
         PASO(seccion(QStringLiteral("Mis ventas")));
         auto* ventas = pantalla<MisVentasScreen>();
@@ -546,7 +554,8 @@ private Q_SLOTS:
         QVERIFY2(texto.contains(QStringLiteral("N° ") + numero), qPrintable(texto));
         QVERIFY2(texto.contains(cliente), qPrintable(texto));
         QVERIFY2(texto.contains(QStringLiteral("Vendedor: ") + vendedora), qPrintable(texto));
-        QVERIFY2(texto.contains(QRegularExpression(QStringLiteral("Total\\s+") + QRegularExpression::escape(total))), qPrintable(texto));
+        QVERIFY2(texto.contains(QRegularExpression(QStringLiteral("Total\\s+") + QRegularExpression::escape(total))),
+                 qPrintable(texto));
     }
 
     // A folder that cannot be written: its name is taken by a regular file, so no one, root included, can
@@ -570,7 +579,8 @@ private Q_SLOTS:
         const auto pedido = _s->store.pedido(d->pedidoId());
         QVERIFY(pedido);
         PASO(pulsar(QStringLiteral("Nota de entrega")));
-        const QString nombre = QStringLiteral("nota-entrega-") + QString::number(pedido->numero) + QStringLiteral(".pdf");
+        const QString nombre = QStringLiteral("nota-entrega-") + QString::number(pedido->numero)
+                             + QStringLiteral(".pdf");
         Propuesta vista;
         PASO(guardarComo(QDir(bloqueo).filePath(nombre), &vista));
         QCOMPARE(vista.nombre, nombre);
@@ -612,7 +622,8 @@ private Q_SLOTS:
         const Pedido& pedido = *_s->store.pedidos.front();
         const QString numero = QString::number(pedido.numero);
         QCOMPARE(pedido.items.size(), std::size_t(3));
-        QCOMPARE(textoBarra(_app.get()), QStringLiteral("Venta #") + numero + QStringLiteral(" registrada para Carmen Pérez"));
+        QCOMPARE(textoBarra(_app.get()),
+                 QStringLiteral("Venta #") + numero + QStringLiteral(" registrada para Carmen Pérez"));
 
         auto* nota = barra(_app.get())->findChild<QAbstractButton*>(QStringLiteral("toastAccion"));
         QVERIFY(nota);
@@ -631,7 +642,8 @@ private Q_SLOTS:
         QVERIFY2(texto.contains(QStringLiteral("NOTA DE ENTREGA")), qPrintable(texto));
         QVERIFY2(texto.contains(QStringLiteral("N° ") + numero), qPrintable(texto));
         QVERIFY2(texto.contains(QStringLiteral("Carmen Pérez")), qPrintable(texto));
-        QVERIFY2(texto.contains(QRegularExpression(QStringLiteral("Total\\s+") + QRegularExpression::escape(total))), qPrintable(texto));
+        QVERIFY2(texto.contains(QRegularExpression(QStringLiteral("Total\\s+") + QRegularExpression::escape(total))),
+                 qPrintable(texto));
     }
 };
 

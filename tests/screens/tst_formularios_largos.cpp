@@ -146,7 +146,8 @@ private Q_SLOTS:
             QVERIFY(d->view()->window()->width() <= d->width());
             d->hidePopup();
         }
-        const QString nombre = QStringLiteral("formulario-largo-%1-%2-%3").arg(formulario).arg(ancho).arg(oscuro ? "oscuro" : "claro");
+        const QString nombre =
+            QStringLiteral("formulario-largo-%1-%2-%3").arg(formulario).arg(ancho).arg(oscuro ? "oscuro" : "claro");
         guardarImagen(v.get(), nombre);
         // And its foot, where "Cancelar" and the action are.
         if (auto* scroll = form->findChild<QScrollArea*>(QStringLiteral("formularioScroll"))) {

@@ -41,11 +41,13 @@ struct Negocio : EntornoPrueba, ServiciosPrueba {
     Negocio() : EntornoPrueba(kAhora)
     {
         Carrito::instalar(&carrito);
-        agregar(store.equipo, Empleado{.id = QStringLiteral("v1"), .nombre = QStringLiteral("Luis Pérez"),
+        agregar(store.equipo, Empleado{.id = QStringLiteral("v1"),
+                                       .nombre = QStringLiteral("Luis Pérez"),
                                        .rol = QStringLiteral("Vendedor")})
             ->comision = 5;
-        agregar(store.equipo,
-                Empleado{.id = QStringLiteral("a1"), .nombre = QStringLiteral("Ana Díaz"), .rol = QStringLiteral("Almacén")});
+        agregar(store.equipo, Empleado{.id = QStringLiteral("a1"),
+                                       .nombre = QStringLiteral("Ana Díaz"),
+                                       .rol = QStringLiteral("Almacén")});
         producto(store, QStringLiteral("p1"), QStringLiteral("Jabón azul"), 10, 4)->transito = 4;
         cliente(store, QStringLiteral("c1"), QStringLiteral("Bodega Rosa"));
         carrito.cliente = store.cliente(u"c1");
@@ -158,12 +160,17 @@ private Q_SLOTS:
     void operacion_data()
     {
         QTest::addColumn<Operacion>("op");
-        const auto quitarVendedor = [](Negocio& n) { n.quitar(n.store.equipo, QStringLiteral("v1"), TipoRegistro::equipo); };
+        const auto quitarVendedor = [](Negocio& n) {
+            n.quitar(n.store.equipo, QStringLiteral("v1"), TipoRegistro::equipo);
+        };
         const auto quitarProducto = [](Negocio& n) {
             n.quitar(n.store.productos, QStringLiteral("p1"), TipoRegistro::productos);
         };
-        const auto quitarCliente = [](Negocio& n) { n.quitar(n.store.clientes, QStringLiteral("c1"), TipoRegistro::clientes); };
-        const QString lectura = QStringLiteral("Usa el punto para los miles (9.000) y la coma para los decimales (12,5)");
+        const auto quitarCliente = [](Negocio& n) {
+            n.quitar(n.store.clientes, QStringLiteral("c1"), TipoRegistro::clientes);
+        };
+        const QString lectura = QStringLiteral(
+            "Usa el punto para los miles (9.000) y la coma para los decimales (12,5)");
 
         QTest::newRow("comisión") << Operacion{
             .abrir = [](Negocio& n, QWidget* v) { editarComision(v, n.store, n.store.empleado(u"v1")); },
@@ -217,9 +224,10 @@ private Q_SLOTS:
             .motivo = QStringLiteral("Elige el cliente o regístralo."),
             .quitar = quitarCliente,
             .yaNoEsta = QStringLiteral("Este cliente ya no está en la lista."),
-            .huella = [](Negocio& n) {
-                return QString::number(n.store.pedidos.size()) + u' ' + QString::number(n.carrito.unidades());
-            },
+            .huella =
+                [](Negocio& n) {
+                    return QString::number(n.store.pedidos.size()) + u' ' + QString::number(n.carrito.unidades());
+                },
             .informe = QStringLiteral("Venta #1001 registrada para Bodega Rosa"),
         };
         QTest::newRow("persona") << Operacion{

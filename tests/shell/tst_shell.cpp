@@ -59,7 +59,8 @@ std::shared_ptr<Pedido> pedido(const char* id, std::int64_t numero, EstadoPedido
 
 std::shared_ptr<Tarea> tarea(int i)
 {
-    return registro(Tarea{.id = QStringLiteral("t%1").arg(i), .titulo = QStringLiteral("Llamar al proveedor %1").arg(i),
+    return registro(Tarea{.id = QStringLiteral("t%1").arg(i),
+                          .titulo = QStringLiteral("Llamar al proveedor %1").arg(i),
                           .fecha = kAhora});
 }
 
@@ -76,7 +77,8 @@ std::shared_ptr<Notificacion> aviso(int i, const QString& vendedor, std::optiona
 
 std::shared_ptr<Empleado> vendedor(const char* id, const char* nombre)
 {
-    return registro(Empleado{.id = QString::fromLatin1(id), .nombre = QString::fromUtf8(nombre), .rol = QStringLiteral("Vendedor")});
+    return registro(Empleado{
+        .id = QString::fromLatin1(id), .nombre = QString::fromUtf8(nombre), .rol = QStringLiteral("Vendedor")});
 }
 
 // A business with known badges: 3 orders in progress (and one delivered), 5 tasks for today.
@@ -97,9 +99,9 @@ QStringList titulos(const std::vector<FilaSidebar>& filas)
 {
     QStringList r;
     for (const auto& f : filas)
-        r << (f.encabezado.isEmpty() ? QString() : f.encabezado + QStringLiteral(" / ")) + f.titulo +
-                 (f.insignia ? QStringLiteral(" (%1)").arg(f.insignia) : QString()) +
-                 (f.seleccionada ? QStringLiteral(" *") : QString());
+        r << (f.encabezado.isEmpty() ? QString() : f.encabezado + QStringLiteral(" / ")) + f.titulo
+                 + (f.insignia ? QStringLiteral(" (%1)").arg(f.insignia) : QString())
+                 + (f.seleccionada ? QStringLiteral(" *") : QString());
     return r;
 }
 
@@ -114,7 +116,8 @@ QModelIndex notificacion(NotificacionesLista* l, int fila) { return l->lista()->
 // A click on the painted row, as the user taps it.
 void tocarNotificacion(NotificacionesLista* l, int fila)
 {
-    QTest::mouseClick(l->lista()->viewport(), Qt::LeftButton, {}, l->lista()->visualRect(notificacion(l, fila)).center());
+    QTest::mouseClick(l->lista()->viewport(), Qt::LeftButton, {},
+                      l->lista()->visualRect(notificacion(l, fila)).center());
 }
 
 } // namespace
@@ -123,10 +126,7 @@ class TstShell : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        prepararVistas();
-    }
+    void initTestCase() { prepararVistas(); }
 
     void prepararPrimerCuadro_data()
     {
@@ -205,24 +205,43 @@ private Q_SLOTS:
         QTest::addColumn<int>("alertas");
         QTest::addColumn<QStringList>("esperado");
         const QStringList resto = {QStringLiteral("Tablero"), QStringLiteral("Clientes")};
-        QTest::newRow("con catálogo, con insignias")
-            << true << 3 << 5
-            << QStringList{QStringLiteral("Inicio *"), QStringLiteral("OPERACIÓN / Vender"),
-                           QStringLiteral("Catálogo en línea"), QStringLiteral("Órdenes (3)"), QStringLiteral("Tablero"),
-                           QStringLiteral("Clientes"), QStringLiteral("Alertas (5)"), QStringLiteral("Agenda"),
-                           QStringLiteral("INVENTARIO / Productos"), QStringLiteral("Categorías"),
-                           QStringLiteral("Movimientos"), QStringLiteral("Compras"), QStringLiteral("Proveedores"),
-                           QStringLiteral("ADMINISTRACIÓN / Finanzas"), QStringLiteral("Reportes"),
-                           QStringLiteral("Metas"), QStringLiteral("Comisiones"), QStringLiteral("Equipo")};
-        QTest::newRow("sin catálogo, sin insignias")
-            << false << 0 << 0
-            << QStringList{QStringLiteral("Inicio *"), QStringLiteral("OPERACIÓN / Vender"), QStringLiteral("Órdenes"),
-                           QStringLiteral("Tablero"), QStringLiteral("Clientes"), QStringLiteral("Alertas"),
-                           QStringLiteral("Agenda"), QStringLiteral("INVENTARIO / Productos"),
-                           QStringLiteral("Categorías"), QStringLiteral("Movimientos"), QStringLiteral("Compras"),
-                           QStringLiteral("Proveedores"), QStringLiteral("ADMINISTRACIÓN / Finanzas"),
-                           QStringLiteral("Reportes"), QStringLiteral("Metas"), QStringLiteral("Comisiones"),
-                           QStringLiteral("Equipo")};
+        QTest::newRow("con catálogo, con insignias") << true << 3 << 5
+                                                     << QStringList{QStringLiteral("Inicio *"),
+                                                                    QStringLiteral("OPERACIÓN / Vender"),
+                                                                    QStringLiteral("Catálogo en línea"),
+                                                                    QStringLiteral("Órdenes (3)"),
+                                                                    QStringLiteral("Tablero"),
+                                                                    QStringLiteral("Clientes"),
+                                                                    QStringLiteral("Alertas (5)"),
+                                                                    QStringLiteral("Agenda"),
+                                                                    QStringLiteral("INVENTARIO / Productos"),
+                                                                    QStringLiteral("Categorías"),
+                                                                    QStringLiteral("Movimientos"),
+                                                                    QStringLiteral("Compras"),
+                                                                    QStringLiteral("Proveedores"),
+                                                                    QStringLiteral("ADMINISTRACIÓN / Finanzas"),
+                                                                    QStringLiteral("Reportes"),
+                                                                    QStringLiteral("Metas"),
+                                                                    QStringLiteral("Comisiones"),
+                                                                    QStringLiteral("Equipo")};
+        QTest::newRow("sin catálogo, sin insignias") << false << 0 << 0
+                                                     << QStringList{QStringLiteral("Inicio *"),
+                                                                    QStringLiteral("OPERACIÓN / Vender"),
+                                                                    QStringLiteral("Órdenes"),
+                                                                    QStringLiteral("Tablero"),
+                                                                    QStringLiteral("Clientes"),
+                                                                    QStringLiteral("Alertas"),
+                                                                    QStringLiteral("Agenda"),
+                                                                    QStringLiteral("INVENTARIO / Productos"),
+                                                                    QStringLiteral("Categorías"),
+                                                                    QStringLiteral("Movimientos"),
+                                                                    QStringLiteral("Compras"),
+                                                                    QStringLiteral("Proveedores"),
+                                                                    QStringLiteral("ADMINISTRACIÓN / Finanzas"),
+                                                                    QStringLiteral("Reportes"),
+                                                                    QStringLiteral("Metas"),
+                                                                    QStringLiteral("Comisiones"),
+                                                                    QStringLiteral("Equipo")};
     }
 
     void sidebarDueno()
@@ -256,8 +275,8 @@ private Q_SLOTS:
         d.pedidosPendientes = 3; // never a badge on a seller's rows
         d.alertas = 5;
         const ContenidoSidebar c = contenidoSidebar(d);
-        QCOMPARE(titulos(c.filas),
-                 (QStringList{QStringLiteral("Catálogo"), QStringLiteral("Mis ventas *"), QStringLiteral("Mis clientes")}));
+        QCOMPARE(titulos(c.filas), (QStringList{QStringLiteral("Catálogo"), QStringLiteral("Mis ventas *"),
+                                                QStringLiteral("Mis clientes")}));
         QCOMPARE(titulos(c.pie), QStringList{QStringLiteral("Cerrar sesión")});
         QCOMPARE(c.lineaVendedor, QStringLiteral("Luis Pérez · vendedor"));
         QCOMPARE(c.filas[1].icono, QStringLiteral("receipt_long_rounded"));
@@ -455,10 +474,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("desde");
         QTest::addColumn<QString>("boton");
         QTest::addColumn<QString>("llega");
-        QTest::newRow("Comisiones → Equipo") << false << QStringLiteral("Comisiones") << QStringLiteral("agregarVendedor")
-                                            << QStringLiteral("Equipo");
-        QTest::newRow("Mis ventas → Catálogo") << true << QStringLiteral("Mis ventas") << QStringLiteral("nuevaVenta")
-                                              << QStringLiteral("Catálogo");
+        QTest::newRow("Comisiones → Equipo")
+            << false << QStringLiteral("Comisiones") << QStringLiteral("agregarVendedor") << QStringLiteral("Equipo");
+        QTest::newRow("Mis ventas → Catálogo")
+            << true << QStringLiteral("Mis ventas") << QStringLiteral("nuevaVenta") << QStringLiteral("Catálogo");
     }
 
     void pantallaPideOtraSeccion()
@@ -807,8 +826,7 @@ private Q_SLOTS:
                                                             : std::nullopt,
                                                    i >= 3));
         QString abierto;
-        AdminShell shell(n.servicios(),
-                         {.abrirPedido = [&abierto](QWidget*, const Pedido& p) { abierto = p.id; }});
+        AdminShell shell(n.servicios(), {.abrirPedido = [&abierto](QWidget*, const Pedido& p) { abierto = p.id; }});
         shell.resize(1280, 800);
         shell.show();
         auto* boton = shell.findChild<ShellBarra*>()->botones.alertas;
@@ -820,8 +838,10 @@ private Q_SLOTS:
         QCOMPARE(l->findChild<TEtiqueta*>(QStringLiteral("resumenNotificaciones"))->texto(),
                  QStringLiteral("3 ventas nuevas de tus vendedores"));
         QCOMPARE(l->botonAlertas()->text(), QStringLiteral("Alertas del negocio (5)"));
-        QCOMPARE(letrasIniciales(notificacion(l, 1).data(NotificacionesRasgos::rolVendedor).toString()), QStringLiteral("?"));
-        QCOMPARE(letrasIniciales(notificacion(l, 0).data(NotificacionesRasgos::rolVendedor).toString()), QStringLiteral("LP"));
+        QCOMPARE(letrasIniciales(notificacion(l, 1).data(NotificacionesRasgos::rolVendedor).toString()),
+                 QStringLiteral("?"));
+        QCOMPARE(letrasIniciales(notificacion(l, 0).data(NotificacionesRasgos::rolVendedor).toString()),
+                 QStringLiteral("LP"));
 
         // An order that was deleted: read, and the form stays open, the row shown read.
         tocarNotificacion(l, 2);
@@ -862,9 +882,9 @@ private Q_SLOTS:
     {
         Negocio n;
         for (int i = 0; i < 31; ++i)
-            n.store.notificaciones.push_back(
-                aviso(i, i == 1 ? QStringLiteral("v9") : QStringLiteral("v1"),
-                      i == 0 ? std::optional<QString>(QStringLiteral("p2")) : std::nullopt, i >= 2));
+            n.store.notificaciones.push_back(aviso(i, i == 1 ? QStringLiteral("v9") : QStringLiteral("v1"),
+                                                   i == 0 ? std::optional<QString>(QStringLiteral("p2")) : std::nullopt,
+                                                   i >= 2));
         NotificacionesModel modelo(n.store);
         NotificacionesFiltro filtro;
         filtro.setSourceModel(&modelo);
@@ -881,7 +901,8 @@ private Q_SLOTS:
         QCOMPARE(volcarModelo(filtro, roles), esperadas);
 
         // A new notice at the head pushes the last one shown out; two gone let the next ones in.
-        n.store.notificaciones.insert(n.store.notificaciones.begin(), aviso(99, QStringLiteral("v1"), std::nullopt, false));
+        n.store.notificaciones.insert(n.store.notificaciones.begin(),
+                                      aviso(99, QStringLiteral("v1"), std::nullopt, false));
         n.store.notifyListeners(TipoRegistro::notificaciones);
         QCOMPARE(filtro.rowCount(), 30);
         QCOMPARE(filtro.index(0, 0).data(rolId).toString(), QStringLiteral("n99"));
@@ -920,8 +941,11 @@ private Q_SLOTS:
         QScrollBar* barra = area->verticalScrollBar();
         QVERIFY(barra->maximum() > 0);
         if (fila >= 0)
-            barra->setValue(
-                l->lista()->viewport()->mapTo(area->widget(), l->lista()->visualRect(notificacion(l, fila)).topLeft()).y() - 100);
+            barra->setValue(l->lista()
+                                ->viewport()
+                                ->mapTo(area->widget(), l->lista()->visualRect(notificacion(l, fila)).topLeft())
+                                .y()
+                            - 100);
         const int antes = barra->value();
         if (fila < 0)
             QTest::mouseClick(l->botonMarcarTodas(), Qt::LeftButton);
@@ -1142,11 +1166,14 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
             // The inventory sections inside the shell, on the demo workspace.
             const std::pair<const char*, QString> secciones[] = {{"compras", QStringLiteral("Compras")},
-                                                                  {"proveedores", QStringLiteral("Proveedores")},
-                                                                  {"categorias", QStringLiteral("Categorías")}};
+                                                                 {"proveedores", QStringLiteral("Proveedores")},
+                                                                 {"categorias", QStringLiteral("Categorías")}};
             for (const auto& [archivo, titulo] : secciones) {
                 irA(titulo);
-                guardarImagen(&shell, QStringLiteral("seccion-%1-%2-%3").arg(QLatin1String(archivo)).arg(oscuro ? "oscuro" : "claro").arg(ancho));
+                guardarImagen(&shell, QStringLiteral("seccion-%1-%2-%3")
+                                          .arg(QLatin1String(archivo))
+                                          .arg(oscuro ? "oscuro" : "claro")
+                                          .arg(ancho));
             }
         }
     }

@@ -114,7 +114,10 @@ inline bool falla(const QString& prefijo, int estado, const QByteArray& cuerpo =
     return control("POST", QStringLiteral("falla"), QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
-inline bool sinFallas() { return control("DELETE", QStringLiteral("falla")) && control("POST", QStringLiteral("reiniciar")); }
+inline bool sinFallas()
+{
+    return control("DELETE", QStringLiteral("falla")) && control("POST", QStringLiteral("reiniciar"));
+}
 
 inline QString puertoCerrado()
 {
@@ -127,10 +130,10 @@ inline QString puertoCerrado()
 inline bool sql(const QString& sentencia)
 {
     QProcess p;
-    p.start(QStringLiteral("psql"), {QStringLiteral("-h"), backend().pgHost, QStringLiteral("-p"), backend().pgPort,
-                                     QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-d"),
-                                     QStringLiteral("postgres"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
-                                     QStringLiteral("-qtAc"), sentencia});
+    p.start(QStringLiteral("psql"),
+            {QStringLiteral("-h"), backend().pgHost, QStringLiteral("-p"), backend().pgPort, QStringLiteral("-U"),
+             QStringLiteral("postgres"), QStringLiteral("-d"), QStringLiteral("postgres"), QStringLiteral("-v"),
+             QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-qtAc"), sentencia});
     return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
@@ -207,7 +210,8 @@ inline QString vendedorNuevo(Dueno& d, const QString& correo, double comision = 
                   {QStringLiteral("telefono"), QStringLiteral("0412-1")},
                   {QStringLiteral("comision"), comision},
                   {QStringLiteral("activo"), true}};
-    const auto r = esperar(d.cliente->invocar(QStringLiteral("crear-vendedor"), QJsonDocument(o).toJson(QJsonDocument::Compact)));
+    const auto r = esperar(d.cliente->invocar(QStringLiteral("crear-vendedor"),
+                                              QJsonDocument(o).toJson(QJsonDocument::Compact)));
     if (r.estado != 200)
         throw std::runtime_error("crear-vendedor: " + r.cuerpo.toStdString());
     return QJsonDocument::fromJson(r.cuerpo).object().value(u"id").toString();

@@ -56,10 +56,12 @@ private:
 inline QFileDialog* dialogoEnPantalla(QWidget* ventana, const QString& nombre)
 {
     QFileDialog* d = nullptr;
-    const bool enPantalla = QTest::qWaitFor([&] {
-        d = ventana->window()->findChild<QFileDialog*>(nombre);
-        return d && d->isVisible();
-    }, 5000);
+    const bool enPantalla = QTest::qWaitFor(
+        [&] {
+            d = ventana->window()->findChild<QFileDialog*>(nombre);
+            return d && d->isVisible();
+        },
+        5000);
     return enPantalla ? d : nullptr;
 }
 

@@ -22,8 +22,8 @@ struct PedidosRasgos {
     };
     static QHash<int, QByteArray> roles()
     {
-        return {{rolNumero, "numero"},     {rolCliente, "cliente"},     {rolEstado, "estado"},
-                {rolTotal, "total"},       {rolPendiente, "pendiente"}, {rolFecha, "fecha"}};
+        return {{rolNumero, "numero"}, {rolCliente, "cliente"},     {rolEstado, "estado"},
+                {rolTotal, "total"},   {rolPendiente, "pendiente"}, {rolFecha, "fecha"}};
     }
     static QVariant dato(const Store&, const Pedido& p, int rol)
     {

@@ -33,8 +33,8 @@ inline int filaMasBaja(const QImage& img, int x0, int x1, QColor fondo, QColor t
 }
 
 struct Hondura {
-    int campo;  // how many rows below the digits' foot the character's ink reaches in the field
-    int libre;  // the same, drawn without any field around it
+    int campo; // how many rows below the digits' foot the character's ink reaches in the field
+    int libre; // the same, drawn without any field around it
 };
 
 // For the character at `indice` of the field's text: the rows its ink reaches below the foot of the first
@@ -72,7 +72,8 @@ inline Hondura honduraBajoLaLinea(QLineEdit& campo, int indice, QColor fondo, QC
     const int pieLibre = filaMasBaja(libre, x(0) + 1, x(1) - 2, fondo, texto);
     const int enCampo = filaMasBaja(grab, x0, x1, fondo, texto, contorno);
     const int enLibre = filaMasBaja(libre, x(indice), x(indice + 1), fondo, texto);
-    return {enCampo < 0 || pieCampo < 0 ? -100 : enCampo - pieCampo, enLibre < 0 || pieLibre < 0 ? -100 : enLibre - pieLibre};
+    return {enCampo < 0 || pieCampo < 0 ? -100 : enCampo - pieCampo,
+            enLibre < 0 || pieLibre < 0 ? -100 : enLibre - pieLibre};
 }
 
 } // namespace monto_prueba

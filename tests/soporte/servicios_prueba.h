@@ -64,8 +64,7 @@ public:
     Carrito carrito{store};
 
     explicit ServiciosPrueba(OpcionesServicios o = {})
-        : _olvido{o.nube}, store(o.semilla),
-          sincronizador(store, clienteDeSync(o.nube))
+        : _olvido{o.nube}, store(o.semilla), sincronizador(store, clienteDeSync(o.nube))
     {
         Store::instalar(&store);
         if (o.cargarGuardado)

@@ -13,7 +13,7 @@
 struct PeticionVista {
     QByteArray linea; // the request line, as sent
     QByteArray metodo;
-    QByteArray destino; // path and query, as sent
+    QByteArray destino;                      // path and query, as sent
     QHash<QByteArray, QByteArray> cabeceras; // lower-case names
     QByteArray cuerpo;
 };

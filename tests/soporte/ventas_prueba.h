@@ -20,16 +20,17 @@ inline std::shared_ptr<Pedido> pedido(Store& s, int numero, const QString& vende
                                       double subtotal, double pct, double envio = 0, bool pagada = true,
                                       EstadoPedido estado = EstadoPedido::nuevo)
 {
-    return agregar(s.pedidos, Pedido{.id = QStringLiteral("o%1").arg(numero),
-                                     .numero = numero,
-                                     .cliente = QStringLiteral("Cliente %1").arg(numero),
-                                     .fecha = fecha,
-                                     .items = {ItemPedido{.productoId = QStringLiteral("p1"), .cantidad = 1, .precio = subtotal}},
-                                     .estado = estado,
-                                     .envio = envio,
-                                     .pagada = pagada,
-                                     .vendedor = vendedor,
-                                     .comisionPct = pct});
+    return agregar(s.pedidos,
+                   Pedido{.id = QStringLiteral("o%1").arg(numero),
+                          .numero = numero,
+                          .cliente = QStringLiteral("Cliente %1").arg(numero),
+                          .fecha = fecha,
+                          .items = {ItemPedido{.productoId = QStringLiteral("p1"), .cantidad = 1, .precio = subtotal}},
+                          .estado = estado,
+                          .envio = envio,
+                          .pagada = pagada,
+                          .vendedor = vendedor,
+                          .comisionPct = pct});
 }
 
 // Ana (5 %), Luis (10 %, inactive), Carla (3 %, no sales) and the owner's helper Marta, who sells

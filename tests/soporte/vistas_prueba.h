@@ -96,7 +96,8 @@ inline QString toastVisible(QWidget* v)
 inline void guardarImagen(const QImage& img, const QString& nombre)
 {
     QVERIFY(QDir().mkpath(QStringLiteral(TENDALIA_SALIDA_PRUEBAS)));
-    QVERIFY2(img.save(QStringLiteral(TENDALIA_SALIDA_PRUEBAS "/") + nombre + QStringLiteral(".png")), qPrintable(nombre));
+    QVERIFY2(img.save(QStringLiteral(TENDALIA_SALIDA_PRUEBAS "/") + nombre + QStringLiteral(".png")),
+             qPrintable(nombre));
 }
 
 // A picture of `w` for the gallery in the build's test output, once the posted layout requests have run.
@@ -174,22 +175,22 @@ inline void pegar(QLineEdit& campo, const QString& texto)
 
 // A test program's main() that draws with the app's bundled fonts only: an empty font configuration
 // hides every font of this machine, so the galleries show what every user gets.
-#define TENDALIA_MAIN_FUENTES_PROPIAS(Clase)                                                              \
-    int main(int argc, char** argv)                                                                       \
-    {                                                                                                     \
-        QTemporaryDir carpeta;                                                                            \
-        const QString conf = carpeta.filePath(QStringLiteral("fonts.conf"));                              \
-        {                                                                                                 \
-            QFile f(conf);                                                                                \
-            if (!f.open(QIODevice::WriteOnly))                                                            \
-                return 2;                                                                                 \
-            f.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"               \
-                    "<fontconfig></fontconfig>\n");                                                      \
-        }                                                                                                 \
-        qputenv("FONTCONFIG_FILE", conf.toLocal8Bit());                                                   \
-        QApplication app(argc, argv);                                                                     \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                          \
-        Clase prueba;                                                                                     \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                        \
-        return QTest::qExec(&prueba, argc, argv);                                                         \
+#define TENDALIA_MAIN_FUENTES_PROPIAS(Clase)                                                                           \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        QTemporaryDir carpeta;                                                                                         \
+        const QString conf = carpeta.filePath(QStringLiteral("fonts.conf"));                                           \
+        {                                                                                                              \
+            QFile f(conf);                                                                                             \
+            if (!f.open(QIODevice::WriteOnly))                                                                         \
+                return 2;                                                                                              \
+            f.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"                            \
+                    "<fontconfig></fontconfig>\n");                                                                    \
+        }                                                                                                              \
+        qputenv("FONTCONFIG_FILE", conf.toLocal8Bit());                                                                \
+        QApplication app(argc, argv);                                                                                  \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
+        Clase prueba;                                                                                                  \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&prueba, argc, argv);                                                                      \
     }

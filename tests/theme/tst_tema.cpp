@@ -186,7 +186,8 @@ private Q_SLOTS:
     {
         const TPalette& p = TPalette::claro();
         const QString dir = imagenesTema(p);
-        QVERIFY(dir.startsWith(QDir::fromNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))));
+        QVERIFY(dir.startsWith(
+            QDir::fromNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))));
         const QString hex = p.textoSuave.name(QColor::HexRgb).mid(1);
         const QString abajo = dir + QStringLiteral("/abajo-") + hex + QStringLiteral(".png");
         const QString arriba2x = dir + QStringLiteral("/arriba-") + hex + QStringLiteral("@2x.png");

@@ -104,25 +104,44 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("lineas");
         QTest::addColumn<double>("disponibles");
         QTest::addColumn<double>("maximo");
-        QTest::newRow("un bulto deja 13 unidades") << "pr1" << "pr1||u" << QStringList{"pr1||b=1"} << 25.0 << 13.0;
-        QTest::newRow("13 unidades dejan 1 bulto") << "pr1" << "pr1||b" << QStringList{"pr1||u=13"} << 25.0 << 1.0;
-        QTest::newRow("la otra linea ya pasa el stock") << "pr1" << "pr1||u" << QStringList{"pr1||b=3"} << 25.0 << 0.0;
-        QTest::newRow("su propia cantidad no cuenta") << "pr1" << "pr1||u" << QStringList{"pr1||u=20"} << 25.0 << 25.0;
-        QTest::newRow("sin lineas, bultos enteros") << "pr1" << "pr1||b" << QStringList{} << 25.0 << 2.0;
-        QTest::newRow("kilos por unidad con fraccion") << "kg" << "kg||u" << QStringList{} << 2.5 << 2.5;
-        QTest::newRow("kilos por bulto enteros") << "kg" << "kg||b" << QStringList{} << 12.0 << 2.0;
-        QTest::newRow("kilos restan el bulto puesto") << "kg" << "kg||u" << QStringList{"kg||b=1"} << 7.25 << 2.25;
-        QTest::newRow("resto casi entero cuenta entero") << "pr1" << "pr1||u" << QStringList{} << 2.9999999999 << 3.0;
-        QTest::newRow("resto lejos del entero baja") << "pr1" << "pr1||u" << QStringList{} << 2.9999 << 2.0;
-        QTest::newRow("otras tallas no restan") << "tal" << "tal|S|u" << QStringList{"tal|M|u=6", "tal|M|b=1"} << 4.0 << 4.0;
-        QTest::newRow("la misma talla resta") << "tal" << "tal|S|u" << QStringList{"tal|S|b=1"} << 4.0 << 1.0;
-        QTest::newRow("sin talla no es otra talla") << "tal" << "tal||u" << QStringList{"tal|S|u=2"} << 10.0 << 10.0;
-        QTest::newRow("bulto sin precio cuenta de a uno") << "pr10" << "pr10||b" << QStringList{"pr10||u=2"} << 5.0 << 3.0;
-        QTest::newRow("prefijo de otro producto no resta") << "pr1" << "pr1||u" << QStringList{"pr10||u=5"} << 25.0 << 25.0;
-        QTest::newRow("disponible negativo") << "pr1" << "pr1||u" << QStringList{} << -4.0 << 0.0;
-        QTest::newRow("disponible no es numero") << "pr1" << "pr1||u" << QStringList{} << kNaN << 0.0;
-        QTest::newRow("disponible infinito") << "kg" << "kg||u" << QStringList{} << kInf << 0.0;
-        QTest::newRow("otra linea no es numero") << "pr1" << "pr1||u" << QStringList{"pr1||b=nan"} << 25.0 << 25.0;
+        QTest::newRow("un bulto deja 13 unidades") << "pr1"
+                                                   << "pr1||u" << QStringList{"pr1||b=1"} << 25.0 << 13.0;
+        QTest::newRow("13 unidades dejan 1 bulto") << "pr1"
+                                                   << "pr1||b" << QStringList{"pr1||u=13"} << 25.0 << 1.0;
+        QTest::newRow("la otra linea ya pasa el stock") << "pr1"
+                                                        << "pr1||u" << QStringList{"pr1||b=3"} << 25.0 << 0.0;
+        QTest::newRow("su propia cantidad no cuenta") << "pr1"
+                                                      << "pr1||u" << QStringList{"pr1||u=20"} << 25.0 << 25.0;
+        QTest::newRow("sin lineas, bultos enteros") << "pr1"
+                                                    << "pr1||b" << QStringList{} << 25.0 << 2.0;
+        QTest::newRow("kilos por unidad con fraccion") << "kg"
+                                                       << "kg||u" << QStringList{} << 2.5 << 2.5;
+        QTest::newRow("kilos por bulto enteros") << "kg"
+                                                 << "kg||b" << QStringList{} << 12.0 << 2.0;
+        QTest::newRow("kilos restan el bulto puesto") << "kg"
+                                                      << "kg||u" << QStringList{"kg||b=1"} << 7.25 << 2.25;
+        QTest::newRow("resto casi entero cuenta entero") << "pr1"
+                                                         << "pr1||u" << QStringList{} << 2.9999999999 << 3.0;
+        QTest::newRow("resto lejos del entero baja") << "pr1"
+                                                     << "pr1||u" << QStringList{} << 2.9999 << 2.0;
+        QTest::newRow("otras tallas no restan") << "tal"
+                                                << "tal|S|u" << QStringList{"tal|M|u=6", "tal|M|b=1"} << 4.0 << 4.0;
+        QTest::newRow("la misma talla resta") << "tal"
+                                              << "tal|S|u" << QStringList{"tal|S|b=1"} << 4.0 << 1.0;
+        QTest::newRow("sin talla no es otra talla") << "tal"
+                                                    << "tal||u" << QStringList{"tal|S|u=2"} << 10.0 << 10.0;
+        QTest::newRow("bulto sin precio cuenta de a uno") << "pr10"
+                                                          << "pr10||b" << QStringList{"pr10||u=2"} << 5.0 << 3.0;
+        QTest::newRow("prefijo de otro producto no resta") << "pr1"
+                                                           << "pr1||u" << QStringList{"pr10||u=5"} << 25.0 << 25.0;
+        QTest::newRow("disponible negativo") << "pr1"
+                                             << "pr1||u" << QStringList{} << -4.0 << 0.0;
+        QTest::newRow("disponible no es numero") << "pr1"
+                                                 << "pr1||u" << QStringList{} << kNaN << 0.0;
+        QTest::newRow("disponible infinito") << "kg"
+                                             << "kg||u" << QStringList{} << kInf << 0.0;
+        QTest::newRow("otra linea no es numero") << "pr1"
+                                                 << "pr1||u" << QStringList{"pr1||b=nan"} << 25.0 << 25.0;
     }
     void maximoDeLinea()
     {
@@ -143,10 +162,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("texto"); // empty: no excess
         QTest::newRow("todo cabe") << QStringList{"pr1||u=25", "kg||u=2.5"} << "";
         QTest::newRow("bultos de mas") << QStringList{"pr1||b=3"} << "Camisa: solo alcanzan 2 bultos.";
-        QTest::newRow("un bulto en singular") << QStringList{"pr1||b=2", "pr1||u=13"} << "Camisa: solo alcanzan 1 bulto.";
-        QTest::newRow("dos lineas comparten el stock") << QStringList{"pr1||u=14", "pr1||b=1"} << "Camisa: solo hay 13 und.";
-        QTest::newRow("la primera puesta es la que pierde") << QStringList{"pr1||b=1", "pr1||u=14"}
-                                                           << "Camisa: solo alcanzan 0 bultos.";
+        QTest::newRow("un bulto en singular")
+            << QStringList{"pr1||b=2", "pr1||u=13"} << "Camisa: solo alcanzan 1 bulto.";
+        QTest::newRow("dos lineas comparten el stock")
+            << QStringList{"pr1||u=14", "pr1||b=1"} << "Camisa: solo hay 13 und.";
+        QTest::newRow("la primera puesta es la que pierde")
+            << QStringList{"pr1||b=1", "pr1||u=14"} << "Camisa: solo alcanzan 0 bultos.";
         QTest::newRow("solo la primera de dos") << QStringList{"kg||u=3", "pr1||u=30"} << "Queso: solo hay 2.50 kg.";
         QTest::newRow("el orden manda") << QStringList{"pr1||u=30", "kg||u=3"} << "Camisa: solo hay 25 und.";
         QTest::newRow("medio nanotramo no es exceso") << QStringList{"kg||u=2.5000000005"} << "";
@@ -172,12 +193,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("clave");
         QTest::addColumn<double>("maximo");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("un bulto") << "pr1" << "pr1||b" << 1.0 << "Solo alcanzan 1 bulto";
-        QTest::newRow("cero bultos") << "pr1" << "pr1||b" << 0.0 << "Solo alcanzan 0 bultos";
-        QTest::newRow("una unidad") << "pr1" << "pr1||u" << 1.0 << "Solo hay 1 und";
-        QTest::newRow("kilos con fraccion") << "kg" << "kg||u" << 2.5 << "Solo hay 2.50 kg";
-        QTest::newRow("cajas") << "cj" << "cj||u" << 7.0 << "Solo hay 7 caja";
-        QTest::newRow("con talla") << "tal" << "tal|S|b" << 2.0 << "Solo alcanzan 2 bultos";
+        QTest::newRow("un bulto") << "pr1"
+                                  << "pr1||b" << 1.0 << "Solo alcanzan 1 bulto";
+        QTest::newRow("cero bultos") << "pr1"
+                                     << "pr1||b" << 0.0 << "Solo alcanzan 0 bultos";
+        QTest::newRow("una unidad") << "pr1"
+                                    << "pr1||u" << 1.0 << "Solo hay 1 und";
+        QTest::newRow("kilos con fraccion") << "kg"
+                                            << "kg||u" << 2.5 << "Solo hay 2.50 kg";
+        QTest::newRow("cajas") << "cj"
+                               << "cj||u" << 7.0 << "Solo hay 7 caja";
+        QTest::newRow("con talla") << "tal"
+                                   << "tal|S|b" << 2.0 << "Solo alcanzan 2 bultos";
     }
     void textoDelMaximo()
     {
@@ -194,18 +221,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("clave");
         QTest::addColumn<QString>("cliente"); // ninguno, detal, mayorista
         QTest::addColumn<double>("precio");
-        QTest::newRow("unidad sin cliente") << "pr1||u" << "ninguno" << 2.0;
-        QTest::newRow("unidad al detal") << "pr1||u" << "detal" << 2.0;
-        QTest::newRow("unidad al mayor") << "pr1||u" << "mayorista" << 1.5;
-        QTest::newRow("bulto sin cliente") << "pr1||b" << "ninguno" << 20.0;
-        QTest::newRow("bulto al mayor sigue siendo bulto") << "pr1||b" << "mayorista" << 20.0;
-        QTest::newRow("oferta al detal") << "of||u" << "detal" << 4.0;
-        QTest::newRow("mayor gana a la oferta") << "of||u" << "mayorista" << 3.0;
-        QTest::newRow("mayor en cero no cuenta") << "tal|S|u" << "mayorista" << 6.0;
-        QTest::newRow("talla y bulto") << "tal|M|b" << "detal" << 15.0;
-        QTest::newRow("bulto sin precio de bulto") << "pr10||b" << "ninguno" << 3.0;
-        QTest::newRow("en bolivares a la tasa") << "ves||u" << "ninguno" << 10.0;
-        QTest::newRow("producto borrado") << "zz||u" << "mayorista" << 0.0;
+        QTest::newRow("unidad sin cliente") << "pr1||u"
+                                            << "ninguno" << 2.0;
+        QTest::newRow("unidad al detal") << "pr1||u"
+                                         << "detal" << 2.0;
+        QTest::newRow("unidad al mayor") << "pr1||u"
+                                         << "mayorista" << 1.5;
+        QTest::newRow("bulto sin cliente") << "pr1||b"
+                                           << "ninguno" << 20.0;
+        QTest::newRow("bulto al mayor sigue siendo bulto") << "pr1||b"
+                                                           << "mayorista" << 20.0;
+        QTest::newRow("oferta al detal") << "of||u"
+                                         << "detal" << 4.0;
+        QTest::newRow("mayor gana a la oferta") << "of||u"
+                                                << "mayorista" << 3.0;
+        QTest::newRow("mayor en cero no cuenta") << "tal|S|u"
+                                                 << "mayorista" << 6.0;
+        QTest::newRow("talla y bulto") << "tal|M|b"
+                                       << "detal" << 15.0;
+        QTest::newRow("bulto sin precio de bulto") << "pr10||b"
+                                                   << "ninguno" << 3.0;
+        QTest::newRow("en bolivares a la tasa") << "ves||u"
+                                                << "ninguno" << 10.0;
+        QTest::newRow("producto borrado") << "zz||u"
+                                          << "mayorista" << 0.0;
     }
     void precioPorClienteYPresentacion()
     {
@@ -248,14 +287,22 @@ private Q_SLOTS:
         QTest::addColumn<double>("bulto");
         QTest::addColumn<QString>("textoCantidad");
         QTest::addColumn<QString>("descripcion");
-        QTest::newRow("un bulto") << "pr1" << 1.0 << "" << 12.0 << "1 bulto" << "Camisa · Bulto de 12";
-        QTest::newRow("bultos con talla") << "tal" << 3.0 << "M" << 6.0 << "3 bultos" << "Franela · Talla M · Bulto de 6";
-        QTest::newRow("medio bulto") << "pr1" << 0.5 << "" << 12.0 << "0.50 bultos" << "Camisa · Bulto de 12";
-        QTest::newRow("unidades") << "pr1" << 12.0 << "" << 0.0 << "12" << "Camisa";
-        QTest::newRow("kilos") << "kg" << 1.5 << "" << 0.0 << "1.50 kg" << "Queso";
-        QTest::newRow("cajas") << "cj" << 2.0 << "" << 0.0 << "2 caja" << "Clavos";
-        QTest::newRow("talla sola") << "tal" << 2.0 << "S" << 0.0 << "2" << "Franela · Talla S";
-        QTest::newRow("sin producto") << "" << 2.0 << "L" << 0.0 << "2" << "Producto · Talla L";
+        QTest::newRow("un bulto") << "pr1" << 1.0 << "" << 12.0 << "1 bulto"
+                                  << "Camisa · Bulto de 12";
+        QTest::newRow("bultos con talla") << "tal" << 3.0 << "M" << 6.0 << "3 bultos"
+                                          << "Franela · Talla M · Bulto de 6";
+        QTest::newRow("medio bulto") << "pr1" << 0.5 << "" << 12.0 << "0.50 bultos"
+                                     << "Camisa · Bulto de 12";
+        QTest::newRow("unidades") << "pr1" << 12.0 << "" << 0.0 << "12"
+                                  << "Camisa";
+        QTest::newRow("kilos") << "kg" << 1.5 << "" << 0.0 << "1.50 kg"
+                               << "Queso";
+        QTest::newRow("cajas") << "cj" << 2.0 << "" << 0.0 << "2 caja"
+                               << "Clavos";
+        QTest::newRow("talla sola") << "tal" << 2.0 << "S" << 0.0 << "2"
+                                    << "Franela · Talla S";
+        QTest::newRow("sin producto") << "" << 2.0 << "L" << 0.0 << "2"
+                                      << "Producto · Talla L";
     }
     void textosDeLinea()
     {
@@ -267,8 +314,8 @@ private Q_SLOTS:
         QFETCH(QString, descripcion);
         Tienda t;
         const auto p = productoId.isEmpty() ? nullptr : t.store.producto(productoId);
-        const ItemPedido item{.productoId = productoId, .cantidad = cantidad, .precio = 1, .talla = talla,
-                              .unidadesBulto = bulto};
+        const ItemPedido item{
+            .productoId = productoId, .cantidad = cantidad, .precio = 1, .talla = talla, .unidadesBulto = bulto};
         QCOMPARE(cantidadItem(item, p.get()), textoCantidad);
         QCOMPARE(descripcionItem(item, p.get()), descripcion);
     }
@@ -291,10 +338,10 @@ private Q_SLOTS:
         c.poner(QStringLiteral("pr1||u"), 2);
         c.poner(QStringLiteral("kg||u"), 0.5);
         c.poner(QStringLiteral("cj||u"), 1);
-        c.poner(QStringLiteral("pr1||u"), 5); // keeps its place
-        c.poner(QStringLiteral("kg||u"), 0);  // removed
-        c.poner(QStringLiteral("cj||u"), -1); // removed
-        c.poner(QStringLiteral("zz||u"), 0);  // nothing to remove, still a notice
+        c.poner(QStringLiteral("pr1||u"), 5);   // keeps its place
+        c.poner(QStringLiteral("kg||u"), 0);    // removed
+        c.poner(QStringLiteral("cj||u"), -1);   // removed
+        c.poner(QStringLiteral("zz||u"), 0);    // nothing to remove, still a notice
         c.sumar(QStringLiteral("kg||u"), 0.25); // back, at the end
         c.sumar(QStringLiteral("pr1||u"));
         QCOMPARE(avisos.size(), 9);

@@ -35,8 +35,14 @@ namespace {
 std::shared_ptr<Producto> producto(const char* id, const char* nombre, const char* sku, const char* cat,
                                    const char* unidad, double stock, double precio)
 {
-    return registro(Producto{.id = id, .sku = sku, .nombre = QString::fromUtf8(nombre), .cat = cat, .unidad = unidad,
-                             .stock = stock, .costoBase = precio * 0.6, .precioBase = precio});
+    return registro(Producto{.id = id,
+                             .sku = sku,
+                             .nombre = QString::fromUtf8(nombre),
+                             .cat = cat,
+                             .unidad = unidad,
+                             .stock = stock,
+                             .costoBase = precio * 0.6,
+                             .precioBase = precio});
 }
 
 std::shared_ptr<Categoria> categoria(const char* id, const char* nombre, std::int64_t color)
@@ -55,7 +61,8 @@ struct Tienda {
     {
         store.categorias = {categoria("ropa", "Ropa", 0xFF6D4AFF), categoria("viv", "Víveres", 0xFF2E9E5B),
                             categoria("lim", "Limpieza", 0xFFE08A00), categoria("sin", "Sin uso", 0xFF777777)};
-        auto camisa = producto("p1", "Camisa Oxford manga larga de algodón peinado", "CAM-001", "ropa", "und", 25, 12.5);
+        auto camisa = producto("p1", "Camisa Oxford manga larga de algodón peinado", "CAM-001", "ropa", "und", 25,
+                               12.5);
         camisa->mayorBase = 10;
         camisa->unidadesBulto = 12;
         camisa->bultoBase = 130;
@@ -118,16 +125,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("normal");
-        QTest::newRow("acentos y enie mayusculas") << "Ñame Ácido" << "name acido";
-        QTest::newRow("ya plano") << "name acido" << "name acido";
-        QTest::newRow("blancos alrededor") << "  CAMIÓN \t" << "camion";
-        QTest::newRow("dieresis") << "Pingüino" << "pinguino";
-        QTest::newRow("todas las vocales") << "ÁÉÍÓÚáéíóú" << "aeiouaeiou";
-        QTest::newRow("otros acentos quedan") << "àçõ" << "àçõ";
-        QTest::newRow("acento combinado es otro caracter") << "a\u0301rbol" << "a\u0301rbol";
-        QTest::newRow("enie con marca extra queda") << "n\u0303o ñ\u0303" << "n\u0303o ñ\u0303";
-        QTest::newRow("solo blancos") << "   " << "";
-        QTest::newRow("sku") << "LIM-77" << "lim-77";
+        QTest::newRow("acentos y enie mayusculas") << "Ñame Ácido"
+                                                   << "name acido";
+        QTest::newRow("ya plano") << "name acido"
+                                  << "name acido";
+        QTest::newRow("blancos alrededor") << "  CAMIÓN \t"
+                                           << "camion";
+        QTest::newRow("dieresis") << "Pingüino"
+                                  << "pinguino";
+        QTest::newRow("todas las vocales") << "ÁÉÍÓÚáéíóú"
+                                           << "aeiouaeiou";
+        QTest::newRow("otros acentos quedan") << "àçõ"
+                                              << "àçõ";
+        QTest::newRow("acento combinado es otro caracter") << "a\u0301rbol"
+                                                           << "a\u0301rbol";
+        QTest::newRow("enie con marca extra queda") << "n\u0303o ñ\u0303"
+                                                    << "n\u0303o ñ\u0303";
+        QTest::newRow("solo blancos") << "   "
+                                      << "";
+        QTest::newRow("sku") << "LIM-77"
+                             << "lim-77";
     }
     void normalizacion()
     {
@@ -141,19 +158,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("busqueda");
         QTest::addColumn<QString>("categoria"); // empty: all
         QTest::addColumn<QStringList>("ids");
-        QTest::newRow("todo") << "" << "" << QStringList{"p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8"};
-        QTest::newRow("sin acento halla el acento") << "camion" << "" << QStringList{"p6"};
-        QTest::newRow("mayusculas sin acento") << "ACIDO" << "" << QStringList{"p5"};
-        QTest::newRow("con acento halla igual") << "cámión" << "" << QStringList{"p6"};
-        QTest::newRow("por sku") << "jug-" << "" << QStringList{"p6"};
-        QTest::newRow("sku en mayusculas") << "FRA" << "" << QStringList{"p2"};
-        QTest::newRow("parte del nombre") << "cam" << "" << QStringList{"p1", "p6"};
-        QTest::newRow("enie") << "ÑAM" << "" << QStringList{"p7"};
-        QTest::newRow("solo blancos muestran todo") << "   " << "viv" << QStringList{"p3", "p4", "p7"};
-        QTest::newRow("categoria") << "" << "ropa" << QStringList{"p1", "p2"};
-        QTest::newRow("categoria y busqueda") << "fran" << "ropa" << QStringList{"p2"};
-        QTest::newRow("nada en la categoria") << "cam" << "viv" << QStringList{};
-        QTest::newRow("comillas del nombre") << "2\"" << "" << QStringList{"p8"};
+        QTest::newRow("todo") << ""
+                              << "" << QStringList{"p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8"};
+        QTest::newRow("sin acento halla el acento") << "camion"
+                                                    << "" << QStringList{"p6"};
+        QTest::newRow("mayusculas sin acento") << "ACIDO"
+                                               << "" << QStringList{"p5"};
+        QTest::newRow("con acento halla igual") << "cámión"
+                                                << "" << QStringList{"p6"};
+        QTest::newRow("por sku") << "jug-"
+                                 << "" << QStringList{"p6"};
+        QTest::newRow("sku en mayusculas") << "FRA"
+                                           << "" << QStringList{"p2"};
+        QTest::newRow("parte del nombre") << "cam"
+                                          << "" << QStringList{"p1", "p6"};
+        QTest::newRow("enie") << "ÑAM"
+                              << "" << QStringList{"p7"};
+        QTest::newRow("solo blancos muestran todo") << "   "
+                                                    << "viv" << QStringList{"p3", "p4", "p7"};
+        QTest::newRow("categoria") << ""
+                                   << "ropa" << QStringList{"p1", "p2"};
+        QTest::newRow("categoria y busqueda") << "fran"
+                                              << "ropa" << QStringList{"p2"};
+        QTest::newRow("nada en la categoria") << "cam"
+                                              << "viv" << QStringList{};
+        QTest::newRow("comillas del nombre") << "2\""
+                                             << "" << QStringList{"p8"};
     }
     void busquedaYCategoria()
     {
@@ -196,14 +226,38 @@ private Q_SLOTS:
         QTest::addColumn<QString>("modo"); // detal, mayor, compra
         QTest::addColumn<QString>("linea");
         QTest::addColumn<QString>("precio");
-        QTest::newRow("unidades") << "p6" << "detal" << "Stock 3" << "$15,00";
-        QTest::newRow("kilos") << "p7" << "detal" << "Stock 12 kg" << "$2,40";
-        QTest::newRow("kilos con fraccion") << "p3" << "detal" << "Stock 2.50 kg" << "$8,00";
-        QTest::newRow("tallas con stock") << "p2" << "detal" << "Tallas L, XL" << "$6,00";
-        QTest::newRow("precio mayor") << "p1" << "mayor" << "Stock 25" << "$10,00";
-        QTest::newRow("compra muestra costo") << "p1" << "compra" << "Stock 25" << "Costo $7,50";
-        QTest::newRow("bolivares a la tasa") << "p4" << "detal" << "Stock 40" << "$50,00";
-        QTest::newRow("compra en bolivares") << "p4" << "compra" << "Stock 40" << "Costo $30,00";
+        QTest::newRow("unidades") << "p6"
+                                  << "detal"
+                                  << "Stock 3"
+                                  << "$15,00";
+        QTest::newRow("kilos") << "p7"
+                               << "detal"
+                               << "Stock 12 kg"
+                               << "$2,40";
+        QTest::newRow("kilos con fraccion") << "p3"
+                                            << "detal"
+                                            << "Stock 2.50 kg"
+                                            << "$8,00";
+        QTest::newRow("tallas con stock") << "p2"
+                                          << "detal"
+                                          << "Tallas L, XL"
+                                          << "$6,00";
+        QTest::newRow("precio mayor") << "p1"
+                                      << "mayor"
+                                      << "Stock 25"
+                                      << "$10,00";
+        QTest::newRow("compra muestra costo") << "p1"
+                                              << "compra"
+                                              << "Stock 25"
+                                              << "Costo $7,50";
+        QTest::newRow("bolivares a la tasa") << "p4"
+                                             << "detal"
+                                             << "Stock 40"
+                                             << "$50,00";
+        QTest::newRow("compra en bolivares") << "p4"
+                                             << "compra"
+                                             << "Stock 40"
+                                             << "Costo $30,00";
     }
     void textosDeFila()
     {
@@ -273,23 +327,37 @@ private Q_SLOTS:
         QTest::addColumn<bool>("mayorista");
         QTest::addColumn<QString>("disponible");
         QTest::addColumn<QString>("precio");
-        QTest::newRow("bultos que alcanzan") << "p1" << "" << true << 30.0 << 0.0 << false
-                                             << "Alcanzan 2 bultos · 30 und disponibles" << "$130,00 el bulto";
-        QTest::newRow("un bulto sigue en plural") << "p1" << "" << true << 25.0 << 10.0 << false
-                                                  << "Alcanzan 1 bultos · 15 und disponibles" << "$130,00 el bulto";
-        QTest::newRow("libres bajo cero se ven cero") << "p1" << "" << true << 5.0 << 9.0 << false
-                                                      << "Alcanzan 0 bultos · 0 und disponibles" << "$130,00 el bulto";
-        QTest::newRow("unidades al mayor") << "p1" << "" << false << 25.0 << 4.0 << true
-                                           << "Disponible: 21 und" << "$10,00 c/u · precio mayor";
-        QTest::newRow("bulto al mayor sin nota") << "p1" << "" << true << 25.0 << 0.0 << true
-                                                 << "Alcanzan 2 bultos · 25 und disponibles" << "$130,00 el bulto";
-        QTest::newRow("detal sin nota") << "p1" << "" << false << 25.0 << 0.0 << false << "Disponible: 25 und"
+        QTest::newRow("bultos que alcanzan")
+            << "p1"
+            << "" << true << 30.0 << 0.0 << false << "Alcanzan 2 bultos · 30 und disponibles"
+            << "$130,00 el bulto";
+        QTest::newRow("un bulto sigue en plural")
+            << "p1"
+            << "" << true << 25.0 << 10.0 << false << "Alcanzan 1 bultos · 15 und disponibles"
+            << "$130,00 el bulto";
+        QTest::newRow("libres bajo cero se ven cero")
+            << "p1"
+            << "" << true << 5.0 << 9.0 << false << "Alcanzan 0 bultos · 0 und disponibles"
+            << "$130,00 el bulto";
+        QTest::newRow("unidades al mayor") << "p1"
+                                           << "" << false << 25.0 << 4.0 << true << "Disponible: 21 und"
+                                           << "$10,00 c/u · precio mayor";
+        QTest::newRow("bulto al mayor sin nota")
+            << "p1"
+            << "" << true << 25.0 << 0.0 << true << "Alcanzan 2 bultos · 25 und disponibles"
+            << "$130,00 el bulto";
+        QTest::newRow("detal sin nota") << "p1"
+                                        << "" << false << 25.0 << 0.0 << false << "Disponible: 25 und"
                                         << "$12,50 c/u";
-        QTest::newRow("mayorista sin precio mayor") << "p6" << "" << false << 3.0 << 0.0 << true
-                                                    << "Disponible: 3 und" << "$15,00 c/u";
-        QTest::newRow("por talla") << "p2" << "XL" << false << 0.0 << 2.0 << false << "Disponible: 3 und en talla XL"
+        QTest::newRow("mayorista sin precio mayor") << "p6"
+                                                    << "" << false << 3.0 << 0.0 << true << "Disponible: 3 und"
+                                                    << "$15,00 c/u";
+        QTest::newRow("por talla") << "p2"
+                                   << "XL" << false << 0.0 << 2.0 << false << "Disponible: 3 und en talla XL"
                                    << "$6,00 c/u";
-        QTest::newRow("kilos") << "p3" << "" << false << 2.5 << 0.5 << false << "Disponible: 2 kg" << "$8,00 el kg";
+        QTest::newRow("kilos") << "p3"
+                               << "" << false << 2.5 << 0.5 << false << "Disponible: 2 kg"
+                               << "$8,00 el kg";
     }
     void textosDePresentacion()
     {
@@ -368,38 +436,67 @@ private Q_SLOTS:
         QTest::addColumn<double>("reservado");
         QTest::addColumn<bool>("conTasa");
         QTest::addColumn<QString>("mensaje"); // empty: accepted
-        QTest::newRow("vacio") << "p6" << "-" << false << "" << 0.0 << true << "Escribe la cantidad";
-        QTest::newRow("letras") << "p6" << "-" << false << "abc" << 0.0 << true << "Solo números";
-        QTest::newRow("cero") << "p6" << "-" << false << "0" << 0.0 << true << "Escribe la cantidad";
-        QTest::newRow("negativo") << "p6" << "-" << false << "-2" << 0.0 << true << "No puede ser negativo";
-        QTest::newRow("infinito") << "p6" << "-" << false << "inf" << 0.0 << true << "Solo números";
-        QTest::newRow("nan") << "p6" << "-" << false << "nan" << 0.0 << true << "Solo números";
-        QTest::newRow("desborde") << "p6" << "-" << false << "1e400" << 0.0 << true << "Solo números";
+        QTest::newRow("vacio") << "p6"
+                               << "-" << false << "" << 0.0 << true << "Escribe la cantidad";
+        QTest::newRow("letras") << "p6"
+                                << "-" << false << "abc" << 0.0 << true << "Solo números";
+        QTest::newRow("cero") << "p6"
+                              << "-" << false << "0" << 0.0 << true << "Escribe la cantidad";
+        QTest::newRow("negativo") << "p6"
+                                  << "-" << false << "-2" << 0.0 << true << "No puede ser negativo";
+        QTest::newRow("infinito") << "p6"
+                                  << "-" << false << "inf" << 0.0 << true << "Solo números";
+        QTest::newRow("nan") << "p6"
+                             << "-" << false << "nan" << 0.0 << true << "Solo números";
+        QTest::newRow("desborde") << "p6"
+                                  << "-" << false << "1e400" << 0.0 << true << "Solo números";
         // As the shop writes numbers: a point between thousands, the decimals after a comma.
-        QTest::newRow("punto decimal") << "p3" << "-" << false << "1.5" << 0.0 << true
+        QTest::newRow("punto decimal") << "p3"
+                                       << "-" << false << "1.5" << 0.0 << true
                                        << "Usa el punto para los miles (9.000) y la coma para los decimales (12,5)";
-        QTest::newRow("gramos") << "p3" << "-" << false << "0,125" << 0.0 << true << "";
-        QTest::newRow("cuatro decimales") << "p3" << "-" << false << "0,1255" << 0.0 << true << "Máximo 3 decimales";
-        QTest::newRow("entero en und") << "p6" << "-" << false << "3" << 0.0 << true << "";
-        QTest::newRow("coma en und") << "p6" << "-" << false << "1,5" << 0.0 << true << "Solo cantidades enteras";
-        QTest::newRow("coma en kg") << "p3" << "-" << false << "1,5" << 0.0 << true << "";
-        QTest::newRow("fraccion de bulto") << "p3" << "-" << true << "0,5" << 0.0 << true << "Solo cantidades enteras";
-        QTest::newRow("sin talla con stock") << "p2" << "" << false << "1" << 0.0 << true << "Elige la talla";
-        QTest::newRow("sobre el stock") << "p6" << "-" << false << "4" << 0.0 << true << "Solo hay 3 und";
-        QTest::newRow("sobre lo libre") << "p6" << "-" << false << "2" << 2.0 << true << "Solo hay 1 und";
-        QTest::newRow("nada libre") << "p6" << "-" << false << "1" << 3.0 << true << "Solo hay 0 und";
-        QTest::newRow("menos que nada libre") << "p6" << "-" << false << "1" << 5.0 << true << "Solo hay 0 und";
-        QTest::newRow("bultos de mas") << "p1" << "-" << true << "3" << 0.0 << true << "Solo alcanzan 2 bultos";
-        QTest::newRow("un bulto libre") << "p1" << "-" << true << "2" << 13.0 << true << "Solo alcanzan 1 bulto";
-        QTest::newRow("bultos sin libres") << "p1" << "-" << true << "1" << 30.0 << true << "Solo alcanzan 0 bultos";
-        QTest::newRow("bulto justo") << "p1" << "-" << true << "1" << 13.0 << true << "";
-        QTest::newRow("kilos de mas") << "p3" << "-" << false << "2,6" << 0.0 << true << "Solo hay 2.50 kg";
-        QTest::newRow("medio nanotramo") << "p3" << "-" << false << "2,5" << 5e-10 << true << "";
-        QTest::newRow("talla de mas") << "p2" << "-" << false << "4" << 0.0 << true << "Solo hay 3 und";
-        QTest::newRow("bolivares sin tasa") << "p4" << "-" << false << "1" << 0.0 << false
-                                            << "Falta la tasa del día para el precio en bolívares";
-        QTest::newRow("el stock va antes que la tasa") << "p4" << "-" << false << "41" << 0.0 << false << "Solo hay 40 und";
-        QTest::newRow("dolares sin tasa") << "p6" << "-" << false << "1" << 0.0 << false << "";
+        QTest::newRow("gramos") << "p3"
+                                << "-" << false << "0,125" << 0.0 << true << "";
+        QTest::newRow("cuatro decimales") << "p3"
+                                          << "-" << false << "0,1255" << 0.0 << true << "Máximo 3 decimales";
+        QTest::newRow("entero en und") << "p6"
+                                       << "-" << false << "3" << 0.0 << true << "";
+        QTest::newRow("coma en und") << "p6"
+                                     << "-" << false << "1,5" << 0.0 << true << "Solo cantidades enteras";
+        QTest::newRow("coma en kg") << "p3"
+                                    << "-" << false << "1,5" << 0.0 << true << "";
+        QTest::newRow("fraccion de bulto") << "p3"
+                                           << "-" << true << "0,5" << 0.0 << true << "Solo cantidades enteras";
+        QTest::newRow("sin talla con stock") << "p2"
+                                             << "" << false << "1" << 0.0 << true << "Elige la talla";
+        QTest::newRow("sobre el stock") << "p6"
+                                        << "-" << false << "4" << 0.0 << true << "Solo hay 3 und";
+        QTest::newRow("sobre lo libre") << "p6"
+                                        << "-" << false << "2" << 2.0 << true << "Solo hay 1 und";
+        QTest::newRow("nada libre") << "p6"
+                                    << "-" << false << "1" << 3.0 << true << "Solo hay 0 und";
+        QTest::newRow("menos que nada libre") << "p6"
+                                              << "-" << false << "1" << 5.0 << true << "Solo hay 0 und";
+        QTest::newRow("bultos de mas") << "p1"
+                                       << "-" << true << "3" << 0.0 << true << "Solo alcanzan 2 bultos";
+        QTest::newRow("un bulto libre") << "p1"
+                                        << "-" << true << "2" << 13.0 << true << "Solo alcanzan 1 bulto";
+        QTest::newRow("bultos sin libres") << "p1"
+                                           << "-" << true << "1" << 30.0 << true << "Solo alcanzan 0 bultos";
+        QTest::newRow("bulto justo") << "p1"
+                                     << "-" << true << "1" << 13.0 << true << "";
+        QTest::newRow("kilos de mas") << "p3"
+                                      << "-" << false << "2,6" << 0.0 << true << "Solo hay 2.50 kg";
+        QTest::newRow("medio nanotramo") << "p3"
+                                         << "-" << false << "2,5" << 5e-10 << true << "";
+        QTest::newRow("talla de mas") << "p2"
+                                      << "-" << false << "4" << 0.0 << true << "Solo hay 3 und";
+        QTest::newRow("bolivares sin tasa")
+            << "p4"
+            << "-" << false << "1" << 0.0 << false << "Falta la tasa del día para el precio en bolívares";
+        QTest::newRow("el stock va antes que la tasa") << "p4"
+                                                       << "-" << false << "41" << 0.0 << false << "Solo hay 40 und";
+        QTest::newRow("dolares sin tasa") << "p6"
+                                          << "-" << false << "1" << 0.0 << false << "";
     }
     void revisarAgregar()
     {
@@ -478,8 +575,9 @@ private Q_SLOTS:
         QFETCH(bool, bulto);
         Tienda t;
         auto v = ventana(800);
-        auto tarea = elegirProducto(v.get(), t.store.productos,
-                                    {.cliente = cliente(true), .paraCompra = paraCompra, .store = t.store, .tasa = t.tasa});
+        auto tarea = elegirProducto(
+            v.get(), t.store.productos,
+            {.cliente = cliente(true), .paraCompra = paraCompra, .store = t.store, .tasa = t.tasa});
         auto* s = v->findChild<SelectorProductos*>();
         QCOMPARE(v->findChild<Formulario*>()->tipo(), Formulario::Tipo::hoja);
         QTest::keyClicks(s->buscador(), QStringLiteral("oxford"));
@@ -525,7 +623,8 @@ private Q_SLOTS:
     {
         Tienda t;
         auto v = ventana(1280);
-        auto tarea = elegirProducto(v.get(), {t.p("p3"), t.p("p4"), t.p("p7")}, {.cliente = nullptr, .store = t.store, .tasa = t.tasa});
+        auto tarea = elegirProducto(v.get(), {t.p("p3"), t.p("p4"), t.p("p7")},
+                                    {.cliente = nullptr, .store = t.store, .tasa = t.tasa});
         auto* s = v->findChild<SelectorProductos*>();
         QVERIFY(s->chips().isEmpty());
         QVERIFY(!s->findChild<QWidget*>(QStringLiteral("chipsCategorias")));
@@ -538,9 +637,8 @@ private Q_SLOTS:
     {
         Tienda t;
         auto v = ventana(1280);
-        auto tarea = elegirPresentacion(v.get(), t.tasa, t.p("p2"), nullptr, [](const QString& talla) {
-            return talla == u"XL" ? 1.0 : 0.0;
-        });
+        auto tarea = elegirPresentacion(v.get(), t.tasa, t.p("p2"), nullptr,
+                                        [](const QString& talla) { return talla == u"XL" ? 1.0 : 0.0; });
         auto* s = v->findChild<SelectorPresentacion*>();
         QVERIFY(s);
         QCOMPARE(v->findChild<Formulario*>()->titulo(), QStringLiteral("Franela básica"));
@@ -626,12 +724,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pegado");
         QTest::addColumn<QString>("mensaje");
         // What is pasted and is no quantity says why.
-        QTest::newRow("no es numero") << "muchos" << "Solo números";
-        QTest::newRow("infinito") << "Infinity" << "Solo números";
-        QTest::newRow("desborde") << "1e999" << "Solo números";
-        QTest::newRow("negativo") << "-4" << "No puede ser negativo";
-        QTest::newRow("sobre el stock") << "2,75" << "Solo hay 2.50 kg";
-        QTest::newRow("enorme") << "123456789012" << "Máximo 9 cifras";
+        QTest::newRow("no es numero") << "muchos"
+                                      << "Solo números";
+        QTest::newRow("infinito") << "Infinity"
+                                  << "Solo números";
+        QTest::newRow("desborde") << "1e999"
+                                  << "Solo números";
+        QTest::newRow("negativo") << "-4"
+                                  << "No puede ser negativo";
+        QTest::newRow("sobre el stock") << "2,75"
+                                        << "Solo hay 2.50 kg";
+        QTest::newRow("enorme") << "123456789012"
+                                << "Máximo 9 cifras";
     }
     void cantidadPegadaSeSostiene()
     {
@@ -694,20 +798,23 @@ private Q_SLOTS:
         const QString sufijo = sufijoGaleria(ancho, oscuro);
         {
             auto v = ventana(ancho, alto);
-            auto tarea = elegirProducto(v.get(), t.store.productos, {.cliente = cliente(true), .store = t.store, .tasa = t.tasa});
+            auto tarea = elegirProducto(v.get(), t.store.productos,
+                                        {.cliente = cliente(true), .store = t.store, .tasa = t.tasa});
             guardarImagen(v.get(), QStringLiteral("elegir-producto-") + sufijo);
             cerrarDialogos(v.get());
         }
         {
             auto v = ventana(ancho, alto);
-            auto tarea = elegirProducto(v.get(), t.store.productos, {.cliente = nullptr, .paraCompra = true, .store = t.store, .tasa = t.tasa});
+            auto tarea = elegirProducto(v.get(), t.store.productos,
+                                        {.cliente = nullptr, .paraCompra = true, .store = t.store, .tasa = t.tasa});
             QTest::keyClicks(v->findChild<SelectorProductos*>()->buscador(), QStringLiteral("zzz"));
             guardarImagen(v.get(), QStringLiteral("elegir-producto-vacio-") + sufijo);
             cerrarDialogos(v.get());
         }
         {
             auto v = ventana(ancho, alto);
-            auto tarea = elegirPresentacion(v.get(), t.tasa, t.p("p1"), cliente(true), [](const QString&) { return 0.0; });
+            auto tarea = elegirPresentacion(v.get(), t.tasa, t.p("p1"), cliente(true),
+                                            [](const QString&) { return 0.0; });
             guardarImagen(v.get(), QStringLiteral("elegir-presentacion-") + sufijo);
             auto* s = v->findChild<SelectorPresentacion*>();
             s->campoCantidad()->setText(QStringLiteral("40"));

@@ -60,7 +60,8 @@ QWidget* cuerpoSimple(Formulario* f, int* resultado)
     auto* campo = new QLineEdit(w);
     campo->setObjectName(QStringLiteral("campoNombre"));
     l->addWidget(campo);
-    l->addWidget(new FormActions(QStringLiteral("Guardar"), [f, resultado] { f->cerrar(*resultado); }, w));
+    l->addWidget(new FormActions(
+        QStringLiteral("Guardar"), [f, resultado] { f->cerrar(*resultado); }, w));
     return w;
 }
 
@@ -303,9 +304,15 @@ private Q_SLOTS:
                 l->addWidget(parte);
                 QObject::connect(b, &QPushButton::clicked, w, [b, parte, l, desaparece] {
                     switch (desaparece) {
-                    case Desaparece::seOculta: b->hide(); break;
-                    case Desaparece::seDeshabilita: b->setEnabled(false); break;
-                    case Desaparece::seBorra: b->deleteLater(); break;
+                    case Desaparece::seOculta:
+                        b->hide();
+                        break;
+                    case Desaparece::seDeshabilita:
+                        b->setEnabled(false);
+                        break;
+                    case Desaparece::seBorra:
+                        b->deleteLater();
+                        break;
                     case Desaparece::seRehace:
                         parte->hide();
                         parte->deleteLater();
@@ -507,7 +514,8 @@ private Q_SLOTS:
             auto v = ventana(ancho, 640);
             v->setAutoFillBackground(true);
             auto tarea = abrirFormulario(v.get(), cuerpo, QStringLiteral("Nuevo cliente"));
-            guardarImagen(v.get(), QStringLiteral("dialogos-formulario-%1-%2").arg(ancho < 900 ? "hoja" : "dialogo", modo));
+            guardarImagen(v.get(),
+                          QStringLiteral("dialogos-formulario-%1-%2").arg(ancho < 900 ? "hoja" : "dialogo", modo));
             cerrarDialogos(v.get());
         }
         auto v = ventana(1000, 600);

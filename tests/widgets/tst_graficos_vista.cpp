@@ -222,7 +222,8 @@ private Q_SLOTS:
         }
         guardarImagen(imagen, QStringLiteral("graficos-imagen") + sufijo);
         // The bars were painted: the best month's sales bar is in the accent colour.
-        const auto g = graficos::geometria(mensuales({1200, 3400, 0, 2800, 999.6, 4100}, {800, 1000, 300, 0, 1500, 2000}),
+        const auto g = graficos::geometria(mensuales({1200, 3400, 0, 2800, 999.6, 4100},
+                                                     {800, 1000, 300, 0, 1500, 2000}),
                                            ancho, fuente(rampa::ejeGrafico));
         const QPoint centro = g.barras.barras[10].caja.center().toPoint();
         QCOMPARE(imagen.pixelColor(centro).rgb(), t().acento.rgb());

@@ -29,10 +29,9 @@ private Q_SLOTS:
         for (QAction* a : menu->actions())
             if (!a->isSeparator())
                 textos << a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
-        QCOMPARE(textos, (QStringList{ QStringLiteral("Deshacer"), QStringLiteral("Rehacer"),
-                                       QStringLiteral("Cortar"), QStringLiteral("Copiar"),
-                                       QStringLiteral("Pegar"), QStringLiteral("Borrar"),
-                                       QStringLiteral("Seleccionar todo") }));
+        QCOMPARE(textos, (QStringList{QStringLiteral("Deshacer"), QStringLiteral("Rehacer"), QStringLiteral("Cortar"),
+                                      QStringLiteral("Copiar"), QStringLiteral("Pegar"), QStringLiteral("Borrar"),
+                                      QStringLiteral("Seleccionar todo")}));
     }
 
     void calendario()

@@ -66,12 +66,12 @@ private Q_SLOTS:
         const QImage img = pintarMarca(96);
         const double u = 96.0 / 110.0;
         auto en = [&](double x, double y) { return img.pixelColor(int(x * u), int(y * u)); };
-        QVERIFY(parecido(en(54, 45), kMarcaTrazo));  // the stem of the T
-        QVERIFY(parecido(en(60, 70), kMarcaTrazo));  // the cart's base
-        QVERIFY(parecido(en(42, 85), kMarcaTrazo));  // a wheel
+        QVERIFY(parecido(en(54, 45), kMarcaTrazo)); // the stem of the T
+        QVERIFY(parecido(en(60, 70), kMarcaTrazo)); // the cart's base
+        QVERIFY(parecido(en(42, 85), kMarcaTrazo)); // a wheel
         QVERIFY(parecido(en(20, 45), kMarcaFondo));
-        QVERIFY(parecido(en(54, 78), kMarcaFondo));  // between base and wheels
-        QCOMPARE(img.pixelColor(0, 0).alpha(), 0);   // the rounded corner
+        QVERIFY(parecido(en(54, 78), kMarcaFondo)); // between base and wheels
+        QCOMPARE(img.pixelColor(0, 0).alpha(), 0);  // the rounded corner
 
         // Strokes are 9 grid units wide whatever the size: 9 × 96 / 110 ≈ 7.9 pixels.
         int ancho = 0;
@@ -158,7 +158,8 @@ private Q_SLOTS:
         Store store;
         Store::instalar(&store);
         store.categorias.clear();
-        agregar(store.categorias, Categoria{.id = QStringLiteral("c6"), .nombre = QStringLiteral("Ropa y calzado"), .color = 0xFF8E44AD});
+        agregar(store.categorias,
+                Categoria{.id = QStringLiteral("c6"), .nombre = QStringLiteral("Ropa y calzado"), .color = 0xFF8E44AD});
 
         const QColor aqua(0x0B, 0x97, 0xA9);
         const FotoProducto::ColorCategoria colores = FotoProducto::coloresDe(store);
@@ -195,8 +196,9 @@ private Q_SLOTS:
         {
             QPainter pintor(&hoja);
             int x = 20;
-            for (const Producto& prod : {producto(QStringLiteral("pan")), producto(QStringLiteral("élite"), QStringLiteral("c6")),
-                                         producto(QString(), QStringLiteral("c7"))}) {
+            for (const Producto& prod :
+                 {producto(QStringLiteral("pan")), producto(QStringLiteral("élite"), QStringLiteral("c6")),
+                  producto(QString(), QStringLiteral("c7"))}) {
                 FotoProducto::pintar(pintor, QRectF(x, 20, 64, 64), prod, colores, 14, 26, 200);
                 x += 80;
             }
@@ -236,7 +238,8 @@ private Q_SLOTS:
 
         const QString faltante = entorno.ruta(QStringLiteral("no-esta.png"));
         QVERIFY(!FotoProducto(producto(QStringLiteral("pan"), {}, faltante)).muestraFoto());
-        QVERIFY(!FotoProducto(producto(QStringLiteral("pan"), {}, entorno.ruta(QStringLiteral("foto.txt")))).muestraFoto());
+        QVERIFY(
+            !FotoProducto(producto(QStringLiteral("pan"), {}, entorno.ruta(QStringLiteral("foto.txt")))).muestraFoto());
         const QString remota = QStringLiteral("https://ejemplo.supabase.co/storage/v1/object/public/imagenes/a.webp");
         QVERIFY(!FotoProducto(producto(QStringLiteral("pan"), {}, remota)).muestraFoto());
         // A readable picture outside that folder is not one of the app's and is not shown.

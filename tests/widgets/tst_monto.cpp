@@ -204,13 +204,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("motivo");
         const QString miles = QStringLiteral("Usa el punto para los miles (9.000) y la coma para los decimales (12,5)");
-        QTest::newRow("vacío") << "" << "";
-        QTest::newRow("número") << "1.234,5" << "";
+        QTest::newRow("vacío") << ""
+                               << "";
+        QTest::newRow("número") << "1.234,5"
+                                << "";
         QTest::newRow("punto decimal") << "12.5" << miles;
         QTest::newRow("miles incompletos") << "1.23" << miles;
-        QTest::newRow("letras") << "abc" << "Solo números";
-        QTest::newRow("solo una coma") << "," << "Escribe un número";
-        QTest::newRow("cuatro decimales") << "0,1255" << "Máximo 3 decimales";
+        QTest::newRow("letras") << "abc"
+                                << "Solo números";
+        QTest::newRow("solo una coma") << ","
+                                       << "Escribe un número";
+        QTest::newRow("cuatro decimales") << "0,1255"
+                                          << "Máximo 3 decimales";
     }
     void motivoLectura()
     {
@@ -241,7 +246,8 @@ private Q_SLOTS:
         QFETCH(QString, texto);
         QCOMPARE(numero::texto(valor), texto);
         if (std::isfinite(valor) && QTest::currentDataTag() != QLatin1String("cola binaria"))
-            QCOMPARE(numero::leer(texto, numero::Regla{.signo = true}), std::optional<double>(valor == 0 ? 0.0 : valor));
+            QCOMPARE(numero::leer(texto, numero::Regla{.signo = true}),
+                     std::optional<double>(valor == 0 ? 0.0 : valor));
     }
 
     // Money is typed as a cash register takes it, whatever the keys: digits fill the cents from the
@@ -252,12 +258,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("teclas");
         QTest::addColumn<QString>("texto");
         QTest::addColumn<double>("monto");
-        QTest::newRow("9.000") << "9.000" << "90,00" << 90.0;
-        QTest::newRow("12,5") << "12,5" << "1,25" << 1.25;
-        QTest::newRow("1.234,5") << "1.234,5" << "123,45" << 123.45;
-        QTest::newRow("900000") << "900000" << "9.000,00" << 9000.0;
-        QTest::newRow("abc") << "abc" << "0,00" << 0.0;
-        QTest::newRow("vacío") << "" << "0,00" << 0.0;
+        QTest::newRow("9.000") << "9.000"
+                               << "90,00" << 90.0;
+        QTest::newRow("12,5") << "12,5"
+                              << "1,25" << 1.25;
+        QTest::newRow("1.234,5") << "1.234,5"
+                                 << "123,45" << 123.45;
+        QTest::newRow("900000") << "900000"
+                                << "9.000,00" << 9000.0;
+        QTest::newRow("abc") << "abc"
+                             << "0,00" << 0.0;
+        QTest::newRow("vacío") << ""
+                               << "0,00" << 0.0;
     }
     void montoTecleado()
     {
@@ -308,8 +320,10 @@ private Q_SLOTS:
         const struct {
             const char* nombre;
             TipoTexto tipo;
-        } tamanos[] = {{"campo", rampa::cuerpo}, {"abono y deuda", rampa::clientes::montoGrande},
-                       {"cifra de pagina", rampa::tituloPagina}, {"gigante", rampa::ventasHero}};
+        } tamanos[] = {{"campo", rampa::cuerpo},
+                       {"abono y deuda", rampa::clientes::montoGrande},
+                       {"cifra de pagina", rampa::tituloPagina},
+                       {"gigante", rampa::ventasHero}};
         for (const auto& t : tamanos)
             for (bool enfocado : {false, true})
                 QTest::addRow("%s %s", t.nombre, enfocado ? "enfocado" : "sin foco")
@@ -342,8 +356,10 @@ private Q_SLOTS:
             // Its text sits inside the field's own box.
             QVERIFY(campo->height() <= campo->maximumHeight());
             const TPalette& pal = t(campo);
-            const auto coma = monto_prueba::honduraBajoLaLinea(*campo, campo->text().indexOf(u','), pal.fondo, pal.texto);
-            const auto punto = monto_prueba::honduraBajoLaLinea(*campo, campo->text().indexOf(u'.'), pal.fondo, pal.texto);
+            const auto coma = monto_prueba::honduraBajoLaLinea(*campo, campo->text().indexOf(u','), pal.fondo,
+                                                               pal.texto);
+            const auto punto = monto_prueba::honduraBajoLaLinea(*campo, campo->text().indexOf(u'.'), pal.fondo,
+                                                                pal.texto);
             // The comma has a tail below the line, the point none: the measure tells them apart.
             QVERIFY2(coma.libre >= 1, qPrintable(QString::number(coma.libre)));
             QVERIFY2(punto.libre <= 0, qPrintable(QString::number(punto.libre)));

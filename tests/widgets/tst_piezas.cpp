@@ -55,10 +55,7 @@ struct Par {
     }
 };
 
-QImage imagen(QWidget& w)
-{
-    return w.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-}
+QImage imagen(QWidget& w) { return w.grab().toImage().convertToFormat(QImage::Format_ARGB32); }
 
 } // namespace
 
@@ -77,8 +74,8 @@ private Q_SLOTS:
         QTest::newRow("una línea") << QStringLiteral("Arroz") << int(Modo::elidir) << izq << 300;
         QTest::newRow("elidida") << kLargo << int(Modo::elidir) << izq << 140;
         QTest::newRow("ajustada") << kLargo << int(Modo::ajustar) << izq << 160;
-        QTest::newRow("ajustada a la derecha") << QStringLiteral("-50.0%\nmargen neto") << int(Modo::ajustar) << der
-                                               << 200;
+        QTest::newRow("ajustada a la derecha")
+            << QStringLiteral("-50.0%\nmargen neto") << int(Modo::ajustar) << der << 200;
         QTest::newRow("encogida") << QStringLiteral("$ 123.456.789,25") << int(Modo::encoger) << izq << 90;
         QTest::newRow("encogida cabe") << QStringLiteral("$ 12,25") << int(Modo::encoger) << der << 200;
     }
@@ -143,13 +140,15 @@ private Q_SLOTS:
         QHBoxLayout* fp = armar(piezas);
         auto* pNombre = poner(fp, new PiezaTexto(&piezas, kLargo, rampa::nombreLista, &TPalette::texto), 1);
         pNombre->setModo(Modo::elidir);
-        auto* pMonto = poner(fp, new PiezaTexto(&piezas, QStringLiteral("$ 10,00"), rampa::montoLista, &TPalette::texto),
-                             0, Qt::AlignVCenter);
-        auto* pParte = poner(fp, new PiezaTexto(&piezas, QStringLiteral("12%"), rampa::pieLista, &TPalette::textoSuave));
+        auto* pMonto = poner(fp,
+                             new PiezaTexto(&piezas, QStringLiteral("$ 10,00"), rampa::montoLista, &TPalette::texto), 0,
+                             Qt::AlignVCenter);
+        auto* pParte = poner(fp,
+                             new PiezaTexto(&piezas, QStringLiteral("12%"), rampa::pieLista, &TPalette::textoSuave));
         pParte->setFixedWidth(44);
-        auto* pIcono = poner(fp, new PiezaIcono(&piezas, QStringLiteral("star"), 16, &TPalette::aviso,
-                                                &TPalette::avisoSuave, 24, 6),
-                             0, Qt::AlignTop);
+        auto* pIcono = poner(
+            fp, new PiezaIcono(&piezas, QStringLiteral("star"), 16, &TPalette::aviso, &TPalette::avisoSuave, 24, 6), 0,
+            Qt::AlignTop);
 
         auto comparar = [&] {
             widgets.show();

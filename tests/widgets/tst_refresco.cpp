@@ -42,7 +42,8 @@ QCoro::Task<> sinValor(bool falla)
 
 QString resultado(const EnVista<int>& r)
 {
-    return (r ? QString::number(*r) : QStringLiteral("nada")) + (r.viva ? QStringLiteral(", viva") : QStringLiteral(", cerrada"));
+    return (r ? QString::number(*r) : QStringLiteral("nada"))
+         + (r.viva ? QStringLiteral(", viva") : QStringLiteral(", cerrada"));
 }
 
 class FilaDePrueba : public FilaDelegate {
@@ -156,8 +157,9 @@ private Q_SLOTS:
         QCOMPARE(aviso->mensaje(), QStringLiteral("No se pudo guardar."));
 
         QTest::ignoreMessage(QtWarningMsg, "Pantalla.guardar: No se pudo guardar.");
-        QCOMPARE(resultado(QCoro::waitFor(esperarEnVista(vista, tras(7, true), AvisoDeFallo::registro("Pantalla.guardar")))),
-                 QStringLiteral("nada, viva"));
+        QCOMPARE(
+            resultado(QCoro::waitFor(esperarEnVista(vista, tras(7, true), AvisoDeFallo::registro("Pantalla.guardar")))),
+            QStringLiteral("nada, viva"));
 
         // The reason to the log, the screen's own words to the user.
         QTest::ignoreMessage(QtWarningMsg, "Pantalla.borrar: No se pudo guardar.");
@@ -171,7 +173,8 @@ private Q_SLOTS:
         const EnVista<void> hecho = QCoro::waitFor(esperarEnVista(vista, sinValor(false)));
         QVERIFY(hecho && hecho.hecha && hecho.viva);
         QTest::ignoreMessage(QtWarningMsg, "Pantalla.quitar: No se pudo guardar.");
-        const EnVista<void> fallido = QCoro::waitFor(esperarEnVista(vista, sinValor(true), AvisoDeFallo::registro("Pantalla.quitar")));
+        const EnVista<void> fallido = QCoro::waitFor(esperarEnVista(vista, sinValor(true),
+                                                                    AvisoDeFallo::registro("Pantalla.quitar")));
         QVERIFY(!fallido && !fallido.hecha && fallido.viva);
 
         // The view closes while the step runs: no value, nothing touched.

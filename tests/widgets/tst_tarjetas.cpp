@@ -157,12 +157,11 @@ private Q_SLOTS:
             << columna << 1 << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}
             << QStringList{"c-*:0", "c-*:1", "d", "d", "c-*:1"};
         // Back out of the first card, then back in from the button after: the last card.
-        QTest::newRow("columna hacia atrás") << columna << 1 << QList<int>{Qt::Key_Backtab, Qt::Key_Backtab}
-                                             << QStringList{"fuera", "d"};
+        QTest::newRow("columna hacia atrás")
+            << columna << 1 << QList<int>{Qt::Key_Backtab, Qt::Key_Backtab} << QStringList{"fuera", "d"};
         QTest::newRow("rejilla con flechas")
-            << rejilla << 3
-            << QList<int>{Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up, Qt::Key_Up,
-                          Qt::Key_Left, Qt::Key_Left}
+            << rejilla << 3 << QList<int>{Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left,
+                                          Qt::Key_Up,    Qt::Key_Up,   Qt::Key_Left, Qt::Key_Left}
             << QStringList{"b", "e", "e", "d", "a", "a", "a", "a"};
         QTest::newRow("rejilla con Tab") << rejilla << 3 << QList<int>{Qt::Key_Right, Qt::Key_Tab}
                                          << QStringList{"b", "fuera"};

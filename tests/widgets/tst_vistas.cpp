@@ -79,10 +79,10 @@ QWidget* galeria()
         200, 14));
 
     auto* tarjeta = new TCard;
-    tarjeta->cuerpo()->addWidget(new CardTitle(
-        QStringLiteral("Órdenes recientes"), QStringLiteral("Últimos 7 días"),
-        new Segmented(QVariant(), {{QVariant(), QStringLiteral("Todos")}, {1, QStringLiteral("Nuevas")},
-                                   {2, QStringLiteral("En camino")}})));
+    tarjeta->cuerpo()->addWidget(new CardTitle(QStringLiteral("Órdenes recientes"), QStringLiteral("Últimos 7 días"),
+                                               new Segmented(QVariant(), {{QVariant(), QStringLiteral("Todos")},
+                                                                          {1, QStringLiteral("Nuevas")},
+                                                                          {2, QStringLiteral("En camino")}})));
     const struct {
         const char* nombre;
         const char* estado;
@@ -118,7 +118,8 @@ QWidget* galeria()
     insignias->addWidget(new DeltaBadge(-37.6));
     insignias->addWidget(new Pill(QStringLiteral("Mayorista"), &TPalette::acento, &TPalette::acentoSuave));
     insignias->addWidget(new Pill(QStringLiteral("Vence hoy"), &TPalette::peligro, &TPalette::peligroSuave, true));
-    insignias->addWidget(new Pill(QStringLiteral("Bebidas"), QColor::fromRgba(0xFF8E44ADu), QColor::fromRgba(0x218E44ADu), true));
+    insignias->addWidget(new Pill(QStringLiteral("Bebidas"), QColor::fromRgba(0xFF8E44ADu),
+                                  QColor::fromRgba(0x218E44ADu), true));
     col->addLayout(insignias);
 
     auto* vacia = new TCard;
@@ -278,12 +279,18 @@ private Q_SLOTS:
         QTest::addColumn<double>("margen");
         QTest::addColumn<QString>("rol");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("11.99") << 11.99 << "peligro" << "12%";
-        QTest::newRow("12 justo") << 12.0 << "aviso" << "12%";
-        QTest::newRow("24.99") << 24.99 << "aviso" << "25%";
-        QTest::newRow("25 justo") << 25.0 << "exito" << "25%";
-        QTest::newRow("negativo") << -5.0 << "peligro" << "-5%";
-        QTest::newRow("no es numero") << kNaN << "peligro" << "0%";
+        QTest::newRow("11.99") << 11.99 << "peligro"
+                               << "12%";
+        QTest::newRow("12 justo") << 12.0 << "aviso"
+                                  << "12%";
+        QTest::newRow("24.99") << 24.99 << "aviso"
+                               << "25%";
+        QTest::newRow("25 justo") << 25.0 << "exito"
+                                  << "25%";
+        QTest::newRow("negativo") << -5.0 << "peligro"
+                                  << "-5%";
+        QTest::newRow("no es numero") << kNaN << "peligro"
+                                      << "0%";
     }
 
     void pildoraDeMargen()
@@ -301,21 +308,32 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QString>("letras");
-        QTest::newRow("espacios alrededor y entre") << "  sol   de oro " << "SD";
-        QTest::newRow("una letra") << "x" << "X";
-        QTest::newRow("una palabra") << "norte" << "N";
-        QTest::newRow("vacio") << "" << "";
-        QTest::newRow("solo espacios") << "   " << "";
+        QTest::newRow("espacios alrededor y entre") << "  sol   de oro "
+                                                    << "SD";
+        QTest::newRow("una letra") << "x"
+                                   << "X";
+        QTest::newRow("una palabra") << "norte"
+                                     << "N";
+        QTest::newRow("vacio") << ""
+                               << "";
+        QTest::newRow("solo espacios") << "   "
+                                       << "";
         QTest::newRow("acentos") << QString::fromUtf8("ángel ñañez") << QString::fromUtf8("ÁÑ");
         QTest::newRow("acento combinado") << QString::fromUtf8("e\u0301rika lo") << QString::fromUtf8("E\u0301L");
         // Initials come from letters and digits: a sign before the name, or a word of signs, gives none.
         QTest::newRow("emoji") << QString::fromUtf8("\U0001F600 feliz") << "F";
-        QTest::newRow("tabulador") << "ana\tmaria" << "AM";
-        QTest::newRow("comillas al principio") << "\"Abasto\" La Fe" << "AL";
-        QTest::newRow("comillas en la segunda") << "Abasto \"La Fe\"" << "AL";
-        QTest::newRow("palabra de signos") << "Bodega - Centro" << "BC";
-        QTest::newRow("cifras") << "7 Hermanos" << "7H";
-        QTest::newRow("solo signos") << "***" << "?";
+        QTest::newRow("tabulador") << "ana\tmaria"
+                                   << "AM";
+        QTest::newRow("comillas al principio") << "\"Abasto\" La Fe"
+                                               << "AL";
+        QTest::newRow("comillas en la segunda") << "Abasto \"La Fe\""
+                                                << "AL";
+        QTest::newRow("palabra de signos") << "Bodega - Centro"
+                                           << "BC";
+        QTest::newRow("cifras") << "7 Hermanos"
+                                << "7H";
+        QTest::newRow("solo signos") << "***"
+                                     << "?";
     }
 
     void letrasDeIniciales()
@@ -328,7 +346,8 @@ private Q_SLOTS:
     void coloresDeIniciales()
     {
         // Fixed expected values: the colour must not depend on a per-run hash seed.
-        QCOMPARE(indiceColorIniciales(QStringLiteral("María Pérez")), indiceColorIniciales(QStringLiteral("María Pérez")));
+        QCOMPARE(indiceColorIniciales(QStringLiteral("María Pérez")),
+                 indiceColorIniciales(QStringLiteral("María Pérez")));
         QCOMPARE(indiceColorIniciales(QString()), 2166136261u % 5);
         QSet<int> vistos;
         for (int i = 0; i < 40; ++i)
@@ -432,7 +451,8 @@ private Q_SLOTS:
     void segmentadoSinEstadoPropio()
     {
         QList<QVariant> elegidos;
-        Segmented s(QVariant(), {{QVariant(), QStringLiteral("Todos")}, {QStringLiteral("n"), QStringLiteral("Nuevas")}},
+        Segmented s(QVariant(),
+                    {{QVariant(), QStringLiteral("Todos")}, {QStringLiteral("n"), QStringLiteral("Nuevas")}},
                     [&](const QVariant& v) { elegidos << v; });
         s.resize(s.sizeHint());
         s.show();
@@ -463,7 +483,8 @@ private Q_SLOTS:
     void cifraSeEncogeSinAgrandarse()
     {
         StatTile tile(QStringLiteral("Por cobrar"), fmtMoney(123456789.25), QStringLiteral("payments"),
-                      &TPalette::aviso, &TPalette::avisoSuave, QStringLiteral("Una pista larga que no cabe en la tarjeta"));
+                      &TPalette::aviso, &TPalette::avisoSuave,
+                      QStringLiteral("Una pista larga que no cabe en la tarjeta"));
         tile.resize(400, 200);
         tile.show();
         tile.layout()->activate();
@@ -540,7 +561,8 @@ private Q_SLOTS:
         // its generic names.
         const QStringList genericas{QStringLiteral("Monospace"), QStringLiteral("Sans Serif"), QStringLiteral("Serif")};
         for (const QString& f : QFontDatabase::families())
-            QVERIFY2(f.startsWith(QStringLiteral("Roboto")) || f == QStringLiteral("Material Icons") || genericas.contains(f),
+            QVERIFY2(f.startsWith(QStringLiteral("Roboto")) || f == QStringLiteral("Material Icons")
+                         || genericas.contains(f),
                      qPrintable(f));
         QVERIFY(!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans")));
     }
@@ -824,7 +846,8 @@ private Q_SLOTS:
         const QRect primera = vista->visualRect(d->model()->index(0, 0));
         const int alto = primera.height();
         QVERIFY2(alto >= 36, qPrintable(QString::number(alto)));
-        QVERIFY2(lista->height() >= filas * alto, qPrintable(QStringLiteral("%1 < %2").arg(lista->height()).arg(filas * alto)));
+        QVERIFY2(lista->height() >= filas * alto,
+                 qPrintable(QStringLiteral("%1 < %2").arg(lista->height()).arg(filas * alto)));
         // The first row starts at the list's top, within its rounded corner's margin.
         const int arriba = vista->viewport()->mapTo(lista, primera.topLeft()).y();
         QVERIFY2(arriba >= 0 && arriba <= int(metrica::radioMenu), qPrintable(QString::number(arriba)));
@@ -869,7 +892,8 @@ private Q_SLOTS:
             // The same widgets, switched: they must repaint from the new palette on their own.
             temaOscuro().fijar(oscuro);
             const QImage img = retratar(pagina.get(), ancho);
-            const QString nombre = QStringLiteral("vistas-%1-%2").arg(oscuro ? "oscuro" : "claro", QTest::currentDataTag());
+            const QString nombre = QStringLiteral("vistas-%1-%2")
+                                       .arg(oscuro ? "oscuro" : "claro", QTest::currentDataTag());
             guardarImagen(img, nombre);
             // Nothing spills over the page's edge.
             for (QWidget* hijo : pagina->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))

@@ -30,7 +30,8 @@ public:
         hora->setObjectName(QStringLiteral("hora"));
         hora->setDisplayFormat(QStringLiteral("HH:mm"));
         col->addWidget(hora);
-        col->addWidget(new FormActions(QStringLiteral("Aceptar"), [hora, f = std::move(alElegir)] { f(hora->time()); }, this));
+        col->addWidget(new FormActions(
+            QStringLiteral("Aceptar"), [hora, f = std::move(alElegir)] { f(hora->time()); }, this));
     }
 };
 
@@ -74,17 +75,18 @@ FormularioTarea::FormularioTarea(Store& store, std::shared_ptr<Tarea> tarea, con
     col->addLayout(fila);
 
     col->addWidget(new TEtiqueta(QStringLiteral("Prioridad"), rampa::etiquetaCampo, &TPalette::textoSuave, this));
-    _prioridad = new Segmented(_datos.prioridad,
-                               {{0, QStringLiteral("Alta")}, {1, QStringLiteral("Normal")}, {2, QStringLiteral("Baja")}},
-                               [this](const QVariant& v) {
-                                   _datos.prioridad = v.toInt();
-                                   _prioridad->setValor(v);
-                               },
-                               this);
+    _prioridad = new Segmented(
+        _datos.prioridad, {{0, QStringLiteral("Alta")}, {1, QStringLiteral("Normal")}, {2, QStringLiteral("Baja")}},
+        [this](const QVariant& v) {
+            _datos.prioridad = v.toInt();
+            _prioridad->setValor(v);
+        },
+        this);
     _prioridad->setObjectName(QStringLiteral("prioridad"));
     col->addWidget(_prioridad);
 
-    _acciones = new FormActions(QStringLiteral("Guardar"), [this] { guardar(); }, this);
+    _acciones = new FormActions(
+        QStringLiteral("Guardar"), [this] { guardar(); }, this);
     col->addWidget(_acciones);
     connect(_titulo, &QLineEdit::returnPressed, this, &FormularioTarea::guardar);
     // Focused at opening, once the form is on screen.

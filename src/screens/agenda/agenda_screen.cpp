@@ -54,7 +54,8 @@ protected:
             g.setPen(Qt::NoPen);
             g.setBrush(p.exito);
             g.drawRoundedRect(caja, m::radioCasilla, m::radioCasilla);
-            g.drawPixmap(caja.toRect(), pixmapIcono(QStringLiteral("check"), p.superficie, m::casilla, devicePixelRatioF()));
+            g.drawPixmap(caja.toRect(),
+                         pixmapIcono(QStringLiteral("check"), p.superficie, m::casilla, devicePixelRatioF()));
         } else {
             g.setPen(QPen(p.textoSuave, 2));
             g.setBrush(Qt::NoBrush);
@@ -293,8 +294,8 @@ AgendaScreen::AgendaScreen(Store& store, RelojApp& reloj, QWidget* parent)
     _columnaDia = new QVBoxLayout;
     _columnaDia->setSpacing(0);
     diaCard->cuerpo()->addLayout(_columnaDia);
-    _libre = new EmptyState(QStringLiteral("event_available"), QStringLiteral("Día libre. Agrega una tarea si hace falta."),
-                            diaCard);
+    _libre = new EmptyState(QStringLiteral("event_available"),
+                            QStringLiteral("Día libre. Agrega una tarea si hace falta."), diaCard);
     _libre->setObjectName(QStringLiteral("diaLibre"));
     diaCard->cuerpo()->addWidget(_libre);
     col->addWidget(diaCard);
@@ -356,8 +357,8 @@ void AgendaScreen::llenar(std::vector<TareaFila*>& filas, QVBoxLayout* columna, 
                           bool conFecha)
 {
     llenarColumna(columna, filas, tareas, [this, columna, conFecha] {
-        return new TareaFila(_store, conFecha, [this](const std::shared_ptr<Tarea>& t) { _editar(t); },
-                             columna->parentWidget());
+        return new TareaFila(
+            _store, conFecha, [this](const std::shared_ptr<Tarea>& t) { _editar(t); }, columna->parentWidget());
     });
 }
 

@@ -71,7 +71,8 @@ QString lineaVersion(const QString& version, const QString& build)
 
 QString preguntaEliminar(const QString& negocio)
 {
-    return QStringLiteral("Se eliminará la cuenta de ") + negocio + QStringLiteral(" y no podrás recuperarla. ¿Seguro?");
+    return QStringLiteral("Se eliminará la cuenta de ") + negocio
+         + QStringLiteral(" y no podrás recuperarla. ¿Seguro?");
 }
 
 QString falloEliminar(const std::exception& e)

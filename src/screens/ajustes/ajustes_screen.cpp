@@ -142,7 +142,8 @@ void enPeligro(QPushButton* b, TemaOscuro& tema, bool borde)
 {
     auto aplicar = [b, borde, &tema] {
         const QString c = tema.destino().peligro.name();
-        b->setStyleSheet(borde ? QStringLiteral("color: %1; border-color: %1;").arg(c) : QStringLiteral("color: %1;").arg(c));
+        b->setStyleSheet(borde ? QStringLiteral("color: %1; border-color: %1;").arg(c)
+                               : QStringLiteral("color: %1;").arg(c));
     };
     aplicar();
     QObject::connect(&tema, &TemaOscuro::cambio, b, aplicar);
@@ -216,7 +217,8 @@ QWidget* AjustesScreen::_seccion(const QString& titulo, const QString& icono, co
 
 void AjustesScreen::_negocioCard(QVBoxLayout* columna)
 {
-    auto* card = static_cast<TCard*>(_seccion(QStringLiteral("Negocio"), QStringLiteral("storefront"), "seccionNegocio"));
+    auto* card = static_cast<TCard*>(_seccion(QStringLiteral("Negocio"), QStringLiteral("storefront"),
+                                              "seccionNegocio"));
     auto* cuerpo = card->cuerpo();
     const DatosFormulario f = inicial(_cuenta, _store.negocio, _store.usuario);
     if (muestraLogo(_cuenta)) {
@@ -251,8 +253,9 @@ void AjustesScreen::_negocioCard(QVBoxLayout* columna)
     cuerpo->addWidget(new CampoEtiquetado(QStringLiteral("Dirección"), _direccion, card));
     _usuario = lineaDeCampo("usuario", f.usuario, card);
     cuerpo->addWidget(new CampoEtiquetado(QStringLiteral("Tu nombre"), _usuario, card));
-    cuerpo->addWidget(new TEtiqueta(QStringLiteral("El nombre, RIF, teléfono y dirección salen en las notas de entrega."),
-                                    rampa::ayuda, &TPalette::textoSuave, card));
+    cuerpo->addWidget(
+        new TEtiqueta(QStringLiteral("El nombre, RIF, teléfono y dirección salen en las notas de entrega."),
+                      rampa::ayuda, &TPalette::textoSuave, card));
     _guardar = botonLleno(QStringLiteral("Guardar"), card);
     _guardar->setObjectName(QStringLiteral("guardarNegocio"));
     connect(_guardar, &QPushButton::clicked, this, [this] { guardarNegocio(); });
@@ -285,16 +288,16 @@ void AjustesScreen::_redibujarLogo()
         respaldo->setMargen(0.5);
         auto* r = new QVBoxLayout(respaldo);
         r->addWidget(new TIcono(QStringLiteral("add_photo_alternate"), 26, &TPalette::textoSuave), 0, Qt::AlignCenter);
-        auto* imagen =
-            new ImagenGuardada(ruta, respaldo, AjusteImagen::contener, metrica::ajustes::logoDecodificado, caja);
+        auto* imagen = new ImagenGuardada(ruta, respaldo, AjusteImagen::contener, metrica::ajustes::logoDecodificado,
+                                          caja);
         imagen->setObjectName(QStringLiteral("imagenLogo"));
         enCaja->addWidget(imagen);
     }
     fila->addWidget(caja, 0, Qt::AlignTop);
     auto* col = new QVBoxLayout;
     col->setSpacing(4);
-    col->addWidget(new TEtiqueta(QStringLiteral("Logo del negocio"), rampa::ajustes::tituloDato,
-                                 &TPalette::texto, _logo));
+    col->addWidget(new TEtiqueta(QStringLiteral("Logo del negocio"), rampa::ajustes::tituloDato, &TPalette::texto,
+                                 _logo));
     col->addWidget(new TEtiqueta(QStringLiteral("Sale en la portada del catálogo en PDF."), rampa::ayuda,
                                  &TPalette::textoSuave, _logo));
     auto* botones = new QHBoxLayout;
@@ -319,7 +322,8 @@ void AjustesScreen::_redibujarLogo()
 
 void AjustesScreen::_monedaCard(QVBoxLayout* columna)
 {
-    auto* card = static_cast<TCard*>(_seccion(QStringLiteral("Moneda"), QStringLiteral("currency_exchange"), "seccionMoneda"));
+    auto* card = static_cast<TCard*>(_seccion(QStringLiteral("Moneda"), QStringLiteral("currency_exchange"),
+                                              "seccionMoneda"));
     card->cuerpo()->addWidget(new TEtiqueta(
         QStringLiteral("Los precios se guardan en dólares. Los bolívares se calculan con la tasa oficial del BCV y "
                        "cada venta guarda la tasa de su día."),
@@ -333,8 +337,9 @@ void AjustesScreen::_monedaCard(QVBoxLayout* columna)
     card->cuerpo()->addWidget(_bloqueTasa);
     _redibujarTasa();
     card->cuerpo()->addWidget(filaInterruptor(
-        QStringLiteral("Mostrar bolívares"), QStringLiteral("Debajo de los precios y totales en dólares, y en el catálogo PDF"),
-        _tasa.verBolivares, "verBolivares", [this](bool v) { _tasa.mostrarBolivares(v); }, card));
+        QStringLiteral("Mostrar bolívares"),
+        QStringLiteral("Debajo de los precios y totales en dólares, y en el catálogo PDF"), _tasa.verBolivares,
+        "verBolivares", [this](bool v) { _tasa.mostrarBolivares(v); }, card));
     columna->addWidget(card);
 }
 
@@ -366,7 +371,8 @@ void AjustesScreen::_redibujarTasa()
 
 void AjustesScreen::_aparienciaCard(QVBoxLayout* columna)
 {
-    auto* card = static_cast<TCard*>(_seccion(QStringLiteral("Apariencia"), QStringLiteral("palette"), "seccionApariencia"));
+    auto* card = static_cast<TCard*>(_seccion(QStringLiteral("Apariencia"), QStringLiteral("palette"),
+                                              "seccionApariencia"));
     auto* fila = new QHBoxLayout;
     fila->setSpacing(12);
     fila->addWidget(new TemaOpcion(QStringLiteral("Claro"), false, _tema, card), 1);
@@ -377,8 +383,8 @@ void AjustesScreen::_aparienciaCard(QVBoxLayout* columna)
 
 void AjustesScreen::_notificacionesCard(QVBoxLayout* columna)
 {
-    auto* card = static_cast<TCard*>(
-        _seccion(QStringLiteral("Notificaciones"), QStringLiteral("notifications"), "seccionNotificaciones"));
+    auto* card = static_cast<TCard*>(_seccion(QStringLiteral("Notificaciones"), QStringLiteral("notifications"),
+                                              "seccionNotificaciones"));
     const std::pair<QString, QString> filas[] = {
         {QStringLiteral("Órdenes por cobrar"), QStringLiteral("Aviso cuando una orden lleva 7 días sin cobrar")},
         {QStringLiteral("Stock bajo"), QStringLiteral("Cuando un producto llega a su mínimo")},
@@ -386,26 +392,30 @@ void AjustesScreen::_notificacionesCard(QVBoxLayout* columna)
     };
     const char* nombres[] = {"notificacion0", "notificacion1", "notificacion2"};
     for (int i = 0; i < 3; ++i)
-        card->cuerpo()->addWidget(filaInterruptor(filas[i].first, filas[i].second, _notificaciones[i], nombres[i],
-                                                  [this, i](bool v) { _notificaciones[i] = v; }, card));
+        card->cuerpo()->addWidget(filaInterruptor(
+            filas[i].first, filas[i].second, _notificaciones[i], nombres[i],
+            [this, i](bool v) { _notificaciones[i] = v; }, card));
     columna->addWidget(card);
 }
 
 void AjustesScreen::_acercaCard(QVBoxLayout* columna)
 {
     auto* card = static_cast<TCard*>(_seccion(QStringLiteral("Acerca de"), QStringLiteral("info"), "seccionAcerca"));
-    auto* version = new TEtiqueta(lineaVersion(QString::fromUtf8(ajustes::version), QString::fromUtf8(ajustes::numeroBuild)),
+    auto* version = new TEtiqueta(lineaVersion(QString::fromUtf8(ajustes::version),
+                                               QString::fromUtf8(ajustes::numeroBuild)),
                                   rampa::ajustes::tituloDato, &TPalette::texto, card);
     version->setObjectName(QStringLiteral("version"));
     card->cuerpo()->addWidget(version);
-    card->cuerpo()->addWidget(new TEtiqueta(QStringLiteral("Tus datos se guardan en el teléfono y, con tu cuenta, en la nube."),
-                                            rampa::ayuda, &TPalette::textoSuave, card));
+    card->cuerpo()->addWidget(
+        new TEtiqueta(QStringLiteral("Tus datos se guardan en el teléfono y, con tu cuenta, en la nube."), rampa::ayuda,
+                      &TPalette::textoSuave, card));
     columna->addWidget(card);
 }
 
 void AjustesScreen::_cuentaCard(QVBoxLayout* columna)
 {
-    auto* card = static_cast<TCard*>(_seccion(QStringLiteral("Cuenta"), QStringLiteral("manage_accounts"), "seccionCuenta"));
+    auto* card = static_cast<TCard*>(_seccion(QStringLiteral("Cuenta"), QStringLiteral("manage_accounts"),
+                                              "seccionCuenta"));
     card->cuerpo()->addWidget(new TEtiqueta(
         QStringLiteral("Eliminar tu cuenta borra el negocio y sus datos de este dispositivo. No se puede deshacer."),
         rampa::ayuda, &TPalette::textoSuave, card));
@@ -433,7 +443,8 @@ QCoro::Task<> AjustesScreen::guardarNegocio()
         // The backend decides first; the name, RIF, phone, address and user name change only once
         // it accepted them.
         auto paso = _cuenta.guardarDatosNegocio(datosNegocio(f));
-        auto espera = esperarEnVista(this, std::move(paso), AvisoDeFallo::registro(QStringLiteral("AjustesScreen.guardarNegocio")));
+        auto espera = esperarEnVista(this, std::move(paso),
+                                     AvisoDeFallo::registro(QStringLiteral("AjustesScreen.guardarNegocio")));
         const EnVista<void> r = co_await std::move(espera);
         if (!r.viva)
             co_return;
@@ -463,7 +474,8 @@ QCoro::Task<> AjustesScreen::cambiarLogo()
         return AvisoDeFallo::registroYToast(QStringLiteral("AjustesScreen.cambiarLogo"), kFalloLogo);
     });
     auto selector = selectorPara(this);
-    auto eleccion = Imagenes::elegir(*selector, QStringLiteral("logo"), QStringLiteral("logo"), metrica::ajustes::ladoLogo);
+    auto eleccion = Imagenes::elegir(*selector, QStringLiteral("logo"), QStringLiteral("logo"),
+                                     metrica::ajustes::ladoLogo);
     auto esperaEleccion = esperarEnVista(this, std::move(eleccion), fallo);
     const EnVista<std::optional<QString>> ruta = co_await std::move(esperaEleccion);
     if (!ruta.viva)
@@ -485,7 +497,8 @@ QCoro::Task<> AjustesScreen::quitarLogo()
 {
     auto paso = _cuenta.cambiarLogo(QString());
     auto espera = esperarEnVista(this, std::move(paso),
-                                 AvisoDeFallo::registroYToast(QStringLiteral("AjustesScreen.quitarLogo"), kFalloQuitarLogo));
+                                 AvisoDeFallo::registroYToast(QStringLiteral("AjustesScreen.quitarLogo"),
+                                                              kFalloQuitarLogo));
     const EnVista<void> r = co_await std::move(espera);
     if (r.viva)
         _redibujarLogo();
@@ -495,7 +508,8 @@ QCoro::Task<> AjustesScreen::actualizarTasa()
 {
     auto paso = _tasa.actualizar();
     auto espera = esperarEnVista(this, std::move(paso),
-                                 AvisoDeFallo::registroYToast(QStringLiteral("AjustesScreen.actualizarTasa"), kFalloTasa));
+                                 AvisoDeFallo::registroYToast(QStringLiteral("AjustesScreen.actualizarTasa"),
+                                                              kFalloTasa));
     const EnVista<bool> r = co_await std::move(espera);
     if (!r.viva)
         co_return;

@@ -24,8 +24,8 @@ class AjustesScreen : public QWidget {
 public:
     using FabricaVista = std::function<QWidget*(QWidget* parent)>;
 
-    AjustesScreen(Store& store, CuentaService& cuenta, Tasa& tasa, TemaOscuro& tema,
-                  FabricaVista catalogoEnLinea = {}, QWidget* parent = nullptr);
+    AjustesScreen(Store& store, CuentaService& cuenta, Tasa& tasa, TemaOscuro& tema, FabricaVista catalogoEnLinea = {},
+                  QWidget* parent = nullptr);
 
     // The card actions, as their buttons run them; tests await them.
     QCoro::Task<> guardarNegocio();

@@ -203,8 +203,8 @@ namespace {
 
 bool mismaAlerta(const Alerta& a, const Alerta& b)
 {
-    return a.titulo == b.titulo && a.detalle == b.detalle && a.nivel == b.nivel && a.icono == b.icono &&
-           a.seccion == b.seccion;
+    return a.titulo == b.titulo && a.detalle == b.detalle && a.nivel == b.nivel && a.icono == b.icono
+        && a.seccion == b.seccion;
 }
 
 bool mismasAlertas(const std::vector<Alerta>& a, const std::vector<Alerta>& b)
@@ -218,15 +218,21 @@ AspectoNivel aspectoNivel(NivelAlerta nivel)
 {
     switch (nivel) {
     case NivelAlerta::critica:
-        return {{&TPalette::peligro, &TPalette::peligroSuave}, QStringLiteral("Crítica"), QStringLiteral("Críticas"),
+        return {{&TPalette::peligro, &TPalette::peligroSuave},
+                QStringLiteral("Crítica"),
+                QStringLiteral("Críticas"),
                 QStringLiteral("error_outline_rounded")};
     case NivelAlerta::aviso:
-        return {{&TPalette::aviso, &TPalette::avisoSuave}, QStringLiteral("Aviso"), QStringLiteral("Avisos"),
+        return {{&TPalette::aviso, &TPalette::avisoSuave},
+                QStringLiteral("Aviso"),
+                QStringLiteral("Avisos"),
                 QStringLiteral("warning_amber_rounded")};
     case NivelAlerta::info:
         break;
     }
-    return {{&TPalette::info, &TPalette::infoSuave}, QStringLiteral("Info"), QStringLiteral("Recordatorios"),
+    return {{&TPalette::info, &TPalette::infoSuave},
+            QStringLiteral("Info"),
+            QStringLiteral("Recordatorios"),
             QStringLiteral("info_outline_rounded")};
 }
 
@@ -242,7 +248,8 @@ AlertasScreen::AlertasScreen(Store& store, Navegacion navegacion, QWidget* paren
     QList<QWidget*> tiles;
     for (NivelAlerta nivel : {NivelAlerta::critica, NivelAlerta::aviso, NivelAlerta::info}) {
         const AspectoNivel a = aspectoNivel(nivel);
-        auto* tile = new StatTile(a.tituloCuenta, QStringLiteral("0"), a.iconoCuenta, a.colores.fuerte, a.colores.suave);
+        auto* tile = new StatTile(a.tituloCuenta, QStringLiteral("0"), a.iconoCuenta, a.colores.fuerte,
+                                  a.colores.suave);
         _tiles[std::size_t(nivel)] = tile;
         tiles << tile;
     }
@@ -250,7 +257,8 @@ AlertasScreen::AlertasScreen(Store& store, Navegacion navegacion, QWidget* paren
     cifras->rejilla()->setAltoComun(true);
     col->addWidget(cifras);
     col->addSpacing(kBajoTiles);
-    _vacio = new TCard(new EmptyState(QStringLiteral("celebration_outlined"), QStringLiteral("Todo en orden. No hay alertas.")),
+    _vacio = new TCard(new EmptyState(QStringLiteral("celebration_outlined"),
+                                      QStringLiteral("Todo en orden. No hay alertas.")),
                        QMargins(kRellenoVacio, kRellenoVacio, kRellenoVacio, kRellenoVacio));
     _vacio->setObjectName(QStringLiteral("alertasVacio"));
     col->addWidget(_vacio);

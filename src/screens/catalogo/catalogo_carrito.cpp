@@ -32,11 +32,8 @@ namespace r = rampa::catalogo;
 
 Stepper::Stepper(double valor, std::function<void(double)> alCambiar, double maximo, QString textoLimite,
                  QWidget* parent)
-    : QWidget(parent)
-    , _valor(valor)
-    , _maximo(maximo)
-    , _textoLimite(std::move(textoLimite))
-    , _alCambiar(std::move(alCambiar))
+    : QWidget(parent), _valor(valor), _maximo(maximo), _textoLimite(std::move(textoLimite)),
+      _alCambiar(std::move(alCambiar))
 {
     setObjectName(QStringLiteral("stepper"));
     auto* fila = new QHBoxLayout(this);
@@ -137,7 +134,8 @@ struct FormularioCarrito::FilaLinea : QWidget {
         textos->addWidget(etiqueta);
         textos->addWidget(detalle);
         h->addLayout(textos, 1);
-        stepper = new Stepper(0, [this, &carrito](double v) { carrito.poner(clave, v); }, 0, QString(), this);
+        stepper = new Stepper(
+            0, [this, &carrito](double v) { carrito.poner(clave, v); }, 0, QString(), this);
         h->addWidget(stepper, 0, Qt::AlignVCenter);
         importe = new TEtiqueta(QString(), r::importeLinea, &TPalette::texto, this);
         importe->setFixedWidth(m::anchoImporte);
@@ -192,10 +190,7 @@ protected:
 
 FormularioCarrito::FormularioCarrito(ServiciosShell servicios, Carrito& carrito, std::shared_ptr<Empleado> vendedor,
                                      QWidget* parent)
-    : QWidget(parent)
-    , _servicios(servicios)
-    , _carrito(carrito)
-    , _vendedor(std::move(vendedor))
+    : QWidget(parent), _servicios(servicios), _carrito(carrito), _vendedor(std::move(vendedor))
 {
     setObjectName(QStringLiteral("formularioCarrito"));
     const catalogo_carrito::Pago inicio = catalogo_carrito::pagoInicial(_carrito.cliente.get());
@@ -235,7 +230,8 @@ FormularioCarrito::FormularioCarrito(ServiciosShell servicios, Carrito& carrito,
     _lineas = new QVBoxLayout(_columnaLineas);
     _lineas->setContentsMargins(0, 4, 0, 4);
     _lineas->setSpacing(m::entreLineas);
-    _vacio = new TEtiqueta(QStringLiteral("El carrito está vacío."), rampa::cuerpo, &TPalette::textoSuave, _columnaLineas);
+    _vacio = new TEtiqueta(QStringLiteral("El carrito está vacío."), rampa::cuerpo, &TPalette::textoSuave,
+                           _columnaLineas);
     _vacio->setObjectName(QStringLiteral("carritoVacio"));
     _vacio->setAlineacion(Qt::AlignCenter);
     _lineas->addWidget(_vacio);
@@ -264,7 +260,8 @@ FormularioCarrito::FormularioCarrito(ServiciosShell servicios, Carrito& carrito,
 
     // Paid switch.
     auto* filaCobrada = new QHBoxLayout;
-    filaCobrada->addWidget(new TEtiqueta(QStringLiteral("Ya está cobrada"), rampa::tituloInterruptor, &TPalette::texto, this), 1);
+    filaCobrada->addWidget(
+        new TEtiqueta(QStringLiteral("Ya está cobrada"), rampa::tituloInterruptor, &TPalette::texto, this), 1);
     _cobrada = new TInterruptor(this);
     _cobrada->setObjectName(QStringLiteral("cobrada"));
     _cobrada->setChecked(inicio.pagada);
@@ -303,7 +300,8 @@ FormularioCarrito::FormularioCarrito(ServiciosShell servicios, Carrito& carrito,
 
     _error = lineaDeError(col, QStringLiteral("errorCarrito"), rampa::errorCampo, this);
 
-    _acciones = new FormActions(QStringLiteral("Registrar venta"), [this] { registrar(); }, this);
+    _acciones = new FormActions(
+        QStringLiteral("Registrar venta"), [this] { registrar(); }, this);
     col->addWidget(_acciones);
 
     // The cart's steps and the Store's notices (a product gone, a client added elsewhere) rebuild the form.
@@ -331,7 +329,8 @@ void FormularioCarrito::rehacerClientes()
 
 void FormularioCarrito::rehacerLineas()
 {
-    const std::vector<catalogo_carrito::Linea> lineas = catalogo_carrito::lineas(_servicios.store, _carrito, _carrito.cliente.get());
+    const std::vector<catalogo_carrito::Linea> lineas = catalogo_carrito::lineas(_servicios.store, _carrito,
+                                                                                 _carrito.cliente.get());
     // Rows are kept and refilled: a step changes texts, not widgets.
     while (_filas.size() < lineas.size()) {
         auto* fila = new FilaLinea(_carrito, _columnaLineas);
@@ -349,20 +348,21 @@ void FormularioCarrito::rehacerLineas()
 void FormularioCarrito::recalcular()
 {
     rehacerLineas();
-    const catalogo_carrito::Totales tot = catalogo_carrito::totales(_carrito, _carrito.cliente.get(), _envio->monto(), _vendedor.get());
+    const catalogo_carrito::Totales tot = catalogo_carrito::totales(_carrito, _carrito.cliente.get(), _envio->monto(),
+                                                                    _vendedor.get());
     _total->setTexto(tot.textoTotal);
     _bolivares->setAmountUsd(tot.total);
     _comision->setTexto(tot.comision.value_or(QString()));
     _comision->setVisible(tot.comision.has_value());
 }
 
-void FormularioCarrito::ponerError(const QString& texto)
-{
-    mostrarError(_error, texto);
-}
+void FormularioCarrito::ponerError(const QString& texto) { mostrarError(_error, texto); }
 
 QString FormularioCarrito::textoTotal() const { return _total->texto(); }
-QString FormularioCarrito::textoComision() const { return _comision->isVisibleTo(this) ? _comision->texto() : QString(); }
+QString FormularioCarrito::textoComision() const
+{
+    return _comision->isVisibleTo(this) ? _comision->texto() : QString();
+}
 QString FormularioCarrito::error() const { return _error->isVisibleTo(this) ? _error->texto() : QString(); }
 
 std::vector<Stepper*> FormularioCarrito::steppers() const
@@ -396,8 +396,8 @@ void FormularioCarrito::registrar()
     }
     // The cart keeps the client it was given; sync may have removed him while the form was open, and a
     // sale to nobody would be counted in the figures and never collected.
-    const std::shared_ptr<Cliente> cliente
-        = registrosEn(_servicios.store.clientes, QStringLiteral("Este cliente")).vigente(this, _carrito.cliente->id);
+    const std::shared_ptr<Cliente> cliente = registrosEn(_servicios.store.clientes, QStringLiteral("Este cliente"))
+                                                 .vigente(this, _carrito.cliente->id);
     if (!cliente)
         return;
     auto pedido = _servicios.store.crearOrden(*cliente, _carrito.items(cliente.get()), _metodo, _nota->text().trimmed(),
@@ -437,6 +437,7 @@ QCoro::Task<> abrirCarrito(QWidget* contexto, ServiciosShell servicios, Carrito&
         if (auto pedido = s.store.pedido(id))
             ventaRegistrada(donde, s, *pedido);
     };
-    auto operacion = ejecutarOperacion<QString>(contexto, QStringLiteral("Carrito"), std::move(constructor), std::move(informar));
+    auto operacion = ejecutarOperacion<QString>(contexto, QStringLiteral("Carrito"), std::move(constructor),
+                                                std::move(informar));
     co_await std::move(operacion);
 }

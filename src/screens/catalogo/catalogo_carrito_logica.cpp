@@ -10,8 +10,9 @@ namespace catalogo_carrito {
 
 const QStringList& metodosPago()
 {
-    static const QStringList metodos{QStringLiteral("Pago móvil"), QStringLiteral("Efectivo"), QStringLiteral("Zelle"),
-                                     QStringLiteral("Transferencia"), QStringLiteral("Tarjeta"), kCredito};
+    static const QStringList metodos{QStringLiteral("Pago móvil"), QStringLiteral("Efectivo"),
+                                     QStringLiteral("Zelle"),      QStringLiteral("Transferencia"),
+                                     QStringLiteral("Tarjeta"),    kCredito};
     return metodos;
 }
 
@@ -82,7 +83,7 @@ std::optional<QString> lineaComision(const Empleado* vendedor, double subtotal)
     if (!vendedor || !(vendedor->comision > 0))
         return std::nullopt;
     return QStringLiteral("Tu comisión: ") + fmtMoney(subtotal * vendedor->comision / 100) + QStringLiteral(" (")
-           + fmtNum(vendedor->comision) + QStringLiteral("%)");
+         + fmtNum(vendedor->comision) + QStringLiteral("%)");
 }
 
 Totales totales(const Carrito& cart, const Cliente* cliente, double envio, const Empleado* vendedor)

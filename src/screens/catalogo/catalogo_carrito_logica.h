@@ -43,7 +43,7 @@ QString textoCliente(const Cliente& cliente);
 struct Linea {
     QString clave;
     std::shared_ptr<Producto> producto;
-    QString etiqueta;  // "Talla M · Bulto de 12", or empty
+    QString etiqueta; // "Talla M · Bulto de 12", or empty
     double cantidad = 0;
     double maximo = 0;
     QString textoLimite; // textoMaximo at that maximum

@@ -117,21 +117,17 @@ void pintarFoto(QPainter& p, const QRectF& area, const Producto& producto, const
     const double escala = std::max(area.width() / imagen.width(), area.height() / imagen.height());
     const QSizeF visible(area.width() / escala, area.height() / escala);
     p.drawImage(area, imagen,
-                QRectF((imagen.width() - visible.width()) / 2, (imagen.height() - visible.height()) / 2, visible.width(),
-                       visible.height()));
+                QRectF((imagen.width() - visible.width()) / 2, (imagen.height() - visible.height()) / 2,
+                       visible.width(), visible.height()));
     p.restore();
 }
-
 
 
 } // namespace
 
 CatalogoDelegate::CatalogoDelegate(Store& store, Carrito& carrito, const FiltroCatalogo& filtro, QObject* parent)
-    : QStyledItemDelegate(parent)
-    , _store(store)
-    , _carrito(carrito)
-    , _filtro(filtro)
-    , _colores(FotoProducto::coloresDe(store))
+    : QStyledItemDelegate(parent), _store(store), _carrito(carrito), _filtro(filtro),
+      _colores(FotoProducto::coloresDe(store))
 {
 }
 
@@ -172,7 +168,8 @@ QRectF CatalogoDelegate::rectTarjeta(const QRect& celda) const
 
 QRectF CatalogoDelegate::rectControl(const QRect& celda, catalogo::Control control) const
 {
-    const QRectF c = rectTarjeta(celda).adjusted(m::rellenoTarjeta, m::rellenoTarjeta, -m::rellenoTarjeta, -m::rellenoTarjeta);
+    const QRectF c = rectTarjeta(celda).adjusted(m::rellenoTarjeta, m::rellenoTarjeta, -m::rellenoTarjeta,
+                                                 -m::rellenoTarjeta);
     const double ancho = control == catalogo::Control::stepper ? m::anchoStepper : m::botonAgregar;
     const double alto = control == catalogo::Control::stepper ? m::altoStepper : m::botonAgregar;
     const double bloque = medidas().bloque;

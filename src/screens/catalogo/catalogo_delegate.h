@@ -66,7 +66,8 @@ private:
         QString nombre;
         double ancho = -1;
         QString lineas[2];
-        std::shared_ptr<TextoPintado> pintadas[2] = {std::make_shared<TextoPintado>(), std::make_shared<TextoPintado>()};
+        std::shared_ptr<TextoPintado> pintadas[2] = {std::make_shared<TextoPintado>(),
+                                                     std::make_shared<TextoPintado>()};
         Elidido linea, precio, bolivares, bulto, tachado;
     };
 

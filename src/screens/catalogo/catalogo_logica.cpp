@@ -76,7 +76,7 @@ Tarjeta tarjeta(const Producto& producto, const Carrito& carrito)
     }
     if (producto.vendeBultos())
         r.bulto = QStringLiteral("Bulto ") + fmtNum(producto.unidadesBulto) + QStringLiteral(": ")
-                  + fmtMoney(producto.precioPara(true));
+                + fmtMoney(producto.precioPara(true));
     if (oferta && !r.sinTasa)
         r.tachado = fmtMoney(producto.precio());
 

@@ -22,7 +22,8 @@ namespace catalogo {
 // with its accents as typed.
 bool coincide(const Producto& producto, const std::optional<QString>& categoria, const QString& busquedaBaja);
 // The listed products, sorted by name in plain character-code order (ties keep the Store's order).
-Lista<Producto> productosMostrados(const Store& store, const QString& busqueda, const std::optional<QString>& categoria);
+Lista<Producto> productosMostrados(const Store& store, const QString& busqueda,
+                                   const std::optional<QString>& categoria);
 
 // "Vendiendo a <cliente>" while the cart has a client, else "<n> productos".
 QString subtitulo(const Cliente* cliente, int mostrados);
@@ -38,21 +39,21 @@ enum class Control {
 };
 
 struct Tarjeta {
-    QString clave;          // the product's plain line key
-    QString linea;          // "Agotado", "Tallas S, M" or "12 und disponibles"
-    bool agotado = false;   // the line is drawn in `peligro`
-    bool sinTasa = false;   // a bolívar price while no rate is known
-    QString precio;         // "$3,50", "$2,00 /kg", or "Sin tasa"
-    double precioUsd = 0;   // what the bolívar line under the price converts
-    QString bulto;          // "Bulto 12: $30,00", empty without a valid pack
-    QString tachado;        // the regular price struck through under an offer, else empty
+    QString clave;        // the product's plain line key
+    QString linea;        // "Agotado", "Tallas S, M" or "12 und disponibles"
+    bool agotado = false; // the line is drawn in `peligro`
+    bool sinTasa = false; // a bolívar price while no rate is known
+    QString precio;       // "$3,50", "$2,00 /kg", or "Sin tasa"
+    double precioUsd = 0; // what the bolívar line under the price converts
+    QString bulto;        // "Bulto 12: $30,00", empty without a valid pack
+    QString tachado;      // the regular price struck through under an offer, else empty
     Control control = Control::agregar;
     bool habilitado = true; // the add buttons: not while sold out or without a rate
     double cantidad = 0;    // in the cart: the plain line's, or every line's of the product
     QString insignia;       // the "Elegir y agregar" badge, empty at 0
     double maximo = 0;      // the stepper's limit and its text
     QString textoLimite;
-    QString ayuda;          // the add button's tooltip
+    QString ayuda; // the add button's tooltip
 };
 Tarjeta tarjeta(const Producto& producto, const Carrito& carrito);
 

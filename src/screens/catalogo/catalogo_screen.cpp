@@ -172,9 +172,7 @@ void BarraCarrito::mouseReleaseEvent(QMouseEvent* e)
 // ---- The screen --------------------------------------------------------------------------------------------
 
 CatalogoScreen::CatalogoScreen(ServiciosShell servicios, Carrito& carrito, QWidget* parent)
-    : QWidget(parent)
-    , _servicios(servicios)
-    , _carrito(carrito)
+    : QWidget(parent), _servicios(servicios), _carrito(carrito)
 {
     setObjectName(QStringLiteral("catalogoScreen"));
     // The header, the search and the chips go up with the cards as one list: pinned, they would keep a
@@ -206,7 +204,8 @@ CatalogoScreen::CatalogoScreen(ServiciosShell servicios, Carrito& carrito, QWidg
     auto* envoltura = new QWidget(_pila);
     auto* colVacio = new QVBoxLayout(envoltura);
     colVacio->setContentsMargins(0, 0, 0, 0);
-    auto* vacio = new TCard(new EmptyState(QStringLiteral("search_off"), QStringLiteral("No hay productos con ese filtro.")),
+    auto* vacio = new TCard(new EmptyState(QStringLiteral("search_off"),
+                                           QStringLiteral("No hay productos con ese filtro.")),
                             metrica::rellenoTarjeta, envoltura);
     vacio->setObjectName(QStringLiteral("vacio"));
     colVacio->addWidget(vacio);
@@ -343,8 +342,7 @@ void CatalogoScreen::disponer()
     int rango = 0;
     if (_pila->currentWidget() == _lista) {
         const int propio = _lista->verticalScrollBar()->maximum();
-        rango = propio > 0 ? _altoCabecera + propio
-                           : std::max(0, _altoCabecera + _lista->altoContenido() - alto);
+        rango = propio > 0 ? _altoCabecera + propio : std::max(0, _altoCabecera + _lista->altoContenido() - alto);
     } else {
         rango = std::max(0, _altoCabecera + _pila->currentWidget()->sizeHint().height() - alto);
     }
@@ -442,7 +440,9 @@ QCoro::Task<> CatalogoScreen::elegir(std::shared_ptr<Producto> producto)
 {
     QPointer<CatalogoScreen> yo(this);
     Carrito* carrito = &_carrito;
-    Reservado reservado = [carrito, producto](const QString& talla) { return carrito->unidadesReservadas(*producto, talla); };
+    Reservado reservado = [carrito, producto](const QString& talla) {
+        return carrito->unidadesReservadas(*producto, talla);
+    };
     const auto r = co_await elegirPresentacion(this, _servicios.tasa, producto, carrito->cliente, std::move(reservado));
     if (!yo || !r)
         co_return;

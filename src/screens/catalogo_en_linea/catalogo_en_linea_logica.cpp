@@ -13,7 +13,8 @@ const std::vector<OpcionMoneda>& opcionesMoneda()
     static const std::vector<OpcionMoneda> opciones = {
         {QStringLiteral("ambas"), QStringLiteral("$ y Bs"),
          QStringLiteral("Tus clientes ven el precio en dólares y en bolívares, a la tasa BCV del día.")},
-        {QStringLiteral("usd"), QStringLiteral("Solo $"), QStringLiteral("Tus clientes ven todos los precios en dólares.")},
+        {QStringLiteral("usd"), QStringLiteral("Solo $"),
+         QStringLiteral("Tus clientes ven todos los precios en dólares.")},
         {QStringLiteral("ves"), QStringLiteral("Solo Bs"),
          QStringLiteral("Tus clientes ven todos los precios en bolívares, a la tasa BCV del día.")},
     };
@@ -53,7 +54,10 @@ QString enlaceWhatsApp(const QString& base, const QString& enlace)
     return b + QStringLiteral("/?text=") + codificarComponente(textoWhatsApp(enlace));
 }
 
-QString enlaceWhatsApp(const QString& enlace) { return enlaceWhatsApp(QString::fromUtf8(ajustes::whatsappUrl), enlace); }
+QString enlaceWhatsApp(const QString& enlace)
+{
+    return enlaceWhatsApp(QString::fromUtf8(ajustes::whatsappUrl), enlace);
+}
 
 std::optional<QString> slugDeRespuesta(const JsonValor& valor)
 {

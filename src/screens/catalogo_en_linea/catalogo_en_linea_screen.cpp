@@ -246,11 +246,14 @@ QWidget* CatalogoEnLinea::_vistaListo()
     Segmented::Opciones opciones;
     for (const OpcionMoneda& o : opcionesMoneda())
         opciones.append({QVariant(o.valor), o.etiqueta});
-    _segmentos = new Segmented(QVariant(_moneda), opciones, [this](const QVariant& v) {
-        // Tapping the segment already chosen is no choice: nothing to save.
-        if (v.toString() != _moneda)
-            _cambiarMoneda(v.toString());
-    }, w);
+    _segmentos = new Segmented(
+        QVariant(_moneda), opciones,
+        [this](const QVariant& v) {
+            // Tapping the segment already chosen is no choice: nothing to save.
+            if (v.toString() != _moneda)
+                _cambiarMoneda(v.toString());
+        },
+        w);
     _segmentos->setObjectName(QStringLiteral("monedaCatalogo"));
     col->addWidget(_segmentos, 0, Qt::AlignLeft);
     col->addSpacing(m::bajoTitulo);
@@ -285,8 +288,8 @@ CatalogoEnLineaScreen::CatalogoEnLineaScreen(CuentaService& cuenta, QWidget* par
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    col->addWidget(new PageHeader(QStringLiteral("Catálogo en línea"), QStringLiteral("Tus productos en un enlace para compartir"),
-                                  {}, this));
+    col->addWidget(new PageHeader(QStringLiteral("Catálogo en línea"),
+                                  QStringLiteral("Tus productos en un enlace para compartir"), {}, this));
     auto* fila = new QHBoxLayout;
     fila->setContentsMargins(0, 0, 0, 0);
     auto* tarjeta = new TCard(nullptr, metrica::rellenoTarjeta, this);

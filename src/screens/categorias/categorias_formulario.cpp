@@ -89,7 +89,8 @@ FormularioCategoria::FormularioCategoria(Store& store, std::shared_ptr<Categoria
 
     auto* bloqueColor = new QVBoxLayout;
     bloqueColor->setSpacing(m::bajoEtiquetaColor);
-    bloqueColor->addWidget(new TEtiqueta(QStringLiteral("Color"), rampa::categorias::etiquetaColor, &TPalette::texto, this));
+    bloqueColor->addWidget(new TEtiqueta(QStringLiteral("Color"), rampa::categorias::etiquetaColor, &TPalette::texto,
+                                         this));
     auto* filaColores = new QHBoxLayout;
     filaColores->setSpacing(m::entreMuestras);
     for (std::size_t i = 0; i < categorias::kColores.size(); ++i) {
@@ -112,8 +113,13 @@ FormularioCategoria::FormularioCategoria(Store& store, std::shared_ptr<Categoria
     connect(_nombre, &QLineEdit::returnPressed, this, &FormularioCategoria::guardar);
     connect(_objetivo, &QLineEdit::returnPressed, this, &FormularioCategoria::guardar);
     elegirColor(_color);
-    QMetaObject::invokeMethod(_nombre, [c = QPointer<QLineEdit>(_nombre)] { if (c) c->setFocus(); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        _nombre,
+        [c = QPointer<QLineEdit>(_nombre)] {
+            if (c)
+                c->setFocus();
+        },
+        Qt::QueuedConnection);
 }
 
 int FormularioCategoria::marcada() const

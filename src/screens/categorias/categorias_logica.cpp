@@ -33,10 +33,7 @@ void sumar(Suma& s, const Producto& p)
     s.margenes += p.margen();
 }
 
-Cifras cifrasDe(const Suma& s)
-{
-    return {s.productos, s.valorStock, s.productos > 0 ? s.margenes / s.productos : 0.0};
-}
+Cifras cifrasDe(const Suma& s) { return {s.productos, s.valorStock, s.productos > 0 ? s.margenes / s.productos : 0.0}; }
 
 // Fixed decimals with the sign put in only when the rounded text is not zero ("-0.0" reads "0.0").
 QString conDecimales(double x, int decimales)
@@ -63,8 +60,8 @@ QString textoObjetivo(double objetivo) { return QStringLiteral("objetivo ") + co
 
 QString lineaProductos(const Cifras& c)
 {
-    return QString::number(c.productos) + QStringLiteral(" productos · ") + fmtMoney(c.valorStock, false) +
-           QStringLiteral(" en stock");
+    return QString::number(c.productos) + QStringLiteral(" productos · ") + fmtMoney(c.valorStock, false)
+         + QStringLiteral(" en stock");
 }
 
 double valorBarra(double margenReal, double objetivo)

@@ -100,8 +100,8 @@ CategoriasScreen::CategoriasScreen(Store& store, QWidget* parent) : QWidget(pare
     nueva->setObjectName(QStringLiteral("nuevaCategoria"));
     connect(nueva, &QPushButton::clicked, this, [this] { _editar(); });
     _encabezado = new PageHeader(QStringLiteral("Categorías"),
-                                 QStringLiteral("Agrupa tus productos y define el margen que buscas en cada una"), {nueva},
-                                 contenido);
+                                 QStringLiteral("Agrupa tus productos y define el margen que buscas en cada una"),
+                                 {nueva}, contenido);
     col->addWidget(_encabezado);
 
     _rejilla = new ResponsiveGrid({}, m::anchoTarjeta, m::espacioRejilla, contenido);

@@ -153,12 +153,13 @@ public:
         if (!_debajo || enBolivares != _enBolivares) {
             delete _debajo;
             if (enBolivares) {
-                auto* usd = etiqueta(QString(), r::bajoMonto, &TPalette::textoSuave, this, TEtiqueta::Modo::encoger, "dolares");
+                auto* usd = etiqueta(QString(), r::bajoMonto, &TPalette::textoSuave, this, TEtiqueta::Modo::encoger,
+                                     "dolares");
                 usd->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
                 _debajo = usd;
             } else {
-                _debajo = new Bolivares(_detalle->servicios().tasa, d.dolares, std::nullopt, r::bajoMonto.px, Qt::AlignRight,
-                                        this);
+                _debajo = new Bolivares(_detalle->servicios().tasa, d.dolares, std::nullopt, r::bajoMonto.px,
+                                        Qt::AlignRight, this);
             }
             _derecha->addWidget(_debajo);
             _enBolivares = enBolivares;
@@ -196,8 +197,8 @@ public:
         auto* fila = new QHBoxLayout(this);
         fila->setContentsMargins(0, 4, 0, 4);
         fila->setSpacing(12);
-        _circulo = new TIcono(QString(), m::iconoMovimiento, &TPalette::exito, &TPalette::exitoSuave, m::circuloMovimiento,
-                              m::circuloMovimiento / 2, this);
+        _circulo = new TIcono(QString(), m::iconoMovimiento, &TPalette::exito, &TPalette::exitoSuave,
+                              m::circuloMovimiento, m::circuloMovimiento / 2, this);
         fila->addWidget(_circulo, 0, Qt::AlignTop);
         auto* medio = new QVBoxLayout;
         medio->setSpacing(2);
@@ -289,8 +290,8 @@ struct DetalleCliente::Partes {
     ColumnaTarjetas* ordenes = nullptr;
 };
 
-DetalleCliente::DetalleCliente(const ServiciosShell& servicios, const std::shared_ptr<Cliente>& cliente, QWidget* contexto,
-                               QWidget* parent)
+DetalleCliente::DetalleCliente(const ServiciosShell& servicios, const std::shared_ptr<Cliente>& cliente,
+                               QWidget* contexto, QWidget* parent)
     : QWidget(parent), _servicios(servicios), _id(cliente ? cliente->id : QString()), _contexto(contexto),
       _p(std::make_unique<Partes>())
 {
@@ -387,14 +388,16 @@ void DetalleCliente::construir()
         flujo->addWidget(b);
         p.acciones.emplace_back(a, b);
     };
-    accion(clientes::Accion::registrarAbono, botonLleno(QStringLiteral("Registrar abono"), botones, QStringLiteral("payments")),
-           "registrarAbono", &DetalleCliente::registrarAbono);
+    accion(clientes::Accion::registrarAbono,
+           botonLleno(QStringLiteral("Registrar abono"), botones, QStringLiteral("payments")), "registrarAbono",
+           &DetalleCliente::registrarAbono);
     accion(clientes::Accion::deuda, botonContorno(QStringLiteral("Deuda por cobrar"), botones, QStringLiteral("add")),
            "deudaPorCobrar", &DetalleCliente::anotarDeuda);
     accion(clientes::Accion::nuevaOrden, botonContorno(QStringLiteral("Nueva orden"), botones, QStringLiteral("add")),
            "nuevaOrden", &DetalleCliente::nuevaOrden);
-    accion(clientes::Accion::nuevaVenta, botonLleno(QStringLiteral("Nueva venta"), botones, QStringLiteral("shopping_cart")),
-           "nuevaVenta", &DetalleCliente::nuevaVenta);
+    accion(clientes::Accion::nuevaVenta,
+           botonLleno(QStringLiteral("Nueva venta"), botones, QStringLiteral("shopping_cart")), "nuevaVenta",
+           &DetalleCliente::nuevaVenta);
     accion(clientes::Accion::editar, botonContorno(QStringLiteral("Editar"), botones, QStringLiteral("edit")), "editar",
            &DetalleCliente::editar);
     accion(clientes::Accion::cambiarVendedor,
@@ -418,8 +421,9 @@ void DetalleCliente::construir()
         // A tonal button: the accent on its soft partner, following the theme.
         auto pintar = [descargar] {
             const TPalette& pal = TemaOscuro::i().paleta();
-            descargar->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 10px; padding: 6px; }")
-                                         .arg(pal.acentoSuave.name(QColor::HexArgb)));
+            descargar->setStyleSheet(
+                QStringLiteral("QToolButton { background: %1; border-radius: 10px; padding: 6px; }")
+                    .arg(pal.acentoSuave.name(QColor::HexArgb)));
             descargar->setIcon(icono(QStringLiteral("download"), pal.acento, m::iconoDescarga));
         };
         pintar();
@@ -433,7 +437,8 @@ void DetalleCliente::construir()
         p.movimientos->setContentsMargins(0, 0, 0, 0);
         p.movimientos->setSpacing(m::entreFilas);
         bloque->addWidget(lineas);
-        p.notaHistorial = etiqueta(QString(), r::nota, &TPalette::textoSuave, cuerpo, TEtiqueta::Modo::ajustar, "notaHistorial");
+        p.notaHistorial = etiqueta(QString(), r::nota, &TPalette::textoSuave, cuerpo, TEtiqueta::Modo::ajustar,
+                                   "notaHistorial");
         bloque->addWidget(p.notaHistorial);
         col->addLayout(bloque);
     }
@@ -447,8 +452,8 @@ void DetalleCliente::construir()
         p.sinOrdenes = etiqueta(QStringLiteral("Todavía no tiene órdenes."), r::nota, &TPalette::textoSuave, cuerpo,
                                 TEtiqueta::Modo::ajustar, "sinOrdenes");
         bloque->addWidget(p.sinOrdenes);
-        p.pintorPedidos = std::make_unique<PedidosPintor>(p.pedidos, _servicios.tasa, true,
-                                                          [this] { return compacto(this); }, false);
+        p.pintorPedidos = std::make_unique<PedidosPintor>(
+            p.pedidos, _servicios.tasa, true, [this] { return compacto(this); }, false);
         p.ordenes = new ColumnaTarjetas(p.pintorPedidos.get(), m::entreFilas, cuerpo);
         p.ordenes->setObjectName(QStringLiteral("ordenes"));
         // The rows take their own height and no more, whatever room is left around them.
@@ -554,7 +559,8 @@ void DetalleCliente::recalcular()
     p.tituloOrdenes->mostrar(clientes::tituloOrdenes(ordenes.size()));
     p.sinOrdenes->setVisible(ordenes.empty());
     p.pedidos.assign(ordenes.begin(),
-                     ordenes.begin() + std::ptrdiff_t(std::min(ordenes.size(), std::size_t(clientes::ordenesVisibles))));
+                     ordenes.begin()
+                         + std::ptrdiff_t(std::min(ordenes.size(), std::size_t(clientes::ordenesVisibles))));
     p.ordenes->recalcular();
     p.ordenes->setVisible(!ordenes.empty());
 }

@@ -15,7 +15,7 @@ std::vector<LineaContacto> lineasContacto(const Store& store, const Cliente& c, 
         if (const auto e = store.empleado(c.vendedor); e && !e->nombre.isEmpty())
             r.push_back({QStringLiteral("badge"), QStringLiteral("Lo atiende ") + e->nombre});
     const std::pair<const char*, const QString*> campos[] = {
-        {"phone", &c.telefono}, {"place", &c.direccion}, {"alternate_email", &c.email},
+        {"phone", &c.telefono}, {"place", &c.direccion},     {"alternate_email", &c.email},
         {"badge", &c.rif},      {"sticky_note_2", &c.notas},
     };
     for (const auto& [icono, texto] : campos)
@@ -24,10 +24,7 @@ std::vector<LineaContacto> lineasContacto(const Store& store, const Cliente& c, 
     return r;
 }
 
-QString dineroSinSigno(double monto)
-{
-    return fmtMoney(std::fabs(monto) < 0.005 ? 0.0 : monto);
-}
+QString dineroSinSigno(double monto) { return fmtMoney(std::fabs(monto) < 0.005 ? 0.0 : monto); }
 
 CajaSaldo cajaSaldo(const Store& store, const Cliente& c)
 {
@@ -51,7 +48,8 @@ CajaSaldo cajaSaldo(const Store& store, const Cliente& c)
         r.partes = partes.join(QStringLiteral(" · "));
     } else if (c.favor > 0) {
         r.tipo = CajaSaldo::Tipo::favor;
-        r.titulo = QStringLiteral("Tiene ") + fmtMoney(c.favor) + QStringLiteral(" a favor: se usa en lo próximo que deba.");
+        r.titulo = QStringLiteral("Tiene ") + fmtMoney(c.favor)
+                 + QStringLiteral(" a favor: se usa en lo próximo que deba.");
     }
     return r;
 }
@@ -62,7 +60,8 @@ QString textoVence(std::optional<std::int64_t> dias, const std::optional<FechaHo
         return QStringLiteral("Sin fecha de vencimiento");
     const std::int64_t d = *dias;
     if (d < 0)
-        return QStringLiteral("Venció hace ") + QString::number(-d) + (d == -1 ? QStringLiteral(" día") : QStringLiteral(" días"));
+        return QStringLiteral("Venció hace ") + QString::number(-d)
+             + (d == -1 ? QStringLiteral(" día") : QStringLiteral(" días"));
     if (d == 0)
         return QStringLiteral("Vence hoy");
     if (d == 1)
@@ -80,7 +79,7 @@ FilaDeuda filaDeuda(const Deuda& deuda)
     r.bordePeligro = dias && *dias <= 0;
     if (deuda.abonado > 0)
         r.abonado = QStringLiteral("Abonado ") + fmtMoney(deuda.abonado) + QStringLiteral(" · resta ")
-            + fmtMoney(deuda.pendiente());
+                  + fmtMoney(deuda.pendiente());
     r.dolares = deuda.monto();
     if (deuda.enBolivares()) {
         r.monto = fmtBs(deuda.montoBase);
@@ -121,13 +120,11 @@ QString notaHistorial(std::size_t lineas)
 {
     if (lineas <= std::size_t(movimientosVisibles))
         return {};
-    return QStringLiteral("Los ") + QString::number(lineas) + QStringLiteral(" movimientos están en el estado de cuenta.");
+    return QStringLiteral("Los ") + QString::number(lineas)
+         + QStringLiteral(" movimientos están en el estado de cuenta.");
 }
 
-QString tituloOrdenes(std::size_t ordenes)
-{
-    return QStringLiteral("Órdenes (") + QString::number(ordenes) + u')';
-}
+QString tituloOrdenes(std::size_t ordenes) { return QStringLiteral("Órdenes (") + QString::number(ordenes) + u')'; }
 
 std::vector<Accion> acciones(const Store& store, double debe, bool dueno)
 {
@@ -147,7 +144,8 @@ std::vector<Accion> acciones(const Store& store, double debe, bool dueno)
 
 QString preguntaCobrarTodo(const Cliente& c, double debe)
 {
-    return u'¿' + c.nombre + QStringLiteral(" pagó los ") + fmtMoney(debe) + QStringLiteral(" que debe? Todo queda cobrado.");
+    return u'¿' + c.nombre + QStringLiteral(" pagó los ") + fmtMoney(debe)
+         + QStringLiteral(" que debe? Todo queda cobrado.");
 }
 
 QString preguntaEliminar(const Store& store, const Cliente& c)
@@ -156,7 +154,7 @@ QString preguntaEliminar(const Store& store, const Cliente& c)
     if (n == 0)
         return QStringLiteral("¿Eliminar a ") + c.nombre + u'?';
     return QStringLiteral("¿Eliminar a ") + c.nombre + QStringLiteral("? Sus ") + QString::number(n)
-        + QStringLiteral(" órdenes se conservan en el historial.");
+         + QStringLiteral(" órdenes se conservan en el historial.");
 }
 
 } // namespace clientes

@@ -82,7 +82,7 @@ Contenido contenido(const Store& store, const Empleado* sesion, const Filtro& fi
     }
     r.titulo = sesion ? QStringLiteral("Mis clientes") : QStringLiteral("Clientes");
     r.subtitulo = QString::number(visibles.size()) + QStringLiteral(" clientes · ") + fmtMoney(debeTotal)
-        + QStringLiteral(" por cobrar");
+                + QStringLiteral(" por cobrar");
     r.deben = QStringLiteral("Deben  ") + QString::number(deben);
 
     if (!sesion) {

@@ -19,9 +19,9 @@ namespace clientes {
 
 // What one client bought and owes.
 struct Resumen {
-    int ordenes = 0;      // orders that are not cancelled
-    double comprado = 0;  // their totals, dollars
-    double debe = 0;      // what those orders and his debts still ask, less his credit, never below 0
+    int ordenes = 0;                 // orders that are not cancelled
+    double comprado = 0;             // their totals, dollars
+    double debe = 0;                 // what those orders and his debts still ask, less his credit, never below 0
     std::optional<FechaHora> ultima; // the latest of those orders
 };
 
@@ -30,7 +30,7 @@ struct Resumen {
 QHash<QString, Resumen> resumenes(const Store& store, const Lista<Cliente>& lista);
 
 struct Filtro {
-    QString busqueda;            // as typed
+    QString busqueda; // as typed
     bool soloDeudores = false;
     std::optional<QString> vendedor; // none: everyone; "": without a seller; else a seller's id
 };

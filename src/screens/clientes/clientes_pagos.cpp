@@ -34,9 +34,10 @@ namespace {
 
 Segmented* selectorMoneda(std::function<void(const QString&)> alCambiar, QWidget* parent)
 {
-    auto* s = new Segmented(QStringLiteral("USD"),
-                            {{QStringLiteral("USD"), QStringLiteral("$")}, {QStringLiteral("VES"), QStringLiteral("Bs")}},
-                            [f = std::move(alCambiar)](const QVariant& v) { f(v.toString()); }, parent);
+    auto* s = new Segmented(
+        QStringLiteral("USD"),
+        {{QStringLiteral("USD"), QStringLiteral("$")}, {QStringLiteral("VES"), QStringLiteral("Bs")}},
+        [f = std::move(alCambiar)](const QVariant& v) { f(v.toString()); }, parent);
     s->setObjectName(QStringLiteral("moneda"));
     return s;
 }
@@ -63,14 +64,20 @@ QHBoxLayout* filaMonto(CampoEtiquetado* campo, Segmented* moneda)
 
 // Opens the form `F` for the client; once it closed with what it stored, that is said where it opened.
 template<class F>
-QCoro::Task<> abrirConAviso(QWidget* contexto, ServiciosShell servicios, std::shared_ptr<Cliente> cliente, QString titulo)
+QCoro::Task<> abrirConAviso(QWidget* contexto, ServiciosShell servicios, std::shared_ptr<Cliente> cliente,
+                            QString titulo)
 {
     if (!cliente)
         co_return;
     auto constructor = [servicios, cliente](Formulario*) -> QWidget* {
         auto* form = new F(servicios, *cliente);
         QMetaObject::invokeMethod(
-            form, [c = QPointer<QLineEdit>(form->campoMonto())] { if (c) c->setFocus(); }, Qt::QueuedConnection);
+            form,
+            [c = QPointer<QLineEdit>(form->campoMonto())] {
+                if (c)
+                    c->setFocus();
+            },
+            Qt::QueuedConnection);
         return form;
     };
     auto operacion = ejecutarOperacion<QString>(contexto, std::move(titulo), std::move(constructor),
@@ -108,7 +115,8 @@ void FormularioMontoCliente::ponerMonto(const QString& etiqueta)
 void FormularioMontoCliente::ponerAcciones(const QString& boton)
 {
     _error = lineaDeError(_columna, QStringLiteral("error"), rampa::errorCampo, this);
-    _acciones = new FormActions(boton, [this] { guardar(); }, this);
+    _acciones = new FormActions(
+        boton, [this] { guardar(); }, this);
     _columna->addWidget(_acciones);
     cerrarSiFalta(this, _servicios.store, _id, nullptr);
     connect(&_servicios.tasa, &Tasa::cambio, this, [this] { actualizar(); });
@@ -131,10 +139,7 @@ void FormularioMontoCliente::mostrarEquivalente(const QString& texto)
     _equivalente->setVisible(!texto.isEmpty());
 }
 
-void FormularioMontoCliente::mostrarError(const QString& texto)
-{
-    ::mostrarError(_error, texto);
-}
+void FormularioMontoCliente::mostrarError(const QString& texto) { ::mostrarError(_error, texto); }
 
 std::shared_ptr<Cliente> FormularioMontoCliente::clienteParaGuardar()
 {
@@ -225,13 +230,15 @@ void FormularioAbono::guardar()
 
 QCoro::Task<> abrirAbono(QWidget* contexto, ServiciosShell servicios, std::shared_ptr<Cliente> cliente)
 {
-    return abrirConAviso<FormularioAbono>(contexto, std::move(servicios), std::move(cliente), QStringLiteral("Registrar abono"));
+    return abrirConAviso<FormularioAbono>(contexto, std::move(servicios), std::move(cliente),
+                                          QStringLiteral("Registrar abono"));
 }
 
 // ---- Debt --------------------------------------------------------------------------------------------------
 
 FormularioDeuda::FormularioDeuda(const ServiciosShell& servicios, const Cliente& cliente, QWidget* parent)
-    : FormularioMontoCliente(servicios, cliente, parent), _vence(FechaHora::ahora().mas(604'800LL * FechaHora::microsPorSegundo))
+    : FormularioMontoCliente(servicios, cliente, parent),
+      _vence(FechaHora::ahora().mas(604'800LL * FechaHora::microsPorSegundo))
 {
     setObjectName(QStringLiteral("formularioDeuda"));
     QVBoxLayout* col = columna();
@@ -290,9 +297,10 @@ QCoro::Task<> FormularioDeuda::elegirVencimiento()
 {
     QPointer<FormularioDeuda> yo(this);
     const QDate hoy = FechaHora::ahora().aLocal().fecha();
-    const auto dia = co_await elegirFecha(this, _vence.aLocal().fecha(), hoy,
-                                          FechaHora::ahora().mas(63'072'000LL * FechaHora::microsPorSegundo).aLocal().fecha(),
-                                          QStringLiteral("Fecha de vencimiento"));
+    const auto dia = co_await elegirFecha(
+        this, _vence.aLocal().fecha(), hoy,
+        FechaHora::ahora().mas(63'072'000LL * FechaHora::microsPorSegundo).aLocal().fecha(),
+        QStringLiteral("Fecha de vencimiento"));
     if (!yo || !dia)
         co_return;
     // A picked day is its midnight.
@@ -305,7 +313,8 @@ void FormularioDeuda::guardar()
     if (!c)
         return;
     const std::optional<FechaHora> vence = _conVence->isChecked() ? std::optional<FechaHora>(_vence) : std::nullopt;
-    const auto r = clientes::anotarDeuda(_servicios.store, *c, campoMonto()->monto(), _monedaElegida, _motivo->text(), vence);
+    const auto r = clientes::anotarDeuda(_servicios.store, *c, campoMonto()->monto(), _monedaElegida, _motivo->text(),
+                                         vence);
     if (!r.deuda) {
         mostrarError(r.error);
         return;
@@ -315,7 +324,8 @@ void FormularioDeuda::guardar()
 
 QCoro::Task<> nuevaDeuda(QWidget* contexto, ServiciosShell servicios, std::shared_ptr<Cliente> cliente)
 {
-    return abrirConAviso<FormularioDeuda>(contexto, std::move(servicios), std::move(cliente), QStringLiteral("Deuda por cobrar"));
+    return abrirConAviso<FormularioDeuda>(contexto, std::move(servicios), std::move(cliente),
+                                          QStringLiteral("Deuda por cobrar"));
 }
 
 // ---- The open debt's menu ----------------------------------------------------------------------------------
@@ -340,8 +350,8 @@ QCoro::Task<> accionDeuda(QWidget* contexto, Store& store, QString deudaId, QStr
     }
     if (valor != u"eliminar")
         co_return;
-    const bool si = co_await confirmar(contexto, QStringLiteral("Eliminar deuda"), clientes::preguntaEliminarDeuda(*deuda),
-                                       QStringLiteral("Eliminar"));
+    const bool si = co_await confirmar(contexto, QStringLiteral("Eliminar deuda"),
+                                       clientes::preguntaEliminarDeuda(*deuda), QStringLiteral("Eliminar"));
     // Looked up again: sync may have taken it meanwhile.
     if (si)
         if (const auto d = buscar())
@@ -365,8 +375,9 @@ public:
         auto* fila = new QHBoxLayout(this);
         fila->setContentsMargins(12, 10, 12, 10);
         fila->setSpacing(12);
-        fila->addWidget(new TIcono(_marcada ? QStringLiteral("radio_button_checked") : QStringLiteral("radio_button_unchecked"),
-                                   22, _marcada ? TColor(&TPalette::acento) : TColor(&TPalette::textoSuave), {}, 0, 0, this));
+        fila->addWidget(
+            new TIcono(_marcada ? QStringLiteral("radio_button_checked") : QStringLiteral("radio_button_unchecked"), 22,
+                       _marcada ? TColor(&TPalette::acento) : TColor(&TPalette::textoSuave), {}, 0, 0, this));
         auto* textos = new QVBoxLayout;
         textos->setSpacing(2);
         auto* titulo = new TEtiqueta(o.titulo, rampa::tituloInterruptor, &TPalette::texto, this);
@@ -409,7 +420,8 @@ HojaReasignar::HojaReasignar(const Store& store, const Cliente& cliente, QWidget
     col->addWidget(hoy);
     col->addSpacing(8);
     for (const auto& o : clientes::opcionesReasignar(store, cliente)) {
-        auto* w = new OpcionVendedor(o, [this, v = o.valor] { Q_EMIT elegido(v); }, this);
+        auto* w = new OpcionVendedor(
+            o, [this, v = o.valor] { Q_EMIT elegido(v); }, this);
         col->addWidget(w);
         _opciones << w;
     }
@@ -427,7 +439,8 @@ QCoro::Task<> cambiarVendedor(QWidget* contexto, ServiciosShell servicios, std::
         QObject::connect(hoja, &HojaReasignar::elegido, f, [f](const QString& v) { f->cerrar(v); });
         return hoja;
     };
-    const auto valor = co_await abrirFormulario<QString>(contexto, std::move(constructor), clientes::tituloReasignar(*cliente));
+    const auto valor = co_await abrirFormulario<QString>(contexto, std::move(constructor),
+                                                         clientes::tituloReasignar(*cliente));
     auto c = store.cliente(id);
     if (!valor || !donde || !c || *valor == c->vendedor)
         co_return;

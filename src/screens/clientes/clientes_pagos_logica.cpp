@@ -48,8 +48,8 @@ PreviaAbono previaAbono(double debe, double dolares)
     if (resto <= Store::toleranciaPago) {
         r.alDia = true;
         r.texto = resto >= -Store::toleranciaPago
-            ? QStringLiteral("Queda al día")
-            : QStringLiteral("Queda al día y con ") + fmtMoney(-resto) + QStringLiteral(" a favor");
+                    ? QStringLiteral("Queda al día")
+                    : QStringLiteral("Queda al día y con ") + fmtMoney(-resto) + QStringLiteral(" a favor");
     } else {
         r.texto = QStringLiteral("Después del abono debe ") + fmtMoney(resto);
     }
@@ -131,10 +131,7 @@ QString preguntaEliminarDeuda(const Deuda& deuda)
     return QStringLiteral("¿Eliminar \"") + deuda.motivo + QStringLiteral("\"?");
 }
 
-QString tituloReasignar(const Cliente& cliente)
-{
-    return QStringLiteral("¿Quién atiende a ") + cliente.nombre + u'?';
-}
+QString tituloReasignar(const Cliente& cliente) { return QStringLiteral("¿Quién atiende a ") + cliente.nombre + u'?'; }
 
 QString textoHoyLoAtiende(const Store& store, const Cliente& cliente)
 {
@@ -161,7 +158,7 @@ QString preguntaCambioVendedor(const Store& store, const Cliente& cliente, const
     QStringList frases;
     if (const auto actual = store.empleado(cliente.vendedor))
         frases << actual->nombre + QStringLiteral(" dejará de ver a ") + cliente.nombre
-                + QStringLiteral(" y no podrá venderle.");
+                      + QStringLiteral(" y no podrá venderle.");
     if (const auto nuevo = store.empleado(valor))
         frases << nuevo->nombre + QStringLiteral(" lo verá en sus clientes y podrá venderle.");
     else

@@ -27,14 +27,17 @@ void ponerIcono(QPushButton* b, const QString& nombre, TRol color)
 {
     const int lado = int(metrica::iconoBoton);
     b->setIconSize(QSize(lado, lado));
-    auto pintar = [b, nombre, color] { b->setIcon(icono(nombre, TemaOscuro::i().paleta().*color, metrica::iconoBoton)); };
+    auto pintar = [b, nombre, color] {
+        b->setIcon(icono(nombre, TemaOscuro::i().paleta().*color, metrica::iconoBoton));
+    };
     pintar();
     QObject::connect(&TemaOscuro::i(), &TemaOscuro::paletaCambio, b, pintar);
 }
 
 } // namespace
 
-ClientesScreen::ClientesScreen(const ServiciosShell& servicios, QWidget* parent) : QWidget(parent), _servicios(servicios)
+ClientesScreen::ClientesScreen(const ServiciosShell& servicios, QWidget* parent)
+    : QWidget(parent), _servicios(servicios)
 {
     setObjectName(QStringLiteral("clientesScreen"));
     const PaginaDesplazable pagina = paginaDesplazable(this, {0, metrica::panelArriba, 0, metrica::panelAbajo});
@@ -52,8 +55,8 @@ ClientesScreen::ClientesScreen(const ServiciosShell& servicios, QWidget* parent)
 
     auto* fila = new QHBoxLayout;
     fila->setSpacing(m::entreChips);
-    _buscador = new SearchBox(QStringLiteral("Nombre o teléfono…"), [this](const QString& t) { setBusqueda(t); },
-                              contenido);
+    _buscador = new SearchBox(
+        QStringLiteral("Nombre o teléfono…"), [this](const QString& t) { setBusqueda(t); }, contenido);
     _buscador->setObjectName(QStringLiteral("buscarCliente"));
     fila->addWidget(_buscador, 1);
     _deben = botonChip(QStringLiteral("Deben  0"), false, contenido);
@@ -98,8 +101,8 @@ ClientesScreen::ClientesScreen(const ServiciosShell& servicios, QWidget* parent)
     col->addStretch(1);
 
     _refresco = new Refresco(this, [this] { recalcular(); });
-    _refresco->seguir(_servicios.store, TipoRegistro::clientes | TipoRegistro::pedidos | TipoRegistro::deudas
-                                            | TipoRegistro::equipo);
+    _refresco->seguir(_servicios.store,
+                      TipoRegistro::clientes | TipoRegistro::pedidos | TipoRegistro::deudas | TipoRegistro::equipo);
     // "Última orden hace …" moves with the clock; what a debt in bolívares owes, with the rate.
     _refresco->seguirMinuto(_servicios.reloj);
     _refresco->seguirTasa(_servicios.tasa);
@@ -107,10 +110,7 @@ ClientesScreen::ClientesScreen(const ServiciosShell& servicios, QWidget* parent)
 }
 
 // The view asks its painter for the cards until it is gone (a focus leaving it on the way out).
-ClientesScreen::~ClientesScreen()
-{
-    delete _rejilla;
-}
+ClientesScreen::~ClientesScreen() { delete _rejilla; }
 
 const Empleado* ClientesScreen::sesion() const { return _servicios.cuenta.vendedor.get(); }
 

@@ -42,7 +42,7 @@ clientes::Tarjeta TarjetasClientes::tarjeta(int i) const
 int TarjetasClientes::altoTarjeta()
 {
     const int cifras = m::rellenoCifras + enPixeles(altoLinea(fuente(r::etiquetaCifra))) + m::etiquetaValor
-        + enPixeles(altoLinea(fuente(r::valorCifra))) + m::rellenoCifras;
+                     + enPixeles(altoLinea(fuente(r::valorCifra))) + m::rellenoCifras;
     return m::relleno + int(m::iniciales) + m::sobreCifras + cifras + m::relleno;
 }
 
@@ -92,7 +92,8 @@ void TarjetasClientes::pintar(QPainter& p, int i, const QRectF& caja, const Colu
     pintarLinea(p, QRectF(xt, yt + hNombre + m::nombreLinea, wt, hLinea), Qt::AlignLeft | Qt::AlignVCenter,
                 QFontMetricsF(fLinea).elidedText(d.linea, Qt::ElideRight, wt));
 
-    const QRectF cifras(x0, ini.bottom() + m::sobreCifras, ancho, caja.height() - m::relleno - ini.bottom() - m::sobreCifras);
+    const QRectF cifras(x0, ini.bottom() + m::sobreCifras, ancho,
+                        caja.height() - m::relleno - ini.bottom() - m::sobreCifras);
     p.setPen(Qt::NoPen);
     p.setBrush(pal.fondo);
     p.drawRoundedRect(cifras, m::radioCifras, m::radioCifras);
@@ -126,6 +127,7 @@ void TarjetasClientes::pintar(QPainter& p, int i, const QRectF& caja, const Colu
             f.setPointSizeF(f.pointSizeF() * wCol / w);
         p.setFont(f);
         p.setPen(color);
-        pintarLinea(p, QRectF(x, y + hEtiqueta + m::etiquetaValor, wCol, hValor), Qt::AlignLeft | Qt::AlignVCenter, valor);
+        pintarLinea(p, QRectF(x, y + hEtiqueta + m::etiquetaValor, wCol, hValor), Qt::AlignLeft | Qt::AlignVCenter,
+                    valor);
     }
 }

@@ -24,9 +24,7 @@ Registros<Cliente> registrosCliente(Store& store)
 
 FormularioCliente::FormularioCliente(Store& store, std::shared_ptr<Cliente> cliente, std::optional<Empleado> sesion,
                                      QWidget* parent)
-    : QWidget(parent)
-    , _store(store)
-    , _cliente(std::move(cliente))
+    : QWidget(parent), _store(store), _cliente(std::move(cliente))
 {
     setObjectName(QStringLiteral("formularioCliente"));
     const Empleado* quien = sesion ? &*sesion : nullptr;
@@ -68,7 +66,8 @@ FormularioCliente::FormularioCliente(Store& store, std::shared_ptr<Cliente> clie
         col->addWidget(new CampoEtiquetado(QStringLiteral("Vendedor que lo atiende"), _vendedor, this));
     }
 
-    _acciones = new FormActions(QStringLiteral("Guardar"), [this] { guardar(); }, this);
+    _acciones = new FormActions(
+        QStringLiteral("Guardar"), [this] { guardar(); }, this);
     col->addWidget(_acciones);
     connect(_nombre, &QLineEdit::returnPressed, this, &FormularioCliente::guardar);
 }
@@ -111,7 +110,11 @@ QCoro::Task<std::shared_ptr<Cliente>> editarCliente(QWidget* contexto, Store& s,
         auto* form = new FormularioCliente(s, cliente, sesion);
         if (nuevo)
             QMetaObject::invokeMethod(
-                form->campoNombre(), [c = QPointer<QLineEdit>(form->campoNombre())] { if (c) c->setFocus(); },
+                form->campoNombre(),
+                [c = QPointer<QLineEdit>(form->campoNombre())] {
+                    if (c)
+                        c->setFocus();
+                },
                 Qt::QueuedConnection);
         return form;
     };

@@ -37,7 +37,10 @@ int indiceVendedor(const QList<OpcionVendedor>& opciones, const QString& valor)
     return 0;
 }
 
-bool clienteVisible(const Cliente& cliente, const Empleado* sesion) { return !sesion || cliente.vendedor == sesion->id; }
+bool clienteVisible(const Cliente& cliente, const Empleado* sesion)
+{
+    return !sesion || cliente.vendedor == sesion->id;
+}
 
 Lista<Cliente> clientesVisibles(const Store& store, const Empleado* sesion)
 {

@@ -15,9 +15,7 @@
 #include <QVBoxLayout>
 
 FormularioComision::FormularioComision(Store& store, std::shared_ptr<Empleado> empleado, QWidget* parent)
-    : QWidget(parent)
-    , _store(store)
-    , _empleado(std::move(empleado))
+    : QWidget(parent), _store(store), _empleado(std::move(empleado))
 {
     setObjectName(QStringLiteral("formularioComision"));
     auto* col = new QVBoxLayout(this);
@@ -49,16 +47,25 @@ FormularioComision::FormularioComision(Store& store, std::shared_ptr<Empleado> e
     _etiquetado = new CampoEtiquetado(QStringLiteral("Comisión por venta"), envoltura, this);
     col->addWidget(_etiquetado);
 
-    auto* nota = new TEtiqueta(QStringLiteral("Aplica a sus próximas ventas. Las ya registradas conservan el porcentaje con el "
-                                              "que se hicieron."),
-                               rampa::ayuda, &TPalette::textoSuave, this);
+    auto* nota = new TEtiqueta(
+        QStringLiteral("Aplica a sus próximas ventas. Las ya registradas conservan el porcentaje con el "
+                       "que se hicieron."),
+        rampa::ayuda, &TPalette::textoSuave, this);
     col->addWidget(nota);
-    col->addWidget(new FormActions(QStringLiteral("Guardar"), [this] { guardar(); }, this));
+    col->addWidget(new FormActions(
+        QStringLiteral("Guardar"), [this] { guardar(); }, this));
     connect(_campo, &QLineEdit::returnPressed, this, &FormularioComision::guardar);
     // What "Guardar" found wrong goes with the next edit, as the rule's own reasons do.
     connect(_campo, &QLineEdit::textEdited, _etiquetado, [e = _etiquetado] { e->setError(QString()); });
-    QMetaObject::invokeMethod(_campo, [c = QPointer<QLineEdit>(_campo)] { if (c) { c->setFocus(); c->selectAll(); } },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        _campo,
+        [c = QPointer<QLineEdit>(_campo)] {
+            if (c) {
+                c->setFocus();
+                c->selectAll();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void FormularioComision::guardar()

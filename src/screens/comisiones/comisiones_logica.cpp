@@ -61,7 +61,8 @@ Contenido contenido(const Store& store, const FechaHora& mes, const FechaHora& a
         }
         c.filas.push_back(std::move(f));
     }
-    std::stable_sort(c.filas.begin(), c.filas.end(), [](const Fila& a, const Fila& b) { return a.vendido > b.vendido; });
+    std::stable_sort(c.filas.begin(), c.filas.end(),
+                     [](const Fila& a, const Fila& b) { return a.vendido > b.vendido; });
     // The totals beside the rows are the rows' sums as the rows show them.
     for (const Fila& f : c.filas) {
         c.totalComision += alCentavo(f.comision);
@@ -71,7 +72,7 @@ Contenido contenido(const Store& store, const FechaHora& mes, const FechaHora& a
     }
     for (Fila& f : c.filas) {
         f.detalle = QString::number(f.ventas) + (f.ventas == 1 ? QStringLiteral(" venta") : QStringLiteral(" ventas"))
-                    + QStringLiteral(" · ") + fmtMoney(f.vendido) + QStringLiteral(" vendido");
+                  + QStringLiteral(" · ") + fmtMoney(f.vendido) + QStringLiteral(" vendido");
         if (!f.vendedor->activo)
             f.detalle += QStringLiteral(" · inactivo");
         f.chip = textoPorcentaje(f.vendedor->comision);
@@ -80,13 +81,14 @@ Contenido contenido(const Store& store, const FechaHora& mes, const FechaHora& a
     }
     c.mesActual = esMesActual(mes, ahora);
     c.mejor = !c.filas.empty() && c.filas.front().vendido != 0 ? primeraPalabra(c.filas.front().vendedor->nombre)
-                                                                 : QStringLiteral("—");
+                                                               : QStringLiteral("—");
     if (c.mejor.isEmpty())
         c.mejor = QStringLiteral("—");
     if (c.mesActual) {
         const double mesTotal = store.ventasMes();
         if (mesTotal != 0 && std::isfinite(mesTotal))
-            c.pistaVendido = QString::number(c.totalVendido / mesTotal * 100, 'f', 0) + QStringLiteral("% de las ventas del mes");
+            c.pistaVendido = QString::number(c.totalVendido / mesTotal * 100, 'f', 0)
+                           + QStringLiteral("% de las ventas del mes");
     }
     return c;
 }

@@ -34,11 +34,13 @@ BarraMes::BarraMes(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("barraMes"));
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(0, 0, 0, 0);
-    _anterior = flecha(QStringLiteral("mesAnterior"), QStringLiteral("chevron_left"), QStringLiteral("Mes anterior"), this);
+    _anterior = flecha(QStringLiteral("mesAnterior"), QStringLiteral("chevron_left"), QStringLiteral("Mes anterior"),
+                       this);
     _mes = new TEtiqueta(QString(), rampa::comisiones::mes, &TPalette::texto, this);
     _mes->setObjectName(QStringLiteral("mes"));
     _mes->setAlineacion(Qt::AlignCenter);
-    _siguiente = flecha(QStringLiteral("mesSiguiente"), QStringLiteral("chevron_right"), QStringLiteral("Mes siguiente"), this);
+    _siguiente = flecha(QStringLiteral("mesSiguiente"), QStringLiteral("chevron_right"),
+                        QStringLiteral("Mes siguiente"), this);
     fila->addWidget(_anterior);
     fila->addWidget(_mes, 1);
     fila->addWidget(_siguiente);

@@ -47,7 +47,8 @@ struct ComisionesScreen::FilaVendedor : QWidget {
         chip->setObjectName(QStringLiteral("chipComision"));
         chip->setToolTip(QStringLiteral("Cambiar comisión"));
         chip->setIcon(icono(QStringLiteral("edit"), t(this).acento, 14));
-        connect(&temaOscuro(), &TemaOscuro::paletaCambio, chip, [c = chip] { c->setIcon(icono(QStringLiteral("edit"), t(c).acento, 14)); });
+        connect(&temaOscuro(), &TemaOscuro::paletaCambio, chip,
+                [c = chip] { c->setIcon(icono(QStringLiteral("edit"), t(c).acento, 14)); });
         connect(chip, &QPushButton::clicked, this, [this, &store] { editarComision(this, store, vendedor); });
         fila->addWidget(chip, 0, Qt::AlignVCenter);
         monto = new TEtiqueta(QString(), rampa::montoLista, &TPalette::texto, this);
@@ -72,10 +73,8 @@ struct ComisionesScreen::FilaVendedor : QWidget {
 };
 
 ComisionesScreen::ComisionesScreen(Store& store, RelojApp& reloj, Navegacion navegacion, QWidget* parent)
-    : QWidget(parent)
-    , _store(store)
-    , _navegacion(std::move(navegacion))
-    , _mes(comisiones::inicioMes(FechaHora::ahora()))
+    : QWidget(parent), _store(store), _navegacion(std::move(navegacion)),
+      _mes(comisiones::inicioMes(FechaHora::ahora()))
 {
     setObjectName(QStringLiteral("comisionesScreen"));
     const PaginaDesplazable pagina = paginaDesplazable(this, {0, metrica::panelArriba, 0, metrica::panelAbajo});
@@ -86,8 +85,8 @@ ComisionesScreen::ComisionesScreen(Store& store, RelojApp& reloj, Navegacion nav
     _agregar = botonContorno(QStringLiteral("Agregar vendedor"), cuerpo, QStringLiteral("person_add"));
     _agregar->setObjectName(QStringLiteral("agregarVendedor"));
     connect(_agregar, &QPushButton::clicked, this, [this] { _navegacion.irA(IdSeccion::equipo); });
-    col->addWidget(new PageHeader(QStringLiteral("Comisiones"), QStringLiteral("Lo que vendió cada vendedor y lo que le toca"),
-                                  {_agregar}, cuerpo));
+    col->addWidget(new PageHeader(QStringLiteral("Comisiones"),
+                                  QStringLiteral("Lo que vendió cada vendedor y lo que le toca"), {_agregar}, cuerpo));
 
     _barraMes = new BarraMes(cuerpo);
     connect(_barraMes, &BarraMes::anterior, this, [this] { irAMes(comisiones::mesAnterior(_mes)); });
@@ -97,14 +96,15 @@ ComisionesScreen::ComisionesScreen(Store& store, RelojApp& reloj, Navegacion nav
     _cifras = {
         new StatTile(QStringLiteral("Comisiones a pagar"), QString(), QStringLiteral("payments"), &TPalette::acento,
                      &TPalette::acentoSuave, QStringLiteral("todos los vendedores"), std::nullopt, cuerpo),
-        new StatTile(QStringLiteral("Vendido por vendedores"), QString(), QStringLiteral("trending_up"), &TPalette::exito,
-                     &TPalette::exitoSuave, QString(), std::nullopt, cuerpo),
+        new StatTile(QStringLiteral("Vendido por vendedores"), QString(), QStringLiteral("trending_up"),
+                     &TPalette::exito, &TPalette::exitoSuave, QString(), std::nullopt, cuerpo),
         new StatTile(QStringLiteral("Ventas"), QString(), QStringLiteral("receipt_long"), &TPalette::info,
                      &TPalette::infoSuave, QString(), std::nullopt, cuerpo),
         new StatTile(QStringLiteral("Mejor vendedor"), QString(), QStringLiteral("emoji_events"), &TPalette::aviso,
                      &TPalette::avisoSuave, QString(), std::nullopt, cuerpo),
     };
-    auto* cifras = new ResponsiveGrid({_cifras[0], _cifras[1], _cifras[2], _cifras[3]}, metrica::anchoMinimoCifra, 16, cuerpo);
+    auto* cifras = new ResponsiveGrid({_cifras[0], _cifras[1], _cifras[2], _cifras[3]}, metrica::anchoMinimoCifra, 16,
+                                      cuerpo);
     cifras->rejilla()->setAltoComun(true);
     col->addWidget(cifras);
 
@@ -112,7 +112,8 @@ ComisionesScreen::ComisionesScreen(Store& store, RelojApp& reloj, Navegacion nav
     auto* tarjeta = new TCard(nullptr, metrica::rellenoTarjeta, _pila);
     tarjeta->setObjectName(QStringLiteral("porVendedor"));
     tarjeta->cuerpo()->addWidget(new CardTitle(QStringLiteral("Por vendedor"),
-                                               QStringLiteral("Toca el porcentaje para cambiar su comisión"), nullptr, tarjeta));
+                                               QStringLiteral("Toca el porcentaje para cambiar su comisión"), nullptr,
+                                               tarjeta));
     _columnaFilas = new QWidget(tarjeta);
     _filasLayout = new QVBoxLayout(_columnaFilas);
     _filasLayout->setContentsMargins(0, 0, 0, 0);
@@ -122,22 +123,25 @@ ComisionesScreen::ComisionesScreen(Store& store, RelojApp& reloj, Navegacion nav
     tarjeta->cuerpo()->addWidget(new TDivider(tarjeta));
     tarjeta->cuerpo()->addSpacing(12);
     auto* filaTotal = new QHBoxLayout;
-    filaTotal->addWidget(new TEtiqueta(QStringLiteral("Total de comisiones"), rampa::tituloSeccion, &TPalette::texto, tarjeta), 1);
+    filaTotal->addWidget(
+        new TEtiqueta(QStringLiteral("Total de comisiones"), rampa::tituloSeccion, &TPalette::texto, tarjeta), 1);
     _total = new TEtiqueta(QString(), rampa::montoLista, &TPalette::texto, tarjeta);
     _total->setObjectName(QStringLiteral("totalComisiones"));
     filaTotal->addWidget(_total);
     tarjeta->cuerpo()->addLayout(filaTotal);
-    auto* vacio = new TCard(new EmptyState(QStringLiteral("groups"),
-                                           QStringLiteral("Todavía no tienes vendedores. Agrégalos en Equipo con el rol Vendedor.")),
-                            metrica::rellenoTarjeta, _pila);
+    auto* vacio = new TCard(
+        new EmptyState(QStringLiteral("groups"),
+                       QStringLiteral("Todavía no tienes vendedores. Agrégalos en Equipo con el rol Vendedor.")),
+        metrica::rellenoTarjeta, _pila);
     vacio->setObjectName(QStringLiteral("sinVendedores"));
     _pila->addWidget(tarjeta);
     _pila->addWidget(vacio);
     col->addWidget(_pila);
 
-    col->addWidget(new TEtiqueta(QStringLiteral("La comisión se calcula sobre el subtotal de cada venta (sin el envío), con el "
-                                                "porcentaje vigente al momento de la venta. Las ventas canceladas no cuentan."),
-                                 rampa::ayuda, &TPalette::textoSuave, cuerpo));
+    col->addWidget(
+        new TEtiqueta(QStringLiteral("La comisión se calcula sobre el subtotal de cada venta (sin el envío), con el "
+                                     "porcentaje vigente al momento de la venta. Las ventas canceladas no cuentan."),
+                      rampa::ayuda, &TPalette::textoSuave, cuerpo));
     col->addStretch(1);
 
     auto* refresco = new Refresco(this, [this] { recalcular(); });
@@ -180,7 +184,8 @@ QStringList ComisionesScreen::textosFilas() const
     QStringList r;
     for (FilaVendedor* f : _filas)
         if (f->isVisibleTo(this))
-            r << QStringList{f->nombre->texto(), f->detalle->texto(), f->chip->text(), f->monto->texto()}.join(QStringLiteral(" | "));
+            r << QStringList{f->nombre->texto(), f->detalle->texto(), f->chip->text(), f->monto->texto()}.join(
+                QStringLiteral(" | "));
     return r;
 }
 

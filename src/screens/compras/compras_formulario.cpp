@@ -94,8 +94,9 @@ FormularioCompra::FormularioCompra(Store& store, Tasa& tasa, compras::Formulario
     _fecha = new CampoToque([this] { elegirFechaFactura(); }, this);
     _fecha->setObjectName(QStringLiteral("fechaFactura"));
     auto* calendario = _fecha->addAction(QIcon(), QLineEdit::TrailingPosition);
-    iconoConTema(calendario, [calendario](const QIcon& i) { calendario->setIcon(i); }, QStringLiteral("calendar_today"),
-                 &TPalette::textoSuave, metrica::iconoBuscador);
+    iconoConTema(
+        calendario, [calendario](const QIcon& i) { calendario->setIcon(i); }, QStringLiteral("calendar_today"),
+        &TPalette::textoSuave, metrica::iconoBuscador);
     connect(calendario, &QAction::triggered, this, [this] { elegirFechaFactura(); });
     col->addWidget(new CampoEtiquetado(QStringLiteral("Fecha de la factura"), _fecha, this));
 
@@ -110,7 +111,8 @@ FormularioCompra::FormularioCompra(Store& store, Tasa& tasa, compras::Formulario
     _vacio = new TCard(nullptr, m::rellenoVacio, this);
     _vacio->setObjectName(QStringLiteral("lineasVacias"));
     _vacio->setColor(&TPalette::fondo);
-    auto* textoVacio = new TEtiqueta(QStringLiteral("Agrega productos a la orden."), rampa::cuerpo, &TPalette::textoSuave, _vacio);
+    auto* textoVacio = new TEtiqueta(QStringLiteral("Agrega productos a la orden."), rampa::cuerpo,
+                                     &TPalette::textoSuave, _vacio);
     textoVacio->setAlineacion(Qt::AlignCenter);
     _vacio->cuerpo()->addWidget(textoVacio);
     col->addWidget(_vacio);
@@ -145,7 +147,8 @@ FormularioCompra::FormularioCompra(Store& store, Tasa& tasa, compras::Formulario
     filaTotal->addWidget(_total);
     col->addLayout(filaTotal);
 
-    col->addWidget(new FormActions(QStringLiteral("Crear orden"), [this] { crearOrden(); }, this));
+    col->addWidget(new FormActions(
+        QStringLiteral("Crear orden"), [this] { crearOrden(); }, this));
 
     rehacerLineas();
 }
@@ -193,8 +196,9 @@ void FormularioCompra::rehacerLineas()
         quitar->setCursor(Qt::PointingHandCursor);
         quitar->setToolTip(QStringLiteral("Quitar"));
         quitar->setIconSize(QSize(int(m::iconoQuitar), int(m::iconoQuitar)));
-        iconoConTema(quitar, [quitar](const QIcon& ic) { quitar->setIcon(ic); }, QStringLiteral("close"),
-                     &TPalette::textoSuave, m::iconoQuitar);
+        iconoConTema(
+            quitar, [quitar](const QIcon& ic) { quitar->setIcon(ic); }, QStringLiteral("close"), &TPalette::textoSuave,
+            m::iconoQuitar);
         connect(quitar, &QToolButton::clicked, this, [this, i] { quitarLinea(int(i)); });
         h->addWidget(quitar);
         _columnaLineas->addWidget(fila);
@@ -221,8 +225,8 @@ QStringList FormularioCompra::filas() const
 {
     QStringList r;
     for (int i = 0; i < _cantidades.size(); ++i)
-        r << compras::nombreLinea(_store, _estado.lineas[std::size_t(i)]) + QStringLiteral(" | ") + _cantidades[i]->text()
-                + QStringLiteral(" | ") + _importes[i]->texto();
+        r << compras::nombreLinea(_store, _estado.lineas[std::size_t(i)]) + QStringLiteral(" | ")
+                 + _cantidades[i]->text() + QStringLiteral(" | ") + _importes[i]->texto();
     return r;
 }
 

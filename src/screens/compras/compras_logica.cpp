@@ -79,7 +79,7 @@ Tarjeta tarjetaCon(const Nombres& n, const Compra& compra, const FechaHora& ahor
     t.proveedor = prov ? prov->nombre : QStringLiteral("?");
     t.titulo = compra.numero + QStringLiteral(" · ") + (prov ? prov->nombre : QString());
     t.detalle = fmtFecha(compra.fecha) + QStringLiteral(" · ") + QString::number(compra.items.size())
-        + QStringLiteral(" productos");
+              + QStringLiteral(" productos");
     t.total = fmtMoney(compra.total());
     t.estado = pillEstado(compra.estado);
     t.pago = pillPagoCon(n, compra, ahora);
@@ -212,7 +212,7 @@ QString toastEnviada(const Store& store, const Compra& compra)
 QString textoConfirmarRecibir(const Compra& compra)
 {
     return QStringLiteral("Se sumará al inventario lo de ") + compra.numero
-        + QStringLiteral(" y se actualizarán los costos.");
+         + QStringLiteral(" y se actualizarán los costos.");
 }
 
 // ---- The form ------------------------------------------------------------------------------------

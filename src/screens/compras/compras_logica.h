@@ -55,13 +55,13 @@ struct Acciones {
 
 struct Tarjeta {
     QString id;
-    QString proveedor;      // the name, "?" when the supplier is gone (for the initials)
-    QString titulo;         // "OC-0042 · Distribuidora Centro"
-    QString detalle;        // "1 mar 2026 · 3 productos"
-    QString total;          // fmtMoney
-    PillVista estado;       // "Borrador", "Enviada", "Recibida"
+    QString proveedor;             // the name, "?" when the supplier is gone (for the initials)
+    QString titulo;                // "OC-0042 · Distribuidora Centro"
+    QString detalle;               // "1 mar 2026 · 3 productos"
+    QString total;                 // fmtMoney
+    PillVista estado;              // "Borrador", "Enviada", "Recibida"
     std::optional<PillVista> pago; // none for a draft
-    QString lineas;         // "10 Arroz · 2 Camisa"
+    QString lineas;                // "10 Arroz · 2 Camisa"
     Acciones acciones;
     bool operator==(const Tarjeta&) const = default;
 };

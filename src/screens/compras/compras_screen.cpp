@@ -79,8 +79,9 @@ void pintarTonal(QPainter& p, const QRectF& caja, const TPalette& pal, const QSt
     const double anchoIcono = a.icono.isEmpty() ? 0 : metrica::iconoBoton + metrica::entreBotones;
     double x = caja.left() + (caja.width() - anchoTexto - anchoIcono) / 2;
     if (!a.icono.isEmpty()) {
-        pintarIcono(p, QRectF(x, caja.top() + (caja.height() - metrica::iconoBoton) / 2, metrica::iconoBoton,
-                              metrica::iconoBoton),
+        pintarIcono(p,
+                    QRectF(x, caja.top() + (caja.height() - metrica::iconoBoton) / 2, metrica::iconoBoton,
+                           metrica::iconoBoton),
                     a.icono, color, metrica::iconoBoton);
         x += anchoIcono;
     }
@@ -386,11 +387,12 @@ ComprasScreen::ComprasScreen(Store& store, RelojApp& reloj, Tasa& tasa, QWidget*
     _nueva = botonLleno(QStringLiteral("Nueva orden"), this, QStringLiteral("add"));
     _nueva->setObjectName(QStringLiteral("nuevaOrden"));
     connect(_nueva, &QPushButton::clicked, this, [this] { _nuevaOrden(false); });
-    col->addWidget(new PageHeader(QStringLiteral("Compras"), QStringLiteral("Órdenes a proveedores y cuentas por pagar"),
-                                  {_sugerir, _nueva}, cuerpo));
+    col->addWidget(new PageHeader(QStringLiteral("Compras"),
+                                  QStringLiteral("Órdenes a proveedores y cuentas por pagar"), {_sugerir, _nueva},
+                                  cuerpo));
 
-    _cifras[0] = new StatTile(QStringLiteral("Por pagar"), QString(), QStringLiteral("request_quote"), &TPalette::peligro,
-                              &TPalette::peligroSuave);
+    _cifras[0] = new StatTile(QStringLiteral("Por pagar"), QString(), QStringLiteral("request_quote"),
+                              &TPalette::peligro, &TPalette::peligroSuave);
     _cifras[1] = new StatTile(QStringLiteral("En camino"), QString(), QStringLiteral("local_shipping"), &TPalette::info,
                               &TPalette::infoSuave);
     _cifras[2] = new StatTile(QStringLiteral("Comprado este mes"), QString(), QStringLiteral("shopping_cart"),
@@ -511,8 +513,8 @@ QCoro::Task<> ComprasScreen::recibir(QString id)
     if (!antes || antes->estado != EstadoCompra::enviada)
         co_return;
     QPointer<ComprasScreen> yo(this);
-    const bool si = co_await confirmar(this, QStringLiteral("Recibir mercancía"), compras::textoConfirmarRecibir(*antes),
-                                       QStringLiteral("Recibir"));
+    const bool si = co_await confirmar(this, QStringLiteral("Recibir mercancía"),
+                                       compras::textoConfirmarRecibir(*antes), QStringLiteral("Recibir"));
     if (!si || !yo)
         co_return;
     // The order may have been received, discarded or replaced by sync while the question was open.

@@ -35,15 +35,9 @@ std::optional<double> cambioSemanal(const std::vector<double>& dias)
     return (reciente - previo) / previo * 100;
 }
 
-QString cifrasStock(double stock, double minimo)
-{
-    return fmtNum(stock) + QStringLiteral(" / ") + fmtNum(minimo);
-}
+QString cifrasStock(double stock, double minimo) { return fmtNum(stock) + QStringLiteral(" / ") + fmtNum(minimo); }
 
-QString textoEstado(EstadoPedido estado)
-{
-    return etiqueta(estado);
-}
+QString textoEstado(EstadoPedido estado) { return etiqueta(estado); }
 
 Serie serieVentas(const Store& store, const FechaHora& ahora, int dias)
 {
@@ -57,7 +51,8 @@ Serie serieVentas(const Store& store, const FechaHora& ahora, int dias)
         s.fechas.push_back(QString::number(f.dia()) + QLatin1Char(' ') + fmtMes(f));
         s.total += s.valores[i];
     }
-    s.subtitulo = fmtMoney(s.total) + QStringLiteral(" en los últimos ") + QString::number(dias) + QStringLiteral(" días");
+    s.subtitulo = fmtMoney(s.total) + QStringLiteral(" en los últimos ") + QString::number(dias)
+                + QStringLiteral(" días");
     return s;
 }
 
@@ -121,9 +116,9 @@ dashboard::Contenido contenidoDashboard(const Store& store, FechaHora ahora, int
         f.id = p.id;
         f.numero = QStringLiteral("#") + QString::number(p.numero);
         f.cliente = p.cliente.isEmpty() ? QStringLiteral("Cliente de mostrador") : p.cliente;
-        f.detalle = QString::number(p.items.size()) + (p.items.size() == 1 ? QStringLiteral(" producto · ")
-                                                                            : QStringLiteral(" productos · "))
-            + haceCuanto(p.fecha);
+        f.detalle = QString::number(p.items.size())
+                  + (p.items.size() == 1 ? QStringLiteral(" producto · ") : QStringLiteral(" productos · "))
+                  + haceCuanto(p.fecha);
         f.total = fmtMoney(p.total());
         f.estado = p.estado;
         f.textoEstado = textoEstado(p.estado);

@@ -65,7 +65,7 @@ struct EntradaCategoria {
 
 struct FilaPedido {
     QString id;
-    QString numero;  // "#1024"
+    QString numero; // "#1024"
     QString cliente;
     QString detalle; // "3 productos · hace 5 min"
     QString total;

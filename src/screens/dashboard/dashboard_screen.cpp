@@ -363,10 +363,7 @@ void DashboardScreen::setDias(int dias)
     _recalcular();
 }
 
-void DashboardScreen::reiniciar()
-{
-    setDias(dashboard::kDiasIniciales);
-}
+void DashboardScreen::reiniciar() { setDias(dashboard::kDiasIniciales); }
 
 void DashboardScreen::_recalcular()
 {
@@ -414,7 +411,8 @@ void DashboardScreen::_construir()
                               QStringLiteral("warehouse")};
     for (int i = 0; i < int(_contenido.cifras.size()) && i < 4; ++i) {
         const auto& c = _contenido.cifras[std::size_t(i)];
-        auto* tile = new StatTile(c.etiqueta, c.valor, iconos[i], colores[i].fuerte, colores[i].suave, c.hint, c.cambio);
+        auto* tile = new StatTile(c.etiqueta, c.valor, iconos[i], colores[i].fuerte, colores[i].suave, c.hint,
+                                  c.cambio);
         tile->setObjectName(QStringLiteral("cifra%1").arg(i));
         tiles.append(tile);
         _cifras.push_back(tile);
@@ -583,8 +581,8 @@ QWidget* DashboardScreen::_tarjetaRecientes()
     // The rows need the services their sheet opens with; without them the card lists none.
     if (_acciones.servicios) {
         const Tasa& tasa = _acciones.servicios->tasa;
-        _pintorRecientes = std::make_unique<PedidosPintor>(_pedidosRecientes, tasa, true,
-                                                           [this] { return compacto(this); }, false);
+        _pintorRecientes = std::make_unique<PedidosPintor>(
+            _pedidosRecientes, tasa, true, [this] { return compacto(this); }, false);
         _listaRecientes = new ColumnaTarjetas(_pintorRecientes.get(), 0, _recientes);
         _listaRecientes->setObjectName(QStringLiteral("ordenesRecientes"));
         // The rows take their own height and no more, whatever room is left around them.

@@ -43,10 +43,7 @@ CompartirArchivo& compartirArchivo()
     return g_instalado ? *g_instalado : escritorio;
 }
 
-void instalarCompartir(CompartirArchivo* compartir)
-{
-    g_instalado = compartir;
-}
+void instalarCompartir(CompartirArchivo* compartir) { g_instalado = compartir; }
 
 GuardarEnEscritorio::GuardarEnEscritorio() : elegirRuta(&GuardarEnEscritorio::dialogoGuardar) {}
 

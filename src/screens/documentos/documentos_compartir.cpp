@@ -30,10 +30,7 @@ constexpr int kDuracionVentaMs = 8000;
 
 // A document that cannot be built ends the operation: the toast already said what was under way, and
 // nothing else is said (the reason goes to the log).
-void registrarFalla(const char* donde, const std::exception& e)
-{
-    qWarning("%s: %s", donde, e.what());
-}
+void registrarFalla(const char* donde, const std::exception& e) { qWarning("%s: %s", donde, e.what()); }
 
 // One option of the catalogue sheet: a tinted square with its icon, a bold title and a subtitle.
 class OpcionCatalogo : public QWidget {
@@ -112,10 +109,7 @@ void soltarAviso(const QPointer<Toast>& aviso)
         aviso->temporizador().start();
 }
 
-QString productos(int n)
-{
-    return QString::number(n) + QStringLiteral(" productos");
-}
+QString productos(int n) { return QString::number(n) + QStringLiteral(" productos"); }
 
 QWidget* hojaCatalogo(Formulario* form, const Store& store)
 {
@@ -153,7 +147,8 @@ void ventaRegistrada(QWidget* contexto, ServiciosShell servicios, const Pedido& 
     const Pedido copia = pedido;
     // The snack bar outlives the form that registered the sale: it keeps its own copy of the services.
     toast(contexto,
-          QStringLiteral("Venta #") + QString::number(pedido.numero) + QStringLiteral(" registrada para ") + pedido.cliente,
+          QStringLiteral("Venta #") + QString::number(pedido.numero) + QStringLiteral(" registrada para ")
+              + pedido.cliente,
           AccionToast{QStringLiteral("Nota de entrega"),
                       [vista, servicios, copia] { compartirNotaEntrega(vista.data(), servicios, copia); }},
           kDuracionVentaMs);
@@ -181,8 +176,8 @@ QCoro::Task<> compartirNotaEntrega(QWidget* contexto, ServiciosShell servicios, 
     try {
         // A long order, or a client name of any length, takes longer to lay out than a frame lasts: the
         // pages are put together here and laid out and written on a worker.
-        bytes = co_await pdf::escribirEnSegundoPlano(
-            documentoNotaEntrega(pedido, servicios.store, negocio, servicios.tasa.verBolivares));
+        bytes = co_await pdf::escribirEnSegundoPlano(documentoNotaEntrega(pedido, servicios.store, negocio,
+                                                                          servicios.tasa.verBolivares));
     } catch (const std::exception& e) {
         soltarAviso(aviso);
         registrarFalla("compartirNotaEntrega", e);
@@ -202,8 +197,8 @@ QCoro::Task<> compartirEstadoCuenta(QWidget* contexto, ServiciosShell servicios,
     const pdf::NegocioPdf negocio = co_await pdf::negocioPdf(cuenta, servicios.store.negocio, false);
     QByteArray bytes;
     try {
-        bytes = co_await pdf::escribirEnSegundoPlano(
-            documentoEstadoCuenta(cliente, servicios.store, negocio, FechaHora::ahora()));
+        bytes = co_await pdf::escribirEnSegundoPlano(documentoEstadoCuenta(cliente, servicios.store, negocio,
+                                                                           FechaHora::ahora()));
     } catch (const std::exception& e) {
         soltarAviso(aviso);
         registrarFalla("compartirEstadoCuenta", e);

@@ -45,14 +45,17 @@ protected:
 
 QString textoEtiquetaClave(const Empleado* e)
 {
-    return !e || !e->tieneAcceso() ? QStringLiteral("Contraseña") : QStringLiteral("Nueva contraseña (vacío = no cambiar)");
+    return !e || !e->tieneAcceso() ? QStringLiteral("Contraseña")
+                                   : QStringLiteral("Nueva contraseña (vacío = no cambiar)");
 }
 
 } // namespace
 
 LlamadaFuncion& FormularioEmpleado::llamada()
 {
-    static LlamadaFuncion f = [](QString nombre, QByteArray cuerpo) { return Nube::funcion(std::move(nombre), std::move(cuerpo)); };
+    static LlamadaFuncion f = [](QString nombre, QByteArray cuerpo) {
+        return Nube::funcion(std::move(nombre), std::move(cuerpo));
+    };
     return f;
 }
 
@@ -149,7 +152,8 @@ FormularioEmpleado::FormularioEmpleado(Store& store, CuentaService& cuenta, std:
 
     _error = lineaDeError(col, QStringLiteral("error"), rampa::ayuda, this);
 
-    _acciones = new FormActions(QStringLiteral("Guardar"), [this] { guardar(); }, this);
+    _acciones = new FormActions(
+        QStringLiteral("Guardar"), [this] { guardar(); }, this);
     col->addWidget(_acciones);
     mostrarBloque();
 }
@@ -172,10 +176,7 @@ void FormularioEmpleado::mostrarBloque()
 
 QString FormularioEmpleado::error() const { return _error->isHidden() ? QString() : _error->texto(); }
 
-void FormularioEmpleado::setError(const QString& texto)
-{
-    mostrarError(_error, texto);
-}
+void FormularioEmpleado::setError(const QString& texto) { mostrarError(_error, texto); }
 
 equipo::Datos FormularioEmpleado::datos() const
 {
@@ -225,7 +226,8 @@ QCoro::Task<> FormularioEmpleado::guardar()
         Store* store = &_store;
         std::optional<QString> fallo;
         try {
-            const QByteArray cuerpo = revocar ? equipo::cuerpoRevocar(*actual) : equipo::cuerpoCrearVendedor(actual.get(), d);
+            const QByteArray cuerpo = revocar ? equipo::cuerpoRevocar(*actual)
+                                              : equipo::cuerpoCrearVendedor(actual.get(), d);
             const QJsonObject r = co_await llamada()(QStringLiteral("crear-vendedor"), cuerpo);
             if (!revocar)
                 idDevuelto = equipo::idDeRespuesta(r);
@@ -274,7 +276,9 @@ QCoro::Task<> editarEmpleado(QWidget* contexto, Store& store, CuentaService& cue
         if (e && e->esVendedor())
             toast(donde, e->nombre + QStringLiteral(" ya puede entrar con ") + e->email);
     };
-    auto operacion = ejecutarOperacion<QString>(contexto, nuevo ? QStringLiteral("Agregar persona") : QStringLiteral("Editar persona"),
+    auto operacion = ejecutarOperacion<QString>(contexto,
+                                                nuevo ? QStringLiteral("Agregar persona")
+                                                      : QStringLiteral("Editar persona"),
                                                 std::move(constructor), std::move(informar));
     co_await std::move(operacion);
 }

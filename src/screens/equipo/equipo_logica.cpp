@@ -14,7 +14,7 @@ namespace equipo {
 
 const QStringList& roles()
 {
-    static const QStringList r{QStringLiteral("Vendedor"), QStringLiteral("Cajera"), QStringLiteral("Preparador"),
+    static const QStringList r{QStringLiteral("Vendedor"), QStringLiteral("Cajera"),  QStringLiteral("Preparador"),
                                QStringLiteral("Delivery"), QStringLiteral("Almacén"), QStringLiteral("Gerente")};
     return r;
 }

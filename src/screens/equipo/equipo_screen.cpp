@@ -119,7 +119,8 @@ EmpleadoCard::EmpleadoCard(std::function<void(const std::shared_ptr<Empleado>&)>
     pildoras->setSpacing(6);
     _rol = poner(pildoras, new PiezaPildora(this, QString(), &TPalette::acento, &TPalette::acentoSuave));
     _rol->setNombre(QStringLiteral("rol"));
-    _inactivo = poner(pildoras, new PiezaPildora(this, QStringLiteral("Inactivo"), &TPalette::textoSuave, &TPalette::fondo));
+    _inactivo = poner(pildoras,
+                      new PiezaPildora(this, QStringLiteral("Inactivo"), &TPalette::textoSuave, &TPalette::fondo));
     _inactivo->setNombre(QStringLiteral("inactivo"));
     pildoras->addStretch(1);
     textos->addLayout(pildoras);
@@ -138,8 +139,9 @@ EmpleadoCard::EmpleadoCard(std::function<void(const std::shared_ptr<Empleado>&)>
     auto* acceso = new QHBoxLayout(_filaAcceso);
     acceso->setContentsMargins(0, 0, 0, 0);
     acceso->setSpacing(6);
-    _iconoAcceso = poner(acceso, new PiezaIcono(_filaAcceso, QStringLiteral("phone_iphone"), m::icono, &TPalette::acento),
-                         0, Qt::AlignVCenter);
+    _iconoAcceso = poner(acceso,
+                         new PiezaIcono(_filaAcceso, QStringLiteral("phone_iphone"), m::icono, &TPalette::acento), 0,
+                         Qt::AlignVCenter);
     _correo = poner(acceso, new PiezaTexto(_filaAcceso, QString(), r::correo, &TPalette::texto), 1);
     _correo->setNombre(QStringLiteral("acceso"));
     _correo->setModo(PiezaTexto::Modo::elidir);

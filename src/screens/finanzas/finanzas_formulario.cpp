@@ -62,8 +62,13 @@ FormularioGasto::FormularioGasto(Store& store, std::shared_ptr<Gasto> gasto, QWi
 
     connect(_concepto, &QLineEdit::returnPressed, this, &FormularioGasto::guardar);
     if (!_gasto)
-        QMetaObject::invokeMethod(_concepto, [c = QPointer<QLineEdit>(_concepto)] { if (c) c->setFocus(); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            _concepto,
+            [c = QPointer<QLineEdit>(_concepto)] {
+                if (c)
+                    c->setFocus();
+            },
+            Qt::QueuedConnection);
 }
 
 finanzas::Datos FormularioGasto::datos() const

@@ -66,7 +66,8 @@ Contenido contenido(const Store& store, const FechaHora& ahora)
     for (const auto& g : store.gastos) {
         if (g->fecha.micros() < desde || g->fecha.micros() >= hasta)
             continue;
-        auto it = std::find_if(cats.begin(), cats.end(), [&](const CategoriaGasto& e) { return e.categoria == g->categoria; });
+        auto it = std::find_if(cats.begin(), cats.end(),
+                               [&](const CategoriaGasto& e) { return e.categoria == g->categoria; });
         if (it == cats.end()) {
             CategoriaGasto nueva;
             nueva.categoria = g->categoria;
@@ -75,7 +76,8 @@ Contenido contenido(const Store& store, const FechaHora& ahora)
         }
         it->monto += alCentavo(finito(g->monto));
     }
-    std::stable_sort(cats.begin(), cats.end(), [](const CategoriaGasto& a, const CategoriaGasto& b) { return a.monto > b.monto; });
+    std::stable_sort(cats.begin(), cats.end(),
+                     [](const CategoriaGasto& a, const CategoriaGasto& b) { return a.monto > b.monto; });
     for (auto& e : cats) {
         e.monto = alCentavo(e.monto);
         c.totalCategorias += e.monto;
@@ -130,8 +132,8 @@ Contenido contenido(const Store& store, const FechaHora& ahora)
 
 const std::vector<QString>& categorias()
 {
-    static const std::vector<QString> lista{QStringLiteral("Local"),      QStringLiteral("Servicios"),
-                                            QStringLiteral("Insumos"),    QStringLiteral("Marketing"),
+    static const std::vector<QString> lista{QStringLiteral("Local"),         QStringLiteral("Servicios"),
+                                            QStringLiteral("Insumos"),       QStringLiteral("Marketing"),
                                             QStringLiteral("Mantenimiento"), QStringLiteral("Nómina"),
                                             QStringLiteral("Otros")};
     return lista;

@@ -22,7 +22,7 @@ namespace finanzas {
 
 struct LineaResultado {
     QString etiqueta;
-    QString monto;  // "$1.234,50", or "− $80,00" for a line that subtracts
+    QString monto; // "$1.234,50", or "− $80,00" for a line that subtracts
     bool fuerte = false;
     bool resta = false;   // it takes something away: the amount in `peligro`
     bool divisor = false; // the thin line between the cost and the gross profit (no texts)
@@ -36,9 +36,9 @@ struct Resultado {
     double gastos = 0;
     double neta = 0;
     std::vector<LineaResultado> lineas;
-    bool positiva = true;   // the net result is 0 or more: the success box
-    QString neto;           // fmtMoney of the net result
-    QString margen;         // "12.5%\nmargen neto"
+    bool positiva = true; // the net result is 0 or more: the success box
+    QString neto;         // fmtMoney of the net result
+    QString margen;       // "12.5%\nmargen neto"
 };
 
 struct Mes {
@@ -50,8 +50,8 @@ struct Mes {
 struct CategoriaGasto {
     QString categoria;
     double monto = 0;
-    int flex = 1;       // its share of the bar in thousandths, at least 1
-    int color = 0;      // position in the seven-colour cycle
+    int flex = 1;  // its share of the bar in thousandths, at least 1
+    int color = 0; // position in the seven-colour cycle
     QString montoTexto;
     QString porcentaje; // "38%"
 };
@@ -69,7 +69,7 @@ struct Contenido {
     std::vector<Mes> meses; // six, oldest first
     std::vector<CategoriaGasto> categorias;
     double totalCategorias = 0;
-    QString subtituloCategorias; // "Gastos de este mes · $1.200,00"
+    QString subtituloCategorias;      // "Gastos de este mes · $1.200,00"
     std::vector<FilaGasto> recientes; // the first 15
     QString subtituloRecientes;       // "20 registrados"
 };

@@ -22,7 +22,7 @@ namespace r = rampa::finanzas;
 namespace finanzas_vista {
 
 // The colours of the categories, in turn.
-const std::array<TRol, finanzas::kColoresCategoria> kCiclo{&TPalette::acento, &TPalette::aviso, &TPalette::exito,
+const std::array<TRol, finanzas::kColoresCategoria> kCiclo{&TPalette::acento, &TPalette::aviso,   &TPalette::exito,
                                                            &TPalette::info,   &TPalette::peligro, &TPalette::textoSuave,
                                                            &TPalette::texto};
 
@@ -40,7 +40,8 @@ public:
                        Qt::AlignVCenter);
         auto* col = new QVBoxLayout;
         col->setSpacing(m::etiquetaNetoValor);
-        _etiqueta = poner(col, new PiezaTexto(this, QStringLiteral("Ganancia neta"), r::etiquetaNeto, &TPalette::exito));
+        _etiqueta = poner(col,
+                          new PiezaTexto(this, QStringLiteral("Ganancia neta"), r::etiquetaNeto, &TPalette::exito));
         _valor = poner(col, new PiezaTexto(this, QString(), r::valorNeto, &TPalette::exito));
         _valor->setNombre(QStringLiteral("neto"));
         _valor->setModo(PiezaTexto::Modo::encoger);
@@ -224,8 +225,8 @@ FinanzasScreen::FinanzasScreen(Store& store, RelojApp& reloj, QWidget* parent) :
     auto* nuevo = botonLleno(QStringLiteral("Registrar gasto"), contenido, QStringLiteral("add"));
     nuevo->setObjectName(QStringLiteral("registrarGasto"));
     connect(nuevo, &QPushButton::clicked, this, [this] { _editar(); });
-    col->addWidget(new PageHeader(QStringLiteral("Finanzas"), QStringLiteral("Cuánto entra, cuánto sale y cuánto queda"),
-                                  {nuevo}, contenido));
+    col->addWidget(new PageHeader(QStringLiteral("Finanzas"),
+                                  QStringLiteral("Cuánto entra, cuánto sale y cuánto queda"), {nuevo}, contenido));
 
     _contenido = finanzas::contenido(_store, FechaHora::ahora());
     _fila1 = new QBoxLayout(QBoxLayout::LeftToRight);
@@ -326,7 +327,8 @@ QWidget* FinanzasScreen::_tarjetaBarras()
         poner(fila, new PiezaMarca(leyenda, rol, m::cuadroLeyenda, m::radioCuadroLeyenda), 0, Qt::AlignVCenter);
         poner(fila, new PiezaTexto(leyenda, texto, r::leyenda, &TPalette::textoSuave), 0, Qt::AlignVCenter);
     }
-    card->cuerpo()->addWidget(new CardTitle(QStringLiteral("Ventas vs. gastos"), QStringLiteral("Últimos 6 meses"), leyenda));
+    card->cuerpo()->addWidget(new CardTitle(QStringLiteral("Ventas vs. gastos"), QStringLiteral("Últimos 6 meses"),
+                                            leyenda));
     _grafico = new GraficoBarras;
     _grafico->setObjectName(QStringLiteral("graficoVentasGastos"));
     _grafico->setRoles({&TPalette::acento, &TPalette::aviso});
@@ -403,9 +405,8 @@ void FinanzasScreen::_llenar()
     llenarColumna(_leyenda, _filasCategoria, c.categorias, [this] { return new FilaCategoria(_conCategorias); });
 
     _tituloLista->setSubtitulo(c.subtituloRecientes);
-    llenarColumna(_columnaLista, _filasGasto, c.recientes, [this] {
-        return new FilaGastoVista([this](const std::shared_ptr<Gasto>& g) { _editar(g); });
-    });
+    llenarColumna(_columnaLista, _filasGasto, c.recientes,
+                  [this] { return new FilaGastoVista([this](const std::shared_ptr<Gasto>& g) { _editar(g); }); });
 }
 
 QCoro::Task<> FinanzasScreen::_editar(std::shared_ptr<Gasto> gasto)

@@ -13,8 +13,8 @@ constexpr int kSobreBorde = 8;
 // The stylesheet's own rule for the password character, so that the bullet is the same on every platform
 // (Fusion draws a larger black circle).
 const QString kHoja = QStringLiteral("QLineEdit { margin-top: %1px; }").arg(kSobreBorde);
-const QString kHojaClave =
-    QStringLiteral("QLineEdit { margin-top: %1px; lineedit-password-character: 8226; }").arg(kSobreBorde);
+const QString kHojaClave = QStringLiteral("QLineEdit { margin-top: %1px; lineedit-password-character: 8226; }")
+                               .arg(kSobreBorde);
 constexpr int kLadoOjo = 36;
 constexpr int kHuecoIcono = 10;
 constexpr int kAireEtiqueta = 4;
@@ -69,10 +69,7 @@ void CampoLogin::pintarOjo()
     _ojo->setToolTip(_ver ? QStringLiteral("Ocultar contraseña") : QStringLiteral("Mostrar contraseña"));
 }
 
-bool CampoLogin::flotando() const
-{
-    return hasFocus() || !text().isEmpty();
-}
+bool CampoLogin::flotando() const { return hasFocus() || !text().isEmpty(); }
 
 void CampoLogin::resizeEvent(QResizeEvent* e)
 {

@@ -7,13 +7,10 @@ namespace login {
 QString textoReemplazo(const QString& negocio)
 {
     return QStringLiteral("Este dispositivo tiene la cuenta de ") + negocio
-        + QStringLiteral(". Si creas otra, esa se borra de este dispositivo.");
+         + QStringLiteral(". Si creas otra, esa se borra de este dispositivo.");
 }
 
-bool modoInicial(std::optional<bool> registro, bool hayCuenta)
-{
-    return registro.value_or(!hayCuenta);
-}
+bool modoInicial(std::optional<bool> registro, bool hayCuenta) { return registro.value_or(!hayCuenta); }
 
 bool correoValido(const QString& email)
 {
@@ -47,9 +44,6 @@ DatosRegistro datosParaEnviar(const DatosRegistro& escritos)
     return d;
 }
 
-bool preguntarReemplazo(bool nubeLista, bool hayCuenta)
-{
-    return !nubeLista && hayCuenta;
-}
+bool preguntarReemplazo(bool nubeLista, bool hayCuenta) { return !nubeLista && hayCuenta; }
 
 } // namespace login

@@ -156,10 +156,7 @@ LoginScreen::LoginScreen(std::function<void()> onEntrar, std::optional<bool> reg
 
 LoginScreen::~LoginScreen() = default;
 
-QWidget* LoginScreen::botonPrincipal() const
-{
-    return _principal;
-}
+QWidget* LoginScreen::botonPrincipal() const { return _principal; }
 
 void LoginScreen::_aplicarDisposicion(bool compacto)
 {
@@ -229,8 +226,7 @@ QCoro::Task<> LoginScreen::_crearCuenta()
 {
     if (_ocupado)
         co_return;
-    const DatosRegistro escritos{_clave->text(), _email->text(), _negocio->text(), _nombre->text(),
-                                 _telefono->text()};
+    const DatosRegistro escritos{_clave->text(), _email->text(), _negocio->text(), _nombre->text(), _telefono->text()};
     if (auto fallo = login::validarRegistro(escritos, _clave2->text())) {
         _ponerError(*fallo);
         co_return;
@@ -251,7 +247,8 @@ QCoro::Task<> LoginScreen::_crearCuenta()
     const DatosRegistro datos = login::datosParaEnviar(escritos);
     // A failure is logged and leaves no answer, which the message line then tells.
     auto tarea = _cuenta.registrar(datos);
-    auto espera = esperarEnVista(this, std::move(tarea), AvisoDeFallo::registro(QStringLiteral("LoginScreen._crearCuenta")));
+    auto espera = esperarEnVista(this, std::move(tarea),
+                                 AvisoDeFallo::registro(QStringLiteral("LoginScreen._crearCuenta")));
     const EnVista<std::optional<QString>> respuesta = co_await std::move(espera);
     if (!respuesta.viva)
         co_return;

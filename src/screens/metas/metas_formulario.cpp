@@ -24,7 +24,8 @@ Registros<Meta> registrosMeta(Store& store) { return registrosEn(store.metas, QS
 } // namespace
 
 FormularioMeta::FormularioMeta(Store& store, std::shared_ptr<Meta> meta, QWidget* parent)
-    : QWidget(parent), _store(store), _meta(std::move(meta)), _datos(metas::datosIniciales(_meta.get(), FechaHora::ahora()))
+    : QWidget(parent), _store(store), _meta(std::move(meta)),
+      _datos(metas::datosIniciales(_meta.get(), FechaHora::ahora()))
 {
     setObjectName(QStringLiteral("formularioMeta"));
     auto* col = columnaFormulario(this);
@@ -69,8 +70,8 @@ void FormularioMeta::setVence(const FechaHora& vence)
 QCoro::Task<> FormularioMeta::elegirVence()
 {
     QPointer<FormularioMeta> yo(this);
-    const std::optional<QDate> dia
-        = co_await elegirFecha(this, _datos.vence.fecha(), QDate(2020, 1, 1), QDate(2100, 1, 1));
+    const std::optional<QDate> dia = co_await elegirFecha(this, _datos.vence.fecha(), QDate(2020, 1, 1),
+                                                          QDate(2100, 1, 1));
     if (!yo || !dia)
         co_return;
     setVence(FechaHora::local(dia->year(), dia->month(), dia->day()));

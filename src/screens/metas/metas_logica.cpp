@@ -61,7 +61,7 @@ std::vector<Tarjeta> tarjetas(const Store& store, const FechaHora& ahora)
             t.estado = QStringLiteral("Venció");
         } else {
             t.estado = QStringLiteral("Faltan ") + valor(*m, m->objetivo - m->actual) + QStringLiteral(" · ")
-                       + QString::number(dias) + QStringLiteral(" días");
+                     + QString::number(dias) + QStringLiteral(" días");
         }
         r.push_back(std::move(t));
     }
@@ -101,8 +101,8 @@ std::shared_ptr<Meta> guardar(Store& store, const std::shared_ptr<Meta>& destino
     if (titulo.isEmpty() || objetivo < objetivoMinimo(datos.unidad.trimmed()))
         return nullptr;
     // A current value typed as something else than a number is not taken for 0; left empty it is 0.
-    const std::optional<double> actual
-        = datos.actual.trimmed().isEmpty() ? std::optional<double>(0.0) : leerNumero(datos.actual);
+    const std::optional<double> actual = datos.actual.trimmed().isEmpty() ? std::optional<double>(0.0)
+                                                                          : leerNumero(datos.actual);
     if (!actual)
         return nullptr;
     std::shared_ptr<Meta> m = destino;

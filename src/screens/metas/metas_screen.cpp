@@ -158,7 +158,4 @@ void MetasScreen::recalcular()
     _vacio->setVisible(datos.isEmpty());
 }
 
-QCoro::Task<> MetasScreen::_editar(std::shared_ptr<Meta> meta)
-{
-    co_await editarMeta(this, _store, std::move(meta));
-}
+QCoro::Task<> MetasScreen::_editar(std::shared_ptr<Meta> meta) { co_await editarMeta(this, _store, std::move(meta)); }

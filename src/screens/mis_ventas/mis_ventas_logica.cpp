@@ -25,7 +25,8 @@ Contenido contenido(const Store& store, const Empleado& vendedor, const FechaHor
             }
     }
     c.comision = fmtMoney(c.montoComision);
-    c.pieComision = fmtNum(vendedor.comision) + QStringLiteral("% de ") + fmtMoney(c.vendido) + QStringLiteral(" vendidos");
+    c.pieComision = fmtNum(vendedor.comision) + QStringLiteral("% de ") + fmtMoney(c.vendido)
+                  + QStringLiteral(" vendidos");
     return c;
 }
 

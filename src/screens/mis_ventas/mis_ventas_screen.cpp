@@ -46,9 +46,7 @@ QColor blanco70()
 } // namespace
 
 MisVentasScreen::MisVentasScreen(ServiciosShell servicios, QWidget* parent)
-    : QWidget(parent)
-    , _servicios(servicios)
-    , _mes(comisiones::inicioMes(FechaHora::ahora()))
+    : QWidget(parent), _servicios(servicios), _mes(comisiones::inicioMes(FechaHora::ahora()))
 {
     setObjectName(QStringLiteral("misVentasScreen"));
     const PaginaDesplazable pagina = paginaDesplazable(this, {0, metrica::panelArriba, 0, metrica::panelAbajo});
@@ -100,8 +98,8 @@ MisVentasScreen::MisVentasScreen(ServiciosShell servicios, QWidget* parent)
     _pila = new QStackedWidget(_contenido);
     auto* lista = new TCard(nullptr, metrica::rellenoTarjeta, _pila);
     lista->setObjectName(QStringLiteral("pedidosMes"));
-    _pintor = std::make_unique<PedidosPintor>(_pedidos, _servicios.tasa, false, [this] { return compacto(this); },
-                                              false);
+    _pintor = std::make_unique<PedidosPintor>(
+        _pedidos, _servicios.tasa, false, [this] { return compacto(this); }, false);
     _lista = new ColumnaTarjetas(_pintor.get(), 0, lista);
     _lista->setObjectName(QStringLiteral("filasPedidos"));
     // The card is as tall as the empty state beside it in the stack: the few rows spread over it.

@@ -89,7 +89,8 @@ FormularioMovimiento::FormularioMovimiento(Store& store, std::shared_ptr<Product
     Segmented::Opciones opciones;
     for (const auto& [tipo, etiqueta] : movimientos::tipos())
         opciones.append({int(tipo), etiqueta});
-    _tipos = new Segmented(int(_tipo), opciones, [this](const QVariant& v) { elegirTipo(TipoMovimiento(v.toInt())); }, this);
+    _tipos = new Segmented(
+        int(_tipo), opciones, [this](const QVariant& v) { elegirTipo(TipoMovimiento(v.toInt())); }, this);
     _tipos->setObjectName(QStringLiteral("tipo"));
     col->addWidget(_tipos, 0, Qt::AlignLeft);
 
@@ -107,12 +108,18 @@ FormularioMovimiento::FormularioMovimiento(Store& store, std::shared_ptr<Product
     connect(_cantidad, &QLineEdit::returnPressed, this, &FormularioMovimiento::guardar);
 
     col->addWidget(cajaPrevia(_previaEtiqueta, _previaActual, _previaResultado, nullptr, this));
-    col->addWidget(new FormActions(QStringLiteral("Guardar"), [this] { guardar(); }, this));
+    col->addWidget(new FormActions(
+        QStringLiteral("Guardar"), [this] { guardar(); }, this));
 
     rehacerChips();
     refrescar();
-    QMetaObject::invokeMethod(_cantidad, [c = QPointer<QLineEdit>(_cantidad)] { if (c) c->setFocus(); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        _cantidad,
+        [c = QPointer<QLineEdit>(_cantidad)] {
+            if (c)
+                c->setFocus();
+        },
+        Qt::QueuedConnection);
 }
 
 void FormularioMovimiento::rehacerChips()
@@ -192,7 +199,8 @@ bool FormularioMovimiento::guardar()
     // A count typed as "1.23" would otherwise read as 0 and set the stock to nothing.
     if (!camposNumericosLegibles(this) || accion == movimientos::Guardar::nada)
         return false;
-    if (!registrosEn(_store.productos, QStringLiteral("Este producto")).vigente(this, _producto ? _producto->id : QString()))
+    if (!registrosEn(_store.productos, QStringLiteral("Este producto"))
+             .vigente(this, _producto ? _producto->id : QString()))
         return false;
     _store.registrarMovimiento(*_producto, _tipo, movimientos::motivo(_motivo->text()), _talla, q);
     cerrarConResultado(this, true);
@@ -208,8 +216,11 @@ QCoro::Task<> ajustarStock(QWidget* contexto, Store& store, std::shared_ptr<Prod
         }
         producto = store.productos.front();
     }
-    auto constructor = [&store, producto](Formulario*) -> QWidget* { return new FormularioMovimiento(store, producto); };
-    auto operacion = ejecutarOperacion<bool>(contexto, QStringLiteral("Movimiento de inventario"), std::move(constructor));
+    auto constructor = [&store, producto](Formulario*) -> QWidget* {
+        return new FormularioMovimiento(store, producto);
+    };
+    auto operacion = ejecutarOperacion<bool>(contexto, QStringLiteral("Movimiento de inventario"),
+                                             std::move(constructor));
     co_await std::move(operacion);
 }
 
@@ -251,16 +262,22 @@ FormularioRecibir::FormularioRecibir(Store& store, std::shared_ptr<Producto> pro
     _valor = new TEtiqueta(QString(), rampa::tituloInterruptor, &TPalette::exito);
     col->addWidget(cajaPrevia(etiqueta, _actual, _despues, _valor, this));
     etiqueta->setTexto(QStringLiteral("Stock: "));
-    col->addWidget(new FormActions(QStringLiteral("Guardar"), [this] { guardar(); }, this));
+    col->addWidget(new FormActions(
+        QStringLiteral("Guardar"), [this] { guardar(); }, this));
     refrescar();
-    QMetaObject::invokeMethod(_cantidad, [c = QPointer<QLineEdit>(_cantidad)] { if (c) c->setFocus(); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        _cantidad,
+        [c = QPointer<QLineEdit>(_cantidad)] {
+            if (c)
+                c->setFocus();
+        },
+        Qt::QueuedConnection);
 }
 
 QString FormularioRecibir::resumen() const
 {
     return QStringLiteral("Stock: ") + _actual->texto() + QStringLiteral(" → ") + _despues->texto() + u' '
-        + _valor->texto();
+         + _valor->texto();
 }
 
 void FormularioRecibir::refrescar()

@@ -122,7 +122,7 @@ double cantidadRecibida(const QString& texto, double transito)
 QString textoEnTransito(const Producto& p)
 {
     return QStringLiteral("En tránsito: ") + fmtNum(p.transito) + u' ' + p.unidad
-        + QStringLiteral(". Si llegó solo una parte, escribe cuánto; el resto sigue en tránsito.");
+         + QStringLiteral(". Si llegó solo una parte, escribe cuánto; el resto sigue en tránsito.");
 }
 
 QString toastRecibido(double q, const Producto& p)

@@ -84,8 +84,8 @@ MovimientosScreen::MovimientosScreen(Store& store, RelojApp& reloj, QWidget* par
     auto* registrar = botonLleno(QStringLiteral("Registrar movimiento"), this, QStringLiteral("add"));
     registrar->setObjectName(QStringLiteral("registrarMovimiento"));
     connect(registrar, &QPushButton::clicked, this, [this] { this->registrar(); });
-    col->addWidget(new PageHeader(QStringLiteral("Movimientos"), QStringLiteral("Entradas, salidas y ajustes de inventario"),
-                                  {registrar}, this));
+    col->addWidget(new PageHeader(QStringLiteral("Movimientos"),
+                                  QStringLiteral("Entradas, salidas y ajustes de inventario"), {registrar}, this));
 
     _modelo = new MovimientosModel(_store, this);
     _filtrado = new FiltroLista(this);
@@ -93,9 +93,12 @@ MovimientosScreen::MovimientosScreen(Store& store, RelojApp& reloj, QWidget* par
     Segmented::Opciones opciones;
     for (const auto& [tipo, etiqueta] : movimientos::filtros())
         opciones.append({tipo ? QVariant(int(*tipo)) : QVariant(), etiqueta});
-    _segmentos = new Segmented(QVariant(), opciones, [this](const QVariant& v) {
-        setFiltro(v.isValid() ? std::optional<TipoMovimiento>(TipoMovimiento(v.toInt())) : std::nullopt);
-    }, this);
+    _segmentos = new Segmented(
+        QVariant(), opciones,
+        [this](const QVariant& v) {
+            setFiltro(v.isValid() ? std::optional<TipoMovimiento>(TipoMovimiento(v.toInt())) : std::nullopt);
+        },
+        this);
     _segmentos->setObjectName(QStringLiteral("filtroTipo"));
     col->addWidget(_segmentos, 0, Qt::AlignLeft);
 
@@ -103,7 +106,8 @@ MovimientosScreen::MovimientosScreen(Store& store, RelojApp& reloj, QWidget* par
     ListaConVacio::Opciones comoLista;
     comoLista.margenVacio = metrica::rellenoTarjeta;
     _lista = new ListaConVacio(QStringLiteral("listaMovimientos"), _filtrado, new MovimientoDelegate(this),
-                               new EmptyState(QStringLiteral("swap_horiz"), QStringLiteral("Sin movimientos registrados.")),
+                               new EmptyState(QStringLiteral("swap_horiz"),
+                                              QStringLiteral("Sin movimientos registrados.")),
                                comoLista, tarjeta);
     tarjeta->cuerpo()->addWidget(_lista, 1);
     col->addWidget(tarjeta, 1);
@@ -129,9 +133,6 @@ void MovimientosScreen::reiniciar()
         setFiltro(std::nullopt);
 }
 
-void MovimientosScreen::recalcular()
-{
-    _modelo->todasCambiaron();
-}
+void MovimientosScreen::recalcular() { _modelo->todasCambiaron(); }
 
 QCoro::Task<> MovimientosScreen::registrar() { co_await ajustarStock(this, _store, nullptr); }

@@ -42,15 +42,9 @@ protected:
     }
 };
 
-void unaVez(QWidget* boton)
-{
-    boton->installEventFilter(new SinDobleClic(boton));
-}
+void unaVez(QWidget* boton) { boton->installEventFilter(new SinDobleClic(boton)); }
 
-bool esDueno(const ServiciosShell& s)
-{
-    return s.cuenta.vendedor == nullptr;
-}
+bool esDueno(const ServiciosShell& s) { return s.cuenta.vendedor == nullptr; }
 
 } // namespace
 

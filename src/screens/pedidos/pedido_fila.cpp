@@ -16,10 +16,7 @@
 namespace m = metrica::pedidos;
 namespace r = rampa::pedidos;
 
-int altoPedidoFila()
-{
-    return m::altoFila;
-}
+int altoPedidoFila() { return m::altoFila; }
 
 void pintarPedidoFila(QPainter& p, const QRectF& caja, const pedidos::TextosFila& t, EstadoPedido estado,
                       const TPalette& pal)
@@ -124,20 +121,14 @@ PedidosPintor::PedidosPintor(const Lista<Pedido>& pedidos, const Tasa& tasa, boo
 {
 }
 
-QString PedidosPintor::clave(int fila) const
-{
-    return _pedidos[std::size_t(fila)]->id;
-}
+QString PedidosPintor::clave(int fila) const { return _pedidos[std::size_t(fila)]->id; }
 
 pedidos::TextosFila PedidosPintor::textos(int fila) const
 {
     return pedidos::textosFila(*_pedidos[std::size_t(fila)], _resumida, _compacto && _compacto(), _tasa);
 }
 
-int PedidosPintor::alto(int, int) const
-{
-    return altoPedidoFila();
-}
+int PedidosPintor::alto(int, int) const { return altoPedidoFila(); }
 
 void PedidosPintor::pintar(QPainter& p, int fila, const QRectF& caja, const ColumnaTarjetas::Estado& e) const
 {

@@ -94,15 +94,9 @@ void CantidadPedido::pintarIconos()
     _mas->setIcon(icono(QStringLiteral("add"), mas, m::iconoPaso));
 }
 
-QString CantidadPedido::texto() const
-{
-    return _valor->texto();
-}
+QString CantidadPedido::texto() const { return _valor->texto(); }
 
-bool CantidadPedido::alTope() const
-{
-    return pedido_formulario::alTope(_cantidad, _maximo);
-}
+bool CantidadPedido::alTope() const { return pedido_formulario::alTope(_cantidad, _maximo); }
 
 // ---- The form ------------------------------------------------------------------------------------------
 
@@ -181,7 +175,8 @@ FormularioPedido::FormularioPedido(ServiciosShell servicios, pedido_formulario::
     filaCobrada->setSpacing(metrica::entreCampos);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
-    textos->addWidget(new TEtiqueta(QStringLiteral("Ya está cobrada"), rampa::tituloInterruptor, &TPalette::texto, this));
+    textos->addWidget(new TEtiqueta(QStringLiteral("Ya está cobrada"), rampa::tituloInterruptor, &TPalette::texto,
+                                    this));
     _subCobrada = new TEtiqueta(QString(), rampa::ayuda, &TPalette::textoSuave, this);
     textos->addWidget(_subCobrada);
     filaCobrada->addLayout(textos, 1);
@@ -207,7 +202,8 @@ FormularioPedido::FormularioPedido(ServiciosShell servicios, pedido_formulario::
     cajaTotal->setObjectName(QStringLiteral("cajaTotal"));
     cajaTotal->setColor(&TPalette::fondo);
     auto* filaTotal = new QHBoxLayout;
-    filaTotal->addWidget(new TEtiqueta(QStringLiteral("Total"), r::totalCaja, &TPalette::texto, cajaTotal), 1, Qt::AlignTop);
+    filaTotal->addWidget(new TEtiqueta(QStringLiteral("Total"), r::totalCaja, &TPalette::texto, cajaTotal), 1,
+                         Qt::AlignTop);
     auto* colTotal = new QVBoxLayout;
     colTotal->setSpacing(2);
     _total = new TEtiqueta(QString(), rampa::totalVenta, &TPalette::texto, cajaTotal);
@@ -224,18 +220,16 @@ FormularioPedido::FormularioPedido(ServiciosShell servicios, pedido_formulario::
     _error = lineaDeError(col, QStringLiteral("errorPedido"), rampa::errorCampo, this);
 
     // 11. The buttons.
-    auto* acciones = new FormActions(_estado.editando() ? QStringLiteral("Guardar cambios") : QStringLiteral("Crear orden"),
-                                     [this] { guardar(); }, this);
+    auto* acciones = new FormActions(
+        _estado.editando() ? QStringLiteral("Guardar cambios") : QStringLiteral("Crear orden"), [this] { guardar(); },
+        this);
     _acciones = acciones;
     col->addWidget(acciones);
 
     rehacerFilas();
 }
 
-QPushButton* FormularioPedido::botonGuardar() const
-{
-    return static_cast<FormActions*>(_acciones)->botonAccion();
-}
+QPushButton* FormularioPedido::botonGuardar() const { return static_cast<FormActions*>(_acciones)->botonAccion(); }
 
 void FormularioPedido::llenarClientes()
 {
@@ -463,7 +457,8 @@ QCoro::Task<> FormularioPedido::agregar(std::shared_ptr<Producto> producto, bool
     Reservado reservado = [&store, foto, producto](const QString& talla) {
         return pedido_formulario::reservaParaElegir(store, foto, *producto, talla);
     };
-    const auto elegida = co_await elegirPresentacion(this, _s.tasa, producto, _estado.cliente, std::move(reservado), bulto);
+    const auto elegida = co_await elegirPresentacion(this, _s.tasa, producto, _estado.cliente, std::move(reservado),
+                                                     bulto);
     if (!elegida || !yo)
         co_return;
     pedido_formulario::sumarPresentacion(yo->_estado, elegida->presentacion, elegida->cantidad);
@@ -498,12 +493,14 @@ QCoro::Task<> nuevaOrden(QWidget* contexto, ServiciosShell servicios, std::optio
 {
     // Kept in the task's own frame: the caller's services may not outlive the form.
     ServiciosShell s = servicios;
-    pedido_formulario::Estado estado
-        = pedido_formulario::inicial(s.store, cliente ? &*cliente : nullptr, editar ? &*editar : nullptr);
+    pedido_formulario::Estado estado = pedido_formulario::inicial(s.store, cliente ? &*cliente : nullptr,
+                                                                  editar ? &*editar : nullptr);
     const bool editando = estado.editando();
     const QString titulo = pedido_formulario::titulo(estado);
     const std::int64_t numero = estado.numero;
-    auto constructor = [s, estado = std::move(estado)](Formulario*) -> QWidget* { return new FormularioPedido(s, estado); };
+    auto constructor = [s, estado = std::move(estado)](Formulario*) -> QWidget* {
+        return new FormularioPedido(s, estado);
+    };
     auto informar = [s, editando, numero](QWidget* donde, const QString& id) {
         if (editando) {
             toast(donde, QStringLiteral("Orden #") + QString::number(numero) + QStringLiteral(" actualizada"));

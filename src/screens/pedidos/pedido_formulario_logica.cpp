@@ -16,8 +16,12 @@ const QString kPagoMovil = QStringLiteral("Pago móvil");
 
 QStringList metodosDePago()
 {
-    return {kPagoMovil,          QStringLiteral("Efectivo"), QStringLiteral("Zelle"), QStringLiteral("Transferencia"),
-            QStringLiteral("Tarjeta"), kCredito};
+    return {kPagoMovil,
+            QStringLiteral("Efectivo"),
+            QStringLiteral("Zelle"),
+            QStringLiteral("Transferencia"),
+            QStringLiteral("Tarjeta"),
+            kCredito};
 }
 
 QString claveDe(const ItemPedido& item)
@@ -167,10 +171,7 @@ void fijarCantidad(Estado& e, const QString& clave, double cantidad)
         e.lineas.quitar(clave);
 }
 
-bool alTope(double cantidad, double maximo)
-{
-    return cantidad + 1 > maximo + kToleranciaStock;
-}
+bool alTope(double cantidad, double maximo) { return cantidad + 1 > maximo + kToleranciaStock; }
 
 void elegirCliente(Estado& e, std::shared_ptr<Cliente> cliente)
 {
@@ -181,10 +182,7 @@ void elegirCliente(Estado& e, std::shared_ptr<Cliente> cliente)
     }
 }
 
-void clienteNuevo(Estado& e, std::shared_ptr<Cliente> cliente)
-{
-    e.cliente = std::move(cliente);
-}
+void clienteNuevo(Estado& e, std::shared_ptr<Cliente> cliente) { e.cliente = std::move(cliente); }
 
 void elegirPago(Estado& e, const QString& metodo)
 {
@@ -226,8 +224,9 @@ FilaLinea filaDe(const Estado& e, const QString& clave, double cantidad, const P
     f.clave = clave;
     f.cantidad = cantidad;
     const auto guardado = e.precios.constFind(clave);
-    const double unitario
-        = guardado != e.precios.constEnd() ? *guardado : producto ? p.precio(*producto, e.cliente.get()) : 0.0;
+    const double unitario = guardado != e.precios.constEnd() ? *guardado
+                          : producto                         ? p.precio(*producto, e.cliente.get())
+                                                             : 0.0;
     f.importe = fmtMoney(unitario * cantidad);
     if (!producto) {
         // Dropped by the save; shown so that the user sees what goes.
@@ -239,7 +238,8 @@ FilaLinea filaDe(const Estado& e, const QString& clave, double cantidad, const P
     f.nombre = producto->nombre;
     const QString etiqueta = p.etiqueta(*producto);
     if (etiqueta.isEmpty() && producto->vendeBultos())
-        f.etiqueta = producto->unidad == u"und" ? QStringLiteral("Por unidad") : QStringLiteral("Por ") + producto->unidad;
+        f.etiqueta = producto->unidad == u"und" ? QStringLiteral("Por unidad")
+                                                : QStringLiteral("Por ") + producto->unidad;
     else
         f.etiqueta = etiqueta;
     const double disp = disponibles(e, *producto, p.talla);
@@ -287,7 +287,8 @@ std::vector<FilaLinea> filas(const Store& store, const Estado& e)
     std::size_t i = 0;
     for (const auto& [clave, cantidad] : e.lineas) {
         const auto& [p, producto] = partes[i++];
-        r.push_back(filaDe(e, clave, cantidad, p, producto, producto ? tomadas.value(p.productoId + u'|' + p.talla) : 0.0));
+        r.push_back(filaDe(e, clave, cantidad, p, producto,
+                           producto ? tomadas.value(p.productoId + u'|' + p.talla) : 0.0));
     }
     return r;
 }
@@ -319,10 +320,7 @@ std::vector<std::pair<std::size_t, FilaLinea>> filasDelGrupo(const Store& store,
     return r;
 }
 
-double envio(const Estado& e)
-{
-    return leerMonto(e.envioTexto);
-}
+double envio(const Estado& e) { return leerMonto(e.envioTexto); }
 
 double total(const Store& store, const Estado& e)
 {
@@ -339,8 +337,9 @@ std::optional<QString> revisar(const Store& store, const Estado& e)
         return QStringLiteral("Elige el cliente.");
     if (e.lineas.empty())
         return QStringLiteral("Agrega al menos un producto.");
-    return excesoDeStock(store, e.lineas,
-                         [&e](const Producto& producto, const QString& talla) { return disponibles(e, producto, talla); });
+    return excesoDeStock(store, e.lineas, [&e](const Producto& producto, const QString& talla) {
+        return disponibles(e, producto, talla);
+    });
 }
 
 std::vector<ItemPedido> itemsEdicion(const Store& store, const Estado& e)
@@ -371,7 +370,8 @@ Guardado guardar(Store& store, Estado& e)
     const QString nota = e.nota.trimmed();
     const double envioUsd = envio(e);
     if (!e.editando()) {
-        auto p = store.crearOrden(*e.cliente, itemsDe(store, e.lineas, e.cliente.get()), e.pago, nota, e.pagada, envioUsd);
+        auto p = store.crearOrden(*e.cliente, itemsDe(store, e.lineas, e.cliente.get()), e.pago, nota, e.pagada,
+                                  envioUsd);
         return {std::move(p), true};
     }
     // The order may have been deleted (here or by sync) while the form was open: writing into the copy

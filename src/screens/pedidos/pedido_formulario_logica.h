@@ -74,8 +74,8 @@ Lista<Producto> elegibles(const Store& store, const Estado& e);
 
 // What adding a product does first.
 enum class Agregado {
-    error,      // the error message is set; nothing added
-    agregado,   // a simple product's line is set to 1
+    error,       // the error message is set; nothing added
+    agregado,    // a simple product's line is set to 1
     presentacion // the size and pack chooser must be asked
 };
 Agregado agregar(const Store& store, Estado& e, const Producto& producto);
@@ -99,13 +99,13 @@ void elegirPago(Estado& e, const QString& metodo);
 struct FilaLinea {
     QString clave;
     double cantidad = 0;
-    bool existe = false;  // the line's product is still in the Store
+    bool existe = false; // the line's product is still in the Store
     QString nombre;
-    QString etiqueta;     // in the accent colour; empty: none
-    QString detalle;      // the price and stock, or the limit text when over it
+    QString etiqueta; // in the accent colour; empty: none
+    QString detalle;  // the price and stock, or the limit text when over it
     bool excede = false;
     double maximo = 0;
-    QString textoMaximo;  // for the stepper's toast at its cap
+    QString textoMaximo; // for the stepper's toast at its cap
     QString importe;
     friend bool operator==(const FilaLinea&, const FilaLinea&) = default;
 };

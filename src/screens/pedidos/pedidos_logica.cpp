@@ -7,10 +7,7 @@
 
 namespace pedidos {
 
-bool porCobrar(const Pedido& p)
-{
-    return !p.pagada && p.estado != EstadoPedido::cancelado;
-}
+bool porCobrar(const Pedido& p) { return !p.pagada && p.estado != EstadoPedido::cancelado; }
 
 Filtro conEstado(Filtro f, std::optional<EstadoPedido> estado)
 {
@@ -67,21 +64,18 @@ Conteos conteos(const Store& store)
     return c;
 }
 
-QString textoChip(const QString& etiqueta, int n)
-{
-    return etiqueta + QStringLiteral("  ") + QString::number(n);
-}
+QString textoChip(const QString& etiqueta, int n) { return etiqueta + QStringLiteral("  ") + QString::number(n); }
 
 QString subtituloPedidos(const Store& store)
 {
-    return QString::number(store.pedidosPendientes()) + QStringLiteral(" por despachar · ") + fmtMoney(store.porCobrar())
-        + QStringLiteral(" por cobrar");
+    return QString::number(store.pedidosPendientes()) + QStringLiteral(" por despachar · ")
+         + fmtMoney(store.porCobrar()) + QStringLiteral(" por cobrar");
 }
 
 std::optional<QString> bolivaresDe(const Tasa& tasa, double usd, double tasaPedido)
 {
-    const std::optional<double> usada
-        = std::isfinite(tasaPedido) && tasaPedido > 0 ? std::optional<double>(tasaPedido) : tasa.valor();
+    const std::optional<double> usada = std::isfinite(tasaPedido) && tasaPedido > 0 ? std::optional<double>(tasaPedido)
+                                                                                    : tasa.valor();
     if (!usada || !tasa.verBolivares)
         return std::nullopt;
     return fmtBs(usd * *usada);
@@ -111,11 +105,15 @@ TextosFila textosFila(const Pedido& p, bool resumida, bool compacto, const Tasa&
 std::optional<QString> textoPaso(EstadoPedido estado)
 {
     switch (estado) {
-    case EstadoPedido::nuevo: return QStringLiteral("Empezar a preparar");
-    case EstadoPedido::preparando: return QStringLiteral("Despachar");
-    case EstadoPedido::enCamino: return QStringLiteral("Marcar entregada");
+    case EstadoPedido::nuevo:
+        return QStringLiteral("Empezar a preparar");
+    case EstadoPedido::preparando:
+        return QStringLiteral("Despachar");
+    case EstadoPedido::enCamino:
+        return QStringLiteral("Marcar entregada");
     case EstadoPedido::entregado:
-    case EstadoPedido::cancelado: break;
+    case EstadoPedido::cancelado:
+        break;
     }
     return std::nullopt;
 }
@@ -136,15 +134,9 @@ Acciones acciones(const Pedido& p, bool dueno)
     return a;
 }
 
-QString tituloOrden(const Pedido& p)
-{
-    return QStringLiteral("Orden #") + QString::number(p.numero);
-}
+QString tituloOrden(const Pedido& p) { return QStringLiteral("Orden #") + QString::number(p.numero); }
 
-QString toastAvance(const Pedido& p)
-{
-    return tituloOrden(p) + QStringLiteral(": ") + etiqueta(p.estado);
-}
+QString toastAvance(const Pedido& p) { return tituloOrden(p) + QStringLiteral(": ") + etiqueta(p.estado); }
 
 Detalle detalle(const Store& store, const Pedido& p, bool verBolivares)
 {
@@ -178,17 +170,15 @@ Detalle detalle(const Store& store, const Pedido& p, bool verBolivares)
     d.total = fmtMoney(p.subtotal() + p.envio);
     const double pendiente = p.pendiente();
     if (p.abonado > 0 && pendiente > 0)
-        d.abonado = QStringLiteral("Abonado ") + fmtMoney(p.abonado) + QStringLiteral(" · resta ") + fmtMoney(pendiente);
+        d.abonado = QStringLiteral("Abonado ") + fmtMoney(p.abonado) + QStringLiteral(" · resta ")
+                  + fmtMoney(pendiente);
     if (p.tasa > 0 && verBolivares)
         d.tasaVenta = QStringLiteral("Tasa del día de la venta: ") + fmtBs(p.tasa) + QStringLiteral(" por dólar");
     return d;
 }
 
 namespace {
-bool despachada(const Pedido& p)
-{
-    return p.estado == EstadoPedido::enCamino || p.estado == EstadoPedido::entregado;
-}
+bool despachada(const Pedido& p) { return p.estado == EstadoPedido::enCamino || p.estado == EstadoPedido::entregado; }
 } // namespace
 
 QString textoCancelar(const Pedido& p)
@@ -199,10 +189,7 @@ QString textoCancelar(const Pedido& p)
     return QStringLiteral("¿Seguro que quieres cancelar la orden #") + n + QStringLiteral("?");
 }
 
-QString tituloEliminar(const Pedido& p)
-{
-    return QStringLiteral("Eliminar orden #") + QString::number(p.numero);
-}
+QString tituloEliminar(const Pedido& p) { return QStringLiteral("Eliminar orden #") + QString::number(p.numero); }
 
 QString textoEliminar(const Pedido& p)
 {

@@ -66,13 +66,13 @@ QString subtituloPedidos(const Store& store);
 // ---- The order row --------------------------------------------------------------------------------------
 
 struct TextosFila {
-    QString nombre;           // client's name
-    QString linea;            // "#1005 · hace 5 min · Pago móvil" (no method when summarised)
-    QString total;            // fmtMoney of subtotal + shipping
+    QString nombre; // client's name
+    QString linea;  // "#1005 · hace 5 min · Pago móvil" (no method when summarised)
+    QString total;  // fmtMoney of subtotal + shipping
     std::optional<QString> bolivares;
-    bool pills = false;       // the pills are drawn (wide and not summarised)
+    bool pills = false; // the pills are drawn (wide and not summarised)
     bool pillPorCobrar = false;
-    QString estado;           // state label
+    QString estado; // state label
     // Under the amount (narrow or summarised): "Entregada · por cobrar", in the warning colour when unpaid.
     std::optional<QString> estadoBajo;
     bool bajoEnAviso = false;
@@ -108,20 +108,20 @@ QString toastAvance(const Pedido& p);
 // The texts of the sheet other than the buttons.
 struct Detalle {
     QString estado;
-    std::optional<QString> pago;   // "Cobrada" / "Por cobrar"; none when cancelled
+    std::optional<QString> pago; // "Cobrada" / "Por cobrar"; none when cancelled
     bool cobrada = false;
-    QString fecha;                 // "5 ene 2025 · 09:05"
-    QStringList lineasInfo;        // icon names and texts, as pairs in `iconosInfo`
+    QString fecha;          // "5 ene 2025 · 09:05"
+    QStringList lineasInfo; // icon names and texts, as pairs in `iconosInfo`
     QStringList iconosInfo;
     struct Linea {
-        QString cantidad;          // "3×"
+        QString cantidad; // "3×"
         QString descripcion;
         QString importe;
     };
     std::vector<Linea> lineas;
-    std::optional<QString> envio;  // fmtMoney of the shipping, when above 0
+    std::optional<QString> envio; // fmtMoney of the shipping, when above 0
     QString total;
-    std::optional<QString> abonado; // "Abonado $10,00 · resta $20,00"
+    std::optional<QString> abonado;   // "Abonado $10,00 · resta $20,00"
     std::optional<QString> tasaVenta; // "Tasa del día de la venta: Bs 36,50 por dólar"
 };
 Detalle detalle(const Store& store, const Pedido& p, bool verBolivares);

@@ -23,7 +23,8 @@ PedidosScreen::PedidosScreen(ServiciosShell servicios, QWidget* parent) : QWidge
     QWidget* cuerpo = pagina.cuerpo;
     QVBoxLayout* col = pagina.columna;
 
-    _buscador = new SearchBox(QStringLiteral("Cliente o número…"), [this](const QString& t) { buscar(t); }, cuerpo);
+    _buscador = new SearchBox(
+        QStringLiteral("Cliente o número…"), [this](const QString& t) { buscar(t); }, cuerpo);
     _buscador->setObjectName(QStringLiteral("buscarPedidos"));
     _nueva = botonLleno(QStringLiteral("Nueva orden"), cuerpo, QStringLiteral("add"));
     _nueva->setObjectName(QStringLiteral("nuevaOrden"));
@@ -108,10 +109,7 @@ void PedidosScreen::ponerCompacto(bool c)
     _lista->repintar();
 }
 
-bool PedidosScreen::muestraVacio() const
-{
-    return !_vacio->isHidden();
-}
+bool PedidosScreen::muestraVacio() const { return !_vacio->isHidden(); }
 
 void PedidosScreen::elegirEstado(std::optional<EstadoPedido> estado)
 {

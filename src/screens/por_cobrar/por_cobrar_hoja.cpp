@@ -148,9 +148,9 @@ QVBoxLayout* columnaDeFilas(QWidget* parent, QVBoxLayout* hoja)
 
 } // namespace por_cobrar
 
+using por_cobrar::columnaDeFilas;
 using por_cobrar::Encabezado;
 using por_cobrar::FilaCobro;
-using por_cobrar::columnaDeFilas;
 
 HojaPorCobrar::HojaPorCobrar(const ServiciosShell& servicios, QWidget* parent) : QWidget(parent), _servicios(servicios)
 {
@@ -224,7 +224,9 @@ void HojaPorCobrar::recalcular()
     _tituloOrdenes->setVisible(!c.filasOrdenes.empty());
     _tituloOrdenes->mostrar(c.tituloOrdenes, c.montoOrdenes);
     llenarColumna(_ordenes, _filasOrdenes, c.filasOrdenes, [this] {
-        return new FilaCobro([this](const por_cobrar::Fila& f) { Q_EMIT elegido(QStringLiteral("pedido"), f.pedidoId); });
+        return new FilaCobro([this](const por_cobrar::Fila& f) {
+            Q_EMIT elegido(QStringLiteral("pedido"), f.pedidoId);
+        });
     });
     _ordenes->parentWidget()->setVisible(!c.filasOrdenes.empty());
     _tituloDeudas->setVisible(!c.filasDeudas.empty());
@@ -244,11 +246,13 @@ QCoro::Task<> abrirPorCobrar(QWidget* contexto, ServiciosShell servicios)
     QPointer<QWidget> donde(contexto);
     auto constructor = [servicios](Formulario* f) -> QWidget* {
         auto* hoja = new HojaPorCobrar(servicios);
-        QObject::connect(hoja, &HojaPorCobrar::elegido, f,
-                         [f](const QString& tipo, const QString& id) { f->cerrar(QStringList{tipo, id}); });
+        QObject::connect(hoja, &HojaPorCobrar::elegido, f, [f](const QString& tipo, const QString& id) {
+            f->cerrar(QStringList{tipo, id});
+        });
         return hoja;
     };
-    const auto eleccion = co_await abrirFormulario<QStringList>(contexto, std::move(constructor), QStringLiteral("Por cobrar"));
+    const auto eleccion = co_await abrirFormulario<QStringList>(contexto, std::move(constructor),
+                                                                QStringLiteral("Por cobrar"));
     if (!eleccion || eleccion->size() != 2 || !donde)
         co_return;
     // Looked up again: the sheet is closed and the Store may have changed meanwhile.

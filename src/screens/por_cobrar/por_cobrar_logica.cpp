@@ -44,7 +44,7 @@ Contenido contenido(const Store& store, const FechaHora& ahora)
         } else {
             f.detallePeligro = *d->vence < ahora;
             f.detalle = (f.detallePeligro ? QStringLiteral("Venció") : QStringLiteral("Vence")) + QStringLiteral(" el ")
-                + fmtFecha(*d->vence);
+                      + fmtFecha(*d->vence);
         }
         f.pendiente = d->pendiente();
         f.monto = fmtMoney(f.pendiente);

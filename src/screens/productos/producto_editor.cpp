@@ -57,7 +57,8 @@ Producto vistaPrevia(const producto_editor::Estado& e)
 
 } // namespace
 
-EditorProducto::EditorProducto(Store& store, Tasa& tasa, std::shared_ptr<producto_editor::Estado> estado, QWidget* parent)
+EditorProducto::EditorProducto(Store& store, Tasa& tasa, std::shared_ptr<producto_editor::Estado> estado,
+                               QWidget* parent)
     : QWidget(parent), _store(store), _tasa(tasa), _estado(std::move(estado))
 {
     setObjectName(QStringLiteral("editorProducto"));
@@ -69,7 +70,8 @@ EditorProducto::EditorProducto(Store& store, Tasa& tasa, std::shared_ptr<product
     seccionMargen(col);
     seccionTallas(col);
     seccionStock(col);
-    _acciones = new FormActions(QStringLiteral("Guardar"), [this] { guardar(); }, this);
+    _acciones = new FormActions(
+        QStringLiteral("Guardar"), [this] { guardar(); }, this);
     col->addWidget(_acciones);
 
     rehacerTallas();
@@ -101,8 +103,10 @@ void EditorProducto::seccionFoto(QVBoxLayout* col)
     filaFoto->addWidget(_pilaFoto, 0, Qt::AlignTop);
     auto* textosFoto = new QVBoxLayout;
     textosFoto->setSpacing(4);
-    textosFoto->addWidget(new TEtiqueta(QStringLiteral("Foto del producto"), rampa::tituloInterruptor, &TPalette::texto, this));
-    textosFoto->addWidget(new TEtiqueta(QStringLiteral("Sale en el catálogo y en el PDF."), rampa::ayuda, &TPalette::textoSuave, this));
+    textosFoto->addWidget(new TEtiqueta(QStringLiteral("Foto del producto"), rampa::tituloInterruptor, &TPalette::texto,
+                                        this));
+    textosFoto->addWidget(new TEtiqueta(QStringLiteral("Sale en el catálogo y en el PDF."), rampa::ayuda,
+                                        &TPalette::textoSuave, this));
     auto* botonesFoto = new QHBoxLayout;
     botonesFoto->setSpacing(metrica::entreBotones);
     _botonFoto = botonContorno(QStringLiteral("Agregar foto"), this, QStringLiteral("photo_camera"));
@@ -167,11 +171,13 @@ void EditorProducto::seccionMoneda(QVBoxLayout* col)
 {
     const producto_editor::Estado& e = *_estado;
     auto* filaMoneda = new QHBoxLayout;
-    filaMoneda->addWidget(new TEtiqueta(QStringLiteral("Precios en"), rampa::tituloInterruptor, &TPalette::texto, this));
+    filaMoneda->addWidget(new TEtiqueta(QStringLiteral("Precios en"), rampa::tituloInterruptor, &TPalette::texto,
+                                        this));
     filaMoneda->addStretch(1);
-    _moneda = new Segmented(e.moneda, {{QStringLiteral("USD"), QStringLiteral("Dólares")},
-                                       {QStringLiteral("VES"), QStringLiteral("Bolívares")}},
-                            [this](const QVariant& v) { elegirMoneda(v.toString()); }, this);
+    _moneda = new Segmented(
+        e.moneda,
+        {{QStringLiteral("USD"), QStringLiteral("Dólares")}, {QStringLiteral("VES"), QStringLiteral("Bolívares")}},
+        [this](const QVariant& v) { elegirMoneda(v.toString()); }, this);
     _moneda->setObjectName(QStringLiteral("moneda"));
     filaMoneda->addWidget(_moneda);
     col->addLayout(filaMoneda);
@@ -185,18 +191,23 @@ void EditorProducto::seccionMoneda(QVBoxLayout* col)
 void EditorProducto::seccionPrecios(QVBoxLayout* col)
 {
     col->addLayout(filaDeCampos(campoDinero("costo", QStringLiteral("Costo"), &producto_editor::Estado::costo),
-                                campoDinero("precio", QStringLiteral("Precio unidad"), &producto_editor::Estado::precio)));
-    col->addLayout(filaDeCampos(campoDinero("oferta", QStringLiteral("Oferta (0 = sin oferta)"), &producto_editor::Estado::oferta),
+                                campoDinero("precio", QStringLiteral("Precio unidad"),
+                                            &producto_editor::Estado::precio)));
+    col->addLayout(filaDeCampos(campoDinero("oferta", QStringLiteral("Oferta (0 = sin oferta)"),
+                                            &producto_editor::Estado::oferta),
                                 campoDinero("mayor", QStringLiteral("Precio mayor"), &producto_editor::Estado::mayor)));
-    auto* notaMayor = new TEtiqueta(QStringLiteral("El precio mayor se aplica a los clientes marcados como mayoristas."),
-                                    rampa::ayuda, &TPalette::textoSuave, this);
+    auto* notaMayor = new TEtiqueta(
+        QStringLiteral("El precio mayor se aplica a los clientes marcados como mayoristas."), rampa::ayuda,
+        &TPalette::textoSuave, this);
     notaMayor->setModo(TEtiqueta::Modo::ajustar);
     col->addWidget(notaMayor);
     _unidadesBulto = lineaDeCampo(QStringLiteral("unidadesBulto"), _estado->unidadesBulto, this, true);
     campoNumerico(_unidadesBulto, numero::kEntero);
-    auto* pistaBulto = new TEtiqueta(QStringLiteral("Vacío = no se vende por bulto"), rampa::ayuda, &TPalette::textoSuave, this);
+    auto* pistaBulto = new TEtiqueta(QStringLiteral("Vacío = no se vende por bulto"), rampa::ayuda,
+                                     &TPalette::textoSuave, this);
     col->addLayout(filaDeCampos(conPista(QStringLiteral("Unidades por bulto"), _unidadesBulto, pistaBulto, this),
-                                campoDinero("bulto", QStringLiteral("Precio del bulto"), &producto_editor::Estado::bulto)));
+                                campoDinero("bulto", QStringLiteral("Precio del bulto"),
+                                            &producto_editor::Estado::bulto)));
     connect(_unidadesBulto, &QLineEdit::textChanged, this, [this] {
         leerCampos();
         refrescar();
@@ -234,7 +245,8 @@ void EditorProducto::seccionMargen(QVBoxLayout* col)
 void EditorProducto::seccionTallas(QVBoxLayout* col)
 {
     _conTallas = filaInterruptor(col, QStringLiteral("conTallas"), QStringLiteral("Tiene tallas"),
-                                 QStringLiteral("Ropa, calzado… cada talla con su propio stock"), _estado->conTallas, this);
+                                 QStringLiteral("Ropa, calzado… cada talla con su propio stock"), _estado->conTallas,
+                                 this);
     connect(_conTallas, &QAbstractButton::toggled, this, [this](bool v) {
         if (!_cargando && v != _estado->conTallas)
             ponerConTallas(v);
@@ -300,8 +312,9 @@ void EditorProducto::seccionStock(QVBoxLayout* col)
     // Goods in transit.
     _transito = lineaDeCampo(QStringLiteral("transito"), e.transito, this, true);
     _transito->addAction(icono(QStringLiteral("local_shipping"), t(this).textoSuave, 18), QLineEdit::LeadingPosition);
-    auto* pistaTransito = new TEtiqueta(QStringLiteral("Lo que ya compraste y viene en camino. Suma al stock cuando lo recibas."),
-                                        rampa::ayuda, &TPalette::textoSuave, this);
+    auto* pistaTransito = new TEtiqueta(
+        QStringLiteral("Lo que ya compraste y viene en camino. Suma al stock cuando lo recibas."), rampa::ayuda,
+        &TPalette::textoSuave, this);
     col->addWidget(conPista(QStringLiteral("Mercancía en tránsito (opcional)"), _transito, pistaTransito, this));
 
     for (QLineEdit* l : {_stockInicial, _min, _transito})
@@ -311,7 +324,8 @@ void EditorProducto::seccionStock(QVBoxLayout* col)
 }
 
 // A money field in the product's currency with its hint line under it (the other currency's amount).
-QWidget* EditorProducto::campoDinero(const char* nombre, const QString& etiqueta, QString producto_editor::Estado::*texto)
+QWidget* EditorProducto::campoDinero(const char* nombre, const QString& etiqueta,
+                                     QString producto_editor::Estado::*texto)
 {
     auto* c = new CampoMonto(0, QStringLiteral("$ "), this);
     c->setObjectName(QString::fromLatin1(nombre));
@@ -575,7 +589,8 @@ Registros<Producto> registrosProducto(Store& store)
 QCoro::Task<std::shared_ptr<Producto>> editarProducto(QWidget* contexto, Store& store, Tasa& tasa,
                                                       std::shared_ptr<Producto> producto, QString proveedorId)
 {
-    auto estado = std::make_shared<producto_editor::Estado>(producto_editor::estadoInicial(store, producto.get(), proveedorId));
+    auto estado = std::make_shared<producto_editor::Estado>(producto_editor::estadoInicial(store, producto.get(),
+                                                                                           proveedorId));
     const bool nuevo = estado->nuevo;
     QPointer<QWidget> llamador(contexto);
     // Named, not temporaries of the awaited call: GCC 12 destroys such temporaries twice.
@@ -584,7 +599,8 @@ QCoro::Task<std::shared_ptr<Producto>> editarProducto(QWidget* contexto, Store& 
         return new EditorProducto(store, tasa, estado);
     };
     auto guardado = co_await editarRegistro(contexto, std::move(productos),
-                                            nuevo ? QStringLiteral("Nuevo producto") : QStringLiteral("Editar producto"),
+                                            nuevo ? QStringLiteral("Nuevo producto")
+                                                  : QStringLiteral("Editar producto"),
                                             std::move(constructor));
     if (!guardado) {
         const QString abandonada = producto_editor::alCerrarSinGuardar(*estado);

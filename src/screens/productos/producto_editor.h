@@ -36,8 +36,7 @@ Q_DECLARE_METATYPE(std::shared_ptr<Producto>)
 // product's supplier. Completes with the saved product, or null when the form closed without saving;
 // a photo picked and not kept is deleted then.
 QCoro::Task<std::shared_ptr<Producto>> editarProducto(QWidget* contexto, Store& store, Tasa& tasa,
-                                                      std::shared_ptr<Producto> producto,
-                                                      QString proveedorId = {});
+                                                      std::shared_ptr<Producto> producto, QString proveedorId = {});
 
 // The products as their forms find them again ("Este producto ya no está en la lista.").
 Registros<Producto> registrosProducto(Store& store);
@@ -48,7 +47,8 @@ class EditorProducto : public QWidget {
     Q_OBJECT
 public:
     // `tasa` converts a price when the currency changes.
-    EditorProducto(Store& store, Tasa& tasa, std::shared_ptr<producto_editor::Estado> estado, QWidget* parent = nullptr);
+    EditorProducto(Store& store, Tasa& tasa, std::shared_ptr<producto_editor::Estado> estado,
+                   QWidget* parent = nullptr);
 
     const producto_editor::Estado& estado() const { return *_estado; }
     bool fotoOcupada() const { return _fotoOcupada; }

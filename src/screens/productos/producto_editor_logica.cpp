@@ -15,11 +15,11 @@ using productos::leerDecimal;
 const QList<Unidad>& unidades()
 {
     static const QList<Unidad> r{
-        {QStringLiteral("und"), QStringLiteral("Unidad")},   {QStringLiteral("kg"), QStringLiteral("Kilo")},
-        {QStringLiteral("g"), QStringLiteral("Gramo")},      {QStringLiteral("lt"), QStringLiteral("Litro")},
-        {QStringLiteral("ml"), QStringLiteral("Mililitro")}, {QStringLiteral("m"), QStringLiteral("Metro")},
+        {QStringLiteral("und"), QStringLiteral("Unidad")},    {QStringLiteral("kg"), QStringLiteral("Kilo")},
+        {QStringLiteral("g"), QStringLiteral("Gramo")},       {QStringLiteral("lt"), QStringLiteral("Litro")},
+        {QStringLiteral("ml"), QStringLiteral("Mililitro")},  {QStringLiteral("m"), QStringLiteral("Metro")},
         {QStringLiteral("cm"), QStringLiteral("Centímetro")}, {QStringLiteral("caja"), QStringLiteral("Caja")},
-        {QStringLiteral("paq"), QStringLiteral("Paquete")},  {QStringLiteral("doc"), QStringLiteral("Docena")},
+        {QStringLiteral("paq"), QStringLiteral("Paquete")},   {QStringLiteral("doc"), QStringLiteral("Docena")},
         {QStringLiteral("par"), QStringLiteral("Par")},
     };
     return r;
@@ -125,8 +125,8 @@ CajaMargen cajaMargen(const Store& store, const Estado& e)
     c.precioObjetivo = precioObjetivo(m.costo, meta);
     c.margen = QStringLiteral("Margen: ") + QString::number(margen, 'f', 1) + u'%';
     c.detalle = QStringLiteral("Ganas ") + dinero(venta - m.costo, e.moneda) + QStringLiteral(" por ")
-        + etiquetaUnidad(e.unidad).toLower() + QStringLiteral(". Para el ") + QString::number(meta, 'f', 0)
-        + QStringLiteral("% de la categoría: ") + dinero(c.precioObjetivo, e.moneda);
+              + etiquetaUnidad(e.unidad).toLower() + QStringLiteral(". Para el ") + QString::number(meta, 'f', 0)
+              + QStringLiteral("% de la categoría: ") + dinero(c.precioObjetivo, e.moneda);
     c.usar = m.costo > 0;
     return c;
 }
@@ -172,10 +172,7 @@ void usarPrecioObjetivo(Estado& e, const Store& store)
     e.precio = formatearMonto(cajaMargen(store, e).precioObjetivo);
 }
 
-void elegirUnidad(Estado& e, const QString& codigo)
-{
-    e.unidad = codigo.isEmpty() ? QStringLiteral("und") : codigo;
-}
+void elegirUnidad(Estado& e, const QString& codigo) { e.unidad = codigo.isEmpty() ? QStringLiteral("und") : codigo; }
 
 namespace {
 
@@ -209,10 +206,7 @@ std::optional<QString> agregarTallas(Estado& e, const QString& texto)
     return std::nullopt;
 }
 
-void agregarPreset(Estado& e, const PresetTallas& preset)
-{
-    agregarTallas(e, preset.tallas.join(u','));
-}
+void agregarPreset(Estado& e, const PresetTallas& preset) { agregarTallas(e, preset.tallas.join(u',')); }
 
 void quitarTalla(Estado& e, const QString& talla)
 {
@@ -260,7 +254,8 @@ std::optional<QString> revisar(const Estado& e)
     if (e.nombre.trimmed().isEmpty() || !(m.precio > 0))
         return QStringLiteral("Completa al menos el nombre y el precio.");
     // A number typed and not written the shop's way is never saved as 0.
-    std::optional<QString> numeroMal = revisarNumero(e.unidadesBulto, numero::kEntero, QStringLiteral("las unidades por bulto"));
+    std::optional<QString> numeroMal = revisarNumero(e.unidadesBulto, numero::kEntero,
+                                                     QStringLiteral("las unidades por bulto"));
     if (!numeroMal && e.nuevo && !e.conTallas)
         numeroMal = revisarNumero(e.stock, numero::kCantidad, QStringLiteral("el stock inicial"));
     if (e.conTallas)

@@ -49,7 +49,7 @@ struct Estado {
     QString unidad = QStringLiteral("und");
     bool conTallas = false;
     std::vector<std::pair<QString, QString>> tallas; // size → quantity text, in the form's order
-    Tallas tallasGuardadas;                         // the edited product's stored sizes
+    Tallas tallasGuardadas;                          // the edited product's stored sizes
     QString fotoInicial;
     QString foto;
 };

@@ -150,7 +150,8 @@ void ProductosDelegate::pintarPill(QPainter& p, const QRectF& area, const TPalet
     pintarLinea(p, caja, Qt::AlignCenter, texto);
 }
 
-void ProductosDelegate::pintarStock(QPainter& p, const QRectF& area, const TPalette& pal, const Producto& producto) const
+void ProductosDelegate::pintarStock(QPainter& p, const QRectF& area, const TPalette& pal,
+                                    const Producto& producto) const
 {
     const QColor color = colorStock(pal, producto);
     const QString transito = productos::textoTransito(producto);
@@ -271,8 +272,8 @@ void ProductosDelegate::pintarTarjeta(QPainter& p, const Fila& fila, const Produ
     const double yP = abajo.center().y() - (hPrecio + hBs) / 2;
     linea(p, QRectF(abajo.left(), yP, wPrecio + 4, hPrecio), rampa::productos::precioTarjeta, pal.texto, texto);
     if (bs)
-        linea(p, QRectF(abajo.left(), yP + hPrecio, wPrecio + 40, hBs),
-              rampa::productos::bolivaresTabla, pal.textoSuave, *bs);
+        linea(p, QRectF(abajo.left(), yP + hPrecio, wPrecio + 40, hBs), rampa::productos::bolivaresTabla,
+              pal.textoSuave, *bs);
     const double xPill = abajo.left() + wPrecio + 16;
     pintarPill(p, QRectF(xPill, abajo.top(), 60, abajo.height()), pal, producto.margen(), Qt::AlignLeft);
     const double xStock = xPill + 70;

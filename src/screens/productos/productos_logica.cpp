@@ -81,8 +81,7 @@ QString subtitulo(const Store& store)
         suma += p->margen();
     const std::size_t n = store.productos.size();
     const double media = n ? suma / double(n) : 0.0;
-    return QString::number(n) + QStringLiteral(" productos · margen promedio ") + QString::number(media, 'f', 1)
-        + u'%';
+    return QString::number(n) + QStringLiteral(" productos · margen promedio ") + QString::number(media, 'f', 1) + u'%';
 }
 
 QString chipStockBajo(const Store& store)

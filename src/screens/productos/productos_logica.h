@@ -58,8 +58,8 @@ enum class EstadoStock { agotado, bajo, bien };
 EstadoStock estadoStock(const Producto& p);
 // stock / (3 × min) within 0…1; with min 0 full for stock ≥ 0 and empty below.
 double rellenoStock(const Producto& p);
-QString textoStock(const Producto& p);          // "12 und"
-QString textoTransito(const Producto& p);       // "+4 en tránsito", empty when nothing is in transit
+QString textoStock(const Producto& p);    // "12 und"
+QString textoTransito(const Producto& p); // "+4 en tránsito", empty when nothing is in transit
 QString nombreCategoria(const Store& store, const Producto& p, const QString& siFalta);
 
 // The row menu's entries in order.

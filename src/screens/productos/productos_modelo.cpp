@@ -1,9 +1,6 @@
 #include "screens/productos/productos_modelo.h"
 
-QHash<int, QByteArray> ProductosRasgos::roles()
-{
-    return {{rolSku, "sku"}, {rolStock, "stock"}};
-}
+QHash<int, QByteArray> ProductosRasgos::roles() { return {{rolSku, "sku"}, {rolStock, "stock"}}; }
 
 QVariant ProductosRasgos::dato(const Store&, const Producto& p, int rol)
 {
@@ -21,10 +18,7 @@ QVariant ProductosRasgos::dato(const Store&, const Producto& p, int rol)
     }
 }
 
-ProductosFiltro::ProductosFiltro(QObject* parent) : FiltroLista(parent)
-{
-    setDynamicSortFilter(true);
-}
+ProductosFiltro::ProductosFiltro(QObject* parent) : FiltroLista(parent) { setDynamicSortFilter(true); }
 
 void ProductosFiltro::setSourceModel(QAbstractItemModel* modelo)
 {

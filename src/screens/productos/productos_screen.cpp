@@ -59,8 +59,12 @@ protected:
         p.drawLine(0, height() - 1, width(), height() - 1);
         const QRectF c = QRectF(rect()).adjusted(_margen, 0, -_margen, 0);
         const QList<QRectF> col = ProductosDelegate::columnas(c);
-        const QStringList titulos{QStringLiteral("PRODUCTO"), QStringLiteral("CATEGORÍA"), QStringLiteral("COSTO"),
-                                  QStringLiteral("PRECIO"),   QStringLiteral("MARGEN"),    QStringLiteral("   STOCK"),
+        const QStringList titulos{QStringLiteral("PRODUCTO"),
+                                  QStringLiteral("CATEGORÍA"),
+                                  QStringLiteral("COSTO"),
+                                  QStringLiteral("PRECIO"),
+                                  QStringLiteral("MARGEN"),
+                                  QStringLiteral("   STOCK"),
                                   QString()};
         p.setFont(fuente(rampa::productos::encabezadoTabla));
         p.setPen(pal.textoSuave);
@@ -85,7 +89,8 @@ private:
 } // namespace
 
 
-ProductosScreen::ProductosScreen(Store& store, Tasa& tasa, QWidget* parent) : QWidget(parent), _store(store), _tasa(tasa)
+ProductosScreen::ProductosScreen(Store& store, Tasa& tasa, QWidget* parent)
+    : QWidget(parent), _store(store), _tasa(tasa)
 {
     setObjectName(QStringLiteral("productosScreen"));
     auto* col = new QVBoxLayout(this);
@@ -133,7 +138,8 @@ ProductosScreen::ProductosScreen(Store& store, Tasa& tasa, QWidget* parent) : QW
     _delegate = new ProductosDelegate(_store, this);
     ListaConVacio::Opciones comoLista;
     comoLista.tocable = true;
-    auto* vacio = new TCard(new EmptyState(QStringLiteral("inventory_2"), QStringLiteral("No hay productos con esos filtros.")),
+    auto* vacio = new TCard(new EmptyState(QStringLiteral("inventory_2"),
+                                           QStringLiteral("No hay productos con esos filtros.")),
                             metrica::rellenoTarjeta);
     vacio->setObjectName(QStringLiteral("vacio"));
     _lista = new ListaConVacio(QStringLiteral("listaProductos"), _filtro, _delegate, vacio, comoLista, this);
@@ -219,18 +225,21 @@ void ProductosScreen::rehacerChips()
     const productos::Filtros& f = _filtro->filtros();
     const TPalette& pal = t(this);
     std::vector<ChipFiltro> chips;
-    chips.push_back({QStringLiteral("chipStockBajo"), productos::chipStockBajo(_store), f.stockBajo,
-                     pal.aviso, QStringLiteral("warning_amber"), [this] { _filtro->setStockBajo(!_filtro->filtros().stockBajo); }});
+    chips.push_back({QStringLiteral("chipStockBajo"), productos::chipStockBajo(_store), f.stockBajo, pal.aviso,
+                     QStringLiteral("warning_amber"),
+                     [this] { _filtro->setStockBajo(!_filtro->filtros().stockBajo); }});
     if (const auto transito = productos::chipTransito(_store))
-        chips.push_back({QStringLiteral("chipTransito"), *transito, f.transito,
-                         pal.info, QStringLiteral("local_shipping"), [this] { _filtro->setTransito(!_filtro->filtros().transito); }});
+        chips.push_back({QStringLiteral("chipTransito"), *transito, f.transito, pal.info,
+                         QStringLiteral("local_shipping"),
+                         [this] { _filtro->setTransito(!_filtro->filtros().transito); }});
     chips.push_back({QStringLiteral("chipTodas"), QStringLiteral("Todas"), !f.categoria, QColor(), QString(),
                      [this] { _filtro->setCategoria(std::nullopt); }});
     for (const auto& c : _store.categorias) {
         const QString id = c->id;
         chips.push_back({QStringLiteral("chip_") + id, c->nombre, f.categoria && *f.categoria == id,
-                         QColor::fromRgba(QRgb(std::uint32_t(c->color))), QString(),
-                         [this, id] { _filtro->setCategoria(productos::tocarCategoria(_filtro->filtros().categoria, id)); }});
+                         QColor::fromRgba(QRgb(std::uint32_t(c->color))), QString(), [this, id] {
+                             _filtro->setCategoria(productos::tocarCategoria(_filtro->filtros().categoria, id));
+                         }});
     }
 
     // Every tap refilters and refills the row.

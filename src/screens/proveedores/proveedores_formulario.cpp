@@ -43,9 +43,11 @@ FormularioProveedor::FormularioProveedor(Store& store, std::shared_ptr<Proveedor
     _telefono->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     col->addWidget(new CampoEtiquetado(QStringLiteral("Teléfono"), _telefono, this));
 
-    _activo = filaInterruptor(col, QStringLiteral("activo"), QStringLiteral("Proveedor activo"), QString(), d.activo, this);
+    _activo = filaInterruptor(col, QStringLiteral("activo"), QStringLiteral("Proveedor activo"), QString(), d.activo,
+                              this);
 
-    _acciones = new FormActions(QStringLiteral("Guardar"), [this] { guardar(); }, this);
+    _acciones = new FormActions(
+        QStringLiteral("Guardar"), [this] { guardar(); }, this);
     col->addWidget(_acciones);
     for (QLineEdit* e : {_nombre, _rif, _credito, _contacto, _telefono})
         connect(e, &QLineEdit::returnPressed, this, &FormularioProveedor::guardar);

@@ -56,10 +56,7 @@ std::optional<QString> lineaContacto(const Proveedor& p)
     return p.contacto + QStringLiteral(" · ") + p.telefono;
 }
 
-bool coincide(const Proveedor& p, const QString& busqueda)
-{
-    return p.nombre.toLower().contains(busqueda.toLower());
-}
+bool coincide(const Proveedor& p, const QString& busqueda) { return p.nombre.toLower().contains(busqueda.toLower()); }
 
 QList<Tarjeta> tarjetas(const Store& store, const QString& busqueda)
 {

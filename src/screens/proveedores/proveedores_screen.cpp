@@ -73,8 +73,8 @@ ProveedorCard::ProveedorCard(std::function<void(const std::shared_ptr<Proveedor>
     auto* filaContacto = new QHBoxLayout(_filaContacto);
     filaContacto->setContentsMargins(0, m::bajoCabecera, 0, 0);
     filaContacto->setSpacing(m::iconoContactoTexto);
-    filaContacto->addWidget(new TIcono(QStringLiteral("person_outline"), m::iconoContacto, &TPalette::textoSuave, {},
-                                       0, 0, _filaContacto),
+    filaContacto->addWidget(new TIcono(QStringLiteral("person_outline"), m::iconoContacto, &TPalette::textoSuave, {}, 0,
+                                       0, _filaContacto),
                             0, Qt::AlignVCenter);
     _contacto = new TEtiqueta(QString(), r::contacto, &TPalette::texto, _filaContacto);
     _contacto->setObjectName(QStringLiteral("contacto"));
@@ -126,8 +126,8 @@ ProveedoresScreen::ProveedoresScreen(Store& store, QWidget* parent) : QWidget(pa
     _encabezado = new PageHeader(QStringLiteral("Proveedores"), proveedores::subtitulo(_store), {nuevo}, contenido);
     col->addWidget(_encabezado);
 
-    _buscador = new SearchBox(QStringLiteral("Buscar proveedor…"), [this](const QString& t) { setBusqueda(t); },
-                              contenido);
+    _buscador = new SearchBox(
+        QStringLiteral("Buscar proveedor…"), [this](const QString& t) { setBusqueda(t); }, contenido);
     _buscador->setObjectName(QStringLiteral("buscarProveedor"));
     col->addWidget(_buscador);
     col->addSpacing(m::bajoBuscador);

@@ -135,7 +135,8 @@ Contenido contenido(const Store& store, int dias, const FechaHora& ahora)
     c.clientes.erase(corte, c.clientes.end());
     for (Cliente& cl : c.clientes) {
         cl.sumaTexto = fmtMoney(cl.suma);
-        cl.detalle = QString::number(cl.ordenes) + QStringLiteral(" órdenes · ticket ") + fmtMoney(cl.suma / cl.ordenes);
+        cl.detalle = QString::number(cl.ordenes) + QStringLiteral(" órdenes · ticket ")
+                   + fmtMoney(cl.suma / cl.ordenes);
     }
 
     // The two values in whole dollars as their tiles show them, so that the possible profit under them is
@@ -145,16 +146,17 @@ Contenido contenido(const Store& store, int dias, const FechaHora& ahora)
     const double d = venta0 - costo0;
     c.inventarioCosto = {fmtMoney(costo0, false),
                          QString::number(store.productos.size()) + QStringLiteral(" productos · lo que invertiste")};
-    QString pista = (d < 0 ? QString(signoMenos) : QStringLiteral("+")) + fmtMoney(std::abs(d), false) +
-                    QStringLiteral(" de ganancia posible");
+    QString pista = (d < 0 ? QString(signoMenos) : QStringLiteral("+")) + fmtMoney(std::abs(d), false)
+                  + QStringLiteral(" de ganancia posible");
     if (venta0 > 0)
         pista += QStringLiteral(" (") + entero(d / venta0 * 100) + QStringLiteral("%)");
     c.inventarioVenta = {fmtMoney(venta0, false), pista};
     const double transito = finito(store.valorTransito());
     c.conTransito = transito > 0;
     if (c.conTransito)
-        c.transito = {fmtMoney(transito, false), QString::number(store.enTransito().size()) +
-                                                     QStringLiteral(" productos a costo · suma al inventario al recibirla")};
+        c.transito = {fmtMoney(transito, false),
+                      QString::number(store.enTransito().size())
+                          + QStringLiteral(" productos a costo · suma al inventario al recibirla")};
     return c;
 }
 

@@ -27,7 +27,7 @@ struct Pago {
     QString pago;
     double monto = 0;
     QString montoTexto;
-    QString porcentaje; // "50%"
+    QString porcentaje;  // "50%"
     double fraccion = 0; // of the bar, 0…1
 };
 
@@ -35,7 +35,7 @@ struct Cliente {
     QString nombre;
     int ordenes = 0;
     double suma = 0;
-    QString detalle;   // "3 órdenes · ticket $12,50"
+    QString detalle; // "3 órdenes · ticket $12,50"
     QString sumaTexto;
 };
 
@@ -63,7 +63,6 @@ struct Contenido {
     std::array<double, 7> semana{}; // Monday first
     std::vector<Pago> pagos;
     std::vector<Cliente> clientes; // the best five
-
 };
 
 // The letters under the weekday bars, Monday first.

@@ -110,7 +110,8 @@ ReportesScreen::ReportesScreen(Store& store, RelojApp& reloj, QWidget* parent) :
                                QStringLiteral("Semestre")};
     for (std::size_t i = 0; i < reportes::kPeriodos.size(); ++i)
         opciones.append({reportes::kPeriodos[i], nombres[i]});
-    _periodo = new Segmented(_dias, opciones, [this](const QVariant& v) { setDias(v.toInt()); }, contenido);
+    _periodo = new Segmented(
+        _dias, opciones, [this](const QVariant& v) { setDias(v.toInt()); }, contenido);
     _periodo->setObjectName(QStringLiteral("periodo"));
     _encabezado = new PageHeader(QStringLiteral("Reportes"), QString(), {_periodo}, contenido);
     col->addWidget(_encabezado);
@@ -154,8 +155,8 @@ ReportesScreen::ReportesScreen(Store& store, RelojApp& reloj, QWidget* parent) :
 
     auto* semana = new TCard;
     semana->setObjectName(QStringLiteral("tarjetaSemana"));
-    semana->cuerpo()->addWidget(
-        new CardTitle(QStringLiteral("Ventas por día de la semana"), QStringLiteral("¿Qué días se vende más?")));
+    semana->cuerpo()->addWidget(new CardTitle(QStringLiteral("Ventas por día de la semana"),
+                                              QStringLiteral("¿Qué días se vende más?")));
     _grafico = new GraficoBarras;
     _grafico->setObjectName(QStringLiteral("graficoSemana"));
     _grafico->setRoles({}, &TPalette::acento, &TPalette::peligro, &TPalette::acentoSuave);

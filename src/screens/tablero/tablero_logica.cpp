@@ -18,7 +18,7 @@ std::array<Lista<Pedido>, 3> columnas(const Store& store)
 QString subtitulo(const Store& store)
 {
     return QString::number(store.pedidosPendientes())
-        + QStringLiteral(" órdenes en curso · toca una para verla o avanzarla");
+         + QStringLiteral(" órdenes en curso · toca una para verla o avanzarla");
 }
 
 Tarjeta tarjeta(const Pedido& p, const Tasa& tasa)

@@ -24,10 +24,10 @@ std::array<Lista<Pedido>, 3> columnas(const Store& store);
 QString subtitulo(const Store& store);
 
 struct Tarjeta {
-    QString numero;  // "#1005"
-    QString hace;    // haceCuanto of the date
+    QString numero; // "#1005"
+    QString hace;   // haceCuanto of the date
     QString cliente;
-    QString total;   // fmtMoney of subtotal + shipping
+    QString total; // fmtMoney of subtotal + shipping
     bool porCobrar = false;
     std::optional<QString> bolivares;
 };

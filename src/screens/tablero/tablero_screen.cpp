@@ -31,10 +31,7 @@ namespace r = rampa::pedidos;
 
 TarjetasTablero::TarjetasTablero(const Lista<Pedido>& pedidos, const Tasa& tasa) : _pedidos(pedidos), _tasa(tasa) {}
 
-QString TarjetasTablero::clave(int fila) const
-{
-    return _pedidos[std::size_t(fila)]->id;
-}
+QString TarjetasTablero::clave(int fila) const { return _pedidos[std::size_t(fila)]->id; }
 
 int TarjetasTablero::alto(int fila, int) const
 {
@@ -44,7 +41,7 @@ int TarjetasTablero::alto(int fila, int) const
     static const double lMonto = altoLinea(fuente(r::montoTarjeta));
     static const double lBs = altoLinea(fuente(r::bolivares));
     double h = m::rellenoTarjeta.top() + lNumero + m::entreRenglones + lCliente + m::entreRenglones + lMonto
-        + m::rellenoTarjeta.bottom();
+             + m::rellenoTarjeta.bottom();
     // Whether the bolívar line shows, without writing it: measuring thousands of cards formats nothing.
     if (_tasa.verBolivares && ((std::isfinite(p.tasa) && p.tasa > 0) || _tasa.valor()))
         h += m::entreRenglones + lBs;
@@ -64,8 +61,8 @@ void TarjetasTablero::pintar(QPainter& p, int fila, const QRectF& caja, const Co
     if (std::size_t(_renglones.size()) > 2 * _pedidos.size() + 256)
         _renglones.clear();
     Renglones& rs = _renglones[_pedidos[std::size_t(fila)]->id];
-    auto renglon = [&](Renglon& rr, const TipoTexto& tipo, const QColor& color, const QString& texto,
-                       Qt::Alignment al, double ancho) {
+    auto renglon = [&](Renglon& rr, const TipoTexto& tipo, const QColor& color, const QString& texto, Qt::Alignment al,
+                       double ancho) {
         const QFont f = fuente(tipo);
         p.setFont(f);
         p.setPen(color);
@@ -83,7 +80,7 @@ void TarjetasTablero::pintar(QPainter& p, int fila, const QRectF& caja, const Co
     const double anchoHace = std::min(d.width() / 2, rs.hace.pintado->avance(fuente(r::pequeno), t.hace) + 1);
     renglon(rs.hace, r::pequeno, pal.textoSuave, t.hace, Qt::AlignRight, anchoHace);
     y += renglon(rs.numero, r::numeroTarjeta, pal.texto, t.numero, Qt::AlignLeft, d.width() - anchoHace - 8)
-        + m::entreRenglones;
+       + m::entreRenglones;
     // 2. Client.
     y += renglon(rs.cliente, r::linea, pal.textoSuave, t.cliente, Qt::AlignLeft, d.width()) + m::entreRenglones;
     // 3. Total and "por cobrar".
@@ -111,10 +108,7 @@ void TarjetasTablero::pintar(QPainter& p, int fila, const QRectF& caja, const Co
 // ---- A column ------------------------------------------------------------------------------------------
 
 namespace {
-int altoCabecera()
-{
-    return enPixeles(altoLinea(fuente(r::cabeceraColumna)));
-}
+int altoCabecera() { return enPixeles(altoLinea(fuente(r::cabeceraColumna))); }
 } // namespace
 
 ColumnaTablero::ColumnaTablero(EstadoPedido estado, const Tasa& tasa, QWidget* parent)
@@ -155,10 +149,7 @@ ColumnaTablero::ColumnaTablero(EstadoPedido estado, const Tasa& tasa, QWidget* p
     setPedidos({});
 }
 
-ColumnaTablero::~ColumnaTablero()
-{
-    delete _scroll;
-}
+ColumnaTablero::~ColumnaTablero() { delete _scroll; }
 
 void ColumnaTablero::setPedidos(Lista<Pedido> pedidos)
 {
@@ -169,10 +160,7 @@ void ColumnaTablero::setPedidos(Lista<Pedido> pedidos)
     update();
 }
 
-bool ColumnaTablero::muestraVacio() const
-{
-    return !_vacio->isHidden();
-}
+bool ColumnaTablero::muestraVacio() const { return !_vacio->isHidden(); }
 
 void ColumnaTablero::paintEvent(QPaintEvent*)
 {
@@ -191,7 +179,8 @@ void ColumnaTablero::paintEvent(QPaintEvent*)
     const double h = altoLinea(f);
     const QRectF fila(rc.left(), rc.top(), width() - rc.left() - rc.right(), h);
     p.setBrush(pal.*par.fuerte);
-    p.drawEllipse(QPointF(fila.left() + m::puntoColumna / 2, fila.center().y()), m::puntoColumna / 2, m::puntoColumna / 2);
+    p.drawEllipse(QPointF(fila.left() + m::puntoColumna / 2, fila.center().y()), m::puntoColumna / 2,
+                  m::puntoColumna / 2);
     p.setFont(f);
     p.setPen(pal.*par.fuerte);
     const QString cuenta = QString::number(_pedidos.size());
@@ -228,7 +217,8 @@ TableroScreen::TableroScreen(ServiciosShell servicios, QWidget* parent) : QWidge
     // The other sections scroll up and down and keep their scroll bar's room at the right; the board,
     // whose columns scroll by themselves, keeps the same room so that it is as wide as they are.
     col->setContentsMargins(0, m::arribaPantalla,
-                            style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, _desplazamiento->verticalScrollBar()),
+                            style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                 _desplazamiento->verticalScrollBar()),
                             m::abajoPantalla);
     _desplazamiento->viewport()->setAutoFillBackground(false);
     _fila = new QWidget;

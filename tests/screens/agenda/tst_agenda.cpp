@@ -28,7 +28,10 @@ const FechaHora kAhora = FechaHora::local(2026, 3, 14, 10, 0); // a Saturday
 std::shared_ptr<Tarea> tarea(const QString& titulo, FechaHora fecha, bool hecha = false, std::int64_t prioridad = 1)
 {
     static int n = 0;
-    return registro(Tarea{.id = QStringLiteral("ta-%1").arg(++n), .titulo = titulo, .fecha = fecha, .hecha = hecha,
+    return registro(Tarea{.id = QStringLiteral("ta-%1").arg(++n),
+                          .titulo = titulo,
+                          .fecha = fecha,
+                          .hecha = hecha,
                           .prioridad = prioridad});
 }
 
@@ -58,7 +61,8 @@ private Q_SLOTS:
         QTest::newRow("Saturday") << FechaHora::local(2026, 3, 14) << FechaHora::local(2026, 3, 9) << "MAR 2026";
         QTest::newRow("Monday") << FechaHora::local(2026, 3, 9) << FechaHora::local(2026, 3, 9) << "MAR 2026";
         QTest::newRow("Sunday") << FechaHora::local(2026, 3, 15) << FechaHora::local(2026, 3, 9) << "MAR 2026";
-        QTest::newRow("week across months") << FechaHora::local(2026, 4, 2) << FechaHora::local(2026, 3, 30) << "MAR 2026";
+        QTest::newRow("week across months")
+            << FechaHora::local(2026, 4, 2) << FechaHora::local(2026, 3, 30) << "MAR 2026";
         QTest::newRow("across years") << FechaHora::local(2027, 1, 1) << FechaHora::local(2026, 12, 28) << "DIC 2026";
     }
     void semana()
@@ -99,8 +103,7 @@ private Q_SLOTS:
                     tarea(QStringLiteral("temprano hoy"), FechaHora::local(2026, 3, 14, 8), true)};
         for (int i = 0; i < 8; ++i)
             s.tareas.push_back(tarea(QStringLiteral("d%1").arg(i), FechaHora::local(2026, 3, 20 + i, 9)));
-        QCOMPARE(titulos(agenda::proximas(s, kAhora)),
-                 (QStringList{"9 mañana", "d0", "d1", "d2", "d3", "d4"}));
+        QCOMPARE(titulos(agenda::proximas(s, kAhora)), (QStringList{"9 mañana", "d0", "d1", "d2", "d3", "d4"}));
         QCOMPARE(titulos(agenda::delDia(s, kAhora)), (QStringList{"temprano hoy", "tarde hoy"}));
         QCOMPARE(agenda::subtitulo(s), QStringLiteral("12 pendientes en total"));
         const auto chips = agenda::chips(s, kAhora, kAhora);
@@ -185,7 +188,8 @@ private Q_SLOTS:
             auto v = ventanaDePrueba(ancho, alto);
             auto* a = new AgendaScreen(s, RelojApp::i(), v.get());
             v->layout()->addWidget(a);
-            const QString sufijo = QStringLiteral("%1-%2%3").arg(ancho).arg(oscuro ? "oscuro" : "claro").arg(vacio ? "-vacio" : "");
+            const QString sufijo =
+                QStringLiteral("%1-%2%3").arg(ancho).arg(oscuro ? "oscuro" : "claro").arg(vacio ? "-vacio" : "");
             guardarImagen(v.get(), QStringLiteral("agenda-") + sufijo);
             if (!vacio) {
                 auto t = a->_editar(s.tareas[0]);

@@ -344,7 +344,8 @@ private Q_SLOTS:
         delete s;
         CatalogoScreen* otra = pantalla(v.get());
         QVERIFY(otra->barra()->isVisible());
-        QCOMPARE(catalogo::tarjeta(*_s->store.producto(QStringLiteral("p1")), *_carrito).control, catalogo::Control::stepper);
+        QCOMPARE(catalogo::tarjeta(*_s->store.producto(QStringLiteral("p1")), *_carrito).control,
+                 catalogo::Control::stepper);
         // An empty filter shows the empty card.
         otra->buscador()->setText(QStringLiteral("nada así"));
         QVERIFY(otra->muestraVacio());
@@ -409,10 +410,7 @@ private Q_SLOTS:
         QCOMPARE(s->lista()->verticalScrollBar()->value(), 0);
     }
 
-    void galeria_data()
-    {
-        filasDeGaleria();
-    }
+    void galeria_data() { filasDeGaleria(); }
     void galeria()
     {
         const auto [ancho, alto, oscuro] = filaDeGaleria();

@@ -39,7 +39,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("busqueda");
         QTest::addColumn<QString>("categoria");
         QTest::addColumn<QStringList>("nombres");
-        QTest::newRow("todo, por nombre") << QString() << QString() << QStringList{"Camisa", "Camión", "Pala TD-105", "camion"};
+        QTest::newRow("todo, por nombre")
+            << QString() << QString() << QStringList{"Camisa", "Camión", "Pala TD-105", "camion"};
         QTest::newRow("código en otra caja") << QStringLiteral("td-10") << QString() << QStringList{"Pala TD-105"};
         QTest::newRow("sin quitar acentos") << QStringLiteral("camion") << QString() << QStringList{"camion"};
         QTest::newRow("con acento") << QStringLiteral("CAMIÓN") << QString() << QStringList{"Camión"};
@@ -87,18 +88,20 @@ private Q_SLOTS:
         QTest::addColumn<bool>("habilitado");
         QTest::addColumn<QString>("extra"); // badge, or the stepper's limit text
         using C = catalogo::Control;
-        QTest::newRow("simple") << "simple" << 0.0
-                                << QStringList{"3 und disponibles", "$2,50", "", "$3,00"} << int(C::agregar) << true << "";
-        QTest::newRow("simple en el carrito") << "simple" << 3.0
-                                              << QStringList{"3 und disponibles", "$2,50", "", "$3,00"} << int(C::stepper)
-                                              << true << "Solo hay 3 und";
+        QTest::newRow("simple") << "simple" << 0.0 << QStringList{"3 und disponibles", "$2,50", "", "$3,00"}
+                                << int(C::agregar) << true << "";
+        QTest::newRow("simple en el carrito")
+            << "simple" << 3.0 << QStringList{"3 und disponibles", "$2,50", "", "$3,00"} << int(C::stepper) << true
+            << "Solo hay 3 und";
         QTest::newRow("por kilo") << "kilo" << 0.0 << QStringList{"2.50 kg disponibles", "$4,00 /kg", "", ""}
                                   << int(C::elegir) << true << "";
         QTest::newRow("tallas") << "tallas" << 0.0 << QStringList{"Tallas S, L", "$10,00", "", ""} << int(C::elegir)
                                 << true << "";
-        QTest::newRow("bulto con líneas") << "bulto" << 0.0 << QStringList{"30 und disponibles", "$1,00", "Bulto 12: $10,00", ""}
-                                          << int(C::elegir) << true << "13";
-        QTest::newRow("agotado") << "agotado" << 0.0 << QStringList{"Agotado", "$1,00", "", ""} << int(C::agregar) << false << "";
+        QTest::newRow("bulto con líneas")
+            << "bulto" << 0.0 << QStringList{"30 und disponibles", "$1,00", "Bulto 12: $10,00", ""} << int(C::elegir)
+            << true << "13";
+        QTest::newRow("agotado") << "agotado" << 0.0 << QStringList{"Agotado", "$1,00", "", ""} << int(C::agregar)
+                                 << false << "";
         QTest::newRow("sin tasa") << "sinTasa" << 0.0 << QStringList{"5 und disponibles", "Sin tasa", "", ""}
                                   << int(C::agregar) << false << "";
     }
@@ -211,8 +214,7 @@ private Q_SLOTS:
         // The pack line's room shrinks with the units taken by the other line, and the units line is
         // over its room of 13: its limit shows in place of its price.
         QCOMPARE(r, (QStringList{"Bulto de 12 | Solo alcanzan 0 bultos | $20,00 | 0",
-                                 " | Solo hay 13 und | $28,00 | 13",
-                                 " | $4,00 el kg | $6,00 | 3"}));
+                                 " | Solo hay 13 und | $28,00 | 13", " | $4,00 el kg | $6,00 | 3"}));
     }
 
     void totalesYComision()
@@ -242,7 +244,8 @@ private Q_SLOTS:
         QTest::newRow("sin cliente ni líneas") << false << QStringList{} << catalogo_carrito::kSinCliente;
         QTest::newRow("sin cliente, con exceso") << false << QStringList{"p1:9"} << catalogo_carrito::kSinCliente;
         QTest::newRow("vacío") << true << QStringList{} << catalogo_carrito::kCarritoVacio;
-        QTest::newRow("solo productos que ya no están") << true << QStringList{"borrado:1", "otro:2"} << catalogo_carrito::kCarritoVacio;
+        QTest::newRow("solo productos que ya no están")
+            << true << QStringList{"borrado:1", "otro:2"} << catalogo_carrito::kCarritoVacio;
         QTest::newRow("exceso") << true << QStringList{"borrado:1", "p1:4"} << QStringLiteral("Jabón: solo hay 3 und.");
         QTest::newRow("vale") << true << QStringList{"borrado:1", "p1:3"} << QString();
     }

@@ -12,8 +12,10 @@ namespace venta_prueba {
 inline std::shared_ptr<Producto> producto(Store& s, const QString& id, const QString& nombre, double stock,
                                           double precio, const QString& cat = {})
 {
-    return agregar(s.productos,
-                   Producto{.id = id, .nombre = nombre, .cat = cat, .stock = stock, .costoBase = precio / 2, .precioBase = precio});
+    return agregar(
+        s.productos,
+        Producto{
+            .id = id, .nombre = nombre, .cat = cat, .stock = stock, .costoBase = precio / 2, .precioBase = precio});
 }
 
 inline std::shared_ptr<Cliente> cliente(Store& s, const QString& id, const QString& nombre, bool mayorista = false,

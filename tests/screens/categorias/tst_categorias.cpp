@@ -31,7 +31,12 @@ std::shared_ptr<Categoria> categoria(const char* id, const char* nombre, double 
 std::shared_ptr<Producto> producto(const char* id, const char* cat, double costo, double precio, double stock,
                                    bool activo = true)
 {
-    return registro(Producto{.id = id, .nombre = id, .cat = cat, .stock = stock, .activo = activo, .costoBase = costo,
+    return registro(Producto{.id = id,
+                             .nombre = id,
+                             .cat = cat,
+                             .stock = stock,
+                             .activo = activo,
+                             .costoBase = costo,
                              .precioBase = precio});
 }
 
@@ -166,12 +171,18 @@ private Q_SLOTS:
         QTest::addColumn<double>("valor");
         QTest::addColumn<QString>("real");
         QTest::addColumn<QString>("objetivo");
-        QTest::newRow("entero") << 25.0 << "25.0%" << "objetivo 25%";
-        QTest::newRow("cero") << 0.0 << "0.0%" << "objetivo 0%";
-        QTest::newRow("mitad hacia arriba") << 30.5 << "30.5%" << "objetivo 31%";
-        QTest::newRow("decima por redondeo") << 12.25 << "12.3%" << "objetivo 12%";
-        QTest::newRow("casi cero negativo") << -0.04 << "0.0%" << "objetivo 0%";
-        QTest::newRow("negativo") << -12.34 << "-12.3%" << "objetivo -12%";
+        QTest::newRow("entero") << 25.0 << "25.0%"
+                                << "objetivo 25%";
+        QTest::newRow("cero") << 0.0 << "0.0%"
+                              << "objetivo 0%";
+        QTest::newRow("mitad hacia arriba") << 30.5 << "30.5%"
+                                            << "objetivo 31%";
+        QTest::newRow("decima por redondeo") << 12.25 << "12.3%"
+                                             << "objetivo 12%";
+        QTest::newRow("casi cero negativo") << -0.04 << "0.0%"
+                                            << "objetivo 0%";
+        QTest::newRow("negativo") << -12.34 << "-12.3%"
+                                  << "objetivo -12%";
     }
     void textos()
     {

@@ -25,7 +25,8 @@ namespace {
 
 std::shared_ptr<Empleado> empleado(const char* id, const char* nombre, const char* rol)
 {
-    return registro(Empleado{.id = QString::fromUtf8(id), .nombre = QString::fromUtf8(nombre), .rol = QString::fromUtf8(rol)});
+    return registro(
+        Empleado{.id = QString::fromUtf8(id), .nombre = QString::fromUtf8(nombre), .rol = QString::fromUtf8(rol)});
 }
 
 struct Negocio {

@@ -28,8 +28,9 @@ struct Negocio {
     {
         EntornoPrueba::reiniciarGlobales(kAhora);
         Store::instalar(&store);
-        for (auto [id, nombre, rol] : {std::tuple{"v1", "Luis Pérez", "Vendedor"}, std::tuple{"v2", "Carla Gómez", "Vendedor"},
-                                       std::tuple{"a1", "Ana Díaz", "Almacén"}}) {
+        for (auto [id, nombre, rol] :
+             {std::tuple{"v1", "Luis Pérez", "Vendedor"}, std::tuple{"v2", "Carla Gómez", "Vendedor"},
+              std::tuple{"a1", "Ana Díaz", "Almacén"}}) {
             auto e = std::make_shared<Empleado>();
             e->id = QString::fromUtf8(id);
             e->nombre = QString::fromUtf8(nombre);
@@ -61,7 +62,8 @@ struct Negocio {
         p->clienteId = c.id;
         p->cliente = c.nombre;
         p->fecha = kAhora.masDias(-dias);
-        p->items = {ItemPedido{.productoId = QStringLiteral("x"), .cantidad = 1, .precio = total, .talla = {}, .unidadesBulto = 0}};
+        p->items = {ItemPedido{
+            .productoId = QStringLiteral("x"), .cantidad = 1, .precio = total, .talla = {}, .unidadesBulto = 0}};
         p->pagada = pagada;
         p->estado = estado;
         p->abonado = abonado;
@@ -69,8 +71,9 @@ struct Negocio {
         return p;
     }
 
-    std::shared_ptr<Deuda> deuda(const Cliente& c, double monto, const char* motivo, std::optional<int> venceEnDias = {},
-                                 const char* moneda = "USD", int anotadaHaceDias = 3)
+    std::shared_ptr<Deuda> deuda(const Cliente& c, double monto, const char* motivo,
+                                 std::optional<int> venceEnDias = {}, const char* moneda = "USD",
+                                 int anotadaHaceDias = 3)
     {
         auto d = std::make_shared<Deuda>();
         d->id = QStringLiteral("de") + QString::number(store.deudas.size());
@@ -135,7 +138,8 @@ private Q_SLOTS:
         const Tarjeta t = tarjeta(n.store, *cancelado, r.value("c1"), true);
         QCOMPARE(QStringList({t.linea, t.ordenes, t.comprado}), QStringList({"Sin órdenes", "0", "$0"}));
         const Tarjeta td = tarjeta(n.store, *debe, r.value("c3"), true);
-        QCOMPARE(QStringList({td.linea, td.comprado, td.debe}), QStringList({"Última orden hace 2 días", "$35", "$17,00"}));
+        QCOMPARE(QStringList({td.linea, td.comprado, td.debe}),
+                 QStringList({"Última orden hace 2 días", "$35", "$17,00"}));
         QVERIFY(td.debeAviso);
         QVERIFY(!tarjeta(n.store, *aFavor, r.value("c2"), true).debeAviso);
     }
@@ -147,7 +151,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("vendedor"); // "*": all
         QTest::addColumn<QStringList>("esperados");
         // Sorted by what they bought: Rosa 50, Ñandú 30, Sol 20, Luna 0.
-        QTest::newRow("todos") << "" << false << "*" << QStringList{"Bodega Rosa", "Ñandú Pérez", "Kiosco Sol", "Abasto Lúna"};
+        QTest::newRow("todos") << "" << false << "*"
+                               << QStringList{"Bodega Rosa", "Ñandú Pérez", "Kiosco Sol", "Abasto Lúna"};
         QTest::newRow("deben") << "" << true << "*" << QStringList{"Bodega Rosa", "Kiosco Sol"};
         QTest::newRow("vendedor y deben") << "" << true << "v1" << QStringList{"Bodega Rosa"};
         QTest::newRow("sin vendedor") << "" << false << "" << QStringList{"Kiosco Sol", "Abasto Lúna"};
@@ -204,7 +209,8 @@ private Q_SLOTS:
         QVERIFY(vendedor.chips.empty());
         QCOMPARE(nombres(vendedor.listados), QStringList({"Uno", "Dos"}));
         // The owner sees who attends a client; the seller does not.
-        QCOMPARE(tarjeta(n.store, *a, figuras.value("c1"), true).linea, QStringLiteral("Última orden ayer · Luis Pérez"));
+        QCOMPARE(tarjeta(n.store, *a, figuras.value("c1"), true).linea,
+                 QStringLiteral("Última orden ayer · Luis Pérez"));
         QCOMPARE(tarjeta(n.store, *a, figuras.value("c1"), false).linea, QStringLiteral("Última orden ayer"));
 
         n.store.equipo.clear();
@@ -276,7 +282,8 @@ private Q_SLOTS:
         auto usd = n.deuda(*c, 100, "préstamo");
         usd->abonado = 30;
         FilaDeuda f = filaDeuda(*usd);
-        QCOMPARE(QStringList({f.monto, f.debajo, f.abonado}), QStringList({"$100,00", "", "Abonado $30,00 · resta $70,00"}));
+        QCOMPARE(QStringList({f.monto, f.debajo, f.abonado}),
+                 QStringList({"$100,00", "", "Abonado $30,00 · resta $70,00"}));
         auto ves = n.deuda(*c, 3650, "cheque", {}, "VES");
         QCOMPARE(filaDeuda(*ves).debajo, QStringLiteral("$0,00")); // no rate yet
         TasaVigente::actual = 36.5;
@@ -297,7 +304,8 @@ private Q_SLOTS:
                                          << QStringList{"Ingreso · 8 mar 2026", "+$25,00", "A favor $5,00"};
         QTest::newRow("cero sin signo") << 0.0 << 5.0 << -0.003 << "Efectivo"
                                         << QStringList{"Ingreso · 8 mar 2026 · Efectivo", "+$5,00", "Saldo $0,00"};
-        QTest::newRow("límite") << 0.0 << 5.0 << -0.0041 << "" << QStringList{"Ingreso · 8 mar 2026", "+$5,00", "A favor $0,00"};
+        QTest::newRow("límite") << 0.0 << 5.0 << -0.0041 << ""
+                                << QStringList{"Ingreso · 8 mar 2026", "+$5,00", "A favor $0,00"};
     }
 
     void filasDeMovimiento()
@@ -336,7 +344,8 @@ private Q_SLOTS:
                  (std::vector<Accion>{Accion::deuda, Accion::nuevaOrden, Accion::editar, Accion::eliminar}));
         QCOMPARE(preguntaEliminar(n.store, *c), QStringLiteral("¿Eliminar a Uno?"));
         n.pedido(*c, 1, true);
-        QCOMPARE(preguntaEliminar(n.store, *c), QStringLiteral("¿Eliminar a Uno? Sus 1 órdenes se conservan en el historial."));
+        QCOMPARE(preguntaEliminar(n.store, *c),
+                 QStringLiteral("¿Eliminar a Uno? Sus 1 órdenes se conservan en el historial."));
         QCOMPARE(preguntaCobrarTodo(*c, 12), QStringLiteral("¿Uno pagó los $12,00 que debe? Todo queda cobrado."));
     }
 
@@ -388,8 +397,10 @@ private Q_SLOTS:
         QTest::newRow("tasa de 1e-9") << 100.0 << "VES" << 1e-9 << "Falta la tasa del día.";
         QTest::newRow("tasa infinita") << 100.0 << "VES" << qInf() << "Falta la tasa del día.";
         // Nine whole digits at most, as a money field holds, also once converted.
-        QTest::newRow("más dólares que cifras") << 999999999.99 << "VES" << 0.5 << "El abono no puede pasar de $999.999.999,99.";
-        QTest::newRow("un céntimo de más") << 1000000000.0 << "USD" << 36.5 << "El abono no puede pasar de $999.999.999,99.";
+        QTest::newRow("más dólares que cifras")
+            << 999999999.99 << "VES" << 0.5 << "El abono no puede pasar de $999.999.999,99.";
+        QTest::newRow("un céntimo de más")
+            << 1000000000.0 << "USD" << 36.5 << "El abono no puede pasar de $999.999.999,99.";
     }
 
     // Nothing is stored when the amount is refused.
@@ -416,9 +427,11 @@ private Q_SLOTS:
     {
         Negocio n;
         auto c = n.cliente("c1", "Uno");
-        QCOMPARE(registrarAbono(n.store, *c, 999999999.99, QStringLiteral("VES"), 1, QStringLiteral("Efectivo"), {}).abono->monto,
+        QCOMPARE(registrarAbono(n.store, *c, 999999999.99, QStringLiteral("VES"), 1, QStringLiteral("Efectivo"), {})
+                     .abono->monto,
                  999999999.99);
-        QCOMPARE(registrarAbono(n.store, *c, 999999999.99, QStringLiteral("USD"), 0, QStringLiteral("Zelle"), {}).abono->monto,
+        QCOMPARE(registrarAbono(n.store, *c, 999999999.99, QStringLiteral("USD"), 0, QStringLiteral("Zelle"), {})
+                     .abono->monto,
                  999999999.99);
         QCOMPARE(n.store.abonos.size(), std::size_t(2));
     }
@@ -483,11 +496,13 @@ private Q_SLOTS:
         QCOMPARE(errorDeuda(0, QStringLiteral("x")), std::optional<QString>(QStringLiteral("Escribe el monto.")));
         QCOMPARE(errorDeuda(qInf(), QStringLiteral("x")), std::optional<QString>(QStringLiteral("Escribe el monto.")));
         QCOMPARE(errorDeuda(5, QStringLiteral("   ")), std::optional<QString>(QStringLiteral("Escribe el motivo.")));
-        QVERIFY(anotarDeuda(n.store, *c, 5, QStringLiteral("USD"), QStringLiteral(" "), {}).error == "Escribe el motivo.");
+        QVERIFY(anotarDeuda(n.store, *c, 5, QStringLiteral("USD"), QStringLiteral(" "), {}).error
+                == "Escribe el motivo.");
         QVERIFY(n.store.deudas.empty());
 
         // Bolívars with no rate: stored as typed, worth nothing in dollars until a rate comes.
-        const ResultadoDeuda r = anotarDeuda(n.store, *c, 3650, QStringLiteral("VES"), QStringLiteral(" cheque devuelto "), {});
+        const ResultadoDeuda r = anotarDeuda(n.store, *c, 3650, QStringLiteral("VES"),
+                                             QStringLiteral(" cheque devuelto "), {});
         QVERIFY(r.deuda);
         QCOMPARE(r.deuda->montoBase, 3650.0);
         QCOMPARE(r.deuda->motivo, QStringLiteral("cheque devuelto"));
@@ -525,16 +540,18 @@ private Q_SLOTS:
             opciones << o.valor + u'|' + o.titulo + u'|' + o.subtitulo + (o.marcada ? "|x" : "");
         QCOMPARE(opciones, QStringList({"v1|Luis Pérez|2 clientes|x", "v2|Carla Gómez|0 clientes",
                                         "|Sin vendedor|Lo atiende el negocio directamente"}));
-        QCOMPARE(preguntaCambioVendedor(n.store, *c, QStringLiteral("v2")),
-                 QStringLiteral("Luis Pérez dejará de ver a Bodega Rosa y no podrá venderle. Carla Gómez lo verá en sus "
-                                "clientes y podrá venderle. Las ventas anteriores siguen a nombre de quien las hizo."));
+        QCOMPARE(
+            preguntaCambioVendedor(n.store, *c, QStringLiteral("v2")),
+            QStringLiteral("Luis Pérez dejará de ver a Bodega Rosa y no podrá venderle. Carla Gómez lo verá en sus "
+                           "clientes y podrá venderle. Las ventas anteriores siguen a nombre de quien las hizo."));
 
         cambiarVendedor(n.store, *c, QStringLiteral("v2"));
         QCOMPARE(c->vendedor, QStringLiteral("v2"));
         QCOMPARE(abierta->vendedor, QStringLiteral("v2"));
         QCOMPARE(cobrada->vendedor, QStringLiteral("v1"));
         QCOMPARE(p->vendedor, QStringLiteral("v1"));
-        QCOMPARE(avisoCambioVendedor(n.store, *c, QStringLiteral("v2")), QStringLiteral("Bodega Rosa ahora lo atiende Carla Gómez"));
+        QCOMPARE(avisoCambioVendedor(n.store, *c, QStringLiteral("v2")),
+                 QStringLiteral("Bodega Rosa ahora lo atiende Carla Gómez"));
 
         QCOMPARE(preguntaCambioVendedor(n.store, *c, QString()),
                  QStringLiteral("Carla Gómez dejará de ver a Bodega Rosa y no podrá venderle. Bodega Rosa quedará sin "
@@ -572,8 +589,9 @@ private Q_SLOTS:
         for (const auto& f : r.filasDeudas)
             deudas << f.titulo + u'|' + f.detalle + (f.detallePeligro ? "!" : "") + u'|' + f.clienteId;
         // "Vence hoy" at midnight has passed by noon.
-        QCOMPARE(deudas, QStringList({"Ana · sin fecha|Anotada el 18 feb 2026|c1", "Beto · vence hoy|Venció el 10 mar 2026!|c2",
-                                      "Cliente · de un cliente borrado|Vence el 13 mar 2026|"}));
+        QCOMPARE(deudas,
+                 QStringList({"Ana · sin fecha|Anotada el 18 feb 2026|c1", "Beto · vence hoy|Venció el 10 mar 2026!|c2",
+                              "Cliente · de un cliente borrado|Vence el 13 mar 2026|"}));
         QCOMPARE(r.tituloOrdenes, QStringLiteral("Órdenes sin cobrar (2)"));
         QCOMPARE(r.tituloDeudas, QStringLiteral("Deudas de clientes (3)"));
 

@@ -36,7 +36,8 @@ namespace {
 
 const FechaHora kAhora = FechaHora::local(2026, 3, 10, 12, 0);
 // A name of 100 characters.
-const QString kLargo = QStringLiteral("Inversiones y Distribuciones Comerciales del Centro Occidente Hermanos Rodríguez ")
+const QString kLargo = QStringLiteral(
+                           "Inversiones y Distribuciones Comerciales del Centro Occidente Hermanos Rodríguez ")
                            .repeated(2)
                            .left(100);
 
@@ -183,8 +184,7 @@ private Q_SLOTS:
         QCOMPARE(s->encabezado()->etiquetaSubtitulo()->texto(), QStringLiteral("4 clientes · $12.502,67 por cobrar"));
         QCOMPARE(nombres(s->tarjetas()), QStringList({kLargo, "Bodega Rosa", "Kiosco Sol", "Abasto Luna"}));
         QCOMPARE(s->chipDeben()->text(), QStringLiteral("Deben  3"));
-        QCOMPARE(textos(s->chipsVendedor()),
-                 QStringList({"Todos  4 *", "Sin vendedor  2", "Luis  1", "Carla  1"}));
+        QCOMPARE(textos(s->chipsVendedor()), QStringList({"Todos  4 *", "Sin vendedor  2", "Luis  1", "Carla  1"}));
 
         QTest::mouseClick(s->chipsVendedor()[1], Qt::LeftButton);
         QCOMPARE(nombres(s->tarjetas()), QStringList({"Kiosco Sol", "Abasto Luna"}));
@@ -261,7 +261,8 @@ private Q_SLOTS:
         QVERIFY(d);
         TEtiqueta* linea = nullptr;
         for (auto* fila : d->findChildren<QWidget*>(QStringLiteral("filaMovimiento")))
-            if (auto* l = fila->findChild<TEtiqueta*>(QStringLiteral("linea")); l && l->texto().contains(u"Orden #1001"))
+            if (auto* l = fila->findChild<TEtiqueta*>(QStringLiteral("linea"));
+                l && l->texto().contains(u"Orden #1001"))
                 linea = l;
         QVERIFY(linea);
         QVERIFY(linea->height() <= std::ceil(2 * altoLinea(linea->fuenteTexto())) + 1);
@@ -345,7 +346,8 @@ private Q_SLOTS:
         QCOMPARE(n.carrito.cliente, n.store.cliente(u"c1"));
         QCOMPARE(n.carrito.lineas().size(), std::size_t(1));
         QVERIFY(capasAbiertas(v.get()).isEmpty());
-        QCOMPARE(std::optional<int>(seccionActual().valor()), indiceDe(seccionesVendedor(), QStringLiteral("Catálogo")));
+        QCOMPARE(std::optional<int>(seccionActual().valor()),
+                 indiceDe(seccionesVendedor(), QStringLiteral("Catálogo")));
         seccionActual().soltarEsVendedor(&n);
         seccionActual().fijar(0);
     }
@@ -643,8 +645,8 @@ private Q_SLOTS:
             guardarImagen(v.get(), QStringLiteral("cliente-detalle-vendedor") + sufijo);
             n.cuenta.vendedor.reset();
         }
-        const std::pair<const char*, const char*> detalles[] = {{"c1", "deudor"}, {"c2", "deudor-con-favor"}, {"c5", "favor"},
-                                                                {"c4", "al-dia"}, {"c3", "largo"}};
+        const std::pair<const char*, const char*> detalles[] = {
+            {"c1", "deudor"}, {"c2", "deudor-con-favor"}, {"c5", "favor"}, {"c4", "al-dia"}, {"c3", "largo"}};
         for (const auto& [id, nombre] : detalles) {
             auto v = ventana(ancho, alto);
             abrirCliente(v.get(), n.servicios, n.store.cliente(QString::fromLatin1(id)));

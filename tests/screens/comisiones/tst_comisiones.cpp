@@ -47,9 +47,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mes");
         QTest::addColumn<QString>("antes");
         QTest::addColumn<QString>("despues");
-        QTest::newRow("enero") << FechaHora::local(2026, 1, 31, 23, 59) << "ENE 2026" << "DIC 2025" << "FEB 2026";
-        QTest::newRow("diciembre") << FechaHora::local(2025, 12, 1) << "DIC 2025" << "NOV 2025" << "ENE 2026";
-        QTest::newRow("marzo") << FechaHora::local(2026, 3, 10, 12) << "MAR 2026" << "FEB 2026" << "ABR 2026";
+        QTest::newRow("enero") << FechaHora::local(2026, 1, 31, 23, 59) << "ENE 2026"
+                               << "DIC 2025"
+                               << "FEB 2026";
+        QTest::newRow("diciembre") << FechaHora::local(2025, 12, 1) << "DIC 2025"
+                                   << "NOV 2025"
+                                   << "ENE 2026";
+        QTest::newRow("marzo") << FechaHora::local(2026, 3, 10, 12) << "MAR 2026"
+                               << "FEB 2026"
+                               << "ABR 2026";
     }
     void meses()
     {
@@ -69,18 +75,16 @@ private Q_SLOTS:
         QTest::addColumn<FechaHora>("mes");
         QTest::addColumn<QStringList>("filas");
         QTest::addColumn<QStringList>("totales"); // commission, sold, count, best, hint
-        QTest::newRow("mes en curso")
-            << FechaHora::local(2026, 3, 1)
-            << QStringList{"Luis | 1 venta · $200,00 vendido · inactivo | 10% | $20,00 | 1",
-                           "Ana Pérez | 1 venta · $100,00 vendido | 5% | $5,00 | 0.5",
-                           "Carla Ruiz | 0 ventas · $0,00 vendido | 3% | $0,00 | 0"}
-            << QStringList{"25", "300", "2", "Luis", "49% de las ventas del mes"};
-        QTest::newRow("mes pasado")
-            << FechaHora::local(2026, 2, 1)
-            << QStringList{"Ana Pérez | 1 venta · $40,00 vendido | 5% | $2,00 | 1",
-                           "Luis | 0 ventas · $0,00 vendido · inactivo | 10% | $0,00 | 0",
-                           "Carla Ruiz | 0 ventas · $0,00 vendido | 3% | $0,00 | 0"}
-            << QStringList{"2", "40", "1", "Ana", ""};
+        QTest::newRow("mes en curso") << FechaHora::local(2026, 3, 1)
+                                      << QStringList{"Luis | 1 venta · $200,00 vendido · inactivo | 10% | $20,00 | 1",
+                                                     "Ana Pérez | 1 venta · $100,00 vendido | 5% | $5,00 | 0.5",
+                                                     "Carla Ruiz | 0 ventas · $0,00 vendido | 3% | $0,00 | 0"}
+                                      << QStringList{"25", "300", "2", "Luis", "49% de las ventas del mes"};
+        QTest::newRow("mes pasado") << FechaHora::local(2026, 2, 1)
+                                    << QStringList{"Ana Pérez | 1 venta · $40,00 vendido | 5% | $2,00 | 1",
+                                                   "Luis | 0 ventas · $0,00 vendido · inactivo | 10% | $0,00 | 0",
+                                                   "Carla Ruiz | 0 ventas · $0,00 vendido | 3% | $0,00 | 0"}
+                                    << QStringList{"2", "40", "1", "Ana", ""};
         QTest::newRow("nadie vendió") << FechaHora::local(2025, 12, 1)
                                       << QStringList{"Ana Pérez | 0 ventas · $0,00 vendido | 5% | $0,00 | 0",
                                                      "Luis | 0 ventas · $0,00 vendido · inactivo | 10% | $0,00 | 0",
@@ -139,7 +143,8 @@ private Q_SLOTS:
     void porcentajeGuardadoEnLaOrden()
     {
         _store->empleado(QStringLiteral("v1"))->comision = 10;
-        const comisiones::Contenido c = comisiones::contenido(*_store, FechaHora::local(2026, 3, 1), FechaHora::ahora());
+        const comisiones::Contenido c = comisiones::contenido(*_store, FechaHora::local(2026, 3, 1),
+                                                              FechaHora::ahora());
         QCOMPARE(c.filas[1].comision, 5.0);
         QCOMPARE(c.filas[1].chip, QStringLiteral("10%"));
         QCOMPARE(comisiones::textoPorcentaje(7.5), QStringLiteral("7.50%"));
@@ -176,7 +181,8 @@ private Q_SLOTS:
         v->layout()->addWidget(s);
         QCoreApplication::processEvents();
         QCOMPARE(s->textosFilas().size(), 3);
-        QCOMPARE(s->textosFilas().first(), QStringLiteral("Luis | 1 venta · $200,00 vendido · inactivo | 10% | $20,00"));
+        QCOMPARE(s->textosFilas().first(),
+                 QStringLiteral("Luis | 1 venta · $200,00 vendido · inactivo | 10% | $20,00"));
         QCOMPARE(s->cifras()[0]->etiquetaValor()->texto(), QStringLiteral("$25,00"));
         QCOMPARE(s->cifras()[3]->etiquetaValor()->texto(), QStringLiteral("Luis"));
         QCOMPARE(s->textoTotal(), QStringLiteral("$25,00"));
@@ -244,7 +250,8 @@ private Q_SLOTS:
                 for (int x = img.width() / 2; x < img.width(); ++x) {
                     const QColor p = img.pixelColor(x, y);
                     if (std::abs(p.red() - acento.red()) + std::abs(p.green() - acento.green())
-                            + std::abs(p.blue() - acento.blue()) < 30)
+                            + std::abs(p.blue() - acento.blue())
+                        < 30)
                         ++cerca;
                 }
             QVERIFY2(cerca > 0, qPrintable(QString::number(cerca)));

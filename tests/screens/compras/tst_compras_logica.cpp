@@ -29,8 +29,8 @@ std::shared_ptr<Proveedor> proveedor(Store& s, const char* id, const char* nombr
 std::shared_ptr<Producto> producto(Store& s, const char* id, const char* nombre, const char* prov, double min,
                                    double stock, double costo = 2)
 {
-    return agregar(s.productos, Producto{.id = id, .nombre = nombre, .prov = prov, .stock = stock, .min = min,
-                                         .costoBase = costo});
+    return agregar(s.productos,
+                   Producto{.id = id, .nombre = nombre, .prov = prov, .stock = stock, .min = min, .costoBase = costo});
 }
 
 std::shared_ptr<Compra> orden(Store& s, const char* prov, FechaHora fecha, EstadoCompra estado, bool pagada,
@@ -107,8 +107,7 @@ private Q_SLOTS:
         QTest::newRow("recibida sin pagar") << recibida << false << hoy << 10.0 << 0.0 << 10.0;
         QTest::newRow("recibida pagada") << recibida << true << hoy << 0.0 << 0.0 << 10.0;
         QTest::newRow("borrador del mes") << borrador << false << hoy << 0.0 << 0.0 << 10.0;
-        QTest::newRow("marzo del año pasado")
-            << recibida << true << FechaHora::local(2025, 3, 15) << 0.0 << 0.0 << 0.0;
+        QTest::newRow("marzo del año pasado") << recibida << true << FechaHora::local(2025, 3, 15) << 0.0 << 0.0 << 0.0;
         QTest::newRow("último instante de febrero")
             << enviada << false << FechaHora::local(2026, 3, 1).mas(-1) << 10.0 << 10.0 << 0.0;
         QTest::newRow("último día del mes")
@@ -204,14 +203,16 @@ private Q_SLOTS:
         producto(s, "b", "Camisa", "v1", 0, 0);
         orden(s, "v1", FechaHora::local(2026, 2, 1), EstadoCompra::recibida, true);
         orden(s, "nadie", FechaHora::local(2026, 3, 1), EstadoCompra::enviada, false,
-              {{QStringLiteral("a"), {}, 10, 1.5}, {QStringLiteral("b"), QStringLiteral("M"), 2.5, 4},
+              {{QStringLiteral("a"), {}, 10, 1.5},
+               {QStringLiteral("b"), QStringLiteral("M"), 2.5, 4},
                {QStringLiteral("x"), {}, 1, 1}});
         orden(s, "v1", FechaHora::local(2026, 2, 20), EstadoCompra::borrador, false, {});
         const Contenido c = contenido(s, kAhora);
         QStringList titulos;
         for (const auto& t : c.tarjetas)
             titulos << t.titulo;
-        QCOMPARE(titulos, (QStringList{"OC-0043 · ", "OC-0044 · Distribuidora Centro", "OC-0042 · Distribuidora Centro"}));
+        QCOMPARE(titulos,
+                 (QStringList{"OC-0043 · ", "OC-0044 · Distribuidora Centro", "OC-0042 · Distribuidora Centro"}));
         const Tarjeta& t = c.tarjetas.front();
         QCOMPARE(t.proveedor, QStringLiteral("?"));
         QCOMPARE(t.detalle, QStringLiteral("1 mar 2026 · 3 productos"));
@@ -358,7 +359,8 @@ private Q_SLOTS:
             return r;
         };
         QCOMPARE(nombres(), (QStringList{"Azúcar", "Café", "Arroz", "Camisa"}));
-        f.lineas = {{QStringLiteral("d"), {}, 1, 1}, {QStringLiteral("c"), QStringLiteral("S"), 1, 1},
+        f.lineas = {{QStringLiteral("d"), {}, 1, 1},
+                    {QStringLiteral("c"), QStringLiteral("S"), 1, 1},
                     {QStringLiteral("a"), {}, 1, 1}};
         QCOMPARE(nombres(), (QStringList{"Azúcar", "Camisa"}));
     }

@@ -62,15 +62,20 @@ struct Tienda {
     std::shared_ptr<Producto> prod(const char* id, const char* nombre, const char* prov, double min, double stock,
                                    double costo)
     {
-        return agregar(store.productos, Producto{.id = id, .nombre = nombre, .prov = prov, .stock = stock, .min = min,
-                                                 .costoBase = costo, .precioBase = costo * 1.5});
+        return agregar(store.productos, Producto{.id = id,
+                                                 .nombre = nombre,
+                                                 .prov = prov,
+                                                 .stock = stock,
+                                                 .min = min,
+                                                 .costoBase = costo,
+                                                 .precioBase = costo * 1.5});
     }
     std::shared_ptr<Producto> p(const char* id) { return store.producto(QString::fromUtf8(id)); }
     std::shared_ptr<Compra> orden(const char* prov, FechaHora fecha, EstadoCompra estado, bool pagada,
                                   std::vector<ItemCompra> items)
     {
-        return agregar(store.compras,
-                       Compra{store.nuevoId(), compras::siguienteNumero(store), prov, fecha, std::move(items), estado, pagada});
+        return agregar(store.compras, Compra{store.nuevoId(), compras::siguienteNumero(store), prov, fecha,
+                                             std::move(items), estado, pagada});
     }
 };
 
@@ -235,7 +240,8 @@ private Q_SLOTS:
 
         pulsarBoton(s, "OC-0042", QStringLiteral("Recibir mercancía"));
         auto* dialogo = v->findChild<QWidget*>(QStringLiteral("dialogoConfirmar"));
-        QCOMPARE(dialogo->findChild<QLabel*>(QStringLiteral("confirmarTitulo"))->text(), QStringLiteral("Recibir mercancía"));
+        QCOMPARE(dialogo->findChild<QLabel*>(QStringLiteral("confirmarTitulo"))->text(),
+                 QStringLiteral("Recibir mercancía"));
         QCOMPARE(dialogo->findChild<QLabel*>(QStringLiteral("confirmarMensaje"))->text(),
                  QStringLiteral("Se sumará al inventario lo de OC-0042 y se actualizarán los costos."));
         QCOMPARE(accionConfirmar(v.get())->text(), QStringLiteral("Recibir"));
@@ -248,7 +254,7 @@ private Q_SLOTS:
         QCOMPARE(t.p("c")->stock, 12.0);
         QCOMPARE(t.p("c")->costoBase, 8.0);
         QCOMPARE(ves->stock, 5.0);
-        QCOMPARE(ves->costoBase, 240.0); // $6 × 40
+        QCOMPARE(ves->costoBase, 240.0);    // $6 × 40
         QCOMPARE(sinCosto->costoBase, 3.0); // a line without a cost keeps the old one
         QCOMPARE(sinCosto->stock, 3.0);
         QStringList movimientos;
@@ -425,7 +431,8 @@ private Q_SLOTS:
         f->agregar(t.p("c"));
         pulsar(v->findChild<SelectorTalla*>()->chips()[2]);
         alDia();
-        QCOMPARE(f->filas(), (QStringList{"Camisa básica · Talla L | 1 | $7,50", "Camisa básica · Talla L | 1 | $7,50"}));
+        QCOMPARE(f->filas(),
+                 (QStringList{"Camisa básica · Talla L | 1 | $7,50", "Camisa básica · Talla L | 1 | $7,50"}));
         f->quitarLinea(0);
         f->agregar(t.p("a"));
         f->camposCantidad()[1]->setText(QStringLiteral("abc"));
@@ -485,7 +492,8 @@ private Q_SLOTS:
         QTest::newRow("1.234,5") << "1.234,5" << 1234.5 << "";
         QTest::newRow("abc: nada entra") << "abc" << 0.0 << "Solo números";
         QTest::newRow("vacío") << "" << 0.0 << "";
-        QTest::newRow("12.5") << "12.5" << -1.0 << "Usa el punto para los miles (9.000) y la coma para los decimales (12,5)";
+        QTest::newRow("12.5") << "12.5" << -1.0
+                              << "Usa el punto para los miles (9.000) y la coma para los decimales (12,5)";
     }
     void numerosDelFormulario()
     {
@@ -551,7 +559,8 @@ private Q_SLOTS:
         QCOMPARE(f->estado().prov, QStringLiteral("v1"));
         QCOMPARE(f->filas(), QStringList{"Arroz 1 kg | 21 | $25,20"});
         f->elegirProveedor(1);
-        QCOMPARE(f->filas(), (QStringList{"Camisa básica · Talla S | 6 | $45,00", "Camisa básica · Talla L | 6 | $45,00"}));
+        QCOMPARE(f->filas(),
+                 (QStringList{"Camisa básica · Talla S | 6 | $45,00", "Camisa básica · Talla L | 6 | $45,00"}));
         QCOMPARE(f->textoTotal(), QStringLiteral("$90,00"));
         f->elegirProveedor(0);
         QCOMPARE(f->filas(), QStringList{"Arroz 1 kg | 21 | $25,20"});

@@ -39,8 +39,13 @@ std::shared_ptr<Categoria> categoria(Store& s, const QString& id, std::int64_t c
 std::shared_ptr<Producto> producto(Store& s, const QString& id, double precio, const QString& cat = {},
                                    double stock = 50, double min = 0)
 {
-    return agregar(s.productos, Producto{.id = id, .nombre = id, .cat = cat, .stock = stock, .min = min,
-                                         .costoBase = precio / 2, .precioBase = precio});
+    return agregar(s.productos, Producto{.id = id,
+                                         .nombre = id,
+                                         .cat = cat,
+                                         .stock = stock,
+                                         .min = min,
+                                         .costoBase = precio / 2,
+                                         .precioBase = precio});
 }
 
 // Newest first, as the Store keeps them.
@@ -79,12 +84,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("minuto");
         QTest::addColumn<QString>("usuario");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("11:59") << 11 << 59 << "Administrador" << "Buenos días, Administrador";
-        QTest::newRow("00:00") << 0 << 0 << "Administrador" << "Buenos días, Administrador";
-        QTest::newRow("12:00") << 12 << 0 << "Ana María" << "Buenas tardes, Ana";
-        QTest::newRow("18:59") << 18 << 59 << "Ana" << "Buenas tardes, Ana";
-        QTest::newRow("19:00") << 19 << 0 << "Luis  Pérez" << "Buenas noches, Luis";
-        QTest::newRow("23:59") << 23 << 59 << "" << "Buenas noches, ";
+        QTest::newRow("11:59") << 11 << 59 << "Administrador"
+                               << "Buenos días, Administrador";
+        QTest::newRow("00:00") << 0 << 0 << "Administrador"
+                               << "Buenos días, Administrador";
+        QTest::newRow("12:00") << 12 << 0 << "Ana María"
+                               << "Buenas tardes, Ana";
+        QTest::newRow("18:59") << 18 << 59 << "Ana"
+                               << "Buenas tardes, Ana";
+        QTest::newRow("19:00") << 19 << 0 << "Luis  Pérez"
+                               << "Buenas noches, Luis";
+        QTest::newRow("23:59") << 23 << 59 << ""
+                               << "Buenas noches, ";
     }
     void saludo()
     {
@@ -167,9 +178,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("primera");
         QTest::addColumn<QString>("ultima");
         QTest::addColumn<double>("total");
-        QTest::newRow("7") << 7 << "24 feb" << "2 mar" << 16.0;
-        QTest::newRow("30") << 30 << "1 feb" << "2 mar" << 36.0;
-        QTest::newRow("90") << 90 << "3 dic" << "2 mar" << 48.0;
+        QTest::newRow("7") << 7 << "24 feb"
+                           << "2 mar" << 16.0;
+        QTest::newRow("30") << 30 << "1 feb"
+                            << "2 mar" << 36.0;
+        QTest::newRow("90") << 90 << "3 dic"
+                            << "2 mar" << 48.0;
     }
     void serie()
     {
@@ -283,7 +297,8 @@ private Q_SLOTS:
         QTest::addColumn<std::vector<double>>("valores");
         QTest::addColumn<double>("tope");
         QTest::addColumn<QStringList>("etiquetas");
-        QTest::newRow("vacío") << std::vector<double>{} << 1.0 << QStringList{"$0,00", "$0,25", "$0,50", "$0,75", "$1,00"};
+        QTest::newRow("vacío") << std::vector<double>{} << 1.0
+                               << QStringList{"$0,00", "$0,25", "$0,50", "$0,75", "$1,00"};
         QTest::newRow("plano en 0") << std::vector<double>(30, 0.0) << 1.0
                                     << QStringList{"$0,00", "$0,25", "$0,50", "$0,75", "$1,00"};
         QTest::newRow("plano en 2") << std::vector<double>(30, 2.0) << 3.4

@@ -113,8 +113,10 @@ private Q_SLOTS:
         _servicios = std::make_unique<ServiciosShell>(_s->servicios());
         instalarCompartir(&_captura);
 
-        _s->store.categorias.push_back(std::make_shared<Categoria>(Categoria{.id = QStringLiteral("k1"), .nombre = QStringLiteral("Ropa de Niña"), .color = 0xFFE91E63}));
-        _s->store.categorias.push_back(std::make_shared<Categoria>(Categoria{.id = QStringLiteral("k2"), .nombre = QStringLiteral("Agotados")}));
+        _s->store.categorias.push_back(std::make_shared<Categoria>(
+            Categoria{.id = QStringLiteral("k1"), .nombre = QStringLiteral("Ropa de Niña"), .color = 0xFFE91E63}));
+        _s->store.categorias.push_back(std::make_shared<Categoria>(Categoria{.id = QStringLiteral("k2"),
+                                                                             .nombre = QStringLiteral("Agotados")}));
         for (int i = 0; i < 3; ++i) {
             auto p = std::make_shared<Producto>();
             p->id = QStringLiteral("p%1").arg(i);
@@ -124,7 +126,8 @@ private Q_SLOTS:
             p->stock = 2;
             _s->store.productos.push_back(p);
         }
-        _s->store.clientes.push_back(std::make_shared<Cliente>(Cliente{.id = QStringLiteral("c1"), .nombre = QStringLiteral("Ferretería Ñandú")}));
+        _s->store.clientes.push_back(std::make_shared<Cliente>(Cliente{.id = QStringLiteral("c1"),
+                                                                       .nombre = QStringLiteral("Ferretería Ñandú")}));
         _pedido.id = QStringLiteral("pe1");
         _pedido.numero = 1042;
         _pedido.clienteId = QStringLiteral("c1");
@@ -135,7 +138,8 @@ private Q_SLOTS:
     void cleanup()
     {
         instalarCompartir(nullptr);
-        pdf::carpetasFuentes = {QStringLiteral(":/assets/fonts/"), QStringLiteral(":/packages/tendalia_admin/assets/fonts/")};
+        pdf::carpetasFuentes = {QStringLiteral(":/assets/fonts/"),
+                                QStringLiteral(":/packages/tendalia_admin/assets/fonts/")};
         _captura = Captura();
         _servicios.reset();
         _s.reset();
@@ -209,7 +213,8 @@ private Q_SLOTS:
         for (QWidget* o : opciones)
             for (auto* l : o->findChildren<QLabel*>())
                 textos << l->text();
-        QCOMPARE(textos, (QStringList{"Catálogo completo", "3 productos", "Ropa de Niña", "3 productos", "Agotados", "0 productos"}));
+        QCOMPARE(textos, (QStringList{"Catálogo completo", "3 productos", "Ropa de Niña", "3 productos", "Agotados",
+                                      "0 productos"}));
         v->grab().save(salida(QStringLiteral("documentos-hoja-catalogo-%1.png").arg(ancho)));
         QTest::mouseClick(opciones[opcion], Qt::LeftButton);
         QCoro::waitFor(std::move(tarea));
@@ -269,10 +274,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("documento");
         QTest::addColumn<QString>("archivo");
-        QTest::newRow("nota") << "nota" << "nota-entrega-1042.pdf";
-        QTest::newRow("aviso de venta") << "venta" << "nota-entrega-1042.pdf";
-        QTest::newRow("estado de cuenta") << "estado" << "estado-de-cuenta-ferreter-a-and-.pdf";
-        QTest::newRow("catálogo") << "catalogo" << "catalogo.pdf";
+        QTest::newRow("nota") << "nota"
+                              << "nota-entrega-1042.pdf";
+        QTest::newRow("aviso de venta") << "venta"
+                                        << "nota-entrega-1042.pdf";
+        QTest::newRow("estado de cuenta") << "estado"
+                                          << "estado-de-cuenta-ferreter-a-and-.pdf";
+        QTest::newRow("catálogo") << "catalogo"
+                                  << "catalogo.pdf";
     }
     void hojaCerradaAMitad()
     {
@@ -379,7 +388,8 @@ private Q_SLOTS:
         CasaDePrueba casa;
         const QString inicio = documentos ? casa.carpeta(QStringLiteral("Documents")) : casa.ruta();
         const QString destino = otraCarpeta.isEmpty() ? inicio : casa.carpeta(otraCarpeta);
-        const QString archivo = otraCarpeta.isEmpty() ? QStringLiteral("nota-entrega-1042.pdf") : QStringLiteral("nota.pdf");
+        const QString archivo = otraCarpeta.isEmpty() ? QStringLiteral("nota-entrega-1042.pdf")
+                                                      : QStringLiteral("nota.pdf");
         auto v = ventana(1280);
         toast(v.get(), QStringLiteral("antes"));
         GuardarEnEscritorio g;

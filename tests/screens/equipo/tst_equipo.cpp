@@ -97,30 +97,92 @@ private Q_SLOTS:
         QTest::addColumn<QString>("clave");
         QTest::addColumn<QString>("comision");
         QTest::addColumn<QString>("error");
-        QTest::newRow("blank name, any role") << false << "Cajera" << "   " << "" << "" << "" << "Escribe el nombre.";
-        QTest::newRow("other role: nothing else checked") << false << "Cajera" << "Ana" << "no" << "" << "999" << "";
-        QTest::newRow("no dot after the at") << false << "Vendedor" << "Ana" << "ana@correo" << "secreta1" << "5"
+        QTest::newRow("blank name, any role") << false << "Cajera"
+                                              << "   "
+                                              << ""
+                                              << ""
+                                              << ""
+                                              << "Escribe el nombre.";
+        QTest::newRow("other role: nothing else checked") << false << "Cajera"
+                                                          << "Ana"
+                                                          << "no"
+                                                          << ""
+                                                          << "999"
+                                                          << "";
+        QTest::newRow("no dot after the at") << false << "Vendedor"
+                                             << "Ana"
+                                             << "ana@correo"
+                                             << "secreta1"
+                                             << "5"
                                              << "Revisa el correo.";
-        QTest::newRow("another member's e-mail") << false << "Vendedor" << "Ana" << " VERO@x.com " << "secreta1" << "5"
+        QTest::newRow("another member's e-mail") << false << "Vendedor"
+                                                 << "Ana"
+                                                 << " VERO@x.com "
+                                                 << "secreta1"
+                                                 << "5"
                                                  << "Ese correo ya lo usa otra persona.";
-        QTest::newRow("the owner's e-mail") << false << "Vendedor" << "Ana" << "Dueno@x.com" << "secreta1" << "5"
+        QTest::newRow("the owner's e-mail") << false << "Vendedor"
+                                            << "Ana"
+                                            << "Dueno@x.com"
+                                            << "secreta1"
+                                            << "5"
                                             << "Ese correo ya lo usa otra persona.";
-        QTest::newRow("new: short password") << false << "Vendedor" << "Ana" << "ana@x.com" << "12345" << "5"
+        QTest::newRow("new: short password") << false << "Vendedor"
+                                             << "Ana"
+                                             << "ana@x.com"
+                                             << "12345"
+                                             << "5"
                                              << "La contraseña debe tener al menos 6 caracteres.";
-        QTest::newRow("keeps own e-mail, no password") << true << "Vendedor" << "Vero" << "vero@x.com" << "" << "5" << "";
-        QTest::newRow("e-mail changed: password due") << true << "Vendedor" << "Vero" << "otra@x.com" << "" << "5"
+        QTest::newRow("keeps own e-mail, no password") << true << "Vendedor"
+                                                       << "Vero"
+                                                       << "vero@x.com"
+                                                       << ""
+                                                       << "5"
+                                                       << "";
+        QTest::newRow("e-mail changed: password due") << true << "Vendedor"
+                                                      << "Vero"
+                                                      << "otra@x.com"
+                                                      << ""
+                                                      << "5"
                                                       << "La contraseña debe tener al menos 6 caracteres.";
-        QTest::newRow("commission 101") << false << "Vendedor" << "Ana" << "ana@x.com" << "secreta1" << "101"
+        QTest::newRow("commission 101") << false << "Vendedor"
+                                        << "Ana"
+                                        << "ana@x.com"
+                                        << "secreta1"
+                                        << "101"
                                         << "La comisión va de 0 a 100%.";
-        QTest::newRow("commission -1") << false << "Vendedor" << "Ana" << "ana@x.com" << "secreta1" << "-1"
+        QTest::newRow("commission -1") << false << "Vendedor"
+                                       << "Ana"
+                                       << "ana@x.com"
+                                       << "secreta1"
+                                       << "-1"
                                        << "La comisión va de 0 a 100%.";
-        QTest::newRow("commission 7,5") << false << "Vendedor" << "Ana" << "ana@x.com" << "secreta1" << "7,5" << "";
-        QTest::newRow("commission no number") << false << "Vendedor" << "Ana" << "ana@x.com" << "secreta1" << "mucho"
+        QTest::newRow("commission 7,5") << false << "Vendedor"
+                                        << "Ana"
+                                        << "ana@x.com"
+                                        << "secreta1"
+                                        << "7,5"
+                                        << "";
+        QTest::newRow("commission no number") << false << "Vendedor"
+                                              << "Ana"
+                                              << "ana@x.com"
+                                              << "secreta1"
+                                              << "mucho"
                                               << "Revisa la comisión: solo números.";
-        QTest::newRow("commission with a decimal point") << false << "Vendedor" << "Ana" << "ana@x.com" << "secreta1" << "7.5"
-                                                         << "Revisa la comisión: usa el punto para los miles (9.000) y la "
-                                                            "coma para los decimales (12,5).";
-        QTest::newRow("commission left empty") << false << "Vendedor" << "Ana" << "ana@x.com" << "secreta1" << "" << "";
+        QTest::newRow("commission with a decimal point")
+            << false << "Vendedor"
+            << "Ana"
+            << "ana@x.com"
+            << "secreta1"
+            << "7.5"
+            << "Revisa la comisión: usa el punto para los miles (9.000) y la "
+               "coma para los decimales (12,5).";
+        QTest::newRow("commission left empty") << false << "Vendedor"
+                                               << "Ana"
+                                               << "ana@x.com"
+                                               << "secreta1"
+                                               << ""
+                                               << "";
     }
     void validar()
     {
@@ -186,8 +248,9 @@ private Q_SLOTS:
         QTest::newRow("1.234,5") << "1.234,5" << -1.0 << 123.45 << "La comisión va de 0 a 100%.";
         QTest::newRow("abc: nada entra") << "abc" << 0.0 << 0.0 << "";
         QTest::newRow("vacío") << "" << 0.0 << 0.0 << "";
-        QTest::newRow("12.5") << "12.5" << -1.0 << 1.25
-                              << "Revisa la comisión: usa el punto para los miles (9.000) y la coma para los decimales (12,5).";
+        QTest::newRow("12.5")
+            << "12.5" << -1.0 << 1.25
+            << "Revisa la comisión: usa el punto para los miles (9.000) y la coma para los decimales (12,5).";
     }
     void numerosDelFormulario()
     {
@@ -230,13 +293,17 @@ private Q_SLOTS:
         d.telefono = QStringLiteral(" 0414 ");
         d.comision = QStringLiteral("7,5");
         d.activo = true;
-        QCOMPARE(equipo::cuerpoCrearVendedor(&nube, d),
-                 QByteArray(R"({"id":"u-1","nombre":"Vero","email":"vero@x.com","telefono":"0414","comision":7.5,"activo":true})"));
+        QCOMPARE(
+            equipo::cuerpoCrearVendedor(&nube, d),
+            QByteArray(
+                R"({"id":"u-1","nombre":"Vero","email":"vero@x.com","telefono":"0414","comision":7.5,"activo":true})"));
         d.clave = QStringLiteral(" s3creta ");
         Empleado local = nube;
         local.claveHash = QStringLiteral("abc");
-        QCOMPARE(equipo::cuerpoCrearVendedor(&local, d),
-                 QByteArray(R"({"nombre":"Vero","email":"vero@x.com","clave":" s3creta ","telefono":"0414","comision":7.5,"activo":true})"));
+        QCOMPARE(
+            equipo::cuerpoCrearVendedor(&local, d),
+            QByteArray(
+                R"({"nombre":"Vero","email":"vero@x.com","clave":" s3creta ","telefono":"0414","comision":7.5,"activo":true})"));
     }
 
     void formularioLocal()
@@ -341,7 +408,8 @@ private Q_SLOTS:
             auto v = ventanaDePrueba(ancho, alto);
             auto* pantalla = new EquipoScreen(s, cuenta, RelojApp::i(), v.get());
             v->layout()->addWidget(pantalla);
-            const QString sufijo = QStringLiteral("%1-%2%3").arg(ancho).arg(oscuro ? "oscuro" : "claro").arg(vacio ? "-vacio" : "");
+            const QString sufijo =
+                QStringLiteral("%1-%2%3").arg(ancho).arg(oscuro ? "oscuro" : "claro").arg(vacio ? "-vacio" : "");
             guardarImagen(v.get(), QStringLiteral("equipo-") + sufijo);
             if (!vacio) {
                 auto t = editarEmpleado(v.get(), s, cuenta, s.equipo[0]);

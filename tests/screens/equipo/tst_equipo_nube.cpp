@@ -27,11 +27,10 @@ namespace {
 bool miembroNube(const QString& id, const QString& condicion)
 {
     QProcess p;
-    p.start(QStringLiteral("psql"), {QStringLiteral("-h"), backend().pgHost, QStringLiteral("-p"), backend().pgPort,
-                                     QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-d"),
-                                     QStringLiteral("postgres"), QStringLiteral("-qtAc"),
-                                     QStringLiteral("select count(*) from public.miembros where id = '%1'::uuid and %2")
-                                         .arg(id, condicion)});
+    p.start(QStringLiteral("psql"),
+            {QStringLiteral("-h"), backend().pgHost, QStringLiteral("-p"), backend().pgPort, QStringLiteral("-U"),
+             QStringLiteral("postgres"), QStringLiteral("-d"), QStringLiteral("postgres"), QStringLiteral("-qtAc"),
+             QStringLiteral("select count(*) from public.miembros where id = '%1'::uuid and %2").arg(id, condicion)});
     p.waitForFinished(20000);
     const QByteArray salida = p.readAllStandardOutput().trimmed();
     if (salida != "1")

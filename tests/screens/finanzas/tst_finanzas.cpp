@@ -49,9 +49,14 @@ void pedido(Store& s, FechaHora fecha, const QString& producto, double cantidad,
 std::shared_ptr<Gasto> gasto(Store& s, const QString& concepto, const QString& categoria, double monto, FechaHora fecha,
                              bool fijo = false)
 {
-    auto g = agregar(s.gastos, Gasto{.id = QStringLiteral("g%1").arg(s.gastos.size() + 1), .concepto = concepto,
-                                     .categoria = categoria, .monto = monto, .fecha = fecha, .fijo = fijo});
-    std::stable_sort(s.gastos.begin(), s.gastos.end(), [](const auto& a, const auto& b) { return a->fecha > b->fecha; });
+    auto g = agregar(s.gastos, Gasto{.id = QStringLiteral("g%1").arg(s.gastos.size() + 1),
+                                     .concepto = concepto,
+                                     .categoria = categoria,
+                                     .monto = monto,
+                                     .fecha = fecha,
+                                     .fijo = fijo});
+    std::stable_sort(s.gastos.begin(), s.gastos.end(),
+                     [](const auto& a, const auto& b) { return a->fecha > b->fecha; });
     return g;
 }
 
@@ -63,15 +68,19 @@ QStringList volcar(const finanzas::Contenido& c)
     for (const auto& l : c.resultado.lineas)
         if (!l.divisor)
             r << l.etiqueta + QStringLiteral(": ") + l.monto;
-    r << QStringLiteral("neta %1 %2 %3").arg(c.resultado.neto, c.resultado.positiva ? "exito" : "peligro",
-                                              QString(c.resultado.margen).replace(u'\n', u'|'));
+    r << QStringLiteral("neta %1 %2 %3")
+             .arg(c.resultado.neto, c.resultado.positiva ? "exito" : "peligro",
+                  QString(c.resultado.margen).replace(u'\n', u'|'));
     QStringList meses;
     for (const auto& m : c.meses)
         meses << QStringLiteral("%1 %2/%3").arg(m.etiqueta).arg(m.ventas).arg(m.gastos);
     r << meses.join(QStringLiteral(", "));
     r << c.subtituloCategorias;
     for (const auto& e : c.categorias)
-        r << QStringLiteral("%1 %2 %3 flex %4 color %5").arg(e.categoria, e.montoTexto, e.porcentaje).arg(e.flex).arg(e.color);
+        r << QStringLiteral("%1 %2 %3 flex %4 color %5")
+                 .arg(e.categoria, e.montoTexto, e.porcentaje)
+                 .arg(e.flex)
+                 .arg(e.color);
     r << c.subtituloRecientes;
     for (const auto& f : c.recientes)
         r << f.concepto + QStringLiteral(" | ") + f.detalle + QStringLiteral(" | ") + f.monto;
@@ -98,34 +107,57 @@ private Q_SLOTS:
         QTest::addColumn<int>("caso");
         QTest::addColumn<QStringList>("esperado");
         const QString vacios = QStringLiteral("oct 0/0, nov 0/0, dic 0/0, ene 0/0, feb 0/0, mar 0/0");
-        QTest::newRow("negocio vacío")
-            << 0
-            << QStringList{"mar 2025", "Ventas: $0,00", "Costo de lo vendido: $0,00", "Ganancia bruta: $0,00",
-                           "Gastos operativos: $0,00", "neta $0,00 exito 0.0%|margen neto", vacios,
-                           "Gastos de este mes · $0,00", "0 registrados"};
+        QTest::newRow("negocio vacío") << 0
+                                       << QStringList{"mar 2025",
+                                                      "Ventas: $0,00",
+                                                      "Costo de lo vendido: $0,00",
+                                                      "Ganancia bruta: $0,00",
+                                                      "Gastos operativos: $0,00",
+                                                      "neta $0,00 exito 0.0%|margen neto",
+                                                      vacios,
+                                                      "Gastos de este mes · $0,00",
+                                                      "0 registrados"};
         QTest::newRow("mes sin ventas con gastos")
             << 1
-            << QStringList{"mar 2025", "Ventas: $0,00", "Costo de lo vendido: $0,00", "Ganancia bruta: $0,00",
+            << QStringList{"mar 2025",
+                           "Ventas: $0,00",
+                           "Costo de lo vendido: $0,00",
+                           "Ganancia bruta: $0,00",
                            "Gastos operativos: − $80,00",
                            QString::fromUtf8("neta \u2212$80,00 peligro 0.0%|margen neto"),
-                           "oct 0/0, nov 0/0, dic 0/0, ene 0/0, feb 0/0, mar 0/80", "Gastos de este mes · $80,00",
-                           "Local $80,00 100% flex 1000 color 0", "1 registrados",
+                           "oct 0/0, nov 0/0, dic 0/0, ene 0/0, feb 0/0, mar 0/80",
+                           "Gastos de este mes · $80,00",
+                           "Local $80,00 100% flex 1000 color 0",
+                           "1 registrados",
                            "Alquiler | Local · 1 mar 2025 · fijo | \u2212$80,00"};
         // Sales 100 at cost 50 (two units of 25), expenses 50: a net result of exactly 0 is a success.
-        QTest::newRow("neta en cero")
-            << 2
-            << QStringList{"mar 2025", "Ventas: $100,00", "Costo de lo vendido: − $50,00", "Ganancia bruta: $50,00",
-                           "Gastos operativos: − $50,00", "neta $0,00 exito 0.0%|margen neto",
-                           "oct 0/0, nov 0/0, dic 0/0, ene 0/0, feb 0/0, mar 100/50", "Gastos de este mes · $50,00",
-                           "Luz $50,00 100% flex 1000 color 0", "1 registrados", "Pago de luz | Luz · 3 mar 2025 | \u2212$50,00"};
+        QTest::newRow("neta en cero") << 2
+                                      << QStringList{"mar 2025",
+                                                     "Ventas: $100,00",
+                                                     "Costo de lo vendido: − $50,00",
+                                                     "Ganancia bruta: $50,00",
+                                                     "Gastos operativos: − $50,00",
+                                                     "neta $0,00 exito 0.0%|margen neto",
+                                                     "oct 0/0, nov 0/0, dic 0/0, ene 0/0, feb 0/0, mar 100/50",
+                                                     "Gastos de este mes · $50,00",
+                                                     "Luz $50,00 100% flex 1000 color 0",
+                                                     "1 registrados",
+                                                     "Pago de luz | Luz · 3 mar 2025 | \u2212$50,00"};
         // The last instant of February and a cancelled order stay out; a deleted product costs nothing.
         QTest::newRow("límite del mes, anulados y borrados")
             << 3
-            << QStringList{"mar 2025", "Ventas: $240,00", "Costo de lo vendido: − $25,00", "Ganancia bruta: $215,00",
-                           "Gastos operativos: − $10,00", "neta $205,00 exito 85.4%|margen neto",
-                           "oct 0/0, nov 0/0, dic 0/0, ene 0/0, feb 500/7, mar 240/10", "Gastos de este mes · $10,00",
-                           "Otros $10,00 100% flex 1000 color 0", "2 registrados",
-                           "Caja | Otros · 1 mar 2025 | \u2212$10,00", "Tarde | Otros · 28 feb 2025 | \u2212$7,00"};
+            << QStringList{"mar 2025",
+                           "Ventas: $240,00",
+                           "Costo de lo vendido: − $25,00",
+                           "Ganancia bruta: $215,00",
+                           "Gastos operativos: − $10,00",
+                           "neta $205,00 exito 85.4%|margen neto",
+                           "oct 0/0, nov 0/0, dic 0/0, ene 0/0, feb 500/7, mar 240/10",
+                           "Gastos de este mes · $10,00",
+                           "Otros $10,00 100% flex 1000 color 0",
+                           "2 registrados",
+                           "Caja | Otros · 1 mar 2025 | \u2212$10,00",
+                           "Tarde | Otros · 28 feb 2025 | \u2212$7,00"};
     }
     // Every result is the lines above it as they read, each rounded to the cent first, and the expenses
     // are added as their rows show them: unrounded, $100,00 less $33,34 and $33,35 would read $33,32, and
@@ -143,7 +175,8 @@ private Q_SLOTS:
         const QStringList r = volcar(c);
         for (const char* linea : {"Ventas: $100,00", "Costo de lo vendido: − $33,34", "Ganancia bruta: $66,66",
                                   "Gastos operativos: − $33,35", "Local $33,35 100% flex 1000 color 0"})
-            QVERIFY2(r.contains(QString::fromUtf8(linea)), qPrintable(QString::fromUtf8(linea) + u'\n' + r.join(u'\n')));
+            QVERIFY2(r.contains(QString::fromUtf8(linea)),
+                     qPrintable(QString::fromUtf8(linea) + u'\n' + r.join(u'\n')));
         QCOMPARE(c.resultado.neto, QStringLiteral("$33,31"));
         // The start screen's "Ganancia neta del mes" reads the same.
         QCOMPARE(fmtMoney(s.gananciaNetaMes()), c.resultado.neto);
@@ -184,7 +217,8 @@ private Q_SLOTS:
     {
         EntornoPrueba entorno(kAhora);
         Store s{Store::Semilla::ninguna};
-        const QStringList nombres{"Local", "Servicios", "Insumos", "Marketing", "Mantenimiento", "Nómina", "Otros", "Viajes"};
+        const QStringList nombres{"Local",         "Servicios", "Insumos", "Marketing",
+                                  "Mantenimiento", "Nómina",    "Otros",   "Viajes"};
         for (int i = 0; i < nombres.size(); ++i)
             gasto(s, QStringLiteral("g%1").arg(i), nombres[i], 1000 - i * 100, FechaHora::local(2025, 3, 2 + i));
         gasto(s, "Chicle", "Local", 0.01, FechaHora::local(2025, 3, 10));
@@ -243,11 +277,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("concepto");
         QTest::addColumn<QString>("monto");
         QTest::addColumn<bool>("valido");
-        QTest::newRow("bien") << "Luz" << "12,50" << true;
-        QTest::newRow("concepto en blanco") << "   " << "12,50" << false;
-        QTest::newRow("monto en cero") << "Luz" << "0,00" << false;
+        QTest::newRow("bien") << "Luz"
+                              << "12,50" << true;
+        QTest::newRow("concepto en blanco") << "   "
+                                            << "12,50" << false;
+        QTest::newRow("monto en cero") << "Luz"
+                                       << "0,00" << false;
         QTest::newRow("monto que no es un número") << "Luz" << QString(400, u'9') << false;
-        QTest::newRow("sin dígitos") << "Luz" << "abc" << false;
+        QTest::newRow("sin dígitos") << "Luz"
+                                     << "abc" << false;
     }
     void valido()
     {
@@ -515,7 +553,8 @@ private Q_SLOTS:
             const QString t = buscarPieza<PiezaTexto>(f, QString::fromLatin1(nombre))->texto();
             QCOMPARE(t, QStringLiteral("$0,00"));
         }
-        QCOMPARE(buscarPieza<PiezaTexto>(f, QStringLiteral("margenNeto"))->texto(), QStringLiteral("0.0%\nmargen neto"));
+        QCOMPARE(buscarPieza<PiezaTexto>(f, QStringLiteral("margenNeto"))->texto(),
+                 QStringLiteral("0.0%\nmargen neto"));
     }
 
     void galeria_data()
@@ -560,7 +599,8 @@ private Q_SLOTS:
         guardarImagen(v.get(), QStringLiteral("finanzas-%1-%2-%3").arg(ancho).arg(oscuro ? "oscuro" : "claro", datos));
         if (datos != u"vacio") {
             auto tarea = editarGasto(v.get(), s, s.gastos.front());
-            guardarImagen(v.get(), QStringLiteral("finanzas-gasto-%1-%2-%3").arg(ancho).arg(oscuro ? "oscuro" : "claro", datos));
+            guardarImagen(v.get(),
+                          QStringLiteral("finanzas-gasto-%1-%2-%3").arg(ancho).arg(oscuro ? "oscuro" : "claro", datos));
             cerrarDialogos(v.get());
             olvidarCerrados();
         }

@@ -119,10 +119,7 @@ QString mensajeVisible(LoginScreen* s)
     return s->lineaMensaje()->isVisible() ? s->lineaMensaje()->texto() : QString();
 }
 
-QWidget* panelConfirmar(QWidget* w)
-{
-    return w->window()->findChild<QWidget*>(QStringLiteral("dialogoConfirmar"));
-}
+QWidget* panelConfirmar(QWidget* w) { return w->window()->findChild<QWidget*>(QStringLiteral("dialogoConfirmar")); }
 
 } // namespace
 
@@ -152,33 +149,80 @@ private Q_SLOTS:
         QTest::addColumn<QString>("clave2");
         QTest::addColumn<QString>("mensaje");
         const QString ok = QStringLiteral("ana@tienda.com");
-        QTest::newRow("todo vacío") << "" << "" << "" << "" << "" << login::kFaltaNegocio;
-        QTest::newRow("negocio en blanco") << "   " << "Ana" << ok << "secreto" << "secreto" << login::kFaltaNegocio;
-        QTest::newRow("nombre vacío, correo malo") << "Bodega" << "" << "x" << "" << "" << login::kFaltaNombre;
-        QTest::newRow("nombre en blanco") << "Bodega" << " \t" << ok << "secreto" << "secreto" << login::kFaltaNombre;
-        QTest::newRow("correo vacío") << "Bodega" << "Ana" << "" << "secreto" << "secreto" << login::kCorreoMalo;
-        QTest::newRow("sin punto tras la arroba") << "Bodega" << "Ana" << "ana@tienda" << "secreto" << "secreto"
-                                                  << login::kCorreoMalo;
-        QTest::newRow("punto solo antes de la arroba") << "Bodega" << "Ana" << "ana.p@tienda" << "secreto"
+        QTest::newRow("todo vacío") << ""
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << "" << login::kFaltaNegocio;
+        QTest::newRow("negocio en blanco") << "   "
+                                           << "Ana" << ok << "secreto"
+                                           << "secreto" << login::kFaltaNegocio;
+        QTest::newRow("nombre vacío, correo malo") << "Bodega"
+                                                   << ""
+                                                   << "x"
+                                                   << ""
+                                                   << "" << login::kFaltaNombre;
+        QTest::newRow("nombre en blanco") << "Bodega"
+                                          << " \t" << ok << "secreto"
+                                          << "secreto" << login::kFaltaNombre;
+        QTest::newRow("correo vacío") << "Bodega"
+                                      << "Ana"
+                                      << ""
+                                      << "secreto"
+                                      << "secreto" << login::kCorreoMalo;
+        QTest::newRow("sin punto tras la arroba") << "Bodega"
+                                                  << "Ana"
+                                                  << "ana@tienda"
+                                                  << "secreto"
+                                                  << "secreto" << login::kCorreoMalo;
+        QTest::newRow("punto solo antes de la arroba") << "Bodega"
+                                                       << "Ana"
+                                                       << "ana.p@tienda"
+                                                       << "secreto"
                                                        << "secreto" << login::kCorreoMalo;
-        QTest::newRow("blanco dentro") << "Bodega" << "Ana" << "ana @tienda.com" << "secreto" << "secreto"
-                                       << login::kCorreoMalo;
-        QTest::newRow("dos arrobas") << "Bodega" << "Ana" << "ana@x@tienda.com" << "secreto" << "secreto"
-                                     << login::kCorreoMalo;
-        QTest::newRow("salto de línea al final") << "Bodega" << "Ana" << "ana@tienda.com\nx" << "secreto"
+        QTest::newRow("blanco dentro") << "Bodega"
+                                       << "Ana"
+                                       << "ana @tienda.com"
+                                       << "secreto"
+                                       << "secreto" << login::kCorreoMalo;
+        QTest::newRow("dos arrobas") << "Bodega"
+                                     << "Ana"
+                                     << "ana@x@tienda.com"
+                                     << "secreto"
+                                     << "secreto" << login::kCorreoMalo;
+        QTest::newRow("salto de línea al final") << "Bodega"
+                                                 << "Ana"
+                                                 << "ana@tienda.com\nx"
+                                                 << "secreto"
                                                  << "secreto" << login::kCorreoMalo;
-        QTest::newRow("correo malo antes que clave corta") << "Bodega" << "Ana" << "ana" << "123" << "9"
-                                                           << login::kCorreoMalo;
-        QTest::newRow("clave de 5") << "Bodega" << "Ana" << ok << "12345" << "12345" << login::kClaveCorta;
-        QTest::newRow("clave corta antes que distinta") << "Bodega" << "Ana" << ok << "123" << "456"
-                                                        << login::kClaveCorta;
-        QTest::newRow("repetida con blanco al final") << "Bodega" << "Ana" << ok << "secreto" << "secreto "
-                                                      << login::kClavesDistintas;
-        QTest::newRow("repetida vacía") << "Bodega" << "Ana" << ok << "secreto" << "" << login::kClavesDistintas;
-        QTest::newRow("correo con blancos alrededor") << "Bodega" << "Ana" << "  ana@tienda.com  " << "secreto"
+        QTest::newRow("correo malo antes que clave corta") << "Bodega"
+                                                           << "Ana"
+                                                           << "ana"
+                                                           << "123"
+                                                           << "9" << login::kCorreoMalo;
+        QTest::newRow("clave de 5") << "Bodega"
+                                    << "Ana" << ok << "12345"
+                                    << "12345" << login::kClaveCorta;
+        QTest::newRow("clave corta antes que distinta") << "Bodega"
+                                                        << "Ana" << ok << "123"
+                                                        << "456" << login::kClaveCorta;
+        QTest::newRow("repetida con blanco al final") << "Bodega"
+                                                      << "Ana" << ok << "secreto"
+                                                      << "secreto " << login::kClavesDistintas;
+        QTest::newRow("repetida vacía") << "Bodega"
+                                        << "Ana" << ok << "secreto"
+                                        << "" << login::kClavesDistintas;
+        QTest::newRow("correo con blancos alrededor") << "Bodega"
+                                                      << "Ana"
+                                                      << "  ana@tienda.com  "
+                                                      << "secreto"
                                                       << "secreto" << QString();
-        QTest::newRow("clave de 6 con blancos") << "Bodega" << "Ana" << ok << "  ab  " << "  ab  " << QString();
-        QTest::newRow("válido") << "Bodega El Sol" << "Ana Pérez" << ok << "123456" << "123456" << QString();
+        QTest::newRow("clave de 6 con blancos") << "Bodega"
+                                                << "Ana" << ok << "  ab  "
+                                                << "  ab  " << QString();
+        QTest::newRow("válido") << "Bodega El Sol"
+                                << "Ana Pérez" << ok << "123456"
+                                << "123456" << QString();
     }
 
     void validacion()
@@ -223,9 +267,11 @@ private Q_SLOTS:
         // The stored e-mail is preset in both modes.
         QCOMPARE(e->campoEmail()->text(), hayCuenta ? QStringLiteral("ana@tienda.com") : QString());
         const auto* titulo = e->findChild<TEtiqueta*>(QStringLiteral("tituloLogin"));
-        QCOMPARE(titulo->texto(), esperado ? QStringLiteral("Crea tu cuenta") : QStringLiteral("Bienvenido de vuelta 👋"));
+        QCOMPARE(titulo->texto(),
+                 esperado ? QStringLiteral("Crea tu cuenta") : QStringLiteral("Bienvenido de vuelta 👋"));
         QCOMPARE(e->findChild<TEtiqueta*>(QStringLiteral("subtituloLogin"))->isVisible(), !esperado);
-        QCOMPARE(e->botonCambiarModo()->text(), esperado ? QStringLiteral("Entrar") : QStringLiteral("Crear cuenta gratis"));
+        QCOMPARE(e->botonCambiarModo()->text(),
+                 esperado ? QStringLiteral("Entrar") : QStringLiteral("Crear cuenta gratis"));
     }
 
     // ---- Registration through the form ----
@@ -236,9 +282,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("clave2");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("todo vacío") << "" << "" << "" << login::kFaltaNegocio;
-        QTest::newRow("correo sin punto") << "Bodega" << "ana@tienda" << "secreto" << login::kCorreoMalo;
-        QTest::newRow("no coinciden") << "Bodega" << "ana@tienda.com" << "secreto " << login::kClavesDistintas;
+        QTest::newRow("todo vacío") << ""
+                                    << ""
+                                    << "" << login::kFaltaNegocio;
+        QTest::newRow("correo sin punto") << "Bodega"
+                                          << "ana@tienda"
+                                          << "secreto" << login::kCorreoMalo;
+        QTest::newRow("no coinciden") << "Bodega"
+                                      << "ana@tienda.com"
+                                      << "secreto " << login::kClavesDistintas;
     }
 
     void registroEnPantalla()
@@ -299,7 +351,8 @@ private Q_SLOTS:
             "No se pudo conectar. Revisa tu internet e intenta de nuevo.",
         };
         for (const char* t : textos)
-            QTest::newRow(qPrintable(QStringLiteral("entrar: ") + QString::fromUtf8(t))) << false << QString::fromUtf8(t);
+            QTest::newRow(qPrintable(QStringLiteral("entrar: ") + QString::fromUtf8(t)))
+                << false << QString::fromUtf8(t);
         const char* deRegistro[] = {
             "Te enviamos un correo para confirmar la cuenta. Ábrelo y luego entra con tu correo y contraseña.",
             "Ese correo ya tiene una cuenta. Toca \"Entrar\".",
@@ -307,8 +360,8 @@ private Q_SLOTS:
             "No se pudo conectar. Revisa tu internet e intenta de nuevo.",
         };
         for (const char* t : deRegistro)
-            QTest::newRow(qPrintable(QStringLiteral("registrar: ") + QString::fromUtf8(t))) << true
-                                                                                            << QString::fromUtf8(t);
+            QTest::newRow(qPrintable(QStringLiteral("registrar: ") + QString::fromUtf8(t)))
+                << true << QString::fromUtf8(t);
     }
 
     void mensajesDelServicio()
@@ -335,7 +388,8 @@ private Q_SLOTS:
         QVERIFY(e->botonPrincipal()->isEnabled());
         if (!registro) {
             // Sign-in passes the texts exactly as typed.
-            QCOMPARE(e.servicio.entradas, (QList<QStringList>{{QStringLiteral(" Ana@Tienda.com"), QStringLiteral("secreto")}}));
+            QCOMPARE(e.servicio.entradas,
+                     (QList<QStringList>{{QStringLiteral(" Ana@Tienda.com"), QStringLiteral("secreto")}}));
             QCOMPARE(e->campoEmail()->text(), QStringLiteral(" Ana@Tienda.com"));
             QCOMPARE(e->campoClave()->text(), QStringLiteral("secreto"));
         }
@@ -461,9 +515,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("registro");
         QTest::addColumn<QStringList>("orden");
-        QTest::newRow("registro") << true
-                                  << QStringList{"campoNegocio", "campoNombre", "campoTelefono", "campoEmail",
-                                                 "campoClave", "campoClave2", "botonPrincipal"};
+        QTest::newRow("registro") << true << QStringList{"campoNegocio", "campoNombre", "campoTelefono", "campoEmail",
+                                                         "campoClave",   "campoClave2", "botonPrincipal"};
         QTest::newRow("entrar") << false << QStringList{"campoEmail", "campoClave", "botonPrincipal"};
     }
 
@@ -551,7 +604,8 @@ private Q_SLOTS:
         Escena e;
         e.servicio.nubeLista = nubeLista;
         if (hayCuenta)
-            e.servicio.guardada.emplace(CuentaGuardada{QStringLiteral("vieja@tienda.com"), QStringLiteral("Bodega Vieja")});
+            e.servicio.guardada.emplace(CuentaGuardada{QStringLiteral("vieja@tienda.com"),
+                                                       QStringLiteral("Bodega Vieja")});
         e.abrir(true);
         llenarRegistro(e.pantalla.get(), QStringLiteral("Bodega Nueva"), QStringLiteral("Ana"),
                        QStringLiteral("ana@tienda.com"), QStringLiteral("secreto"), QStringLiteral("secreto"));
@@ -654,7 +708,8 @@ private Q_SLOTS:
             QTest::mouseClick(e->botonPrincipal(), Qt::LeftButton);
         e->campoEmail()->setFocus();
         QImage fotos[2];
-        retratosClaroYOscuro(e.pantalla.get(), QStringLiteral("login-%1-") + QString::fromLatin1(QTest::currentDataTag()), fotos);
+        retratosClaroYOscuro(e.pantalla.get(),
+                             QStringLiteral("login-%1-") + QString::fromLatin1(QTest::currentDataTag()), fotos);
         // Nothing of the form spills past the window's edge.
         for (QWidget* w : e->findChildren<CampoLogin*>()) {
             if (!w->isVisible())

@@ -23,10 +23,15 @@ Q_DECLARE_METATYPE(FechaHora)
 
 namespace {
 
-std::shared_ptr<Meta> meta(const QString& titulo, const QString& unidad, double objetivo, double actual, FechaHora vence)
+std::shared_ptr<Meta> meta(const QString& titulo, const QString& unidad, double objetivo, double actual,
+                           FechaHora vence)
 {
-    return registro(Meta{.id = QStringLiteral("me-") + titulo, .titulo = titulo, .unidad = unidad, .objetivo = objetivo,
-                         .actual = actual, .vence = vence});
+    return registro(Meta{.id = QStringLiteral("me-") + titulo,
+                         .titulo = titulo,
+                         .unidad = unidad,
+                         .objetivo = objetivo,
+                         .actual = actual,
+                         .vence = vence});
 }
 
 std::shared_ptr<Pedido> venta(double monto, FechaHora fecha)
@@ -63,21 +68,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("estado");
         const auto t = [](Tono x) { return int(x); };
         QTest::newRow("60 %: aviso") << 100.0 << 60.0 << "órdenes" << FechaHora::local(2026, 3, 31) << t(Tono::aviso)
-                                     << "60%" << "60 órdenes de 100 órdenes" << "Faltan 40 órdenes · 16 días";
-        QTest::newRow("61 %: acento") << 100.0 << 61.0 << "órdenes" << FechaHora::local(2026, 3, 31)
-                                      << t(Tono::acento) << "61%" << "61 órdenes de 100 órdenes"
+                                     << "60%"
+                                     << "60 órdenes de 100 órdenes"
+                                     << "Faltan 40 órdenes · 16 días";
+        QTest::newRow("61 %: acento") << 100.0 << 61.0 << "órdenes" << FechaHora::local(2026, 3, 31) << t(Tono::acento)
+                                      << "61%"
+                                      << "61 órdenes de 100 órdenes"
                                       << "Faltan 39 órdenes · 16 días";
-        QTest::newRow("99.6 %: not reached") << 1000.0 << 996.0 << "$" << FechaHora::local(2026, 3, 15, 12)
-                                             << t(Tono::acento) << "100%" << "$996 de $1.000"
-                                             << "Faltan $4 · 1 días";
-        QTest::newRow("due today at midnight") << 10.0 << 1.0 << "" << FechaHora::local(2026, 3, 14)
-                                               << t(Tono::aviso) << "10%" << "1  de 10 " << "Faltan 9  · 0 días";
-        QTest::newRow("overdue") << 10.0 << 1.0 << "u" << FechaHora::local(2026, 3, 13, 9) << t(Tono::aviso)
-                                 << "10%" << "1 u de 10 u" << "Venció";
-        QTest::newRow("reached after due") << 10.0 << 12.0 << "u" << FechaHora::local(2026, 1, 1) << t(Tono::exito)
-                                           << "" << "12 u de 10 u" << "¡Cumplida! 🎉";
-        QTest::newRow("target 0 from data") << 0.0 << 5.0 << "u" << FechaHora::local(2026, 3, 31) << t(Tono::aviso)
-                                            << "0%" << "5 u de 0 u" << "Faltan -5 u · 16 días";
+        QTest::newRow("99.6 %: not reached")
+            << 1000.0 << 996.0 << "$" << FechaHora::local(2026, 3, 15, 12) << t(Tono::acento) << "100%"
+            << "$996 de $1.000"
+            << "Faltan $4 · 1 días";
+        QTest::newRow("due today at midnight")
+            << 10.0 << 1.0 << "" << FechaHora::local(2026, 3, 14) << t(Tono::aviso) << "10%"
+            << "1  de 10 "
+            << "Faltan 9  · 0 días";
+        QTest::newRow("overdue") << 10.0 << 1.0 << "u" << FechaHora::local(2026, 3, 13, 9) << t(Tono::aviso) << "10%"
+                                 << "1 u de 10 u"
+                                 << "Venció";
+        QTest::newRow("reached after due")
+            << 10.0 << 12.0 << "u" << FechaHora::local(2026, 1, 1) << t(Tono::exito) << ""
+            << "12 u de 10 u"
+            << "¡Cumplida! 🎉";
+        QTest::newRow("target 0 from data")
+            << 0.0 << 5.0 << "u" << FechaHora::local(2026, 3, 31) << t(Tono::aviso) << "0%"
+            << "5 u de 0 u"
+            << "Faltan -5 u · 16 días";
     }
     void tarjeta()
     {
@@ -129,7 +145,8 @@ private Q_SLOTS:
         QCOMPARE(v[1].cumplida, cumplida);
         QTEST(v[1].centro, "centro");
         QCOMPARE(v[1].estado == QStringLiteral("¡Cumplida! 🎉"), cumplida);
-        QCOMPARE(metas::subtitulo(s), cumplida ? QStringLiteral("1 de 2 cumplidas") : QStringLiteral("0 de 2 cumplidas"));
+        QCOMPARE(metas::subtitulo(s),
+                 cumplida ? QStringLiteral("1 de 2 cumplidas") : QStringLiteral("0 de 2 cumplidas"));
 
         // The form: refused below one unit of what the card shows, as a target of 0 is.
         // Typed with whichever decimal sign the form reads.
@@ -139,8 +156,10 @@ private Q_SLOTS:
         if (metas::leerNumero(punto) == objetivo)
             texto = punto;
         QCOMPARE(metas::leerNumero(texto), objetivo);
-        const metas::Datos d{.titulo = QStringLiteral("Meta"), .objetivo = texto,
-                             .actual = QStringLiteral("0"), .unidad = QStringLiteral(" %1 ").arg(unidad),
+        const metas::Datos d{.titulo = QStringLiteral("Meta"),
+                             .objetivo = texto,
+                             .actual = QStringLiteral("0"),
+                             .unidad = QStringLiteral(" %1 ").arg(unidad),
                              .vence = FechaHora::local(2026, 3, 31)};
         const auto guardada = metas::guardar(s, nullptr, d);
         QCOMPARE(bool(guardada), objetivo >= (unidad == u"$" ? 1.0 : 0.01));
@@ -152,7 +171,8 @@ private Q_SLOTS:
     {
         Store s(Store::Semilla::ninguna);
         s.pedidos = {venta(50, FechaHora::local(2026, 3, 2))};
-        s.metas = {meta(QStringLiteral("Ventas del mes"), QStringLiteral("$"), 0.001, 0, FechaHora::local(2026, 3, 31))};
+        s.metas = {
+            meta(QStringLiteral("Ventas del mes"), QStringLiteral("$"), 0.001, 0, FechaHora::local(2026, 3, 31))};
         metas::fijarVentasDelMes(s);
         const auto v = metas::tarjetas(s, kAhora);
         QCOMPARE(v[0].avance, QStringLiteral("$50 de $0"));
@@ -275,8 +295,8 @@ private Q_SLOTS:
         QVERIFY(!f->botonEliminar());
         // Refusals: the form stays and nothing is stored (an empty title or a target of 0 silently, a
         // number not written the shop's way with its reason under the field).
-        for (const auto& [titulo, objetivo] : {std::pair{"  ", "100"}, std::pair{"Meta", "0"}, std::pair{"Meta", "12.5"},
-                                               std::pair{"Meta", "-3"}}) {
+        for (const auto& [titulo, objetivo] :
+             {std::pair{"  ", "100"}, std::pair{"Meta", "0"}, std::pair{"Meta", "12.5"}, std::pair{"Meta", "-3"}}) {
             f->campoTitulo()->setText(QString::fromUtf8(titulo));
             f->campoObjetivo()->setText(QString::fromUtf8(objetivo));
             f->guardar();
@@ -350,14 +370,17 @@ private Q_SLOTS:
             Store s(Store::Semilla::ninguna);
             if (!vacio) {
                 s.pedidos = {venta(9400, FechaHora::local(2026, 3, 5))};
-                s.metas = {meta(QStringLiteral("Ventas del mes"), QStringLiteral("$"), 9000, 0, FechaHora::local(2026, 3, 31)),
+                s.metas = {meta(QStringLiteral("Ventas del mes"), QStringLiteral("$"), 9000, 0,
+                                FechaHora::local(2026, 3, 31)),
                            meta(QString(100, u'M'), QStringLiteral("órdenes"), 220, 150, FechaHora::local(2026, 3, 31)),
-                           meta(QStringLiteral("Clientes nuevos"), QStringLiteral("clientes"), 30, 9, FechaHora::local(2026, 3, 1))};
+                           meta(QStringLiteral("Clientes nuevos"), QStringLiteral("clientes"), 30, 9,
+                                FechaHora::local(2026, 3, 1))};
             }
             auto v = ventanaDePrueba(ancho, alto);
             auto* pantalla = new MetasScreen(s, RelojApp::i(), v.get());
             v->layout()->addWidget(pantalla);
-            const QString sufijo = QStringLiteral("%1-%2%3").arg(ancho).arg(oscuro ? "oscuro" : "claro").arg(vacio ? "-vacio" : "");
+            const QString sufijo =
+                QStringLiteral("%1-%2%3").arg(ancho).arg(oscuro ? "oscuro" : "claro").arg(vacio ? "-vacio" : "");
             guardarImagen(v.get(), QStringLiteral("metas-") + sufijo);
             if (!vacio) {
                 auto tarea = editarMeta(v.get(), s, s.metas[1]);

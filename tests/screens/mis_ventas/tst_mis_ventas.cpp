@@ -46,16 +46,16 @@ private Q_SLOTS:
         // The cancelled order is listed and counts nowhere; 100 of lines, 10 of shipping and 30 paid
         // leave 80 owed.
         QTest::newRow("mes en curso") << "v1" << FechaHora::local(2026, 3, 1)
-                                      << QStringList{"Comisión de 5% sobre lo vendido", "Tu comisión de este mes", "$5,00",
-                                                     "5% de $100,00 vendidos"}
+                                      << QStringList{"Comisión de 5% sobre lo vendido", "Tu comisión de este mes",
+                                                     "$5,00", "5% de $100,00 vendidos"}
                                       << QStringList{"1", "100", "80"} << QStringList{"o1005", "o1004"};
         QTest::newRow("mes pasado") << "v1" << FechaHora::local(2026, 2, 1)
                                     << QStringList{"Comisión de 5% sobre lo vendido", "Tu comisión del mes", "$2,00",
                                                    "5% de $40,00 vendidos"}
                                     << QStringList{"1", "40", "0"} << QStringList{"o1001"};
         QTest::newRow("solo ventas de otros") << "v3" << FechaHora::local(2026, 3, 1)
-                                              << QStringList{"Comisión de 3% sobre lo vendido", "Tu comisión de este mes",
-                                                             "$0,00", "3% de $0,00 vendidos"}
+                                              << QStringList{"Comisión de 3% sobre lo vendido",
+                                                             "Tu comisión de este mes", "$0,00", "3% de $0,00 vendidos"}
                                               << QStringList{"0", "0", "0"} << QStringList{};
     }
     void cifras()
@@ -68,7 +68,8 @@ private Q_SLOTS:
         const auto e = _s->store.empleado(vendedor);
         const mis_ventas::Contenido c = mis_ventas::contenido(_s->store, *e, mes, FechaHora::ahora());
         QCOMPARE((QStringList{c.subtitulo, c.tituloComision, c.comision, c.pieComision}), textos);
-        QCOMPARE((QStringList{QString::number(c.ventas), QString::number(c.vendido), QString::number(c.deben)}), cifras);
+        QCOMPARE((QStringList{QString::number(c.ventas), QString::number(c.vendido), QString::number(c.deben)}),
+                 cifras);
         QStringList ids;
         for (const auto& p : c.pedidos)
             ids << p->id;
@@ -92,7 +93,8 @@ private Q_SLOTS:
         QCOMPARE(fmtMoney(c.vendido), QStringLiteral("$200,02"));
         QCOMPARE(fmtMoney(c.deben), QStringLiteral("$200,02"));
         const comisiones::Contenido todos = comisiones::contenido(s, FechaHora::local(2026, 3, 1), FechaHora::ahora());
-        const auto fila = std::find_if(todos.filas.begin(), todos.filas.end(), [&](const auto& f) { return f.vendedor == e; });
+        const auto fila = std::find_if(todos.filas.begin(), todos.filas.end(),
+                                       [&](const auto& f) { return f.vendedor == e; });
         QVERIFY(fila != todos.filas.end());
         QCOMPARE(c.comision, fila->monto);
         QCOMPARE(fmtMoney(c.vendido), fmtMoney(fila->vendido));

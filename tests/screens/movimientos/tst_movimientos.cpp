@@ -58,15 +58,9 @@ class TstMovimientos : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        prepararVistas();
-    }
+    void initTestCase() { prepararVistas(); }
 
-    void cleanup()
-    {
-        limpiarVistas();
-    }
+    void cleanup() { limpiarVistas(); }
 
     void signos_data()
     {
@@ -94,7 +88,8 @@ private Q_SLOTS:
         const int nada = int(movimientos::Guardar::nada), rechazado = int(movimientos::Guardar::rechazado),
                   registrar = int(movimientos::Guardar::registrar);
         for (int tipo : {int(TipoMovimiento::entrada), int(TipoMovimiento::salida)}) {
-            const QString k = tipo == int(TipoMovimiento::entrada) ? QStringLiteral("entrada ") : QStringLiteral("salida ");
+            const QString k = tipo == int(TipoMovimiento::entrada) ? QStringLiteral("entrada ")
+                                                                   : QStringLiteral("salida ");
             QTest::newRow(qPrintable(k + "vacia")) << tipo << "" << nada;
             QTest::newRow(qPrintable(k + "cero")) << tipo << "0" << nada;
             QTest::newRow(qPrintable(k + "negativa")) << tipo << "-2" << nada;
@@ -206,7 +201,8 @@ private Q_SLOTS:
                               "Camisa | Talla M · devolución · Ana · ahora | +4",
                               "Arroz | Ajuste manual · Ana · ahora | " + menos + "5"}));
         s->setFiltro(TipoMovimiento::entrada);
-        QCOMPARE(volcarModelo(*s->filtrado(), kRoles), (QStringList{"Camisa | Talla M · devolución · Ana · ahora | +4"}));
+        QCOMPARE(volcarModelo(*s->filtrado(), kRoles),
+                 (QStringList{"Camisa | Talla M · devolución · Ana · ahora | +4"}));
         // A product that went: the movement stays under "Producto eliminado".
         t.store.productos.erase(t.store.productos.begin() + 1);
         t.store.notifyListeners(TipoRegistro::productos);
@@ -253,7 +249,8 @@ private Q_SLOTS:
         QTest::newRow("1.234,5") << "1.234,5" << 1237.5 << "";
         QTest::newRow("abc") << "abc" << -1.0 << "Solo números";
         QTest::newRow("vacío") << "" << -1.0 << "";
-        QTest::newRow("12.5") << "12.5" << -1.0 << "Usa el punto para los miles (9.000) y la coma para los decimales (12,5)";
+        QTest::newRow("12.5") << "12.5" << -1.0
+                              << "Usa el punto para los miles (9.000) y la coma para los decimales (12,5)";
     }
     void numerosDelFormulario()
     {
@@ -332,7 +329,8 @@ private Q_SLOTS:
         QCOMPARE(actual(), elegido);
         QCOMPARE(barra->value(), desplazado);
         const QString menos = QString(QChar(0x2212));
-        QCOMPARE(primeras(2), (QStringList{"Arroz | Nuevo · Ana · ahora | " + menos + "2", "Arroz | M39 · Ana · ahora | +1"}));
+        QCOMPARE(primeras(2),
+                 (QStringList{"Arroz | Nuevo · Ana · ahora | " + menos + "2", "Arroz | M39 · Ana · ahora | +1"}));
 
         t.store.movimientos[0]->cantidad = 4;
         t.store.notifyListeners(TipoRegistro::movimientos);
@@ -367,7 +365,8 @@ private Q_SLOTS:
         QFETCH(bool, oscuro);
         Tienda t;
         t.store.registrarMovimiento(*t.p("p1"), TipoMovimiento::entrada, QStringLiteral("Compra 12"), QString(), 10);
-        t.store.registrarMovimiento(*t.p("p2"), TipoMovimiento::salida, QStringLiteral("Orden #1004"), QStringLiteral("M"), 1);
+        t.store.registrarMovimiento(*t.p("p2"), TipoMovimiento::salida, QStringLiteral("Orden #1004"),
+                                    QStringLiteral("M"), 1);
         t.store.registrarMovimiento(*t.p("p1"), TipoMovimiento::ajuste, QStringLiteral("Conteo"), QString(), 12.5);
         auto borrado = std::make_shared<Movimiento>();
         borrado->productoId = QStringLiteral("x");

@@ -79,7 +79,10 @@ void alDia()
 
 DetallePedido* hoja(QWidget* v) { return v->window()->findChild<DetallePedido*>(); }
 FormularioPedido* formulario(QWidget* v) { return v->window()->findChild<FormularioPedido*>(); }
-QPushButton* accionConfirmar(QWidget* v) { return v->window()->findChild<QPushButton*>(QStringLiteral("confirmarAccion")); }
+QPushButton* accionConfirmar(QWidget* v)
+{
+    return v->window()->findChild<QPushButton*>(QStringLiteral("confirmarAccion"));
+}
 
 // The rest of a user's double click after its first click: Qt reports the second press as a double click,
 // then the release.
@@ -137,10 +140,7 @@ class TstPedidos : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { prepararVistas(); }
-    void cleanup()
-    {
-        limpiarVistas();
-    }
+    void cleanup() { limpiarVistas(); }
 
     // The buttons of the sheet by state and viewer, as they are shown.
     void botonesDeLaHoja_data()
@@ -148,11 +148,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("estado");
         QTest::addColumn<bool>("vendedor");
         QTest::addColumn<QStringList>("esperados");
-        QTest::newRow("nueva") << int(EstadoPedido::nuevo) << false
-                               << QStringList{"Editar", "Nota de entrega", "Marcar cobrada", "Empezar a preparar",
-                                              "menú: Cancelar orden", "menú: Eliminar orden"};
+        QTest::newRow("nueva") << int(EstadoPedido::nuevo) << false << QStringList{"Editar",
+                                                                                   "Nota de entrega",
+                                                                                   "Marcar cobrada",
+                                                                                   "Empezar a preparar",
+                                                                                   "menú: Cancelar orden",
+                                                                                   "menú: Eliminar orden"};
         QTest::newRow("entregada") << int(EstadoPedido::entregado) << false
-                                   << QStringList{"Editar", "Nota de entrega", "Marcar cobrada", "menú: Eliminar orden"};
+                                   << QStringList{"Editar", "Nota de entrega", "Marcar cobrada",
+                                                  "menú: Eliminar orden"};
         QTest::newRow("cancelada") << int(EstadoPedido::cancelado) << false << QStringList{"menú: Eliminar orden"};
         QTest::newRow("vendedor") << int(EstadoPedido::preparando) << true << QStringList{"Nota de entrega"};
     }
@@ -200,7 +204,8 @@ private Q_SLOTS:
         QCOMPARE(p->estado, EstadoPedido::enCamino);
         QCOMPARE(n.store.producto(QStringLiteral("a"))->stock, 7.0);
         QCOMPARE(d->botonPaso()->text(), QStringLiteral("Marcar entregada"));
-        QVERIFY(d->textos().contains(QStringLiteral("Despachada")) || d->findChild<Pill*>(QStringLiteral("pillEstado"))->texto() == u"Despachada");
+        QVERIFY(d->textos().contains(QStringLiteral("Despachada"))
+                || d->findChild<Pill*>(QStringLiteral("pillEstado"))->texto() == u"Despachada");
     }
 
     // A notice refills the sheet in place: the button that had the focus keeps it, the sheet stays where
@@ -472,15 +477,15 @@ private Q_SLOTS:
         Q_UNUSED(otra);
         QCOMPARE(f->cantidades().size(), 3);
         QCOMPARE(f->cantidades()[0], cafe.data());
-        QCOMPARE(f->filas(), (QStringList{"Café |  | $2,00 c/u · stock 5 | 1 | $2,00",
-                                          "Sal |  | $3,00 c/u · stock 5 | 1 | $3,00",
-                                          "Arroz |  | $1,00 c/u · stock 5 | 1 | $1,00"}));
+        QCOMPARE(f->filas(),
+                 (QStringList{"Café |  | $2,00 c/u · stock 5 | 1 | $2,00", "Sal |  | $3,00 c/u · stock 5 | 1 | $3,00",
+                              "Arroz |  | $1,00 c/u · stock 5 | 1 | $1,00"}));
         n.store.producto(QStringLiteral("b"))->stock = 4;
         n.store.notifyListeners(TipoRegistro::productos);
         QTest::mouseClick(f->cantidades()[1]->mas(), Qt::LeftButton);
-        QCOMPARE(f->filas(), (QStringList{"Café |  | $2,00 c/u · stock 4 | 1 | $2,00",
-                                          "Sal |  | $3,00 c/u · stock 5 | 2 | $6,00",
-                                          "Arroz |  | $1,00 c/u · stock 5 | 1 | $1,00"}));
+        QCOMPARE(f->filas(),
+                 (QStringList{"Café |  | $2,00 c/u · stock 4 | 1 | $2,00", "Sal |  | $3,00 c/u · stock 5 | 2 | $6,00",
+                              "Arroz |  | $1,00 c/u · stock 5 | 1 | $1,00"}));
         QCOMPARE(f->textoTotal(), QStringLiteral("$9,00"));
     }
 
@@ -591,7 +596,8 @@ private Q_SLOTS:
                 for (int x = 0; x < img.width(); ++x) {
                     const QColor p = img.pixelColor(x, y);
                     if (std::abs(p.red() - color.red()) + std::abs(p.green() - color.green())
-                            + std::abs(p.blue() - color.blue()) < 30)
+                            + std::abs(p.blue() - color.blue())
+                        < 30)
                         return true;
                 }
             return false;
@@ -709,7 +715,8 @@ private Q_SLOTS:
         auto c = n.cli("c1", "Ana");
         auto p = n.orden(*c, {item("x", 1, 10)}, EstadoPedido::entregado, false);
         const Lista<Pedido> filas{p};
-        const PedidosPintor pintor(filas, n.s.tasa, true, [] { return false; }, false);
+        const PedidosPintor pintor(
+            filas, n.s.tasa, true, [] { return false; }, false);
         QCOMPARE(pintor.textos(0).estadoBajo.value_or(QString()), QStringLiteral("Entregada · por cobrar"));
         p->pagada = true;
         QCOMPARE(pintor.textos(0).estadoBajo.value_or(QString()), QStringLiteral("Entregada"));
@@ -752,7 +759,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("oscuro");
         for (int ancho : {1280, 420})
             for (bool oscuro : {false, true})
-                QTest::addRow("%d %s", ancho, oscuro ? "oscuro" : "claro") << ancho << (ancho < 900 ? 860 : 800) << oscuro;
+                QTest::addRow("%d %s", ancho, oscuro ? "oscuro" : "claro")
+                    << ancho << (ancho < 900 ? 860 : 800) << oscuro;
     }
     void galeriaDesplegables()
     {
@@ -784,7 +792,8 @@ private Q_SLOTS:
         Negocio n;
         n.tasa.setValor(36.5);
         temaOscuro().fijar(oscuro);
-        const QString largo = QString(QStringLiteral("Inversiones y Distribuciones Los Hermanos Rodríguez ")).repeated(2).left(100);
+        const QString largo =
+            QString(QStringLiteral("Inversiones y Distribuciones Los Hermanos Rodríguez ")).repeated(2).left(100);
         auto a = n.prod("a", QStringLiteral("Harina PAN 1 kg"), 40, 1.2);
         auto b = n.prod("b", largo, 12, 3.5);
         b->unidadesBulto = 12;
@@ -820,7 +829,8 @@ private Q_SLOTS:
             auto v = ventana(ancho, alto);
             abrirPedido(v.get(), n.s, *n.store.pedidos[std::size_t(i)]);
             alDia();
-            guardarImagen(v.get(), QStringLiteral("hoja-%1-").arg(etiqueta(n.store.pedidos[std::size_t(i)]->estado)) + sufijo);
+            guardarImagen(v.get(),
+                          QStringLiteral("hoja-%1-").arg(etiqueta(n.store.pedidos[std::size_t(i)]->estado)) + sufijo);
             cerrarDialogos(v.get());
         }
         {

@@ -65,10 +65,7 @@ ItemPedido item(const QString& p, double c, double x, const QString& t = {}, dou
     return ItemPedido{.productoId = p, .cantidad = c, .precio = x, .talla = t, .unidadesBulto = b};
 }
 
-QString clave(const QString& p, const QString& t = {}, bool b = false)
-{
-    return Presentacion{p, t, b}.clave();
-}
+QString clave(const QString& p, const QString& t = {}, bool b = false) { return Presentacion{p, t, b}.clave(); }
 
 } // namespace
 
@@ -109,8 +106,8 @@ private Q_SLOTS:
         pf::fijarCantidad(e, clave("a"), 0);
         QCOMPARE(pf::elegible(e, *a), elegible);
         pf::fijarCantidad(e, clave("a"), 4);
-        QCOMPARE(pf::revisar(t.store, e), std::optional<QString>(QStringLiteral("A: solo hay ") + QString::number(maximo)
-                                                                   + QStringLiteral(" und.")));
+        QCOMPARE(pf::revisar(t.store, e), std::optional<QString>(QStringLiteral("A: solo hay ")
+                                                                 + QString::number(maximo) + QStringLiteral(" und.")));
         pf::fijarCantidad(e, clave("a"), 3);
         QCOMPARE(pf::revisar(t.store, e).has_value(), maximo < 3);
     }
@@ -250,8 +247,8 @@ private Q_SLOTS:
     void mezclaDeClaves()
     {
         QHash<QString, double> precios;
-        const Lineas l = pf::lineasDe({item("a", 2, 4), item("b", 1, 3, "M", 6), item("a", 1.5, 5), item("b", 1, 3, "M")},
-                                      &precios);
+        const Lineas l = pf::lineasDe(
+            {item("a", 2, 4), item("b", 1, 3, "M", 6), item("a", 1.5, 5), item("b", 1, 3, "M")}, &precios);
         QCOMPARE(l, (Lineas{{clave("a"), 3.5}, {clave("b", "M", true), 1}, {clave("b", "M"), 1}}));
         QCOMPARE(precios.value(clave("a")), 5.0);
     }
@@ -264,7 +261,8 @@ private Q_SLOTS:
         auto p = t.orden(*c, {}, EstadoPedido::nuevo);
         p->pago = QStringLiteral("Cripto");
         const pf::Estado e = pf::inicial(t.store, nullptr, p.get());
-        QCOMPARE(e.pagos, (QStringList{"Pago móvil", "Efectivo", "Zelle", "Transferencia", "Tarjeta", "Crédito", "Cripto"}));
+        QCOMPARE(e.pagos,
+                 (QStringList{"Pago móvil", "Efectivo", "Zelle", "Transferencia", "Tarjeta", "Crédito", "Cripto"}));
         QCOMPARE(e.pago, QStringLiteral("Cripto"));
         QCOMPARE(pf::inicial(t.store, nullptr, nullptr).pagos.size(), 6);
     }
@@ -321,9 +319,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QStringList>("numeros");
         QTest::newRow("todas") << -1 << false << QString() << QStringList{"1005", "1004", "1003", "1002", "1001"};
-        QTest::newRow("entregadas") << int(EstadoPedido::entregado) << false << QString() << QStringList{"1004", "1002"};
+        QTest::newRow("entregadas") << int(EstadoPedido::entregado) << false << QString()
+                                    << QStringList{"1004", "1002"};
         QTest::newRow("por cobrar") << -1 << true << QString() << QStringList{"1004", "1001"};
-        QTest::newRow("1005 y nombres con 10") << -1 << false << QStringLiteral("10") << QStringList{"1005", "1004", "1003", "1002", "1001"};
+        QTest::newRow("1005 y nombres con 10")
+            << -1 << false << QStringLiteral("10") << QStringList{"1005", "1004", "1003", "1002", "1001"};
         QTest::newRow("número") << -1 << false << QStringLiteral("1003") << QStringList{"1003"};
         QTest::newRow("minúsculas") << -1 << false << QStringLiteral("maría") << QStringList{"1003"};
         QTest::newRow("sin blancos de más") << -1 << false << QStringLiteral(" maría") << QStringList{};
@@ -396,12 +396,12 @@ private Q_SLOTS:
         QTest::newRow("resumida") << int(EstadoPedido::entregado) << false << true << false
                                   << QStringLiteral("#1001 · ahora") << false << false
                                   << QStringLiteral("Entregada · por cobrar");
-        QTest::newRow("estrecha, cobrada") << int(EstadoPedido::enCamino) << true << false << true
-                                           << QStringLiteral("#1001 · ahora · Efectivo") << false << false
-                                           << QStringLiteral("Despachada");
-        QTest::newRow("resumida, cancelada") << int(EstadoPedido::cancelado) << false << true << false
-                                             << QStringLiteral("#1001 · ahora") << false << false
-                                             << QStringLiteral("Cancelada");
+        QTest::newRow("estrecha, cobrada")
+            << int(EstadoPedido::enCamino) << true << false << true << QStringLiteral("#1001 · ahora · Efectivo")
+            << false << false << QStringLiteral("Despachada");
+        QTest::newRow("resumida, cancelada")
+            << int(EstadoPedido::cancelado) << false << true << false << QStringLiteral("#1001 · ahora") << false
+            << false << QStringLiteral("Cancelada");
     }
     void textosDeFila()
     {
@@ -447,7 +447,8 @@ private Q_SLOTS:
                                    << A{true, true, true, std::nullopt, true, false, true};
         QTest::newRow("cancelada") << int(EstadoPedido::cancelado) << false << true
                                    << A{false, false, false, std::nullopt, true, false, true};
-        QTest::newRow("vendedor") << int(EstadoPedido::nuevo) << false << false << A{false, true, false, {}, false, false, false};
+        QTest::newRow("vendedor") << int(EstadoPedido::nuevo) << false << false
+                                  << A{false, true, false, {}, false, false, false};
         QTest::newRow("vendedor, cancelada") << int(EstadoPedido::cancelado) << false << false << A{};
     }
     void acciones()
@@ -468,10 +469,12 @@ private Q_SLOTS:
         Tienda t;
         auto c = t.cli("c1");
         auto p = t.orden(*c, {item("x", 3, 10)}, EstadoPedido::enCamino, false, 10);
-        QCOMPARE(pedidos::textoEliminar(*p),
-                 QStringLiteral("Se borra para siempre: los productos vuelven al inventario, deja de contar en lo que debe "
-                                "Cliente c1, lo abonado ($10,00) pasa a su saldo."));
-        QCOMPARE(pedidos::textoCancelar(*p), QStringLiteral("¿Cancelar la orden #1001? La mercancía vuelve al inventario."));
+        QCOMPARE(
+            pedidos::textoEliminar(*p),
+            QStringLiteral("Se borra para siempre: los productos vuelven al inventario, deja de contar en lo que debe "
+                           "Cliente c1, lo abonado ($10,00) pasa a su saldo."));
+        QCOMPARE(pedidos::textoCancelar(*p),
+                 QStringLiteral("¿Cancelar la orden #1001? La mercancía vuelve al inventario."));
         auto q = t.orden(*c, {item("x", 1, 10)}, EstadoPedido::nuevo, true);
         QCOMPARE(pedidos::textoEliminar(*q), QStringLiteral("Se borra para siempre."));
         q->estado = EstadoPedido::preparando;

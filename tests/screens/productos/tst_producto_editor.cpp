@@ -135,10 +135,7 @@ private Q_SLOTS:
         instalarSelectorImagen([](QWidget*) { return std::make_unique<SelectorPrueba>(); });
     }
 
-    void cleanup()
-    {
-        limpiarVistas();
-    }
+    void cleanup() { limpiarVistas(); }
 
     void cajaMargen_data()
     {
@@ -151,19 +148,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("margen");
         QTest::addColumn<QString>("detalle");
         QTest::addColumn<bool>("usar");
-        QTest::newRow("dolares") << 10.0 << 20.0 << 0.0 << 25.0 << "USD" << "und" << "Margen: 50.0%"
+        QTest::newRow("dolares") << 10.0 << 20.0 << 0.0 << 25.0 << "USD"
+                                 << "und"
+                                 << "Margen: 50.0%"
                                  << "Ganas $10,00 por unidad. Para el 25% de la categoría: $13,33" << true;
-        QTest::newRow("oferta manda") << 10.0 << 20.0 << 15.0 << 25.0 << "USD" << "und" << "Margen: 33.3%"
+        QTest::newRow("oferta manda") << 10.0 << 20.0 << 15.0 << 25.0 << "USD"
+                                      << "und"
+                                      << "Margen: 33.3%"
                                       << "Ganas $5,00 por unidad. Para el 25% de la categoría: $13,33" << true;
-        QTest::newRow("meta 100") << 10.0 << 20.0 << 0.0 << 100.0 << "USD" << "kg" << "Margen: 50.0%"
+        QTest::newRow("meta 100") << 10.0 << 20.0 << 0.0 << 100.0 << "USD"
+                                  << "kg"
+                                  << "Margen: 50.0%"
                                   << "Ganas $10,00 por kilo. Para el 100% de la categoría: $0,00" << true;
-        QTest::newRow("sin costo") << 0.0 << 5.0 << 0.0 << 25.0 << "USD" << "und" << "Margen: 100.0%"
+        QTest::newRow("sin costo") << 0.0 << 5.0 << 0.0 << 25.0 << "USD"
+                                   << "und"
+                                   << "Margen: 100.0%"
                                    << "Ganas $5,00 por unidad. Para el 25% de la categoría: $0,00" << false;
-        QTest::newRow("sin precio") << 3.0 << 0.0 << 0.0 << 25.0 << "USD" << "par" << "Margen: 0.0%"
+        QTest::newRow("sin precio") << 3.0 << 0.0 << 0.0 << 25.0 << "USD"
+                                    << "par"
+                                    << "Margen: 0.0%"
                                     << "Ganas −$3,00 por par. Para el 25% de la categoría: $4,00" << true;
-        QTest::newRow("bolivares") << 400.0 << 500.0 << 0.0 << 25.0 << "VES" << "lt" << "Margen: 20.0%"
+        QTest::newRow("bolivares") << 400.0 << 500.0 << 0.0 << 25.0 << "VES"
+                                   << "lt"
+                                   << "Margen: 20.0%"
                                    << "Ganas Bs 100,00 por litro. Para el 25% de la categoría: Bs 533,33" << true;
-        QTest::newRow("sin categoria") << 10.0 << 12.0 << 0.0 << -1.0 << "USD" << "und" << "Margen: 16.7%"
+        QTest::newRow("sin categoria") << 10.0 << 12.0 << 0.0 << -1.0 << "USD"
+                                       << "und"
+                                       << "Margen: 16.7%"
                                        << "Ganas $2,00 por unidad. Para el 0% de la categoría: $10,00" << true;
     }
     void cajaMargen()
@@ -212,7 +223,8 @@ private Q_SLOTS:
     {
         QCOMPARE(producto_editor::notaMoneda(QStringLiteral("USD"), 40), std::nullopt);
         const auto con = producto_editor::notaMoneda(QStringLiteral("VES"), 40);
-        QCOMPARE(con->first, QStringLiteral("El precio en dólares se calcula solo con la tasa del día (Bs 40,00 por dólar)."));
+        QCOMPARE(con->first,
+                 QStringLiteral("El precio en dólares se calcula solo con la tasa del día (Bs 40,00 por dólar)."));
         QVERIFY(!con->second);
         QVERIFY(producto_editor::notaMoneda(QStringLiteral("VES"), 0)->second);
     }
@@ -239,7 +251,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("conTallas");
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("todo mal") << " " << 0.0 << "12" << 0.0 << true << "Completa al menos el nombre y el precio.";
-        QTest::newRow("sin precio") << "Gorra" << 0.0 << "" << 0.0 << false << "Completa al menos el nombre y el precio.";
+        QTest::newRow("sin precio") << "Gorra" << 0.0 << "" << 0.0 << false
+                                    << "Completa al menos el nombre y el precio.";
         QTest::newRow("bulto sin precio") << "Gorra" << 5.0 << "12" << 0.0 << true << "Escribe el precio del bulto.";
         QTest::newRow("una unidad no es bulto") << "Gorra" << 5.0 << "1" << 0.0 << false << "";
         QTest::newRow("bulto ilegible") << "Gorra" << 5.0 << "inf" << 0.0 << false
@@ -415,8 +428,9 @@ private Q_SLOTS:
         QTest::newRow("1.234,5") << "1.234,5" << 1234.5 << 123.45 << "Producto creado";
         QTest::newRow("abc") << "abc" << -1.0 << 0.0 << "Completa al menos el nombre y el precio.";
         QTest::newRow("vacío") << "" << -1.0 << 0.0 << "Completa al menos el nombre y el precio.";
-        QTest::newRow("12.5") << "12.5" << -1.0 << 1.25
-                              << "Revisa el stock inicial: usa el punto para los miles (9.000) y la coma para los decimales (12,5).";
+        QTest::newRow("12.5")
+            << "12.5" << -1.0 << 1.25
+            << "Revisa el stock inicial: usa el punto para los miles (9.000) y la coma para los decimales (12,5).";
     }
     void numerosDelFormulario()
     {
@@ -455,12 +469,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tecleado");
         QTest::addColumn<QString>("queda");
         QTest::addColumn<QString>("motivo");
-        QTest::newRow("stock con exponente") << "stockInicial" << "1e5" << "15" << "Solo números";
-        QTest::newRow("minimo negativo") << "min" << "-3" << "3" << "No puede ser negativo";
-        QTest::newRow("transito negativo") << "transito" << "-2" << "2" << "No puede ser negativo";
-        QTest::newRow("talla de 14 cifras") << "talla_XL" << "12345678901234" << "123456789" << "Máximo 9 cifras";
-        QTest::newRow("talla negativa") << "talla_XL" << "-3" << "3" << "No puede ser negativo";
-        QTest::newRow("bulto con decimales") << "unidadesBulto" << "2,5" << "25" << "Solo números enteros";
+        QTest::newRow("stock con exponente") << "stockInicial"
+                                             << "1e5"
+                                             << "15"
+                                             << "Solo números";
+        QTest::newRow("minimo negativo") << "min"
+                                         << "-3"
+                                         << "3"
+                                         << "No puede ser negativo";
+        QTest::newRow("transito negativo") << "transito"
+                                           << "-2"
+                                           << "2"
+                                           << "No puede ser negativo";
+        QTest::newRow("talla de 14 cifras") << "talla_XL"
+                                            << "12345678901234"
+                                            << "123456789"
+                                            << "Máximo 9 cifras";
+        QTest::newRow("talla negativa") << "talla_XL"
+                                        << "-3"
+                                        << "3"
+                                        << "No puede ser negativo";
+        QTest::newRow("bulto con decimales") << "unidadesBulto"
+                                             << "2,5"
+                                             << "25"
+                                             << "Solo números enteros";
     }
     void numerosQueNoSignificanNada()
     {

@@ -35,8 +35,14 @@ namespace {
 std::shared_ptr<Producto> producto(const char* id, const char* nombre, const char* sku, const char* cat, double stock,
                                    double min, double costo, double precio)
 {
-    return registro(Producto{.id = id, .sku = sku, .nombre = nombre, .cat = cat, .stock = stock, .min = min,
-                             .costoBase = costo, .precioBase = precio});
+    return registro(Producto{.id = id,
+                             .sku = sku,
+                             .nombre = nombre,
+                             .cat = cat,
+                             .stock = stock,
+                             .min = min,
+                             .costoBase = costo,
+                             .precioBase = precio});
 }
 
 struct Tienda {
@@ -67,15 +73,9 @@ class TstProductos : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        prepararVistas();
-    }
+    void initTestCase() { prepararVistas(); }
 
-    void cleanup()
-    {
-        limpiarVistas();
-    }
+    void cleanup() { limpiarVistas(); }
 
     void filtrosYOrden_data()
     {
@@ -88,24 +88,36 @@ private Q_SLOTS:
         const int nombre = int(productos::Orden::nombre), stock = int(productos::Orden::stock),
                   margen = int(productos::Orden::margen), precio = int(productos::Orden::precio);
         // Code order: upper case before lower case, Ñ after every plain letter.
-        QTest::newRow("nombre") << "" << "" << false << false << nombre
+        QTest::newRow("nombre") << ""
+                                << "" << false << false << nombre
                                 << QStringList{"Harina PAN", "Zumo", "agua mineral", "arroz", "Ñame"};
-        QTest::newRow("menos stock") << "" << "" << false << false << stock
+        QTest::newRow("menos stock") << ""
+                                     << "" << false << false << stock
                                      << QStringList{"Ñame", "Zumo", "Harina PAN", "arroz", "agua mineral"};
-        QTest::newRow("mayor margen") << "" << "" << false << false << margen
+        QTest::newRow("mayor margen") << ""
+                                      << "" << false << false << margen
                                       << QStringList{"agua mineral", "arroz", "Ñame", "Harina PAN", "Zumo"};
         // Ñame shows its offer, 1,50.
-        QTest::newRow("mayor precio") << "" << "" << false << false << precio
+        QTest::newRow("mayor precio") << ""
+                                      << "" << false << false << precio
                                       << QStringList{"arroz", "Ñame", "Zumo", "agua mineral", "Harina PAN"};
-        QTest::newRow("mayusculas") << "AGUA" << "" << false << false << nombre << QStringList{"agua mineral"};
-        QTest::newRow("parte del sku") << "a-0" << "" << false << false << nombre << QStringList{"Harina PAN", "Ñame"};
-        QTest::newRow("acento") << "ñ" << "" << false << false << nombre << QStringList{"Ñame"};
-        QTest::newRow("categoria") << "" << "c1" << false << false << nombre << QStringList{"Zumo", "agua mineral"};
+        QTest::newRow("mayusculas") << "AGUA"
+                                    << "" << false << false << nombre << QStringList{"agua mineral"};
+        QTest::newRow("parte del sku") << "a-0"
+                                       << "" << false << false << nombre << QStringList{"Harina PAN", "Ñame"};
+        QTest::newRow("acento") << "ñ"
+                                << "" << false << false << nombre << QStringList{"Ñame"};
+        QTest::newRow("categoria") << ""
+                                   << "c1" << false << false << nombre << QStringList{"Zumo", "agua mineral"};
         // Inactive Harina is listed, though the chip does not count it.
-        QTest::newRow("stock bajo") << "" << "" << true << false << nombre << QStringList{"Harina PAN", "Zumo", "Ñame"};
-        QTest::newRow("en transito") << "" << "" << false << true << nombre << QStringList{"arroz"};
-        QTest::newRow("juntos") << "" << "c2" << true << false << stock << QStringList{"Ñame", "Harina PAN"};
-        QTest::newRow("nada") << "zz" << "" << false << false << nombre << QStringList{};
+        QTest::newRow("stock bajo") << ""
+                                    << "" << true << false << nombre << QStringList{"Harina PAN", "Zumo", "Ñame"};
+        QTest::newRow("en transito") << ""
+                                     << "" << false << true << nombre << QStringList{"arroz"};
+        QTest::newRow("juntos") << ""
+                                << "c2" << true << false << stock << QStringList{"Ñame", "Harina PAN"};
+        QTest::newRow("nada") << "zz"
+                              << "" << false << false << nombre << QStringList{};
     }
     void filtrosYOrden()
     {

@@ -24,15 +24,17 @@
 
 namespace {
 
-std::shared_ptr<Proveedor> proveedor(const char* id, const char* nombre, const char* rif = "", const char* contacto = "",
-                                     const char* telefono = "", std::int64_t credito = 0, bool activo = true)
+std::shared_ptr<Proveedor> proveedor(const char* id, const char* nombre, const char* rif = "",
+                                     const char* contacto = "", const char* telefono = "", std::int64_t credito = 0,
+                                     bool activo = true)
 {
     return registro(Proveedor{id, nombre, rif, contacto, telefono, credito, activo});
 }
 
 std::shared_ptr<Compra> compra(const char* prov, EstadoCompra estado, bool pagada, double cantidad, double costo)
 {
-    return registro(Compra{.id = QStringLiteral("oc-") + QString::fromUtf8(prov) + QString::number(int(estado)) + (pagada ? u'p' : u'n'),
+    return registro(Compra{.id = QStringLiteral("oc-") + QString::fromUtf8(prov) + QString::number(int(estado))
+                               + (pagada ? u'p' : u'n'),
                            .prov = prov,
                            .items = {{QStringLiteral("x1"), QString(), cantidad, costo}},
                            .estado = estado,
@@ -139,10 +141,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("telefono");
         QTest::addColumn<bool>("muestra");
         QTest::addColumn<QString>("linea");
-        QTest::newRow("ambos") << "Luis" << "555-0101" << true << QString::fromUtf8("Luis · 555-0101");
-        QTest::newRow("solo telefono") << "" << "555-0101" << true << QString::fromUtf8(" · 555-0101");
-        QTest::newRow("solo contacto") << "Luis" << "" << true << QString::fromUtf8("Luis · ");
-        QTest::newRow("ninguno") << "" << "" << false << QString();
+        QTest::newRow("ambos") << "Luis"
+                               << "555-0101" << true << QString::fromUtf8("Luis · 555-0101");
+        QTest::newRow("solo telefono") << ""
+                                       << "555-0101" << true << QString::fromUtf8(" · 555-0101");
+        QTest::newRow("solo contacto") << "Luis"
+                                       << "" << true << QString::fromUtf8("Luis · ");
+        QTest::newRow("ninguno") << ""
+                                 << "" << false << QString();
     }
     void lineaContacto()
     {
@@ -164,7 +170,8 @@ private Q_SLOTS:
         QTest::addColumn<double>("debe");
         QTest::addColumn<QString>("textoDebe");
         QTest::addColumn<bool>("peligro");
-        QTest::newRow("enviada sin pagar y recibida pagada") << "pv1" << 2 << 120.0 << QString::fromUtf8("$120,00") << true;
+        QTest::newRow("enviada sin pagar y recibida pagada")
+            << "pv1" << 2 << 120.0 << QString::fromUtf8("$120,00") << true;
         QTest::newRow("solo pagadas y borradores") << "pv2" << 1 << 0.0 << QString::fromUtf8("$0,00") << false;
         QTest::newRow("recibida sin pagar") << "pv3" << 0 << 10.0 << QString::fromUtf8("$10,00") << true;
         QTest::newRow("sin compras") << "pv4" << 0 << 0.0 << QString::fromUtf8("$0,00") << false;
@@ -196,8 +203,9 @@ private Q_SLOTS:
         // pv4 has "DIS" in its tax id and "Disney" as contact: neither is searched.
         QTest::newRow("ni rif ni contacto") << "disney" << QStringList();
         QTest::newRow("rif") << "J-30" << QStringList();
-        QTest::newRow("vacia") << "" << QStringList{"Distribuidora Andina", "Textiles Caracas", "Importadora DISCO",
-                                                      "Papelera Central"};
+        QTest::newRow("vacia") << ""
+                               << QStringList{"Distribuidora Andina", "Textiles Caracas", "Importadora DISCO",
+                                              "Papelera Central"};
         QTest::newRow("nada") << "zzz" << QStringList();
     }
     void busqueda()
@@ -236,7 +244,8 @@ private Q_SLOTS:
         const auto cartas = s->tarjetas();
         QCOMPARE(cartas.size(), 4);
         QVERIFY(cartas[0]->muestraContacto());
-        QCOMPARE(cartas[1]->findChild<TEtiqueta*>(QStringLiteral("contacto"))->texto(), QString::fromUtf8(" · 555-0199"));
+        QCOMPARE(cartas[1]->findChild<TEtiqueta*>(QStringLiteral("contacto"))->texto(),
+                 QString::fromUtf8(" · 555-0199"));
         QCOMPARE(cartas[1]->findChild<TEtiqueta*>(QStringLiteral("debe"))->texto(), QString::fromUtf8("$0,00"));
         QCOMPARE(cartas[0]->findChild<TEtiqueta*>(QStringLiteral("debe"))->texto(), QString::fromUtf8("$120,00"));
         QCOMPARE(cartas[0]->findChild<TEtiqueta*>(QStringLiteral("productos"))->texto(), QStringLiteral("2"));

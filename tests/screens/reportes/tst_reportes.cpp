@@ -25,8 +25,9 @@ const FechaHora kAhora = FechaHora::local(2025, 3, 15, 10, 0);
 std::shared_ptr<Producto> producto(Store& s, const QString& id, double costo, double precio = 0, double stock = 0,
                                    const QString& moneda = QStringLiteral("USD"))
 {
-    return agregar(s.productos, Producto{.id = id, .nombre = id, .stock = stock, .moneda = moneda, .costoBase = costo,
-                                         .precioBase = precio});
+    return agregar(
+        s.productos,
+        Producto{.id = id, .nombre = id, .stock = stock, .moneda = moneda, .costoBase = costo, .precioBase = precio});
 }
 
 std::shared_ptr<Pedido> pedido(Store& s, FechaHora fecha, const QString& cliente, const QString& pago,
@@ -81,46 +82,68 @@ private Q_SLOTS:
         QTest::addColumn<int>("dias");
         QTest::addColumn<int>("caso");
         QTest::addColumn<QStringList>("esperado");
-        QTest::newRow("vacío, 30 días")
-            << 30 << 0
-            << QStringList{"Desde el 13 feb 2025 hasta hoy", "$0,00 / ", "$0,00 / 0% de margen", "0 / 0 cancelados", "0 / ",
-                           "$0 / 0 productos · lo que invertiste", "$0 / +$0 de ganancia posible", "0 0 0 0 0 0 0"};
+        QTest::newRow("vacío, 30 días") << 30 << 0
+                                        << QStringList{"Desde el 13 feb 2025 hasta hoy",
+                                                       "$0,00 / ",
+                                                       "$0,00 / 0% de margen",
+                                                       "0 / 0 cancelados",
+                                                       "0 / ",
+                                                       "$0 / 0 productos · lo que invertiste",
+                                                       "$0 / +$0 de ganancia posible",
+                                                       "0 0 0 0 0 0 0"};
         // Exactly 7 × 24 hours back is outside, a microsecond later inside; a cancelled order only counts
         // in the hint; a pack of 12 × 2 at $1 costs $24, the plain line $2; the deleted product nothing;
         // the bolívar product 72 Bs at 36 Bs/$ costs $2.
-        QTest::newRow("semana")
-            << 7 << 1
-            << QStringList{"Desde el 8 mar 2025 hasta hoy", "$150,50 / ", "$122,50 / 81.4% de margen",
-                           "3 / 1 cancelados", "2 / ", "$280 / 3 productos · lo que invertiste",
-                           QString::fromUtf8("$200 / \u2212$80 de ganancia posible (-40%)"),
-                           "0 0 0 0 0.5 150 0",
-                           "Pago móvil $150,00 100%", "Efectivo $0,50 0%",
-                           QString::fromUtf8("Ana: 2 órdenes · ticket $75,25 = $150,50"),
-                           QString::fromUtf8("Luis: 1 órdenes · ticket $0,00 = $0,00")};
-        QTest::newRow("semestre: todo")
-            << 180 << 1
-            << QStringList{"Desde el 16 sep 2024 hasta hoy", "$250,50 / ", "$221,50 / 88.4% de margen",
-                           "4 / 1 cancelados", "2 / ", "$280 / 3 productos · lo que invertiste",
-                           QString::fromUtf8("$200 / \u2212$80 de ganancia posible (-40%)"),
-                           "0 0 0 0 0.5 250 0",
-                           "Pago móvil $250,00 100%", "Efectivo $0,50 0%",
-                           QString::fromUtf8("Ana: 3 órdenes · ticket $83,50 = $250,50"),
-                           QString::fromUtf8("Luis: 1 órdenes · ticket $0,00 = $0,00")};
+        QTest::newRow("semana") << 7 << 1
+                                << QStringList{"Desde el 8 mar 2025 hasta hoy",
+                                               "$150,50 / ",
+                                               "$122,50 / 81.4% de margen",
+                                               "3 / 1 cancelados",
+                                               "2 / ",
+                                               "$280 / 3 productos · lo que invertiste",
+                                               QString::fromUtf8("$200 / \u2212$80 de ganancia posible (-40%)"),
+                                               "0 0 0 0 0.5 150 0",
+                                               "Pago móvil $150,00 100%",
+                                               "Efectivo $0,50 0%",
+                                               QString::fromUtf8("Ana: 2 órdenes · ticket $75,25 = $150,50"),
+                                               QString::fromUtf8("Luis: 1 órdenes · ticket $0,00 = $0,00")};
+        QTest::newRow("semestre: todo") << 180 << 1
+                                        << QStringList{"Desde el 16 sep 2024 hasta hoy",
+                                                       "$250,50 / ",
+                                                       "$221,50 / 88.4% de margen",
+                                                       "4 / 1 cancelados",
+                                                       "2 / ",
+                                                       "$280 / 3 productos · lo que invertiste",
+                                                       QString::fromUtf8("$200 / \u2212$80 de ganancia posible (-40%)"),
+                                                       "0 0 0 0 0.5 250 0",
+                                                       "Pago móvil $250,00 100%",
+                                                       "Efectivo $0,50 0%",
+                                                       QString::fromUtf8("Ana: 3 órdenes · ticket $83,50 = $250,50"),
+                                                       QString::fromUtf8("Luis: 1 órdenes · ticket $0,00 = $0,00")};
         // $0,50 of sales: every share is against 1, so 50%.
-        QTest::newRow("medio dólar")
-            << 30 << 2
-            << QStringList{"Desde el 13 feb 2025 hasta hoy", "$0,50 / ", "$0,50 / 100.0% de margen", "1 / 0 cancelados",
-                           "1 / ", "$0 / 0 productos · lo que invertiste", "$0 / +$0 de ganancia posible",
-                           "0 0 0 0 0 0.5 0", "Zelle $0,50 50%",
-                           QString::fromUtf8("Rosa: 1 órdenes · ticket $0,50 = $0,50")};
+        QTest::newRow("medio dólar") << 30 << 2
+                                     << QStringList{"Desde el 13 feb 2025 hasta hoy",
+                                                    "$0,50 / ",
+                                                    "$0,50 / 100.0% de margen",
+                                                    "1 / 0 cancelados",
+                                                    "1 / ",
+                                                    "$0 / 0 productos · lo que invertiste",
+                                                    "$0 / +$0 de ganancia posible",
+                                                    "0 0 0 0 0 0.5 0",
+                                                    "Zelle $0,50 50%",
+                                                    QString::fromUtf8("Rosa: 1 órdenes · ticket $0,50 = $0,50")};
         // Cost above sales: a negative gross profit with U+2212, a margin with a hyphen-minus.
-        QTest::newRow("pérdida")
-            << 30 << 3
-            << QStringList{"Desde el 13 feb 2025 hasta hoy", "$10,00 / ",
-                           QString::fromUtf8("\u2212$20,00 / -200.0% de margen"), "1 / 0 cancelados", "1 / ",
-                           "$0 / 1 productos · lo que invertiste", "$0 / +$0 de ganancia posible",
-                           "0 0 0 0 0 10 0", "Tarjeta $10,00 100%",
-                           QString::fromUtf8("Rosa: 1 órdenes · ticket $10,00 = $10,00")};
+        QTest::newRow("pérdida") << 30 << 3
+                                 << QStringList{"Desde el 13 feb 2025 hasta hoy",
+                                                "$10,00 / ",
+                                                QString::fromUtf8("\u2212$20,00 / -200.0% de margen"),
+                                                "1 / 0 cancelados",
+                                                "1 / ",
+                                                "$0 / 1 productos · lo que invertiste",
+                                                "$0 / +$0 de ganancia posible",
+                                                "0 0 0 0 0 10 0",
+                                                "Tarjeta $10,00 100%",
+                                                QString::fromUtf8("Rosa: 1 órdenes · ticket $10,00 = $10,00")};
     }
     void contenido()
     {
@@ -137,8 +160,10 @@ private Q_SLOTS:
             producto(s, "nada", 5, 0, 20);
             const FechaHora borde = kAhora.masHoras(-7 * 24); // Saturday 8 March, 10:00
             pedido(s, borde, "Ana", "Pago móvil", {linea("uno", 1, 100)});
-            pedido(s, FechaHora::local(2025, 3, 12, 12), "Ana", "Pago móvil", {linea("uno", 1, 999)}, EstadoPedido::cancelado);
-            pedido(s, borde.mas(1), "Ana", "Pago móvil", {linea("uno", 2, 10, 12), linea("uno", 2, 10), linea("borrado", 1, 110)});
+            pedido(s, FechaHora::local(2025, 3, 12, 12), "Ana", "Pago móvil", {linea("uno", 1, 999)},
+                   EstadoPedido::cancelado);
+            pedido(s, borde.mas(1), "Ana", "Pago móvil",
+                   {linea("uno", 2, 10, 12), linea("uno", 2, 10), linea("borrado", 1, 110)});
             pedido(s, FechaHora::local(2025, 3, 14, 9), "Ana", "Efectivo", {linea("bs", 1, 0.5)});
             pedido(s, FechaHora::local(2025, 3, 9, 9, 30), "Luis", "Pago móvil", {});
         }
@@ -248,8 +273,8 @@ private Q_SLOTS:
         Store s{Store::Semilla::ninguna};
         producto(s, "uno", 1, 2, 10);
         pedido(s, FechaHora::local(2025, 3, 14, 9), "Ana", "Pago móvil", {linea("uno", 1, 50)}); // Friday
-        pedido(s, FechaHora::local(2025, 3, 8, 9), "Luis", "Efectivo", {linea("uno", 1, 50)});  // Saturday
-        pedido(s, FechaHora::local(2025, 1, 6, 9), "Rosa", "Zelle", {linea("uno", 1, 80)});     // Monday
+        pedido(s, FechaHora::local(2025, 3, 8, 9), "Luis", "Efectivo", {linea("uno", 1, 50)});   // Saturday
+        pedido(s, FechaHora::local(2025, 1, 6, 9), "Rosa", "Zelle", {linea("uno", 1, 80)});      // Monday
         RelojApp reloj;
         auto v = ventanaDePrueba(1280, 1400);
         auto* r = new ReportesScreen(s, reloj, v.get());
@@ -321,7 +346,8 @@ private Q_SLOTS:
             const QString largo = QString(100, u'M');
             producto(s, "uno", 1, 2, 10)->transito = 5;
             for (int i = 0; i < 6; ++i)
-                pedido(s, FechaHora::local(2025, 3, 9 + i, 9), largo + QString::number(i), largo, {linea("uno", 1, 12345.67 * (i + 1))});
+                pedido(s, FechaHora::local(2025, 3, 9 + i, 9), largo + QString::number(i), largo,
+                       {linea("uno", 1, 12345.67 * (i + 1))});
         }
         temaOscuro().fijar(oscuro);
         RelojApp reloj;
@@ -336,7 +362,9 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         const auto barras = r->grafico()->geometriaActual().barras.barras;
         QTest::mouseMove(r->grafico(), barras[2].caja.center().toPoint() + QPoint(0, -4));
-        guardarImagen(v.get(), QStringLiteral("reportes-%1-%2-%3-%4").arg(ancho).arg(oscuro ? "oscuro" : "claro", datos).arg(dias));
+        guardarImagen(
+            v.get(),
+            QStringLiteral("reportes-%1-%2-%3-%4").arg(ancho).arg(oscuro ? "oscuro" : "claro", datos).arg(dias));
     }
 };
 
