@@ -182,11 +182,11 @@ double anchoAjustado(const QFont& f, const QString& texto)
     return disponer(capa, 1e6);
 }
 
-void pintarAjustado(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, const QString& texto)
+namespace {
+
+// Draws the lines of a laid-out text in its box, as the alignment places them.
+void dibujarLineas(QPainter& p, const QTextLayout& capa, const QFont& f, const QRectF& caja, Qt::Alignment alineacion)
 {
-    const QFont f = p.font();
-    QTextLayout capa(comoLineas(texto), f);
-    disponer(capa, std::max(1.0, caja.width()));
     const double alto = capa.lineCount() * altoLinea(f);
     double y = caja.top();
     if (alineacion & Qt::AlignVCenter)
@@ -202,6 +202,16 @@ void pintarAjustado(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, c
             x += caja.width() - l.naturalTextWidth();
         l.draw(&p, QPointF(x, y));
     }
+}
+
+} // namespace
+
+void pintarAjustado(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, const QString& texto)
+{
+    const QFont f = p.font();
+    QTextLayout capa(comoLineas(texto), f);
+    disponer(capa, std::max(1.0, caja.width()));
+    dibujarLineas(p, capa, f, caja, alineacion);
 }
 
 QString recortarLineas(const QFont& f, const QString& texto, double ancho, int maxLineas)
@@ -301,22 +311,7 @@ void TextoPintado::pintarLinea(QPainter& p, const QRectF& caja, Qt::Alignment al
 void TextoPintado::pintarAjustado(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, const QString& texto)
 {
     const QFont f = p.font();
-    const QTextLayout& capa = ajustado(f, texto, std::max(1.0, caja.width()));
-    const double alto = capa.lineCount() * altoLinea(f);
-    double y = caja.top();
-    if (alineacion & Qt::AlignVCenter)
-        y += (caja.height() - alto) / 2;
-    else if (alineacion & Qt::AlignBottom)
-        y += caja.height() - alto;
-    for (int i = 0; i < capa.lineCount(); ++i) {
-        QTextLine l = capa.lineAt(i);
-        double x = caja.left();
-        if (alineacion & Qt::AlignHCenter)
-            x += (caja.width() - l.naturalTextWidth()) / 2;
-        else if (alineacion & Qt::AlignRight)
-            x += caja.width() - l.naturalTextWidth();
-        l.draw(&p, QPointF(x, y));
-    }
+    dibujarLineas(p, ajustado(f, texto, std::max(1.0, caja.width())), f, caja, alineacion);
 }
 
 QFont fuenteIconos(double px)
