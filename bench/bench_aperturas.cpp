@@ -171,7 +171,9 @@ int main(int argc, char** argv)
     const Medida hoja = medir(ventana, [&] { abrirPedido(&ventana, s, *pedido); });
     const Medida detalle = medir(ventana, [&] { abrirCliente(&ventana, s, cliente); });
     const Medida elegir = medir(ventana, [&] {
-        auto t = elegirProducto(&ventana, store.productos, OpcionesElegirProducto{.cliente = {}, .store = store});
+        auto t = elegirProducto(
+            &ventana, store.productos,
+            OpcionesElegirProducto{.cliente = {}, .paraCompra = false, .store = store, .tasa = tasa});
         Q_UNUSED(t);
     });
 
