@@ -139,24 +139,37 @@ double ascensoLinea(const QFont& f) { return cajaDe(f).ascenso * pxDe(f); }
 
 double altoLinea(const QFont& f) { return cajaDe(f).alto * pxDe(f); }
 
-void pintarLinea(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, const QString& texto)
+namespace {
+
+// Where a line of text starts in its box, as the alignment places it (the top of the line, not its
+// baseline). Measuring shapes the text once more than drawing it does: `ancho` is asked only when the
+// line is not left-aligned.
+template<class Ancho>
+QPointF origenLinea(const QRectF& caja, Qt::Alignment alineacion, const QFont& f, Ancho ancho)
 {
-    const QFont f = p.font();
     double x = caja.left();
-    // Measuring shapes the text once more than drawing it does: a left-aligned line needs no width.
     if (alineacion & (Qt::AlignHCenter | Qt::AlignRight)) {
-        const double ancho = QFontMetricsF(f).horizontalAdvance(texto);
+        const double a = ancho();
         if (alineacion & Qt::AlignHCenter)
-            x += (caja.width() - ancho) / 2;
+            x += (caja.width() - a) / 2;
         else
-            x += caja.width() - ancho;
+            x += caja.width() - a;
     }
     double y = caja.top();
     if (alineacion & Qt::AlignVCenter)
         y += (caja.height() - altoLinea(f)) / 2;
     else if (alineacion & Qt::AlignBottom)
         y += caja.height() - altoLinea(f);
-    p.drawText(QPointF(x, y + ascensoLinea(f)), texto);
+    return {x, y};
+}
+
+} // namespace
+
+void pintarLinea(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, const QString& texto)
+{
+    const QFont f = p.font();
+    const QPointF o = origenLinea(caja, alineacion, f, [&] { return QFontMetricsF(f).horizontalAdvance(texto); });
+    p.drawText(QPointF(o.x(), o.y() + ascensoLinea(f)), texto);
 }
 
 double altoAjustado(const QFont& f, const QString& texto, double ancho) { return TextoAjustado(f, texto).alto(ancho); }
@@ -291,21 +304,9 @@ void TextoPintado::pintarLinea(QPainter& p, const QRectF& caja, Qt::Alignment al
         return;
     const QFont f = p.font();
     const QTextLine l = linea(f, texto).lineAt(0);
-    double x = caja.left();
-    if (alineacion & (Qt::AlignHCenter | Qt::AlignRight)) {
-        const double ancho = avance(f, texto);
-        if (alineacion & Qt::AlignHCenter)
-            x += (caja.width() - ancho) / 2;
-        else
-            x += caja.width() - ancho;
-    }
-    double y = caja.top();
-    if (alineacion & Qt::AlignVCenter)
-        y += (caja.height() - altoLinea(f)) / 2;
-    else if (alineacion & Qt::AlignBottom)
-        y += caja.height() - altoLinea(f);
+    const QPointF o = origenLinea(caja, alineacion, f, [&] { return avance(f, texto); });
     // The line draws its baseline at its own ascent below the point: put it where pintarLinea puts it.
-    l.draw(&p, QPointF(x, y + ascensoLinea(f) - l.ascent()));
+    l.draw(&p, QPointF(o.x(), o.y() + ascensoLinea(f) - l.ascent()));
 }
 
 void TextoPintado::pintarAjustado(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, const QString& texto)
