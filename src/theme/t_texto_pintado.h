@@ -14,7 +14,8 @@ class QTextLayout;
 // A text that is measured and painted again and again (a label repainted with its window): shaped once,
 // and laid out again only when its text, its font or its width changes. It measures what QFontMetricsF
 // and altoAjustado measure, and draws the same glyphs at the same places as pintarLinea and
-// pintarAjustado.
+// pintarAjustado. The shaped texts are shared by every one of them on the UI thread: a form opened again,
+// or a row made anew, finds its texts in the type the last one shaped.
 class TextoPintado {
 public:
     TextoPintado();
@@ -33,12 +34,15 @@ public:
     int disposiciones() const { return _disposiciones; }
 
 private:
+public:
+    // One shaped text, and the width its lines were last broken at (wrapped text).
+    struct Compartida;
+
+private:
     struct Capa {
-        std::unique_ptr<QTextLayout> capa;
+        std::shared_ptr<Compartida> capa;
         QString texto;
         QFont fuente;
-        double ancho = -1; // the width its lines were broken at (wrapped text)
-        double avance = -1;
     };
     QTextLayout& linea(const QFont& f, const QString& texto);
     QTextLayout& ajustado(const QFont& f, const QString& texto, double ancho);

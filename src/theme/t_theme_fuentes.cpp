@@ -165,11 +165,95 @@ QPointF origenLinea(const QRectF& caja, Qt::Alignment alineacion, const QFont& f
 
 } // namespace
 
+struct TextoPintado::Compartida {
+    QTextLayout capa;
+    double ancho = -1;
+    double avance = -1;
+    Compartida(const QString& texto, const QFont& f) : capa(texto, f) {}
+};
+
+namespace {
+
+// The shaped texts, by text and type, one store for single lines and one for wrapped texts. Used on the UI
+// thread only (the labels and painted rows that hold them). Only what no label holds any more is let go,
+// once there are many.
+class TextosCompartidos {
+public:
+    using Compartida = TextoPintado::Compartida;
+
+    template<class Hacer>
+    std::shared_ptr<Compartida> de(const QString& texto, const QFont& f, Hacer hacer)
+    {
+        auto& mismos = _porTexto[texto];
+        for (const auto& c : mismos)
+            if (c->capa.font() == f)
+                return c;
+        if (++_cuantos > kMuchos)
+            podar();
+        auto nueva = hacer();
+        _porTexto[texto].push_back(nueva);
+        return nueva;
+    }
+
+private:
+    static constexpr int kMuchos = 4096;
+
+    void podar()
+    {
+        _cuantos = 0;
+        for (auto it = _porTexto.begin(); it != _porTexto.end();) {
+            std::erase_if(*it, [](const std::shared_ptr<Compartida>& c) { return c.use_count() == 1; });
+            _cuantos += int(it->size());
+            it = it->empty() ? _porTexto.erase(it) : std::next(it);
+        }
+    }
+
+    QHash<QString, std::vector<std::shared_ptr<Compartida>>> _porTexto;
+    int _cuantos = 0;
+};
+
+TextosCompartidos& lineasCompartidas()
+{
+    static TextosCompartidos t;
+    return t;
+}
+
+TextosCompartidos& ajustadosCompartidos()
+{
+    static TextosCompartidos t;
+    return t;
+}
+
+// `texto` shaped on one line in `f`, from the shared store.
+std::shared_ptr<TextoPintado::Compartida> lineaCompartida(const QFont& f, const QString& texto)
+{
+    return lineasCompartidas().de(texto, f, [&] {
+        auto n = std::make_shared<TextoPintado::Compartida>(texto, f);
+        n->capa.setCacheEnabled(true);
+        n->capa.beginLayout();
+        n->capa.createLine().setPosition(QPointF(0, 0));
+        n->capa.endLayout();
+        return n;
+    });
+}
+
+} // namespace
+
 void pintarLinea(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, const QString& texto)
 {
+    if (texto.isEmpty())
+        return;
+    // Painted views draw the same texts at every repaint of their window: each is shaped once, as a
+    // label's is.
     const QFont f = p.font();
-    const QPointF o = origenLinea(caja, alineacion, f, [&] { return QFontMetricsF(f).horizontalAdvance(texto); });
-    p.drawText(QPointF(o.x(), o.y() + ascensoLinea(f)), texto);
+    const auto c = lineaCompartida(f, texto);
+    const QTextLine l = c->capa.lineAt(0);
+    const QPointF o = origenLinea(caja, alineacion, f, [&] {
+        if (c->avance < 0)
+            c->avance = l.horizontalAdvance();
+        return c->avance;
+    });
+    l.draw(&p, QPointF(o.x(), o.y() + ascensoLinea(f) - l.ascent()));
 }
 
 double altoAjustado(const QFont& f, const QString& texto, double ancho) { return TextoAjustado(f, texto).alto(ancho); }
@@ -250,35 +334,35 @@ QTextLayout& TextoPintado::linea(const QFont& f, const QString& texto)
 {
     Capa& c = _linea;
     if (!c.capa || c.texto != texto || c.fuente != f) {
-        c.capa = std::make_unique<QTextLayout>(texto, f);
-        c.capa->setCacheEnabled(true);
-        c.capa->beginLayout();
-        c.capa->createLine().setPosition(QPointF(0, 0));
-        c.capa->endLayout();
+        c.capa = lineaCompartida(f, texto);
         c.texto = texto;
         c.fuente = f;
-        c.avance = -1;
         ++_disposiciones;
     }
-    return *c.capa;
+    return c.capa->capa;
 }
 
 QTextLayout& TextoPintado::ajustado(const QFont& f, const QString& texto, double ancho)
 {
     Capa& c = _ajustado;
+    bool otra = false;
     if (!c.capa || c.texto != texto || c.fuente != f) {
-        c.capa = std::make_unique<QTextLayout>(comoLineas(texto), f);
+        c.capa = ajustadosCompartidos().de(texto, f,
+                                           [&] { return std::make_shared<Compartida>(comoLineas(texto), f); });
         c.texto = texto;
         c.fuente = f;
-        c.ancho = -1;
+        otra = true;
     }
-    // A new width only breaks the shaped text into lines again.
-    if (c.ancho != ancho) {
-        disponer(*c.capa, ancho);
-        c.ancho = ancho;
+    // A new width only breaks the shaped text into lines again (another holder may have broken it at its
+    // own width meanwhile). A text found already broken at this width counts as laid out once here too.
+    if (c.capa->ancho != ancho) {
+        disponer(c.capa->capa, ancho);
+        c.capa->ancho = ancho;
+        ++_disposiciones;
+    } else if (otra) {
         ++_disposiciones;
     }
-    return *c.capa;
+    return c.capa->capa;
 }
 
 double TextoPintado::avance(const QFont& f, const QString& texto)
@@ -286,9 +370,9 @@ double TextoPintado::avance(const QFont& f, const QString& texto)
     if (texto.isEmpty())
         return 0;
     QTextLayout& capa = linea(f, texto);
-    if (_linea.avance < 0)
-        _linea.avance = capa.lineAt(0).horizontalAdvance();
-    return _linea.avance;
+    if (_linea.capa->avance < 0)
+        _linea.capa->avance = capa.lineAt(0).horizontalAdvance();
+    return _linea.capa->avance;
 }
 
 double TextoPintado::alto(const QFont& f, const QString& texto, double ancho)
@@ -418,11 +502,17 @@ void difuminar(QImage& mascara, int radio)
     const int w = mascara.width();
     const int h = mascara.height();
     std::vector<int> linea(std::max(w, h));
+    // The pixels by hand: scanLine() checks whether the image must be copied at every call, which was most
+    // of a dialog's shadow.
+    uchar* const pixeles = mascara.bits();
+    const qsizetype paso = mascara.bytesPerLine();
     auto pasada = [&](bool horizontal) {
         const int n = horizontal ? w : h;
         const int m = horizontal ? h : w;
         for (int j = 0; j < m; ++j) {
-            auto px = [&](int i) -> uchar& { return horizontal ? mascara.scanLine(j)[i] : mascara.scanLine(i)[j]; };
+            auto px = [&](int i) -> uchar& {
+                return horizontal ? pixeles[j * paso + i] : pixeles[qsizetype(i) * paso + j];
+            };
             for (int i = 0; i < n; ++i)
                 linea[i] = px(i);
             int suma = 0;

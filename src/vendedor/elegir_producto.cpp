@@ -157,7 +157,8 @@ QCoro::Task<std::optional<ProductoElegido>> elegirProducto(QWidget* contexto, Li
 {
     Store& store = opciones.store;
     auto constructor = [&store, productos = std::move(productos), opciones](Formulario* f) -> QWidget* {
-        auto* s = new SelectorProductos(productos, store, opciones.tasa, opciones.cliente, opciones.paraCompra);
+        auto* s = new SelectorProductos(productos, store, opciones.tasa, opciones.cliente, opciones.paraCompra,
+                                        f->padreCuerpo());
         // The list takes what is left of the sheet's height; the title and margins come first.
         const QWidget* ventana = f->window();
         const int ancho = f->tipo() == Formulario::Tipo::hoja ? std::min(640, ventana->width()) : 520;

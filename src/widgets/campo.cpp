@@ -18,6 +18,32 @@ CampoEtiquetado::CampoEtiquetado(const QString& etiqueta, QWidget* campo, QWidge
     col->addSpacing(metrica::etiquetaSobreCampo);
     campo->setParent(this);
     col->addWidget(campo);
+    ponerLineaError();
+}
+
+CampoEtiquetado::CampoEtiquetado(const QString& etiqueta, QWidget* parent) : QWidget(parent)
+{
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    _etiqueta = new TEtiqueta(etiqueta, rampa::etiquetaCampo, &TPalette::textoSuave, this);
+    _etiqueta->setObjectName(QStringLiteral("etiquetaCampo"));
+    col->addWidget(_etiqueta);
+    col->addSpacing(metrica::etiquetaSobreCampo);
+    ponerLineaError();
+}
+
+void CampoEtiquetado::ponerCampo(QWidget* campo)
+{
+    _campo = campo;
+    // Between the label and the error line, in the layout and among the children alike, as the field
+    // handed to the constructor sits.
+    static_cast<QVBoxLayout*>(layout())->insertWidget(2, campo);
+    campo->stackUnder(_lineaError);
+}
+
+void CampoEtiquetado::ponerLineaError()
+{
     _lineaError = new QWidget(this);
     auto* l = new QVBoxLayout(_lineaError);
     l->setContentsMargins(0, metrica::errorBajoCampo, 0, 0);
@@ -25,7 +51,7 @@ CampoEtiquetado::CampoEtiquetado(const QString& etiqueta, QWidget* campo, QWidge
     _error->setObjectName(QStringLiteral("errorCampo"));
     l->addWidget(_error);
     _lineaError->hide();
-    col->addWidget(_lineaError);
+    static_cast<QVBoxLayout*>(layout())->addWidget(_lineaError);
 }
 
 void CampoEtiquetado::setEtiqueta(const QString& texto) { _etiqueta->setTexto(texto); }

@@ -16,7 +16,11 @@ class CampoEtiquetado : public QWidget {
     Q_OBJECT
 public:
     // Takes `campo` as its child.
-    CampoEtiquetado(const QString& etiqueta, QWidget* campo, QWidget* parent = nullptr);
+    CampoEtiquetado(const QString& etiqueta, QWidget* campo, QWidget* parent);
+    // The label alone; the field comes with ponerCampo, made on this widget so that it is not moved
+    // (and restyled with all it holds) once more.
+    CampoEtiquetado(const QString& etiqueta, QWidget* parent);
+    void ponerCampo(QWidget* campo);
 
     QWidget* campo() const { return _campo; }
     TEtiqueta* etiqueta() const { return _etiqueta; }
@@ -26,8 +30,10 @@ public:
     QString error() const;
 
 private:
+    void ponerLineaError();
+
     TEtiqueta* _etiqueta;
-    QWidget* _campo;
+    QWidget* _campo = nullptr;
     QWidget* _lineaError;
     TEtiqueta* _error;
 };

@@ -47,12 +47,6 @@ Desplegable::Desplegable(QWidget* parent) : QComboBox(parent)
     if (auto* lista = qobject_cast<QListView*>(view()))
         lista->setUniformItemSizes(true);
     setItemDelegate(new EntradaCortadaDelegate(view()));
-    // The list is a window of its own: its rounded corners are clear only on a translucent one, and a
-    // square shadow from the system would show them square again.
-    if (QWidget* ventana = view()->window(); ventana && ventana != this) {
-        ventana->setAttribute(Qt::WA_TranslucentBackground);
-        ventana->setWindowFlag(Qt::NoDropShadowWindowHint);
-    }
 }
 
 QString Desplegable::textoVisible() const
@@ -65,6 +59,15 @@ QString Desplegable::textoVisible() const
 
 void Desplegable::showPopup()
 {
+    // The list is a window of its own: its rounded corners are clear only on a translucent one, and a
+    // square shadow from the system would show them square again. Set when it first opens: a new flag
+    // makes Qt place the window again with all its widgets, which a form that never opens its list
+    // should not pay for.
+    if (QWidget* ventana = view()->window();
+        ventana && ventana != this && !ventana->testAttribute(Qt::WA_TranslucentBackground)) {
+        ventana->setAttribute(Qt::WA_TranslucentBackground);
+        ventana->setWindowFlag(Qt::NoDropShadowWindowHint);
+    }
     QComboBox::showPopup();
     QWidget* lista = view()->window();
     if (!lista || lista == window() || !lista->isVisible())

@@ -16,6 +16,7 @@
 
 
 #include <algorithm>
+#include <cmath>
 #include <coroutine>
 
 namespace {
@@ -23,6 +24,9 @@ namespace {
 // Flutter-like veil over the window while a modal layer is open.
 const QColor kVelo(0, 0, 0, 138);
 const QColor kSombra(0, 0, 0, 46);
+// How far the dialog's shadow falls below it, and how soft it is.
+constexpr double kBajadaSombra = 8;
+constexpr double kDifuminadoSombra = 24;
 
 constexpr double kRadioDialogo = metrica::radioDialogo;
 constexpr double kRadioHoja = metrica::radioHoja;
@@ -397,18 +401,29 @@ QRect CapaModal::rectPanel() const
 
 void CapaModal::recolocar()
 {
+    // A new size repaints the whole layer by itself.
     if (QWidget* v = parentWidget(); v && geometry() != v->rect())
         setGeometry(v->rect());
     // The stylesheet's paddings count in the height, so measure polished widgets.
     _panel->ensurePolished();
-    _panel->setGeometry(rectPanel());
-    update();
+    const QRect antes = _panel->geometry();
+    const QRect ahora = rectPanel();
+    if (ahora == antes)
+        return;
+    _panel->setGeometry(ahora);
+    // Only where the panel and its shadow were and are now: the veil elsewhere is as it was, and the
+    // window under it (the whole screen behind a dialog) need not be painted again for a form that grew.
+    // The shadow reaches less than twice its softness past the panel, and drops below it.
+    const int m = int(std::ceil(2 * kDifuminadoSombra + kBajadaSombra));
+    update(QRegion(antes.adjusted(-m, -m, m, m)) | QRegion(ahora.adjusted(-m, -m, m, m)));
 }
 
 void CapaModal::arrastrar(double dy)
 {
     _arrastre = std::max(0.0, dy);
     recolocar();
+    // The veil lightens as the sheet is pulled down.
+    update();
 }
 
 void CapaModal::soltar()
@@ -420,6 +435,7 @@ void CapaModal::soltar()
     }
     _arrastre = 0;
     recolocar();
+    update();
 }
 
 bool CapaModal::event(QEvent* e)
@@ -452,7 +468,7 @@ void CapaModal::paintEvent(QPaintEvent*)
     velo.setAlphaF(kVelo.alphaF() * veloF);
     p.fillRect(rect(), velo);
     if (_colocacion == Colocacion::centro)
-        _sombra.pintar(p, QRectF(_panel->geometry()), kRadioDialogo, kSombra, 8, 24);
+        _sombra.pintar(p, QRectF(_panel->geometry()), kRadioDialogo, kSombra, kBajadaSombra, kDifuminadoSombra);
 }
 
 void CapaModal::mousePressEvent(QMouseEvent* e)

@@ -149,6 +149,9 @@ public:
     QString titulo() const;
     void setTitulo(const QString& titulo);
     QWidget* cuerpo() const { return _cuerpo; }
+    // The parent a body is best built on: one made there from the start is not moved again when it is
+    // put in, which would restyle every widget in it once more.
+    QWidget* padreCuerpo() const { return _columna; }
     void ponerCuerpo(QWidget* cuerpo);
 
     // Closes the form; the task that opened it completes with `resultado` (none when it is invalid).

@@ -222,6 +222,25 @@ private Q_SLOTS:
         QCOMPARE(icono(QStringLiteral("add"), tinta, 18).availableSizes().value(0), QSize(18, 18));
     }
 
+    // One line drawn as QPainter draws a text given to it, placed on the natural line box as the app places
+    // it: what every kept or shared line must reproduce.
+    static void lineaDeCero(QPainter& p, const QRectF& caja, Qt::Alignment a, const QString& texto)
+    {
+        const QFont f = p.font();
+        const double ancho = QFontMetricsF(f).horizontalAdvance(texto);
+        double x = caja.left();
+        if (a & Qt::AlignHCenter)
+            x += (caja.width() - ancho) / 2;
+        else if (a & Qt::AlignRight)
+            x += caja.width() - ancho;
+        double y = caja.top();
+        if (a & Qt::AlignVCenter)
+            y += (caja.height() - altoLinea(f)) / 2;
+        else if (a & Qt::AlignBottom)
+            y += caja.height() - altoLinea(f);
+        p.drawText(QPointF(x, y + ascensoLinea(f)), texto);
+    }
+
     void textoPintadoComoElDeCadaVez_data()
     {
         QTest::addColumn<QString>("texto");
@@ -261,8 +280,10 @@ private Q_SLOTS:
             p.setPen(QColor(30, 40, 50));
             if (conGuardado)
                 ajustado ? guardado.pintarAjustado(p, caja, a, x) : guardado.pintarLinea(p, caja, a, x);
+            else if (ajustado)
+                pintarAjustado(p, caja, a, x);
             else
-                ajustado ? pintarAjustado(p, caja, a, x) : pintarLinea(p, caja, a, x);
+                lineaDeCero(p, caja, a, x);
             return img;
         };
         const QFont f = fuente(14.5, 500, 0.3);
@@ -284,6 +305,34 @@ private Q_SLOTS:
         const QString masLargo = texto + QStringLiteral(" y más");
         for (const auto& [fuenteNueva, textoNuevo] : {std::pair{f, masLargo}, std::pair{otra, texto}})
             QCOMPARE(pintar(fuenteNueva, textoNuevo, caja, true), pintar(fuenteNueva, textoNuevo, caja, false));
+    }
+
+    // Two holders of one wrapped text at different widths (two labels of the same text in columns of their
+    // own) share its shaping, and each still breaks it at its own width, in turn.
+    void textoAjustadoDeDosAnchos()
+    {
+        const QFont f = fuente(14, 400);
+        const QString texto = QStringLiteral("Harina de maíz precocida blanca, paquete de un kilo");
+        TextoPintado uno, otro;
+        auto pintar = [&](TextoPintado* t, double ancho) {
+            QImage img(260, 160, QImage::Format_ARGB32_Premultiplied);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            p.setRenderHint(QPainter::TextAntialiasing);
+            p.setFont(f);
+            p.setPen(QColor(30, 40, 50));
+            const QRectF caja(2.5, 2, ancho, 150);
+            t ? t->pintarAjustado(p, caja, Qt::AlignLeft | Qt::AlignTop, texto)
+              : pintarAjustado(p, caja, Qt::AlignLeft | Qt::AlignTop, texto);
+            return img;
+        };
+        for (int vuelta = 0; vuelta < 2; ++vuelta) {
+            QCOMPARE(pintar(&uno, 220), pintar(nullptr, 220));
+            QCOMPARE(pintar(&otro, 90), pintar(nullptr, 90));
+            QCOMPARE(uno.alto(f, texto, 220), altoAjustado(f, texto, 220));
+            QCOMPARE(otro.alto(f, texto, 90), altoAjustado(f, texto, 90));
+        }
+        QVERIFY(altoAjustado(f, texto, 90) > altoAjustado(f, texto, 220));
     }
 
     void tamanosFraccionarios()

@@ -677,8 +677,8 @@ void abrirCliente(QWidget* contexto, const ServiciosShell& servicios, const std:
     if (!cliente)
         return;
     QPointer<QWidget> donde(contexto);
-    auto constructor = [servicios, cliente, donde](Formulario*) -> QWidget* {
-        return new DetalleCliente(servicios, cliente, donde);
+    auto constructor = [servicios, cliente, donde](Formulario* f) -> QWidget* {
+        return new DetalleCliente(servicios, cliente, donde, f->padreCuerpo());
     };
     // Nothing waits for the sheet: it gives no result.
     abrirFormularioVariante(contexto, std::move(constructor), cliente->nombre);

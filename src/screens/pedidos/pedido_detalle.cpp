@@ -116,7 +116,7 @@ void abrirPedido(QWidget* contexto, ServiciosShell servicios, const Pedido& pedi
     const QString id = pedido.id;
     QPointer<QWidget> ctx(contexto);
     auto tarea = abrirFormulario(
-        contexto, [s, id, ctx](Formulario*) -> QWidget* { return new DetallePedido(s, id, ctx); },
+        contexto, [s, id, ctx](Formulario* f) -> QWidget* { return new DetallePedido(s, id, ctx, f->padreCuerpo()); },
         pedidos::tituloOrden(pedido));
     Q_UNUSED(tarea);
 }
@@ -310,7 +310,11 @@ void DetallePedido::mostrar(const Pedido& p)
     _fecha->setTexto(d.fecha);
     _botonMenu->setVisible(a.menu);
     _botonMenu->setIcon(icono(QStringLiteral("more_vert"), pal.textoSuave, 22));
-    _menu->setStyleSheet(QStringLiteral("QMenu::item { color: %1; }").arg(pal.peligro.name()));
+    // A new sheet restyles the menu and all it holds: only when the colour changed (the theme), not at
+    // every notice.
+    if (const QString hoja = QStringLiteral("QMenu::item { color: %1; }").arg(pal.peligro.name());
+        hoja != _menu->styleSheet())
+        _menu->setStyleSheet(hoja);
     _accionCancelar->setIcon(icono(QStringLiteral("cancel"), pal.peligro, 18));
     _accionCancelar->setVisible(a.menuCancelar);
     _accionEliminar->setIcon(icono(QStringLiteral("delete_outline"), pal.peligro, 18));

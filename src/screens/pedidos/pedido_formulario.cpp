@@ -108,22 +108,24 @@ FormularioPedido::FormularioPedido(ServiciosShell servicios, pedido_formulario::
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(metrica::entreCampos);
 
-    // 1–2. The client.
-    auto* filaCliente = new QHBoxLayout;
+    // 1–2. The client. Each widget is made on the parent it stays on: moving one later restyles it and
+    // everything in it again.
+    auto* campoCliente = new CampoEtiquetado(QStringLiteral("Cliente"), this);
+    auto* cajaCliente = new QWidget(campoCliente);
+    auto* filaCliente = new QHBoxLayout(cajaCliente);
+    filaCliente->setContentsMargins(0, 0, 0, 0);
     filaCliente->setSpacing(metrica::entreBotones);
-    _cliente = new Desplegable(this);
+    _cliente = new Desplegable(cajaCliente);
     _cliente->setObjectName(QStringLiteral("cliente"));
     _cliente->setEnabled(!_estado.editando());
     connect(_cliente, &QComboBox::activated, this, &FormularioPedido::elegirCliente);
     filaCliente->addWidget(_cliente, 1);
-    _nuevoCliente = botonContorno(QStringLiteral("Nuevo cliente"), this, QStringLiteral("person_add"));
+    _nuevoCliente = botonContorno(QStringLiteral("Nuevo cliente"), cajaCliente, QStringLiteral("person_add"));
     _nuevoCliente->setObjectName(QStringLiteral("nuevoCliente"));
     connect(_nuevoCliente, &QPushButton::clicked, this, [this] { nuevoCliente(); });
     filaCliente->addWidget(_nuevoCliente);
-    auto* cajaCliente = new QWidget(this);
-    cajaCliente->setLayout(filaCliente);
-    filaCliente->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(new CampoEtiquetado(QStringLiteral("Cliente"), cajaCliente, this));
+    campoCliente->ponerCampo(cajaCliente);
+    col->addWidget(campoCliente);
     _notaMayorista = new TEtiqueta(QStringLiteral("Cliente mayorista: se usa el precio mayor de cada producto."),
                                    rampa::ayuda, &TPalette::acento, this);
     _notaMayorista->setObjectName(QStringLiteral("notaMayorista"));
@@ -154,20 +156,24 @@ FormularioPedido::FormularioPedido(ServiciosShell servicios, pedido_formulario::
     // 6. Payment and shipping.
     auto* par = new QHBoxLayout;
     par->setSpacing(metrica::entreCampos);
-    _pago = new Desplegable(this);
+    auto* campoPago = new CampoEtiquetado(QStringLiteral("Forma de pago"), this);
+    _pago = new Desplegable(campoPago);
     _pago->setObjectName(QStringLiteral("formaPago"));
     for (const QString& metodo : _estado.pagos)
         _pago->addItem(metodo);
     _pago->setCurrentIndex(int(_estado.pagos.indexOf(_estado.pago)));
     connect(_pago, &QComboBox::activated, this, &FormularioPedido::elegirPago);
-    par->addWidget(new CampoEtiquetado(QStringLiteral("Forma de pago"), _pago, this), 1);
-    _envio = new CampoMonto(pedido_formulario::envio(_estado), QStringLiteral("$ "), this);
+    campoPago->ponerCampo(_pago);
+    par->addWidget(campoPago, 1);
+    auto* campoEnvio = new CampoEtiquetado(QStringLiteral("Envío"), this);
+    _envio = new CampoMonto(pedido_formulario::envio(_estado), QStringLiteral("$ "), campoEnvio);
     _envio->setObjectName(QStringLiteral("envio"));
     connect(_envio, &QLineEdit::textChanged, this, [this](const QString& texto) {
         _estado.envioTexto = texto;
         refrescar();
     });
-    par->addWidget(new CampoEtiquetado(QStringLiteral("Envío"), _envio, this), 1);
+    campoEnvio->ponerCampo(_envio);
+    par->addWidget(campoEnvio, 1);
     col->addLayout(par);
 
     // 7. Paid.
@@ -193,9 +199,11 @@ FormularioPedido::FormularioPedido(ServiciosShell servicios, pedido_formulario::
     col->addLayout(filaCobrada);
 
     // 8. The note.
-    _nota = lineaDeCampo(QStringLiteral("nota"), _estado.nota, this);
+    auto* campoNota = new CampoEtiquetado(QStringLiteral("Nota (opcional)"), this);
+    _nota = lineaDeCampo(QStringLiteral("nota"), _estado.nota, campoNota);
     connect(_nota, &QLineEdit::textChanged, this, [this](const QString& texto) { _estado.nota = texto; });
-    col->addWidget(new CampoEtiquetado(QStringLiteral("Nota (opcional)"), _nota, this));
+    campoNota->ponerCampo(_nota);
+    col->addWidget(campoNota);
 
     // 9. The total.
     auto* cajaTotal = new TCard(nullptr, m::rellenoCaja, this);
@@ -498,8 +506,8 @@ QCoro::Task<> nuevaOrden(QWidget* contexto, ServiciosShell servicios, std::optio
     const bool editando = estado.editando();
     const QString titulo = pedido_formulario::titulo(estado);
     const std::int64_t numero = estado.numero;
-    auto constructor = [s, estado = std::move(estado)](Formulario*) -> QWidget* {
-        return new FormularioPedido(s, estado);
+    auto constructor = [s, estado = std::move(estado)](Formulario* f) -> QWidget* {
+        return new FormularioPedido(s, estado, f->padreCuerpo());
     };
     auto informar = [s, editando, numero](QWidget* donde, const QString& id) {
         if (editando) {
