@@ -46,6 +46,10 @@ private:
     };
     QTextLayout& linea(const QFont& f, const QString& texto);
     QTextLayout& ajustado(const QFont& f, const QString& texto, double ancho);
+    // Takes the shared wrapped text of `texto` in `f` (true when it is another than the one held).
+    bool tomarAjustado(const QFont& f, const QString& texto);
+    // The held wrapped text broken at `ancho`.
+    QTextLayout& partir(double ancho, bool otra);
 
     Capa _linea;
     Capa _ajustado;

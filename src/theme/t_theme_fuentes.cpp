@@ -169,6 +169,9 @@ struct TextoPintado::Compartida {
     QTextLayout capa;
     double ancho = -1;
     double avance = -1;
+    // How many lines the text takes at the widths it was broken at: a layout asks a wrapped label for
+    // its height at several widths, and every label of the same text asks again.
+    QHash<double, int> lineas;
     Compartida(const QString& texto, const QFont& f) : capa(texto, f) {}
 };
 
@@ -243,9 +246,16 @@ void pintarLinea(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, cons
 {
     if (texto.isEmpty())
         return;
+    const QFont f = p.font();
+    // A struck-out or underlined line is drawn by the painter itself: a laid-out line puts its stroke a
+    // pixel apart.
+    if (f.strikeOut() || f.underline() || f.overline()) {
+        const QPointF o = origenLinea(caja, alineacion, f, [&] { return QFontMetricsF(f).horizontalAdvance(texto); });
+        p.drawText(QPointF(o.x(), o.y() + ascensoLinea(f)), texto);
+        return;
+    }
     // Painted views draw the same texts at every repaint of their window: each is shaped once, as a
     // label's is.
-    const QFont f = p.font();
     const auto c = lineaCompartida(f, texto);
     const QTextLine l = c->capa.lineAt(0);
     const QPointF o = origenLinea(caja, alineacion, f, [&] {
@@ -342,27 +352,39 @@ QTextLayout& TextoPintado::linea(const QFont& f, const QString& texto)
     return c.capa->capa;
 }
 
-QTextLayout& TextoPintado::ajustado(const QFont& f, const QString& texto, double ancho)
+bool TextoPintado::tomarAjustado(const QFont& f, const QString& texto)
 {
     Capa& c = _ajustado;
-    bool otra = false;
-    if (!c.capa || c.texto != texto || c.fuente != f) {
-        c.capa = ajustadosCompartidos().de(texto, f,
-                                           [&] { return std::make_shared<Compartida>(comoLineas(texto), f); });
-        c.texto = texto;
-        c.fuente = f;
-        otra = true;
-    }
+    if (c.capa && c.texto == texto && c.fuente == f)
+        return false;
+    c.capa = ajustadosCompartidos().de(texto, f, [&] { return std::make_shared<Compartida>(comoLineas(texto), f); });
+    c.texto = texto;
+    c.fuente = f;
+    return true;
+}
+
+QTextLayout& TextoPintado::partir(double ancho, bool otra)
+{
+    Compartida& c = *_ajustado.capa;
     // A new width only breaks the shaped text into lines again (another holder may have broken it at its
     // own width meanwhile). A text found already broken at this width counts as laid out once here too.
-    if (c.capa->ancho != ancho) {
-        disponer(c.capa->capa, ancho);
-        c.capa->ancho = ancho;
+    if (c.ancho != ancho) {
+        disponer(c.capa, ancho);
+        c.ancho = ancho;
+        if (c.lineas.size() >= 64)
+            c.lineas.clear();
+        c.lineas.insert(ancho, c.capa.lineCount());
         ++_disposiciones;
     } else if (otra) {
         ++_disposiciones;
     }
-    return c.capa->capa;
+    return c.capa;
+}
+
+QTextLayout& TextoPintado::ajustado(const QFont& f, const QString& texto, double ancho)
+{
+    const bool otra = tomarAjustado(f, texto);
+    return partir(ancho, otra);
 }
 
 double TextoPintado::avance(const QFont& f, const QString& texto)
@@ -379,7 +401,15 @@ double TextoPintado::alto(const QFont& f, const QString& texto, double ancho)
 {
     if (texto.isEmpty())
         return altoLinea(f);
-    return ajustado(f, texto, std::max(1.0, ancho)).lineCount() * altoLinea(f);
+    const double a = std::max(1.0, ancho);
+    const bool otra = tomarAjustado(f, texto);
+    // A width this text was already broken at, here or by another holder, needs no breaking again.
+    if (const auto it = _ajustado.capa->lineas.constFind(a); it != _ajustado.capa->lineas.constEnd()) {
+        if (otra)
+            ++_disposiciones;
+        return *it * altoLinea(f);
+    }
+    return partir(a, otra).lineCount() * altoLinea(f);
 }
 
 void TextoPintado::pintarLinea(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, const QString& texto)
