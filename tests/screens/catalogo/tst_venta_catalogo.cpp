@@ -23,6 +23,7 @@
 #include "widgets/ui.h"
 
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -55,7 +56,7 @@ class TstVentaCatalogo : public QObject {
                 fila = i;
         QVERIFY(fila >= 0);
         s->lista()->scrollTo(s->filtro()->index(fila, 0));
-        const QRectF c = s->delegate()->rectControl(s->lista()->celda(fila), control);
+        const QRectF c = s->delegate()->rectControl(s->lista()->visualRect(s->filtro()->index(fila, 0)), control);
         QPointF punto = c.center();
         if (lado < 0)
             punto.setX(c.left() + 8);
