@@ -277,6 +277,10 @@ void CatalogoScreen::resizeEvent(QResizeEvent* e)
 
 void CatalogoScreen::disponer()
 {
+    // Not before it is shown: measuring the header polishes its widgets, and a screen made apart from its
+    // window would be polished again when it is put in it. The first show places everything.
+    if (!isVisible())
+        return;
     const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, _desplazador);
     const int ancho = std::max(0, width() - barra);
     const int alto = height();
