@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QFontMetricsF>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
@@ -185,4 +186,18 @@ void NotificacionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         p.drawRoundedRect(g.punto, kPunto / 2.0, kPunto / 2.0);
     }
     p.restore();
+}
+
+bool NotificacionDelegate::editorEvent(QEvent* evento, QAbstractItemModel* modelo, const QStyleOptionViewItem& opcion,
+                                       const QModelIndex& indice)
+{
+    if (evento->type() == QEvent::MouseButtonRelease) {
+        auto* raton = static_cast<QMouseEvent*>(evento);
+        // The gap under a row is no part of it.
+        const QRect fila = opcion.rect;
+        if (raton->button() == Qt::LeftButton
+            && raton->position().y() < fila.top() + geometria(fila.width(), indice).alto)
+            Q_EMIT tocada(indice);
+    }
+    return QStyledItemDelegate::editorEvent(evento, modelo, opcion, indice);
 }

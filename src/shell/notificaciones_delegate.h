@@ -3,7 +3,7 @@
 // One notice of the notifications sheet, painted: the seller's initials, the title and the detail wrapped
 // beside them, the time since it came on the right and, while unread, a dot under it, on a rounded
 // soft-accent ground. Rows are as tall as their wrapped texts at the list's width, with a gap between
-// them.
+// them; a click on a row, not on the gap under it, taps it.
 
 #include <QRectF>
 #include <QStyledItemDelegate>
@@ -28,4 +28,11 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& opcion, const QModelIndex& indice) const override;
     QSize sizeHint(const QStyleOptionViewItem& opcion, const QModelIndex& indice) const override;
+
+Q_SIGNALS:
+    void tocada(const QModelIndex& indice);
+
+protected:
+    bool editorEvent(QEvent* evento, QAbstractItemModel* modelo, const QStyleOptionViewItem& opcion,
+                     const QModelIndex& indice) override;
 };

@@ -5,14 +5,13 @@
 #include "shell/notificaciones_modelo.h"
 #include "shell/shell_logica.h"
 #include "widgets/dialogos.h"
+#include "widgets/lista_filas.h"
 #include "widgets/refresco.h"
 #include "widgets/ui.h"
 
 #include <QCoro/QCoroTask>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QListView>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -32,94 +31,6 @@ void abrirNotificaciones(QWidget* contexto, Store& store, AbrirPedido abrirPedid
         QStringLiteral("Notificaciones"));
     Q_UNUSED(tarea);
 }
-
-// ---- The list -------------------------------------------------------------------------------------------
-
-// The rows at their full height, one under the other: the form scrolls, not the list. A row is tapped
-// with the pointer, or with Enter or Space while it is the current one.
-class VistaNotificaciones : public QListView {
-public:
-    VistaNotificaciones(std::function<void(const QModelIndex&)> alTocar, QWidget* parent)
-        : QListView(parent), _alTocar(std::move(alTocar))
-    {
-        setObjectName(QStringLiteral("listaNotificaciones"));
-        setItemDelegate(new NotificacionDelegate(this));
-        setFrameShape(QFrame::NoFrame);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setSelectionMode(QAbstractItemView::NoSelection);
-        setEditTriggers(QAbstractItemView::NoEditTriggers);
-        setResizeMode(QListView::Adjust);
-        setUniformItemSizes(false);
-        setAutoFillBackground(false);
-        viewport()->setAutoFillBackground(false);
-        viewport()->setCursor(Qt::PointingHandCursor);
-        repintarConTema(viewport());
-        QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        politica.setHeightForWidth(true);
-        setSizePolicy(politica);
-    }
-
-    void setModel(QAbstractItemModel* modelo) override
-    {
-        QListView::setModel(modelo);
-        // A notice read or changed may wrap on more or fewer lines: the rows and the form are laid out again.
-        auto medir = [this] {
-            scheduleDelayedItemsLayout();
-            updateGeometry();
-        };
-        connect(modelo, &QAbstractItemModel::dataChanged, this, medir);
-        connect(modelo, &QAbstractItemModel::rowsInserted, this, medir);
-        connect(modelo, &QAbstractItemModel::rowsRemoved, this, medir);
-        connect(modelo, &QAbstractItemModel::layoutChanged, this, medir);
-        connect(modelo, &QAbstractItemModel::modelReset, this, medir);
-    }
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int ancho) const override
-    {
-        int alto = 0;
-        if (model())
-            for (int i = 0, n = model()->rowCount(); i < n; ++i)
-                alto += NotificacionDelegate::altoConSeparacion(ancho, model()->index(i, 0));
-        return alto;
-    }
-    QSize sizeHint() const override { return {width(), heightForWidth(width())}; }
-    QSize minimumSizeHint() const override { return {0, 0}; }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        QListView::mouseReleaseEvent(e);
-        const QPoint donde = e->position().toPoint();
-        const QModelIndex i = indexAt(donde);
-        if (e->button() != Qt::LeftButton || !i.isValid())
-            return;
-        // The gap under a row is no part of it.
-        const QRect fila = visualRect(i);
-        if (donde.y() < fila.top() + NotificacionDelegate::geometria(fila.width(), i).alto && _alTocar)
-            _alTocar(i);
-    }
-    void keyPressEvent(QKeyEvent* e) override
-    {
-        const bool tocar = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space;
-        if (tocar && currentIndex().isValid() && _alTocar) {
-            _alTocar(currentIndex());
-            return;
-        }
-        QListView::keyPressEvent(e);
-    }
-    void resizeEvent(QResizeEvent* e) override
-    {
-        const int antes = e->oldSize().width();
-        QListView::resizeEvent(e);
-        if (antes != e->size().width())
-            updateGeometry();
-    }
-
-private:
-    std::function<void(const QModelIndex&)> _alTocar;
-};
 
 // ---- The sheet ------------------------------------------------------------------------------------------
 
@@ -141,16 +52,25 @@ NotificacionesLista::NotificacionesLista(Store& store, AbrirPedido abrirPedido, 
     fila->addWidget(_marcarTodas);
     col->addLayout(fila);
     col->addSpacing(kBajoResumen);
-    _vacio = new EmptyState(QStringLiteral("notifications_none_rounded"),
-                            QStringLiteral("Cuando un vendedor registre una venta, te avisamos aquí."), this);
-    _vacio->setObjectName(QStringLiteral("notificacionesVacio"));
-    col->addWidget(_vacio);
+    auto* vacio = new EmptyState(QStringLiteral("notifications_none_rounded"),
+                                 QStringLiteral("Cuando un vendedor registre una venta, te avisamos aquí."));
+    vacio->setObjectName(QStringLiteral("notificacionesVacio"));
     auto* modelo = new NotificacionesModel(store, this);
     _filtro = new NotificacionesFiltro(this);
     _filtro->setSourceModel(modelo);
-    _lista = new VistaNotificaciones([this](const QModelIndex& i) { _tocar(i); }, this);
-    _lista->setModel(_filtro);
-    col->addWidget(_lista);
+    auto* delegate = new NotificacionDelegate(this);
+    // The rows at their full height, one under the other: the form scrolls, not the list. A row is
+    // tapped with the pointer, or with Enter or Space while it is the current one.
+    ListaConVacio::Opciones comoHoja;
+    comoHoja.filasIguales = false;
+    comoHoja.altoFila = &NotificacionDelegate::altoConSeparacion;
+    comoHoja.teclasTocan = true;
+    _filas = new ListaConVacio(QStringLiteral("listaNotificaciones"), _filtro, delegate, vacio, comoHoja, this);
+    _lista = _filas->lista();
+    _lista->viewport()->setCursor(Qt::PointingHandCursor);
+    connect(delegate, &NotificacionDelegate::tocada, this, &NotificacionesLista::_tocar);
+    connect(_filas, &ListaConVacio::tocadaConTeclas, this, &NotificacionesLista::_tocar);
+    col->addWidget(_filas);
     col->addSpacing(kSobreBoton);
     _alertas = botonContorno(QString(), this, QStringLiteral("warning_amber_rounded"));
     _alertas->setObjectName(QStringLiteral("botonAlertasNegocio"));
@@ -164,8 +84,6 @@ NotificacionesLista::NotificacionesLista(Store& store, AbrirPedido abrirPedido, 
     _refresco->seguir(store, kTodosLosRegistros);
     _recalcular();
 }
-
-QListView* NotificacionesLista::lista() const { return _lista; }
 
 void NotificacionesLista::_recalcular()
 {
@@ -183,8 +101,6 @@ void NotificacionesLista::_recalcular()
     _marcarTodas->setVisible(_contenido.marcarTodas);
     if (!hayFilas && _lista->hasFocus())
         setFocus(Qt::OtherFocusReason);
-    _vacio->setVisible(!hayFilas);
-    _lista->setVisible(hayFilas);
     // The sellers' names and the times since are read as the rows are painted: a change of the team or
     // of the minute shows at the next paint.
     _lista->viewport()->update();

@@ -9,13 +9,13 @@
 
 #include <functional>
 
+class ListaConVacio;
 class NotificacionesFiltro;
 class QListView;
 class QModelIndex;
 class QPushButton;
 class Refresco;
 class TEtiqueta;
-class VistaNotificaciones;
 
 using AbrirPedido = std::function<void(QWidget* contexto, const Pedido& pedido)>;
 
@@ -32,7 +32,7 @@ public:
 
     const ContenidoNotificaciones& contenido() const { return _contenido; }
     // The notices shown, a row each (roles of NotificacionesRasgos).
-    QListView* lista() const;
+    QListView* lista() const { return _lista; }
     QPushButton* botonMarcarTodas() const { return _marcarTodas; }
     QPushButton* botonAlertas() const { return _alertas; }
     Refresco* refresco() const { return _refresco; }
@@ -47,8 +47,8 @@ private:
     NotificacionesFiltro* _filtro = nullptr;
     TEtiqueta* _resumen = nullptr;
     QPushButton* _marcarTodas = nullptr;
-    VistaNotificaciones* _lista = nullptr;
-    QWidget* _vacio = nullptr;
+    ListaConVacio* _filas = nullptr;
+    QListView* _lista = nullptr;
     QPushButton* _alertas = nullptr;
     Refresco* _refresco = nullptr;
 };

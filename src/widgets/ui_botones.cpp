@@ -52,10 +52,18 @@ QPushButton* botonTexto(const QString& texto, QWidget* parent, const QString& ic
 
 QPushButton* botonChip(const QString& texto, bool marcado, QWidget* parent)
 {
-    auto* b = boton(texto, "chip", &TPalette::texto, parent, {});
-    b->setCheckable(true);
+    auto* b = new QPushButton(texto, parent);
+    comoChip(b);
     b->setChecked(marcado);
     return b;
+}
+
+void comoChip(QPushButton* b)
+{
+    b->setProperty(kPropTipoBoton, QStringLiteral("chip"));
+    b->setCursor(Qt::PointingHandCursor);
+    b->setAutoDefault(false);
+    b->setCheckable(true);
 }
 
 void etiquetaChipEnAcento(QPushButton* chip, bool soloMarcado)

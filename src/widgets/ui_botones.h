@@ -20,6 +20,8 @@ QPushButton* botonContorno(const QString& texto, QWidget* parent = nullptr, cons
 QPushButton* botonTexto(const QString& texto, QWidget* parent = nullptr, const QString& icono = {});
 // A checkable chip: `superficie` with a `borde` side, `acentoSuave` while checked.
 QPushButton* botonChip(const QString& texto, bool marcado = false, QWidget* parent = nullptr);
+// The same look on a button of a class of its own (a row widget that shows its data with `mostrar`).
+void comoChip(QPushButton* boton);
 // The chip's label in `acento`: only while it is selected, or always.
 void etiquetaChipEnAcento(QPushButton* chip, bool soloMarcado);
 // One chip of a filter row.

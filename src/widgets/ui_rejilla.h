@@ -45,12 +45,14 @@ void llenarRejilla(ResponsiveGrid* rejilla, std::vector<Carta*>& cartas, const Q
 // The column twin: fills the rows of a card's column from `datos` in order. The rows there are filled
 // again, new ones made with `crear` and added at the column's foot only when the list grew, and the ones
 // beyond it removed, so a notice that changes figures only rebuilds nothing and no hidden row is left
-// behind.
+// behind. A row removed may be the one whose button led here (a cart line's delete): it is hidden at once,
+// which also hands the focus it held on as from any hidden widget, and deleted on the next turn.
 template<class Fila, class Datos, class Crear>
 void llenarColumna(QBoxLayout* columna, std::vector<Fila*>& filas, const std::vector<Datos>& datos, Crear crear)
 {
     while (filas.size() > datos.size()) {
-        delete filas.back();
+        filas.back()->hide();
+        filas.back()->deleteLater();
         filas.pop_back();
     }
     for (std::size_t i = 0; i < datos.size(); ++i) {

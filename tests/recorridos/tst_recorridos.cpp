@@ -354,7 +354,8 @@ protected:
         QVERIFY2(fila >= 0, qPrintable(nombre));
         s->lista()->scrollTo(s->filtro()->index(fila, 0));
         asentar();
-        const QRectF control = s->delegate()->rectControl(s->lista()->celda(fila), catalogo::Control::agregar);
+        const QRectF control = s->delegate()->rectControl(s->lista()->visualRect(s->filtro()->index(fila, 0)),
+                                                          catalogo::Control::agregar);
         QTest::mouseClick(s->lista()->viewport(), Qt::LeftButton, {}, control.center().toPoint());
     }
 

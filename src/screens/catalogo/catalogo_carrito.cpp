@@ -19,6 +19,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -193,6 +194,9 @@ FormularioCarrito::FormularioCarrito(ServiciosShell servicios, Carrito& carrito,
     : QWidget(parent), _servicios(servicios), _carrito(carrito), _vendedor(std::move(vendedor))
 {
     setObjectName(QStringLiteral("formularioCarrito"));
+    // The form's own ground under its fields: a step repaints the figures it changed and stops here,
+    // instead of the dialog's veil and shadow and the catalogue's cards behind it too.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     const catalogo_carrito::Pago inicio = catalogo_carrito::pagoInicial(_carrito.cliente.get());
     _metodo = inicio.metodo;
 
@@ -314,6 +318,13 @@ FormularioCarrito::FormularioCarrito(ServiciosShell servicios, Carrito& carrito,
     recalcular();
 }
 
+void FormularioCarrito::paintEvent(QPaintEvent* e)
+{
+    // The body stands inside the form's margins, where its rounded ground is flat.
+    QPainter p(this);
+    p.fillRect(e->rect(), t(this).superficie);
+}
+
 void FormularioCarrito::rehacerClientes()
 {
     const Lista<Cliente> clientes = catalogo_carrito::clientesVendibles(_servicios.store, _vendedor.get());
@@ -332,16 +343,7 @@ void FormularioCarrito::rehacerLineas()
     const std::vector<catalogo_carrito::Linea> lineas = catalogo_carrito::lineas(_servicios.store, _carrito,
                                                                                  _carrito.cliente.get());
     // Rows are kept and refilled: a step changes texts, not widgets.
-    while (_filas.size() < lineas.size()) {
-        auto* fila = new FilaLinea(_carrito, _columnaLineas);
-        _lineas->addWidget(fila);
-        _filas.push_back(fila);
-    }
-    for (std::size_t i = 0; i < _filas.size(); ++i) {
-        if (i < lineas.size())
-            _filas[i]->mostrar(lineas[i]);
-        _filas[i]->setVisible(i < lineas.size());
-    }
+    llenarColumna(_lineas, _filas, lineas, [this] { return new FilaLinea(_carrito, _columnaLineas); });
     _vacio->setVisible(_carrito.vacio());
 }
 

@@ -91,6 +91,9 @@ public:
     // "Registrar cliente": the new client becomes the cart's.
     QCoro::Task<> nuevoCliente();
 
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
 private:
     struct FilaLinea;
     void recalcular();

@@ -10,9 +10,11 @@
 #include "widgets/imagen_guardada.h"
 
 #include <QAbstractItemView>
+#include <QHash>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QTextLayout>
 #include <QToolTip>
@@ -52,6 +54,33 @@ const Medidas& medidas()
 {
     static const Medidas unicas;
     return unicas;
+}
+
+// A card's texts as its width cuts them, kept per product: line breaking and measuring are most of a
+// card's paint, and a search, a chip or a step paints the same products again and again. Each is made
+// again when its text or its width changes. Their shaped glyphs are kept too, for the paints that follow.
+// They outlive the screen: the section opened again paints the same cards.
+struct Elidido {
+    QString texto;
+    double ancho = -1;
+    QString visible;
+    std::shared_ptr<TextoPintado> pintado = std::make_shared<TextoPintado>();
+};
+struct TextosTarjeta {
+    QString nombre;
+    double ancho = -1;
+    QString lineas[2];
+    std::shared_ptr<TextoPintado> pintadas[2] = {std::make_shared<TextoPintado>(), std::make_shared<TextoPintado>()};
+    Elidido linea, precio, bolivares, bulto, tachado;
+};
+
+// Kept by record: a record gone and another made where it was finds texts that are not its own, and
+// makes them again as for any changed text. Never destroyed: shaped text holds on to fonts, which are
+// gone once the application is.
+QHash<const Producto*, TextosTarjeta>& textosGuardados()
+{
+    static auto* textos = new QHash<const Producto*, TextosTarjeta>;
+    return *textos;
 }
 
 // The name on at most two lines, the second cut with an ellipsis.
@@ -122,6 +151,20 @@ void pintarFoto(QPainter& p, const QRectF& area, const Producto& producto, const
     p.restore();
 }
 
+
+// What of the view this paint can reach: a bar or a card repainted over part of a card leaves the rest
+// of it clipped away, and a photo or a name out of reach is not drawn at all. Everything when nothing
+// clips (a picture of the whole view).
+QRectF alcance(const QPainter& p)
+{
+    const QRegion sistema = p.paintEngine() ? p.paintEngine()->systemClip() : QRegion();
+    if (sistema.isEmpty())
+        return QRectF(QPointF(-1e7, -1e7), QPointF(1e7, 1e7));
+    return p.deviceTransform().inverted().mapRect(QRectF(sistema.boundingRect()));
+}
+
+// A drawing's box with room for what antialiasing and glyphs put just outside it.
+QRectF conBorde(const QRectF& r) { return r.adjusted(-4, -4, 4, 4); }
 
 } // namespace
 
@@ -196,13 +239,16 @@ void CatalogoDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opci
 
     const QRectF c = tarjeta.adjusted(m::rellenoTarjeta, m::rellenoTarjeta, -m::rellenoTarjeta, -m::rellenoTarjeta);
     const QRectF foto(c.x(), c.y(), c.width(), c.width() / m::proporcionFoto);
-    pintarFoto(p, foto, pr, _colores);
+    const QRectF visible = alcance(p);
+    if (visible.intersects(conBorde(foto)))
+        pintarFoto(p, foto, pr, _colores);
 
     const Medidas& md = medidas();
     // Products that went leave their texts behind; a reload of the workspace would keep them all.
-    if (std::size_t(_textos.size()) > 2 * _store.productos.size() + 256)
-        _textos.clear();
-    TextosTarjeta& tx = _textos[&pr];
+    QHash<const Producto*, TextosTarjeta>& textos = textosGuardados();
+    if (std::size_t(textos.size()) > 2 * _store.productos.size() + 256)
+        textos.clear();
+    TextosTarjeta& tx = textos[&pr];
     if (tx.ancho != c.width() || tx.nombre != pr.nombre || tx.nombre.isNull()) {
         tx.nombre = pr.nombre;
         tx.ancho = c.width();
@@ -222,7 +268,8 @@ void CatalogoDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opci
     double y = foto.bottom() + m::bajoFoto;
     p.setFont(md.nombre);
     p.setPen(pal.texto);
-    pintarDosLineas(p, QRectF(c.x(), y, c.width(), 2 * md.lNombre), md.lNombre, tx.lineas, tx.pintadas);
+    if (const QRectF nombre(c.x(), y, c.width(), 2 * md.lNombre); visible.intersects(conBorde(nombre)))
+        pintarDosLineas(p, nombre, md.lNombre, tx.lineas, tx.pintadas);
     y += 2 * md.lNombre + m::entreLineasTarjeta;
 
     p.setFont(md.lineaF);

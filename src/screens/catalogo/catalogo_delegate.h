@@ -10,7 +10,6 @@
 #include "theme/t_texto_pintado.h"
 #include "widgets/foto.h"
 
-#include <QHash>
 #include <QStyledItemDelegate>
 
 #include <memory>
@@ -52,25 +51,6 @@ protected:
                    const QModelIndex& indice) override;
 
 private:
-    // A card's texts as its width cuts them, kept per product: line breaking and measuring are most of
-    // a card's paint, and a search, a chip or a step paints the same products again and again. Each is
-    // made again when its text or its width changes.
-    // Their shaped glyphs are kept too, for the paints that follow.
-    struct Elidido {
-        QString texto;
-        double ancho = -1;
-        QString visible;
-        std::shared_ptr<TextoPintado> pintado = std::make_shared<TextoPintado>();
-    };
-    struct TextosTarjeta {
-        QString nombre;
-        double ancho = -1;
-        QString lineas[2];
-        std::shared_ptr<TextoPintado> pintadas[2] = {std::make_shared<TextoPintado>(),
-                                                     std::make_shared<TextoPintado>()};
-        Elidido linea, precio, bolivares, bulto, tachado;
-    };
-
     Store& _store;
     Carrito& _carrito;
     const FiltroCatalogo& _filtro;
@@ -79,5 +59,4 @@ private:
     int _columnas = 1;
     QSize _celda{172, 300};
     double _anchoTarjeta = 160;
-    mutable QHash<const Producto*, TextosTarjeta> _textos;
 };

@@ -13,6 +13,7 @@
 #include "vendedor/elegir_presentacion.h"
 #include "widgets/dialogos.h"
 #include "widgets/imagen_guardada.h"
+#include "widgets/lista_filas.h"
 #include "widgets/ui.h"
 
 #include <QHBoxLayout>
@@ -24,7 +25,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
-#include <QStackedWidget>
+#include <QListView>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -33,65 +34,6 @@
 
 namespace m = metrica::catalogo;
 namespace r = rampa::catalogo;
-
-// ---- The grid ----------------------------------------------------------------------------------------------
-
-ListaCatalogo::ListaCatalogo(CatalogoDelegate* delegate, QWidget* parent) : QListView(parent), _delegate(delegate)
-{
-    setObjectName(QStringLiteral("listaCatalogo"));
-    setItemDelegate(delegate);
-    setViewMode(QListView::ListMode);
-    setFlow(QListView::LeftToRight);
-    setWrapping(true);
-    setResizeMode(QListView::Adjust);
-    setMovement(QListView::Static);
-    setUniformItemSizes(true);
-    setSpacing(0);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The screen's one bar scrolls the header and the cards together; this one only follows it.
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    verticalScrollBar()->setSingleStep(24);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
-    setMouseTracking(true);
-    setAutoFillBackground(false);
-    viewport()->setAutoFillBackground(false);
-    repintarConTema(viewport());
-}
-
-void ListaCatalogo::setMargenInferior(int margen)
-{
-    if (viewportMargins().bottom() != margen)
-        setViewportMargins(0, 0, 0, margen);
-}
-
-QRect ListaCatalogo::celda(int fila) const { return visualRect(model()->index(fila, 0)); }
-
-void ListaCatalogo::resizeEvent(QResizeEvent* e)
-{
-    ajustarRejilla();
-    QListView::resizeEvent(e);
-}
-
-bool ListaCatalogo::viewportEvent(QEvent* e)
-{
-    // The scroll bar coming or going changes the viewport's width without resizing the view.
-    if (e->type() == QEvent::Resize)
-        ajustarRejilla();
-    return QListView::viewportEvent(e);
-}
-
-void ListaCatalogo::ajustarRejilla()
-{
-    // The width the view wraps its cells in: the whole viewport (the screen keeps the room of its scroll
-    // bar beside the view whether the bar shows or not, so the columns do not reflow when it comes).
-    const int ancho = maximumViewportSize().width();
-    _delegate->setAncho(ancho);
-    if (gridSize() != _delegate->celda())
-        setGridSize(_delegate->celda());
-}
 
 // ---- The cart bar ------------------------------------------------------------------------------------------
 
@@ -200,20 +142,21 @@ CatalogoScreen::CatalogoScreen(ServiciosShell servicios, Carrito& carrito, QWidg
     _filtro->setSourceModel(_modelo);
     _delegate = new CatalogoDelegate(_servicios.store, _carrito, *_filtro, this);
 
-    _pila = new QStackedWidget(this);
-    auto* envoltura = new QWidget(_pila);
-    auto* colVacio = new QVBoxLayout(envoltura);
-    colVacio->setContentsMargins(0, 0, 0, 0);
     auto* vacio = new TCard(new EmptyState(QStringLiteral("search_off"),
                                            QStringLiteral("No hay productos con ese filtro.")),
-                            metrica::rellenoTarjeta, envoltura);
+                            metrica::rellenoTarjeta);
     vacio->setObjectName(QStringLiteral("vacio"));
-    colVacio->addWidget(vacio);
-    colVacio->addStretch(1);
-    _pila->addWidget(envoltura);
-    _lista = new ListaCatalogo(_delegate, _pila);
-    _lista->setModel(_filtro);
-    _pila->addWidget(_lista);
+    // The cards lay themselves out again for every width. The screen's one bar scrolls the header and
+    // the cards together; the list's own only follows it.
+    ListaConVacio::Opciones comoRejilla;
+    comoRejilla.celdaPara = [d = _delegate](int ancho) {
+        d->setAncho(ancho);
+        return d->celda();
+    };
+    comoRejilla.sinBarra = true;
+    comoRejilla.sinFoco = true;
+    _pila = new ListaConVacio(QStringLiteral("listaCatalogo"), _filtro, _delegate, vacio, comoRejilla, this);
+    _lista = _pila->lista();
 
     _desplazador = new QScrollBar(Qt::Vertical, this);
     _desplazador->setObjectName(QStringLiteral("desplazadorCatalogo"));
@@ -257,13 +200,14 @@ CatalogoScreen::CatalogoScreen(ServiciosShell servicios, Carrito& carrito, QWidg
     alCambiarCarrito();
 }
 
-bool CatalogoScreen::muestraVacio() const { return _filtro->rowCount() == 0; }
+QListView* CatalogoScreen::lista() const { return _lista; }
+
+bool CatalogoScreen::muestraVacio() const { return _pila->muestraVacio(); }
 
 void CatalogoScreen::recalcular()
 {
     _encabezado->setSubtitulo(catalogo::subtitulo(_carrito.cliente.get(), _filtro->rowCount()));
     rehacerChips();
-    _pila->setCurrentIndex(muestraVacio() ? 0 : 1);
     disponer();
 }
 
@@ -271,7 +215,7 @@ void CatalogoScreen::alCambiarCarrito()
 {
     _encabezado->setSubtitulo(catalogo::subtitulo(_carrito.cliente.get(), _filtro->rowCount()));
     _barra->setVisible(!_carrito.vacio());
-    _lista->setMargenInferior(_carrito.vacio() ? 0 : m::bajoLista);
+    _pila->setMargenInferior(_carrito.vacio() ? 0 : m::bajoLista);
     disponer();
     colocarBarra();
     _barra->update();
@@ -305,7 +249,7 @@ void CatalogoScreen::repintarTarjetasCambiadas()
         return;
     }
     for (int fila = primero.row(); fila < _filtro->rowCount(); ++fila) {
-        const QRect celda = _lista->celda(fila);
+        const QRect celda = _lista->visualRect(_filtro->index(fila, 0));
         if (celda.top() > visible.bottom())
             break;
         if (!celda.intersects(visible))
@@ -333,6 +277,10 @@ void CatalogoScreen::resizeEvent(QResizeEvent* e)
 
 void CatalogoScreen::disponer()
 {
+    // Not before it is shown: measuring the header polishes its widgets, and a screen made apart from its
+    // window would be polished again when it is put in it. The first show places everything.
+    if (!isVisible())
+        return;
     const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, _desplazador);
     const int ancho = std::max(0, width() - barra);
     const int alto = height();
@@ -342,7 +290,7 @@ void CatalogoScreen::disponer()
     int rango = 0;
     if (_pila->currentWidget() == _lista) {
         const int propio = _lista->verticalScrollBar()->maximum();
-        rango = propio > 0 ? _altoCabecera + propio : std::max(0, _altoCabecera + _lista->altoContenido() - alto);
+        rango = propio > 0 ? _altoCabecera + propio : std::max(0, _altoCabecera + _pila->altoContenido() - alto);
     } else {
         rango = std::max(0, _altoCabecera + _pila->currentWidget()->sizeHint().height() - alto);
     }

@@ -11,7 +11,6 @@
 #include "widgets/fila_chips.h"
 #include "widgets/refresco.h"
 
-#include <QListView>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
@@ -24,35 +23,15 @@
 class Carrito;
 class CatalogoDelegate;
 class FiltroCatalogo;
+class ListaConVacio;
 class PageHeader;
+class QListView;
 class QPushButton;
 class QScrollBar;
-class QStackedWidget;
 class SearchBox;
 struct CatalogoRasgos;
 template<class>
 class ListaModelo;
-
-// The card grid: it lays its cards out again for every width, and keeps room under the last row while
-// the cart bar floats over it.
-class ListaCatalogo : public QListView {
-    Q_OBJECT
-public:
-    ListaCatalogo(CatalogoDelegate* delegate, QWidget* parent = nullptr);
-    void setMargenInferior(int margen);
-    // The cell of a row of the view's model, in the viewport's coordinates.
-    QRect celda(int fila) const;
-    // The height of all its rows and the room kept under them, whether or not they fit in the viewport.
-    int altoContenido() const { return contentsSize().height() + viewportMargins().bottom(); }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override;
-    bool viewportEvent(QEvent* e) override;
-
-private:
-    void ajustarRejilla();
-    CatalogoDelegate* _delegate;
-};
 
 // The bar over the foot of the list while the cart has lines: the units, the subtotal with its
 // bolívares and "Ver carrito". A tap anywhere on it opens the cart.
@@ -87,7 +66,7 @@ public:
     // "Todo" first, then one per category.
     const QList<QPushButton*>& chips() const { return _chips->chips(); }
     QPushButton* botonPdf() const { return _pdf; }
-    ListaCatalogo* lista() const { return _lista; }
+    QListView* lista() const;
     // The header, the search and the chips, which scroll away with the cards as one list.
     QWidget* cabecera() const { return _cabecera; }
     // The one scroll bar of that list: it first takes the header out of sight, then scrolls the cards.
@@ -138,8 +117,8 @@ private:
     int _altoCabecera = 0;
     QScrollBar* _desplazador = nullptr;
     bool _desplazando = false;
-    QStackedWidget* _pila = nullptr;
-    ListaCatalogo* _lista = nullptr;
+    ListaConVacio* _pila = nullptr;
+    QListView* _lista = nullptr;
     BarraCarrito* _barra = nullptr;
     // The cart's lines as the cards last showed them, to tell which cards a step changed.
     std::vector<std::pair<QString, double>> _lineasPintadas;

@@ -97,6 +97,8 @@ Contenido contenido(const Store& store, const Empleado* sesion, const Filtro& fi
             for (const auto& v : vendedores)
                 r.chips.push_back({primeraPalabra(v->nombre) + QStringLiteral("  ") + QString::number(contar(v->id)),
                                    v->id});
+            for (ChipVendedor& c : r.chips)
+                c.elegido = c.valor == filtro.vendedor;
         }
     }
 

@@ -39,10 +39,11 @@ struct Filtro {
 // phone containing the lower-cased search.
 bool pasa(const Cliente& cliente, const Resumen& resumen, const Filtro& filtro);
 
-// One seller chip: its label ("Todos  12") and its filter.
+// One seller chip: its label ("Todos  12"), its filter and whether it is the one chosen.
 struct ChipVendedor {
     QString etiqueta;
     std::optional<QString> valor;
+    bool elegido = false;
 };
 
 // What the screen shows above and in its grid.

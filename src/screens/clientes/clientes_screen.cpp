@@ -36,6 +36,27 @@ void ponerIcono(QPushButton* b, const QString& nombre, TRol color)
 
 } // namespace
 
+// A seller chip: it shows one chip of the view data and, tapped, asks for the filter it stands for
+// (tapping the chosen chip keeps it chosen).
+class ChipVendedorBoton : public QPushButton {
+public:
+    ChipVendedorBoton(std::function<void(const std::optional<QString>&)> alTocar, QWidget* parent) : QPushButton(parent)
+    {
+        comoChip(this);
+        setObjectName(QStringLiteral("chipVendedor"));
+        connect(this, &QPushButton::clicked, this, [this, alTocar = std::move(alTocar)] { alTocar(_valor); });
+    }
+    void mostrar(const clientes::ChipVendedor& c)
+    {
+        setText(c.etiqueta);
+        setChecked(c.elegido);
+        _valor = c.valor;
+    }
+
+private:
+    std::optional<QString> _valor;
+};
+
 ClientesScreen::ClientesScreen(const ServiciosShell& servicios, QWidget* parent)
     : QWidget(parent), _servicios(servicios)
 {
@@ -79,7 +100,12 @@ ClientesScreen::ClientesScreen(const ServiciosShell& servicios, QWidget* parent)
     _cajaChips->setAutoFillBackground(false);
     auto* filaChips = new QHBoxLayout(_cajaChips);
     filaChips->setContentsMargins(0, 0, 0, 0);
-    filaChips->setSpacing(m::entreChips);
+    filaChips->setSpacing(0);
+    // The chips, then the rest of the row left empty.
+    _filaChips = new QHBoxLayout;
+    _filaChips->setContentsMargins(0, 0, 0, 0);
+    _filaChips->setSpacing(m::entreChips);
+    filaChips->addLayout(_filaChips);
     filaChips->addStretch(1);
     _franjaChips->setWidget(_cajaChips);
     col->addWidget(_franjaChips);
@@ -119,7 +145,7 @@ QList<QPushButton*> ClientesScreen::chipsVendedor() const
     QList<QPushButton*> r;
     if (_franjaChips->isHidden())
         return r;
-    for (QPushButton* b : _chips)
+    for (ChipVendedorBoton* b : _chips)
         r << b;
     return r;
 }
@@ -190,33 +216,13 @@ void ClientesScreen::aplicar()
 void ClientesScreen::ponerChips(const std::vector<clientes::ChipVendedor>& chips)
 {
     _franjaChips->setVisible(!chips.empty());
-    auto* fila = static_cast<QHBoxLayout*>(_cajaChips->layout());
-    while (_chips.size() < chips.size()) {
-        auto* b = botonChip(QString(), false, _cajaChips);
-        b->setObjectName(QStringLiteral("chipVendedor"));
-        const std::size_t i = _chips.size();
-        connect(b, &QPushButton::clicked, this, [this, i] {
-            // Tapping the chosen chip keeps it chosen.
-            if (i < _valoresChips.size())
-                setVendedor(_valoresChips[i]);
-        });
-        fila->insertWidget(int(i), b);
-        _chips.push_back(b);
-    }
-    _valoresChips.clear();
-    for (std::size_t i = 0; i < _chips.size(); ++i) {
-        const bool usado = i < chips.size();
-        _chips[i]->setVisible(usado);
-        if (!usado)
-            continue;
-        _chips[i]->setText(chips[i].etiqueta);
-        _chips[i]->setChecked(chips[i].valor == _filtro.vendedor);
-        _valoresChips.push_back(chips[i].valor);
-    }
+    llenarColumna(_filaChips, _chips, chips, [this] {
+        return new ChipVendedorBoton([this](const std::optional<QString>& valor) { setVendedor(valor); }, _cajaChips);
+    });
     // Room for the scroll bar under the chips is kept whether it shows or not, so the grid below never
-    // jumps when the window narrows.
-    if (!chips.empty())
-        _franjaChips->setFixedHeight(_cajaChips->sizeHint().height() + m::barraChips);
+    // jumps when the window narrows. Measured on a chip: one just made shows on the next turn.
+    if (!_chips.empty())
+        _franjaChips->setFixedHeight(_chips.front()->sizeHint().height() + m::barraChips);
 }
 
 void ClientesScreen::abrir(const std::shared_ptr<Cliente>& cliente)

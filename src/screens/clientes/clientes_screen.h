@@ -13,8 +13,10 @@
 #include <memory>
 #include <vector>
 
+class ChipVendedorBoton;
 class EmptyState;
 class PageHeader;
+class QHBoxLayout;
 class QPushButton;
 class QScrollArea;
 class ColumnaTarjetas;
@@ -72,8 +74,8 @@ private:
     QPushButton* _deben = nullptr;
     QScrollArea* _franjaChips = nullptr;
     QWidget* _cajaChips = nullptr;
-    std::vector<QPushButton*> _chips;
-    std::vector<std::optional<QString>> _valoresChips;
+    QHBoxLayout* _filaChips = nullptr;
+    std::vector<ChipVendedorBoton*> _chips;
     std::unique_ptr<TarjetasClientes> _tarjetas;
     ColumnaTarjetas* _rejilla = nullptr;
     TCard* _vacio = nullptr;

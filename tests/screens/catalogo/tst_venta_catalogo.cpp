@@ -23,6 +23,7 @@
 #include "widgets/ui.h"
 
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -55,7 +56,7 @@ class TstVentaCatalogo : public QObject {
                 fila = i;
         QVERIFY(fila >= 0);
         s->lista()->scrollTo(s->filtro()->index(fila, 0));
-        const QRectF c = s->delegate()->rectControl(s->lista()->celda(fila), control);
+        const QRectF c = s->delegate()->rectControl(s->lista()->visualRect(s->filtro()->index(fila, 0)), control);
         QPointF punto = c.center();
         if (lado < 0)
             punto.setX(c.left() + 8);
@@ -369,6 +370,63 @@ private Q_SLOTS:
         Carrito::i().poner(clave("p1"), 1);
         QVERIFY(!Carrito::i().vacio());
         Carrito::i().vaciar();
+    }
+
+    // The cards stay in name order, equal names in the Store's, whatever a notice changed, and a filter
+    // made afterwards (the section opened again) finds the same order: what is kept from before is only
+    // trusted for the products that kept their names and their places among equals.
+    void ordenPorNombre_data()
+    {
+        QTest::addColumn<int>("cambio");
+        QTest::newRow("nada") << 0;
+        QTest::newRow("un nombre") << 1;
+        QTest::newRow("uno nuevo") << 2;
+        QTest::newRow("uno menos") << 3;
+        QTest::newRow("iguales en otro orden") << 4;
+    }
+    void ordenPorNombre()
+    {
+        QFETCH(int, cambio);
+        const QStringList nombres{"Pan", "Arroz", "Café", "Arroz", "Azúcar", "Leche", "Pan", "arroz"};
+        for (int i = 0; i < nombres.size(); ++i)
+            producto(_s->store, QStringLiteral("p%1").arg(i), nombres[i], 5, 1);
+        CatalogoModel modelo(_s->store);
+        FiltroCatalogo filtro;
+        filtro.setSourceModel(&modelo);
+        Lista<Producto>& lista = _s->store.productos;
+        switch (cambio) {
+        case 1:
+            lista[2]->nombre = QStringLiteral("Aceite");
+            break;
+        case 2:
+            producto(_s->store, "p9", "Bizcocho", 5, 1);
+            break;
+        case 3:
+            lista.erase(lista.begin() + 1);
+            break;
+        case 4:
+            std::swap(lista[0], lista[6]);
+            std::swap(lista[1], lista[3]);
+            break;
+        }
+        _s->store.notifyListeners(TipoRegistro::productos);
+        FiltroCatalogo otro;
+        otro.setSourceModel(&modelo);
+        auto ids = [](const FiltroCatalogo& f) {
+            QStringList r;
+            for (int i = 0; i < f.rowCount(); ++i)
+                r << f.producto(f.index(i, 0))->id;
+            return r;
+        };
+        Lista<Producto> ordenados = lista;
+        std::stable_sort(ordenados.begin(), ordenados.end(), [](const auto& a, const auto& b) {
+            return QString::compare(a->nombre, b->nombre, Qt::CaseSensitive) < 0;
+        });
+        QStringList esperados;
+        for (const auto& p : ordenados)
+            esperados << p->id;
+        QCOMPARE(ids(filtro), esperados);
+        QCOMPARE(ids(otro), esperados);
     }
 
     // The header, the search and the chips scroll with the cards as one list: the wheel over the cards
