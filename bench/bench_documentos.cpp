@@ -18,7 +18,7 @@
 
 #include "data/store.h"
 #include "documentos/catalogo_pdf.h"
-#include "documentos/documentos_base.h"
+#include "documentos/pdf_comun.h"
 #include "documentos/estado_cuenta.h"
 #include "documentos/nota_entrega.h"
 #include "nube/imagenes.h"

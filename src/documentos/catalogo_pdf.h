@@ -2,7 +2,7 @@
 // The product catalogue sellers send to buyers: what can be sold now, by category, as cards with photo,
 // name, sizes or code and prices.
 
-#include "documentos/documentos_base.h"
+#include "documentos/pdf_comun.h"
 #include "data/models.h"
 
 #include <QByteArray>

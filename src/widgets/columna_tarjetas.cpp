@@ -1,5 +1,6 @@
 #include "widgets/columna_tarjetas.h"
 
+#include "widgets/onda.h"
 #include "widgets/ui_insignias.h"
 #include "widgets/ui_tarjeta.h"
 

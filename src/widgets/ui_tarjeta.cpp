@@ -1,10 +1,10 @@
 #include "widgets/ui_tarjeta.h"
 
+#include "widgets/onda.h"
 #include "widgets/pieza.h"
 #include "widgets/ui_insignias.h"
 
 #include <QBoxLayout>
-#include <QEasingCurve>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,18 +28,6 @@ TDivider::TDivider(QWidget* parent) : QWidget(parent)
 void TDivider::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), t(this).borde); }
 
 // ---- TIcono ----------------------------------------------------------------------------------------------
-
-double onda::radio(QPointF origen, QSizeF tamano, double progreso)
-{
-    const double lejos = std::hypot(std::max(origen.x(), tamano.width() - origen.x()),
-                                    std::max(origen.y(), tamano.height() - origen.y()));
-    return lejos * QEasingCurve(QEasingCurve::OutCubic).valueForProgress(progreso);
-}
-
-double onda::opacidad(bool pulsado, double progreso)
-{
-    return pulsado ? 1.0 : std::clamp((1.0 - progreso) / 0.4, 0.0, 1.0);
-}
 
 void pintarOnda(QPainter& p, const QPainterPath& forma, const TPalette& paleta, QPointF origen, double radio,
                 double opacidad)

@@ -7,7 +7,7 @@
 #include "data/store.h"
 #include "data/tasa_vigente.h"
 #include "documentos/catalogo_pdf.h"
-#include "documentos/documentos_base.h"
+#include "documentos/pdf_comun.h"
 #include "documentos/estado_cuenta.h"
 #include "documentos/nota_entrega.h"
 #include "entorno_prueba.h"

@@ -29,7 +29,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-using namespace ajustes_vista;
+using namespace ajustes;
 
 namespace {
 

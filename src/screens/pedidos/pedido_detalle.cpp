@@ -48,7 +48,7 @@ bool esDueno(const ServiciosShell& s) { return s.cuenta.vendedor == nullptr; }
 
 } // namespace
 
-namespace pedidos {
+namespace pedido_detalle {
 
 // Who, where or how: an icon and its text.
 class LineaInfo : public QWidget {
@@ -105,10 +105,10 @@ private:
     TEtiqueta* _importe;
 };
 
-} // namespace pedidos
+} // namespace pedido_detalle
 
-using pedidos::LineaInfo;
-using pedidos::LineaPedido;
+using pedido_detalle::LineaInfo;
+using pedido_detalle::LineaPedido;
 
 void abrirPedido(QWidget* contexto, ServiciosShell servicios, const Pedido& pedido)
 {

@@ -4,7 +4,7 @@
 // stored pictures for embedding.
 
 #include "documentos/pdf_bloques.h"
-#include "documentos/pdf_letras.h"
+#include "documentos/pdf_letra.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "documentos/documentos_base.h"
+#include "documentos/pdf_comun.h"
 
 #include "cuenta/cuenta_service.h"
 #include "data/store.h"
