@@ -13,6 +13,21 @@
 // result whether it is still there: `r.viva` holds after a completed and after a failed step alike.
 //
 // A free function, not a capturing lambda: the coroutine owns copies of its arguments.
+//
+// Some steps must end whatever becomes of the view that started them: a member's login the backend has
+// just created still becomes his record, a picture stored for a form that closed meanwhile is deleted,
+// a document under way is still shared. Such a step goes through esperarAunSinVista, which gives its value
+// whether or not the view is still there, and the code after it touches the view only while `viva` holds:
+//
+//     auto r = co_await esperarAunSinVista(this, servicio.crear(datos), AvisoDeFallo::registro("Clase.crear"));
+//     if (!r)
+//         co_return; // it failed, and that was told as the AvisoDeFallo says
+//     store.aplicar(*r); // what must follow the step: the Store, a clean-up, never the view
+//     if (r.viva)
+//         cerrar();
+//
+// A step nobody waits for (a picture to delete once no record holds it) is handed to dejarCorrer: it runs
+// to its end on its own and is given no view to touch.
 
 #include <QPointer>
 #include <QString>
@@ -107,3 +122,56 @@ inline QCoro::Task<EnVista<void>> esperarEnVista(QWidget* vista, QCoro::Task<> t
     r.viva = !guarda.isNull();
     co_return r;
 }
+
+// What a step that outlives its view came to: its value whenever it completed, the view there or not.
+template<class T>
+struct AunSinVista {
+    std::optional<T> valor;
+    // The view still exists: only then may the code after the step touch it.
+    bool viva = false;
+
+    explicit operator bool() const { return valor.has_value(); }
+    const T& operator*() const { return *valor; }
+    const T* operator->() const { return &*valor; }
+};
+
+template<>
+struct AunSinVista<void> {
+    bool hecha = false;
+    bool viva = false;
+
+    explicit operator bool() const { return hecha; }
+};
+
+template<class T>
+QCoro::Task<AunSinVista<T>> esperarAunSinVista(QWidget* vista, QCoro::Task<T> tarea, AvisoDeFallo aviso = {})
+{
+    QPointer<QWidget> guarda(vista);
+    AunSinVista<T> r;
+    try {
+        T valor = co_await std::move(tarea);
+        r.valor.emplace(std::move(valor));
+    } catch (const std::exception& e) {
+        avisarFallo(guarda.data(), aviso, e);
+    }
+    r.viva = !guarda.isNull();
+    co_return r;
+}
+
+inline QCoro::Task<AunSinVista<void>> esperarAunSinVista(QWidget* vista, QCoro::Task<> tarea, AvisoDeFallo aviso = {})
+{
+    QPointer<QWidget> guarda(vista);
+    AunSinVista<void> r;
+    try {
+        co_await std::move(tarea);
+        r.hecha = true;
+    } catch (const std::exception& e) {
+        avisarFallo(guarda.data(), aviso, e);
+    }
+    r.viva = !guarda.isNull();
+    co_return r;
+}
+
+// Lets `tarea` run to its end without anyone awaiting it; a failure is logged after `contexto`
+// ("Clase.metodo"), never lost.
+void dejarCorrer(QCoro::Task<> tarea, QString contexto);

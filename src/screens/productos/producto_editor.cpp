@@ -7,6 +7,7 @@
 #include "base/monto_logica.h"
 #include "widgets/campo.h"
 #include "widgets/dialogos.h"
+#include "widgets/espera_vista.h"
 #include "widgets/formulario_registro.h"
 #include "widgets/foto.h"
 #include "widgets/imagen_origen.h"
@@ -495,29 +496,23 @@ void EditorProducto::ponerConTallas(bool activo)
 
 namespace {
 
-// Free, so that it owns what it needs: the form may close while the picture is being stored.
+// Free, so that it owns what it needs: the form may close while the picture is being stored, and a picture
+// stored for a form that is gone is deleted again.
 QCoro::Task<> elegirFotoPara(QPointer<EditorProducto> vista, std::shared_ptr<producto_editor::Estado> estado,
                              std::function<void(bool)> ocupada, std::function<void(const QString&)> lista)
 {
     std::unique_ptr<SelectorImagen> selector = selectorPara(vista);
-    std::optional<QString> ruta;
-    try {
-        ruta = co_await Imagenes::elegir(*selector, QStringLiteral("productos"), estado->id);
-    } catch (const ImagenError& e) {
-        if (vista) {
-            toast(vista, e.mensaje);
-            ocupada(false);
-        }
+    auto eleccion = Imagenes::elegir(*selector, QStringLiteral("productos"), estado->id);
+    // A refused picture is told in its own words.
+    auto espera = esperarAunSinVista(vista.data(), std::move(eleccion), AvisoDeFallo::toast());
+    const AunSinVista<std::optional<QString>> ruta = co_await std::move(espera);
+    if (!ruta.viva) {
+        if (ruta && *ruta)
+            dejarCorrer(Imagenes::borrar(**ruta), QStringLiteral("EditorProducto.elegirFoto"));
         co_return;
     }
-    if (!vista) {
-        // The form closed meanwhile: nothing holds the picture.
-        if (ruta)
-            Imagenes::borrar(*ruta);
-        co_return;
-    }
-    if (ruta)
-        lista(*ruta);
+    if (ruta && *ruta)
+        lista(**ruta);
     ocupada(false);
 }
 
@@ -548,14 +543,14 @@ void EditorProducto::fotoLista(const QString& ruta)
 {
     const QString borrar = producto_editor::alElegirFoto(*_estado, ruta);
     if (!borrar.isEmpty())
-        Imagenes::borrar(borrar);
+        dejarCorrer(Imagenes::borrar(borrar), QStringLiteral("EditorProducto.fotoLista"));
 }
 
 void EditorProducto::quitarFoto()
 {
     const QString borrar = producto_editor::alQuitarFoto(*_estado);
     if (!borrar.isEmpty())
-        Imagenes::borrar(borrar);
+        dejarCorrer(Imagenes::borrar(borrar), QStringLiteral("EditorProducto.quitarFoto"));
     refrescar();
 }
 
@@ -577,7 +572,7 @@ void EditorProducto::guardar()
     // From here on the photo at opening is the one kept: closing must not delete it.
     _estado->fotoInicial = _estado->foto;
     if (!anterior.isEmpty())
-        Imagenes::borrar(anterior);
+        dejarCorrer(Imagenes::borrar(anterior), QStringLiteral("EditorProducto.guardar"));
     cerrarConRegistro(this, p);
 }
 
@@ -605,7 +600,7 @@ QCoro::Task<std::shared_ptr<Producto>> editarProducto(QWidget* contexto, Store& 
     if (!guardado) {
         const QString abandonada = producto_editor::alCerrarSinGuardar(*estado);
         if (!abandonada.isEmpty())
-            Imagenes::borrar(abandonada);
+            dejarCorrer(Imagenes::borrar(abandonada), QStringLiteral("editarProducto"));
         co_return std::shared_ptr<Producto>();
     }
     if (llamador)

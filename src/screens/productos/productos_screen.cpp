@@ -10,6 +10,7 @@
 #include "screens/productos/productos_metricas.h"
 #include "widgets/dialogos.h"
 #include "widgets/caja_redondeada.h"
+#include "widgets/espera_vista.h"
 #include "widgets/imagen_guardada.h"
 #include "widgets/lista_filas.h"
 #include "widgets/refresco.h"
@@ -310,6 +311,6 @@ QCoro::Task<> ProductosScreen::eliminar(std::shared_ptr<Producto> producto)
     if (lista.size() == antes)
         co_return;
     if (!producto->imagen.isEmpty())
-        Imagenes::borrar(producto->imagen);
+        dejarCorrer(Imagenes::borrar(producto->imagen), QStringLiteral("ProductosScreen.eliminar"));
     store->notifyListeners(TipoRegistro::productos);
 }
