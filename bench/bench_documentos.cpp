@@ -150,7 +150,7 @@ bool medirCatalogo(const Store& store, const std::vector<QByteArray>& crudas, in
     latido.start();
     DatosCatalogo datos;
     datos.negocio.nombre = QStringLiteral("Bodega La Esperanza");
-    datos.fotos = QCoro::waitFor(fotosCatalogo(store, std::nullopt));
+    datos.fotos = QCoro::waitFor(fotosCatalogo(NegocioImagenes{}, store, std::nullopt));
     const double fotos = ms(t);
     const QByteArray catalogo = QCoro::waitFor(pdf::escribirEnSegundoPlano(documentoCatalogo(store, datos)));
     const double total = ms(t);

@@ -26,6 +26,8 @@ class QSettings;
 
 // The owner account. For an account kept on this device `email` is trimmed and in lower case and
 // `claveHash` is hashClave(email, password); a cloud account has an empty `claveHash`.
+struct NegocioImagenes;
+
 struct Cuenta {
     QString negocio;
     QString nombre;
@@ -67,6 +69,8 @@ public:
 
     bool enNube = false;
     std::optional<QString> negocioId;
+    // The business whose pictures this session keeps (for Imagenes).
+    NegocioImagenes negocioImagenes() const;
     std::optional<Cuenta> cuenta;
     bool sesionAbierta = false;
     std::shared_ptr<Empleado> vendedor; // null while the owner is signed in

@@ -199,7 +199,7 @@ QCoro::Task<> compartirNotaEntrega(QWidget* contexto, ServiciosShell servicios, 
             pedido = *actual;
     }
     const std::optional<Cuenta> cuenta = servicios.cuenta.cuenta;
-    auto datos = pdf::negocioPdf(cuenta, servicios.store.negocio, false);
+    auto datos = pdf::negocioPdf(servicios.cuenta.negocioImagenes(), cuenta, servicios.store.negocio, false);
     const pdf::NegocioPdf negocio = co_await std::move(datos);
     // A long order, or a client name of any length, takes longer to lay out than a frame lasts.
     const Store* store = &servicios.store;
@@ -218,7 +218,7 @@ QCoro::Task<> compartirEstadoCuenta(QWidget* contexto, ServiciosShell servicios,
     if (vista)
         aviso = avisoMientras(vista, QStringLiteral("Preparando el estado de cuenta…"));
     const std::optional<Cuenta> cuenta = servicios.cuenta.cuenta;
-    auto datos = pdf::negocioPdf(cuenta, servicios.store.negocio, false);
+    auto datos = pdf::negocioPdf(servicios.cuenta.negocioImagenes(), cuenta, servicios.store.negocio, false);
     const pdf::NegocioPdf negocio = co_await std::move(datos);
     const Store* store = &servicios.store;
     auto armar = [store, cliente, negocio] {
@@ -242,9 +242,10 @@ QCoro::Task<> compartirCatalogo(QWidget* contexto, ServiciosShell servicios)
     DatosCatalogo datos;
     datos.categoriaId = categoria;
     const std::optional<Cuenta> cuenta = servicios.cuenta.cuenta;
-    auto fotos = fotosCatalogo(servicios.store, categoria);
+    const NegocioImagenes imagenes = servicios.cuenta.negocioImagenes();
+    auto fotos = fotosCatalogo(imagenes, servicios.store, categoria);
     datos.fotos = co_await std::move(fotos);
-    auto negocio = pdf::negocioPdf(cuenta, servicios.store.negocio, true);
+    auto negocio = pdf::negocioPdf(imagenes, cuenta, servicios.store.negocio, true);
     datos.negocio = co_await std::move(negocio);
     if (servicios.cuenta.vendedor)
         datos.vendedor = *servicios.cuenta.vendedor;
