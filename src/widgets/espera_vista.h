@@ -72,16 +72,21 @@ struct AvisoDeFallo {
 // Tells of `error` as `aviso` says: a toast on the view's window while it exists, else a log line.
 void avisarFallo(QWidget* vista, const AvisoDeFallo& aviso, const std::exception& error);
 
-// What an await from a view came to: the step's value when it completed and the view still exists.
+// A step's value, when there is one, and whether the view still exists (after a completed and after a
+// failed step alike).
 template<class T>
-struct EnVista {
+struct ValorYVista {
     std::optional<T> valor;
-    // The view still exists, whether the step completed or failed.
     bool viva = false;
 
     explicit operator bool() const { return valor.has_value(); }
     const T& operator*() const { return *valor; }
     const T* operator->() const { return &*valor; }
+};
+
+// What an await from a view came to: the step's value when it completed and the view still exists.
+template<class T>
+struct EnVista : ValorYVista<T> {
 };
 
 template<>
@@ -92,47 +97,10 @@ struct EnVista<void> {
     explicit operator bool() const { return hecha && viva; }
 };
 
+// What a step that outlives its view came to: its value whenever it completed, the view there or not;
+// only while `viva` holds may the code after the step touch the view.
 template<class T>
-QCoro::Task<EnVista<T>> esperarEnVista(QWidget* vista, QCoro::Task<T> tarea, AvisoDeFallo aviso = {})
-{
-    QPointer<QWidget> guarda(vista);
-    EnVista<T> r;
-    try {
-        T valor = co_await std::move(tarea);
-        if (guarda)
-            r.valor.emplace(std::move(valor));
-    } catch (const std::exception& e) {
-        avisarFallo(guarda.data(), aviso, e);
-    }
-    r.viva = !guarda.isNull();
-    co_return r;
-}
-
-// For a step without a value: true when it completed and the view still exists.
-inline QCoro::Task<EnVista<void>> esperarEnVista(QWidget* vista, QCoro::Task<> tarea, AvisoDeFallo aviso = {})
-{
-    QPointer<QWidget> guarda(vista);
-    EnVista<void> r;
-    try {
-        co_await std::move(tarea);
-        r.hecha = true;
-    } catch (const std::exception& e) {
-        avisarFallo(guarda.data(), aviso, e);
-    }
-    r.viva = !guarda.isNull();
-    co_return r;
-}
-
-// What a step that outlives its view came to: its value whenever it completed, the view there or not.
-template<class T>
-struct AunSinVista {
-    std::optional<T> valor;
-    // The view still exists: only then may the code after the step touch it.
-    bool viva = false;
-
-    explicit operator bool() const { return valor.has_value(); }
-    const T& operator*() const { return *valor; }
-    const T* operator->() const { return &*valor; }
+struct AunSinVista : ValorYVista<T> {
 };
 
 template<>
@@ -170,6 +138,27 @@ inline QCoro::Task<AunSinVista<void>> esperarAunSinVista(QWidget* vista, QCoro::
     }
     r.viva = !guarda.isNull();
     co_return r;
+}
+
+// Built on esperarAunSinVista: the value is let go of when the view is gone.
+template<class T>
+QCoro::Task<EnVista<T>> esperarEnVista(QWidget* vista, QCoro::Task<T> tarea, AvisoDeFallo aviso = {})
+{
+    auto espera = esperarAunSinVista(vista, std::move(tarea), std::move(aviso));
+    AunSinVista<T> r = co_await std::move(espera);
+    EnVista<T> e;
+    e.viva = r.viva;
+    if (r.viva)
+        e.valor = std::move(r.valor);
+    co_return e;
+}
+
+// For a step without a value: true when it completed and the view still exists.
+inline QCoro::Task<EnVista<void>> esperarEnVista(QWidget* vista, QCoro::Task<> tarea, AvisoDeFallo aviso = {})
+{
+    auto espera = esperarAunSinVista(vista, std::move(tarea), std::move(aviso));
+    const AunSinVista<void> r = co_await std::move(espera);
+    co_return EnVista<void>{r.hecha, r.viva};
 }
 
 // Lets `tarea` run to its end without anyone awaiting it; a failure is logged after `contexto`

@@ -220,6 +220,17 @@ QList<Espacio> leerEspacios(const QString& raiz)
     return espacios;
 }
 
+// A table's "file|text" rows as the lines read from the tree, numbered from 1.
+template<class Linea>
+QList<Linea> deFilas(const QStringList& filas)
+{
+    QList<Linea> lineas;
+    for (const QString& fila : filas)
+        lineas.push_back({fila.section(QLatin1Char('|'), 0, 0), int(lineas.size()) + 1,
+                          fila.section(QLatin1Char('|'), 1)});
+    return lineas;
+}
+
 } // namespace
 
 class TstCapas : public QObject {
@@ -268,11 +279,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, inclusiones);
         QFETCH(QStringList, quejas);
-        QList<Inclusion> lista;
-        for (const QString& par : inclusiones)
-            lista.push_back({par.section(QLatin1Char('|'), 0, 0), int(lista.size()) + 1,
-                             par.section(QLatin1Char('|'), 1)});
-        QCOMPARE(flechasMalas(lista), quejas);
+        QCOMPARE(flechasMalas(deFilas<Inclusion>(inclusiones)), quejas);
     }
 
     void espacios_data()
@@ -321,11 +328,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, lineas);
         QFETCH(QStringList, quejas);
-        QList<Espacio> lista;
-        for (const QString& par : lineas)
-            lista.push_back({par.section(QLatin1Char('|'), 0, 0), int(lista.size()) + 1,
-                             par.section(QLatin1Char('|'), 1)});
-        QCOMPARE(espaciosMalos(lista), quejas);
+        QCOMPARE(espaciosMalos(deFilas<Espacio>(lineas)), quejas);
     }
 
     // The tree as it is.

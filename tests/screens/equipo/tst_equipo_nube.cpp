@@ -45,6 +45,22 @@ bool miembroNube(const QString& id, const QString& condicion)
 class TstEquipoNube : public QObject {
     Q_OBJECT
 
+    // The backend answers "crear-vendedor" as it would, 300 ms late.
+    static bool respuestaLenta()
+    {
+        return falla(QStringLiteral("/functions/v1/crear-vendedor"), 0, "{}", "application/json", true, 300);
+    }
+
+    // The open member form, filled in for a new seller.
+    FormularioEmpleado* vendedorNuevo(const QString& nombre, const QString& correo)
+    {
+        auto* f = _ventana->findChild<FormularioEmpleado*>();
+        f->campoNombre()->setText(nombre);
+        f->campoCorreo()->setText(correo);
+        f->campoClave()->setText(claveBuena);
+        return f;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -193,12 +209,9 @@ private Q_SLOTS:
     {
         Store& s = Store::i();
         const std::size_t antes = s.equipo.size();
-        QVERIFY(falla(QStringLiteral("/functions/v1/crear-vendedor"), 0, "{}", "application/json", true, 300));
+        QVERIFY(respuestaLenta());
         auto tarea = editarEmpleado(_ventana.get(), s, _s->cuenta);
-        auto* f = _ventana->findChild<FormularioEmpleado*>();
-        f->campoNombre()->setText(QStringLiteral("Doble"));
-        f->campoCorreo()->setText(correoNuevo("doble"));
-        f->campoClave()->setText(claveBuena);
+        FormularioEmpleado* f = vendedorNuevo(QStringLiteral("Doble"), correoNuevo("doble"));
         auto primera = f->guardar();
         QVERIFY(f->guardando());
         QVERIFY(!f->acciones()->botonAccion()->isEnabled());
@@ -214,13 +227,10 @@ private Q_SLOTS:
     {
         Store& s = Store::i();
         const std::size_t antes = s.equipo.size();
-        QVERIFY(falla(QStringLiteral("/functions/v1/crear-vendedor"), 0, "{}", "application/json", true, 300));
+        QVERIFY(respuestaLenta());
         auto tarea = editarEmpleado(_ventana.get(), s, _s->cuenta);
-        auto* f = _ventana->findChild<FormularioEmpleado*>();
         const QString correo = correoNuevo("cerrado");
-        f->campoNombre()->setText(QStringLiteral("Cerrado"));
-        f->campoCorreo()->setText(correo);
-        f->campoClave()->setText(claveBuena);
+        FormularioEmpleado* f = vendedorNuevo(QStringLiteral("Cerrado"), correo);
         auto guardado = f->guardar();
         QVERIFY(f->guardando());
         QPointer<FormularioEmpleado> vivo(f);
