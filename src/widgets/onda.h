@@ -7,10 +7,18 @@
 #include <QPointF>
 #include <QSizeF>
 
+#include <functional>
+
+class QObject;
+class QVariantAnimation;
+
 namespace onda {
 
 inline constexpr int duracion = 450;
 double radio(QPointF origen, QSizeF tamano, double progreso);
 double opacidad(bool pulsado, double progreso);
+// The ripple's run, owned by `dueno`: its progress, 0 to 1 over `duracion`, goes to `paso`, and `fin`
+// follows its end. Not started.
+QVariantAnimation* animacion(QObject* dueno, std::function<void(double)> paso, std::function<void()> fin);
 
 } // namespace onda

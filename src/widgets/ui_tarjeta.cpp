@@ -167,22 +167,19 @@ void TCard::mousePressEvent(QMouseEvent* e)
     }
     _pulsado = true;
     _origenOnda = e->position();
-    if (!_onda) {
-        _onda = new QVariantAnimation(this);
-        _onda->setStartValue(0.0);
-        _onda->setEndValue(1.0);
-        _onda->setDuration(onda::duracion);
-        connect(_onda, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-            _progresoOnda = v.toDouble();
-            _opacidadOnda = onda::opacidad(_pulsado, _progresoOnda);
-            update();
-        });
-        connect(_onda, &QVariantAnimation::finished, this, [this] {
-            if (!_pulsado)
-                _opacidadOnda = 0.0;
-            update();
-        });
-    }
+    if (!_onda)
+        _onda = onda::animacion(
+            this,
+            [this](double progreso) {
+                _progresoOnda = progreso;
+                _opacidadOnda = onda::opacidad(_pulsado, _progresoOnda);
+                update();
+            },
+            [this] {
+                if (!_pulsado)
+                    _opacidadOnda = 0.0;
+                update();
+            });
     _onda->stop();
     _opacidadOnda = 1.0;
     _progresoOnda = 0.0;
