@@ -23,11 +23,10 @@
 #include <optional>
 
 class QSettings;
+struct NegocioImagenes;
 
 // The owner account. For an account kept on this device `email` is trimmed and in lower case and
 // `claveHash` is hashClave(email, password); a cloud account has an empty `claveHash`.
-struct NegocioImagenes;
-
 struct Cuenta {
     QString negocio;
     QString nombre;
