@@ -18,7 +18,7 @@
 
 #include "data/store.h"
 #include "documentos/catalogo_pdf.h"
-#include "documentos/documentos_base.h"
+#include "documentos/pdf_comun.h"
 #include "documentos/estado_cuenta.h"
 #include "documentos/nota_entrega.h"
 #include "nube/imagenes.h"
@@ -150,7 +150,7 @@ bool medirCatalogo(const Store& store, const std::vector<QByteArray>& crudas, in
     latido.start();
     DatosCatalogo datos;
     datos.negocio.nombre = QStringLiteral("Bodega La Esperanza");
-    datos.fotos = QCoro::waitFor(fotosCatalogo(store, std::nullopt));
+    datos.fotos = QCoro::waitFor(fotosCatalogo(NegocioImagenes{}, store, std::nullopt));
     const double fotos = ms(t);
     const QByteArray catalogo = QCoro::waitFor(pdf::escribirEnSegundoPlano(documentoCatalogo(store, datos)));
     const double total = ms(t);

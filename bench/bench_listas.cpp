@@ -5,6 +5,7 @@
 // rows, is a bare QListView over a QStringListModel of the cards' titles: built, shown and painted for an
 // opening, its strings set again and repainted for a notice.
 
+#include "cuenta/cuenta_service.h"
 #include "data/reloj_app.h"
 #include "data/store.h"
 #include "generador.h"
@@ -143,7 +144,9 @@ int main(int argc, char** argv)
     animarVistas = false;
 
     const Hacer alertas = [](Store& s) -> QWidget* { return new AlertasScreen(s); };
-    const Hacer comprasPantalla = [](Store& s) -> QWidget* { return new ComprasScreen(s, RelojApp::i(), Tasa::i()); };
+    const Hacer comprasPantalla = [](Store& s) -> QWidget* {
+        return new ComprasScreen(s, RelojApp::i(), Tasa::i(), CuentaService::i());
+    };
     for (int n : kTamanos) {
         espacios[n] = std::make_unique<Espacio>(n);
         Espacio& e = *espacios[n];

@@ -4,6 +4,7 @@
 // Floors measured in the same run: a bare QSortFilterProxyModel substring filter over the same names in a
 // plain QListView of the same size, and building and showing that bare view.
 
+#include "cuenta/cuenta_service.h"
 #include "screens/productos/productos_screen.h"
 #include "widgets/ui_busqueda.h"
 #include "piso_busqueda.h"
@@ -42,7 +43,7 @@ const QStringList kTeclas = {"c",        "ca",        "cam",      "cami",    "ca
 Negocio* g_negocio = nullptr;
 
 struct VistaProductos : VistaDe<ProductosScreen> {
-    VistaProductos() : VistaDe(new ProductosScreen(g_negocio->store, Tasa::i())) {}
+    VistaProductos() : VistaDe(new ProductosScreen(g_negocio->store, Tasa::i(), CuentaService::i())) {}
 };
 
 template<class Vista>
@@ -61,7 +62,7 @@ void teclaPiso(benchmark::State& estado)
 void aperturaProductos(benchmark::State& e)
 {
     abrir(
-        e, [] { return new ProductosScreen(g_negocio->store, Tasa::i()); }, true);
+        e, [] { return new ProductosScreen(g_negocio->store, Tasa::i(), CuentaService::i()); }, true);
 }
 
 // The floor: the same names in a bare filter and list with a search field.
@@ -86,7 +87,7 @@ void fases(Store& store)
         QWidget w;
         w.resize(1280, 800);
         auto* l = new QVBoxLayout(&w);
-        auto* s = new ProductosScreen(store, Tasa::i(), &w);
+        auto* s = new ProductosScreen(store, Tasa::i(), CuentaService::i(), &w);
         const qint64 a = t.nsecsElapsed();
         l->addWidget(s);
         w.show();

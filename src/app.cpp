@@ -19,6 +19,7 @@
 #include "raiz/aviso_archivo.h"
 #include "raiz/raiz_pantallas.h"
 #include "widgets/dialogos.h"
+#include "widgets/imagen_guardada.h"
 
 #include <QThreadPool>
 #include <QApplication>
@@ -93,6 +94,10 @@ TendaliaApp::TendaliaApp(ServiciosApp servicios, QWidget* parent, QSize tamano)
     abrirNotificaciones = raiz::abrirNotificaciones;
 
     connect(&CuentaService::i(), &CuentaService::cambio, this, &TendaliaApp::reconstruir);
+    // The pictures every view shows are the signed-in business's.
+    CargaImagenes::i().negocio = [cuenta = QPointer<CuentaService>(&CuentaService::i())] {
+        return cuenta ? cuenta->negocioImagenes() : NegocioImagenes{};
+    };
     connect(&RelojApp::i(), &RelojApp::minuto, this, &TendaliaApp::_alMinuto);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &TendaliaApp::_alEstadoApp);
     // Every load and every switch of workspace ends with a notice of the Store.

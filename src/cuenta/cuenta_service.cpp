@@ -163,19 +163,11 @@ CuentaService& CuentaService::i()
     return *g_instalado;
 }
 
-void CuentaService::instalar(CuentaService* servicio)
-{
-    g_instalado = servicio;
-    // The pictures are kept for the business of the account in force.
-    if (servicio)
-        Imagenes::instalarNegocio([servicio] {
-            return NegocioImagenes{servicio->enNube, servicio->negocioId.value_or(QString())};
-        });
-    else
-        Imagenes::instalarNegocio({});
-}
+void CuentaService::instalar(CuentaService* servicio) { g_instalado = servicio; }
 
 CuentaService::CuentaService(QObject* parent) : QObject(parent) {}
+
+NegocioImagenes CuentaService::negocioImagenes() const { return {enNube, negocioId.value_or(QString())}; }
 
 CuentaService::~CuentaService()
 {
@@ -709,7 +701,7 @@ QCoro::Task<> CuentaService::cambiarLogo(QString logo)
     cuenta->logo = logo;
     co_await _guardar();
     if (!anterior.isEmpty() && anterior != logo)
-        Imagenes::borrar(anterior); // logs and swallows its own failures
+        Imagenes::borrar(negocioImagenes(), anterior); // logs and swallows its own failures
 }
 
 void CuentaService::salir() { salirAsync(); }

@@ -23,6 +23,7 @@
 #include <optional>
 
 class QSettings;
+struct NegocioImagenes;
 
 // The owner account. For an account kept on this device `email` is trimmed and in lower case and
 // `claveHash` is hashClave(email, password); a cloud account has an empty `claveHash`.
@@ -67,6 +68,8 @@ public:
 
     bool enNube = false;
     std::optional<QString> negocioId;
+    // The business whose pictures this session keeps (for Imagenes).
+    NegocioImagenes negocioImagenes() const;
     std::optional<Cuenta> cuenta;
     bool sesionAbierta = false;
     std::shared_ptr<Empleado> vendedor; // null while the owner is signed in

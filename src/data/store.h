@@ -9,6 +9,7 @@
 // The display formatters (fmtMoney and the rest) come with this header.
 
 #include "data/formato.h"
+#include "data/guardado.h"
 #include "data/listas.h"
 #include "data/models.h"
 
@@ -31,9 +32,6 @@
 #include <rapidjson/fwd.h>
 
 class EscritorJson;
-namespace guardado {
-class TextosGuardados;
-}
 
 // The fourteen lists come from ListasEspacio. The Store's own operations insert at the head, so orders,
 // notices, movements, payments and debts stay newest first; screens append the other kinds at the end.

@@ -145,7 +145,8 @@ QString nombreArchivoCatalogo(const Categoria* categoria)
     return nombre_archivo::seguro(QStringLiteral("catalogo-") + slugArchivo(categoria->nombre), u".pdf");
 }
 
-QCoro::Task<std::map<QString, QByteArray>> fotosCatalogo(const Store& store, std::optional<QString> categoriaId)
+QCoro::Task<std::map<QString, QByteArray>> fotosCatalogo(NegocioImagenes negocio, const Store& store,
+                                                         std::optional<QString> categoriaId)
 {
     // Read before the first wait: the lists may change while the photos are prepared.
     const auto cats = elegidas(store, categoriaId);
@@ -161,7 +162,7 @@ QCoro::Task<std::map<QString, QByteArray>> fotosCatalogo(const Store& store, std
         sondaImagenes().grupos << int(fin - i);
         std::vector<QCoro::Task<std::optional<QByteArray>>> grupo;
         for (std::size_t k = i; k < fin; ++k)
-            grupo.push_back(imagenParaPdf(pendientes[k].second, 360, false));
+            grupo.push_back(imagenParaPdf(negocio, pendientes[k].second, 360, false));
         for (std::size_t k = i; k < fin; ++k)
             if (std::optional<QByteArray> foto = co_await grupo[k - i])
                 r.emplace(pendientes[k].first, std::move(*foto));

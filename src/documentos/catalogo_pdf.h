@@ -2,7 +2,7 @@
 // The product catalogue sellers send to buyers: what can be sold now, by category, as cards with photo,
 // name, sizes or code and prices.
 
-#include "documentos/documentos_base.h"
+#include "documentos/pdf_comun.h"
 #include "data/models.h"
 
 #include <QByteArray>
@@ -29,9 +29,10 @@ struct DatosCatalogo {
 bool enCatalogo(const Producto& producto);
 // How many products a sheet option lists: every one in the catalogue, or one category's.
 int productosEnCatalogo(const Store& store, const std::optional<QString>& categoriaId);
-// The photos of the chosen categories' products, prepared six at a time: a group of six runs at once
-// and the next starts when the whole group is done. A photo that fails has no entry.
-QCoro::Task<std::map<QString, QByteArray>> fotosCatalogo(const Store& store, std::optional<QString> categoriaId);
+// The photos of the chosen categories' products (`negocio`'s pictures), prepared six at a time: a group of
+// six runs at once and the next starts when the whole group is done. A photo that fails has no entry.
+QCoro::Task<std::map<QString, QByteArray>> fotosCatalogo(NegocioImagenes negocio, const Store& store,
+                                                         std::optional<QString> categoriaId);
 // The catalogue's pages, ready to be written: everything the document needs is copied out of the
 // store, so it can be written on another thread while the store changes.
 pdf::Documento documentoCatalogo(const Store& store, const DatosCatalogo& datos);

@@ -3,7 +3,7 @@
 // with its running balance, and the final balance.
 
 #include "data/fecha.h"
-#include "documentos/documentos_base.h"
+#include "documentos/pdf_comun.h"
 
 #include <QByteArray>
 #include <QString>

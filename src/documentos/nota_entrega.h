@@ -2,7 +2,7 @@
 // The delivery note of an order: who sells, who buys, the lines at their prices, the totals in dollars
 // and, at the order's own rate, in bolívares, and two signature lines.
 
-#include "documentos/documentos_base.h"
+#include "documentos/pdf_comun.h"
 
 #include <QByteArray>
 #include <QString>

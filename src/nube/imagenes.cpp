@@ -32,12 +32,6 @@ void registrar(const char* donde, const QString& error)
     qWarning().noquote() << QString::fromLatin1(donde) + QStringLiteral(": ") + error;
 }
 
-std::function<NegocioImagenes()>& fuenteNegocio()
-{
-    static std::function<NegocioImagenes()> fuente;
-    return fuente;
-}
-
 QString textoDe(const std::exception& e)
 {
     if (const auto* n = dynamic_cast<const ErrorNube*>(&e))
@@ -119,19 +113,10 @@ QString Imagenes::basePublica()
     return Nube::db().url(QString()).toString() + QStringLiteral("/storage/v1") + marcaPublica;
 }
 
-void Imagenes::instalarNegocio(std::function<NegocioImagenes()> fuente) { fuenteNegocio() = std::move(fuente); }
-
-NegocioImagenes Imagenes::negocio()
-{
-    const auto& fuente = fuenteNegocio();
-    return fuente ? fuente() : NegocioImagenes{};
-}
-
-std::optional<QString> Imagenes::objetoPropio(const QString& ruta)
+std::optional<QString> Imagenes::objetoPropio(const NegocioImagenes& negocio, const QString& ruta)
 {
     const QString base = basePublica();
-    const NegocioImagenes abierto = negocio();
-    if (base.isEmpty() || abierto.id.isEmpty() || !ruta.startsWith(base))
+    if (base.isEmpty() || negocio.id.isEmpty() || !ruta.startsWith(base))
         return std::nullopt;
     const QString resto = ruta.mid(base.size());
     if (resto.contains(u'?') || resto.contains(u'#'))
@@ -143,7 +128,7 @@ std::optional<QString> Imagenes::objetoPropio(const QString& ruta)
             return std::nullopt;
         segmentos << claro;
     }
-    if (segmentos.size() < 2 || segmentos.first() != abierto.id)
+    if (segmentos.size() < 2 || segmentos.first() != negocio.id)
         return std::nullopt;
     return segmentos.join(u'/');
 }
@@ -204,13 +189,13 @@ QCoro::Task<std::optional<QByteArray>> tomarWebp(SelectorImagen& selector, int l
 
 } // namespace
 
-QCoro::Task<std::optional<QString>> Imagenes::elegir(SelectorImagen& selector, QString carpeta, QString prefijo,
-                                                     int lado)
+QCoro::Task<std::optional<QString>> Imagenes::elegir(NegocioImagenes negocio, SelectorImagen& selector, QString carpeta,
+                                                     QString prefijo, int lado)
 {
     const std::optional<QByteArray> webp = co_await tomarWebp(selector, lado, "Imagenes.elegir");
     if (!webp)
         co_return std::nullopt;
-    co_return co_await guardar(*webp, std::move(carpeta), std::move(prefijo));
+    co_return co_await guardar(std::move(negocio), *webp, std::move(carpeta), std::move(prefijo));
 }
 
 QCoro::Task<std::optional<QByteArray>> Imagenes::elegirBytes(SelectorImagen& selector)
@@ -218,7 +203,7 @@ QCoro::Task<std::optional<QByteArray>> Imagenes::elegirBytes(SelectorImagen& sel
     co_return co_await tomarWebp(selector, 1280, "Imagenes.elegirBytes");
 }
 
-QCoro::Task<QString> Imagenes::guardar(QByteArray bytes, QString carpeta, QString prefijo)
+QCoro::Task<QString> Imagenes::guardar(NegocioImagenes negocio, QByteArray bytes, QString carpeta, QString prefijo)
 {
     // The prefix is a record id that may have come from another device's rows: it must stay one name.
     if (!segmentoValido(carpeta) || !segmentoValido(prefijo)) {
@@ -226,9 +211,8 @@ QCoro::Task<QString> Imagenes::guardar(QByteArray bytes, QString carpeta, QStrin
         throw ImagenError(textoGuardar);
     }
     const QString nombre = nombreArchivo(prefijo, FechaHora::ahora().micros() / 1000);
-    const NegocioImagenes abierto = negocio();
-    if (abierto.enNube && !abierto.id.isEmpty()) {
-        const QString ruta = abierto.id + u'/' + carpeta + u'/' + nombre;
+    if (negocio.enNube && !negocio.id.isEmpty()) {
+        const QString ruta = negocio.id + u'/' + carpeta + u'/' + nombre;
         QString publica;
         try {
             co_await Nube::db().subir(bucket, ruta, bytes, QStringLiteral("image/webp"));
@@ -256,12 +240,12 @@ QCoro::Task<QString> Imagenes::guardar(QByteArray bytes, QString carpeta, QStrin
     co_return ruta;
 }
 
-QCoro::Task<std::optional<QByteArray>> Imagenes::bytes(QString ruta)
+QCoro::Task<std::optional<QByteArray>> Imagenes::bytes(NegocioImagenes negocio, QString ruta)
 {
     if (ruta.isEmpty())
         co_return std::nullopt;
     if (ruta.startsWith(u"http")) {
-        if (!objetoPropio(ruta)) {
+        if (!objetoPropio(negocio, ruta)) {
             registrar("Imagenes.bytes", QStringLiteral("la dirección no es una imagen de este negocio"));
             co_return std::nullopt;
         }
@@ -285,14 +269,14 @@ QCoro::Task<std::optional<QByteArray>> Imagenes::bytes(QString ruta)
     co_return f.readAll();
 }
 
-QCoro::Task<> Imagenes::borrar(QString ruta)
+QCoro::Task<> Imagenes::borrar(NegocioImagenes negocio, QString ruta)
 {
     if (ruta.isEmpty())
         co_return;
     if (ruta.startsWith(u"http")) {
         if (!ruta.contains(marcaPublica))
             co_return;
-        const std::optional<QString> objeto = objetoPropio(ruta);
+        const std::optional<QString> objeto = objetoPropio(negocio, ruta);
         if (!objeto) {
             registrar("Imagenes.borrar", QStringLiteral("la dirección no es una imagen de este negocio"));
             co_return;

@@ -15,7 +15,6 @@
 
 #include <QCoro/QCoroTask>
 
-#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -42,7 +41,8 @@ public:
 };
 
 // The business the pictures are kept for: a cloud business with an id stores them in the bucket under
-// that id, and only its objects there count as its own.
+// that id, and only its objects there count as its own. Whoever knows which business is open (the account
+// service, a screen handed it) says so with every call.
 struct NegocioImagenes {
     bool enNube = false;
     QString id; // empty: none
@@ -56,26 +56,21 @@ public:
     // Asks for the source, picks a picture no larger than `lado` × `lado`, re-encodes it to WebP and
     // stores it as `prefijo`-<milliseconds>.webp under `carpeta`. The new reference, or none when
     // cancelled. Throws ImagenError.
-    static QCoro::Task<std::optional<QString>> elegir(SelectorImagen& selector, QString carpeta, QString prefijo,
-                                                      int lado = 800);
+    static QCoro::Task<std::optional<QString>> elegir(NegocioImagenes negocio, SelectorImagen& selector,
+                                                      QString carpeta, QString prefijo, int lado = 800);
     // The WebP bytes of a picked picture (sides up to 1280), stored nowhere; none when cancelled.
     static QCoro::Task<std::optional<QByteArray>> elegirBytes(SelectorImagen& selector);
-    // Stores WebP bytes: in the bucket under the business id for a cloud account with a business, else
-    // as a local file. Throws ImagenError when the upload or the write fails.
-    static QCoro::Task<QString> guardar(QByteArray bytes, QString carpeta, QString prefijo);
+    // Stores WebP bytes: in the bucket under the business id for a cloud business with an id, else as a
+    // local file. Throws ImagenError when the upload or the write fails.
+    static QCoro::Task<QString> guardar(NegocioImagenes negocio, QByteArray bytes, QString carpeta, QString prefijo);
     // The picture re-encoded as WebP; `lado` > 0 scales a larger picture down to fit that square.
     // Throws ImagenError "No se pudo preparar la imagen. Prueba con otra foto.".
     static QByteArray aWebp(const QByteArray& bytes, int lado = 0);
     // The stored picture's bytes; none for "", for a reference that is not the app's own, and on any
     // failure (logged). Public addresses go through the disk cache.
-    static QCoro::Task<std::optional<QByteArray>> bytes(QString ruta);
+    static QCoro::Task<std::optional<QByteArray>> bytes(NegocioImagenes negocio, QString ruta);
     // Deletes the stored picture; failures are logged, never passed on.
-    static QCoro::Task<> borrar(QString ruta);
-
-    // The account service in force tells the pictures which business is open (it sits above them and
-    // installs itself); with none installed the business is a local one without an id.
-    static void instalarNegocio(std::function<NegocioImagenes()> fuente);
-    static NegocioImagenes negocio();
+    static QCoro::Task<> borrar(NegocioImagenes negocio, QString ruta);
 
     // --- Names and places -------------------------------------------------------------------------
 
@@ -88,9 +83,9 @@ public:
     static bool segmentoValido(const QString& s);
     // The absolute, symlink-free path of an existing local file inside carpetaLocal(), or none.
     static std::optional<QString> archivoPropio(const QString& ruta);
-    // The object path (decoded) of a public address of this backend's bucket under the open business's
-    // prefix, or none.
-    static std::optional<QString> objetoPropio(const QString& ruta);
+    // The object path (decoded) of a public address of this backend's bucket under `negocio`'s prefix,
+    // or none.
+    static std::optional<QString> objetoPropio(const NegocioImagenes& negocio, const QString& ruta);
     // The prefix of the public addresses of this backend's bucket; empty while there is no backend.
     static QString basePublica();
 };

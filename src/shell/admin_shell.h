@@ -7,7 +7,7 @@
 // Each section's screen comes from a factory kept by title. The table every shell starts from is in
 // shell/secciones.cpp: a screen that is ready gets one line there,
 //
-//     {QStringLiteral("Productos"), [&s](QWidget* p) { return new ProductosScreen(s.store, s.tasa, p); }},
+//     {QStringLiteral("Productos"), [&s](QWidget* p) { return new ProductosScreen(s.store, s.tasa, s.cuenta, p); }},
 //
 // and `registrarPantalla` replaces one factory of a single shell (tests, or a root view that wires a
 // screen itself). A section without a factory shows its page header and an empty state.

@@ -1,5 +1,6 @@
 #include "widgets/columna_tarjetas.h"
 
+#include "widgets/onda.h"
 #include "widgets/ui_insignias.h"
 #include "widgets/ui_tarjeta.h"
 
@@ -367,22 +368,19 @@ void ColumnaTarjetas::mousePressEvent(QMouseEvent* e)
 // The same ripple as a tappable card's (onda::).
 void ColumnaTarjetas::empezarOnda(int fila, const QPointF& origen)
 {
-    if (!_onda) {
-        _onda = new QVariantAnimation(this);
-        _onda->setStartValue(0.0);
-        _onda->setEndValue(1.0);
-        _onda->setDuration(onda::duracion);
-        connect(_onda, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-            _progresoOnda = v.toDouble();
-            _opacidadOnda = onda::opacidad(_pulsado.fila == _filaOnda, _progresoOnda);
-            actualizarFila(_filaOnda);
-        });
-        connect(_onda, &QVariantAnimation::finished, this, [this] {
-            if (_pulsado.fila != _filaOnda)
-                _opacidadOnda = 0.0;
-            actualizarFila(_filaOnda);
-        });
-    }
+    if (!_onda)
+        _onda = onda::animacion(
+            this,
+            [this](double progreso) {
+                _progresoOnda = progreso;
+                _opacidadOnda = onda::opacidad(_pulsado.fila == _filaOnda, _progresoOnda);
+                actualizarFila(_filaOnda);
+            },
+            [this] {
+                if (_pulsado.fila != _filaOnda)
+                    _opacidadOnda = 0.0;
+                actualizarFila(_filaOnda);
+            });
     _onda->stop();
     actualizarFila(_filaOnda);
     _filaOnda = fila;

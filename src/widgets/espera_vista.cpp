@@ -24,3 +24,23 @@ void avisarFallo(QWidget* vista, const AvisoDeFallo& aviso, const std::exception
                                                                           : QStringLiteral("esperarEnVista");
     qWarning("%s: %s", qUtf8Printable(contexto), qUtf8Printable(mensaje));
 }
+
+namespace {
+
+QCoro::Task<> correrSolo(QCoro::Task<> tarea, QString contexto)
+{
+    try {
+        co_await std::move(tarea);
+    } catch (const std::exception& e) {
+        qWarning("%s: %s", qUtf8Printable(contexto), e.what());
+    }
+}
+
+} // namespace
+
+void dejarCorrer(QCoro::Task<> tarea, QString contexto)
+{
+    // Let go of at once: QCoro keeps a task's frame until it ends, awaited or not.
+    auto suelta = correrSolo(std::move(tarea), std::move(contexto));
+    Q_UNUSED(suelta);
+}

@@ -13,6 +13,21 @@
 // result whether it is still there: `r.viva` holds after a completed and after a failed step alike.
 //
 // A free function, not a capturing lambda: the coroutine owns copies of its arguments.
+//
+// Some steps must end whatever becomes of the view that started them: a member's login the backend has
+// just created still becomes his record, a picture stored for a form that closed meanwhile is deleted,
+// a document under way is still shared. Such a step goes through esperarAunSinVista, which gives its value
+// whether or not the view is still there, and the code after it touches the view only while `viva` holds:
+//
+//     auto r = co_await esperarAunSinVista(this, servicio.crear(datos), AvisoDeFallo::registro("Clase.crear"));
+//     if (!r)
+//         co_return; // it failed, and that was told as the AvisoDeFallo says
+//     store.aplicar(*r); // what must follow the step: the Store, a clean-up, never the view
+//     if (r.viva)
+//         cerrar();
+//
+// A step nobody waits for (a picture to delete once no record holds it) is handed to dejarCorrer: it runs
+// to its end on its own and is given no view to touch.
 
 #include <QPointer>
 #include <QString>
@@ -57,16 +72,21 @@ struct AvisoDeFallo {
 // Tells of `error` as `aviso` says: a toast on the view's window while it exists, else a log line.
 void avisarFallo(QWidget* vista, const AvisoDeFallo& aviso, const std::exception& error);
 
-// What an await from a view came to: the step's value when it completed and the view still exists.
+// A step's value, when there is one, and whether the view still exists (after a completed and after a
+// failed step alike).
 template<class T>
-struct EnVista {
+struct ValorYVista {
     std::optional<T> valor;
-    // The view still exists, whether the step completed or failed.
     bool viva = false;
 
     explicit operator bool() const { return valor.has_value(); }
     const T& operator*() const { return *valor; }
     const T* operator->() const { return &*valor; }
+};
+
+// What an await from a view came to: the step's value when it completed and the view still exists.
+template<class T>
+struct EnVista : ValorYVista<T> {
 };
 
 template<>
@@ -77,15 +97,28 @@ struct EnVista<void> {
     explicit operator bool() const { return hecha && viva; }
 };
 
+// What a step that outlives its view came to: its value whenever it completed, the view there or not;
+// only while `viva` holds may the code after the step touch the view.
 template<class T>
-QCoro::Task<EnVista<T>> esperarEnVista(QWidget* vista, QCoro::Task<T> tarea, AvisoDeFallo aviso = {})
+struct AunSinVista : ValorYVista<T> {
+};
+
+template<>
+struct AunSinVista<void> {
+    bool hecha = false;
+    bool viva = false;
+
+    explicit operator bool() const { return hecha; }
+};
+
+template<class T>
+QCoro::Task<AunSinVista<T>> esperarAunSinVista(QWidget* vista, QCoro::Task<T> tarea, AvisoDeFallo aviso = {})
 {
     QPointer<QWidget> guarda(vista);
-    EnVista<T> r;
+    AunSinVista<T> r;
     try {
         T valor = co_await std::move(tarea);
-        if (guarda)
-            r.valor.emplace(std::move(valor));
+        r.valor.emplace(std::move(valor));
     } catch (const std::exception& e) {
         avisarFallo(guarda.data(), aviso, e);
     }
@@ -93,11 +126,10 @@ QCoro::Task<EnVista<T>> esperarEnVista(QWidget* vista, QCoro::Task<T> tarea, Avi
     co_return r;
 }
 
-// For a step without a value: true when it completed and the view still exists.
-inline QCoro::Task<EnVista<void>> esperarEnVista(QWidget* vista, QCoro::Task<> tarea, AvisoDeFallo aviso = {})
+inline QCoro::Task<AunSinVista<void>> esperarAunSinVista(QWidget* vista, QCoro::Task<> tarea, AvisoDeFallo aviso = {})
 {
     QPointer<QWidget> guarda(vista);
-    EnVista<void> r;
+    AunSinVista<void> r;
     try {
         co_await std::move(tarea);
         r.hecha = true;
@@ -107,3 +139,28 @@ inline QCoro::Task<EnVista<void>> esperarEnVista(QWidget* vista, QCoro::Task<> t
     r.viva = !guarda.isNull();
     co_return r;
 }
+
+// Built on esperarAunSinVista: the value is let go of when the view is gone.
+template<class T>
+QCoro::Task<EnVista<T>> esperarEnVista(QWidget* vista, QCoro::Task<T> tarea, AvisoDeFallo aviso = {})
+{
+    auto espera = esperarAunSinVista(vista, std::move(tarea), std::move(aviso));
+    AunSinVista<T> r = co_await std::move(espera);
+    EnVista<T> e;
+    e.viva = r.viva;
+    if (r.viva)
+        e.valor = std::move(r.valor);
+    co_return e;
+}
+
+// For a step without a value: true when it completed and the view still exists.
+inline QCoro::Task<EnVista<void>> esperarEnVista(QWidget* vista, QCoro::Task<> tarea, AvisoDeFallo aviso = {})
+{
+    auto espera = esperarAunSinVista(vista, std::move(tarea), std::move(aviso));
+    const AunSinVista<void> r = co_await std::move(espera);
+    co_return EnVista<void>{r.hecha, r.viva};
+}
+
+// Lets `tarea` run to its end without anyone awaiting it; a failure is logged after `contexto`
+// ("Clase.metodo"), never lost.
+void dejarCorrer(QCoro::Task<> tarea, QString contexto);

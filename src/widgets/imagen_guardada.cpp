@@ -81,7 +81,8 @@ QImage CargaImagenes::pedir(const QString& referencia, int ancho)
 QCoro::Task<> CargaImagenes::_cargar(QString referencia, int ancho)
 {
     const QString clave = claveDe(referencia, ancho);
-    const std::optional<QByteArray> bytes = co_await Imagenes::bytes(referencia);
+    auto lectura = Imagenes::bytes(negocio ? negocio() : NegocioImagenes{}, referencia);
+    const std::optional<QByteArray> bytes = co_await std::move(lectura);
     if (!bytes) {
         _terminar(clave, referencia, ancho, {});
         co_return;

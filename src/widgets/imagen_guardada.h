@@ -13,7 +13,11 @@
 #include <QString>
 #include <QWidget>
 
+#include "nube/imagenes.h"
+
 #include <QCoro/QCoroTask>
+
+#include <functional>
 
 enum class AjusteImagen { cubrir, contener };
 
@@ -31,6 +35,9 @@ public:
     static QImage decodificar(const QByteArray& bytes, int ancho);
     // A failed load is tried again after this long.
     qint64 reintentoMs = 60'000;
+    // The business whose pictures it may fetch, asked at every load; the root view hands it the account's.
+    // None: a local business, whose pictures are files.
+    std::function<NegocioImagenes()> negocio;
 
 Q_SIGNALS:
     void lista(const QString& referencia, int ancho);

@@ -1,10 +1,10 @@
 #include "widgets/ui_tarjeta.h"
 
+#include "widgets/onda.h"
 #include "widgets/pieza.h"
 #include "widgets/ui_insignias.h"
 
 #include <QBoxLayout>
-#include <QEasingCurve>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,18 +28,6 @@ TDivider::TDivider(QWidget* parent) : QWidget(parent)
 void TDivider::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), t(this).borde); }
 
 // ---- TIcono ----------------------------------------------------------------------------------------------
-
-double onda::radio(QPointF origen, QSizeF tamano, double progreso)
-{
-    const double lejos = std::hypot(std::max(origen.x(), tamano.width() - origen.x()),
-                                    std::max(origen.y(), tamano.height() - origen.y()));
-    return lejos * QEasingCurve(QEasingCurve::OutCubic).valueForProgress(progreso);
-}
-
-double onda::opacidad(bool pulsado, double progreso)
-{
-    return pulsado ? 1.0 : std::clamp((1.0 - progreso) / 0.4, 0.0, 1.0);
-}
 
 void pintarOnda(QPainter& p, const QPainterPath& forma, const TPalette& paleta, QPointF origen, double radio,
                 double opacidad)
@@ -179,22 +167,19 @@ void TCard::mousePressEvent(QMouseEvent* e)
     }
     _pulsado = true;
     _origenOnda = e->position();
-    if (!_onda) {
-        _onda = new QVariantAnimation(this);
-        _onda->setStartValue(0.0);
-        _onda->setEndValue(1.0);
-        _onda->setDuration(onda::duracion);
-        connect(_onda, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-            _progresoOnda = v.toDouble();
-            _opacidadOnda = onda::opacidad(_pulsado, _progresoOnda);
-            update();
-        });
-        connect(_onda, &QVariantAnimation::finished, this, [this] {
-            if (!_pulsado)
-                _opacidadOnda = 0.0;
-            update();
-        });
-    }
+    if (!_onda)
+        _onda = onda::animacion(
+            this,
+            [this](double progreso) {
+                _progresoOnda = progreso;
+                _opacidadOnda = onda::opacidad(_pulsado, _progresoOnda);
+                update();
+            },
+            [this] {
+                if (!_pulsado)
+                    _opacidadOnda = 0.0;
+                update();
+            });
     _onda->stop();
     _opacidadOnda = 1.0;
     _progresoOnda = 0.0;

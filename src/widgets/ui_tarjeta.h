@@ -19,15 +19,6 @@ class QSpacerItem;
 class QVariantAnimation;
 class QVBoxLayout;
 
-// The tap ripple of a card, shared by widget cards and the painted card column: it runs `onda::duracion` ms,
-// spreads from the press to the farthest corner of `tamano`, holds while the button is down and fades over
-// the last part of its run.
-namespace onda {
-inline constexpr int duracion = 450;
-double radio(QPointF origen, QSizeF tamano, double progreso);
-double opacidad(bool pulsado, double progreso);
-} // namespace onda
-
 // How a card looks at a moment: under the pointer, pressed, focused, and its tap ripple (centre in the
 // card's coordinates, radius and opacity; opacity 0 is no ripple).
 struct AspectoTarjeta {

@@ -32,7 +32,7 @@
 #include <QVBoxLayout>
 
 using namespace prueba;
-using namespace ajustes_vista;
+using namespace ajustes;
 
 namespace {
 

@@ -1,12 +1,14 @@
 // Every arrow in src/ points down: a folder includes only its own layer and the layers below it, and no
 // two folders (each family of screens/ counts as a folder) reach each other. The layers are written once,
-// in `kCapas`; a new folder fails here until it is given its place.
+// in `kCapas`; a new folder fails here until it is given its place. And every namespace is named after
+// its file, so that a name tells where it is written.
 
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -132,10 +134,9 @@ QStringList flechasMalas(const QList<Inclusion>& inclusiones)
     return quejas;
 }
 
-QList<Inclusion> leerInclusiones(const QString& raiz)
+// Calls `linea` with every line of every source under `raiz` (relative path, number from 1, text).
+void cadaLinea(const QString& raiz, const std::function<void(const QString&, int, const QString&)>& linea)
 {
-    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""));
-    QList<Inclusion> inclusiones;
     QDirIterator it(raiz, {QStringLiteral("*.h"), QStringLiteral("*.cpp"), QStringLiteral("*.h.in")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -143,15 +144,91 @@ QList<Inclusion> leerInclusiones(const QString& raiz)
         if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
             qFatal("no se puede leer %s", qPrintable(f.fileName()));
         const QString archivo = f.fileName().mid(raiz.size() + 1);
-        int linea = 0;
-        while (!f.atEnd()) {
-            ++linea;
-            const auto m = include.match(QString::fromUtf8(f.readLine()));
-            if (m.hasMatch())
-                inclusiones.push_back({archivo, linea, m.captured(1)});
-        }
+        int n = 0;
+        while (!f.atEnd())
+            linea(archivo, ++n, QString::fromUtf8(f.readLine()));
     }
+}
+
+QList<Inclusion> leerInclusiones(const QString& raiz)
+{
+    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""));
+    QList<Inclusion> inclusiones;
+    cadaLinea(raiz, [&](const QString& archivo, int linea, const QString& texto) {
+        const auto m = include.match(texto);
+        if (m.hasMatch())
+            inclusiones.push_back({archivo, linea, m.captured(1)});
+    });
     return inclusiones;
+}
+
+// ---- Namespaces ---------------------------------------------------------------------------------------
+
+struct Espacio {
+    QString archivo; // relative to src/
+    int linea = 0;
+    QString texto; // the line as written
+};
+
+// A namespace is named after the file it sits in: its name, the parts of a nested one joined by "_", is the
+// file's name or the start of it up to a "_" (`pedidos` in pedidos_logica.h, `pdf` in pdf_bloques.h,
+// `pdf::letra` in pdf_letra.h). The `*_metricas.h` files hold the theme's measures and type steps, under
+// `metrica` and `rampa`; an alias is `m` for a `metrica` namespace or `r` for a `rampa` one, nothing else.
+QStringList espaciosMalos(const QList<Espacio>& espacios)
+{
+    static const QRegularExpression abre(
+        QStringLiteral("^\\s*namespace\\s+([A-Za-z_]\\w*(?:::[A-Za-z_]\\w*)*)\\s*\\{"));
+    static const QRegularExpression alias(QStringLiteral("^\\s*namespace\\s+(\\w+)\\s*=\\s*([\\w:]+)\\s*;"));
+    QStringList quejas;
+    for (const Espacio& e : espacios) {
+        const QString donde = e.archivo + QLatin1Char(':') + QString::number(e.linea) + QStringLiteral(": ");
+        const QString nombreArchivo = e.archivo.section(QLatin1Char('/'), -1);
+        const QString base = nombreArchivo.section(QLatin1Char('.'), 0, 0);
+        if (const auto a = alias.match(e.texto); a.hasMatch()) {
+            const QString corto = a.captured(1), destino = a.captured(2).section(QStringLiteral("::"), 0, 0);
+            if (!(corto == QLatin1String("m") && destino == QLatin1String("metrica"))
+                && !(corto == QLatin1String("r") && destino == QLatin1String("rampa")))
+                quejas << donde + QStringLiteral("alias ") + corto + QStringLiteral(" = ") + a.captured(2)
+                              + QStringLiteral(" (solo m = metrica…, r = rampa…)");
+            continue;
+        }
+        const auto n = abre.match(e.texto);
+        if (!n.hasMatch())
+            continue;
+        const QString nombre = n.captured(1);
+        const QString raiz = nombre.section(QStringLiteral("::"), 0, 0);
+        if (nombreArchivo.endsWith(QLatin1String("_metricas.h"))
+            && (raiz == QLatin1String("metrica") || raiz == QLatin1String("rampa")))
+            continue;
+        const QString unido = QString(nombre).replace(QStringLiteral("::"), QStringLiteral("_"));
+        if (base == unido || base.startsWith(unido + QLatin1Char('_')))
+            continue;
+        quejas << donde + QStringLiteral("namespace ") + nombre + QStringLiteral(" no es el prefijo de ")
+                      + nombreArchivo;
+    }
+    return quejas;
+}
+
+QList<Espacio> leerEspacios(const QString& raiz)
+{
+    static const QRegularExpression espacio(QStringLiteral("^\\s*namespace\\s+\\w"));
+    QList<Espacio> espacios;
+    cadaLinea(raiz, [&](const QString& archivo, int linea, const QString& texto) {
+        if (espacio.match(texto).hasMatch())
+            espacios.push_back({archivo, linea, texto});
+    });
+    return espacios;
+}
+
+// A table's "file|text" rows as the lines read from the tree, numbered from 1.
+template<class Linea>
+QList<Linea> deFilas(const QStringList& filas)
+{
+    QList<Linea> lineas;
+    for (const QString& fila : filas)
+        lineas.push_back({fila.section(QLatin1Char('|'), 0, 0), int(lineas.size()) + 1,
+                          fila.section(QLatin1Char('|'), 1)});
+    return lineas;
 }
 
 } // namespace
@@ -202,11 +279,56 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, inclusiones);
         QFETCH(QStringList, quejas);
-        QList<Inclusion> lista;
-        for (const QString& par : inclusiones)
-            lista.push_back({par.section(QLatin1Char('|'), 0, 0), int(lista.size()) + 1,
-                             par.section(QLatin1Char('|'), 1)});
-        QCOMPARE(flechasMalas(lista), quejas);
+        QCOMPARE(flechasMalas(deFilas<Inclusion>(inclusiones)), quejas);
+    }
+
+    void espacios_data()
+    {
+        // "file|line" pairs, and the complaints expected.
+        QTest::addColumn<QStringList>("lineas");
+        QTest::addColumn<QStringList>("quejas");
+        QTest::newRow("prefijos")
+            << QStringList{"screens/pedidos/pedidos_logica.h|namespace pedidos {",
+                           "screens/pedidos/pedido_formulario_logica.cpp|namespace pedido_formulario {",
+                           "screens/clientes/clientes_pagos_logica.h|namespace clientes {",
+                           "config/ajustes.h.in|namespace ajustes {",
+                           "documentos/pdf_letra.h|namespace pdf::letra {",
+                           "screens/pedidos/pedidos_metricas.h|namespace metrica::pedidos {",
+                           "theme/t_theme_metricas.h|namespace rampa {",
+                           "screens/agenda/agenda_screen.cpp|namespace m = metrica::agenda;",
+                           "shell/admin_shell.cpp|    namespace r = rampa::shell;",
+                           "data/store.cpp|namespace {",
+                           "documentos/nota_entrega.cpp|using namespace pdf;"}
+            << QStringList{};
+        QTest::newRow("otro nombre") << QStringList{"widgets/ui_tarjeta.h|namespace onda {"}
+                                     << QStringList{
+                                            "widgets/ui_tarjeta.h:1: namespace onda no es el prefijo de ui_tarjeta.h"};
+        QTest::newRow("prefijo a medias")
+            << QStringList{"screens/pedidos/pedido_fila.h|namespace pedidos {",
+                           "documentos/pdf_letras.h|namespace pdf::letra {"}
+            << QStringList{"screens/pedidos/pedido_fila.h:1: namespace pedidos no es el prefijo de pedido_fila.h",
+                           "documentos/pdf_letras.h:2: namespace pdf::letra no es el prefijo de pdf_letras.h"};
+        // A type of another namespace named ahead of its header counts too: the header is included instead.
+        QTest::newRow("declaracion adelantada")
+            << QStringList{"data/store.h|namespace guardado {"}
+            << QStringList{"data/store.h:1: namespace guardado no es el prefijo de store.h"};
+        QTest::newRow("medidas fuera de su archivo")
+            << QStringList{"screens/pedidos/pedidos_screen.cpp|namespace metrica::pedidos {"}
+            << QStringList{"screens/pedidos/pedidos_screen.cpp:1: namespace metrica::pedidos no es el prefijo de "
+                           "pedidos_screen.cpp"};
+        QTest::newRow("alias") << QStringList{"screens/pedidos/pedidos_screen.cpp|namespace pf = pedido_formulario;",
+                                              "screens/agenda/agenda_screen.cpp|namespace m = rampa::agenda;"}
+                               << QStringList{"screens/pedidos/pedidos_screen.cpp:1: alias pf = pedido_formulario "
+                                              "(solo m = metrica…, r = rampa…)",
+                                              "screens/agenda/agenda_screen.cpp:2: alias m = rampa::agenda "
+                                              "(solo m = metrica…, r = rampa…)"};
+    }
+
+    void espacios()
+    {
+        QFETCH(QStringList, lineas);
+        QFETCH(QStringList, quejas);
+        QCOMPARE(espaciosMalos(deFilas<Espacio>(lineas)), quejas);
     }
 
     // The tree as it is.
@@ -215,6 +337,16 @@ private Q_SLOTS:
         const QList<Inclusion> inclusiones = leerInclusiones(QStringLiteral(TENDALIA_FUENTES));
         QVERIFY(inclusiones.size() > 1000);
         const QStringList quejas = flechasMalas(inclusiones);
+        for (const QString& q : quejas)
+            qWarning("%s", qPrintable(q));
+        QCOMPARE(quejas.size(), 0);
+    }
+
+    void espaciosDelArbol()
+    {
+        const QList<Espacio> espacios = leerEspacios(QStringLiteral(TENDALIA_FUENTES));
+        QVERIFY(espacios.size() > 100);
+        const QStringList quejas = espaciosMalos(espacios);
         for (const QString& q : quejas)
             qWarning("%s", qPrintable(q));
         QCOMPARE(quejas.size(), 0);

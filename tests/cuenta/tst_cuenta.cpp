@@ -773,6 +773,7 @@ private Q_SLOTS:
                                .nombre = QStringLiteral("A"),
                                .telefono = {}}));
         const QString uno = esperar(Imagenes::guardar(
+            c().negocioImagenes(),
             Imagenes::aWebp(QByteArray::fromBase64(
                 "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==")),
             QStringLiteral("logo"), QStringLiteral("logo")));

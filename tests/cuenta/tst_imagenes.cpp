@@ -58,6 +58,9 @@ class TstImagenes : public QObject {
     Dueno _a;
     QString _negocioB;
 
+    // The business the pictures are kept for, as the account service says.
+    NegocioImagenes negocio() const { return _cuenta->negocioImagenes(); }
+
     // The app signed in to business A's cloud session (through the backend client, not the service).
     void enNube()
     {
@@ -100,7 +103,8 @@ private Q_SLOTS:
         QCOMPARE(Imagenes::nombreArchivo(QStringLiteral("p1"), 1700000000123), QStringLiteral("p1-1700000000123.webp"));
         const QByteArray webp = Imagenes::aWebp(imagen("PNG"));
         // No cloud account: a file under imagenes/<folder>.
-        const QString local = esperar(Imagenes::guardar(webp, QStringLiteral("productos"), QStringLiteral("p1")));
+        const QString local = esperar(Imagenes::guardar(negocio(), webp, QStringLiteral("productos"),
+                                                        QStringLiteral("p1")));
         QCOMPARE(local, _entorno->carpeta() + QStringLiteral("/imagenes/productos/p1-1700000000123.webp"));
         QFile f(local);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -109,10 +113,12 @@ private Q_SLOTS:
         Nube::olvidar();
         esperar(Nube::iniciar(backend().url, backend().clave));
         _cuenta->enNube = true;
-        QVERIFY(!esperar(Imagenes::guardar(webp, QStringLiteral("logo"), QStringLiteral("logo"))).startsWith(u"http"));
+        QVERIFY(!esperar(Imagenes::guardar(negocio(), webp, QStringLiteral("logo"), QStringLiteral("logo")))
+                     .startsWith(u"http"));
         // A cloud business: the bucket, under the business id.
         enNube();
-        const QString publica = esperar(Imagenes::guardar(webp, QStringLiteral("productos"), QStringLiteral("p1")));
+        const QString publica = esperar(Imagenes::guardar(negocio(), webp, QStringLiteral("productos"),
+                                                          QStringLiteral("p1")));
         QCOMPARE(publica, backend().url + QStringLiteral("/storage/v1/object/public/imagenes/") + _a.negocio
                               + QStringLiteral("/productos/p1-1700000000123.webp"));
         QByteArray bajado;
@@ -120,8 +126,8 @@ private Q_SLOTS:
         QCOMPARE(bajado, webp);
         // Names that would leave their folder are refused.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Imagenes.guardar: ")));
-        QVERIFY_THROWS_EXCEPTION(ImagenError,
-                                 esperar(Imagenes::guardar(webp, QStringLiteral("productos"), QStringLiteral("../x"))));
+        QVERIFY_THROWS_EXCEPTION(ImagenError, esperar(Imagenes::guardar(negocio(), webp, QStringLiteral("productos"),
+                                                                        QStringLiteral("../x"))));
     }
 
     void subidaFallida()
@@ -131,7 +137,7 @@ private Q_SLOTS:
                       "{\"statusCode\":\"500\",\"error\":\"x\",\"message\":\"x\"}"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Imagenes.guardar: ")));
         try {
-            esperar(Imagenes::guardar(Imagenes::aWebp(imagen("PNG")), QStringLiteral("productos"),
+            esperar(Imagenes::guardar(negocio(), Imagenes::aWebp(imagen("PNG")), QStringLiteral("productos"),
                                       QStringLiteral("p2")));
             QFAIL("no falló");
         } catch (const ImagenError& e) {
@@ -219,7 +225,8 @@ private Q_SLOTS:
                     if (b)
                         QCOMPARE(QImage::fromData(*b).size(), QSize(1280, 640));
                 } else {
-                    const auto r = esperar(Imagenes::elegir(s, QStringLiteral("productos"), QStringLiteral("p9")));
+                    const auto r = esperar(Imagenes::elegir(negocio(), s, QStringLiteral("productos"),
+                                                            QStringLiteral("p9")));
                     QCOMPARE(r.has_value(), elige);
                     if (r) {
                         QFile f(*r);
@@ -302,7 +309,7 @@ private Q_SLOTS:
         }
         if (!propia)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Imagenes.bytes: ")));
-        const auto leidos = esperar(Imagenes::bytes(ruta));
+        const auto leidos = esperar(Imagenes::bytes(negocio(), ruta));
         QCOMPARE(leidos.has_value(), propia);
         if (leidos)
             QCOMPARE(*leidos, contenido);
@@ -311,7 +318,7 @@ private Q_SLOTS:
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Imagenes.borrar: ")));
         if (caso == u"foranea" || caso == u"puntos")
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Imagenes.borrar: ")));
-        esperar(Imagenes::borrar(ruta));
+        esperar(Imagenes::borrar(negocio(), ruta));
         // Nothing outside the app's own pictures is touched.
         QVERIFY(QFile::exists(secreto));
         QCOMPARE(peticion("GET", publica), caso == u"objeto" ? 400 : 200);
@@ -322,16 +329,18 @@ private Q_SLOTS:
     void borrarFotoReemplazada()
     {
         const QByteArray webp = Imagenes::aWebp(imagen("PNG"));
-        const QString vieja = esperar(Imagenes::guardar(webp, QStringLiteral("productos"), QStringLiteral("p1")));
+        const QString vieja = esperar(Imagenes::guardar(negocio(), webp, QStringLiteral("productos"),
+                                                        QStringLiteral("p1")));
         fecha::fijar(FechaHora::desdeMicros(1'700'000'999'000'000));
-        const QString nueva = esperar(Imagenes::guardar(webp, QStringLiteral("productos"), QStringLiteral("p1")));
+        const QString nueva = esperar(Imagenes::guardar(negocio(), webp, QStringLiteral("productos"),
+                                                        QStringLiteral("p1")));
         QVERIFY(vieja != nueva);
-        esperar(Imagenes::borrar(vieja));
+        esperar(Imagenes::borrar(negocio(), vieja));
         QVERIFY(!QFile::exists(vieja));
         QVERIFY(QFile::exists(nueva));
         // Already gone, or nothing at all: nothing happens.
-        esperar(Imagenes::borrar(vieja));
-        esperar(Imagenes::borrar(QString()));
+        esperar(Imagenes::borrar(negocio(), vieja));
+        esperar(Imagenes::borrar(negocio(), QString()));
     }
 
     void cacheSirveLaSegundaLectura()
@@ -343,8 +352,8 @@ private Q_SLOTS:
         const QString publica = Nube::db().urlPublica(QStringLiteral("imagenes"), objeto);
         const int antes = CacheImagenes::descargas();
         // Two readers at once share one download.
-        auto t1 = Imagenes::bytes(publica);
-        auto t2 = Imagenes::bytes(publica);
+        auto t1 = Imagenes::bytes(negocio(), publica);
+        auto t2 = Imagenes::bytes(negocio(), publica);
         QCOMPARE(esperar(std::move(t1)), std::optional<QByteArray>(webp));
         const auto r2 = esperar(std::move(t2));
         QVERIFY2(r2.has_value(), "sin bytes");
@@ -354,12 +363,12 @@ private Q_SLOTS:
         // The object is gone from the bucket and the server is down: the cached copy still answers.
         esperar(_a.cliente->quitar(QStringLiteral("imagenes"), {objeto}));
         QVERIFY(falla(QStringLiteral("/storage/v1"), 503));
-        QCOMPARE(esperar(Imagenes::bytes(publica)), std::optional<QByteArray>(webp));
+        QCOMPARE(esperar(Imagenes::bytes(negocio(), publica)), std::optional<QByteArray>(webp));
         QCOMPARE(CacheImagenes::descargas(), antes + 1);
         // An address not cached and not reachable gives nothing.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Imagenes.bytes: HTTP 503")));
-        QVERIFY(!esperar(Imagenes::bytes(Nube::db().urlPublica(QStringLiteral("imagenes"),
-                                                               _a.negocio + QStringLiteral("/x/no.webp")))));
+        QVERIFY(!esperar(Imagenes::bytes(negocio(), Nube::db().urlPublica(QStringLiteral("imagenes"),
+                                                                          _a.negocio + QStringLiteral("/x/no.webp")))));
     }
 };
 

@@ -7,7 +7,7 @@
 #include "data/store.h"
 #include "data/tasa_vigente.h"
 #include "documentos/catalogo_pdf.h"
-#include "documentos/documentos_base.h"
+#include "documentos/pdf_comun.h"
 #include "documentos/estado_cuenta.h"
 #include "documentos/nota_entrega.h"
 #include "entorno_prueba.h"
@@ -484,7 +484,7 @@ private Q_SLOTS:
         QFETCH(QSize, esperado);
         const QString ruta = fotoGuardada(QStringLiteral("foto.") + QString::fromLatin1(formato).toLower(),
                                           imagenDe(origen, false, formato.constData()));
-        const auto r = QCoro::waitFor(imagenParaPdf(ruta));
+        const auto r = QCoro::waitFor(imagenParaPdf(NegocioImagenes{}, ruta));
         QVERIFY(r);
         QVERIFY(r->startsWith("\xFF\xD8")); // JPEG, even when it kept its size
         const QImage img = QImage::fromData(*r);
@@ -505,7 +505,7 @@ private Q_SLOTS:
         QVERIFY(logo.hasAlphaChannel());
         QCOMPARE(logo.pixelColor(90, 90).alpha(), 0);
         QVERIFY(!_paraPdf(QByteArray("no es una imagen"), 360, false));
-        QVERIFY(!QCoro::waitFor(imagenParaPdf(QString())));
+        QVERIFY(!QCoro::waitFor(imagenParaPdf(NegocioImagenes{}, QString())));
     }
 
     void nombreDelNegocio()
@@ -941,7 +941,7 @@ private Q_SLOTS:
         DatosCatalogo d;
         d.negocio = negocio();
         d.negocio.logo = _paraPdf(imagenDe(QSize(300, 300), true, "PNG"), 300, true);
-        d.fotos = QCoro::waitFor(fotosCatalogo(s, std::nullopt));
+        d.fotos = QCoro::waitFor(fotosCatalogo(NegocioImagenes{}, s, std::nullopt));
         QCOMPARE(d.fotos.size(), std::size_t(1)); // the missing photo gives nothing
         Empleado v;
         v.nombre = QStringLiteral("Luis Gómez");
@@ -1075,7 +1075,7 @@ private Q_SLOTS:
         DatosCatalogo d;
         d.negocio = negocio(false);
         d.ahora = kAhora;
-        d.fotos = QCoro::waitFor(fotosCatalogo(s, std::nullopt));
+        d.fotos = QCoro::waitFor(fotosCatalogo(NegocioImagenes{}, s, std::nullopt));
         QCOMPARE(d.fotos.size(), std::size_t(9));
         QCOMPARE(sondaImagenes().grupos, (QList<int>{6, 3}));
         QVERIFY(sondaImagenes().maximo <= 6);

@@ -118,11 +118,11 @@ private Q_SLOTS:
         auto v = ventana(ancho, 860);
         const auto p = n.store.productos.front();
         if (formulario == u"producto")
-            editarProducto(v.get(), n.store, Tasa::i(), nullptr, QStringLiteral("v1"));
+            editarProducto(v.get(), n.store, Tasa::i(), NegocioImagenes{}, nullptr, QStringLiteral("v1"));
         else if (formulario == u"movimiento")
             ajustarStock(v.get(), n.store, p);
         else if (formulario == u"compra")
-            nuevaOrdenDeCompra(v.get(), n.store, Tasa::i(), true);
+            nuevaOrdenDeCompra(v.get(), n.store, Tasa::i(), NegocioImagenes{}, true);
         else if (formulario == u"proveedor")
             editarProveedor(v.get(), n.store, n.store.proveedores.front());
         else if (formulario == u"categoria")

@@ -1,5 +1,5 @@
-// What screens stand on: the coalesced, lazy refresh; awaiting from a view; the row delegate's
-// background from the palette.
+// What screens stand on: the coalesced, lazy refresh; awaiting from a view, closed meanwhile or not; the
+// row delegate's background from the palette.
 
 #include "data/reloj_app.h"
 #include "modelos_prueba.h"
@@ -44,6 +44,55 @@ QString resultado(const EnVista<int>& r)
 {
     return (r ? QString::number(*r) : QStringLiteral("nada"))
          + (r.viva ? QStringLiteral(", viva") : QStringLiteral(", cerrada"));
+}
+
+// A view that awaits a step and writes down what followed: on itself (which must never run once it is
+// closed: under the sanitizer that is a use after free) and, for a step that outlives it, in a list it
+// does not own.
+class VistaQueEspera : public QWidget {
+public:
+    VistaQueEspera(QStringList& fuera, QWidget* parent) : QWidget(parent), _fuera(fuera) {}
+
+    QCoro::Task<> enVista(QCoro::Task<int> paso)
+    {
+        auto espera = esperarEnVista(this, std::move(paso), AvisoDeFallo::registro(QStringLiteral("Vista.enVista")));
+        const EnVista<int> r = co_await std::move(espera);
+        if (!r)
+            co_return;
+        anotar(*r);
+    }
+
+    QCoro::Task<> aunSinVista(QCoro::Task<int> paso)
+    {
+        QStringList* fuera = &_fuera;
+        auto espera = esperarAunSinVista(this, std::move(paso),
+                                         AvisoDeFallo::registro(QStringLiteral("Vista.aunSinVista")));
+        const AunSinVista<int> r = co_await std::move(espera);
+        if (!r)
+            co_return;
+        *fuera << QStringLiteral("hecho ") + QString::number(*r);
+        if (r.viva)
+            anotar(*r);
+    }
+
+private:
+    void anotar(int valor)
+    {
+        setProperty("valor", valor);
+        _fuera << QStringLiteral("vista ") + QString::number(valor);
+    }
+
+    QStringList& _fuera;
+};
+
+// A step nobody awaits: it notes when it ends, then fails or not.
+QCoro::Task<> suelto(QStringList* fuera, bool falla)
+{
+    auto paso = tras(3, false);
+    const int valor = co_await std::move(paso);
+    *fuera << QStringLiteral("suelto ") + QString::number(valor);
+    if (falla)
+        throw std::runtime_error("No se pudo borrar.");
 }
 
 class FilaDePrueba : public FilaDelegate {
@@ -181,6 +230,58 @@ private Q_SLOTS:
         auto tarea = esperarEnVista(vista, tras(7, false));
         delete vista;
         QCOMPARE(resultado(QCoro::waitFor(std::move(tarea))), QStringLiteral("nada, cerrada"));
+    }
+
+    // What follows a step runs on the view only while it exists; what must follow it anyway (the Store, a
+    // clean-up) runs with the view gone, and a failure with no view to show it on is logged.
+    void cerrarMientrasEspera_data()
+    {
+        QTest::addColumn<bool>("aunSinVista");
+        QTest::addColumn<bool>("cerrar");
+        QTest::addColumn<bool>("falla");
+        QTest::addColumn<QStringList>("anotado");
+        QTest::addColumn<QString>("registro");
+        QTest::newRow("en vista, abierta") << false << false << false << QStringList{"vista 7"} << QString();
+        QTest::newRow("en vista, cerrada") << false << true << false << QStringList{} << QString();
+        QTest::newRow("en vista, cerrada, falla")
+            << false << true << true << QStringList{} << "Vista.enVista: No se pudo guardar.";
+        QTest::newRow("aun sin vista, abierta")
+            << true << false << false << QStringList{"hecho 7", "vista 7"} << QString();
+        QTest::newRow("aun sin vista, cerrada") << true << true << false << QStringList{"hecho 7"} << QString();
+        QTest::newRow("aun sin vista, cerrada, falla")
+            << true << true << true << QStringList{} << "Vista.aunSinVista: No se pudo guardar.";
+    }
+
+    void cerrarMientrasEspera()
+    {
+        QFETCH(bool, aunSinVista);
+        QFETCH(bool, cerrar);
+        QFETCH(bool, falla);
+        QFETCH(QString, registro);
+        QWidget ventana;
+        ventana.resize(800, 600);
+        ventana.show();
+        QStringList anotado;
+        auto* vista = new VistaQueEspera(anotado, &ventana);
+        auto tarea = aunSinVista ? vista->aunSinVista(tras(7, falla)) : vista->enVista(tras(7, falla));
+        QVERIFY(!tarea.isReady());
+        if (cerrar)
+            delete vista;
+        if (!registro.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(registro));
+        QCoro::waitFor(std::move(tarea));
+        QTEST(anotado, "anotado");
+    }
+
+    // A step handed off runs to its end with nobody awaiting it; its failure reaches the log.
+    void dejarCorrerSinEspera()
+    {
+        QStringList anotado;
+        dejarCorrer(suelto(&anotado, false), QStringLiteral("Prueba.limpiar"));
+        QTRY_COMPARE(anotado, QStringList{"suelto 3"});
+        QTest::ignoreMessage(QtWarningMsg, "Prueba.limpiar: No se pudo borrar.");
+        dejarCorrer(suelto(&anotado, true), QStringLiteral("Prueba.limpiar"));
+        QTRY_COMPARE(anotado.size(), 2);
     }
 
     void filaDesdeLaPaleta()

@@ -4,7 +4,7 @@
 #include "moneda/tasa.h"
 #include "nube/nube.h"
 
-namespace ajustes_vista {
+namespace ajustes {
 
 bool muestraLogo(const CuentaService& c) { return c.cuenta.has_value() && !c.vendedor; }
 
@@ -82,4 +82,4 @@ QString falloEliminar(const std::exception& e)
     return QStringLiteral("No se pudo eliminar: ") + QString::fromUtf8(e.what());
 }
 
-} // namespace ajustes_vista
+} // namespace ajustes

@@ -11,7 +11,9 @@
 #include <exception>
 #include <optional>
 
-namespace ajustes_vista {
+// Shared with the build settings (config/ajustes.h), some of which this screen shows; their names stay
+// apart.
+namespace ajustes {
 
 // The logo block: an account is open and the owner (not a seller) is signed in.
 bool muestraLogo(const CuentaService& cuenta);
@@ -54,4 +56,4 @@ inline const QString kFalloQuitarLogo = QStringLiteral("No se pudo quitar el log
 inline const QString kTasaActualizada = QStringLiteral("Tasa actualizada");
 inline const QString kFalloTasa = QStringLiteral("No se pudo actualizar. Revisa tu internet.");
 
-} // namespace ajustes_vista
+} // namespace ajustes

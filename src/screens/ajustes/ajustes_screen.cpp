@@ -29,7 +29,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-using namespace ajustes_vista;
+using namespace ajustes;
 
 namespace {
 
@@ -474,8 +474,8 @@ QCoro::Task<> AjustesScreen::cambiarLogo()
         return AvisoDeFallo::registroYToast(QStringLiteral("AjustesScreen.cambiarLogo"), kFalloLogo);
     });
     auto selector = selectorPara(this);
-    auto eleccion = Imagenes::elegir(*selector, QStringLiteral("logo"), QStringLiteral("logo"),
-                                     metrica::ajustes::ladoLogo);
+    auto eleccion = Imagenes::elegir(_cuenta.negocioImagenes(), *selector, QStringLiteral("logo"),
+                                     QStringLiteral("logo"), metrica::ajustes::ladoLogo);
     auto esperaEleccion = esperarEnVista(this, std::move(eleccion), fallo);
     const EnVista<std::optional<QString>> ruta = co_await std::move(esperaEleccion);
     if (!ruta.viva)

@@ -16,6 +16,7 @@
 #include "vendedor/carrito_logica.h"
 #include "widgets/caja_redondeada.h"
 #include "widgets/dialogos.h"
+#include "widgets/espera_vista.h"
 #include "widgets/monto.h"
 #include "widgets/refresco.h"
 #include "widgets/tono.h"
@@ -606,12 +607,14 @@ QCoro::Task<> DetalleCliente::estadoDeCuenta()
     if (!c || _estadoEnCurso)
         co_return;
     _estadoEnCurso = true;
-    QPointer<DetalleCliente> yo(this);
     // The services in this task's own frame: the detail may close while the statement is on its way.
     ServiciosShell s = _servicios;
-    co_await compartirEstadoCuenta(this, s, *c);
-    if (yo)
-        yo->_estadoEnCurso = false;
+    auto estado = compartirEstadoCuenta(this, s, *c);
+    auto espera = esperarEnVista(this, std::move(estado),
+                                 AvisoDeFallo::registro(QStringLiteral("DetalleCliente.estadoDeCuenta")));
+    const EnVista<void> hecho = co_await std::move(espera);
+    if (hecho.viva)
+        _estadoEnCurso = false;
 }
 
 namespace {

@@ -71,8 +71,9 @@ void iconoConTema(QObject* dueno, std::function<void(const QIcon&)> poner, const
 
 // ---- The order form ------------------------------------------------------------------------------------
 
-FormularioCompra::FormularioCompra(Store& store, Tasa& tasa, compras::Formulario estado, QWidget* parent)
-    : QWidget(parent), _store(store), _tasa(tasa), _estado(std::move(estado))
+FormularioCompra::FormularioCompra(Store& store, Tasa& tasa, NegocioImagenes negocio, compras::Formulario estado,
+                                   QWidget* parent)
+    : QWidget(parent), _store(store), _tasa(tasa), _negocio(std::move(negocio)), _estado(std::move(estado))
 {
     setObjectName(QStringLiteral("formularioCompra"));
     auto* col = columnaFormulario(this);
@@ -271,7 +272,8 @@ QCoro::Task<> FormularioCompra::agregarProducto()
 QCoro::Task<> FormularioCompra::productoNuevo()
 {
     QPointer<FormularioCompra> yo(this);
-    const auto producto = co_await editarProducto(this, _store, _tasa, nullptr, _estado.prov);
+    auto formulario = editarProducto(this, _store, _tasa, _negocio, nullptr, _estado.prov);
+    const auto producto = co_await std::move(formulario);
     if (!producto || !yo)
         co_return;
     co_await agregar(producto);
@@ -310,11 +312,11 @@ void FormularioCompra::crearOrden()
         cerrarConResultado(this, c->id);
 }
 
-QCoro::Task<> nuevaOrdenDeCompra(QWidget* contexto, Store& store, Tasa& tasa, bool sugerida)
+QCoro::Task<> nuevaOrdenDeCompra(QWidget* contexto, Store& store, Tasa& tasa, NegocioImagenes negocio, bool sugerida)
 {
     auto estado = compras::formularioInicial(store, sugerida, FechaHora::ahora());
-    auto constructor = [&store, &tasa, estado = std::move(estado)](Formulario*) -> QWidget* {
-        return new FormularioCompra(store, tasa, estado);
+    auto constructor = [&store, &tasa, negocio, estado = std::move(estado)](Formulario*) -> QWidget* {
+        return new FormularioCompra(store, tasa, negocio, estado);
     };
     auto operacion = ejecutarOperacion<QString>(contexto, compras::tituloFormulario(sugerida), std::move(constructor));
     co_await std::move(operacion);

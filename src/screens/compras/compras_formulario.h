@@ -3,6 +3,7 @@
 // The purchase-order form ("Nueva orden de compra", or "Reposición sugerida" filled with the restock of
 // the products under their minimum).
 
+#include "nube/imagenes.h"
 #include "screens/compras/compras_logica.h"
 
 #include <QDate>
@@ -23,13 +24,16 @@ class Tasa;
 class TCard;
 class TEtiqueta;
 
-// Opens the form; completes when it closes. A created order is already in the Store.
-QCoro::Task<> nuevaOrdenDeCompra(QWidget* contexto, Store& store, Tasa& tasa, bool sugerida = false);
+// Opens the form; completes when it closes. A created order is already in the Store. A product created
+// from the form keeps its photo among `negocio`'s pictures.
+QCoro::Task<> nuevaOrdenDeCompra(QWidget* contexto, Store& store, Tasa& tasa, NegocioImagenes negocio,
+                                 bool sugerida = false);
 
 class FormularioCompra : public QWidget {
     Q_OBJECT
 public:
-    FormularioCompra(Store& store, Tasa& tasa, compras::Formulario estado, QWidget* parent = nullptr);
+    FormularioCompra(Store& store, Tasa& tasa, NegocioImagenes negocio, compras::Formulario estado,
+                     QWidget* parent = nullptr);
 
     const compras::Formulario& estado() const { return _estado; }
     QComboBox* selectorProveedor() const { return _proveedor; }
@@ -60,6 +64,7 @@ private:
 
     Store& _store;
     Tasa& _tasa;
+    NegocioImagenes _negocio;
     compras::Formulario _estado;
     QComboBox* _proveedor = nullptr;
     QLineEdit* _fecha = nullptr;

@@ -1,5 +1,6 @@
 #include "screens/compras/compras_screen.h"
 
+#include "cuenta/cuenta_service.h"
 #include "data/reloj_app.h"
 #include "data/store.h"
 #include "screens/compras/compras_formulario.h"
@@ -373,8 +374,8 @@ private:
 // ---- The screen ----------------------------------------------------------------------------------------
 
 
-ComprasScreen::ComprasScreen(Store& store, RelojApp& reloj, Tasa& tasa, QWidget* parent)
-    : QWidget(parent), _store(store), _tasa(tasa)
+ComprasScreen::ComprasScreen(Store& store, RelojApp& reloj, Tasa& tasa, const CuentaService& cuenta, QWidget* parent)
+    : QWidget(parent), _store(store), _tasa(tasa), _cuenta(cuenta)
 {
     setObjectName(QStringLiteral("comprasScreen"));
     const PaginaDesplazable pagina = paginaDesplazable(this, {0, m::arribaPantalla, 0, m::abajoPantalla});
@@ -494,7 +495,11 @@ void ComprasScreen::_pulsado(int fila, int boton)
     }
 }
 
-QCoro::Task<> ComprasScreen::_nuevaOrden(bool sugerida) { co_await nuevaOrdenDeCompra(this, _store, _tasa, sugerida); }
+QCoro::Task<> ComprasScreen::_nuevaOrden(bool sugerida)
+{
+    auto formulario = nuevaOrdenDeCompra(this, _store, _tasa, _cuenta.negocioImagenes(), sugerida);
+    co_await std::move(formulario);
+}
 
 void ComprasScreen::enviar(const QString& id)
 {

@@ -21,6 +21,7 @@ class RelojApp;
 class Tasa;
 class StatTile;
 class Store;
+class CuentaService;
 
 // The lines text of an order card as painted at that width: at most two lines, the second cut with an
 // ellipsis.
@@ -30,7 +31,8 @@ class ComprasScreen : public QWidget {
     Q_OBJECT
 public:
     // `reloj` turns a due date red when its instant passes.
-    ComprasScreen(Store& store, RelojApp& reloj, Tasa& tasa, QWidget* parent = nullptr);
+    // `cuenta` says whose pictures the photo of a product added from an order is.
+    ComprasScreen(Store& store, RelojApp& reloj, Tasa& tasa, const CuentaService& cuenta, QWidget* parent = nullptr);
     ~ComprasScreen() override;
 
     const compras::Contenido& contenido() const { return _contenido; }
@@ -59,6 +61,7 @@ private:
 
     Store& _store;
     Tasa& _tasa;
+    const CuentaService& _cuenta;
     compras::Contenido _contenido;
     std::array<StatTile*, 3> _cifras{};
     QPushButton* _sugerir = nullptr;

@@ -13,6 +13,7 @@
 #include "screens/servicios_shell.h"
 #include "theme/t_theme.h"
 #include "widgets/dialogos.h"
+#include "widgets/espera_vista.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -27,10 +28,6 @@
 namespace {
 
 constexpr int kDuracionVentaMs = 8000;
-
-// A document that cannot be built ends the operation: the toast already said what was under way, and
-// nothing else is said (the reason goes to the log).
-void registrarFalla(const char* donde, const std::exception& e) { qWarning("%s: %s", donde, e.what()); }
 
 // One option of the catalogue sheet: a tinted square with its icon, a bold title and a subtitle.
 class OpcionCatalogo : public QWidget {
@@ -139,6 +136,30 @@ QWidget* hojaCatalogo(Formulario* form, const Store& store)
     return cuerpo;
 }
 
+// The document put together here (from the Store as it is now) and laid out and written on a worker.
+QCoro::Task<QByteArray> escribir(std::function<pdf::Documento()> armar)
+{
+    pdf::Documento documento = armar();
+    co_return co_await pdf::escribirEnSegundoPlano(std::move(documento));
+}
+
+// Writes the document and hands it to the share-or-save function. It all goes on when the view that
+// asked is closed meanwhile; the share then starts from the window alone. A document that cannot be
+// built ends the operation: the toast already said what was under way, and nothing else is said (the
+// reason goes to the log, after `donde`).
+QCoro::Task<> escribirYCompartir(QPointer<QWidget> vista, QPointer<Toast> aviso, std::function<pdf::Documento()> armar,
+                                 QString nombre, QString donde)
+{
+    auto escritura = escribir(std::move(armar));
+    auto espera = esperarAunSinVista(vista.data(), std::move(escritura), AvisoDeFallo::registro(donde));
+    const AunSinVista<QByteArray> bytes = co_await std::move(espera);
+    soltarAviso(aviso);
+    if (!bytes)
+        co_return;
+    auto compartir = compartirArchivo().compartir(vista.data(), *bytes, std::move(nombre));
+    co_await std::move(compartir);
+}
+
 } // namespace
 
 void ventaRegistrada(QWidget* contexto, ServiciosShell servicios, const Pedido& pedido)
@@ -166,25 +187,28 @@ QCoro::Task<> compartirNotaEntrega(QWidget* contexto, ServiciosShell servicios, 
         aviso = avisoMientras(vista, QStringLiteral("Preparando la nota de entrega…"));
     if (servicios.sincronizador.negocio()) {
         // The backend's sale notice may give a seller's new order another number during this sync.
-        co_await servicios.sincronizador.sincronizar();
+        auto sync = servicios.sincronizador.sincronizar();
+        auto espera = esperarAunSinVista(vista.data(), std::move(sync),
+                                         AvisoDeFallo::registro(QStringLiteral("compartirNotaEntrega")));
+        const AunSinVista<void> sincronizado = co_await std::move(espera);
+        if (!sincronizado) {
+            soltarAviso(aviso);
+            co_return;
+        }
         if (auto actual = servicios.store.pedido(pedido.id))
             pedido = *actual;
     }
     const std::optional<Cuenta> cuenta = servicios.cuenta.cuenta;
-    const pdf::NegocioPdf negocio = co_await pdf::negocioPdf(cuenta, servicios.store.negocio, false);
-    QByteArray bytes;
-    try {
-        // A long order, or a client name of any length, takes longer to lay out than a frame lasts: the
-        // pages are put together here and laid out and written on a worker.
-        bytes = co_await pdf::escribirEnSegundoPlano(documentoNotaEntrega(pedido, servicios.store, negocio,
-                                                                          servicios.tasa.verBolivares));
-    } catch (const std::exception& e) {
-        soltarAviso(aviso);
-        registrarFalla("compartirNotaEntrega", e);
-        co_return;
-    }
-    soltarAviso(aviso);
-    co_await compartirArchivo().compartir(vista.data(), bytes, nombreArchivoNota(pedido));
+    auto datos = pdf::negocioPdf(servicios.cuenta.negocioImagenes(), cuenta, servicios.store.negocio, false);
+    const pdf::NegocioPdf negocio = co_await std::move(datos);
+    // A long order, or a client name of any length, takes longer to lay out than a frame lasts.
+    const Store* store = &servicios.store;
+    auto armar = [store, pedido, negocio, bolivares = servicios.tasa.verBolivares] {
+        return documentoNotaEntrega(pedido, *store, negocio, bolivares);
+    };
+    auto compartir = escribirYCompartir(vista, aviso, std::move(armar), nombreArchivoNota(pedido),
+                                        QStringLiteral("compartirNotaEntrega"));
+    co_await std::move(compartir);
 }
 
 QCoro::Task<> compartirEstadoCuenta(QWidget* contexto, ServiciosShell servicios, Cliente cliente)
@@ -194,18 +218,15 @@ QCoro::Task<> compartirEstadoCuenta(QWidget* contexto, ServiciosShell servicios,
     if (vista)
         aviso = avisoMientras(vista, QStringLiteral("Preparando el estado de cuenta…"));
     const std::optional<Cuenta> cuenta = servicios.cuenta.cuenta;
-    const pdf::NegocioPdf negocio = co_await pdf::negocioPdf(cuenta, servicios.store.negocio, false);
-    QByteArray bytes;
-    try {
-        bytes = co_await pdf::escribirEnSegundoPlano(documentoEstadoCuenta(cliente, servicios.store, negocio,
-                                                                           FechaHora::ahora()));
-    } catch (const std::exception& e) {
-        soltarAviso(aviso);
-        registrarFalla("compartirEstadoCuenta", e);
-        co_return;
-    }
-    soltarAviso(aviso);
-    co_await compartirArchivo().compartir(vista.data(), bytes, nombreArchivoEstado(cliente));
+    auto datos = pdf::negocioPdf(servicios.cuenta.negocioImagenes(), cuenta, servicios.store.negocio, false);
+    const pdf::NegocioPdf negocio = co_await std::move(datos);
+    const Store* store = &servicios.store;
+    auto armar = [store, cliente, negocio] {
+        return documentoEstadoCuenta(cliente, *store, negocio, FechaHora::ahora());
+    };
+    auto compartir = escribirYCompartir(vista, aviso, std::move(armar), nombreArchivoEstado(cliente),
+                                        QStringLiteral("compartirEstadoCuenta"));
+    co_await std::move(compartir);
 }
 
 QCoro::Task<> compartirCatalogo(QWidget* contexto, ServiciosShell servicios)
@@ -221,24 +242,20 @@ QCoro::Task<> compartirCatalogo(QWidget* contexto, ServiciosShell servicios)
     DatosCatalogo datos;
     datos.categoriaId = categoria;
     const std::optional<Cuenta> cuenta = servicios.cuenta.cuenta;
-    datos.fotos = co_await fotosCatalogo(servicios.store, categoria);
-    datos.negocio = co_await pdf::negocioPdf(cuenta, servicios.store.negocio, true);
+    const NegocioImagenes imagenes = servicios.cuenta.negocioImagenes();
+    auto fotos = fotosCatalogo(imagenes, servicios.store, categoria);
+    datos.fotos = co_await std::move(fotos);
+    auto negocio = pdf::negocioPdf(imagenes, cuenta, servicios.store.negocio, true);
+    datos.negocio = co_await std::move(negocio);
     if (servicios.cuenta.vendedor)
         datos.vendedor = *servicios.cuenta.vendedor;
     if (servicios.tasa.valor() && servicios.tasa.verBolivares)
         datos.tasa = *servicios.tasa.valor();
     datos.ahora = FechaHora::ahora();
-    QByteArray bytes;
-    try {
-        // Two hundred cards take longer to write than a frame lasts: the pages are put together here,
-        // from the store as it is now, and written on a worker, so the window stays responsive.
-        bytes = co_await pdf::escribirEnSegundoPlano(documentoCatalogo(servicios.store, datos));
-    } catch (const std::exception& e) {
-        soltarAviso(aviso);
-        registrarFalla("compartirCatalogo", e);
-        co_return;
-    }
-    soltarAviso(aviso);
+    // Two hundred cards take longer to write than a frame lasts: the window stays responsive.
+    auto armar = [store, datos] { return documentoCatalogo(*store, datos); };
     const auto cat = categoria ? servicios.store.categoria(*categoria) : nullptr;
-    co_await compartirArchivo().compartir(vista.data(), bytes, nombreArchivoCatalogo(cat.get()));
+    auto compartir = escribirYCompartir(vista, aviso, std::move(armar), nombreArchivoCatalogo(cat.get()),
+                                        QStringLiteral("compartirCatalogo"));
+    co_await std::move(compartir);
 }

@@ -7,6 +7,7 @@
 #include "widgets/campo.h"
 #include "widgets/desplegable.h"
 #include "widgets/dialogos.h"
+#include "widgets/espera_vista.h"
 #include "widgets/formulario_registro.h"
 #include "widgets/interruptor.h"
 #include "widgets/monto.h"
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -42,6 +42,27 @@ protected:
         p.drawRoundedRect(QRectF(rect()), m::radioBloque, m::radioBloque);
     }
 };
+
+// The backend's answer to "crear-vendedor", or what the form says instead: the backend's own words for a
+// refusal, the connection message for anything else.
+struct RespuestaAlta {
+    QJsonObject respuesta;
+    std::optional<QString> fallo;
+};
+
+QCoro::Task<RespuestaAlta> pedirAlta(LlamadaFuncion llamada, QByteArray cuerpo)
+{
+    RespuestaAlta r;
+    try {
+        auto paso = llamada(QStringLiteral("crear-vendedor"), std::move(cuerpo));
+        r.respuesta = co_await std::move(paso);
+    } catch (const NubeError& e) {
+        r.fallo = QString::fromUtf8(e.what());
+    } catch (const std::exception&) {
+        r.fallo = kSinConexion;
+    }
+    co_return r;
+}
 
 QString textoEtiquetaClave(const Empleado* e)
 {
@@ -222,42 +243,37 @@ QCoro::Task<> FormularioEmpleado::guardar()
         QPushButton* boton = _acciones->botonAccion();
         boton->setEnabled(false);
         boton->setText(QStringLiteral("Guardando…"));
-        QPointer<FormularioEmpleado> yo(this);
         Store* store = &_store;
-        std::optional<QString> fallo;
-        try {
-            const QByteArray cuerpo = revocar ? equipo::cuerpoRevocar(*actual)
-                                              : equipo::cuerpoCrearVendedor(actual.get(), d);
-            const QJsonObject r = co_await llamada()(QStringLiteral("crear-vendedor"), cuerpo);
-            if (!revocar)
-                idDevuelto = equipo::idDeRespuesta(r);
-        } catch (const NubeError& e) {
-            fallo = QString::fromUtf8(e.what());
-        } catch (const std::exception&) {
-            fallo = kSinConexion;
-        }
-        if (yo) {
-            yo->_guardando = false;
+        const QByteArray cuerpo = revocar ? equipo::cuerpoRevocar(*actual)
+                                          : equipo::cuerpoCrearVendedor(actual.get(), d);
+        // The backend may create the login after the form was closed: the member is saved all the same.
+        auto pedido = pedirAlta(llamada(), cuerpo);
+        auto espera = esperarAunSinVista(this, std::move(pedido));
+        const AunSinVista<RespuestaAlta> alta = co_await std::move(espera);
+        if (alta.viva) {
+            _guardando = false;
             boton->setEnabled(true);
             boton->setText(QStringLiteral("Guardar"));
         }
-        if (fallo) {
-            if (yo)
-                yo->setError(*fallo);
+        if (!alta || alta->fallo) {
+            if (alta && alta.viva)
+                setError(*alta->fallo);
             co_return;
         }
+        if (!revocar)
+            idDevuelto = equipo::idDeRespuesta(alta->respuesta);
         // The Store may have changed during the wait: the save works on the record as it is now.
         if (!id.isEmpty()) {
             actual = store->empleado(id);
             if (!actual) {
-                if (yo)
-                    yo->setError(QStringLiteral("Esta persona ya no está en la lista."));
+                if (alta.viva)
+                    setError(QStringLiteral("Esta persona ya no está en la lista."));
                 co_return;
             }
         }
         const auto g = equipo::aplicar(*store, actual, d, idDevuelto);
-        if (yo)
-            cerrarConResultado(yo.data(), g->id);
+        if (alta.viva)
+            cerrarConResultado(this, g->id);
         co_return;
     }
     const auto g = equipo::aplicar(_store, actual, d, idDevuelto);

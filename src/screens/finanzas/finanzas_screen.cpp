@@ -19,7 +19,7 @@
 namespace m = metrica::finanzas;
 namespace r = rampa::finanzas;
 
-namespace finanzas_vista {
+namespace finanzas {
 
 // The colours of the categories, in turn.
 const std::array<TRol, finanzas::kColoresCategoria> kCiclo{&TPalette::acento, &TPalette::aviso,   &TPalette::exito,
@@ -210,9 +210,9 @@ private:
     PiezaTexto* _monto;
 };
 
-} // namespace finanzas_vista
+} // namespace finanzas
 
-using namespace finanzas_vista;
+using namespace finanzas;
 
 FinanzasScreen::FinanzasScreen(Store& store, RelojApp& reloj, QWidget* parent) : QWidget(parent), _store(store)
 {

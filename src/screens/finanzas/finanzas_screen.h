@@ -24,12 +24,12 @@ class Store;
 class TCard;
 class PiezaTexto;
 
-namespace finanzas_vista {
+namespace finanzas {
 class CajaNeta;
 class BarraCategorias;
 class FilaCategoria;
 class FilaGastoVista;
-} // namespace finanzas_vista
+} // namespace finanzas
 
 class FinanzasScreen : public QWidget {
     Q_OBJECT
@@ -66,15 +66,15 @@ private:
 
     CardTitle* _tituloResultado = nullptr;
     std::vector<std::pair<PiezaTexto*, PiezaTexto*>> _lineas;
-    finanzas_vista::CajaNeta* _neta = nullptr;
+    finanzas::CajaNeta* _neta = nullptr;
     GraficoBarras* _grafico = nullptr;
     CardTitle* _tituloCategorias = nullptr;
     EmptyState* _sinCategorias = nullptr;
     QWidget* _conCategorias = nullptr;
-    finanzas_vista::BarraCategorias* _barraCategorias = nullptr;
+    finanzas::BarraCategorias* _barraCategorias = nullptr;
     QVBoxLayout* _leyenda = nullptr;
-    std::vector<finanzas_vista::FilaCategoria*> _filasCategoria;
+    std::vector<finanzas::FilaCategoria*> _filasCategoria;
     CardTitle* _tituloLista = nullptr;
     QVBoxLayout* _columnaLista = nullptr;
-    std::vector<finanzas_vista::FilaGastoVista*> _filasGasto;
+    std::vector<finanzas::FilaGastoVista*> _filasGasto;
 };

@@ -10,6 +10,7 @@
 #include "screens/pedidos/pedidos_logica.h"
 #include "screens/pedidos/pedidos_metricas.h"
 #include "widgets/dialogos.h"
+#include "widgets/espera_vista.h"
 #include "widgets/monto.h"
 #include "widgets/refresco.h"
 #include "widgets/ui.h"
@@ -48,7 +49,7 @@ bool esDueno(const ServiciosShell& s) { return s.cuenta.vendedor == nullptr; }
 
 } // namespace
 
-namespace pedidos {
+namespace pedido_detalle {
 
 // Who, where or how: an icon and its text.
 class LineaInfo : public QWidget {
@@ -105,10 +106,10 @@ private:
     TEtiqueta* _importe;
 };
 
-} // namespace pedidos
+} // namespace pedido_detalle
 
-using pedidos::LineaInfo;
-using pedidos::LineaPedido;
+using pedido_detalle::LineaInfo;
+using pedido_detalle::LineaPedido;
 
 void abrirPedido(QWidget* contexto, ServiciosShell servicios, const Pedido& pedido)
 {
@@ -425,12 +426,13 @@ QCoro::Task<> DetallePedido::nota()
     if (!p || _notaEnCurso)
         co_return;
     _notaEnCurso = true;
-    QPointer<DetallePedido> yo(this);
     // The services in this task's own frame: the sheet may close while the note is on its way.
     ServiciosShell s = _s;
-    co_await compartirNotaEntrega(_contexto ? _contexto.data() : this, s, *p);
-    if (yo)
-        yo->_notaEnCurso = false;
+    auto nota = compartirNotaEntrega(_contexto ? _contexto.data() : this, s, *p);
+    auto espera = esperarEnVista(this, std::move(nota), AvisoDeFallo::registro(QStringLiteral("DetallePedido.nota")));
+    const EnVista<void> hecho = co_await std::move(espera);
+    if (hecho.viva)
+        _notaEnCurso = false;
 }
 
 QCoro::Task<> DetallePedido::cancelar()

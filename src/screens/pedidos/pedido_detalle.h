@@ -26,10 +26,10 @@ class QToolButton;
 class QVBoxLayout;
 class Refresco;
 class TEtiqueta;
-namespace pedidos {
+namespace pedido_detalle {
 class LineaInfo;
 class LineaPedido;
-} // namespace pedidos
+} // namespace pedido_detalle
 
 void abrirPedido(QWidget* contexto, ServiciosShell servicios, const Pedido& pedido);
 
@@ -90,9 +90,9 @@ private:
     Pill* _pillPago = nullptr;
     TEtiqueta* _fecha = nullptr;
     QVBoxLayout* _info = nullptr;
-    std::vector<pedidos::LineaInfo*> _filasInfo;
+    std::vector<pedido_detalle::LineaInfo*> _filasInfo;
     QVBoxLayout* _lineas = nullptr;
-    std::vector<pedidos::LineaPedido*> _filasLinea;
+    std::vector<pedido_detalle::LineaPedido*> _filasLinea;
     TEtiqueta* _etiquetaEnvio = nullptr;
     TEtiqueta* _envio = nullptr;
     TEtiqueta* _total = nullptr;

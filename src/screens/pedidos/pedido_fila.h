@@ -7,6 +7,7 @@
 // the rows of an order list, tappable, and the list opens `abrirPedido` on `ColumnaTarjetas::tocada`.
 
 #include "data/models.h"
+#include "screens/pedidos/pedidos_logica.h"
 #include "screens/servicios_shell.h"
 #include "widgets/columna_tarjetas.h"
 
@@ -14,9 +15,6 @@
 
 class QPainter;
 class Tasa;
-namespace pedidos {
-struct TextosFila;
-}
 
 // The row's height, the same in every layout.
 int altoPedidoFila();

@@ -7,6 +7,7 @@
 #include "base/monto_logica.h"
 #include "widgets/campo.h"
 #include "widgets/dialogos.h"
+#include "widgets/espera_vista.h"
 #include "widgets/formulario_registro.h"
 #include "widgets/foto.h"
 #include "widgets/imagen_origen.h"
@@ -57,9 +58,9 @@ Producto vistaPrevia(const producto_editor::Estado& e)
 
 } // namespace
 
-EditorProducto::EditorProducto(Store& store, Tasa& tasa, std::shared_ptr<producto_editor::Estado> estado,
-                               QWidget* parent)
-    : QWidget(parent), _store(store), _tasa(tasa), _estado(std::move(estado))
+EditorProducto::EditorProducto(Store& store, Tasa& tasa, NegocioImagenes negocio,
+                               std::shared_ptr<producto_editor::Estado> estado, QWidget* parent)
+    : QWidget(parent), _store(store), _tasa(tasa), _negocio(std::move(negocio)), _estado(std::move(estado))
 {
     setObjectName(QStringLiteral("editorProducto"));
     auto* col = columnaFormulario(this);
@@ -495,29 +496,24 @@ void EditorProducto::ponerConTallas(bool activo)
 
 namespace {
 
-// Free, so that it owns what it needs: the form may close while the picture is being stored.
-QCoro::Task<> elegirFotoPara(QPointer<EditorProducto> vista, std::shared_ptr<producto_editor::Estado> estado,
-                             std::function<void(bool)> ocupada, std::function<void(const QString&)> lista)
+// Free, so that it owns what it needs: the form may close while the picture is being stored, and a picture
+// stored for a form that is gone is deleted again.
+QCoro::Task<> elegirFotoPara(QPointer<EditorProducto> vista, NegocioImagenes negocio,
+                             std::shared_ptr<producto_editor::Estado> estado, std::function<void(bool)> ocupada,
+                             std::function<void(const QString&)> lista)
 {
     std::unique_ptr<SelectorImagen> selector = selectorPara(vista);
-    std::optional<QString> ruta;
-    try {
-        ruta = co_await Imagenes::elegir(*selector, QStringLiteral("productos"), estado->id);
-    } catch (const ImagenError& e) {
-        if (vista) {
-            toast(vista, e.mensaje);
-            ocupada(false);
-        }
+    auto eleccion = Imagenes::elegir(negocio, *selector, QStringLiteral("productos"), estado->id);
+    // A refused picture is told in its own words.
+    auto espera = esperarAunSinVista(vista.data(), std::move(eleccion), AvisoDeFallo::toast());
+    const AunSinVista<std::optional<QString>> ruta = co_await std::move(espera);
+    if (!ruta.viva) {
+        if (ruta && *ruta)
+            dejarCorrer(Imagenes::borrar(negocio, **ruta), QStringLiteral("EditorProducto.elegirFoto"));
         co_return;
     }
-    if (!vista) {
-        // The form closed meanwhile: nothing holds the picture.
-        if (ruta)
-            Imagenes::borrar(*ruta);
-        co_return;
-    }
-    if (ruta)
-        lista(*ruta);
+    if (ruta && *ruta)
+        lista(**ruta);
     ocupada(false);
 }
 
@@ -531,7 +527,7 @@ QCoro::Task<> EditorProducto::elegirFoto()
     refrescar();
     QPointer<EditorProducto> yo(this);
     return elegirFotoPara(
-        yo, _estado,
+        yo, _negocio, _estado,
         [yo](bool v) {
             if (yo) {
                 yo->_fotoOcupada = v;
@@ -548,14 +544,14 @@ void EditorProducto::fotoLista(const QString& ruta)
 {
     const QString borrar = producto_editor::alElegirFoto(*_estado, ruta);
     if (!borrar.isEmpty())
-        Imagenes::borrar(borrar);
+        dejarCorrer(Imagenes::borrar(_negocio, borrar), QStringLiteral("EditorProducto.fotoLista"));
 }
 
 void EditorProducto::quitarFoto()
 {
     const QString borrar = producto_editor::alQuitarFoto(*_estado);
     if (!borrar.isEmpty())
-        Imagenes::borrar(borrar);
+        dejarCorrer(Imagenes::borrar(_negocio, borrar), QStringLiteral("EditorProducto.quitarFoto"));
     refrescar();
 }
 
@@ -577,7 +573,7 @@ void EditorProducto::guardar()
     // From here on the photo at opening is the one kept: closing must not delete it.
     _estado->fotoInicial = _estado->foto;
     if (!anterior.isEmpty())
-        Imagenes::borrar(anterior);
+        dejarCorrer(Imagenes::borrar(_negocio, anterior), QStringLiteral("EditorProducto.guardar"));
     cerrarConRegistro(this, p);
 }
 
@@ -587,7 +583,8 @@ Registros<Producto> registrosProducto(Store& store)
 }
 
 QCoro::Task<std::shared_ptr<Producto>> editarProducto(QWidget* contexto, Store& store, Tasa& tasa,
-                                                      std::shared_ptr<Producto> producto, QString proveedorId)
+                                                      NegocioImagenes negocio, std::shared_ptr<Producto> producto,
+                                                      QString proveedorId)
 {
     auto estado = std::make_shared<producto_editor::Estado>(producto_editor::estadoInicial(store, producto.get(),
                                                                                            proveedorId));
@@ -595,8 +592,8 @@ QCoro::Task<std::shared_ptr<Producto>> editarProducto(QWidget* contexto, Store& 
     QPointer<QWidget> llamador(contexto);
     // Named, not temporaries of the awaited call: GCC 12 destroys such temporaries twice.
     Registros<Producto> productos = registrosProducto(store);
-    ConstructorFormulario constructor = [&store, &tasa, estado](Formulario*) -> QWidget* {
-        return new EditorProducto(store, tasa, estado);
+    ConstructorFormulario constructor = [&store, &tasa, negocio, estado](Formulario*) -> QWidget* {
+        return new EditorProducto(store, tasa, negocio, estado);
     };
     auto guardado = co_await editarRegistro(contexto, std::move(productos),
                                             nuevo ? QStringLiteral("Nuevo producto")
@@ -605,7 +602,7 @@ QCoro::Task<std::shared_ptr<Producto>> editarProducto(QWidget* contexto, Store& 
     if (!guardado) {
         const QString abandonada = producto_editor::alCerrarSinGuardar(*estado);
         if (!abandonada.isEmpty())
-            Imagenes::borrar(abandonada);
+            dejarCorrer(Imagenes::borrar(negocio, abandonada), QStringLiteral("editarProducto"));
         co_return std::shared_ptr<Producto>();
     }
     if (llamador)

@@ -2,6 +2,7 @@
 
 // The product form: creates or edits one product, with its prices, sizes, stock and photo.
 
+#include "nube/imagenes.h"
 #include "screens/productos/producto_editor_logica.h"
 
 #include <QMetaType>
@@ -35,8 +36,10 @@ Q_DECLARE_METATYPE(std::shared_ptr<Producto>)
 // Opens "Nuevo producto" (no `producto`) or "Editar producto". `proveedorId` preselects a new
 // product's supplier. Completes with the saved product, or null when the form closed without saving;
 // a photo picked and not kept is deleted then.
+// The photo is kept among `negocio`'s pictures.
 QCoro::Task<std::shared_ptr<Producto>> editarProducto(QWidget* contexto, Store& store, Tasa& tasa,
-                                                      std::shared_ptr<Producto> producto, QString proveedorId = {});
+                                                      NegocioImagenes negocio, std::shared_ptr<Producto> producto,
+                                                      QString proveedorId = {});
 
 // The products as their forms find them again ("Este producto ya no está en la lista.").
 Registros<Producto> registrosProducto(Store& store);
@@ -46,8 +49,8 @@ Registros<Producto> registrosProducto(Store& store);
 class EditorProducto : public QWidget {
     Q_OBJECT
 public:
-    // `tasa` converts a price when the currency changes.
-    EditorProducto(Store& store, Tasa& tasa, std::shared_ptr<producto_editor::Estado> estado,
+    // `tasa` converts a price when the currency changes; the photo is one of `negocio`'s pictures.
+    EditorProducto(Store& store, Tasa& tasa, NegocioImagenes negocio, std::shared_ptr<producto_editor::Estado> estado,
                    QWidget* parent = nullptr);
 
     const producto_editor::Estado& estado() const { return *_estado; }
@@ -85,6 +88,7 @@ private:
 
     Store& _store;
     Tasa& _tasa;
+    NegocioImagenes _negocio;
     std::shared_ptr<producto_editor::Estado> _estado;
     bool _fotoOcupada = false;
     bool _cargando = true;

@@ -1,5 +1,6 @@
 #include "screens/productos/productos_screen.h"
 
+#include "cuenta/cuenta_service.h"
 #include "data/store.h"
 #include "moneda/tasa.h"
 #include "nube/imagenes.h"
@@ -10,6 +11,7 @@
 #include "screens/productos/productos_metricas.h"
 #include "widgets/dialogos.h"
 #include "widgets/caja_redondeada.h"
+#include "widgets/espera_vista.h"
 #include "widgets/imagen_guardada.h"
 #include "widgets/lista_filas.h"
 #include "widgets/refresco.h"
@@ -89,8 +91,8 @@ private:
 } // namespace
 
 
-ProductosScreen::ProductosScreen(Store& store, Tasa& tasa, QWidget* parent)
-    : QWidget(parent), _store(store), _tasa(tasa)
+ProductosScreen::ProductosScreen(Store& store, Tasa& tasa, const CuentaService& cuenta, QWidget* parent)
+    : QWidget(parent), _store(store), _tasa(tasa), _cuenta(cuenta)
 {
     setObjectName(QStringLiteral("productosScreen"));
     auto* col = new QVBoxLayout(this);
@@ -279,11 +281,16 @@ QMenu* ProductosScreen::menuDe(const std::shared_ptr<Producto>& producto)
     return _menuFila;
 }
 
-QCoro::Task<> ProductosScreen::nuevo() { co_await editarProducto(this, _store, _tasa, nullptr); }
+QCoro::Task<> ProductosScreen::nuevo()
+{
+    auto formulario = editarProducto(this, _store, _tasa, _cuenta.negocioImagenes(), nullptr);
+    co_await std::move(formulario);
+}
 
 QCoro::Task<> ProductosScreen::editar(std::shared_ptr<Producto> producto)
 {
-    co_await editarProducto(this, _store, _tasa, std::move(producto));
+    auto formulario = editarProducto(this, _store, _tasa, _cuenta.negocioImagenes(), std::move(producto));
+    co_await std::move(formulario);
 }
 
 QCoro::Task<> ProductosScreen::ajustar(std::shared_ptr<Producto> producto)
@@ -300,6 +307,7 @@ QCoro::Task<> ProductosScreen::eliminar(std::shared_ptr<Producto> producto)
 {
     QPointer<ProductosScreen> yo(this);
     Store* store = &_store;
+    const NegocioImagenes negocio = _cuenta.negocioImagenes();
     const bool si = co_await confirmar(this, QStringLiteral("Eliminar producto"), productos::textoEliminar(*producto),
                                        QStringLiteral("Eliminar"));
     if (!si || !yo)
@@ -310,6 +318,6 @@ QCoro::Task<> ProductosScreen::eliminar(std::shared_ptr<Producto> producto)
     if (lista.size() == antes)
         co_return;
     if (!producto->imagen.isEmpty())
-        Imagenes::borrar(producto->imagen);
+        dejarCorrer(Imagenes::borrar(negocio, producto->imagen), QStringLiteral("ProductosScreen.eliminar"));
     store->notifyListeners(TipoRegistro::productos);
 }

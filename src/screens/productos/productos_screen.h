@@ -23,6 +23,7 @@ class QListView;
 class QMenu;
 class QPushButton;
 class SearchBox;
+class CuentaService;
 class Store;
 class Tasa;
 template<class>
@@ -33,7 +34,8 @@ class ProductosScreen : public QWidget, public PantallaReiniciable {
     Q_OBJECT
 public:
     // `tasa`: the rate service whose changes repaint the cards' bolívares.
-    ProductosScreen(Store& store, Tasa& tasa, QWidget* parent = nullptr);
+    // `cuenta` says whose pictures the products' photos are.
+    ProductosScreen(Store& store, Tasa& tasa, const CuentaService& cuenta, QWidget* parent = nullptr);
 
     PageHeader* encabezado() const { return _encabezado; }
     SearchBox* buscador() const { return _buscador; }
@@ -67,6 +69,7 @@ private:
 
     Store& _store;
     Tasa& _tasa;
+    const CuentaService& _cuenta;
     ListaModelo<ProductosRasgos>* _modelo = nullptr;
     ProductosFiltro* _filtro = nullptr;
     ProductosDelegate* _delegate = nullptr;

@@ -10,7 +10,7 @@
 namespace m = metrica::reportes;
 namespace r = rampa::reportes;
 
-namespace reportes_vista {
+namespace reportes {
 
 class FilaPago : public QWidget {
 public:
@@ -93,9 +93,9 @@ private:
     TEtiqueta* _suma;
 };
 
-} // namespace reportes_vista
+} // namespace reportes
 
-using namespace reportes_vista;
+using namespace reportes;
 
 ReportesScreen::ReportesScreen(Store& store, RelojApp& reloj, QWidget* parent) : QWidget(parent), _store(store)
 {

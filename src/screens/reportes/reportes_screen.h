@@ -24,10 +24,10 @@ class StatTile;
 class Store;
 class TCard;
 
-namespace reportes_vista {
+namespace reportes {
 class FilaPago;
 class FilaCliente;
-} // namespace reportes_vista
+} // namespace reportes
 
 class ReportesScreen : public QWidget, public PantallaReiniciable {
     Q_OBJECT
@@ -66,7 +66,7 @@ private:
     QBoxLayout* _fila = nullptr;
     GraficoBarras* _grafico = nullptr;
     QVBoxLayout* _columnaPagos = nullptr;
-    std::vector<reportes_vista::FilaPago*> _filasPago;
+    std::vector<reportes::FilaPago*> _filasPago;
     QVBoxLayout* _columnaClientes = nullptr;
-    std::vector<reportes_vista::FilaCliente*> _filasCliente;
+    std::vector<reportes::FilaCliente*> _filasCliente;
 };

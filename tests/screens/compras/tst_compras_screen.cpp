@@ -3,6 +3,7 @@
 // one, paying, discarding), the form's supplier changes, an inactive preset supplier, the product and
 // size choosers, a new product, the invoice date, quantities and "Crear orden"; and the gallery.
 
+#include "cuenta/cuenta_service.h"
 #include "data/reloj_app.h"
 #include "data/store.h"
 #include "data/tasa_vigente.h"
@@ -81,7 +82,7 @@ struct Tienda {
 
 ComprasScreen* pantalla(Tienda& t, QWidget* v)
 {
-    auto* s = new ComprasScreen(t.store, t.reloj, Tasa::i(), v);
+    auto* s = new ComprasScreen(t.store, t.reloj, Tasa::i(), CuentaService::i(), v);
     v->layout()->addWidget(s);
     s->show();
     return s;
@@ -705,11 +706,11 @@ private Q_SLOTS:
         guardarImagen(v.get(), QStringLiteral("compras-final-") + sufijo);
         barra->setValue(0);
 
-        auto tarea = nuevaOrdenDeCompra(v.get(), t.store, Tasa::i(), true);
+        auto tarea = nuevaOrdenDeCompra(v.get(), t.store, Tasa::i(), NegocioImagenes{}, true);
         guardarImagen(v.get(), QStringLiteral("compras-sugerida-") + sufijo);
         cerrarDialogos(v.get());
         alDia();
-        auto vacia = nuevaOrdenDeCompra(v.get(), t.store, Tasa::i(), false);
+        auto vacia = nuevaOrdenDeCompra(v.get(), t.store, Tasa::i(), NegocioImagenes{}, false);
         guardarImagen(v.get(), QStringLiteral("compras-formulario-") + sufijo);
         pulsar(formulario(v.get())->campoFecha());
         guardarImagen(v.get(), QStringLiteral("compras-fecha-") + sufijo);

@@ -2,7 +2,8 @@
 // and "nube"; a local seller sent without "id" and given another one is replaced at the end of the list,
 // keeps his rating and every client, debt and order that named him; a reply without "id" saves him as a
 // local login; a backend failure shows in the form and changes nothing; a second click while the call
-// runs does nothing; switching a seller off or giving him another role ends his cloud login.
+// runs does nothing, and closing the form meanwhile still saves him; switching a seller off or giving
+// him another role ends his cloud login.
 
 #include "backend_prueba.h"
 #include "config/seguridad.h"
@@ -15,6 +16,7 @@
 #include "widgets/ui.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -42,6 +44,22 @@ bool miembroNube(const QString& id, const QString& condicion)
 
 class TstEquipoNube : public QObject {
     Q_OBJECT
+
+    // The backend answers "crear-vendedor" as it would, 300 ms late.
+    static bool respuestaLenta()
+    {
+        return falla(QStringLiteral("/functions/v1/crear-vendedor"), 0, "{}", "application/json", true, 300);
+    }
+
+    // The open member form, filled in for a new seller.
+    FormularioEmpleado* vendedorNuevo(const QString& nombre, const QString& correo)
+    {
+        auto* f = _ventana->findChild<FormularioEmpleado*>();
+        f->campoNombre()->setText(nombre);
+        f->campoCorreo()->setText(correo);
+        f->campoClave()->setText(claveBuena);
+        return f;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -191,12 +209,9 @@ private Q_SLOTS:
     {
         Store& s = Store::i();
         const std::size_t antes = s.equipo.size();
-        QVERIFY(falla(QStringLiteral("/functions/v1/crear-vendedor"), 0, "{}", "application/json", true, 300));
+        QVERIFY(respuestaLenta());
         auto tarea = editarEmpleado(_ventana.get(), s, _s->cuenta);
-        auto* f = _ventana->findChild<FormularioEmpleado*>();
-        f->campoNombre()->setText(QStringLiteral("Doble"));
-        f->campoCorreo()->setText(correoNuevo("doble"));
-        f->campoClave()->setText(claveBuena);
+        FormularioEmpleado* f = vendedorNuevo(QStringLiteral("Doble"), correoNuevo("doble"));
         auto primera = f->guardar();
         QVERIFY(f->guardando());
         QVERIFY(!f->acciones()->botonAccion()->isEnabled());
@@ -204,6 +219,29 @@ private Q_SLOTS:
         QCoro::waitFor(std::move(primera));
         QVERIFY(tarea.isReady());
         QCOMPARE(s.equipo.size(), antes + 1);
+    }
+
+    // The form is closed while the backend creates the login: the member is saved all the same, and
+    // nothing of the closed form is touched (the suite runs under the address sanitizer).
+    void cerradoMientrasEspera()
+    {
+        Store& s = Store::i();
+        const std::size_t antes = s.equipo.size();
+        QVERIFY(respuestaLenta());
+        auto tarea = editarEmpleado(_ventana.get(), s, _s->cuenta);
+        const QString correo = correoNuevo("cerrado");
+        FormularioEmpleado* f = vendedorNuevo(QStringLiteral("Cerrado"), correo);
+        auto guardado = f->guardar();
+        QVERIFY(f->guardando());
+        QPointer<FormularioEmpleado> vivo(f);
+        cerrarDialogos(_ventana.get());
+        QTRY_VERIFY_WITH_TIMEOUT(!vivo, 250);
+        QVERIFY(!guardado.isReady());
+        QCoro::waitFor(std::move(guardado));
+        QVERIFY(tarea.isReady());
+        QCOMPARE(s.equipo.size(), antes + 1);
+        QCOMPARE(s.equipo.back()->email, correo);
+        QCOMPARE(s.equipo.back()->claveHash, QStringLiteral("nube"));
     }
 
     void dejarDeSerVendedorCierraElAcceso_data()

@@ -15,8 +15,6 @@
 #include <cmath>
 #include <limits>
 
-namespace pf = pedido_formulario;
-
 Q_DECLARE_METATYPE(pedidos::Acciones)
 
 namespace {
@@ -96,20 +94,21 @@ private Q_SLOTS:
         auto a = t.prod("a", 0, 5);
         auto c = t.cli("c1");
         auto p = t.orden(*c, {item("a", 3, 5)}, EstadoPedido(estado));
-        pf::Estado e = pf::inicial(t.store, nullptr, p.get());
-        const auto filas = pf::filas(t.store, e);
+        pedido_formulario::Estado e = pedido_formulario::inicial(t.store, nullptr, p.get());
+        const auto filas = pedido_formulario::filas(t.store, e);
         QCOMPARE(filas.size(), std::size_t(1));
         QCOMPARE(filas[0].maximo, maximo);
         // A simple product already among the lines is not offered again; once its line is gone, the units the
         // dispatched order holds make it pickable although its stock is 0.
-        QVERIFY(!pf::elegible(e, *a));
-        pf::fijarCantidad(e, clave("a"), 0);
-        QCOMPARE(pf::elegible(e, *a), elegible);
-        pf::fijarCantidad(e, clave("a"), 4);
-        QCOMPARE(pf::revisar(t.store, e), std::optional<QString>(QStringLiteral("A: solo hay ")
-                                                                 + QString::number(maximo) + QStringLiteral(" und.")));
-        pf::fijarCantidad(e, clave("a"), 3);
-        QCOMPARE(pf::revisar(t.store, e).has_value(), maximo < 3);
+        QVERIFY(!pedido_formulario::elegible(e, *a));
+        pedido_formulario::fijarCantidad(e, clave("a"), 0);
+        QCOMPARE(pedido_formulario::elegible(e, *a), elegible);
+        pedido_formulario::fijarCantidad(e, clave("a"), 4);
+        QCOMPARE(pedido_formulario::revisar(t.store, e),
+                 std::optional<QString>(QStringLiteral("A: solo hay ") + QString::number(maximo)
+                                        + QStringLiteral(" und.")));
+        pedido_formulario::fijarCantidad(e, clave("a"), 3);
+        QCOMPARE(pedido_formulario::revisar(t.store, e).has_value(), maximo < 3);
     }
 
     // A step rewrites only the rows of its product and size: they must be the rows the whole form would
@@ -121,13 +120,13 @@ private Q_SLOTS:
         a->unidadesBulto = 6;
         a->bultoBase = 10;
         t.prod("b", 5, 3);
-        pf::Estado e = pf::inicial(t.store, t.cli("c1").get(), nullptr);
+        pedido_formulario::Estado e = pedido_formulario::inicial(t.store, t.cli("c1").get(), nullptr);
         e.lineas.fijar(clave("a"), 3);
         e.lineas.fijar(clave("b"), 1);
         e.lineas.fijar(clave("x"), 2);
         e.lineas.fijar(clave("a", {}, true), 2);
-        const auto todas = pf::filas(t.store, e);
-        const auto grupo = pf::filasDelGrupo(t.store, e, clave("a", {}, true));
+        const auto todas = pedido_formulario::filas(t.store, e);
+        const auto grupo = pedido_formulario::filasDelGrupo(t.store, e, clave("a", {}, true));
         QCOMPARE(grupo.size(), std::size_t(2));
         QCOMPARE(grupo[0].first, std::size_t(0));
         QCOMPARE(grupo[1].first, std::size_t(3));
@@ -136,7 +135,7 @@ private Q_SLOTS:
         // 20 units less the 12 of the two packs; one pack more would not fit in the 17 the unit line leaves.
         QCOMPARE(grupo[0].second.maximo, 8.0);
         QCOMPARE(grupo[1].second.maximo, 2.0);
-        const auto ido = pf::filasDelGrupo(t.store, e, clave("x"));
+        const auto ido = pedido_formulario::filasDelGrupo(t.store, e, clave("x"));
         QCOMPARE(ido.size(), std::size_t(1));
         QCOMPARE(ido[0].second, todas[2]);
     }
@@ -158,11 +157,11 @@ private Q_SLOTS:
         camisa->tallas = Tallas{{QStringLiteral("M"), 2}};
         auto c = t.cli("c1");
         auto p = t.orden(*c, {item("cam", 3, 10, "M")}, EstadoPedido(estado));
-        pf::Estado e = pf::inicial(t.store, nullptr, p.get());
-        pf::sumarPresentacion(e, Presentacion{"cam", "M", false}, 1);
+        pedido_formulario::Estado e = pedido_formulario::inicial(t.store, nullptr, p.get());
+        pedido_formulario::sumarPresentacion(e, Presentacion{"cam", "M", false}, 1);
         QCOMPARE(e.lineas.valor(clave("cam", "M")), 4.0);
-        QCOMPARE(pf::reservaParaElegir(t.store, e, *camisa, QStringLiteral("M")), reserva);
-        QCOMPARE(pf::reservaParaElegir(t.store, e, *camisa, QStringLiteral("S")), 0.0);
+        QCOMPARE(pedido_formulario::reservaParaElegir(t.store, e, *camisa, QStringLiteral("M")), reserva);
+        QCOMPARE(pedido_formulario::reservaParaElegir(t.store, e, *camisa, QStringLiteral("S")), 0.0);
     }
 
     // An edited line keeps its saved price after the product's price changed, also with more units; a line
@@ -175,15 +174,15 @@ private Q_SLOTS:
         auto c = t.cli("c1", true);
         auto p = t.orden(*c, {item("a", 2, 4)}, EstadoPedido::nuevo);
         a->precioBase = 9;
-        pf::Estado e = pf::inicial(t.store, nullptr, p.get());
-        pf::fijarCantidad(e, clave("a"), 3);
-        pf::fijarCantidad(e, clave("b"), 2);
-        const auto items = pf::itemsEdicion(t.store, e);
+        pedido_formulario::Estado e = pedido_formulario::inicial(t.store, nullptr, p.get());
+        pedido_formulario::fijarCantidad(e, clave("a"), 3);
+        pedido_formulario::fijarCantidad(e, clave("b"), 2);
+        const auto items = pedido_formulario::itemsEdicion(t.store, e);
         QCOMPARE(items.size(), std::size_t(2));
         QCOMPARE(items[0].precio, 4.0);
         QCOMPARE(items[0].cantidad, 3.0);
         QCOMPARE(items[1].precio, 1.5);
-        QCOMPARE(pf::total(t.store, e), 15.0);
+        QCOMPARE(pedido_formulario::total(t.store, e), 15.0);
     }
 
     // New lines are priced for the form's client: choosing a wholesale one re-prices them; a retail
@@ -194,22 +193,22 @@ private Q_SLOTS:
         t.prod("a", 10, 5, 3);
         auto mayor = t.cli("m", true);
         auto detal = t.cli("d");
-        pf::Estado e = pf::inicial(t.store, nullptr, nullptr);
+        pedido_formulario::Estado e = pedido_formulario::inicial(t.store, nullptr, nullptr);
         QCOMPARE(e.pago, QStringLiteral("Pago móvil"));
         QVERIFY(e.pagada);
-        pf::fijarCantidad(e, clave("a"), 2);
-        QCOMPARE(pf::total(t.store, e), 10.0);
-        pf::elegirCliente(e, mayor);
+        pedido_formulario::fijarCantidad(e, clave("a"), 2);
+        QCOMPARE(pedido_formulario::total(t.store, e), 10.0);
+        pedido_formulario::elegirCliente(e, mayor);
         QCOMPARE(e.pago, QStringLiteral("Crédito"));
         QVERIFY(!e.pagada);
-        QCOMPARE(pf::total(t.store, e), 6.0);
-        pf::elegirCliente(e, detal);
+        QCOMPARE(pedido_formulario::total(t.store, e), 6.0);
+        pedido_formulario::elegirCliente(e, detal);
         QCOMPARE(e.pago, QStringLiteral("Crédito"));
-        QCOMPARE(pf::total(t.store, e), 10.0);
-        pf::elegirPago(e, QStringLiteral("Zelle"));
+        QCOMPARE(pedido_formulario::total(t.store, e), 10.0);
+        pedido_formulario::elegirPago(e, QStringLiteral("Zelle"));
         QVERIFY(e.pagada);
         // A new order for a wholesale client starts on credit.
-        const pf::Estado paraMayor = pf::inicial(t.store, mayor.get(), nullptr);
+        const pedido_formulario::Estado paraMayor = pedido_formulario::inicial(t.store, mayor.get(), nullptr);
         QCOMPARE(paraMayor.pago, QStringLiteral("Crédito"));
         QVERIFY(!paraMayor.pagada);
     }
@@ -234,10 +233,10 @@ private Q_SLOTS:
         Tienda t;
         t.prod("a", 5, 1);
         auto c = t.cli("c1");
-        pf::Estado e = pf::inicial(t.store, conCliente ? c.get() : nullptr, nullptr);
-        pf::fijarCantidad(e, clave("a"), cantidad);
-        QCOMPARE(pf::revisar(t.store, e).value_or(QString()), error);
-        const pf::Guardado g = pf::guardar(t.store, e);
+        pedido_formulario::Estado e = pedido_formulario::inicial(t.store, conCliente ? c.get() : nullptr, nullptr);
+        pedido_formulario::fijarCantidad(e, clave("a"), cantidad);
+        QCOMPARE(pedido_formulario::revisar(t.store, e).value_or(QString()), error);
+        const pedido_formulario::Guardado g = pedido_formulario::guardar(t.store, e);
         QCOMPARE(g.ok, error.isEmpty());
         QCOMPARE(e.error.value_or(QString()), error);
         QCOMPARE(t.store.pedidos.size(), std::size_t(error.isEmpty() ? 1 : 0));
@@ -247,7 +246,7 @@ private Q_SLOTS:
     void mezclaDeClaves()
     {
         QHash<QString, double> precios;
-        const Lineas l = pf::lineasDe(
+        const Lineas l = pedido_formulario::lineasDe(
             {item("a", 2, 4), item("b", 1, 3, "M", 6), item("a", 1.5, 5), item("b", 1, 3, "M")}, &precios);
         QCOMPARE(l, (Lineas{{clave("a"), 3.5}, {clave("b", "M", true), 1}, {clave("b", "M"), 1}}));
         QCOMPARE(precios.value(clave("a")), 5.0);
@@ -260,24 +259,24 @@ private Q_SLOTS:
         auto c = t.cli("c1");
         auto p = t.orden(*c, {}, EstadoPedido::nuevo);
         p->pago = QStringLiteral("Cripto");
-        const pf::Estado e = pf::inicial(t.store, nullptr, p.get());
+        const pedido_formulario::Estado e = pedido_formulario::inicial(t.store, nullptr, p.get());
         QCOMPARE(e.pagos,
                  (QStringList{"Pago móvil", "Efectivo", "Zelle", "Transferencia", "Tarjeta", "Crédito", "Cripto"}));
         QCOMPARE(e.pago, QStringLiteral("Cripto"));
-        QCOMPARE(pf::inicial(t.store, nullptr, nullptr).pagos.size(), 6);
+        QCOMPARE(pedido_formulario::inicial(t.store, nullptr, nullptr).pagos.size(), 6);
     }
 
     // The stepper's minus at 1 removes the line; a quantity that is not a number changes nothing.
     void cantidades()
     {
-        pf::Estado e;
-        pf::fijarCantidad(e, clave("a"), 1);
-        pf::fijarCantidad(e, clave("a"), std::numeric_limits<double>::quiet_NaN());
+        pedido_formulario::Estado e;
+        pedido_formulario::fijarCantidad(e, clave("a"), 1);
+        pedido_formulario::fijarCantidad(e, clave("a"), std::numeric_limits<double>::quiet_NaN());
         QCOMPARE(e.lineas.valor(clave("a")), 1.0);
-        pf::fijarCantidad(e, clave("a"), 0);
+        pedido_formulario::fijarCantidad(e, clave("a"), 0);
         QVERIFY(e.lineas.empty());
-        QVERIFY(pf::alTope(3, 3));
-        QVERIFY(!pf::alTope(2, 3));
+        QVERIFY(pedido_formulario::alTope(3, 3));
+        QVERIFY(!pedido_formulario::alTope(2, 3));
     }
 
     // A simple product added once is no longer offered; a bolívar product without a rate is refused.
@@ -287,11 +286,11 @@ private Q_SLOTS:
         auto a = t.prod("a", 5, 1);
         auto ves = t.prod("v", 5, 100);
         ves->moneda = QStringLiteral("VES");
-        pf::Estado e = pf::inicial(t.store, nullptr, nullptr);
-        QCOMPARE(pf::agregar(t.store, e, *a), pf::Agregado::agregado);
+        pedido_formulario::Estado e = pedido_formulario::inicial(t.store, nullptr, nullptr);
+        QCOMPARE(pedido_formulario::agregar(t.store, e, *a), pedido_formulario::Agregado::agregado);
         QCOMPARE(e.lineas.valor(clave("a")), 1.0);
-        QVERIFY(!pf::elegible(e, *a));
-        QCOMPARE(pf::agregar(t.store, e, *ves), pf::Agregado::error);
+        QVERIFY(!pedido_formulario::elegible(e, *a));
+        QCOMPARE(pedido_formulario::agregar(t.store, e, *ves), pedido_formulario::Agregado::error);
         QCOMPARE(*e.error, QStringLiteral("V: falta la tasa del día para su precio en bolívares."));
         QCOMPARE(e.lineas.size(), std::size_t(1));
     }
@@ -303,9 +302,9 @@ private Q_SLOTS:
         t.prod("a", 5, 1);
         auto c = t.cli("c1");
         auto p = t.orden(*c, {item("a", 1, 1)}, EstadoPedido::nuevo);
-        pf::Estado e = pf::inicial(t.store, nullptr, p.get());
+        pedido_formulario::Estado e = pedido_formulario::inicial(t.store, nullptr, p.get());
         t.store.eliminarPedido(*p);
-        const pf::Guardado g = pf::guardar(t.store, e);
+        const pedido_formulario::Guardado g = pedido_formulario::guardar(t.store, e);
         QVERIFY(!g.ok);
         QCOMPARE(*e.error, QStringLiteral("La orden #1001 ya no está en la lista."));
         QVERIFY(t.store.pedidos.empty());

@@ -389,7 +389,7 @@ private Q_SLOTS:
         Tienda t;
         t.tasa.setValor(40);
         auto v = ventanaDeFormulario(1280);
-        auto tarea = editarProducto(v.get(), t.store, t.tasa, nullptr);
+        auto tarea = editarProducto(v.get(), t.store, t.tasa, NegocioImagenes{}, nullptr);
         auto* form = v->findChild<EditorProducto*>();
         QVERIFY(form);
         QCOMPARE(v->findChild<Formulario*>()->titulo(), QStringLiteral("Nuevo producto"));
@@ -439,7 +439,7 @@ private Q_SLOTS:
         QFETCH(double, precio);
         Tienda t;
         auto v = ventanaDeFormulario(1280);
-        auto tarea = editarProducto(v.get(), t.store, t.tasa, nullptr);
+        auto tarea = editarProducto(v.get(), t.store, t.tasa, NegocioImagenes{}, nullptr);
         auto* form = v->findChild<EditorProducto*>();
         QTest::keyClicks(form->findChild<QLineEdit*>(QStringLiteral("nombre")), QStringLiteral("Gorra"));
         auto* linea = form->findChild<QLineEdit*>(QStringLiteral("stockInicial"));
@@ -501,7 +501,7 @@ private Q_SLOTS:
         QFETCH(QString, queda);
         Tienda t;
         auto v = ventanaDeFormulario(1280);
-        auto tarea = editarProducto(v.get(), t.store, t.tasa, nullptr);
+        auto tarea = editarProducto(v.get(), t.store, t.tasa, NegocioImagenes{}, nullptr);
         auto* form = v->findChild<EditorProducto*>();
         QTest::keyClicks(form->findChild<QLineEdit*>(QStringLiteral("nombre")), QStringLiteral("Gorra"));
         QTest::keyClicks(form->findChild<CampoMonto*>(QStringLiteral("precio")), QStringLiteral("250"));
@@ -547,7 +547,7 @@ private Q_SLOTS:
     {
         Tienda t;
         auto v = ventanaDeFormulario(1280);
-        auto tarea = editarProducto(v.get(), t.store, t.tasa, nullptr);
+        auto tarea = editarProducto(v.get(), t.store, t.tasa, NegocioImagenes{}, nullptr);
         auto* form = v->findChild<EditorProducto*>();
         QCoro::waitFor(form->elegirFoto());
         const QString primera = form->estado().foto;
@@ -571,7 +571,7 @@ private Q_SLOTS:
         const auto p = t.store.productos.front();
         p->imagen = fotoLocal(QStringLiteral("p1-1.webp"));
         auto v = ventanaDeFormulario(1280);
-        auto tarea = editarProducto(v.get(), t.store, t.tasa, p);
+        auto tarea = editarProducto(v.get(), t.store, t.tasa, NegocioImagenes{}, p);
         auto* form = v->findChild<EditorProducto*>();
         QCOMPARE(form->findChild<QPushButton*>(QStringLiteral("botonFoto"))->text(), QStringLiteral("Cambiar"));
         QCoro::waitFor(form->elegirFoto());
@@ -594,7 +594,7 @@ private Q_SLOTS:
         auto v = ventanaDeFormulario(1280);
         {
             // "Quitar" and cancel: the stored photo is the product's still.
-            auto tarea = editarProducto(v.get(), t.store, t.tasa, p);
+            auto tarea = editarProducto(v.get(), t.store, t.tasa, NegocioImagenes{}, p);
             auto* form = v->findChild<EditorProducto*>();
             form->quitarFoto();
             QCOMPARE(form->estado().foto, QString());
@@ -605,7 +605,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QVERIFY(QFile::exists(p->imagen));
         {
-            auto tarea = editarProducto(v.get(), t.store, t.tasa, p);
+            auto tarea = editarProducto(v.get(), t.store, t.tasa, NegocioImagenes{}, p);
             auto* form = v->findChild<EditorProducto*>();
             QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
             QVERIFY(tarea.isReady());
@@ -621,7 +621,7 @@ private Q_SLOTS:
         SelectorLento::listo = &listo;
         instalarSelectorImagen([](QWidget*) { return std::make_unique<SelectorLento>(); });
         auto v = ventanaDeFormulario(1280);
-        auto tarea = editarProducto(v.get(), t.store, t.tasa, nullptr);
+        auto tarea = editarProducto(v.get(), t.store, t.tasa, NegocioImagenes{}, nullptr);
         auto* form = v->findChild<EditorProducto*>();
         auto eleccion = form->elegirFoto();
         QVERIFY(form->fotoOcupada());
@@ -660,7 +660,7 @@ private Q_SLOTS:
             f.write(imagenLisa(32, 32));
         }
         auto v = ventanaDeFormulario(1280);
-        auto tarea = editarProducto(v.get(), t.store, t.tasa, nullptr);
+        auto tarea = editarProducto(v.get(), t.store, t.tasa, NegocioImagenes{}, nullptr);
         auto* form = v->findChild<EditorProducto*>();
         auto* botonFoto = form->findChild<QPushButton*>(QStringLiteral("botonFoto"));
         QTest::mouseClick(botonFoto, Qt::LeftButton);
@@ -702,7 +702,7 @@ private Q_SLOTS:
         Tienda t;
         instalarSelectorImagen({});
         auto v = ventanaDeFormulario(1280);
-        auto tarea = editarProducto(v.get(), t.store, t.tasa, nullptr);
+        auto tarea = editarProducto(v.get(), t.store, t.tasa, NegocioImagenes{}, nullptr);
         auto* form = v->findChild<EditorProducto*>();
         QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("botonFoto")), Qt::LeftButton);
         QPushButton* camara = nullptr;
@@ -726,7 +726,7 @@ private Q_SLOTS:
         temaOscuro().fijar(oscuro);
         t.store.productos.front()->imagen = fotoLocal(QStringLiteral("p1-1.webp"));
         auto v = ventanaDeFormulario(ancho, 1000);
-        auto tarea = editarProducto(v.get(), t.store, t.tasa, t.store.productos.front());
+        auto tarea = editarProducto(v.get(), t.store, t.tasa, NegocioImagenes{}, t.store.productos.front());
         QTest::qWait(0);
         guardarImagen(v.get(), QStringLiteral("producto-editor-") + sufijoGaleria(ancho, oscuro));
         // And the foot of the form: sizes, stock, in transit, the buttons.

@@ -2,6 +2,7 @@
 // chips, the stock cell, the row menu, receiving goods in transit (partly, too much, by size), deleting
 // with confirmation, and pictures of the screen in both themes at two widths.
 
+#include "cuenta/cuenta_service.h"
 #include "data/store.h"
 #include "entorno_prueba.h"
 #include "registros_prueba.h"
@@ -218,7 +219,7 @@ private Q_SLOTS:
     {
         Tienda t;
         auto v = ventanaDePrueba(1280);
-        auto* s = new ProductosScreen(t.store, t.tasa, v.get());
+        auto* s = new ProductosScreen(t.store, t.tasa, CuentaService::i(), v.get());
         v->layout()->addWidget(s);
         s->show();
         QCOMPARE(s->encabezado()->etiquetaSubtitulo()->texto(), QStringLiteral("5 productos · margen promedio 30.0%"));
@@ -251,7 +252,7 @@ private Q_SLOTS:
         Store store(Store::Semilla::ninguna);
         Tasa tasa;
         auto v = ventanaDePrueba(1280);
-        auto* s = new ProductosScreen(store, tasa, v.get());
+        auto* s = new ProductosScreen(store, tasa, CuentaService::i(), v.get());
         v->layout()->addWidget(s);
         s->show();
         QCOMPARE(s->encabezado()->etiquetaSubtitulo()->texto(), QStringLiteral("0 productos · margen promedio 0.0%"));
@@ -267,7 +268,7 @@ private Q_SLOTS:
     {
         Tienda t;
         auto v = ventanaDePrueba(1280);
-        auto* s = new ProductosScreen(t.store, t.tasa, v.get());
+        auto* s = new ProductosScreen(t.store, t.tasa, CuentaService::i(), v.get());
         QStringList conTransito, sinTransito;
         for (QAction* a : s->menuDe(t.p("p4"))->actions())
             conTransito << a->text();
@@ -281,7 +282,7 @@ private Q_SLOTS:
     {
         Tienda t;
         auto v = ventanaDePrueba(1280);
-        auto* s = new ProductosScreen(t.store, t.tasa, v.get());
+        auto* s = new ProductosScreen(t.store, t.tasa, CuentaService::i(), v.get());
         v->layout()->addWidget(s);
         s->show();
         QCoreApplication::processEvents();
@@ -303,7 +304,7 @@ private Q_SLOTS:
     {
         Tienda t;
         auto v = ventanaDePrueba(1280);
-        auto* s = new ProductosScreen(t.store, t.tasa, v.get());
+        auto* s = new ProductosScreen(t.store, t.tasa, CuentaService::i(), v.get());
         v->layout()->addWidget(s);
         s->show();
         QTest::mouseClick(s->findChild<QPushButton*>(QStringLiteral("chipTransito")), Qt::LeftButton);
@@ -381,7 +382,7 @@ private Q_SLOTS:
         mov->productoId = QStringLiteral("p1");
         t.store.movimientos.push_back(mov);
         auto v = ventanaDePrueba(1280);
-        auto* s = new ProductosScreen(t.store, t.tasa, v.get());
+        auto* s = new ProductosScreen(t.store, t.tasa, CuentaService::i(), v.get());
         v->layout()->addWidget(s);
         s->show();
 
@@ -426,7 +427,7 @@ private Q_SLOTS:
         tasa.setValor(40);
         temaOscuro().fijar(oscuro);
         auto v = ventanaDePrueba(ancho, 760);
-        auto* s = new ProductosScreen(t.store, tasa, v.get());
+        auto* s = new ProductosScreen(t.store, tasa, CuentaService::i(), v.get());
         v->layout()->addWidget(s);
         s->show();
         QTest::qWait(0);

@@ -1,4 +1,4 @@
-#include "documentos/documentos_base.h"
+#include "documentos/pdf_comun.h"
 
 #include "cuenta/cuenta_service.h"
 #include "data/store.h"
@@ -27,7 +27,8 @@ QString nombreNegocio(const Cuenta* cuenta, const Store& store, bool recortado)
     return recortado ? store.negocio.trimmed() : store.negocio;
 }
 
-QCoro::Task<NegocioPdf> negocioPdf(std::optional<Cuenta> cuenta, QString negocioStore, bool recortado)
+QCoro::Task<NegocioPdf> negocioPdf(NegocioImagenes imagenes, std::optional<Cuenta> cuenta, QString negocioStore,
+                                   bool recortado)
 {
     NegocioPdf r;
     if (cuenta && !cuenta->negocio.trimmed().isEmpty())
@@ -38,7 +39,8 @@ QCoro::Task<NegocioPdf> negocioPdf(std::optional<Cuenta> cuenta, QString negocio
         r.rif = cuenta->rif;
         r.telefono = cuenta->telefono;
         r.direccion = cuenta->direccion;
-        r.logo = co_await imagenParaPdf(cuenta->logo, 300, true);
+        auto logo = imagenParaPdf(std::move(imagenes), cuenta->logo, 300, true);
+        r.logo = co_await std::move(logo);
     }
     co_return r;
 }
@@ -236,11 +238,11 @@ QCoro::Task<QByteArray> escribirEnSegundoPlano(Documento d)
     co_return r;
 }
 
-QCoro::Task<std::optional<QByteArray>> imagenParaPdf(QString referencia, int lado, bool png)
+QCoro::Task<std::optional<QByteArray>> imagenParaPdf(NegocioImagenes negocio, QString referencia, int lado, bool png)
 {
     if (referencia.isEmpty())
         co_return std::nullopt;
-    const std::optional<QByteArray> bytes = co_await Imagenes::bytes(referencia);
+    const std::optional<QByteArray> bytes = co_await Imagenes::bytes(std::move(negocio), referencia);
     if (!bytes)
         co_return std::nullopt;
     co_return co_await prepararEnSegundoPlano(*bytes, lado, png);

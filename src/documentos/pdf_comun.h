@@ -4,7 +4,8 @@
 // stored pictures for embedding.
 
 #include "documentos/pdf_bloques.h"
-#include "documentos/pdf_letras.h"
+#include "documentos/pdf_letra.h"
+#include "nube/imagenes.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -43,8 +44,9 @@ struct NegocioPdf {
 // The account's business name when it is not blank, else the Store's; `recortado` trims it (the
 // catalogue), otherwise it is used as typed.
 QString nombreNegocio(const Cuenta* cuenta, const Store& store, bool recortado);
-// The name and the account's data, with the logo prepared off the UI thread.
-QCoro::Task<NegocioPdf> negocioPdf(std::optional<Cuenta> cuenta, QString negocioStore, bool recortado);
+// The name and the account's data, with the logo (one of `imagenes`' pictures) prepared off the UI thread.
+QCoro::Task<NegocioPdf> negocioPdf(NegocioImagenes imagenes, std::optional<Cuenta> cuenta, QString negocioStore,
+                                   bool recortado);
 
 // "Label: value" in size 9, the label muted; an empty box when the value is blank.
 NodoP dato(const QString& etiqueta, const QString& valor);
@@ -74,9 +76,10 @@ QString slugArchivo(const QString& nombre);
 // enlarging) and encodes them: PNG with its transparency, or JPEG at quality 78 on white. None for
 // bytes that do not decode. Runs on any thread.
 std::optional<QByteArray> _paraPdf(const QByteArray& bytes, int lado, bool png);
-// The stored picture (a product's photo, the logo) ready to embed, or none; the decoding and encoding
-// run in the pictures' worker pool, never on the calling thread.
-QCoro::Task<std::optional<QByteArray>> imagenParaPdf(QString referencia, int lado = 360, bool png = false);
+// The stored picture (a product's photo, the logo) of `negocio` ready to embed, or none; the decoding and
+// encoding run in the pictures' worker pool, never on the calling thread.
+QCoro::Task<std::optional<QByteArray>> imagenParaPdf(NegocioImagenes negocio, QString referencia, int lado = 360,
+                                                     bool png = false);
 // The same from bytes already read.
 QCoro::Task<std::optional<QByteArray>> prepararEnSegundoPlano(QByteArray bytes, int lado, bool png);
 
