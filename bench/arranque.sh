@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Cold start to the first painted frame of the shell, with the demo workspace and with a 10 000-order one,
-# beside a bare Qt window of the same size, all on one Xvfb server; the median of N runs each, in ms, and
-# the ratio to the bare window. The workspace load alone is measured by tendalia_bench (bench_espacio).
+# Cold start to the first painted frame of the shell, with the demo workspace and with workspaces of 10 000
+# and 100 000 orders, beside a bare Qt window of the same size, all on one Xvfb server; the median of N runs
+# each, in ms, and the ratio to the bare window. The workspace load alone is measured by tendalia_bench
+# (bench_espacio). TENDALIA_ARRANQUE_PEDIDOS="10000" measures fewer sizes.
 # Usage: bench/arranque.sh [build-dir] [runs]   (the build needs -DTENDALIA_BENCH=ON)
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
@@ -58,12 +59,13 @@ medir() { # etiqueta carpeta orden...
   echo "$etiqueta: $(cat "$tmp/t-$etiqueta") ms (mediana de $vueltas)"
 }
 
+tamanos=(${TENDALIA_ARRANQUE_PEDIDOS:-10000 100000})
 preparar "$tmp/demo" 0
-preparar "$tmp/diez-mil" 10000
+for n in "${tamanos[@]}"; do preparar "$tmp/pedidos-$n" "$n"; done
 medir vacia "$tmp/vacia" "$apoyo" vacia 1280 800
 medir demo "$tmp/demo" "$app"
-medir diez-mil "$tmp/diez-mil" "$app"
+for n in "${tamanos[@]}"; do medir "pedidos-$n" "$tmp/pedidos-$n" "$app"; done
 base=$(cat "$tmp/t-vacia")
-for e in demo diez-mil; do
+for e in demo "${tamanos[@]/#/pedidos-}"; do
   awk -v a="$(cat "$tmp/t-$e")" -v b="$base" -v e="$e" 'BEGIN { printf "%s / ventana vacía: %.2f×\n", e, a / b }'
 done

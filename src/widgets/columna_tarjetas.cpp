@@ -1,5 +1,7 @@
 #include "widgets/columna_tarjetas.h"
 
+#include "theme/t_texto_pintado.h"
+
 #include "widgets/onda.h"
 #include "widgets/ui_insignias.h"
 #include "widgets/ui_tarjeta.h"
@@ -504,17 +506,17 @@ void ColumnaTarjetas::resizeEvent(QResizeEvent* e)
 
 // ---- Pieces of a painted card ------------------------------------------------------------------------------
 
-QSize tamanoPill(const QString& texto, bool punto)
+QSize tamanoPill(const QString& texto, bool punto, TextoPintado* pintado)
 {
     using namespace metrica;
     const QFont f = fuente(rampa::insignia);
-    const double ancho = rellenoPillH + (punto ? pillPunto + pillHuecoPunto : 0)
-                       + QFontMetricsF(f).horizontalAdvance(texto) + rellenoPillH;
+    const double avance = pintado ? pintado->avance(f, texto) : QFontMetricsF(f).horizontalAdvance(texto);
+    const double ancho = rellenoPillH + (punto ? pillPunto + pillHuecoPunto : 0) + avance + rellenoPillH;
     return QSize(int(std::ceil(ancho)), enPixeles(rellenoPillV + altoLinea(f) + rellenoPillV));
 }
 
 void pintarPill(QPainter& g, const QRectF& r, const QString& texto, const QColor& color, const QColor& fondo,
-                bool punto)
+                bool punto, TextoPintado* pintado)
 {
     using namespace metrica;
     const double radio = std::min(radioInsignia, r.height() / 2);
@@ -529,11 +531,14 @@ void pintarPill(QPainter& g, const QRectF& r, const QString& texto, const QColor
     }
     g.setFont(fuente(rampa::insignia));
     g.setPen(color);
-    pintarLinea(g, QRectF(x, r.top(), r.right() - x - rellenoPillH + 1, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                texto);
+    const QRectF caja(x, r.top(), r.right() - x - rellenoPillH + 1, r.height());
+    if (pintado)
+        pintado->pintarLinea(g, caja, Qt::AlignLeft | Qt::AlignVCenter, texto);
+    else
+        pintarLinea(g, caja, Qt::AlignLeft | Qt::AlignVCenter, texto);
 }
 
-void pintarIniciales(QPainter& g, const QRectF& caja, const QString& nombre, const TPalette& p)
+void pintarIniciales(QPainter& g, const QRectF& caja, const QString& nombre, const TPalette& p, TextoPintado* pintado)
 {
     const TPar par = colorIniciales(nombre);
     const double lado = caja.width();
@@ -542,7 +547,10 @@ void pintarIniciales(QPainter& g, const QRectF& caja, const QString& nombre, con
     g.drawRoundedRect(caja, metrica::radioIniciales * lado, metrica::radioIniciales * lado);
     g.setFont(fuente(rampa::letraIniciales * lado, rampa::pesoLetraIniciales));
     g.setPen(p.*par.fuerte);
-    pintarLinea(g, caja, Qt::AlignCenter, letrasIniciales(nombre));
+    if (pintado)
+        pintado->pintarLinea(g, caja, Qt::AlignCenter, letrasIniciales(nombre));
+    else
+        pintarLinea(g, caja, Qt::AlignCenter, letrasIniciales(nombre));
 }
 
 Flujo colocarEnFlujo(const std::vector<QSize>& tamanos, int ancho, int espacioH, int espacioV)

@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+class TextoPintado;
+
 class QScrollArea;
 class QVariantAnimation;
 
@@ -160,10 +162,12 @@ private:
 
 // What painted cards draw where the widget cards had a Pill, an Initials and a flow row: the same
 // measures and painting as those widgets, for a card painted in one piece.
-QSize tamanoPill(const QString& texto, bool punto);
+// With `pintado`, a card that paints the same pill or initials again keeps their text shaped there.
+QSize tamanoPill(const QString& texto, bool punto, TextoPintado* pintado = nullptr);
 void pintarPill(QPainter& p, const QRectF& caja, const QString& texto, const QColor& color, const QColor& fondo,
-                bool punto);
-void pintarIniciales(QPainter& p, const QRectF& caja, const QString& nombre, const TPalette& paleta);
+                bool punto, TextoPintado* pintado = nullptr);
+void pintarIniciales(QPainter& p, const QRectF& caja, const QString& nombre, const TPalette& paleta,
+                     TextoPintado* pintado = nullptr);
 // Items of these sizes laid left to right and wrapped into rows `ancho` wide, as FlujoLayout places them:
 // their rectangles from (0, 0), and the height taken.
 struct Flujo {

@@ -8,6 +8,23 @@
 
 namespace {
 constexpr double kAnchoSinLimite = 1e6;
+
+// A wrapped text that fits its width on one line is that line, shaped once: its height is one line and it
+// is painted from the line already shaped for its width, not shaped again to be broken into lines. Only
+// where the two cannot differ: one paragraph, left to right, placed from the left, with room for the
+// widest overhang of the type past the last advance (the line breaker counts it).
+bool enUnaLinea(const QString& texto, const QFont& fuente, double avance, double ancho, Qt::Alignment alineacion)
+{
+    if (alineacion & (Qt::AlignHCenter | Qt::AlignRight | Qt::AlignJustify))
+        return false;
+    for (const QChar c : texto)
+        if (c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false;
+    if (texto.isRightToLeft())
+        return false;
+    const double sobrante = std::max(0.0, -QFontMetricsF(fuente).minRightBearing());
+    return avance + sobrante < ancho;
+}
 } // namespace
 
 // ---- TextoEtiqueta ---------------------------------------------------------------------------------------
@@ -144,10 +161,13 @@ int TextoEtiqueta::heightForWidth(int ancho) const
     const int w = std::max(1, ancho);
     if (const auto it = _alturas.constFind(w); it != _alturas.constEnd())
         return *it;
-    double natural = _pintado.alto(_fuente, _texto, w);
-    if (_maxLineas > 0)
-        natural = std::min(natural, _maxLineas * altoLinea(_fuente));
-    const int alto = std::max(alturaLinea(), enPixeles(natural));
+    int alto = alturaLinea();
+    if (!enUnaLinea(_texto, _fuente, anchoTexto(), w, _alineacion)) {
+        double natural = _pintado.alto(_fuente, _texto, w);
+        if (_maxLineas > 0)
+            natural = std::min(natural, _maxLineas * altoLinea(_fuente));
+        alto = std::max(alto, enPixeles(natural));
+    }
     // A layout tries a handful of widths; a label resized by hand through many keeps only the latest.
     if (_alturas.size() >= 32)
         _alturas.clear();
@@ -162,7 +182,10 @@ void TextoEtiqueta::pintar(QPainter& p, const QRectF& r, const TPalette& paleta)
     p.setPen(_color.en(paleta, &TPalette::texto));
     switch (_modo) {
     case Modo::ajustar:
-        _pintado.pintarAjustado(p, r, _alineacion, _maxLineas > 0 ? textoVisible(int(r.width())) : _texto);
+        if (!_texto.isEmpty() && enUnaLinea(_texto, _fuente, anchoTexto(), r.width(), _alineacion))
+            _pintado.pintarLinea(p, r, _alineacion, _texto);
+        else
+            _pintado.pintarAjustado(p, r, _alineacion, _maxLineas > 0 ? textoVisible(int(r.width())) : _texto);
         break;
     case Modo::elidir:
         _pintado.pintarLinea(p, r, _alineacion, textoVisible(int(r.width())));

@@ -99,6 +99,7 @@ void GraficoVentas::setSerie(std::vector<double> valores, std::vector<QString> f
     _desde = valoresActuales();
     _valores = std::move(valores);
     _fechas = std::move(fechas);
+    _anchoFechas = -1;
     _dias = dias;
     if (_bajo >= int(_valores.size()))
         _bajo = -1;
@@ -125,11 +126,14 @@ std::vector<double> GraficoVentas::valoresActuales() const
 
 graficos::GeometriaLinea GraficoVentas::_geometria() const
 {
-    const QFont f = fuente(rampa::ejeGrafico);
-    double ancho = 0;
-    for (const QString& s : _fechas)
-        ancho = std::max(ancho, graficos::anchoTexto(f, s));
-    return graficos::geometriaLinea(valoresActuales(), _dias, width(), metrica::altoGrafico, ancho);
+    if (_anchoFechas < 0) {
+        const QFont f = fuente(rampa::ejeGrafico);
+        double ancho = 0;
+        for (const QString& s : _fechas)
+            ancho = std::max(ancho, graficos::anchoTexto(f, s));
+        _anchoFechas = ancho;
+    }
+    return graficos::geometriaLinea(valoresActuales(), _dias, width(), metrica::altoGrafico, _anchoFechas);
 }
 
 QRectF GraficoVentas::areaLinea() const { return _geometria().area; }

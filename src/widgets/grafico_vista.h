@@ -86,6 +86,9 @@ private:
     std::vector<double> _desde;
     std::vector<double> _valores;
     std::vector<QString> _fechas;
+    // The widest date label, measured once per series: every paint and every pointer move asks for the
+    // chart's geometry, and 90 labels were measured again for each.
+    mutable double _anchoFechas = -1;
     int _dias = 0;
     // The grid, the filled area and the curve, antialiased paths that cost most of a paint: drawn once per
     // series, size and palette, and copied on every other paint (the section shown again, the pointer).

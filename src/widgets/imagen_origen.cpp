@@ -1,24 +1,21 @@
 #include "widgets/imagen_origen.h"
 
 #include "theme/t_theme.h"
+#include "widgets/camara.h"
 #include "widgets/dialogo_archivo.h"
 #include "widgets/dialogos.h"
 #include "widgets/ui_botones.h"
 
 #include <QBuffer>
-#include <QCamera>
-#include <QCameraDevice>
+#include <QDebug>
 #include <QFile>
 #include <QFileDialog>
-#include <QImageCapture>
 #include <QImageReader>
 #include <QLabel>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
+#include <QLibrary>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
-#include <QVideoWidget>
 
 
 #include <cmath>
@@ -41,18 +38,6 @@ QPushButton* fila(const QString& texto, const QString& icono, QWidget* parent)
     return b;
 }
 
-QCameraDevice camaraTrasera()
-{
-    const QList<QCameraDevice> todas = QMediaDevices::videoInputs();
-    for (const QCameraDevice& c : todas)
-        if (c.position() == QCameraDevice::BackFace)
-            return c;
-    const QCameraDevice defecto = QMediaDevices::defaultVideoInput();
-    if (!defecto.isNull())
-        return defecto;
-    return todas.isEmpty() ? QCameraDevice() : todas.first();
-}
-
 // What the camera sheet leaves behind when it closes.
 struct Captura {
     QImage imagen;
@@ -60,6 +45,28 @@ struct Captura {
 };
 
 } // namespace
+
+const ModuloCamara* moduloCamara()
+{
+    static const ModuloCamara* modulo = []() -> const ModuloCamara* {
+        // Beside the program once installed; in the build tree, where the build put it.
+        QStringList lugares{QCoreApplication::applicationDirPath() + QStringLiteral("/tendalia_camara")};
+#ifdef TENDALIA_MODULO_CAMARA
+        lugares.append(QStringLiteral(TENDALIA_MODULO_CAMARA));
+#endif
+        QString error;
+        for (const QString& ruta : lugares) {
+            QLibrary biblioteca(ruta);
+            using Entrada = const ModuloCamara* (*)();
+            if (auto entrada = reinterpret_cast<Entrada>(biblioteca.resolve("tendaliaModuloCamara")))
+                return entrada();
+            error = biblioteca.errorString();
+        }
+        qWarning().noquote() << QStringLiteral("moduloCamara: ") + error;
+        return nullptr;
+    }();
+    return modulo;
+}
 
 void instalarSelectorImagen(FabricaSelectorImagen f) { fabrica() = std::move(f); }
 
@@ -151,49 +158,30 @@ QCoro::Task<std::optional<QByteArray>> SelectorImagenVentana::_camara(int lado)
 {
     if (!_contexto)
         co_return std::nullopt;
-    const QCameraDevice dispositivo = camaraTrasera();
-    if (dispositivo.isNull())
+    const ModuloCamara* modulo = moduloCamara();
+    if (!modulo || !modulo->hayCamara())
         throw std::runtime_error("no hay cámara en este equipo");
 
     auto captura = std::make_shared<Captura>();
     const std::optional<QVariant> cerrado = co_await abrirFormulario<QVariant>(
         _contexto,
-        [dispositivo, captura](Formulario* f) -> QWidget* {
+        [modulo, captura](Formulario* f) -> QWidget* {
             auto* cuerpo = new QWidget;
             auto* l = new QVBoxLayout(cuerpo);
             l->setContentsMargins(0, 0, 0, 0);
-            auto* visor = new QVideoWidget(cuerpo);
-            visor->setObjectName(QStringLiteral("visorCamara"));
-            visor->setMinimumSize(320, 240);
-            l->addWidget(visor, 1);
-            auto* camara = new QCamera(dispositivo, cuerpo);
-            auto* sesion = new QMediaCaptureSession(cuerpo);
-            auto* foto = new QImageCapture(cuerpo);
-            sesion->setCamera(camara);
-            sesion->setImageCapture(foto);
-            sesion->setVideoOutput(visor);
-            auto* acciones = new FormActions(
-                QStringLiteral("Tomar foto"),
-                [foto] {
-                    if (foto->isReadyForCapture())
-                        foto->capture();
+            const VisorCamara visor = modulo->abrir(
+                cuerpo,
+                [f, captura](const QImage& imagen) {
+                    captura->imagen = imagen;
+                    f->cerrar(true);
                 },
-                cuerpo);
+                [f, captura](const QString& error) {
+                    captura->error = error;
+                    f->cerrar();
+                });
+            l->addWidget(visor.visor, 1);
+            auto* acciones = new FormActions(QStringLiteral("Tomar foto"), visor.tomar, cuerpo);
             l->addWidget(acciones);
-            QObject::connect(camara, &QCamera::errorOccurred, f, [f, captura](QCamera::Error, const QString& texto) {
-                captura->error = texto.isEmpty() ? QStringLiteral("la cámara falló") : texto;
-                f->cerrar();
-            });
-            QObject::connect(foto, &QImageCapture::errorOccurred, f,
-                             [f, captura](int, QImageCapture::Error, const QString& texto) {
-                                 captura->error = texto.isEmpty() ? QStringLiteral("la foto falló") : texto;
-                                 f->cerrar();
-                             });
-            QObject::connect(foto, &QImageCapture::imageCaptured, f, [f, captura](int, const QImage& imagen) {
-                captura->imagen = imagen;
-                f->cerrar(true);
-            });
-            camara->start();
             return cuerpo;
         },
         QStringLiteral("Tomar foto"));

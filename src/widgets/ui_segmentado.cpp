@@ -71,18 +71,20 @@ void Segmented::setValor(const QVariant& valor)
     _animacion->start();
 }
 
-QList<double> Segmented::anchos() const
+const QList<double>& Segmented::anchos() const
 {
-    const QFontMetricsF fm(fuenteSegmento());
-    QList<double> r;
-    for (const auto& o : _opciones)
-        r << fm.horizontalAdvance(o.second) + 2 * metrica::rellenoSegmentoH;
-    return r;
+    if (_anchos.size() != _opciones.size()) {
+        const QFontMetricsF fm(fuenteSegmento());
+        _anchos.clear();
+        for (const auto& o : _opciones)
+            _anchos << fm.horizontalAdvance(o.second) + 2 * metrica::rellenoSegmentoH;
+    }
+    return _anchos;
 }
 
 QRectF Segmented::rectOpcion(int i) const
 {
-    const QList<double> a = anchos();
+    const QList<double>& a = anchos();
     if (i < 0 || i >= a.size())
         return {};
     double x = kMargenSegmentos;

@@ -48,10 +48,13 @@ protected:
 
 private:
     int opcionEn(const QPointF& p) const;
-    QList<double> anchos() const;
+    const QList<double>& anchos() const;
 
     QVariant _valor;
     Opciones _opciones;
+    // The options' widths, in the one type they are drawn in: measured once, not at every paint, hit test
+    // and size hint.
+    mutable QList<double> _anchos;
     std::function<void(const QVariant&)> _alCambiar;
     QList<double> _seleccion; // 0…1 per option, animated
     QVariantAnimation* _animacion;

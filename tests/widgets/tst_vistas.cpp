@@ -879,15 +879,27 @@ private Q_SLOTS:
         QCOMPARE(imagen(*e), imagen(*otroModo));
     }
 
-    // What a one-line label measures for the layout is what it paints: its text is shaped once.
+    // What a one-line label measures for the layout is what it paints: its text is shaped once, cut to
+    // one line or wrapped into a width it fits on one line (and then painted as that line would be).
+    void etiquetaMideYPintaUnaVez_data()
+    {
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<int>("alineacion");
+        QTest::newRow("cortada, a la derecha")
+            << int(TEtiqueta::Modo::elidir) << int(Qt::AlignRight | Qt::AlignVCenter);
+        QTest::newRow("ajustada en una línea")
+            << int(TEtiqueta::Modo::ajustar) << int(Qt::AlignLeft | Qt::AlignVCenter);
+    }
     void etiquetaMideYPintaUnaVez()
     {
+        QFETCH(int, modo);
+        QFETCH(int, alineacion);
         QWidget ventana;
         ventana.setAttribute(Qt::WA_DontShowOnScreen);
         auto* col = new QVBoxLayout(&ventana);
         auto* e = new TEtiqueta(QStringLiteral("Arroz blanco"), rampa::cuerpo);
-        e->setModo(TEtiqueta::Modo::elidir);
-        e->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
+        e->setModo(TEtiqueta::Modo(modo));
+        e->setAlineacion(Qt::Alignment(alineacion));
         col->addWidget(e);
         ventana.resize(300, 60);
         ventana.show();

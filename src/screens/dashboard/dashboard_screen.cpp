@@ -400,6 +400,9 @@ void DashboardScreen::_construir()
     auto* l = new QVBoxLayout(_pagina);
     l->setContentsMargins(0, metrica::panelArriba, 0, metrica::panelAbajo);
     l->setSpacing(metrica::entreBloques);
+    // Handed to the scroll area while still empty: the area measures what it is given at once, and a
+    // full page would be laid out whole for a width it is never shown at.
+    _scroll->setWidget(_pagina);
     l->addWidget(_hero());
 
     QList<QWidget*> tiles;
@@ -434,7 +437,6 @@ void DashboardScreen::_construir()
     l->addWidget(_tarjetaTop());
     l->addStretch(1);
 
-    _scroll->setWidget(_pagina);
     _aplicarCompacto(compacto(this));
     _disponer();
 }

@@ -14,6 +14,7 @@
 #include "screens/productos/producto_editor_logica.h"
 #include "widgets/campo.h"
 #include "widgets/dialogos.h"
+#include "widgets/camara.h"
 #include "widgets/imagen_origen.h"
 #include "widgets/interruptor.h"
 #include "widgets/monto.h"
@@ -699,6 +700,8 @@ private Q_SLOTS:
     {
         if (!QMediaDevices::videoInputs().isEmpty())
             QSKIP("este equipo tiene cámara: la toma se prueba a mano");
+        // The camera is a module of its own: the picker below asks it, not a stand-in, for the camera.
+        QVERIFY(moduloCamara());
         Tienda t;
         instalarSelectorImagen({});
         auto v = ventanaDeFormulario(1280);
