@@ -29,6 +29,8 @@ void mostrarRechazo(QLineEdit* campo, const QString& motivo)
         QToolTip::showText(campo->mapToGlobal(QPoint(0, campo->height())), motivo, campo);
 }
 
+} // namespace
+
 void olvidarRechazo(QLineEdit* campo)
 {
     const QString motivo = campo->property(kPropRechazo).toString();
@@ -45,8 +47,6 @@ void olvidarRechazo(QLineEdit* campo)
         campo->setToolTip(QString());
     QToolTip::hideText();
 }
-
-} // namespace
 
 QValidator::State ValidadorNumero::validate(QString& texto, int&) const
 {

@@ -28,6 +28,10 @@ private:
 // Puts `regla` and the matching keyboard on `campo`.
 void campoNumerico(QLineEdit* campo, numero::Regla regla = numero::kCantidad);
 
+// Forgets the refused key `campo` is showing, as the next edit would: for a field a form fills again with
+// another line's value.
+void olvidarRechazo(QLineEdit* campo);
+
 // For a form's save: every shown field under `formulario` that carries the number rule and holds a text
 // the rule does not read ("12.5", "1.23") says why, as a refused key does, and the first of them takes
 // the focus. True when every such field reads (an empty one reads as nothing, for the form to decide).

@@ -14,6 +14,7 @@
 #include "widgets/elegir_fecha.h"
 #include "widgets/formulario_registro.h"
 #include "widgets/ui.h"
+#include "widgets/ui_rejilla.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -154,67 +156,80 @@ FormularioCompra::FormularioCompra(Store& store, Tasa& tasa, NegocioImagenes neg
     rehacerLineas();
 }
 
+LineaCompra::LineaCompra(FormularioCompra* formulario, std::size_t indice, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("lineaCompra"));
+    auto* h = new QHBoxLayout(this);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(m::entreColumnas);
+    _nombre = new TEtiqueta(QString(), r::nombreLinea, &TPalette::texto, this);
+    _nombre->setModo(TEtiqueta::Modo::elidir);
+    h->addWidget(_nombre, 1);
+    _cantidad = new QLineEdit(this);
+    _cantidad->setObjectName(QStringLiteral("cantidad"));
+    _cantidad->setFixedWidth(m::anchoCantidad);
+    _cantidad->setAlignment(Qt::AlignCenter);
+    campoNumerico(_cantidad);
+    // A row stands for the same place in the order for as long as it lives: the rows are filled in order.
+    connect(_cantidad, &QLineEdit::textChanged, formulario,
+            [formulario, indice](const QString& texto) { formulario->cambiarCantidad(indice, texto); });
+    h->addWidget(_cantidad);
+    _importe = new TEtiqueta(QString(), r::importeLinea, &TPalette::texto, this);
+    _importe->setFixedWidth(m::anchoImporte);
+    _importe->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
+    _importe->setModo(TEtiqueta::Modo::encoger);
+    h->addWidget(_importe);
+    auto* quitar = new QToolButton(this);
+    quitar->setObjectName(QStringLiteral("quitarLinea"));
+    quitar->setCursor(Qt::PointingHandCursor);
+    quitar->setToolTip(QStringLiteral("Quitar"));
+    quitar->setIconSize(QSize(int(m::iconoQuitar), int(m::iconoQuitar)));
+    iconoConTema(
+        quitar, [quitar](const QIcon& ic) { quitar->setIcon(ic); }, QStringLiteral("close"), &TPalette::textoSuave,
+        m::iconoQuitar);
+    connect(quitar, &QToolButton::clicked, formulario, [formulario, indice] { formulario->quitarLinea(int(indice)); });
+    h->addWidget(quitar);
+}
+
+void LineaCompra::mostrar(const Datos& datos)
+{
+    _nombre->setTexto(datos.nombre);
+    // The line's own typing already reached the order; only a quantity the form set is written back.
+    if (_cantidad->text() != datos.cantidad) {
+        const QSignalBlocker callar(_cantidad);
+        _cantidad->setText(datos.cantidad);
+        olvidarRechazo(_cantidad);
+    }
+}
+
+void LineaCompra::ponerImporte(const QString& texto) { _importe->setTexto(texto); }
+QString LineaCompra::importe() const { return _importe->texto(); }
+
 void FormularioCompra::rehacerLineas()
 {
-    while (QLayoutItem* item = _columnaLineas->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-    _cantidades.clear();
-    _importes.clear();
-    for (std::size_t i = 0; i < _estado.lineas.size(); ++i) {
-        const ItemCompra& l = _estado.lineas[i];
-        auto* fila = new QWidget(_lineas);
-        fila->setObjectName(QStringLiteral("lineaCompra"));
-        auto* h = new QHBoxLayout(fila);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(m::entreColumnas);
-        auto* nombre = new TEtiqueta(compras::nombreLinea(_store, l), r::nombreLinea, &TPalette::texto, fila);
-        nombre->setModo(TEtiqueta::Modo::elidir);
-        h->addWidget(nombre, 1);
-        auto* cantidad = new QLineEdit(compras::textoCantidad(l.cantidad), fila);
-        cantidad->setObjectName(QStringLiteral("cantidad"));
-        cantidad->setFixedWidth(m::anchoCantidad);
-        cantidad->setAlignment(Qt::AlignCenter);
-        campoNumerico(cantidad);
-        connect(cantidad, &QLineEdit::textChanged, this, [this, i](const QString& texto) {
-            if (i >= _estado.lineas.size())
-                return;
-            _estado.lineas[i].cantidad = compras::leerCantidad(texto);
-            refrescar();
-        });
-        h->addWidget(cantidad);
-        auto* importe = new TEtiqueta(QString(), r::importeLinea, &TPalette::texto, fila);
-        importe->setFixedWidth(m::anchoImporte);
-        importe->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
-        importe->setModo(TEtiqueta::Modo::encoger);
-        h->addWidget(importe);
-        auto* quitar = new QToolButton(fila);
-        quitar->setObjectName(QStringLiteral("quitarLinea"));
-        quitar->setCursor(Qt::PointingHandCursor);
-        quitar->setToolTip(QStringLiteral("Quitar"));
-        quitar->setIconSize(QSize(int(m::iconoQuitar), int(m::iconoQuitar)));
-        iconoConTema(
-            quitar, [quitar](const QIcon& ic) { quitar->setIcon(ic); }, QStringLiteral("close"), &TPalette::textoSuave,
-            m::iconoQuitar);
-        connect(quitar, &QToolButton::clicked, this, [this, i] { quitarLinea(int(i)); });
-        h->addWidget(quitar);
-        _columnaLineas->addWidget(fila);
-        _cantidades << cantidad;
-        _importes << importe;
-    }
+    std::vector<LineaCompra::Datos> datos;
+    datos.reserve(_estado.lineas.size());
+    for (const ItemCompra& l : _estado.lineas)
+        datos.push_back({compras::nombreLinea(_store, l), compras::textoCantidad(l.cantidad)});
+    llenarColumna(_columnaLineas, _filasLineas, datos,
+                  [this] { return new LineaCompra(this, _filasLineas.size(), _lineas); });
+    refrescar();
+}
+
+void FormularioCompra::cambiarCantidad(std::size_t indice, const QString& texto)
+{
+    if (indice >= _estado.lineas.size())
+        return;
+    _estado.lineas[indice].cantidad = compras::leerCantidad(texto);
     refrescar();
 }
 
 void FormularioCompra::refrescar()
 {
     _fecha->setText(fmtFecha(_estado.fecha));
-    for (int i = 0; i < _importes.size() && std::size_t(i) < _estado.lineas.size(); ++i) {
-        const ItemCompra& l = _estado.lineas[std::size_t(i)];
-        _importes[i]->setTexto(fmtMoney(l.cantidad * l.costo));
+    for (std::size_t i = 0; i < _filasLineas.size() && i < _estado.lineas.size(); ++i) {
+        const ItemCompra& l = _estado.lineas[i];
+        _filasLineas[i]->ponerImporte(fmtMoney(l.cantidad * l.costo));
     }
     _total->setTexto(fmtMoney(compras::totalLineas(_estado.lineas)));
     _vacio->setVisible(_estado.lineas.empty());
@@ -225,10 +240,18 @@ void FormularioCompra::refrescar()
 QStringList FormularioCompra::filas() const
 {
     QStringList r;
-    for (int i = 0; i < _cantidades.size(); ++i)
-        r << compras::nombreLinea(_store, _estado.lineas[std::size_t(i)]) + QStringLiteral(" | ")
-                 + _cantidades[i]->text() + QStringLiteral(" | ") + _importes[i]->texto();
+    for (std::size_t i = 0; i < _filasLineas.size(); ++i)
+        r << compras::nombreLinea(_store, _estado.lineas[i]) + QStringLiteral(" | ")
+                 + _filasLineas[i]->cantidad()->text() + QStringLiteral(" | ") + _filasLineas[i]->importe();
     return r;
+}
+
+QList<QLineEdit*> FormularioCompra::camposCantidad() const
+{
+    QList<QLineEdit*> campos;
+    for (LineaCompra* fila : _filasLineas)
+        campos << fila->cantidad();
+    return campos;
 }
 
 QString FormularioCompra::textoTotal() const { return _total->texto(); }

@@ -11,8 +11,10 @@
 
 #include <QCoro/QCoroTask>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class CampoEtiquetado;
 class QComboBox;
@@ -29,6 +31,29 @@ class TEtiqueta;
 QCoro::Task<> nuevaOrdenDeCompra(QWidget* contexto, Store& store, Tasa& tasa, NegocioImagenes negocio,
                                  bool sugerida = false);
 
+class FormularioCompra;
+
+// One line of the order: its product, the quantity field, its amount and "Quitar".
+class LineaCompra : public QWidget {
+    Q_OBJECT
+public:
+    struct Datos {
+        QString nombre;
+        QString cantidad;
+    };
+    // The row stands for the order's line at `indice` while it lives.
+    LineaCompra(FormularioCompra* formulario, std::size_t indice, QWidget* parent);
+    void mostrar(const Datos& datos);
+    void ponerImporte(const QString& texto);
+    QLineEdit* cantidad() const { return _cantidad; }
+    QString importe() const;
+
+private:
+    TEtiqueta* _nombre = nullptr;
+    QLineEdit* _cantidad = nullptr;
+    TEtiqueta* _importe = nullptr;
+};
+
 class FormularioCompra : public QWidget {
     Q_OBJECT
 public:
@@ -39,7 +64,7 @@ public:
     QComboBox* selectorProveedor() const { return _proveedor; }
     QLineEdit* campoFecha() const { return _fecha; }
     // The quantity fields of the lines, in order.
-    QList<QLineEdit*> camposCantidad() const { return _cantidades; }
+    QList<QLineEdit*> camposCantidad() const;
     // The line rows' texts: "Camisa · Talla M | 2 | $10,00".
     QStringList filas() const;
     QPushButton* botonAgregar() const { return _agregar; }
@@ -55,6 +80,8 @@ public:
     QCoro::Task<> productoNuevo();
     QCoro::Task<> agregar(std::shared_ptr<Producto> producto);
     void quitarLinea(int indice);
+    // A line's quantity as typed in its field.
+    void cambiarCantidad(std::size_t indice, const QString& texto);
     // "Crear orden": nothing without lines; else the order is made and the form closes with it.
     void crearOrden();
 
@@ -72,8 +99,7 @@ private:
     TCard* _vacio = nullptr;
     QWidget* _lineas = nullptr;
     QVBoxLayout* _columnaLineas = nullptr;
-    QList<QLineEdit*> _cantidades;
-    QList<TEtiqueta*> _importes;
+    std::vector<LineaCompra*> _filasLineas;
     QPushButton* _agregar = nullptr;
     QPushButton* _nuevo = nullptr;
     TEtiqueta* _total = nullptr;

@@ -482,6 +482,34 @@ private Q_SLOTS:
         QCOMPARE(t.store.compras[0]->items[0].cantidad, 2.5);
     }
 
+    // Taking a line out of the middle: the rows that stay are filled again in the order's order, each
+    // field still edits its own line, and a refused key shown on a field does not stay with the line that
+    // takes its place.
+    void quitarLineaDelMedio()
+    {
+        Tienda t;
+        auto v = ventanaDePrueba(1280);
+        auto* s = pantalla(t, v.get());
+        pulsar(s->botonNueva());
+        auto* f = formulario(v.get());
+        QVERIFY(f);
+        f->agregar(t.p("a"));
+        f->agregar(t.p("b"));
+        f->camposCantidad()[1]->setText(QStringLiteral("3"));
+        QLineEdit* primero = f->camposCantidad()[0];
+        QTest::keyClicks(primero, QStringLiteral("e"));
+        QCOMPARE(primero->toolTip(), QStringLiteral("Solo números"));
+
+        f->quitarLinea(0);
+        QCOMPARE(f->filas(), (QStringList{"Harina PAN | 3 | $2,70"}));
+        QCOMPARE(f->camposCantidad().size(), 1);
+        QCOMPARE(f->camposCantidad()[0]->toolTip(), QString());
+        f->camposCantidad()[0]->setText(QStringLiteral("4"));
+        QCOMPARE(f->estado().lineas.size(), std::size_t(1));
+        QCOMPARE(f->estado().lineas[0].cantidad, 4.0);
+        QCOMPARE(f->textoTotal(), QStringLiteral("$3,60"));
+    }
+
     // A line's quantity typed as the shop writes numbers: what the purchase keeps, or why it is not made.
     void numerosDelFormulario_data()
     {
