@@ -328,7 +328,27 @@ QCoro::Task<std::shared_ptr<const FotoTipo>> Sincronizador::_foto(const TipoSync
     auto foto = std::make_shared<FotoTipo>();
     foto->memoria = memoria;
     foto->pase = pase;
-    foto->registros = tipo.lista(_store);
+    QElapsedTimer& reloj = _tramoDesde; // the slice under way, shared by every step of the job
+    // Sharing a record touches its count, a cache miss each across a large list: the list is shared a
+    // stretch at a time, all of it again when a notice came in between (the Store's lists hold from one
+    // generation to the next), and in one go on the last try.
+    for (int intento = 0;; ++intento) {
+        const std::uint64_t antes = _store.generacion();
+        const std::size_t largo = tipo.largo(_store);
+        foto->registros.clear();
+        foto->registros.reserve(largo);
+        constexpr std::size_t tramoLista = 2048;
+        for (std::size_t desde = 0; desde < largo; desde += tramoLista) {
+            if (intento < 3 && desde > 0 && reloj.hasExpired(tramo.count())) {
+                co_await _ceder(reloj);
+                if (_store.generacion() != antes)
+                    break;
+            }
+            tipo.agregarTramo(_store, desde, std::min(largo, desde + tramoLista), foto->registros);
+        }
+        if (_store.generacion() == antes)
+            break;
+    }
     const std::size_t n = foto->registros.size();
     foto->ids.reserve(n);
     foto->huellas.reserve(n);
@@ -338,9 +358,9 @@ QCoro::Task<std::shared_ptr<const FotoTipo>> Sincronizador::_foto(const TipoSync
     std::vector<MemoriaTipo::Nodo*> nodos;
     origenes.reserve(n);
     nodos.reserve(n);
-    QElapsedTimer& reloj = _tramoDesde; // the slice under way, shared by every step of the job
     EscritorJson w;
     const auto escribir = [&](std::size_t i) {
+        ++registrosEscritos;
         w.reiniciar();
         tipo.escribir(w, foto->registros[i]);
         const std::string_view texto = w.vista();

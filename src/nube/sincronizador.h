@@ -107,6 +107,10 @@ public:
     // How long the engine may keep the event loop busy in one go while it prepares or merges large lists.
     std::chrono::milliseconds tramo{4};
 
+    // How many records the pictures of the lists have written and fingerprinted so far: a pass over
+    // lists that did not change writes none.
+    std::size_t registrosEscritos = 0;
+
 Q_SIGNALS:
     void estadoCambiado();
     // A job left the chain (tests follow the order of the chain with it): "subir" or "bajar".
