@@ -8,7 +8,9 @@
 //   the 16 ms of one frame: by the clock, and in the UI thread's own CPU time (on a loaded machine the
 //   clock also counts the time other programs took the thread's core; the ratio is the CPU time's).
 //
-// Sizes may be given as arguments (tendalia_bench_sync 10000).
+// Sizes may be given as arguments (tendalia_bench_sync 10000). --sin-pisos leaves out the floors of the
+// full upload and download: at 100 000 orders the database takes most of an hour over each full upload,
+// and the floor is another one.
 //   cmake -S . -B build-bench -G Ninja -DTENDALIA_BENCH=ON -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build-bench --target tendalia_bench_sync && build-bench/tendalia_bench_sync
 //
@@ -141,8 +143,13 @@ int main(int argc, char** argv)
     QTemporaryDir datos;
     rutas::fijarCarpetaDatos(datos.path());
     QList<int> tamanos;
-    for (int i = 1; i < argc; ++i)
-        tamanos << QByteArray(argv[i]).toInt();
+    bool conPisos = true;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--sin-pisos")
+            conPisos = false;
+        else
+            tamanos << QByteArray(argv[i]).toInt();
+    }
     if (tamanos.isEmpty())
         tamanos = {10000, 100000};
 
@@ -189,7 +196,7 @@ int main(int argc, char** argv)
 
         // Upload floor: the same bodies the upload sends, 200 rows each, built beforehand.
         std::vector<QByteArray> cuerpos;
-        {
+        if (conPisos) {
             for (const TipoSync* t : tiposSync()) {
                 const auto lista = t->lista(store);
                 for (std::size_t i = 0; i < lista.size(); i += 200) {
@@ -271,7 +278,7 @@ int main(int argc, char** argv)
             return esperar(cliente.enviar(std::move(p)));
         };
         reloj.restart();
-        for (qint64 desde = 0;; desde += 1000) {
+        for (qint64 desde = 0; conPisos; desde += 1000) {
             const ClienteNube::RespuestaHttp r = pagina(desde);
             if (r.estado == 416 || desde + 1000 > registros)
                 break;
@@ -305,10 +312,15 @@ int main(int argc, char** argv)
         }
 
         std::printf("\n%d pedidos, %lld registros\n", tamano, (long long)registros);
-        std::printf("subida completa:            %9.1f ms   piso REST %9.1f ms   razón %.2f\n", ms(subida),
-                    ms(pisoSubida), double(subida) / double(pisoSubida));
-        std::printf("bajada y mezcla completas:  %9.1f ms   piso REST %9.1f ms   razón %.2f\n", ms(bajada),
-                    ms(pisoBajada), double(bajada) / double(pisoBajada));
+        if (conPisos) {
+            std::printf("subida completa:            %9.1f ms   piso REST %9.1f ms   razón %.2f\n", ms(subida),
+                        ms(pisoSubida), double(subida) / double(pisoSubida));
+            std::printf("bajada y mezcla completas:  %9.1f ms   piso REST %9.1f ms   razón %.2f\n", ms(bajada),
+                        ms(pisoBajada), double(bajada) / double(pisoBajada));
+        } else {
+            std::printf("subida completa:            %9.1f ms   (sin piso)\n", ms(subida));
+            std::printf("bajada y mezcla completas:  %9.1f ms   (sin piso)\n", ms(bajada));
+        }
         std::printf("piso de un ciclo: una petición REST de una página de 1000 filas: %.1f ms\n", ms(pisoPagina));
         const auto linea = [&](const char* nombre, const Ciclo& c) {
             std::printf(

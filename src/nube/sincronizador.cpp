@@ -106,6 +106,9 @@ QCoro::Task<> Sincronizador::iniciar(bool esDueno, QString negocio)
                                                     };
                                                 }};
     _ganchoPuesto = true;
+    _store.copiasAjenas = [this](TipoRegistro tipo, std::size_t posicion, const void* registro) {
+        return _copiaEn(tipo, posicion, registro);
+    };
     _escucha = connect(&_store, &Store::cambio, this, &Sincronizador::_alCambiar, Qt::DirectConnection);
     co_await bajar();
     if (corrida == _corrida && _negocio)
@@ -115,6 +118,7 @@ QCoro::Task<> Sincronizador::iniciar(bool esDueno, QString negocio)
 void Sincronizador::detener()
 {
     disconnect(_escucha);
+    _store.copiasAjenas = nullptr;
     _espera.stop();
     _reloj.stop();
     if (_ganchoPuesto) {
@@ -155,6 +159,19 @@ void Sincronizador::detener()
     _falloSubida.clear();
     _ilegibles.clear();
     _remoto.reset();
+}
+
+std::shared_ptr<const void> Sincronizador::_copiaEn(TipoRegistro tipo, std::size_t posicion, const void* registro) const
+{
+    for (const TipoSync* t : tiposSync()) {
+        if (t->bandera != tipo)
+            continue;
+        const std::shared_ptr<MemoriaTipo> memoria = _memorias.value(t->tipo);
+        if (!memoria || posicion >= memoria->origenes.size() || memoria->origenes[posicion] != registro)
+            return nullptr;
+        return memoria->nodos[posicion]->second.copia;
+    }
+    return nullptr;
 }
 
 void Sincronizador::_soltarGancho()

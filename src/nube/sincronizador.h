@@ -140,6 +140,9 @@ private:
     QString _estadoTrasTrabajo() const;
     void _exportar(EscritorJson& w) const;
     void _soltarGancho();
+    // The copy the pictures keep of `registro`, at `posicion` of its kind's list in the last picture
+    // (Store::copiasAjenas), or null.
+    std::shared_ptr<const void> _copiaEn(TipoRegistro tipo, std::size_t posicion, const void* registro) const;
     QList<const TipoSync*> _misTipos() const;
 
     // The client, with a session; throws ErrorNube without one.
