@@ -10,7 +10,8 @@
 //
 // Sizes may be given as arguments (tendalia_bench_sync 10000). --sin-pisos leaves out the floors of the
 // full upload and download: at 100 000 orders the database takes most of an hour over each full upload,
-// and the floor is another one.
+// and the floor is another one. --sin-compartir makes the first save of the second installation copy
+// every record for itself instead of sharing the copies sync keeps (what it cost before they were shared).
 //   cmake -S . -B build-bench -G Ninja -DTENDALIA_BENCH=ON -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build-bench --target tendalia_bench_sync && build-bench/tendalia_bench_sync
 //
@@ -26,6 +27,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
@@ -94,6 +96,17 @@ private:
 
 double ms(qint64 ns) { return double(ns) / 1e6; }
 
+long vmRssKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& linea : f.readAll().split('\n'))
+        if (linea.startsWith("VmRSS:"))
+            return linea.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
 // One periodic sync of `sync`, timed, with the longest block of the event loop during it.
 struct Ciclo {
     qint64 ns = 0;
@@ -144,9 +157,12 @@ int main(int argc, char** argv)
     rutas::fijarCarpetaDatos(datos.path());
     QList<int> tamanos;
     bool conPisos = true;
+    bool compartir = true;
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--sin-pisos")
             conPisos = false;
+        else if (QByteArray(argv[i]) == "--sin-compartir")
+            compartir = false;
         else
             tamanos << QByteArray(argv[i]).toInt();
     }
@@ -296,6 +312,17 @@ int main(int argc, char** argv)
         // Periodic syncs of the second installation: nothing changed; 10 orders changed by the first
         // installation; 10 orders changed here.
         const Ciclo quieto = ciclo(sync2, otra);
+        // The first save of that installation, once a sync pass has looked at its lists: what the
+        // autosave's copies of its records add to memory (the cycles run without saves, as before).
+        const auto gancho = otra.copiasAjenas;
+        if (!compartir)
+            otra.copiasAjenas = nullptr;
+        otra.cargado = true;
+        const long rssAntes = vmRssKb();
+        otra.guardar();
+        const long rssGuardado = vmRssKb() - rssAntes;
+        otra.cargado = false;
+        otra.copiasAjenas = gancho;
         cambiarPedidos(store, QStringLiteral("allá "));
         esperar(sync.subir());
         const Ciclo remotos = ciclo(sync2, otra);
@@ -321,6 +348,9 @@ int main(int argc, char** argv)
             std::printf("subida completa:            %9.1f ms   (sin piso)\n", ms(subida));
             std::printf("bajada y mezcla completas:  %9.1f ms   (sin piso)\n", ms(bajada));
         }
+        std::printf("memoria que añadió el primer guardado tras la bajada: %.1f MB (%s)\n",
+                    double(rssGuardado) / 1024.0,
+                    compartir ? "copias compartidas con la sincronización" : "copias propias");
         std::printf("piso de un ciclo: una petición REST de una página de 1000 filas: %.1f ms\n", ms(pisoPagina));
         const auto linea = [&](const char* nombre, const Ciclo& c) {
             std::printf(
