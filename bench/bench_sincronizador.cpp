@@ -27,7 +27,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
@@ -39,6 +38,7 @@
 #include <cstdio>
 #include <limits>
 
+#include <malloc.h>
 #include <time.h>
 
 namespace {
@@ -96,15 +96,11 @@ private:
 
 double ms(qint64 ns) { return double(ns) / 1e6; }
 
-long vmRssKb()
+// Bytes the allocator has handed out and not taken back: what a step keeps, whatever it reused.
+long enUsoKb()
 {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& linea : f.readAll().split('\n'))
-        if (linea.startsWith("VmRSS:"))
-            return linea.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
+    const struct mallinfo2 m = mallinfo2();
+    return long((m.uordblks + m.hblkhd) / 1024);
 }
 
 // One periodic sync of `sync`, timed, with the longest block of the event loop during it.
@@ -318,9 +314,9 @@ int main(int argc, char** argv)
         if (!compartir)
             otra.copiasAjenas = nullptr;
         otra.cargado = true;
-        const long rssAntes = vmRssKb();
+        const long enUsoAntes = enUsoKb();
         otra.guardar();
-        const long rssGuardado = vmRssKb() - rssAntes;
+        const long memoriaGuardado = enUsoKb() - enUsoAntes;
         otra.cargado = false;
         otra.copiasAjenas = gancho;
         cambiarPedidos(store, QStringLiteral("allá "));
@@ -349,7 +345,7 @@ int main(int argc, char** argv)
             std::printf("bajada y mezcla completas:  %9.1f ms   (sin piso)\n", ms(bajada));
         }
         std::printf("memoria que añadió el primer guardado tras la bajada: %.1f MB (%s)\n",
-                    double(rssGuardado) / 1024.0,
+                    double(memoriaGuardado) / 1024.0,
                     compartir ? "copias compartidas con la sincronización" : "copias propias");
         std::printf("piso de un ciclo: una petición REST de una página de 1000 filas: %.1f ms\n", ms(pisoPagina));
         const auto linea = [&](const char* nombre, const Ciclo& c) {
