@@ -8,7 +8,10 @@
 //   the 16 ms of one frame: by the clock, and in the UI thread's own CPU time (on a loaded machine the
 //   clock also counts the time other programs took the thread's core; the ratio is the CPU time's).
 //
-// Sizes may be given as arguments (tendalia_bench_sync 10000).
+// Sizes may be given as arguments (tendalia_bench_sync 10000). --sin-pisos leaves out the floors of the
+// full upload and download: at 100 000 orders the database takes most of an hour over each full upload,
+// and the floor is another one. --sin-compartir makes the first save of the second installation copy
+// every record for itself instead of sharing the copies sync keeps (what it cost before they were shared).
 //   cmake -S . -B build-bench -G Ninja -DTENDALIA_BENCH=ON -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build-bench --target tendalia_bench_sync && build-bench/tendalia_bench_sync
 //
@@ -35,6 +38,7 @@
 #include <cstdio>
 #include <limits>
 
+#include <malloc.h>
 #include <time.h>
 
 namespace {
@@ -92,6 +96,13 @@ private:
 
 double ms(qint64 ns) { return double(ns) / 1e6; }
 
+// Bytes the allocator has handed out and not taken back: what a step keeps, whatever it reused.
+long enUsoKb()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return long((m.uordblks + m.hblkhd) / 1024);
+}
+
 // One periodic sync of `sync`, timed, with the longest block of the event loop during it.
 struct Ciclo {
     qint64 ns = 0;
@@ -141,8 +152,16 @@ int main(int argc, char** argv)
     QTemporaryDir datos;
     rutas::fijarCarpetaDatos(datos.path());
     QList<int> tamanos;
-    for (int i = 1; i < argc; ++i)
-        tamanos << QByteArray(argv[i]).toInt();
+    bool conPisos = true;
+    bool compartir = true;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--sin-pisos")
+            conPisos = false;
+        else if (QByteArray(argv[i]) == "--sin-compartir")
+            compartir = false;
+        else
+            tamanos << QByteArray(argv[i]).toInt();
+    }
     if (tamanos.isEmpty())
         tamanos = {10000, 100000};
 
@@ -189,7 +208,7 @@ int main(int argc, char** argv)
 
         // Upload floor: the same bodies the upload sends, 200 rows each, built beforehand.
         std::vector<QByteArray> cuerpos;
-        {
+        if (conPisos) {
             for (const TipoSync* t : tiposSync()) {
                 const auto lista = t->lista(store);
                 for (std::size_t i = 0; i < lista.size(); i += 200) {
@@ -271,7 +290,7 @@ int main(int argc, char** argv)
             return esperar(cliente.enviar(std::move(p)));
         };
         reloj.restart();
-        for (qint64 desde = 0;; desde += 1000) {
+        for (qint64 desde = 0; conPisos; desde += 1000) {
             const ClienteNube::RespuestaHttp r = pagina(desde);
             if (r.estado == 416 || desde + 1000 > registros)
                 break;
@@ -289,6 +308,17 @@ int main(int argc, char** argv)
         // Periodic syncs of the second installation: nothing changed; 10 orders changed by the first
         // installation; 10 orders changed here.
         const Ciclo quieto = ciclo(sync2, otra);
+        // The first save of that installation, once a sync pass has looked at its lists: what the
+        // autosave's copies of its records add to memory (the cycles run without saves, as before).
+        const auto gancho = otra.copiasAjenas;
+        if (!compartir)
+            otra.copiasAjenas = nullptr;
+        otra.cargado = true;
+        const long enUsoAntes = enUsoKb();
+        otra.guardar();
+        const long memoriaGuardado = enUsoKb() - enUsoAntes;
+        otra.cargado = false;
+        otra.copiasAjenas = gancho;
         cambiarPedidos(store, QStringLiteral("allá "));
         esperar(sync.subir());
         const Ciclo remotos = ciclo(sync2, otra);
@@ -305,10 +335,18 @@ int main(int argc, char** argv)
         }
 
         std::printf("\n%d pedidos, %lld registros\n", tamano, (long long)registros);
-        std::printf("subida completa:            %9.1f ms   piso REST %9.1f ms   razón %.2f\n", ms(subida),
-                    ms(pisoSubida), double(subida) / double(pisoSubida));
-        std::printf("bajada y mezcla completas:  %9.1f ms   piso REST %9.1f ms   razón %.2f\n", ms(bajada),
-                    ms(pisoBajada), double(bajada) / double(pisoBajada));
+        if (conPisos) {
+            std::printf("subida completa:            %9.1f ms   piso REST %9.1f ms   razón %.2f\n", ms(subida),
+                        ms(pisoSubida), double(subida) / double(pisoSubida));
+            std::printf("bajada y mezcla completas:  %9.1f ms   piso REST %9.1f ms   razón %.2f\n", ms(bajada),
+                        ms(pisoBajada), double(bajada) / double(pisoBajada));
+        } else {
+            std::printf("subida completa:            %9.1f ms   (sin piso)\n", ms(subida));
+            std::printf("bajada y mezcla completas:  %9.1f ms   (sin piso)\n", ms(bajada));
+        }
+        std::printf("memoria que añadió el primer guardado tras la bajada: %.1f MB (%s)\n",
+                    double(memoriaGuardado) / 1024.0,
+                    compartir ? "copias compartidas con la sincronización" : "copias propias");
         std::printf("piso de un ciclo: una petición REST de una página de 1000 filas: %.1f ms\n", ms(pisoPagina));
         const auto linea = [&](const char* nombre, const Ciclo& c) {
             std::printf(

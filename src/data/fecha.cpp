@@ -62,10 +62,11 @@ int desfaseSistema(std::int64_t segundosUtc)
 }
 
 // Seconds that local time is ahead of UTC at a UTC instant. Loading or saving a workspace converts
-// every record's dates, so answers are kept per quarter hour of UTC time: zone changes fall on
-// quarter hours in every current zone. A change of the process's time zone while it runs is not
-// noticed.
-int desfaseLocal(std::int64_t microsUtc)
+// every record's dates, so answers are kept: per UTC day where the offset is the same at the day's start
+// and at the next day's (no zone changes twice within a day and back), else per quarter hour of UTC
+// time: zone changes fall on quarter hours in every current zone. A change of the process's time zone
+// while it runs is not noticed.
+int desfasePorCuarto(std::int64_t microsUtc)
 {
     constexpr std::int64_t cuarto = 15 * FechaHora::microsPorMinuto;
     struct Entrada {
@@ -80,6 +81,26 @@ int desfaseLocal(std::int64_t microsUtc)
         e.clave = clave;
     }
     return e.desfase;
+}
+
+int desfaseLocal(std::int64_t microsUtc)
+{
+    // The dates of a workspace fall on a few hundred days; their quarter hours are too many to keep.
+    struct Entrada {
+        std::int64_t dia = std::numeric_limits<std::int64_t>::min();
+        int desfase = 0;
+        bool fijo = false; // the same from the day's start to the next day's
+    };
+    thread_local std::array<Entrada, 256> cache;
+    const std::int64_t dia = divPiso(microsUtc, FechaHora::microsPorDia);
+    Entrada& e = cache[std::size_t(dia) & 255];
+    if (e.dia != dia) {
+        const std::int64_t inicio = dia * (FechaHora::microsPorDia / FechaHora::microsPorSegundo);
+        e.desfase = desfaseSistema(inicio);
+        e.fijo = desfaseSistema(inicio + FechaHora::microsPorDia / FechaHora::microsPorSegundo) == e.desfase;
+        e.dia = dia;
+    }
+    return e.fijo ? e.desfase : desfasePorCuarto(microsUtc);
 }
 
 } // namespace

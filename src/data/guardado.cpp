@@ -24,14 +24,36 @@ const QByteArray& Pieza::texto()
 
 namespace {
 
+// One record's piece: its copy is the piece's own, or one that cloud sync keeps of the same content.
 template<class T>
-class PiezaDe final : public Pieza {
+class PiezaDe : public Pieza {
 public:
-    explicit PiezaDe(const T& r) : copia(r) {}
-    const T copia;
+    const T& copia() const { return *_copia; }
 
 protected:
-    QByteArray codificar() const override { return toJson(copia); }
+    explicit PiezaDe(const T* copia) : _copia(copia) {}
+    QByteArray codificar() const override { return toJson(*_copia); }
+
+private:
+    const T* _copia;
+};
+
+template<class T>
+class PiezaPropia final : public PiezaDe<T> {
+public:
+    explicit PiezaPropia(const T& r) : PiezaDe<T>(&_valor), _valor(r) {}
+
+private:
+    const T _valor;
+};
+
+template<class T>
+class PiezaAjena final : public PiezaDe<T> {
+public:
+    explicit PiezaAjena(std::shared_ptr<const T> copia) : PiezaDe<T>(copia.get()), _dueno(std::move(copia)) {}
+
+private:
+    std::shared_ptr<const T> _dueno;
 };
 
 bool igual(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
@@ -210,12 +232,16 @@ constexpr std::size_t ninguna = std::size_t(-1);
 // The comparison of a large workspace waits on memory far more than it computes: each record, its copy
 // and their item lists sit in blocks of their own. Asking for the blocks of a record some places ahead
 // lets those waits overlap instead of following one another.
+void traerBytes(const void* p, std::size_t n)
+{
+    const char* c = static_cast<const char*>(p);
+    for (std::size_t b = 0; b < n; b += 64)
+        __builtin_prefetch(c + b);
+}
 template<class T>
 void traer(const T* p)
 {
-    const char* c = reinterpret_cast<const char*>(p);
-    for (std::size_t b = 0; b < sizeof(T); b += 64)
-        __builtin_prefetch(c + b);
+    traerBytes(p, sizeof(T));
 }
 template<class T>
 void traerHijos(const T&)
@@ -398,6 +424,8 @@ std::shared_ptr<Instantanea> TextosGuardados::seguir(const Store& store, std::ch
         const auto copiaEn = [&](std::size_t k) -> const PiezaDe<T>* {
             return k < antes.size() ? static_cast<const PiezaDe<T>*>(antes[k].pieza.get()) : nullptr;
         };
+        // A piece of its own holds its copy right after it; one that shares sync's copy points elsewhere.
+        constexpr std::size_t muyCerca = 4;
         for (std::size_t& i = toma.i; i < lista.size(); ++i) {
             // Every slice goes at least 64 records further than the last.
             if (!sinLimite && (++hechos & 63) == 0 && reloj.nsecsElapsed() >= limite) {
@@ -409,22 +437,30 @@ std::shared_ptr<Instantanea> TextosGuardados::seguir(const Store& store, std::ch
                 if (i + lejos < lista.size()) {
                     traer(lista[i + lejos].get());
                     if (const PiezaDe<T>* c = copiaEn(j + lejos))
-                        traer(c);
+                        traerBytes(c, sizeof(PiezaPropia<T>));
                 }
                 if (i + cerca < lista.size()) {
                     traerHijos(*lista[i + cerca]);
                     if (const PiezaDe<T>* c = copiaEn(j + cerca))
-                        traerHijos(c->copia);
+                        traer(&c->copia());
                 }
+                if (i + muyCerca < lista.size())
+                    if (const PiezaDe<T>* c = copiaEn(j + muyCerca))
+                        traerHijos(c->copia());
             }
             const T& r = *lista[i];
             std::shared_ptr<Pieza> pieza;
             const std::size_t k2 = antes.empty() ? ninguna : busqueda.buscar(i);
             if (k2 != ninguna && antes[k2].pieza
-                && mismoContenido(static_cast<const PiezaDe<T>&>(*antes[k2].pieza).copia, r))
+                && mismoContenido(static_cast<const PiezaDe<T>&>(*antes[k2].pieza).copia(), r))
                 pieza = mover ? std::move(antes[k2].pieza) : antes[k2].pieza;
+            if (!pieza && store.copiasAjenas) {
+                if (auto ajena = std::static_pointer_cast<const T>(store.copiasAjenas(k.tipo, i, &r));
+                    ajena && mismoContenido(*ajena, r))
+                    pieza = std::make_shared<PiezaAjena<T>>(std::move(ajena));
+            }
             if (!pieza) {
-                pieza = std::make_shared<PiezaDe<T>>(r);
+                pieza = std::make_shared<PiezaPropia<T>>(r);
                 ++toma.nueva->copiados;
             }
             tipo.celdas.push_back({reinterpret_cast<std::uintptr_t>(&r), std::move(pieza)});

@@ -1,5 +1,6 @@
 #include "data/lectura_espacio.h"
 
+#include "data/json_recorrido.h"
 #include "data/persistencia.h"
 #include "data/tabla_tipos.h"
 
@@ -496,6 +497,9 @@ private:
     rapidjson::Document::AllocatorType _poolElemento;
 };
 
+// NUL bytes after the text: the most any reader of it reads ahead.
+constexpr std::size_t rellenoDelTexto = json::Recorrido<LectorArchivo>::relleno;
+
 } // namespace
 
 ContenidoEspacio contenidoDe(const JsonValor& obj)
@@ -520,10 +524,10 @@ ContenidoEspacio leerArchivoEspacio(const QString& ruta)
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly))
         throw ErrorLectura(QStringLiteral("no se pudo abrir: ") + f.errorString());
-    // With room for the four NUL bytes leerTextoEspacio puts after the text, so that they cost no copy.
+    // With room for the NUL bytes leerTextoEspacio puts after the text, so that they cost no copy.
     QByteArray texto;
     const qint64 tamano = std::max<qint64>(f.size(), 0);
-    texto.reserve(qsizetype(tamano) + 4);
+    texto.reserve(qsizetype(tamano) + qsizetype(rellenoDelTexto));
     texto.resize(qsizetype(tamano));
     const qint64 leidos = f.read(texto.data(), tamano);
     texto.resize(qsizetype(std::max<qint64>(leidos, 0)));
@@ -537,18 +541,33 @@ ContenidoEspacio leerArchivoEspacio(const QString& ruta)
 
 ContenidoEspacio leerTextoEspacio(QByteArray texto)
 {
-    // In-place parsing stops at a NUL byte; a file holding one is not the text we wrote.
-    if (std::memchr(texto.constData(), 0, std::size_t(texto.size())))
-        throw ErrorLectura(std::string("el archivo contiene un byte nulo"));
     // RapidJSON's UTF-8 check takes the continuation bytes a lead byte announces without looking for
     // the end: a text ending in a lead byte would be read past its end. NUL bytes after the text end
-    // the parse there instead.
-    texto.append(4, '\0');
-    const std::string_view vista(texto.constData(), std::size_t(texto.size() - 4));
+    // the parse there instead, and bound the word reads of json::Recorrido.
+    const qsizetype largo = texto.size();
+    texto.append(qsizetype(rellenoDelTexto), '\0');
+    const std::string_view vista(texto.constData(), std::size_t(largo));
     const std::size_t bom = json::largoBom(vista);
     const bool conEscapes = json::conEscapesU(vista);
     const TextosSinNulos sinNulos(!conEscapes);
     TextosCompartidos compartidos;
+    {
+        ContenidoEspacio c;
+        auto lector = std::make_unique<LectorArchivo>(c);
+        json::Filtro<LectorArchivo> filtro(*lector, conEscapes);
+        json::Recorrido<json::Filtro<LectorArchivo>> recorrido(texto.constData() + bom, texto.constData() + largo,
+                                                               filtro);
+        if (recorrido.recorrer()) {
+            lector->terminar();
+            return c;
+        }
+    }
+    // Refused, or past what the quick reader judges: RapidJSON reads the text, untouched so far, again
+    // from the start and gives the verdict, with its own reason and position for a refusal. No NUL
+    // byte passes the quick reader (none is valid anywhere in JSON); in-place parsing would stop at
+    // one, and a file holding one is not the text we wrote.
+    if (std::memchr(texto.constData(), 0, std::size_t(largo)))
+        throw ErrorLectura(std::string("el archivo contiene un byte nulo"));
     ContenidoEspacio c;
     auto lector = std::make_unique<LectorArchivo>(c);
     json::Filtro<LectorArchivo> filtro(*lector, conEscapes);

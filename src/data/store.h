@@ -66,6 +66,12 @@ public:
 
     // Set by cloud sync while it runs: writes one JSON value (its object), saved under "nube".
     std::function<void(EscritorJson&)> exportarNube;
+    // Set by cloud sync while it runs: the copy it keeps of the record `registro` of kind `tipo`, found
+    // at `posicion` of its list when sync last looked, or null. A copy of a record of that kind, which
+    // nobody changes; it may be older than the record. The autosave takes it, when it still compares
+    // equal, instead of making a copy of its own: at 100 000 orders both kept some 60 MB of the same.
+    std::function<std::shared_ptr<const void>(TipoRegistro tipo, std::size_t posicion, const void* registro)>
+        copiasAjenas;
     // The "nube" object read back from the data file, or null.
     std::shared_ptr<const rapidjson::Document> nube;
 

@@ -106,6 +106,9 @@ QCoro::Task<> Sincronizador::iniciar(bool esDueno, QString negocio)
                                                     };
                                                 }};
     _ganchoPuesto = true;
+    _store.copiasAjenas = [this](TipoRegistro tipo, std::size_t posicion, const void* registro) {
+        return _copiaEn(tipo, posicion, registro);
+    };
     _escucha = connect(&_store, &Store::cambio, this, &Sincronizador::_alCambiar, Qt::DirectConnection);
     co_await bajar();
     if (corrida == _corrida && _negocio)
@@ -115,6 +118,7 @@ QCoro::Task<> Sincronizador::iniciar(bool esDueno, QString negocio)
 void Sincronizador::detener()
 {
     disconnect(_escucha);
+    _store.copiasAjenas = nullptr;
     _espera.stop();
     _reloj.stop();
     if (_ganchoPuesto) {
@@ -155,6 +159,19 @@ void Sincronizador::detener()
     _falloSubida.clear();
     _ilegibles.clear();
     _remoto.reset();
+}
+
+std::shared_ptr<const void> Sincronizador::_copiaEn(TipoRegistro tipo, std::size_t posicion, const void* registro) const
+{
+    for (const TipoSync* t : tiposSync()) {
+        if (t->bandera != tipo)
+            continue;
+        const std::shared_ptr<MemoriaTipo> memoria = _memorias.value(t->tipo);
+        if (!memoria || posicion >= memoria->origenes.size() || memoria->origenes[posicion] != registro)
+            return nullptr;
+        return memoria->nodos[posicion]->second.copia;
+    }
+    return nullptr;
 }
 
 void Sincronizador::_soltarGancho()
@@ -328,7 +345,27 @@ QCoro::Task<std::shared_ptr<const FotoTipo>> Sincronizador::_foto(const TipoSync
     auto foto = std::make_shared<FotoTipo>();
     foto->memoria = memoria;
     foto->pase = pase;
-    foto->registros = tipo.lista(_store);
+    QElapsedTimer& reloj = _tramoDesde; // the slice under way, shared by every step of the job
+    // Sharing a record touches its count, a cache miss each across a large list: the list is shared a
+    // stretch at a time, all of it again when a notice came in between (the Store's lists hold from one
+    // generation to the next), and in one go on the last try.
+    for (int intento = 0;; ++intento) {
+        const std::uint64_t antes = _store.generacion();
+        const std::size_t largo = tipo.largo(_store);
+        foto->registros.clear();
+        foto->registros.reserve(largo);
+        constexpr std::size_t tramoLista = 2048;
+        for (std::size_t desde = 0; desde < largo; desde += tramoLista) {
+            if (intento < 3 && desde > 0 && reloj.hasExpired(tramo.count())) {
+                co_await _ceder(reloj);
+                if (_store.generacion() != antes)
+                    break;
+            }
+            tipo.agregarTramo(_store, desde, std::min(largo, desde + tramoLista), foto->registros);
+        }
+        if (_store.generacion() == antes)
+            break;
+    }
     const std::size_t n = foto->registros.size();
     foto->ids.reserve(n);
     foto->huellas.reserve(n);
@@ -338,9 +375,9 @@ QCoro::Task<std::shared_ptr<const FotoTipo>> Sincronizador::_foto(const TipoSync
     std::vector<MemoriaTipo::Nodo*> nodos;
     origenes.reserve(n);
     nodos.reserve(n);
-    QElapsedTimer& reloj = _tramoDesde; // the slice under way, shared by every step of the job
     EscritorJson w;
     const auto escribir = [&](std::size_t i) {
+        ++registrosEscritos;
         w.reiniciar();
         tipo.escribir(w, foto->registros[i]);
         const std::string_view texto = w.vista();

@@ -107,6 +107,10 @@ public:
     // How long the engine may keep the event loop busy in one go while it prepares or merges large lists.
     std::chrono::milliseconds tramo{4};
 
+    // How many records the pictures of the lists have written and fingerprinted so far: a pass over
+    // lists that did not change writes none.
+    std::size_t registrosEscritos = 0;
+
 Q_SIGNALS:
     void estadoCambiado();
     // A job left the chain (tests follow the order of the chain with it): "subir" or "bajar".
@@ -136,6 +140,9 @@ private:
     QString _estadoTrasTrabajo() const;
     void _exportar(EscritorJson& w) const;
     void _soltarGancho();
+    // The copy the pictures keep of `registro`, at `posicion` of its kind's list in the last picture
+    // (Store::copiasAjenas), or null.
+    std::shared_ptr<const void> _copiaEn(TipoRegistro tipo, std::size_t posicion, const void* registro) const;
     QList<const TipoSync*> _misTipos() const;
 
     // The client, with a session; throws ErrorNube without one.

@@ -280,7 +280,7 @@ bool Sincronizador::_mezclar(const TipoSync& tipo, const FotoTipo& foto, const L
         cambio = ahora != resultado;
     }
     if (cambio)
-        tipo.reemplazar(_store, resultado);
+        tipo.reemplazar(_store, std::move(resultado));
     const bool huellasCambiaron = huellasNuevas != conocidas;
     conocidas = std::move(huellasNuevas);
     return cambio || huellasCambiaron;

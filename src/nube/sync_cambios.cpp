@@ -606,7 +606,13 @@ QCoro::Task<> Sincronizador::_prepararCambios(const TipoSync& tipo, const FotoTi
         const auto masNuevo = [&tipo](const RegistroSync& a, const RegistroSync& b) {
             return tipo.fecha(a) > tipo.fecha(b);
         };
-        const bool ordenada = std::is_sorted(resultado.begin(), resultado.end(), masNuevo);
+        // Each record's date is a cache miss of its own: looked at a slice at a time.
+        bool ordenada = true;
+        for (std::size_t i = 1; ordenada && i < resultado.size(); ++i) {
+            if ((i & 255) == 255)
+                co_await _ceder(reloj);
+            ordenada = !masNuevo(resultado[i], resultado[i - 1]);
+        }
         co_await _ceder(reloj);
         for (const RegistroSync& e : elegidos) {
             if (!e)
@@ -633,7 +639,7 @@ bool Sincronizador::_escribirCambios(const TipoSync& tipo, MezclaTipo& mezcla, c
     for (const auto& [local, remoto] : mezcla.juntas)
         juntarProducto(local, *std::static_pointer_cast<Producto>(remoto), _store.movimientos, subidos);
     if (mezcla.cambio)
-        tipo.reemplazar(_store, mezcla.resultado);
+        tipo.reemplazar(_store, std::move(mezcla.resultado));
     if (!mezcla.tomadas.empty())
         recordarLeidas(_memoria(tipo), mezcla.tomadas);
     MapaHuellas& conocidas = _huellas[tipo.tipo];

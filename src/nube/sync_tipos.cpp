@@ -5,6 +5,8 @@
 #include "data/store.h"
 #include "data/tabla_tipos.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
 #include <type_traits>
 
@@ -78,13 +80,23 @@ public:
         const Lista<T>& l = store.*_k.lista;
         return std::vector<RegistroSync>(l.begin(), l.end());
     }
-    void reemplazar(Store& store, const std::vector<RegistroSync>& registros) const override
+    std::size_t largo(const Store& store) const override { return (store.*_k.lista).size(); }
+    void agregarTramo(const Store& store, std::size_t desde, std::size_t hasta,
+                      std::vector<RegistroSync>& destino) const override
     {
-        Lista<T>& l = store.*_k.lista;
-        l.clear();
-        l.reserve(registros.size());
-        for (const auto& r : registros)
-            l.push_back(std::static_pointer_cast<T>(r));
+        const Lista<T>& l = store.*_k.lista;
+        destino.insert(destino.end(), l.begin() + std::ptrdiff_t(desde), l.begin() + std::ptrdiff_t(hasta));
+    }
+    void reemplazar(Store& store, std::vector<RegistroSync>&& registros) const override
+    {
+        Lista<T> nueva;
+        nueva.reserve(registros.size());
+        for (RegistroSync& r : registros)
+            nueva.push_back(std::static_pointer_cast<T>(std::move(r)));
+        registros.clear();
+        (store.*_k.lista).swap(nueva);
+        if (!nueva.empty())
+            QThreadPool::globalInstance()->start([vieja = std::move(nueva)]() mutable { vieja.clear(); });
     }
     QString id(const RegistroSync& r) const override
     {

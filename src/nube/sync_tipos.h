@@ -71,8 +71,14 @@ public:
 
     // The kind's list in `store`, as it is now (the records are shared, not copied).
     virtual std::vector<RegistroSync> lista(const Store& store) const = 0;
-    // Replaces the content of the kind's list in `store`.
-    virtual void reemplazar(Store& store, const std::vector<RegistroSync>& registros) const = 0;
+    virtual std::size_t largo(const Store& store) const = 0;
+    // Places [desde, hasta) of the list, added to `destino`.
+    virtual void agregarTramo(const Store& store, std::size_t desde, std::size_t hasta,
+                              std::vector<RegistroSync>& destino) const = 0;
+    // Replaces the content of the kind's list in `store` with `registros`, moved in. Sharing a record
+    // touches its count, a cache miss each across a large list: the list held until now is let go of
+    // on a pool thread, and the new one takes the records without touching them.
+    virtual void reemplazar(Store& store, std::vector<RegistroSync>&& registros) const = 0;
     virtual QString id(const RegistroSync& r) const = 0;
     // The seller id ("" for kinds without one).
     virtual QString vendedor(const RegistroSync& r) const = 0;

@@ -248,6 +248,45 @@ private Q_SLOTS:
         QCOMPARE(leer(b.archivo()), texto);
     }
 
+    // The copy another part keeps of a record (cloud sync's) is shared by the save only while it is equal
+    // to the record at that place: a stale one, or one offered for another record, is never written.
+    void copiaAjenaSoloSiIgual()
+    {
+        Banco b;
+        Store& s = b.store;
+        s.clientes = {clienteCon(QStringLiteral("c1")), clienteCon(QStringLiteral("c2")),
+                      clienteCon(QStringLiteral("c3"))};
+        s.clientes[0]->nombre = QStringLiteral("Ana");
+        s.clientes[1]->nombre = QStringLiteral("Beto");
+        s.clientes[2]->nombre = QStringLiteral("Caro");
+        auto igual = std::make_shared<const Cliente>(*s.clientes[0]);
+        auto vieja = std::make_shared<Cliente>(*s.clientes[1]);
+        vieja->nombre = QStringLiteral("Beto antes");
+        auto deOtro = std::make_shared<const Cliente>(*s.clientes[0]); // offered for c3's place
+        const std::vector<std::shared_ptr<const Cliente>> ofrecidas{igual, vieja, deOtro};
+        int preguntas = 0;
+        s.copiasAjenas = [&](TipoRegistro tipo, std::size_t i, const void* r) -> std::shared_ptr<const void> {
+            ++preguntas;
+            if (tipo != TipoRegistro::clientes || i >= ofrecidas.size() || r != s.clientes[i].get())
+                return nullptr;
+            return ofrecidas[i];
+        };
+        QVERIFY(s.cargarGuardado()); // no file yet: written from memory
+        QCOMPARE(preguntas, 3);
+        QVERIFY(b.alDia());
+        QCOMPARE(igual.use_count(), 3); // the test's two handles and the save's piece
+        QCOMPARE(vieja.use_count(), 2); // the test's two handles only
+        QCOMPARE(deOtro.use_count(), 2);
+
+        // Unchanged: the pieces stay, nobody is asked again.
+        QVERIFY(s.guardar());
+        QCOMPARE(preguntas, 3);
+        s.clientes[0]->nombre = QStringLiteral("Ana editada");
+        QVERIFY(s.guardar());
+        QVERIFY(b.alDia());
+        s.copiasAjenas = nullptr;
+    }
+
     // A large workspace's autosave compares a slice per turn of the event loop: a snapshot taken in the
     // smallest slices writes what the whole encoding writes, one given up half way leaves the next one
     // whole, and one begun in slices may be ended in one go.

@@ -802,6 +802,60 @@ private Q_SLOTS:
         QTest::newRow("diecinueve cifras") << gasto + "0.000000000000000001" + fin << gastoDe("1e-18");
         QTest::newRow("veinte cifras") << gasto + "123456789012345.67890" + fin << gastoDe("123456789012345.67");
         QTest::newRow("negativo sobre 2^53") << gasto + "-0.9007199254740993" + fin << gastoDe("-0.9007199254740993");
+
+        // What the file reader scans a word at a time and checks by itself before RapidJSON has a say.
+        const QByteArray relleno(21, 'x'); // puts the fault past the first sixteen bytes of the text
+        const auto negocio = [&](const QByteArray& t) { return "{\"negocio\":\"" + relleno + t + "\"}"; };
+        const auto codificacion = [](int posicion) {
+            return "ERROR JSON no válido en la posición " + QByteArray::number(posicion)
+                 + ": Invalid encoding in string.";
+        };
+        QTest::newRow("escapes de toda clase")
+            << QByteArray("{\"negocio\":\"a\\\"b\\\\c\\/d\\be\\ff\\ng\\rh\\ti\\u00e9j\\u20ACk\\ud83d\\ude00l\"}")
+            << QByteArray("a\"b\\c/d\be\ff\ng\rh\ti\xC3\xA9j\xE2\x82\xACk\xF0\x9F\x98\x80l\n");
+        QTest::newRow("espacios por todas partes")
+            << QByteArray(" \t\r\n{ \"negocio\" :\n\"N\" , \"seq\" : 5 ,\"otra\":[ 1 , true , null ] } \n")
+            << QByteArray("N\n");
+        QTest::newRow("letras de dos, tres y cuatro bytes")
+            << negocio("\xC3\xB1"
+                       "and\xC3\xBA \xE2\x82\xAC\xF0\x9D\x84\x9E\xC3\xB1")
+            << relleno
+                   + "\xC3\xB1"
+                     "and\xC3\xBA \xE2\x82\xAC\xF0\x9D\x84\x9E\xC3\xB1\n";
+        QTest::newRow("forma larga de dos bytes") << negocio("\xC0\x80") << codificacion(33);
+        QTest::newRow("forma larga de tres bytes") << negocio("\xE0\x80\x80") << codificacion(33);
+        QTest::newRow("forma larga de cuatro bytes") << negocio("\xF0\x80\x80\x80") << codificacion(33);
+        QTest::newRow("sustituto alto en bruto") << negocio("\xED\xA0\x80") << codificacion(33);
+        QTest::newRow("pasado U+10FFFF") << negocio("\xF4\x90\x80\x80") << codificacion(33);
+        QTest::newRow("byte F5") << negocio("\xF5\x80\x80\x80") << codificacion(33);
+        QTest::newRow("continuación suelta") << negocio("\x80") << codificacion(33);
+        QTest::newRow("cortado por la comilla") << negocio("\xE2\x82") << codificacion(33);
+        QTest::newRow("byte de control en un texto")
+            << negocio("\x01")
+            << QByteArray("ERROR JSON no válido en la posición 33: Invalid escape character in string.");
+        QTest::newRow("escape desconocido")
+            << negocio("\\x")
+            << QByteArray("ERROR JSON no válido en la posición 33: Invalid escape character in string.");
+        QTest::newRow("escape u con tres cifras")
+            << negocio("\\u12g4")
+            << QByteArray("ERROR JSON no válido en la posición 33: Incorrect hex digit after \\u escape in string.");
+        QTest::newRow("texto sin fin") << QByteArray("{\"negocio\":\"abc")
+                                       << QByteArray("ERROR JSON no válido en la posición 15: Missing a closing "
+                                                     "quotation mark in string.");
+        QTest::newRow("literal cortado") << QByteArray("{\"negocio\":nul")
+                                         << QByteArray("ERROR JSON no válido en la posición 14: Invalid value.");
+        QTest::newRow("coma de más") << QByteArray(R"({"negocio":"N",})")
+                                     << QByteArray("ERROR JSON no válido en la posición 15: Missing a name for object "
+                                                   "member.");
+        QTest::newRow("exponente 308") << gasto + "1e308" + fin << gastoDe("1e308");
+        QTest::newRow("exponente 309") << gasto + "1e309" + fin
+                                       << QByteArray("ERROR JSON no válido en la posición 50: Number too big to be "
+                                                     "stored in double.");
+        QTest::newRow("exponente 309 tras un decimal") << gasto + "0.15e309" + fin << gastoDe("1.5e308");
+        QTest::newRow("trescientas una cifras") << gasto + "1" + QByteArray(300, '0') + fin << gastoDe("1e300");
+        QTest::newRow("trescientas diez cifras")
+            << gasto + "1" + QByteArray(309, '0') + fin
+            << QByteArray("ERROR JSON no válido en la posición 50: Number too big to be stored in double.");
     }
 
     // Every number the parse reads is the one std::from_chars reads from its text: integers of any

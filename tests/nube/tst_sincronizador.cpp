@@ -709,7 +709,8 @@ private Q_SLOTS:
 
     // An upload sends what changed since the last one, however it changed: an edit in place that no
     // notice told of, a record put back as another object with the same content (nothing to send), a
-    // removal, also when two records share an id.
+    // removal, also when two records share an id. Only the records whose text changed are written and
+    // fingerprinted again.
     void subeLoQueCambio()
     {
         Instalacion d(QString{});
@@ -721,16 +722,20 @@ private Q_SLOTS:
         QCOMPARE(d.filasDe(QStringLiteral("upsert cliente")), QList<int>({3}));
 
         d.peticiones.clear();
+        std::size_t escritos = d.sync->registrosEscritos;
         esperar(d.sync->sincronizar());
         QCOMPARE(d.filasDe(QStringLiteral("upsert cliente")), QList<int>());
+        QCOMPARE(d.sync->registrosEscritos, escritos);
 
         d.store->cliente(u"c2")->nombre = QStringLiteral("Beto editado");
         for (auto& c : d.store->clientes)
             if (c->id == u"c3")
                 c = std::make_shared<Cliente>(*c);
         d.peticiones.clear();
+        escritos = d.sync->registrosEscritos;
         esperar(d.sync->subir());
         QCOMPARE(d.filasDe(QStringLiteral("upsert cliente")), QList<int>({1}));
+        QCOMPARE(d.sync->registrosEscritos, escritos + 1);
         QCOMPARE(nombreRemoto(*d.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c2")),
                  QStringLiteral("Beto editado"));
 
