@@ -7,18 +7,10 @@
 #include <QVBoxLayout>
 
 CampoEtiquetado::CampoEtiquetado(const QString& etiqueta, QWidget* campo, QWidget* parent)
-    : QWidget(parent), _campo(campo)
+    : CampoEtiquetado(etiqueta, parent)
 {
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    _etiqueta = new TEtiqueta(etiqueta, rampa::etiquetaCampo, &TPalette::textoSuave, this);
-    _etiqueta->setObjectName(QStringLiteral("etiquetaCampo"));
-    col->addWidget(_etiqueta);
-    col->addSpacing(metrica::etiquetaSobreCampo);
     campo->setParent(this);
-    col->addWidget(campo);
-    ponerLineaError();
+    ponerCampo(campo);
 }
 
 CampoEtiquetado::CampoEtiquetado(const QString& etiqueta, QWidget* parent) : QWidget(parent)
