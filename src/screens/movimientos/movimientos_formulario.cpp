@@ -11,6 +11,7 @@
 #include "widgets/formulario_registro.h"
 #include "widgets/flujo.h"
 #include "widgets/ui.h"
+#include "widgets/ui_rejilla.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -122,28 +123,35 @@ FormularioMovimiento::FormularioMovimiento(Store& store, std::shared_ptr<Product
         Qt::QueuedConnection);
 }
 
+ChipTalla::ChipTalla(QWidget* parent) : QPushButton(parent)
+{
+    comoChip(this);
+    connect(this, &QPushButton::clicked, this, [this] { Q_EMIT elegida(QString(_talla)); });
+}
+
+void ChipTalla::mostrar(const Datos& datos)
+{
+    _talla = datos.talla;
+    setObjectName(QStringLiteral("talla_") + datos.talla);
+    setText(datos.texto);
+}
+
 void FormularioMovimiento::rehacerChips()
 {
-    for (QPushButton* c : std::as_const(_chips)) {
-        c->setObjectName(QString());
-        c->hide();
-        c->deleteLater();
-    }
-    _chips.clear();
-    while (QLayoutItem* item = _flujoChips->takeAt(0))
-        delete item;
     const bool conTallas = _producto && _producto->tieneTallas();
+    std::vector<ChipTalla::Datos> datos;
+    if (conTallas)
+        for (const auto& [talla, stock] : _producto->tallas)
+            datos.push_back({talla, movimientos::chipTalla(talla, stock)});
+    llenarColumna(_flujoChips, _chips, datos, [this] {
+        auto* chip = new ChipTalla(_filaChips);
+        connect(chip, &ChipTalla::elegida, this, &FormularioMovimiento::elegirTalla);
+        return chip;
+    });
     _filaChips->setVisible(conTallas);
-    if (!conTallas)
-        return;
-    for (const auto& [talla, stock] : _producto->tallas) {
-        auto* chip = botonChip(movimientos::chipTalla(talla, stock), talla == _talla, _filaChips);
-        chip->setObjectName(QStringLiteral("talla_") + talla);
-        connect(chip, &QPushButton::clicked, this, [this, t = talla] { elegirTalla(t); });
-        _flujoChips->addWidget(chip);
-        _chips.append(chip);
-    }
 }
+
+QList<QPushButton*> FormularioMovimiento::chipsTallas() const { return {_chips.begin(), _chips.end()}; }
 
 QString FormularioMovimiento::vistaPrevia() const
 {
@@ -162,8 +170,8 @@ void FormularioMovimiento::refrescar()
     _previaEtiqueta->setTexto(movimientos::etiquetaVistaPrevia(_talla));
     _previaActual->setTexto(fmtNum(a));
     _previaResultado->setTexto(fmtNum(movimientos::resultado(_tipo, a, q)) + u' ' + unidad);
-    for (QPushButton* c : std::as_const(_chips))
-        c->setChecked(c->objectName() == QStringLiteral("talla_") + _talla);
+    for (ChipTalla* c : _chips)
+        c->setChecked(c->talla() == _talla);
 }
 
 void FormularioMovimiento::elegirProducto(int indice)

@@ -5,15 +5,16 @@
 
 #include "data/models.h"
 
+#include <QPushButton>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
 
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QLineEdit;
-class QPushButton;
 class Segmented;
 class Store;
 class TEtiqueta;
@@ -23,6 +24,26 @@ class FlujoLayout;
 // Opens the form preset to `producto`, or to the first product; with no product and an empty catalogue
 // it shows "Primero agrega un producto en Productos." instead. Completes when it closes.
 QCoro::Task<> ajustarStock(QWidget* contexto, Store& store, std::shared_ptr<Producto> producto = nullptr);
+
+// One size's chip in the movement form ("Talla M · 3"). A chip stands for whichever size it was last filled
+// with: choosing another product fills the chips again.
+class ChipTalla : public QPushButton {
+    Q_OBJECT
+public:
+    struct Datos {
+        QString talla;
+        QString texto;
+    };
+    explicit ChipTalla(QWidget* parent);
+    void mostrar(const Datos& datos);
+    const QString& talla() const { return _talla; }
+
+Q_SIGNALS:
+    void elegida(const QString& talla);
+
+private:
+    QString _talla;
+};
 
 class FormularioMovimiento : public QWidget {
     Q_OBJECT
@@ -37,7 +58,7 @@ public:
     QLineEdit* campoMotivo() const { return _motivo; }
     // "Talla M: 3 → 7 und".
     QString vistaPrevia() const;
-    QList<QPushButton*> chipsTallas() const { return _chips; }
+    QList<QPushButton*> chipsTallas() const;
 
     void elegirProducto(int indice);
     void elegirTalla(const QString& talla);
@@ -56,7 +77,7 @@ private:
     QComboBox* _selector = nullptr;
     QWidget* _filaChips = nullptr;
     FlujoLayout* _flujoChips = nullptr;
-    QList<QPushButton*> _chips;
+    std::vector<ChipTalla*> _chips;
     Segmented* _tipos = nullptr;
     CampoEtiquetado* _campoCantidad = nullptr;
     QLineEdit* _cantidad = nullptr;

@@ -14,6 +14,7 @@
 #include "widgets/interruptor.h"
 #include "widgets/monto.h"
 #include "widgets/ui.h"
+#include "widgets/ui_rejilla.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -354,10 +356,10 @@ void EditorProducto::leerCampos()
     e.stock = _stockInicial->text();
     e.min = _min->text();
     e.transito = _transito->text();
-    for (const auto& [talla, campo] : _lineasTallas)
+    for (const CeldaTalla* celda : _celdasTallas)
         for (auto& [t, texto] : e.tallas)
-            if (t == talla)
-                texto = campo->text();
+            if (t == celda->talla())
+                texto = celda->campo()->text();
 }
 
 void EditorProducto::refrescar()
@@ -398,39 +400,55 @@ void EditorProducto::refrescar()
     _stockTotal->setTexto(producto_editor::stockTotal(e));
 }
 
+CeldaTalla::CeldaTalla(QWidget* parent) : QWidget(parent)
+{
+    auto* fila = new QHBoxLayout(this);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(2);
+    _campo = lineaDeCampo(QString(), QString(), this, true);
+    campoNumerico(_campo);
+    _etiquetado = new CampoEtiquetado(QString(), _campo, this);
+    fila->addWidget(_etiquetado, 1);
+    _quitar = botonTexto(QString(), this, QStringLiteral("close"));
+    _quitar->setToolTip(QStringLiteral("Quitar"));
+    fila->addWidget(_quitar, 0, Qt::AlignBottom);
+    connect(_campo, &QLineEdit::textChanged, this, &CeldaTalla::editada);
+    // A copy: the form fills this cell with the next size while it removes this one.
+    connect(_quitar, &QPushButton::clicked, this, [this] { Q_EMIT quitar(QString(_talla)); });
+}
+
+void CeldaTalla::mostrar(const Datos& datos)
+{
+    _talla = datos.talla;
+    _campo->setObjectName(QStringLiteral("talla_") + datos.talla);
+    _quitar->setObjectName(QStringLiteral("quitar_") + datos.talla);
+    _etiquetado->setEtiqueta(QStringLiteral("Talla ") + datos.talla);
+    // The field's own typing already reached the form; only a size's quantity that moved here is written.
+    if (_campo->text() != datos.texto) {
+        const QSignalBlocker callar(_campo);
+        _campo->setText(datos.texto);
+        olvidarRechazo(_campo);
+    }
+    _campo->setEnabled(datos.editable);
+    _quitar->setVisible(datos.quitable);
+}
+
 void EditorProducto::rehacerTallas()
 {
-    while (QLayoutItem* item = _rejillaTallas->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
-        delete item;
-    }
-    _lineasTallas.clear();
-    int n = 0;
-    for (const auto& [talla, texto] : _estado->tallas) {
-        auto* celda = new QWidget(_camposTallas);
-        auto* fila = new QHBoxLayout(celda);
-        fila->setContentsMargins(0, 0, 0, 0);
-        fila->setSpacing(2);
-        auto* campo = lineaDeCampo(QStringLiteral("talla_") + talla, texto, celda, true);
-        campoNumerico(campo);
-        campo->setEnabled(producto_editor::tallaEditable(*_estado, talla));
-        fila->addWidget(new CampoEtiquetado(QStringLiteral("Talla ") + talla, campo, celda), 1);
-        if (producto_editor::tallaQuitable(*_estado, talla)) {
-            auto* cerrar = botonTexto(QString(), celda, QStringLiteral("close"));
-            cerrar->setObjectName(QStringLiteral("quitar_") + talla);
-            cerrar->setToolTip(QStringLiteral("Quitar"));
-            connect(cerrar, &QPushButton::clicked, this, [this, t = talla] { quitarTalla(t); });
-            fila->addWidget(cerrar, 0, Qt::AlignBottom);
-        }
-        connect(campo, &QLineEdit::textChanged, this, [this] {
+    std::vector<CeldaTalla::Datos> datos;
+    datos.reserve(_estado->tallas.size());
+    for (const auto& [talla, texto] : _estado->tallas)
+        datos.push_back({talla, texto, producto_editor::tallaEditable(*_estado, talla),
+                         producto_editor::tallaQuitable(*_estado, talla)});
+    llenarCuadricula(_rejillaTallas, 3, _celdasTallas, datos, [this] {
+        auto* celda = new CeldaTalla(_camposTallas);
+        connect(celda, &CeldaTalla::editada, this, [this] {
             leerCampos();
             refrescar();
         });
-        _lineasTallas.append({talla, campo});
-        _rejillaTallas->addWidget(celda, n / 3, n % 3);
-        ++n;
-    }
+        connect(celda, &CeldaTalla::quitar, this, &EditorProducto::quitarTalla);
+        return celda;
+    });
 }
 
 void EditorProducto::elegirMoneda(const QString& moneda)

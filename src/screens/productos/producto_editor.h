@@ -12,6 +12,7 @@
 #include <QCoro/QCoroTask>
 
 #include <memory>
+#include <vector>
 
 template<class T>
 struct Registros;
@@ -43,6 +44,33 @@ QCoro::Task<std::shared_ptr<Producto>> editarProducto(QWidget* contexto, Store& 
 
 // The products as their forms find them again ("Este producto ya no está en la lista.").
 Registros<Producto> registrosProducto(Store& store);
+
+// One size's field in the form's grid, with its "Quitar" button when the size may go. A cell stands for
+// whichever size it was last filled with: removing a size fills the cells after it again.
+class CeldaTalla : public QWidget {
+    Q_OBJECT
+public:
+    struct Datos {
+        QString talla;
+        QString texto;
+        bool editable = true;
+        bool quitable = false;
+    };
+    explicit CeldaTalla(QWidget* parent);
+    void mostrar(const Datos& datos);
+    const QString& talla() const { return _talla; }
+    QLineEdit* campo() const { return _campo; }
+
+Q_SIGNALS:
+    void editada();
+    void quitar(const QString& talla);
+
+private:
+    QString _talla;
+    CampoEtiquetado* _etiquetado = nullptr;
+    QLineEdit* _campo = nullptr;
+    QPushButton* _quitar = nullptr;
+};
 
 // The form's body. It shares its working state with editarProducto, which looks at it after the form
 // closed.
@@ -119,7 +147,7 @@ private:
     QLineEdit* _otraTalla = nullptr;
     QWidget* _camposTallas = nullptr;
     QGridLayout* _rejillaTallas = nullptr;
-    QList<QPair<QString, QLineEdit*>> _lineasTallas;
+    std::vector<CeldaTalla*> _celdasTallas;
     QStackedWidget* _pilaStock = nullptr;
     TEtiqueta* _stockTotal = nullptr;
     QLineEdit* _stockInicial = nullptr;

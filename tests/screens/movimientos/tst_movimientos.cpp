@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -210,6 +211,49 @@ private Q_SLOTS:
         QCOMPARE(volcarModelo(*s->filtrado(), {Qt::DisplayRole}), QStringList{"Producto eliminado"});
         s->setFiltro(std::nullopt);
         QCOMPARE(s->filtrado()->rowCount(), 3);
+    }
+
+    // Another product fills the size chips again: each chip is named by and chooses the size it shows now,
+    // the first size is the one marked, and the chips beyond the product's sizes go.
+    void chipsDeOtroProducto_data()
+    {
+        QTest::addColumn<int>("producto");
+        QTest::addColumn<QStringList>("chips");
+        QTest::newRow("más tallas") << 2 << QStringList{"talla_28 28  ·  1*", "talla_30 30  ·  0", "talla_32 32  ·  6"};
+        QTest::newRow("menos tallas") << 3 << QStringList{"talla_L L  ·  4*"};
+        QTest::newRow("sin tallas") << 0 << QStringList{};
+    }
+    void chipsDeOtroProducto()
+    {
+        QFETCH(int, producto);
+        Tienda t;
+        t.store.productos.push_back(registro(Producto{
+            .id = "p3",
+            .nombre = "Pantalón",
+            .stock = 7,
+            .tallas = Tallas{{QStringLiteral("28"), 1}, {QStringLiteral("30"), 0}, {QStringLiteral("32"), 6}}}));
+        t.store.productos.push_back(
+            registro(Producto{.id = "p4", .nombre = "Gorra", .stock = 4, .tallas = Tallas{{QStringLiteral("L"), 4}}}));
+        auto v = ventanaDePrueba(1280);
+        auto tarea = ajustarStock(v.get(), t.store, t.p("p2"));
+        auto* f = v->findChild<FormularioMovimiento*>();
+        f->elegirProducto(producto);
+        // The rows that went are deleted and the new ones shown on the next turn.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList chips;
+        for (QPushButton* c : f->chipsTallas()) {
+            QVERIFY(c->isVisibleTo(f));
+            chips << c->objectName() + u' ' + c->text() + (c->isChecked() ? QStringLiteral("*") : QString());
+        }
+        QTEST(chips, "chips");
+        QCOMPARE(f->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^talla_"))).size(), chips.size());
+        if (chips.isEmpty())
+            return;
+        const QString ultima = t.store.productos[std::size_t(producto)]->tallas.nombres().last();
+        QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("talla_") + ultima), Qt::LeftButton);
+        QCOMPARE(f->talla(), ultima);
+        QCOMPARE(f->chipsTallas().last()->isChecked(), true);
     }
 
     // "-5" typed as an entry: the sign is refused with its reason under the field, and the preview and the

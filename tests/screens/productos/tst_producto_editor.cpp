@@ -331,6 +331,75 @@ private Q_SLOTS:
         QVERIFY(producto_editor::tallaEditable(viejo, QStringLiteral("XL")));
     }
 
+    // Removing a size fills the cells after it again: each field then shows, edits and is named by the size
+    // it stands for now, with that size's lock and "Quitar", and no cell is left behind.
+    void quitarUnaTalla_data()
+    {
+        QTest::addColumn<bool>("guardado");
+        QTest::addColumn<QString>("quitar");
+        QTest::addColumn<QStringList>("quedan");
+        QTest::newRow("la del medio") << false << "M"
+                                      << QStringList{"Talla S: talla_S=1 quitar_S", "Talla L: talla_L=3 quitar_L"};
+        QTest::newRow("la primera") << false << "S"
+                                    << QStringList{"Talla M: talla_M=2 quitar_M", "Talla L: talla_L=3 quitar_L"};
+        QTest::newRow("la última") << false << "L"
+                                   << QStringList{"Talla S: talla_S=1 quitar_S", "Talla M: talla_M=2 quitar_M"};
+        // The product keeps M (4, fixed, not removable) and S (0, fixed); the new L takes S's cell.
+        QTest::newRow("una nueva en el lugar de una guardada")
+            << true << "S" << QStringList{"Talla M: talla_M=4 fija", "Talla L: talla_L=3 quitar_L"};
+    }
+    void quitarUnaTalla()
+    {
+        QFETCH(bool, guardado);
+        QFETCH(QString, quitar);
+        Tienda t;
+        auto v = ventanaDeFormulario(1280);
+        auto tarea = editarProducto(v.get(), t.store, t.tasa, NegocioImagenes{},
+                                    guardado ? t.store.productos.front() : nullptr);
+        auto* form = v->findChild<EditorProducto*>();
+        if (!guardado)
+            form->findChild<TInterruptor*>(QStringLiteral("conTallas"))->click();
+        auto* otra = form->findChild<QLineEdit*>(QStringLiteral("otraTalla"));
+        QTest::keyClicks(otra, guardado ? QStringLiteral("L") : QStringLiteral("S, M, L"));
+        QTest::keyClick(otra, Qt::Key_Return);
+        const QStringList nuevas = guardado ? QStringList{"L"} : QStringList{"S", "M", "L"};
+        for (const QString& talla : nuevas) {
+            auto* campo = form->findChild<QLineEdit*>(QStringLiteral("talla_") + talla);
+            QVERIFY(campo);
+            campo->clear();
+            QTest::keyClicks(campo, QString::number(nuevas.indexOf(talla) + (guardado ? 3 : 1)));
+        }
+        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("quitar_") + quitar), Qt::LeftButton);
+        // The rows that went are deleted and the new ones shown on the next turn.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        const QList<CeldaTalla*> celdas = form->findChildren<CeldaTalla*>();
+        QStringList vistas;
+        for (const CeldaTalla* c : celdas) {
+            QVERIFY(c->isVisibleTo(form));
+            const auto* boton = c->findChild<QPushButton*>(QString(), Qt::FindDirectChildrenOnly);
+            vistas << c->findChild<CampoEtiquetado*>()->etiqueta()->texto() + QStringLiteral(": ")
+                          + c->campo()->objectName() + u'=' + c->campo()->text()
+                          + (boton->isVisibleTo(c) ? u' ' + boton->objectName() : QString())
+                          + (c->campo()->isEnabled() ? QString() : QStringLiteral(" fija"));
+        }
+        QTEST(vistas, "quedan");
+        QVERIFY(!form->findChild<QLineEdit*>(QStringLiteral("talla_") + quitar));
+
+        // Typing in a field that stayed reaches its own size.
+        for (const CeldaTalla* c : celdas)
+            if (c->campo()->isEnabled())
+                QTest::keyClicks(c->campo(), QStringLiteral("0"));
+        QStringList estado;
+        for (const auto& [talla, texto] : form->estado().tallas)
+            estado << talla + u'=' + texto;
+        QStringList esperado;
+        for (const CeldaTalla* c : celdas)
+            esperado << c->talla() + u'=' + c->campo()->text();
+        QCOMPARE(estado, esperado);
+    }
+
     void guardarNuevoConTallas()
     {
         Tienda t;
