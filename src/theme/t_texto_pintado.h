@@ -55,3 +55,21 @@ private:
     Capa _ajustado;
     int _disposiciones = 0;
 };
+
+// One line cut to its width with an ellipsis, and shaped: cut again only when its text or its width
+// changes, for the painted cards and rows that repaint the same lines at the same widths. Copyable, so
+// that a card's lines can be kept in a hash by record.
+struct LineaCortada {
+    QString texto;
+    double ancho = -1;
+    QString visible;
+    std::shared_ptr<TextoPintado> pintado = std::make_shared<TextoPintado>();
+
+    // What of `texto` fits `ancho` in `f`, as QFontMetricsF::elidedText cuts it on the right.
+    const QString& cortar(const QFont& f, const QString& texto, double ancho);
+    // The cut line in the painter's font and pen.
+    void pintar(QPainter& p, const QRectF& caja, Qt::Alignment alineacion) const
+    {
+        pintado->pintarLinea(p, caja, alineacion, visible);
+    }
+};

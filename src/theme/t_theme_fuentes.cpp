@@ -337,6 +337,16 @@ QString recortarLineas(const QFont& f, const QString& texto, double ancho, int m
     return texto.left(desde) + QFontMetricsF(f).elidedText(resto, Qt::ElideRight, std::max(1.0, ancho));
 }
 
+const QString& LineaCortada::cortar(const QFont& f, const QString& t, double a)
+{
+    if (ancho != a || texto != t || visible.isNull()) {
+        texto = t;
+        ancho = a;
+        visible = QFontMetricsF(f).elidedText(t, Qt::ElideRight, a);
+    }
+    return visible;
+}
+
 TextoPintado::TextoPintado() = default;
 TextoPintado::~TextoPintado() = default;
 

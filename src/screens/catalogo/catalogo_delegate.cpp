@@ -60,18 +60,12 @@ const Medidas& medidas()
 // card's paint, and a search, a chip or a step paints the same products again and again. Each is made
 // again when its text or its width changes. Their shaped glyphs are kept too, for the paints that follow.
 // They outlive the screen: the section opened again paints the same cards.
-struct Elidido {
-    QString texto;
-    double ancho = -1;
-    QString visible;
-    std::shared_ptr<TextoPintado> pintado = std::make_shared<TextoPintado>();
-};
 struct TextosTarjeta {
     QString nombre;
     double ancho = -1;
     QString lineas[2];
     std::shared_ptr<TextoPintado> pintadas[2] = {std::make_shared<TextoPintado>(), std::make_shared<TextoPintado>()};
-    Elidido linea, precio, bolivares, bulto, tachado;
+    LineaCortada linea, precio, bolivares, bulto, tachado;
 };
 
 // Kept by record: a record gone and another made where it was finds texts that are not its own, and
@@ -254,16 +248,12 @@ void CatalogoDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opci
         tx.ancho = c.width();
         partirNombre(md.nombre, c.width(), pr.nombre, tx.lineas);
     }
-    auto elidido = [](Elidido& e, const QFont& f, const QString& texto, double ancho) -> Elidido& {
-        if (e.ancho != ancho || e.texto != texto || e.visible.isNull()) {
-            e.texto = texto;
-            e.ancho = ancho;
-            e.visible = QFontMetricsF(f).elidedText(texto, Qt::ElideRight, ancho);
-        }
+    auto elidido = [](LineaCortada& e, const QFont& f, const QString& texto, double ancho) -> LineaCortada& {
+        e.cortar(f, texto, ancho);
         return e;
     };
-    auto pintarElidido = [&p](const QRectF& caja, const Elidido& e) {
-        e.pintado->pintarLinea(p, caja, Qt::AlignLeft | Qt::AlignVCenter, e.visible);
+    auto pintarElidido = [&p](const QRectF& caja, const LineaCortada& e) {
+        e.pintar(p, caja, Qt::AlignLeft | Qt::AlignVCenter);
     };
     double y = foto.bottom() + m::bajoFoto;
     p.setFont(md.nombre);

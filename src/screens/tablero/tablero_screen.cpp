@@ -61,19 +61,15 @@ void TarjetasTablero::pintar(QPainter& p, int fila, const QRectF& caja, const Co
     if (std::size_t(_renglones.size()) > 2 * _pedidos.size() + 256)
         _renglones.clear();
     Renglones& rs = _renglones[_pedidos[std::size_t(fila)]->id];
-    auto renglon = [&](Renglon& rr, const TipoTexto& tipo, const QColor& color, const QString& texto, Qt::Alignment al,
-                       double ancho) {
+    auto renglon = [&](LineaCortada& rr, const TipoTexto& tipo, const QColor& color, const QString& texto,
+                       Qt::Alignment al, double ancho) {
         const QFont f = fuente(tipo);
         p.setFont(f);
         p.setPen(color);
         const double h = altoLinea(f);
         const double x = al & Qt::AlignRight ? d.right() - ancho : d.left();
-        if (rr.ancho != ancho || rr.texto != texto || rr.visible.isNull()) {
-            rr.texto = texto;
-            rr.ancho = ancho;
-            rr.visible = QFontMetricsF(f).elidedText(texto, Qt::ElideRight, ancho);
-        }
-        rr.pintado->pintarLinea(p, QRectF(x, y, ancho, h), al | Qt::AlignVCenter, rr.visible);
+        rr.cortar(f, texto, ancho);
+        rr.pintar(p, QRectF(x, y, ancho, h), al | Qt::AlignVCenter);
         return h;
     };
     // 1. Number and age.

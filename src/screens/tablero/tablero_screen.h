@@ -37,14 +37,8 @@ private:
     // A card's lines as their width cut them and shaped, kept per order: the board is painted again
     // behind every dialog and sheet opened over it, and each line is made again when its text or its
     // width changes.
-    struct Renglon {
-        QString texto;
-        double ancho = -1;
-        QString visible;
-        std::shared_ptr<TextoPintado> pintado = std::make_shared<TextoPintado>();
-    };
     struct Renglones {
-        Renglon hace, numero, cliente, cobrar, total, bolivares;
+        LineaCortada hace, numero, cliente, cobrar, total, bolivares;
     };
 
     const Lista<Pedido>& _pedidos;
