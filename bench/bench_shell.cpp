@@ -10,6 +10,11 @@
 // TENDALIA_PEDIDOS=10000 measures one size only, TENDALIA_SECCION=Inicio one section only. TENDALIA_FASES=1
 // also prints, per step, where its time went: the step's own call, and each kind of event handled
 // afterwards (layout, paint by widget class…).
+//
+// A first opening happens once a process, so one process gives one sample of it, and on a shared machine
+// one sample can be twice another. The program therefore runs itself TENDALIA_PROCESOS times (5 unless
+// told; 1 measures in this process only, with the phases if asked) and prints, per figure, the median of
+// the fresh processes, floors included, CPU time and the clock's time of the same step.
 
 #include "cuenta/cuenta_service.h"
 #include "data/store.h"
@@ -25,9 +30,11 @@
 #include "vendedor/carrito_logica.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QMetaEnum>
+#include <QProcess>
 #include <QStackedWidget>
 #include <QStandardPaths>
 
@@ -37,6 +44,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -98,17 +106,34 @@ void hastaElCuadro()
 struct Medida {
     double mediana = 0;
     std::map<QString, double> fases; // of the median run
+    double pared = 0;                // the clock's time of the median run
 };
+
+// Set in a process run by another one: it prints its figures as lines for that one to read.
+bool hijo() { return qEnvironmentVariableIsSet("TENDALIA_BENCH_HIJO"); }
+
+void anotar(int pedidos, const QString& clave, const Medida& m)
+{
+    if (hijo())
+        std::printf("=cifra\t%d\t%s\t%.4f\t%.4f\n", pedidos, qPrintable(clave), m.mediana, m.pared);
+}
 
 // Runs `preparar` (untimed) and `paso` + its frame (timed) `veces` times.
 Medida medir(int veces, const std::function<void()>& preparar, const std::function<void()>& paso)
 {
-    std::vector<std::pair<double, std::map<QString, double>>> corridas;
+    struct Corrida {
+        double cpu;
+        std::map<QString, double> fases;
+        double pared;
+    };
+    std::vector<Corrida> corridas;
     for (int i = 0; i < veces; ++i) {
         if (preparar)
             preparar();
         hastaElCuadro();
         app()->ms.clear();
+        QElapsedTimer reloj;
+        reloj.start();
         const double t0 = msCpu();
         app()->midiendo = true;
         paso();
@@ -117,11 +142,12 @@ Medida medir(int veces, const std::function<void()>& preparar, const std::functi
         app()->midiendo = false;
         auto fases = app()->ms;
         fases[QStringLiteral("(el paso)")] = propio;
-        corridas.emplace_back(msCpu() - t0, std::move(fases));
+        const double cpu = msCpu() - t0;
+        corridas.push_back({cpu, std::move(fases), reloj.nsecsElapsed() / 1e6});
     }
-    std::sort(corridas.begin(), corridas.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(corridas.begin(), corridas.end(), [](const auto& a, const auto& b) { return a.cpu < b.cpu; });
     const auto& m = corridas[corridas.size() / 2];
-    return {m.first, m.second};
+    return {m.cpu, m.fases, m.pared};
 }
 
 void imprimirFases(const Medida& m)
@@ -152,7 +178,7 @@ struct Entorno {
     }
 };
 
-void pisos(int veces, double& cambio, double& aviso, const Store& store)
+void pisos(int veces, Medida& cambio, Medida& aviso, const Store& store)
 {
     QStackedWidget pila;
     pila.resize(1280, 800);
@@ -161,18 +187,18 @@ void pisos(int veces, double& cambio, double& aviso, const Store& store)
     pila.show();
     int i = 0;
     cambio = medir(veces, {}, [&] {
-                 i = 1 - i;
-                 pila.setCurrentIndex(i);
-                 pila.repaint();
-             }).mediana;
+        i = 1 - i;
+        pila.setCurrentIndex(i);
+        pila.repaint();
+    });
     QLabel etiqueta;
     etiqueta.resize(1280, 800);
     etiqueta.show();
     aviso = medir(veces, {}, [&] {
-                const Insignias n = insigniasDe(store);
-                etiqueta.setText(QString::number(n.pedidosPendientes + n.alertas + n.notificacionesNuevas));
-                etiqueta.repaint();
-            }).mediana;
+        const Insignias n = insigniasDe(store);
+        etiqueta.setText(QString::number(n.pedidosPendientes + n.alertas + n.notificacionesNuevas));
+        etiqueta.repaint();
+    });
 }
 
 void medirTamano(int pedidos)
@@ -194,8 +220,12 @@ void medirTamano(int pedidos)
     hastaElCuadro();
     const Medida primera = medir(1, {}, [&] { irA(seccionesDueno().front().titulo); });
 
-    double pisoCambio = 0, pisoAviso = 0;
-    pisos(veces, pisoCambio, pisoAviso, e.store);
+    Medida mPisoCambio, mPisoAviso;
+    pisos(veces, mPisoCambio, mPisoAviso, e.store);
+    const double pisoCambio = mPisoCambio.mediana, pisoAviso = mPisoAviso.mediana;
+    anotar(pedidos, QStringLiteral("piso cambiar"), mPisoCambio);
+    anotar(pedidos, QStringLiteral("piso aviso"), mPisoAviso);
+    anotar(pedidos, QStringLiteral("primera"), primera);
     std::printf("\n%d órdenes, %zu alertas; pisos: cambiar %.2f ms, aviso %.2f ms\n", pedidos, e.store.alertas().size(),
                 pisoCambio, pisoAviso);
     std::printf("  primera sección abierta en el proceso (%s): %.2f ms, %.1f× el piso\n",
@@ -243,6 +273,10 @@ void medirTamano(int pedidos)
                 shell.repaint();
             });
         const Medida aviso = medir(veces, {}, [&] { e.store.notifyListeners(kTodosLosTipos); });
+        anotar(pedidos, s.titulo + QStringLiteral("\tabrir"), abrir);
+        anotar(pedidos, s.titulo + QStringLiteral("\tvolver"), volver);
+        anotar(pedidos, s.titulo + QStringLiteral("\tentera"), entera);
+        anotar(pedidos, s.titulo + QStringLiteral("\taviso"), aviso);
         std::printf("  %-20s %s %s %s", qPrintable(s.titulo), celda(abrir.mediana, pisoCambio).c_str(),
                     celda(volver.mediana, pisoCambio).c_str(), celda(entera.mediana, pisoCambio).c_str());
         std::printf(" %s\n", celda(aviso.mediana, pisoAviso).c_str());
@@ -266,10 +300,98 @@ void medirTamano(int pedidos)
     std::printf("  meta: < 16 ms cada paso\n");
 }
 
+// Runs this program `procesos` times afresh and prints the median of each figure over the runs.
+int medianaDeProcesos(int procesos, const QString& programa)
+{
+    struct Muestras {
+        std::vector<double> cpu, pared;
+    };
+    std::map<int, std::vector<QString>> orden; // the figures of each size, in the order printed
+    std::map<std::pair<int, QString>, Muestras> muestras;
+    for (int i = 0; i < procesos; ++i) {
+        QProcess proceso;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("TENDALIA_BENCH_HIJO"), QStringLiteral("1"));
+        entorno.remove(QStringLiteral("TENDALIA_FASES"));
+        proceso.setProcessEnvironment(entorno);
+        proceso.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        proceso.start(programa, {});
+        if (!proceso.waitForFinished(-1) || proceso.exitCode() != 0) {
+            std::fprintf(stderr, "la corrida %d falló\n", i + 1);
+            return 1;
+        }
+        for (const QByteArray& linea : proceso.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> c = linea.split('\t');
+            if (c.size() < 5 || c.front() != "=cifra")
+                continue;
+            const int pedidos = c[1].toInt();
+            QStringList partes;
+            for (qsizetype k = 2; k + 2 < c.size(); ++k)
+                partes << QString::fromUtf8(c[k]);
+            const QString clave = partes.join(u'\t');
+            auto& m = muestras[{pedidos, clave}];
+            if (m.cpu.empty() && i == 0)
+                orden[pedidos].push_back(clave);
+            m.cpu.push_back(c[c.size() - 2].toDouble());
+            m.pared.push_back(c[c.size() - 1].toDouble());
+        }
+        std::fprintf(stderr, "corrida %d de %d hecha\n", i + 1, procesos);
+    }
+    auto mediana = [](std::vector<double> v) {
+        if (v.empty())
+            return 0.0;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    for (const auto& [pedidos, claves] : orden) {
+        auto cifra = [&](const QString& clave) {
+            const auto& m = muestras[{pedidos, clave}];
+            return std::pair{mediana(m.cpu), mediana(m.pared)};
+        };
+        const auto [pisoCambio, pisoCambioPared] = cifra(QStringLiteral("piso cambiar"));
+        const auto [pisoAviso, pisoAvisoPared] = cifra(QStringLiteral("piso aviso"));
+        std::printf("\n%d órdenes, mediana de %d procesos (CPU del hilo de la interfaz / reloj, ms); pisos: cambiar "
+                    "%.2f / %.2f, aviso %.2f / %.2f\n",
+                    pedidos, procesos, pisoCambio, pisoCambioPared, pisoAviso, pisoAvisoPared);
+        const auto [primera, primeraPared] = cifra(QStringLiteral("primera"));
+        std::printf("  primera sección abierta en el proceso (%s): %.2f / %.2f ms, %.1f× el piso\n",
+                    qPrintable(seccionesDueno().front().titulo), primera, primeraPared, primera / pisoCambio);
+        std::printf("  %-20s %17s %17s %17s %17s\n", "sección", "abrir", "volver a mostrar", "ventana entera",
+                    "aviso del Store");
+        std::pair<QString, double> peorAbrir, peorEntera;
+        for (const QString& clave : claves) {
+            if (!clave.endsWith(QStringLiteral("\tabrir")))
+                continue;
+            const QString titulo = clave.chopped(6);
+            std::printf("  %-20s", qPrintable(titulo));
+            for (const char* paso : {"abrir", "volver", "entera", "aviso"}) {
+                const auto [cpu, pared] = cifra(titulo + u'\t' + QLatin1StringView(paso));
+                std::printf(" %7.2f / %7.2f", cpu, pared);
+                if (paso == std::string_view("abrir") && cpu > peorAbrir.second)
+                    peorAbrir = {titulo, cpu};
+                if (paso == std::string_view("entera") && cpu > peorEntera.second)
+                    peorEntera = {titulo, cpu};
+            }
+            std::printf("\n");
+        }
+        std::printf("  peor primera apertura: %s %.2f ms; peor ventana entera: %s %.2f ms; meta: < 16 ms cada paso\n",
+                    qPrintable(peorAbrir.first), peorAbrir.second, qPrintable(peorEntera.first), peorEntera.second);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const int procesos = qEnvironmentVariableIsSet("TENDALIA_PROCESOS")
+                           ? qEnvironmentVariableIntValue("TENDALIA_PROCESOS")
+                           : 5;
+    if (procesos > 1 && !hijo()) {
+        QCoreApplication a(argc, argv);
+        return medianaDeProcesos(procesos, QCoreApplication::applicationFilePath());
+    }
+
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("offscreen")).toUtf8());
     QStandardPaths::setTestModeEnabled(true);
     AppMedida a(argc, argv);

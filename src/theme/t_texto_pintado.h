@@ -25,6 +25,9 @@ public:
 
     // The width of `texto` on one line.
     double avance(const QFont& f, const QString& texto);
+    // The width of the longest word of `texto`, each measured on its own: what a wrapped text cannot
+    // get narrower than without cutting a word.
+    double palabraMasLarga(const QFont& f, const QString& texto);
     // The height of `texto` wrapped into `ancho`.
     double alto(const QFont& f, const QString& texto, double ancho);
     // As pintarLinea and pintarAjustado, in the painter's font and pen.

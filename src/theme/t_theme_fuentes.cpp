@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTextLayout>
 #include <QtEndian>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -75,10 +77,21 @@ constexpr CajaLinea kCajaRoboto{1900.0 / 2048.0, 2400.0 / 2048.0};
 
 CajaLinea cajaDe(const QFont& f)
 {
-    static QHash<QString, CajaLinea> cache;
-    const QString clave = f.family() + u'|' + QString::number(int(f.weight())) + u'|' + QString::number(int(f.style()));
-    if (auto it = cache.constFind(clave); it != cache.constEnd())
-        return *it;
+    // A handful of faces, asked for at every line measured and painted: a short list compared in place,
+    // with no key text made for each question.
+    struct Cara {
+        QString familia;
+        int peso;
+        int estilo;
+        CajaLinea caja;
+    };
+    static std::vector<Cara> cache;
+    const QString familia = f.family();
+    const int peso = int(f.weight());
+    const int estilo = int(f.style());
+    for (const Cara& cara : cache)
+        if (cara.peso == peso && cara.estilo == estilo && cara.familia == familia)
+            return cara.caja;
     CajaLinea c = kCajaRoboto;
     const QRawFont crudo = QRawFont::fromFont(f);
     const QByteArray hhea = crudo.fontTable("hhea");
@@ -93,7 +106,7 @@ CajaLinea cajaDe(const QFont& f)
         if (unidades > 0 && asc > 0 && desc >= 0)
             c = {asc / unidades, (asc + desc + std::max(0.0, hueco)) / unidades};
     }
-    cache.insert(clave, c);
+    cache.push_back({familia, peso, estilo, c});
     return c;
 }
 
@@ -169,6 +182,7 @@ struct TextoPintado::Compartida {
     QTextLayout capa;
     double ancho = -1;
     double avance = -1;
+    double palabra = -1;
     // How many lines the text takes at the widths it was broken at: a layout asks a wrapped label for
     // its height at several widths, and every label of the same text asks again.
     QHash<double, int> lineas;
@@ -407,6 +421,22 @@ double TextoPintado::avance(const QFont& f, const QString& texto)
     return _linea.capa->avance;
 }
 
+double TextoPintado::palabraMasLarga(const QFont& f, const QString& texto)
+{
+    if (texto.isEmpty())
+        return 0;
+    linea(f, texto);
+    double& palabra = _linea.capa->palabra;
+    if (palabra < 0) {
+        palabra = 0;
+        const QFontMetricsF fm(f);
+        static const QRegularExpression blancos(QStringLiteral("\\s+"));
+        for (const QString& p : texto.split(blancos, Qt::SkipEmptyParts))
+            palabra = std::max(palabra, fm.horizontalAdvance(p));
+    }
+    return palabra;
+}
+
 double TextoPintado::alto(const QFont& f, const QString& texto, double ancho)
 {
     if (texto.isEmpty())
@@ -478,10 +508,73 @@ bool hayIcono(const QString& nombre)
     return ok;
 }
 
+namespace {
+
+// An icon's ligature shaped once, for its name, type size and device resolution: icons are repainted with
+// their window far more often than anything about them changes, and shaping a ligature costs many times
+// drawing its one glyph.
+struct LigaduraIcono {
+    QTextLayout capa;
+    double alto = 0;    // the line's ascent and descent
+    double natural = 0; // its natural width
+    double avance = 0;
+};
+
+const LigaduraIcono& ligaduraIcono(const QString& nombre, const QFont& f, const QPaintDevice* dispositivo, double px)
+{
+    static std::map<std::tuple<QString, double, int>, std::unique_ptr<LigaduraIcono>> hechas;
+    static const bool limpiar = [] {
+        // The shaped lines hold the type's engines: they go with the application, not after it.
+        qAddPostRoutine([] { hechas.clear(); });
+        return true;
+    }();
+    Q_UNUSED(limpiar);
+    const int dpi = dispositivo ? dispositivo->logicalDpiY() : 0;
+    auto& hecha = hechas[std::make_tuple(nombre, px, dpi)];
+    if (hecha)
+        return *hecha;
+    if (hechas.size() > 512) {
+        // Fewer than a hundred icons, in a handful of sizes: past this, sizes come from an animation.
+        hechas.clear();
+        return ligaduraIcono(nombre, f, dispositivo, px);
+    }
+    hecha = std::make_unique<LigaduraIcono>();
+    QTextLayout& capa = hecha->capa;
+    capa.setText(nombre);
+    capa.setFont(dispositivo ? QFont(f, dispositivo) : f);
+    // What QPainter::drawText lays a one-line text out with: left to right, no width limit.
+    QTextOption opcion;
+    opcion.setTextDirection(Qt::LeftToRight);
+    opcion.setAlignment(Qt::AlignLeft);
+    capa.setTextOption(opcion);
+    capa.setCacheEnabled(true);
+    capa.beginLayout();
+    QTextLine l = capa.createLine();
+    l.setLineWidth(0x01000000);
+    l.setPosition(QPointF(0, 0));
+    capa.endLayout();
+    hecha->alto = l.ascent() + l.descent();
+    hecha->natural = l.naturalTextWidth();
+    hecha->avance = l.horizontalAdvance();
+    return *hecha;
+}
+
+} // namespace
+
 void pintarIcono(QPainter& p, const QRectF& caja, const QString& nombre, const QColor& color, double px)
 {
     p.save();
-    if (hayIcono(nombre)) {
+    if (hayIcono(nombre) && p.layoutDirection() == Qt::LeftToRight) {
+        p.setFont(fuenteIconos(px));
+        p.setPen(color);
+        // Placed as drawText(caja, Qt::AlignCenter, …) places it, clipped to the box as it is when the
+        // line's box does not fit in it.
+        const LigaduraIcono& l = ligaduraIcono(nombreIcono(nombre), p.font(), p.device(), px);
+        const double arriba = (caja.height() - l.alto) / 2;
+        if (!caja.contains(QRectF(caja.x() + (caja.width() - l.natural) / 2, caja.y() + arriba, l.natural, l.alto)))
+            p.setClipRect(caja, Qt::IntersectClip);
+        l.capa.lineAt(0).draw(&p, QPointF(caja.x() + (caja.width() - l.avance) / 2, caja.y() + arriba));
+    } else if (hayIcono(nombre)) {
         p.setFont(fuenteIconos(px));
         p.setPen(color);
         p.drawText(caja, Qt::AlignCenter, nombreIcono(nombre));

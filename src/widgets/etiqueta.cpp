@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -142,12 +141,9 @@ QSize TextoEtiqueta::minimumSizeHint() const
     if (_modo == Modo::ajustar) {
         if (_minimo.isValid())
             return _minimo;
-        // The longest word: a wrapped text can get narrower than that only by cutting it.
-        double palabra = 0;
-        const QFontMetricsF fm(_fuente);
-        static const QRegularExpression blancos(QStringLiteral("\\s+"));
-        for (const QString& p : _texto.split(blancos, Qt::SkipEmptyParts))
-            palabra = std::max(palabra, fm.horizontalAdvance(p));
+        // The longest word: a wrapped text can get narrower than that only by cutting it. Every label of
+        // the same text, on a screen built again, finds it measured.
+        const double palabra = _pintado.palabraMasLarga(_fuente, _texto);
         _minimo = QSize(std::min(int(std::ceil(palabra)), 160), alturaLinea());
         return _minimo;
     }

@@ -222,6 +222,53 @@ private Q_SLOTS:
         QCOMPARE(icono(QStringLiteral("add"), tinta, 18).availableSizes().value(0), QSize(18, 18));
     }
 
+    void iconoComoSuLigadura_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<double>("px");
+        QTest::addColumn<double>("lado");
+        QTest::addColumn<double>("escala");
+        QTest::addColumn<double>("dpr");
+        QTest::newRow("24 en su caja") << "payments" << 24.0 << 24.0 << 1.0 << 1.0;
+        QTest::newRow("18 en una caja mayor") << "chevron_right" << 18.0 << 36.0 << 1.0 << 1.0;
+        QTest::newRow("fraccionario") << "receipt_long_outlined" << 20.5 << 21.0 << 1.0 << 1.0;
+        QTest::newRow("caja menor que el glifo") << "warehouse" << 24.0 << 15.0 << 1.0 << 1.0;
+        QTest::newRow("pintor escalado") << "savings" << 22.0 << 30.0 << 1.37 << 1.0;
+        QTest::newRow("pantalla densa") << "pie_chart_outline" << 24.0 << 28.0 << 1.0 << 2.0;
+    }
+
+    // An icon painted again draws what its ligature drawn from scratch in the icon type draws, wherever its
+    // box falls between pixels, on a scaled painter or a dense screen, clipped where the box is too small.
+    void iconoComoSuLigadura()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(double, px);
+        QFETCH(double, lado);
+        QFETCH(double, escala);
+        QFETCH(double, dpr);
+        auto pintar = [&](const QRectF& caja, bool propio) {
+            QPixmap pm(QSize(90, 70) * dpr);
+            pm.setDevicePixelRatio(dpr);
+            pm.fill(Qt::white);
+            QPainter p(&pm);
+            p.setRenderHint(QPainter::TextAntialiasing);
+            p.scale(escala, escala);
+            if (propio) {
+                pintarIcono(p, caja, nombre, QColor(30, 90, 160), px);
+            } else {
+                p.setFont(fuenteIconos(px));
+                p.setPen(QColor(30, 90, 160));
+                p.drawText(caja, Qt::AlignCenter, nombreIcono(nombre));
+            }
+            p.end();
+            return pm.toImage();
+        };
+        for (double d = 0; d < 1; d += 0.2) {
+            const QRectF caja(5 + d, 4 + d * 1.7, lado, lado + d);
+            QCOMPARE(pintar(caja, true), pintar(caja, false));
+        }
+    }
+
     // One line drawn as QPainter draws a text given to it, placed on the natural line box as the app places
     // it: what every kept or shared line must reproduce.
     static void lineaDeCero(QPainter& p, const QRectF& caja, Qt::Alignment a, const QString& texto)

@@ -130,12 +130,14 @@ ColumnaTablero::ColumnaTablero(EstadoPedido estado, const Tasa& tasa, QWidget* p
     cuerpo->setObjectName(QStringLiteral("contenidoDesplazable"));
     auto* colCuerpo = new QVBoxLayout(cuerpo);
     colCuerpo->setContentsMargins(0, 0, 0, 0);
+    // Handed to the scroll area while still empty: the area polishes and lays out what it is given at
+    // once, and the cards would be laid out for a width they are never shown at.
+    _scroll->setWidget(cuerpo);
     _pintor = std::make_unique<TarjetasTablero>(_pedidos, tasa);
     _tarjetas = new ColumnaTarjetas(_pintor.get(), m::entreTarjetas, cuerpo);
     _tarjetas->setObjectName(QStringLiteral("tarjetasTablero"));
     colCuerpo->addWidget(_tarjetas);
     colCuerpo->addStretch(1);
-    _scroll->setWidget(cuerpo);
     col->addWidget(_scroll, 1);
     connect(_tarjetas, &ColumnaTarjetas::tocada, this, [this](int fila) {
         if (fila >= 0 && std::size_t(fila) < _pedidos.size())
@@ -222,6 +224,8 @@ TableroScreen::TableroScreen(ServiciosShell servicios, QWidget* parent) : QWidge
     _filaLayout = new QHBoxLayout(_fila);
     _filaLayout->setContentsMargins(0, 0, 0, 0);
     _filaLayout->setSpacing(m::entreColumnas);
+    // Empty as well, for the same reason: the columns are laid out once, at the board's width.
+    _desplazamiento->setWidget(_fila);
     for (std::size_t i = 0; i < tablero::kEstados.size(); ++i) {
         _columnas[i] = new ColumnaTablero(tablero::kEstados[i], _s.tasa, _fila);
         connect(_columnas[i], &ColumnaTablero::tocado, this, [this](const QString& id) {
@@ -230,7 +234,6 @@ TableroScreen::TableroScreen(ServiciosShell servicios, QWidget* parent) : QWidge
         });
         _filaLayout->addWidget(_columnas[i], 1);
     }
-    _desplazamiento->setWidget(_fila);
     col->addWidget(_desplazamiento, 1);
 
     _refresco = new Refresco(this, [this] { recalcular(); });
