@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -64,13 +65,19 @@ void prepararArchivos()
         g_fx->bytes[n] = escribirEspacio(espacioDe(n), n);
 }
 
+// Each load goes into an emptied Store, as the app's does (at start-up nothing is loaded yet, and a
+// switch of workspace empties the Store before it loads): letting go of the records of the load before
+// is not part of what a load costs there.
 void cargar(benchmark::State& st, int n)
 {
     Store s;
     Store::instalar(&s);
     s.espacio = espacioDe(n);
     for (auto _ : st) {
+        st.PauseTiming();
+        s._vaciar();
         s.cargado = false;
+        st.ResumeTiming();
         s.cargarGuardado();
         benchmark::DoNotOptimize(s.pedidos.size());
     }
@@ -192,6 +199,20 @@ int memoria(const QString& carpeta, int n)
     return s.pedidos.size() == std::size_t(n) ? 0 : 1;
 }
 
+constexpr int repeticionesCarga = 7;
+
+// The summary's figure of a benchmark run several times is the median of its repetitions.
+class InformeMediana : public Informe {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        Informe::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                ms[r.run_name.function_name] = r.GetAdjustedRealTime();
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -213,9 +234,12 @@ int main(int argc, char** argv)
             b->Unit(benchmark::kMillisecond)->UseRealTime();
             if (n >= 100000)
                 b->Iterations(3);
+            return b;
         };
-        reg("carga", cargar);
-        reg("carga_piso", cargarPiso);
+        // A load and its floor are compared by the median of several repetitions: on a shared machine a
+        // single one of three iterations at 100 000 orders spreads by a third.
+        reg("carga", cargar)->Repetitions(repeticionesCarga);
+        reg("carga_piso", cargarPiso)->Repetitions(repeticionesCarga);
         reg("guardado", guardar);
         reg("guardado_piso", guardarPiso);
         reg("cifras", cifras);
@@ -223,7 +247,7 @@ int main(int argc, char** argv)
         reg("vista_panel", vistaPanel);
     }
 
-    Informe informe;
+    InformeMediana informe;
     correr(argc, argv, informe);
 
     std::printf("\n%-8s %10s %9s %10s %9s %12s %12s %16s\n", "pedidos", "MB", "carga/piso", "guardado/piso", "",
