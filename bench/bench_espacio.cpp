@@ -201,15 +201,21 @@ int memoria(const QString& carpeta, int n)
 
 constexpr int repeticionesCarga = 7;
 
-// The summary's figure of a benchmark run several times is the median of its repetitions.
+// The summary's figure of a benchmark run several times is the median of its repetitions; the CPU
+// time of each is kept beside it, which other programs on a shared machine shift less than the clock.
 class InformeMediana : public Informe {
 public:
+    std::map<std::string, double> cpu;
     void ReportRuns(const std::vector<Run>& runs) override
     {
         Informe::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+        for (const Run& r : runs) {
+            const bool mediana = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (mediana)
                 ms[r.run_name.function_name] = r.GetAdjustedRealTime();
+            if (mediana || r.run_type == Run::RT_Iteration)
+                cpu[r.run_name.function_name] = r.GetAdjustedCPUTime();
+        }
     }
 };
 
@@ -259,6 +265,12 @@ int main(int argc, char** argv)
                     v("carga") / v("carga_piso"), v("guardado") / v("guardado_piso"), "", v("cifras"), v("panel"),
                     v("vista_panel"), v("vista_panel") / v("panel"));
     }
+    std::printf("carga/piso en tiempo de CPU:");
+    for (int n : tamanos) {
+        const std::string sn = std::string("/").append(std::to_string(n));
+        std::printf(" %d %.2f×", n, informe.cpu["carga" + sn] / informe.cpu["carga_piso" + sn]);
+    }
+    std::printf("\n");
     auto crec = [&](const char* k) {
         return informe.ms[std::string(k) + "/100000"] / informe.ms[std::string(k) + "/10000"];
     };
