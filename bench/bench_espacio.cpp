@@ -21,6 +21,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -199,21 +200,21 @@ int memoria(const QString& carpeta, int n)
     return s.pedidos.size() == std::size_t(n) ? 0 : 1;
 }
 
-constexpr int repeticionesCarga = 7;
+constexpr int repeticionesCarga = 9;
 
-// The summary's figure of a benchmark run several times is the median of its repetitions; the CPU
-// time of each is kept beside it, which other programs on a shared machine shift less than the clock.
-class InformeMediana : public Informe {
+// The summary's figure of a benchmark run several times is its fastest repetition; the CPU time of
+// each is kept beside it.
+class InformeMasRapida : public Informe {
 public:
     std::map<std::string, double> cpu;
     void ReportRuns(const std::vector<Run>& runs) override
     {
         Informe::ReportRuns(runs);
         for (const Run& r : runs) {
-            const bool mediana = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-            if (mediana)
+            const bool minima = r.run_type == Run::RT_Aggregate && r.aggregate_name == "min";
+            if (minima)
                 ms[r.run_name.function_name] = r.GetAdjustedRealTime();
-            if (mediana || r.run_type == Run::RT_Iteration)
+            if (minima || r.run_type == Run::RT_Iteration)
                 cpu[r.run_name.function_name] = r.GetAdjustedCPUTime();
         }
     }
@@ -242,10 +243,12 @@ int main(int argc, char** argv)
                 b->Iterations(3);
             return b;
         };
-        // A load and its floor are compared by the median of several repetitions: on a shared machine a
-        // single one of three iterations at 100 000 orders spreads by a third.
-        reg("carga", cargar)->Repetitions(repeticionesCarga);
-        reg("carga_piso", cargarPiso)->Repetitions(repeticionesCarga);
+        // A load and its floor are compared by the fastest of several repetitions: on a shared machine a
+        // single one of three iterations at 100 000 orders spreads by a third, and the slow repetitions
+        // are the ones other programs got in the way of.
+        const auto masRapida = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+        reg("carga", cargar)->Repetitions(repeticionesCarga)->ComputeStatistics("min", masRapida);
+        reg("carga_piso", cargarPiso)->Repetitions(repeticionesCarga)->ComputeStatistics("min", masRapida);
         reg("guardado", guardar);
         reg("guardado_piso", guardarPiso);
         reg("cifras", cifras);
@@ -253,7 +256,7 @@ int main(int argc, char** argv)
         reg("vista_panel", vistaPanel);
     }
 
-    InformeMediana informe;
+    InformeMasRapida informe;
     correr(argc, argv, informe);
 
     std::printf("\n%-8s %10s %9s %10s %9s %12s %12s %16s\n", "pedidos", "MB", "carga/piso", "guardado/piso", "",
