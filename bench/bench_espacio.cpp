@@ -68,7 +68,7 @@ void prepararArchivos()
 
 // Each load goes into an emptied Store, as the app's does (at start-up nothing is loaded yet, and a
 // switch of workspace empties the Store before it loads): letting go of the records of the load before
-// is not part of what a load costs there.
+// is not among what a load costs there.
 void cargar(benchmark::State& st, int n)
 {
     Store s;
