@@ -461,6 +461,7 @@ bool clavesRepetidas(JsonValor::ConstMemberIterator a, JsonValor::ConstMemberIte
 }
 
 thread_local bool g_clavesUnicas = false;
+thread_local const std::vector<ClavesUnicas::Cubetas>* g_cubetas = nullptr;
 
 } // namespace
 
@@ -468,9 +469,18 @@ TextosSinNulos::TextosSinNulos(bool sinNulos) : _anterior(g_sinNulos) { g_sinNul
 
 TextosSinNulos::~TextosSinNulos() { g_sinNulos = _anterior; }
 
-ClavesUnicas::ClavesUnicas(bool unicas) : _anterior(g_clavesUnicas) { g_clavesUnicas = unicas; }
+ClavesUnicas::ClavesUnicas(bool unicas, const std::vector<Cubetas>* cubetas)
+    : _anterior(g_clavesUnicas), _cubetasAnteriores(g_cubetas)
+{
+    g_clavesUnicas = unicas;
+    g_cubetas = cubetas;
+}
 
-ClavesUnicas::~ClavesUnicas() { g_clavesUnicas = _anterior; }
+ClavesUnicas::~ClavesUnicas()
+{
+    g_clavesUnicas = _anterior;
+    g_cubetas = _cubetasAnteriores;
+}
 
 LectorObjeto::LectorObjeto(const JsonValor& valor, const char* tipo) : _obj(valor), _tipo(tipo)
 {
@@ -480,6 +490,12 @@ LectorObjeto::LectorObjeto(const JsonValor& valor, const char* tipo) : _obj(valo
     _fin = valor.MemberEnd();
     _cursor = _inicio;
     _repetidas = !g_clavesUnicas && clavesRepetidas(_inicio, _fin);
+    if (g_cubetas && _inicio != _fin)
+        for (const ClavesUnicas::Cubetas& c : *g_cubetas)
+            if (c.miembros == &*_inicio) {
+                _cubetas = c.cubetas;
+                break;
+            }
 }
 
 const JsonValor* LectorObjeto::buscar(std::string_view clave)
@@ -501,6 +517,8 @@ const JsonValor* LectorObjeto::buscar(std::string_view clave)
     for (auto m = _cursor; m != _fin; ++m)
         if (igual(m))
             return encontrado(m);
+    if (_cubetas && !((_cubetas >> json::cubetaClave(clave)) & 1u))
+        return nullptr;
     for (auto m = _inicio; m != _cursor; ++m)
         if (igual(m))
             return encontrado(m);
@@ -637,7 +655,30 @@ QString LectorObjeto::moneda(std::string_view clave)
 
 TextosCompartidos::TextosCompartidos() : _anterior(g_compartidos), _tabla(512) { g_compartidos = this; }
 
-TextosCompartidos::~TextosCompartidos() { g_compartidos = _anterior; }
+TextosCompartidos::~TextosCompartidos()
+{
+    g_compartidos = _anterior;
+    // The counts taken ahead and never handed out. The table's own copy still holds one, so none
+    // drops to zero here; the copies handed out may live on other threads by now, hence atomic.
+    for (Entrada& e : _tabla)
+        if (e.credito != 0)
+            e.texto.data_ptr().d_ptr()->ref_.fetchAndSubOrdered(e.credito);
+}
+
+inline __attribute__((always_inline)) QString TextosCompartidos::copia(Entrada& e)
+{
+    QString::DataPointer& d = e.texto.data_ptr();
+    if (!d.d_ptr()) [[unlikely]]
+        return e.texto;
+    if (e.credito == 0) {
+        constexpr std::uint16_t lote = 64;
+        d.d_ptr()->ref_.fetchAndAddOrdered(lote);
+        e.credito = lote;
+    }
+    --e.credito;
+    // Adopts one of the counts taken ahead, without touching the block.
+    return QString(QString::DataPointer(d.d_ptr(), d.data(), d.size));
+}
 
 QString TextosCompartidos::texto(std::string_view u)
 {
@@ -648,9 +689,9 @@ QString TextosCompartidos::texto(std::string_view u)
     std::size_t mascara = _tabla.size() - 1;
     std::size_t i = h & mascara;
     for (; _tabla[i].largo != 0; i = (i + 1) & mascara) {
-        const Entrada& e = _tabla[i];
+        Entrada& e = _tabla[i];
         if (e.firma == firma && e.largo == u.size() && igualesCortos(bytesDe(e), u.data(), u.size()))
-            return e.texto;
+            return copia(e);
     }
     if ((_usadas + 1) * 2 > _tabla.size()) {
         crecer();
@@ -669,7 +710,7 @@ QString TextosCompartidos::texto(std::string_view u)
     }
     e.texto = QString::fromUtf8(u.data(), qsizetype(u.size()));
     ++_usadas;
-    return e.texto;
+    return copia(e);
 }
 
 void TextosCompartidos::crecer()

@@ -352,6 +352,7 @@ private:
     JsonValor::ConstMemberIterator _inicio;
     JsonValor::ConstMemberIterator _fin;
     JsonValor::ConstMemberIterator _cursor;
+    std::uint64_t _cubetas = 0; // of the keys, when the builder noted them; 0: not known
     bool _repetidas = false;
 };
 
@@ -371,16 +372,23 @@ private:
 
 // While one lives on a thread with `unicas` set, LectorObjeto there takes each object to hold every key
 // once and skips its own check: for a reader whose builder of objects checked the keys as they came,
-// while they were at hand.
+// while they were at hand. With `cubetas`, the builder's note of each object's key buckets
+// (json::cubetaClave), LectorObjeto answers a key an object lacks without going over its keys again:
+// every order lacks some ("tasa", "abonado"), and every line of one some ("t", "b").
 class ClavesUnicas {
 public:
-    explicit ClavesUnicas(bool unicas);
+    struct Cubetas {
+        const void* miembros; // the object's first member
+        std::uint64_t cubetas;
+    };
+    explicit ClavesUnicas(bool unicas, const std::vector<Cubetas>* cubetas = nullptr);
     ~ClavesUnicas();
     ClavesUnicas(const ClavesUnicas&) = delete;
     ClavesUnicas& operator=(const ClavesUnicas&) = delete;
 
 private:
     bool _anterior;
+    const std::vector<Cubetas>* _cubetasAnteriores;
 };
 
 // While one lives on a thread, the record readers share each short text they read with every equal
@@ -399,11 +407,13 @@ public:
 
 private:
     // One slot of the open-addressing table (a power of two long, at most half full), one cache line:
-    // a lookup reads it and the shared text's own block, whose count it raises anyway.
+    // a lookup reads it alone. The shared text's count is raised a batch at a time, ahead of the copies
+    // handed out: one atomic add on its block (a cache miss, and a fence) per batch instead of per copy.
     struct Entrada {
         static constexpr std::size_t dentro = 32; // longer texts keep their bytes in _largos
         std::uint32_t firma = 0;                  // high half of the hash
         std::uint16_t largo = 0;                  // of the UTF-8; 0: free
+        std::uint16_t credito = 0;                // counts of `texto` taken ahead and not handed out yet
         QString texto;
         union {
             char bytes[dentro];
@@ -416,6 +426,7 @@ private:
         return e.largo > Entrada::dentro ? _largos.data() + e.desde : e.bytes;
     }
     void crecer();
+    static QString copia(Entrada& e);
 
     TextosCompartidos* _anterior;
     std::vector<Entrada> _tabla;

@@ -94,12 +94,15 @@ public:
         _pila.clear();
         _abiertos.clear();
         _clavesUnicas = true;
+        _cubetas.clear();
     }
     // The value, once its last event came.
     JsonValor& valor() { return _pila.front(); }
     // Whether every object of the value holds each key once. False also when two keys of one object
     // only share a bucket, which no object of ours does.
     bool clavesUnicas() const { return _clavesUnicas; }
+    // The key buckets of every object of the value, by its first member.
+    const std::vector<ClavesUnicas::Cubetas>& cubetas() const { return _cubetas; }
 
     void nulo() { _pila.emplace_back(); }
     template<class Numero>
@@ -126,10 +129,13 @@ public:
     void inicio() { _abiertos.push_back({_pila.size(), 0}); }
     void finObjeto()
     {
+        const std::uint64_t claves = _abiertos.back().claves;
         const std::size_t desde = cerrar();
         JsonValor objeto(rapidjson::kObjectType);
         for (std::size_t i = desde; i + 1 < _pila.size(); i += 2)
             objeto.AddMember(_pila[i], _pila[i + 1], *_pool);
+        if (objeto.MemberCount() != 0)
+            _cubetas.push_back({&*objeto.MemberBegin(), claves});
         reemplazar(desde, objeto);
     }
     void finLista()
@@ -164,6 +170,7 @@ private:
         std::uint64_t claves; // of an object: the buckets of its keys so far
     };
     std::vector<Abierto> _abiertos;
+    std::vector<ClavesUnicas::Cubetas> _cubetas;
 };
 
 // The reader's handler. It keeps the first of each key of the file's object that the Store reads
@@ -334,7 +341,7 @@ private:
     {
         EstadoLista& l = _listas[_indice];
         try {
-            const ClavesUnicas unicas(_k.clavesUnicas());
+            const ClavesUnicas unicas(_k.clavesUnicas(), &_k.cubetas());
             l.leer(_k.valor());
         } catch (const ErrorLectura& e) {
             l.error = persistencia::errorDeElemento(l.clave, _elemento, e);

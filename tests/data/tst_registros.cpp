@@ -1,3 +1,4 @@
+#include "data/json.h"
 #include "data/lectura_espacio.h"
 #include "data/models.h"
 #include "data/persistencia.h"
@@ -792,6 +793,23 @@ private Q_SLOTS:
                    "\n"
                    R"({"id":"b","nombre":"D","telefono":"","direccion":"","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})"
                    "\n");
+        // A key looked up after the cursor has passed it, and keys missing, in records next to each other
+        // that hold different keys.
+        QTest::newRow("claves antes de la leida y claves que faltan")
+            << QByteArray(R"({"clientes":[{"vendedor":"v","notas":"n","id":"a","nombre":"A"},)"
+                          R"({"id":"b","favor":2.5,"telefono":"t"},{"mayorista":true,"email":"e","id":"c"}]})")
+            << QByteArray(
+                   R"({"id":"a","nombre":"A","telefono":"","direccion":"","email":"","rif":"","notas":"n","mayorista":false,"vendedor":"v"})"
+                   "\n"
+                   R"({"id":"b","nombre":"","telefono":"t","direccion":"","email":"","rif":"","notas":"","mayorista":false,"vendedor":"","favor":2.5})"
+                   "\n"
+                   R"({"id":"c","nombre":"","telefono":"","direccion":"","email":"e","rif":"","notas":"","mayorista":true,"vendedor":""})"
+                   "\n");
+        QTest::newRow("falta una clave que comparte cubeta con otra")
+            << QByteArray(R"({"clientes":[{"ep":"x","id":"k"}]})")
+            << QByteArray(
+                   R"({"id":"k","nombre":"","telefono":"","direccion":"","email":"","rif":"","notas":"","mayorista":false,"vendedor":""})"
+                   "\n");
         QTest::newRow("negocio repetido")
             << QByteArray(R"({"negocio":"N1","usuario":"u","negocio":"N2"})") << QByteArray("N1\n");
         QTest::newRow("negocio repetido, el primero no es texto")
@@ -926,6 +944,35 @@ private Q_SLOTS:
     {
         const ContenidoEspacio c = leerTextoEspacio(QByteArray(R"({"clientes":[{"id":"k","nombre":"A\u0000na"}]})"));
         QCOMPARE(c.clientes.at(0)->nombre, QStringLiteral("Ana"));
+    }
+
+    // Copies of a shared text hand out counts taken ahead in batches: every copy keeps the text alive
+    // after the table goes, and the last one left holds it alone (none lost, none left over).
+    void textosCompartidosCuentan_data()
+    {
+        QTest::addColumn<int>("copias");
+        QTest::addColumn<bool>("sueltasAntes"); // all but one let go of while the table lives
+        for (const int n : {1, 2, 63, 64, 65, 129, 300})
+            for (const bool antes : {false, true})
+                QTest::addRow("%d copias%s", n, antes ? ", sueltas antes" : "") << n << antes;
+    }
+    void textosCompartidosCuentan()
+    {
+        QFETCH(int, copias);
+        QFETCH(bool, sueltasAntes);
+        std::vector<QString> v;
+        {
+            TextosCompartidos t;
+            for (int i = 0; i < copias; ++i)
+                v.push_back(t.texto("Luis Hernández"));
+            for (const QString& s : v)
+                QCOMPARE(s.constData(), v.front().constData());
+            if (sueltasAntes)
+                v.resize(1);
+        }
+        v.resize(1);
+        QVERIFY(v.front().isDetached());
+        QCOMPARE(v.front(), QStringLiteral("Luis Hernández"));
     }
 
     void lectoresDeTexto()
