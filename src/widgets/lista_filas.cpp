@@ -60,6 +60,16 @@ public:
     int altoContenido() const { return contentsSize().height() + viewportMargins().bottom(); }
 
 protected:
+    bool event(QEvent* e) override
+    {
+        // The stylesheet's style reaches every widget put into a window, and the view's own answer is to
+        // lay out all its rows there and then: a list not yet shown lays them out once, when it shows.
+        if (e->type() == QEvent::StyleChange && !isVisible()) {
+            scheduleDelayedItemsLayout();
+            return QAbstractScrollArea::event(e);
+        }
+        return QListView::event(e);
+    }
     void resizeEvent(QResizeEvent* e) override
     {
         ajustarRejilla();
@@ -202,6 +212,15 @@ void ListaConVacio::ponerMarco(QWidget* marco)
     _paginaLista = marco;
     addWidget(marco);
     actualizar();
+}
+
+void ListaConVacio::medirDeNuevo()
+{
+    // In sight, at once: a frame painted before the next turn would show the old rows.
+    if (_lista->isVisible())
+        _lista->doItemsLayout();
+    else
+        _lista->medirDeNuevo();
 }
 
 void ListaConVacio::setMargenInferior(int margen) { _lista->setMargenInferior(margen); }
