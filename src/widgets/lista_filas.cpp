@@ -154,6 +154,9 @@ ListaConVacio::ListaConVacio(const QString& nombre, QAbstractItemModel* modelo, 
 
     _lista = new Vista(opciones, this);
     _lista->setObjectName(nombre);
+    // Before the model: a view with rows lays them all out there and then to keep its top row in sight
+    // (at the size it has before it is ever shown).
+    _lista->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     _lista->setModel(modelo);
     _lista->setItemDelegate(delegate);
     _lista->setFrameShape(QFrame::NoFrame);
@@ -167,7 +170,6 @@ ListaConVacio::ListaConVacio(const QString& nombre, QAbstractItemModel* modelo, 
     _lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     if (opciones.sinBarra || opciones.altoFila)
         _lista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _lista->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     _lista->verticalScrollBar()->setSingleStep(24);
     _lista->setSelectionMode(QAbstractItemView::NoSelection);
     if (opciones.sinFoco)
