@@ -60,6 +60,16 @@ public:
     int altoContenido() const { return contentsSize().height() + viewportMargins().bottom(); }
 
 protected:
+    bool event(QEvent* e) override
+    {
+        // The stylesheet's style reaches every widget put into a window, and the view's own answer is to
+        // lay out all its rows there and then: a list not yet shown lays them out once, when it shows.
+        if (e->type() == QEvent::StyleChange && !isVisible()) {
+            scheduleDelayedItemsLayout();
+            return QAbstractScrollArea::event(e);
+        }
+        return QListView::event(e);
+    }
     void resizeEvent(QResizeEvent* e) override
     {
         ajustarRejilla();
@@ -144,6 +154,9 @@ ListaConVacio::ListaConVacio(const QString& nombre, QAbstractItemModel* modelo, 
 
     _lista = new Vista(opciones, this);
     _lista->setObjectName(nombre);
+    // Before the model: a view with rows lays them all out there and then to keep its top row in sight
+    // (at the size it has before it is ever shown).
+    _lista->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     _lista->setModel(modelo);
     _lista->setItemDelegate(delegate);
     _lista->setFrameShape(QFrame::NoFrame);
@@ -157,7 +170,6 @@ ListaConVacio::ListaConVacio(const QString& nombre, QAbstractItemModel* modelo, 
     _lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     if (opciones.sinBarra || opciones.altoFila)
         _lista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _lista->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     _lista->verticalScrollBar()->setSingleStep(24);
     _lista->setSelectionMode(QAbstractItemView::NoSelection);
     if (opciones.sinFoco)
@@ -202,6 +214,15 @@ void ListaConVacio::ponerMarco(QWidget* marco)
     _paginaLista = marco;
     addWidget(marco);
     actualizar();
+}
+
+void ListaConVacio::medirDeNuevo()
+{
+    // In sight, at once: a frame painted before the next turn would show the old rows.
+    if (_lista->isVisible())
+        _lista->doItemsLayout();
+    else
+        _lista->medirDeNuevo();
 }
 
 void ListaConVacio::setMargenInferior(int margen) { _lista->setMargenInferior(margen); }

@@ -56,6 +56,10 @@ public:
     // the list, is shown in its place.
     void ponerMarco(QWidget* marco);
 
+    // The rows' height changed (the delegate's layout): a list in sight lays them out again at once, a
+    // hidden one once it is shown or asked where a row is.
+    void medirDeNuevo();
+
     // Room kept under the last row, for a bar that floats over the list's foot.
     void setMargenInferior(int margen);
     // The height of all the rows and the room kept under them, whether or not they fit in sight.

@@ -2,9 +2,10 @@
 
 // The selling catalogue's list: the Store's products as rows (data/lista_modelo.h), and over them the
 // catalogue's filter (active, the chosen category, the search in lower case) sorted by name. The order
-// by name is kept between changes of the Store's list (and between filters: the section opened again):
-// a change sorts only the products it renamed or brought, and the lower-cased names and SKUs are kept per
-// product, so that a keystroke or a chip only compares and walks that order once.
+// by name is kept between changes of the Store's list (and between filters: the section opened again;
+// productos_orden_modelo.h): a change sorts only the products it renamed or brought, and the lower-cased
+// names and SKUs are kept per product, so that a keystroke or a chip only compares and walks that order
+// once.
 
 #include "data/lista_modelo.h"
 

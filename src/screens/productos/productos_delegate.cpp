@@ -6,14 +6,33 @@
 #include "screens/productos/productos_logica.h"
 #include "screens/productos/productos_metricas.h"
 #include "screens/productos/productos_modelo.h"
+#include "theme/t_texto_pintado.h"
 #include "theme/t_theme.h"
 #include "widgets/imagen_guardada.h"
 #include "widgets/ui_insignias.h"
 
 #include <QAbstractItemView>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+namespace productos {
+
+// A row's texts as its columns cut them, kept per product: cutting a text to its width shapes it whole,
+// and the list repaints the same rows again and again (a search, a photo that arrives, the pointer).
+// Each is cut again when its text or its width changes; the shaped glyphs are kept with them. They
+// outlive the screen: the section opened again paints the same rows.
+struct TextosFila {
+    LineaCortada nombre, sku, categoria, costo, precio, bolivares, stock, transito;
+    // The margin's pill and its width.
+    QString pill;
+    double anchoPill = 0;
+};
+
+} // namespace productos
+
+using productos::TextosFila;
 
 namespace {
 
@@ -38,14 +57,61 @@ QColor colorStock(const TPalette& pal, const Producto& p)
     return pal.exito;
 }
 
-void linea(QPainter& p, const QRectF& caja, const TipoTexto& tipo, const QColor& color, const QString& texto,
+// The row's fonts and line heights, made once: a paint asks for them for every row.
+struct Medidas {
+    QFont nombre = fuente(rampa::nombreTabla);
+    QFont lineaF = fuente(rampa::lineaTabla);
+    QFont cuerpo = fuente(rampa::cuerpo);
+    QFont tachado = [] {
+        QFont f = fuente(rampa::productos::precioTachado);
+        f.setStrikeOut(true);
+        return f;
+    }();
+    QFont insignia = fuente(rampa::insignia);
+    QFont stock = fuente(rampa::productos::stockCelda);
+    QFont transito = fuente(rampa::productos::transitoCelda);
+    QFont precioTarjeta = fuente(rampa::productos::precioTarjeta);
+    QFont bolivares = fuente(rampa::productos::bolivaresTabla);
+    double lNombre = altoLinea(nombre);
+    double lLinea = altoLinea(lineaF);
+    double lTachado = altoLinea(tachado);
+    double lInsignia = altoLinea(insignia);
+    double lStock = altoLinea(stock);
+    double lTransito = altoLinea(transito);
+    double lPrecioTarjeta = altoLinea(precioTarjeta);
+};
+
+const Medidas& medidas()
+{
+    static const Medidas unicas;
+    return unicas;
+}
+
+// Kept by record: a record gone and another made where it was finds texts that are not its own, and
+// cuts them again as for any changed text. Never destroyed: shaped text holds on to fonts, which are gone
+// once the application is.
+QHash<const Producto*, TextosFila>& textosGuardados()
+{
+    static auto* textos = new QHash<const Producto*, TextosFila>;
+    return *textos;
+}
+
+TextosFila& textosDe(const Producto& p)
+{
+    auto& textos = textosGuardados();
+    // Products that went leave their texts behind; a reload of the workspace would keep them all.
+    if (textos.size() > 20000 && !textos.contains(&p))
+        textos.clear();
+    return textos[&p];
+}
+
+void linea(QPainter& p, LineaCortada& l, const QRectF& caja, const QFont& f, const QColor& color, const QString& texto,
            Qt::Alignment al = Qt::AlignLeft | Qt::AlignVCenter)
 {
-    const QFont f = fuente(tipo);
+    l.cortar(f, texto, caja.width());
     p.setFont(f);
     p.setPen(color);
-    const QString visible = QFontMetricsF(f).elidedText(texto, Qt::ElideRight, caja.width());
-    pintarLinea(p, caja, al, visible);
+    l.pintar(p, caja, al);
 }
 
 } // namespace
@@ -131,13 +197,17 @@ void ProductosDelegate::pintarMiniatura(QPainter& p, const QRectF& area, const P
 }
 
 void ProductosDelegate::pintarPill(QPainter& p, const QRectF& area, const TPalette& pal, double margen,
-                                   Qt::Alignment al) const
+                                   Qt::Alignment al, TextosFila& textos) const
 {
     const TPar par = colorMargen(margen);
+    const Medidas& md = medidas();
     const QString texto = textoPorcentaje(margen);
-    const QFont f = fuente(rampa::insignia);
-    const double w = anchoAjustado(f, texto) + 2 * metrica::rellenoPillH;
-    const double h = altoLinea(f) + 2 * metrica::rellenoPillV;
+    if (texto != textos.pill) {
+        textos.pill = texto;
+        textos.anchoPill = anchoAjustado(md.insignia, texto);
+    }
+    const double w = textos.anchoPill + 2 * metrica::rellenoPillH;
+    const double h = md.lInsignia + 2 * metrica::rellenoPillV;
     double x = area.left();
     if (al & Qt::AlignHCenter)
         x = area.center().x() - w / 2;
@@ -145,23 +215,23 @@ void ProductosDelegate::pintarPill(QPainter& p, const QRectF& area, const TPalet
     p.setPen(Qt::NoPen);
     p.setBrush(pal.*(par.suave));
     p.drawRoundedRect(caja, metrica::radioInsignia, metrica::radioInsignia);
-    p.setFont(f);
+    p.setFont(md.insignia);
     p.setPen(pal.*(par.fuerte));
     pintarLinea(p, caja, Qt::AlignCenter, texto);
 }
 
-void ProductosDelegate::pintarStock(QPainter& p, const QRectF& area, const TPalette& pal,
-                                    const Producto& producto) const
+void ProductosDelegate::pintarStock(QPainter& p, const QRectF& area, const TPalette& pal, const Producto& producto,
+                                    TextosFila& textos) const
 {
+    const Medidas& md = medidas();
     const QColor color = colorStock(pal, producto);
     const QString transito = productos::textoTransito(producto);
-    const double hTexto = altoLinea(fuente(rampa::productos::stockCelda));
-    const double hTransito = transito.isEmpty() ? 0 : altoLinea(fuente(rampa::productos::transitoCelda)) + 4;
+    const double hTexto = md.lStock;
+    const double hTransito = transito.isEmpty() ? 0 : md.lTransito + 4;
     const double total = hTexto + 5 + metrica::productos::altoBarraStock + hTransito;
     double y = area.center().y() - total / 2;
     const double ancho = std::min(area.width() - 12, 150.0);
-    linea(p, QRectF(area.left(), y, ancho, hTexto), rampa::productos::stockCelda, color,
-          productos::textoStock(producto));
+    linea(p, textos.stock, QRectF(area.left(), y, ancho, hTexto), md.stock, color, productos::textoStock(producto));
     y += hTexto + 5;
     const QRectF pista(area.left(), y, ancho, metrica::productos::altoBarraStock);
     p.setPen(Qt::NoPen);
@@ -177,13 +247,15 @@ void ProductosDelegate::pintarStock(QPainter& p, const QRectF& area, const TPale
     if (!transito.isEmpty()) {
         const double hh = hTransito - 4;
         pintarIcono(p, QRectF(area.left(), y, 14, hh), QStringLiteral("local_shipping"), pal.info, 13);
-        linea(p, QRectF(area.left() + 17, y, ancho - 17, hh), rampa::productos::transitoCelda, pal.info, transito);
+        linea(p, textos.transito, QRectF(area.left() + 17, y, ancho - 17, hh), md.transito, pal.info, transito);
     }
 }
 
 void ProductosDelegate::pintarTabla(QPainter& p, const Fila& fila, const Producto& producto) const
 {
     const TPalette& pal = fila.paleta;
+    const Medidas& md = medidas();
+    TextosFila& textos = textosDe(producto);
     const QList<QRectF> col = columnas(fila.contenido);
     const double m = metrica::productos::miniatura;
 
@@ -192,43 +264,41 @@ void ProductosDelegate::pintarTabla(QPainter& p, const Fila& fila, const Product
     pintarMiniatura(p, QRectF(c0.left(), c0.center().y() - m / 2, m, m), producto);
     const double xTexto = c0.left() + m + 12;
     const double wTexto = c0.right() - xTexto - 10;
-    const double hNombre = altoLinea(fuente(rampa::nombreTabla));
-    const double hSku = altoLinea(fuente(rampa::lineaTabla));
+    const double hNombre = md.lNombre;
+    const double hSku = md.lLinea;
     double y = c0.center().y() - (hNombre + 2 + hSku) / 2;
-    linea(p, QRectF(xTexto, y, wTexto, hNombre), rampa::nombreTabla, pal.texto, producto.nombre);
-    linea(p, QRectF(xTexto, y + hNombre + 2, wTexto, hSku), rampa::lineaTabla, pal.textoSuave, producto.sku);
+    linea(p, textos.nombre, QRectF(xTexto, y, wTexto, hNombre), md.nombre, pal.texto, producto.nombre);
+    linea(p, textos.sku, QRectF(xTexto, y + hNombre + 2, wTexto, hSku), md.lineaF, pal.textoSuave, producto.sku);
 
     // 2. Category.
-    linea(p, col[1].adjusted(0, 0, -10, 0), rampa::cuerpo, pal.texto,
+    linea(p, textos.categoria, col[1].adjusted(0, 0, -10, 0), md.cuerpo, pal.texto,
           productos::nombreCategoria(_store, producto, QStringLiteral("—")));
 
     // 3. Cost.
     const Qt::Alignment derecha = Qt::AlignRight | Qt::AlignVCenter;
-    linea(p, col[2].adjusted(0, 0, -14, 0), rampa::cuerpo, pal.textoSuave, fmtMoney(producto.costo()), derecha);
+    linea(p, textos.costo, col[2].adjusted(0, 0, -14, 0), md.cuerpo, pal.textoSuave, fmtMoney(producto.costo()),
+          derecha);
 
     // 4. Price, and the struck-through price under an offer.
     const QRectF c3 = col[3].adjusted(0, 0, -14, 0);
     const QString precio = fmtMoney(productos::precioMostrado(producto));
     if (producto.precioOferta()) {
-        const double hP = altoLinea(fuente(rampa::nombreTabla));
-        const QFont fT = fuente(rampa::productos::precioTachado);
-        const double hT = altoLinea(fT);
+        const double hP = md.lNombre;
+        const double hT = md.lTachado;
         const double y0 = c3.center().y() - (hP + hT) / 2;
-        linea(p, QRectF(c3.left(), y0, c3.width(), hP), rampa::nombreTabla, pal.texto, precio, derecha);
-        QFont tachada = fT;
-        tachada.setStrikeOut(true);
-        p.setFont(tachada);
+        linea(p, textos.precio, QRectF(c3.left(), y0, c3.width(), hP), md.nombre, pal.texto, precio, derecha);
+        p.setFont(md.tachado);
         p.setPen(pal.textoSuave);
         pintarLinea(p, QRectF(c3.left(), y0 + hP, c3.width(), hT), derecha, fmtMoney(producto.precio()));
     } else {
-        linea(p, c3, rampa::nombreTabla, pal.texto, precio, derecha);
+        linea(p, textos.precio, c3, md.nombre, pal.texto, precio, derecha);
     }
 
     // 5. Margin.
-    pintarPill(p, col[4], pal, producto.margen(), Qt::AlignHCenter);
+    pintarPill(p, col[4], pal, producto.margen(), Qt::AlignHCenter, textos);
 
     // 6. Stock, with three blanks' worth of room before it as in the header.
-    pintarStock(p, col[5].adjusted(12, 0, 0, 0), pal, producto);
+    pintarStock(p, col[5].adjusted(12, 0, 0, 0), pal, producto, textos);
 
     // 7. Menu.
     pintarIcono(p, col[6], QStringLiteral("more_horiz"), pal.textoSuave, 22);
@@ -237,6 +307,8 @@ void ProductosDelegate::pintarTabla(QPainter& p, const Fila& fila, const Product
 void ProductosDelegate::pintarTarjeta(QPainter& p, const Fila& fila, const Producto& producto) const
 {
     const TPalette& pal = fila.paleta;
+    const Medidas& md = medidas();
+    TextosFila& textos = textosDe(producto);
     // Cards stand on the page, one under the other: the row's own band and divider are covered.
     p.fillRect(fila.contenido.adjusted(0, 0, 0, 1), pal.fondo);
     const QRectF c = fila.contenido.adjusted(0, 6, -6, -6);
@@ -250,11 +322,11 @@ void ProductosDelegate::pintarTarjeta(QPainter& p, const Fila& fila, const Produ
     pintarMiniatura(p, QRectF(in.left(), in.top(), m, m), producto);
     const double xTexto = in.left() + m + 12;
     const double wTexto = in.right() - metrica::productos::anchoMenuFila - xTexto;
-    const double hNombre = altoLinea(fuente(rampa::nombreTabla));
-    const double hLinea = altoLinea(fuente(rampa::lineaTabla));
+    const double hNombre = md.lNombre;
+    const double hLinea = md.lLinea;
     const double y0 = in.top() + (m - hNombre - 2 - hLinea) / 2;
-    linea(p, QRectF(xTexto, y0, wTexto, hNombre), rampa::nombreTabla, pal.texto, producto.nombre);
-    linea(p, QRectF(xTexto, y0 + hNombre + 2, wTexto, hLinea), rampa::lineaTabla, pal.textoSuave,
+    linea(p, textos.nombre, QRectF(xTexto, y0, wTexto, hNombre), md.nombre, pal.texto, producto.nombre);
+    linea(p, textos.sku, QRectF(xTexto, y0 + hNombre + 2, wTexto, hLinea), md.lineaF, pal.textoSuave,
           producto.sku + QStringLiteral(" · ") + productos::nombreCategoria(_store, producto, QString()));
     const double anchoMenu = metrica::productos::anchoMenuFila;
     pintarIcono(p, QRectF(in.right() - anchoMenu, in.top(), anchoMenu, m), QStringLiteral("more_horiz"), pal.textoSuave,
@@ -264,20 +336,21 @@ void ProductosDelegate::pintarTarjeta(QPainter& p, const Fila& fila, const Produ
     const QRectF abajo(in.left(), in.top() + m + 10, in.width(), in.bottom() - (in.top() + m + 10));
     const double precio = productos::precioMostrado(producto);
     const QString texto = fmtMoney(precio);
-    const QFont fPrecio = fuente(rampa::productos::precioTarjeta);
+    const QFont& fPrecio = md.precioTarjeta;
     const double wPrecio = std::max(anchoAjustado(fPrecio, texto), 90.0);
     const std::optional<QString> bs = enBs(precio);
-    const double hPrecio = altoLinea(fPrecio);
-    const double hBs = bs ? altoLinea(fuente(rampa::lineaTabla)) : 0;
+    const double hPrecio = md.lPrecioTarjeta;
+    const double hBs = bs ? md.lLinea : 0;
     const double yP = abajo.center().y() - (hPrecio + hBs) / 2;
-    linea(p, QRectF(abajo.left(), yP, wPrecio + 4, hPrecio), rampa::productos::precioTarjeta, pal.texto, texto);
+    linea(p, textos.precio, QRectF(abajo.left(), yP, wPrecio + 4, hPrecio), fPrecio, pal.texto, texto);
     if (bs)
-        linea(p, QRectF(abajo.left(), yP + hPrecio, wPrecio + 40, hBs), rampa::productos::bolivaresTabla,
-              pal.textoSuave, *bs);
+        linea(p, textos.bolivares, QRectF(abajo.left(), yP + hPrecio, wPrecio + 40, hBs), md.bolivares, pal.textoSuave,
+              *bs);
     const double xPill = abajo.left() + wPrecio + 16;
-    pintarPill(p, QRectF(xPill, abajo.top(), 60, abajo.height()), pal, producto.margen(), Qt::AlignLeft);
+    pintarPill(p, QRectF(xPill, abajo.top(), 60, abajo.height()), pal, producto.margen(), Qt::AlignLeft, textos);
     const double xStock = xPill + 70;
-    pintarStock(p, QRectF(xStock, abajo.top(), std::max(0.0, abajo.right() - xStock), abajo.height()), pal, producto);
+    pintarStock(p, QRectF(xStock, abajo.top(), std::max(0.0, abajo.right() - xStock), abajo.height()), pal, producto,
+                textos);
 }
 
 bool ProductosDelegate::editorEvent(QEvent* evento, QAbstractItemModel* modelo, const QStyleOptionViewItem& opcion,

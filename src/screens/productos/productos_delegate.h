@@ -10,6 +10,9 @@
 
 class Store;
 struct Producto;
+namespace productos {
+struct TextosFila;
+}
 
 class ProductosDelegate : public FilaDelegate {
     Q_OBJECT
@@ -41,8 +44,10 @@ private:
     void pintarTabla(QPainter& p, const Fila& fila, const Producto& producto) const;
     void pintarTarjeta(QPainter& p, const Fila& fila, const Producto& producto) const;
     void pintarMiniatura(QPainter& p, const QRectF& area, const Producto& producto) const;
-    void pintarStock(QPainter& p, const QRectF& area, const TPalette& pal, const Producto& producto) const;
-    void pintarPill(QPainter& p, const QRectF& area, const TPalette& pal, double margen, Qt::Alignment al) const;
+    void pintarStock(QPainter& p, const QRectF& area, const TPalette& pal, const Producto& producto,
+                     productos::TextosFila& textos) const;
+    void pintarPill(QPainter& p, const QRectF& area, const TPalette& pal, double margen, Qt::Alignment al,
+                    productos::TextosFila& textos) const;
 
     Store& _store;
     FotoProducto::ColorCategoria _colores;

@@ -1,5 +1,9 @@
 #include "screens/productos/productos_modelo.h"
 
+#include "screens/productos/productos_orden_modelo.h"
+
+#include <algorithm>
+
 QHash<int, QByteArray> ProductosRasgos::roles() { return {{rolSku, "sku"}, {rolStock, "stock"}}; }
 
 QVariant ProductosRasgos::dato(const Store&, const Producto& p, int rol)
@@ -18,35 +22,78 @@ QVariant ProductosRasgos::dato(const Store&, const Producto& p, int rol)
     }
 }
 
-ProductosFiltro::ProductosFiltro(QObject* parent) : FiltroLista(parent) { setDynamicSortFilter(true); }
+ProductosFiltro::ProductosFiltro(QObject* parent) : QAbstractListModel(parent) {}
 
-void ProductosFiltro::setSourceModel(QAbstractItemModel* modelo)
+void ProductosFiltro::setSourceModel(const ProductosModel* modelo)
 {
-    if (sourceModel())
-        disconnect(sourceModel(), nullptr, this, nullptr);
-    _modelo = dynamic_cast<const ProductosModel*>(modelo);
+    if (_modelo)
+        disconnect(_modelo, nullptr, this, nullptr);
+    _modelo = modelo;
     _bajos.clear();
-    _registros.clear();
     if (modelo) {
-        // Connected before the proxy's own handlers, so that its filter and sort read the new rows.
-        auto olvidar = [this] { _registros.clear(); };
-        connect(modelo, &QAbstractItemModel::rowsAboutToBeInserted, this, olvidar);
-        connect(modelo, &QAbstractItemModel::rowsInserted, this, olvidar);
-        connect(modelo, &QAbstractItemModel::rowsAboutToBeRemoved, this, olvidar);
-        // Rows that went may leave their product's object to be freed and its address reused.
-        connect(modelo, &QAbstractItemModel::rowsRemoved, this, [this] {
-            _registros.clear();
-            _bajos.clear();
-        });
-        connect(modelo, &QAbstractItemModel::layoutAboutToBeChanged, this, olvidar);
-        connect(modelo, &QAbstractItemModel::layoutChanged, this, olvidar);
-        connect(modelo, &QAbstractItemModel::modelAboutToBeReset, this, olvidar);
-        connect(modelo, &QAbstractItemModel::modelReset, this, olvidar);
-        connect(modelo, &QAbstractItemModel::dataChanged, this, olvidar);
+        // Every change of the source is a reset here, opened before the source changes and closed after:
+        // the rows kept are source rows, which mean nothing in between.
+        auto abrir = [this] {
+            if (!_reiniciando) {
+                _reiniciando = true;
+                beginResetModel();
+            }
+        };
+        auto cerrar = [this] {
+            if (!_reiniciando)
+                beginResetModel();
+            _reiniciando = false;
+            reordenar();
+            endResetModel();
+        };
+        connect(modelo, &QAbstractItemModel::rowsAboutToBeInserted, this, abrir);
+        connect(modelo, &QAbstractItemModel::rowsInserted, this, cerrar);
+        connect(modelo, &QAbstractItemModel::rowsAboutToBeRemoved, this, abrir);
+        connect(modelo, &QAbstractItemModel::rowsRemoved, this, cerrar);
+        connect(modelo, &QAbstractItemModel::rowsAboutToBeMoved, this, abrir);
+        connect(modelo, &QAbstractItemModel::rowsMoved, this, cerrar);
+        connect(modelo, &QAbstractItemModel::layoutAboutToBeChanged, this, abrir);
+        connect(modelo, &QAbstractItemModel::layoutChanged, this, cerrar);
+        connect(modelo, &QAbstractItemModel::modelAboutToBeReset, this, abrir);
+        connect(modelo, &QAbstractItemModel::modelReset, this, cerrar);
+        // An edit in place may change what a row is sorted or filtered by.
+        connect(modelo, &QAbstractItemModel::dataChanged, this, cerrar);
     }
-    FiltroLista::setSourceModel(modelo);
-    if (modelo)
-        sort(0);
+    beginResetModel();
+    reordenar();
+    endResetModel();
+}
+
+void ProductosFiltro::reordenar()
+{
+    const int n = _modelo ? _modelo->rowCount() : 0;
+    // Products that went leave their texts behind; a reload of the workspace would keep them all.
+    if (_bajos.size() > 2 * n + 256)
+        _bajos.clear();
+    _registros.resize(std::size_t(n));
+    for (int i = 0; i < n; ++i)
+        _registros[std::size_t(i)] = _modelo->registro(i).get();
+    ordenar();
+    _filas = filtradas();
+}
+
+void ProductosFiltro::ordenar()
+{
+    if (_filtros.orden == productos::Orden::nombre) {
+        _orden = productos::ordenPorNombre(_registros);
+        return;
+    }
+    _orden.resize(_registros.size());
+    for (std::size_t i = 0; i < _orden.size(); ++i)
+        _orden[i] = int(i);
+    const productos::Orden orden = _filtros.orden;
+    std::stable_sort(_orden.begin(), _orden.end(), [&](int a, int b) {
+        const Producto* x = _registros[std::size_t(a)];
+        const Producto* y = _registros[std::size_t(b)];
+        if (!x || !y)
+            return x && !y;
+        return productos::antes(*x, *y, orden);
+    });
 }
 
 const ProductosFiltro::Bajos& ProductosFiltro::bajos(const Producto& p) const
@@ -57,31 +104,62 @@ const ProductosFiltro::Bajos& ProductosFiltro::bajos(const Producto& p) const
     return *it;
 }
 
+std::vector<int> ProductosFiltro::filtradas() const
+{
+    std::vector<int> r;
+    r.reserve(_orden.size());
+    for (int fila : _orden) {
+        const Producto* p = _registros[std::size_t(fila)];
+        if (!p)
+            continue;
+        bool pasa;
+        if (_busquedaBaja.isEmpty()) {
+            pasa = productos::pasa(*p, QString(), QString(), _filtros, _busquedaBaja);
+        } else {
+            const Bajos& b = bajos(*p);
+            pasa = productos::pasa(*p, b.nombre, b.sku, _filtros, _busquedaBaja);
+        }
+        if (pasa)
+            r.push_back(fila);
+    }
+    return r;
+}
+
+void ProductosFiltro::filtrar()
+{
+    std::vector<int> nuevas = filtradas();
+    if (nuevas == _filas)
+        return;
+    beginResetModel();
+    _filas = std::move(nuevas);
+    endResetModel();
+}
+
 void ProductosFiltro::setBusqueda(const QString& texto)
 {
     if (texto == _filtros.busqueda)
         return;
     _filtros.busqueda = texto;
     _busquedaBaja = texto.toLower();
-    invalidateFilter();
+    filtrar();
 }
 
 void ProductosFiltro::setCategoria(std::optional<QString> categoria)
 {
     _filtros.categoria = std::move(categoria);
-    invalidateFilter();
+    filtrar();
 }
 
 void ProductosFiltro::setStockBajo(bool activo)
 {
     _filtros.stockBajo = activo;
-    invalidateFilter();
+    filtrar();
 }
 
 void ProductosFiltro::setTransito(bool activo)
 {
     _filtros.transito = activo;
-    invalidateFilter();
+    filtrar();
 }
 
 void ProductosFiltro::setOrden(productos::Orden orden)
@@ -89,53 +167,32 @@ void ProductosFiltro::setOrden(productos::Orden orden)
     if (orden == _filtros.orden)
         return;
     _filtros.orden = orden;
-    invalidate();
-    sort(0);
+    ordenar();
+    std::vector<int> nuevas = filtradas();
+    if (nuevas == _filas)
+        return;
+    beginResetModel();
+    _filas = std::move(nuevas);
+    endResetModel();
 }
 
-std::shared_ptr<Producto> ProductosFiltro::producto(const QModelIndex& indiceProxy) const
+std::shared_ptr<Producto> ProductosFiltro::producto(const QModelIndex& indice) const
 {
-    if (!_modelo || !indiceProxy.isValid())
+    if (!_modelo || !indice.isValid() || indice.model() != this || indice.row() >= int(_filas.size()))
         return nullptr;
-    return _modelo->registro(mapToSource(indiceProxy).row());
+    return _modelo->registro(_filas[std::size_t(indice.row())]);
 }
 
-const Producto* ProductosFiltro::registro(int fila) const
+int ProductosFiltro::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : int(_filas.size()); }
+
+QVariant ProductosFiltro::data(const QModelIndex& indice, int rol) const
 {
-    if (!_modelo)
-        return nullptr;
-    if (_registros.size() != std::size_t(_modelo->rowCount())) {
-        _registros.resize(std::size_t(_modelo->rowCount()));
-        for (std::size_t i = 0; i < _registros.size(); ++i)
-            _registros[i] = _modelo->registro(int(i)).get();
-    }
-    return fila >= 0 && std::size_t(fila) < _registros.size() ? _registros[std::size_t(fila)] : nullptr;
+    if (!_modelo || !checkIndex(indice, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    return _modelo->data(_modelo->index(_filas[std::size_t(indice.row())]), rol);
 }
 
-bool ProductosFiltro::filterAcceptsRow(int fila, const QModelIndex& padre) const
+QHash<int, QByteArray> ProductosFiltro::roleNames() const
 {
-    if (!_modelo)
-        return FiltroLista::filterAcceptsRow(fila, padre);
-    const Producto* p = registro(fila);
-    if (!p)
-        return false;
-    bool pasa;
-    if (_busquedaBaja.isEmpty()) {
-        pasa = productos::pasa(*p, QString(), QString(), _filtros, _busquedaBaja);
-    } else {
-        const Bajos& b = bajos(*p);
-        pasa = productos::pasa(*p, b.nombre, b.sku, _filtros, _busquedaBaja);
-    }
-    return pasa && FiltroLista::filterAcceptsRow(fila, padre);
-}
-
-bool ProductosFiltro::lessThan(const QModelIndex& a, const QModelIndex& b) const
-{
-    if (!_modelo)
-        return a.row() < b.row();
-    const Producto* x = registro(a.row());
-    const Producto* y = registro(b.row());
-    if (!x || !y)
-        return a.row() < b.row();
-    return productos::antes(*x, *y, _filtros.orden);
+    return _modelo ? _modelo->roleNames() : QAbstractListModel::roleNames();
 }

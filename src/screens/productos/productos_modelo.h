@@ -2,11 +2,15 @@
 
 // The products screen's list: the Store's products as rows (data/lista_modelo.h) and the filter and sort
 // of the screen over them. The lower-cased names and SKUs are kept per product object, so that each
-// keystroke only compares; an edited product gets them made afresh when its row is reported changed.
+// keystroke only compares; an edited product gets them made afresh when its texts changed.
 
-#include "data/filtro_lista.h"
 #include "data/lista_modelo.h"
 #include "screens/productos/productos_logica.h"
+
+#include <QAbstractListModel>
+
+#include <optional>
+#include <vector>
 
 struct ProductosRasgos {
     using Registro = Producto;
@@ -19,28 +23,30 @@ struct ProductosRasgos {
 };
 using ProductosModel = ListaModelo<ProductosRasgos>;
 
-// The screen's own search (name or SKU) and chips; the base's search text and segments stay unset, so
-// its test lets every row through.
-class ProductosFiltro : public FiltroLista {
+// The rows shown, in their order: the screen's search (name or SKU) and chips, sorted as chosen. The
+// order by name is the one kept for the Store's products (productos_orden_modelo.h); another order sorts
+// the products by it, equal ones in the Store's order. Any change of the rows resets them at once: the
+// list lays itself out once instead of following thousands of scattered insertions and removals.
+class ProductosFiltro : public QAbstractListModel {
     Q_OBJECT
 public:
     explicit ProductosFiltro(QObject* parent = nullptr);
 
-    void setSourceModel(QAbstractItemModel* modelo) override;
+    void setSourceModel(const ProductosModel* modelo);
 
     const productos::Filtros& filtros() const { return _filtros; }
-    // Each applies at once, in one layout change.
     void setBusqueda(const QString& texto);
     void setCategoria(std::optional<QString> categoria);
     void setStockBajo(bool activo);
     void setTransito(bool activo);
     void setOrden(productos::Orden orden);
 
-    std::shared_ptr<Producto> producto(const QModelIndex& indiceProxy) const;
+    std::shared_ptr<Producto> producto(const QModelIndex& indice) const;
 
-protected:
-    bool filterAcceptsRow(int fila, const QModelIndex& padre) const override;
-    bool lessThan(const QModelIndex& a, const QModelIndex& b) const override;
+    int rowCount(const QModelIndex& padre = {}) const override;
+    // The source's roles, for the product of the row.
+    QVariant data(const QModelIndex& indice, int rol = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
 
 private:
     struct Bajos {
@@ -50,13 +56,22 @@ private:
         QString skuOrigen;
     };
     const Bajos& bajos(const Producto& p) const;
-    // The source rows' records without a reference count's traffic per comparison; made again after
-    // any change of the source.
-    const Producto* registro(int fila) const;
+    // The source changed: its records and their order again, then the rows.
+    void reordenar();
+    void ordenar();
+    // The rows of the current filter over the order.
+    std::vector<int> filtradas() const;
+    void filtrar();
 
     const ProductosModel* _modelo = nullptr;
     productos::Filtros _filtros;
     QString _busquedaBaja;
     mutable QHash<const Producto*, Bajos> _bajos;
-    mutable std::vector<const Producto*> _registros;
+    // The source rows' records, without a reference count's traffic per comparison.
+    std::vector<const Producto*> _registros;
+    // Source rows in the chosen order.
+    std::vector<int> _orden;
+    // The source rows shown, in that order.
+    std::vector<int> _filas;
+    bool _reiniciando = false;
 };

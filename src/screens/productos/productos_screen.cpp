@@ -191,7 +191,7 @@ void ProductosScreen::ponerCompacto(bool c)
     _cabeceraTabla->setVisible(!c);
     _botonOrden->setText(c ? QString() : QStringLiteral("Ordenar"));
     _marco->update();
-    _lista->lista()->doItemsLayout();
+    _lista->medirDeNuevo();
 }
 
 void ProductosScreen::recalcular()

@@ -164,6 +164,59 @@ private Q_SLOTS:
         QCOMPARE(filtro.rowCount(), 0);
     }
 
+    // A notice that renames, brings, takes away or restocks products leaves the rows as the plain
+    // function lists them, in every order; a second list made afterwards (the section opened again)
+    // starts from the order the first one kept.
+    void ordenSigueAlStore_data()
+    {
+        QTest::addColumn<int>("orden");
+        QTest::addColumn<int>("cambio");
+        const int nombre = int(productos::Orden::nombre), stock = int(productos::Orden::stock);
+        QTest::newRow("renombrado") << nombre << 0;
+        QTest::newRow("nuevo") << nombre << 1;
+        QTest::newRow("quitado") << nombre << 2;
+        QTest::newRow("mismo nombre") << nombre << 3;
+        QTest::newRow("restock, por stock") << stock << 4;
+        QTest::newRow("renombrado, por stock") << stock << 0;
+    }
+    void ordenSigueAlStore()
+    {
+        QFETCH(int, orden);
+        QFETCH(int, cambio);
+        Tienda t;
+        ProductosModel modelo(t.store);
+        ProductosFiltro filtro;
+        filtro.setSourceModel(&modelo);
+        QAbstractItemModelTester probador(&filtro, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        filtro.setOrden(productos::Orden(orden));
+        switch (cambio) {
+        case 0:
+            t.p("p1")->nombre = QStringLiteral("Agua");
+            break;
+        case 1:
+            t.store.productos.push_back(producto("p6", "Café", "CA-06", "c2", 8, 5, 2, 4));
+            break;
+        case 2:
+            t.store.productos.erase(t.store.productos.begin());
+            break;
+        case 3:
+            t.store.productos.push_back(producto("p6", "Zumo", "ZU-06", "c1", 3, 10, 1, 1.1));
+            break;
+        case 4:
+            t.p("p3")->stock = 40;
+            break;
+        }
+        t.store.notifyListeners(TipoRegistro::productos);
+        QStringList esperadas;
+        for (const auto& p : productos::filtrarYOrdenar(t.store, filtro.filtros()))
+            esperadas << p->sku;
+        QCOMPARE(volcarModelo(filtro, {ProductosRasgos::rolSku}), esperadas);
+        ProductosFiltro otro;
+        otro.setOrden(productos::Orden(orden));
+        otro.setSourceModel(&modelo);
+        QCOMPARE(volcarModelo(otro, {ProductosRasgos::rolSku}), esperadas);
+    }
+
     void celdaDeStock_data()
     {
         QTest::addColumn<double>("stock");
