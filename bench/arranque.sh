@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Cold start to the first painted frame of the shell, with the demo workspace and with workspaces of 10 000
 # and 100 000 orders, beside a bare Qt window of the same size, all on one Xvfb server; the median of N runs
-# each, in ms, and the ratio to the bare window. The workspace load alone is measured by tendalia_bench
-# (bench_espacio). TENDALIA_ARRANQUE_PEDIDOS="10000" measures fewer sizes.
+# each, in ms, and the ratio to the bare window. Beside each grown workspace, the load of its file alone in
+# a fresh process (the median of N), and the start's ratio to the bare window plus that load.
+# TENDALIA_ARRANQUE_PEDIDOS="10000" measures fewer sizes.
 # Usage: bench/arranque.sh [build-dir] [runs]   (the build needs -DTENDALIA_BENCH=ON)
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
@@ -65,7 +66,16 @@ for n in "${tamanos[@]}"; do preparar "$tmp/pedidos-$n" "$n"; done
 medir vacia "$tmp/vacia" "$apoyo" vacia 1280 800
 medir demo "$tmp/demo" "$app"
 for n in "${tamanos[@]}"; do medir "pedidos-$n" "$tmp/pedidos-$n" "$app"; done
+for n in "${tamanos[@]}"; do
+  for _ in $(seq "$vueltas"); do "$apoyo" lectura "$tmp/pedidos-$n/datos/Tendalia/Tendalia"; done |
+    sort -n | sed -n "$(( (vueltas + 1) / 2 ))p" > "$tmp/l-$n"
+  echo "lectura-$n: $(cat "$tmp/l-$n") ms (mediana de $vueltas)"
+done
 base=$(cat "$tmp/t-vacia")
 for e in demo "${tamanos[@]/#/pedidos-}"; do
   awk -v a="$(cat "$tmp/t-$e")" -v b="$base" -v e="$e" 'BEGIN { printf "%s / ventana vacía: %.2f×\n", e, a / b }'
+done
+for n in "${tamanos[@]}"; do
+  awk -v a="$(cat "$tmp/t-pedidos-$n")" -v b="$base" -v l="$(cat "$tmp/l-$n")" -v n="$n" \
+    'BEGIN { printf "pedidos-%s / (ventana vacía + lectura): %.2f×\n", n, a / (b + l) }'
 done

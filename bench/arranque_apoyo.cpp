@@ -2,11 +2,15 @@
 //   tendalia_bench_arranque espacio <carpeta> <pedidos>   writes a demo workspace grown to <pedidos> orders
 //   tendalia_bench_arranque vacia <ancho> <alto>          a bare Qt window of that size that prints
 //                                                         "primer-cuadro" after its first paint and closes
+//   tendalia_bench_arranque lectura <carpeta>             loads that folder's demo workspace once, as a
+//                                                         start does (a fresh process, nothing warm), and
+//                                                         prints the load's milliseconds
 #include "data/store.h"
 #include "generador.h"
 #include "base/rutas.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
@@ -46,6 +50,18 @@ int main(int argc, char** argv)
         escalarEspacio(store, QByteArray(argv[3]).toInt());
         return store.guardar() ? 0 : 1;
     }
+    if (argc == 3 && QByteArray(argv[1]) == "lectura") {
+        QCoreApplication app(argc, argv);
+        rutas::fijarCarpetaDatos(QString::fromLocal8Bit(argv[2]));
+        Store store(Store::Semilla::ninguna);
+        Store::instalar(&store);
+        QElapsedTimer reloj;
+        reloj.start();
+        const bool leido = store.cargarGuardado();
+        const double ms = double(reloj.nsecsElapsed()) / 1e6;
+        std::printf("%.1f\n", ms);
+        return leido ? 0 : 1;
+    }
     if (argc == 4 && QByteArray(argv[1]) == "vacia") {
         QApplication app(argc, argv);
         Vacia w;
@@ -53,6 +69,6 @@ int main(int argc, char** argv)
         w.show();
         return app.exec();
     }
-    std::fprintf(stderr, "uso: %s espacio <carpeta> <pedidos> | vacia <ancho> <alto>\n", argv[0]);
+    std::fprintf(stderr, "uso: %s espacio <carpeta> <pedidos> | vacia <ancho> <alto> | lectura <carpeta>\n", argv[0]);
     return 2;
 }

@@ -453,6 +453,9 @@ QCoro::Task<> arrancar(std::unique_ptr<TendaliaApp>& ventana)
     co_await Nube::iniciar();
     // The type of the first frame is made ready while a large workspace is still being read.
     prepararPrimerCuadro([] { return Store::leyendoAdelantado(); });
+    // The app's Store, made before anything asks for it: the demo business it starts with is only made
+    // when its file gives none.
+    Store::instalar(new Store(Store::Semilla::demoSiNoSeLee));
     Store::i().cargarGuardado();
     co_await CuentaService::i().cargar();
     // The saved rate is shown from the first frame; asking for a new one waits until it has painted.

@@ -79,6 +79,7 @@ Store::Store(Semilla semilla, QObject* parent)
         connect(app, &QCoreApplication::aboutToQuit, this, &Store::_alSalir);
     if (semilla == Semilla::demo)
         _sembrar();
+    _sembrarSiNoSeLee = semilla == Semilla::demoSiNoSeLee;
 }
 
 Store::~Store()

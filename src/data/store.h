@@ -43,8 +43,10 @@ public:
     static Store& i();
     static void instalar(Store* store);
 
-    // Tests and tools that bring their own data start from empty lists.
-    enum class Semilla { demo, ninguna };
+    // Tests and tools that bring their own data start from empty lists. demoSiNoSeLee is the start's:
+    // the demo business is made only when the first load finds no file or one it cannot read (what the
+    // Store then writes or keeps), not to be thrown away by a file that reads.
+    enum class Semilla { demo, ninguna, demoSiNoSeLee };
 
     explicit Store(QObject* parent = nullptr);
     explicit Store(Semilla semilla, QObject* parent = nullptr);
@@ -326,6 +328,7 @@ private:
     std::uint64_t _serieGuardado = 0;
     // A save was asked for while one was under way.
     bool _guardarDespues = false;
+    bool _sembrarSiNoSeLee = false;
     void _alTerminarGuardado(std::uint64_t serie);
 
     std::mt19937_64 _azar;

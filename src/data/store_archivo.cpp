@@ -24,6 +24,7 @@
 #include <future>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -231,6 +232,7 @@ void Store::desdeJson(const rapidjson::Value& objeto)
 void Store::_vaciar()
 {
     paraCadaTipo([this](const auto& k) { (this->*k.lista).clear(); });
+    _sembrarSiNoSeLee = false;
     ++_generacion;
 }
 
@@ -389,10 +391,14 @@ bool Store::cargarGuardado()
     // Taken whatever this load does, and waited for when it goes: a reading dropped here must not
     // outlive the load that replaced it.
     std::optional<Precarga> precargada = tomarPrecarga();
+    // Whatever the Store is left holding when no file gives the lists, it holds before anyone is told.
+    const bool sembrar = std::exchange(_sembrarSiNoSeLee, false);
     if (ruta.isEmpty()) {
         _errorDeCarga = QStringLiteral("el espacio de trabajo no tiene un nombre de archivo válido");
         qWarning("Store.cargarGuardado: %s", qUtf8Printable(_errorDeCarga));
         leido = false;
+        if (sembrar)
+            _sembrar();
     } else if (_tomarApartado(ruta)) {
         _errorDeCarga.clear();
         _bloqueados.remove(ruta);
@@ -407,9 +413,13 @@ bool Store::cargarGuardado()
             qWarning("Store.cargarGuardado: %s no se pudo leer y no se escribirá: %s", qUtf8Printable(ruta),
                      qUtf8Printable(_errorDeCarga));
             leido = false;
+            if (sembrar)
+                _sembrar();
         }
     } else {
         _errorDeCarga.clear();
+        if (sembrar)
+            _sembrar();
         guardar();
     }
     _avisarReemplazo();

@@ -123,6 +123,34 @@ private Q_SLOTS:
         QSettings prefs(carpeta + QStringLiteral("/preferencias.ini"), QSettings::IniFormat);
         QCOMPARE(prefs.value(CuentaService::claveSesion).toString(), QStringLiteral("dueno"));
     }
+
+    // A workspace file that cannot be read is neither replaced at start nor written over at close: the
+    // session opens on what the app holds without it, and says why.
+    void archivoIlegibleNoSeEscribe()
+    {
+        QTemporaryDir casa;
+        const QString carpeta = carpetaApp(casa.path());
+        QVERIFY(QDir().mkpath(carpeta));
+        const QByteArray danado = "{\"negocio\":\"Abasto Ana\",\"pedidos\":[";
+        {
+            QFile f(carpeta + QStringLiteral("/tendalia_datos.json"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(danado), danado.size());
+        }
+        {
+            QSettings prefs(carpeta + QStringLiteral("/preferencias.ini"), QSettings::IniFormat);
+            prefs.setValue(CuentaService::claveSesion, QStringLiteral("prueba"));
+            prefs.setValue(CuentaService::claveBienvenida, true);
+        }
+        const QString captura = casa.filePath(QStringLiteral("cuadro.png"));
+        const Corrida r = correr(casa.path(), captura);
+        QVERIFY2(r.codigo == 0, qPrintable(r.salida));
+        QCOMPARE(QImage(captura).size(), QSize(1280, 800));
+        QVERIFY2(r.salida.contains(QStringLiteral("no se pudo leer y no se escribirá")), qPrintable(r.salida));
+        QFile f(carpeta + QStringLiteral("/tendalia_datos.json"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), danado);
+    }
 };
 
 QTEST_MAIN(TstArranque)

@@ -294,6 +294,70 @@ private Q_SLOTS:
         QCOMPARE(b.store.negocio, QStringLiteral("Otro negocio"));
     }
 
+    void semillaSoloSiNoSeLee_data()
+    {
+        QTest::addColumn<QByteArray>("archivo"); // the demo file found at the first load; null: none
+        QTest::addColumn<bool>("leido");
+        QTest::newRow("sin archivo") << QByteArray() << true;
+        QTest::newRow("ilegible") << QByteArray("{\"negocio\":") << false;
+        QTest::newRow("legible") << QByteArray("{\"negocio\":\"Abasto\",\"seq\":7,\"clientes\":[{\"id\":\"c9\"}]}")
+                                 << true;
+    }
+
+    // The start's Store makes the demo business only when its first load leaves it holding it: it ends
+    // as a Store seeded at once does, already so when the load's one notice goes out, and writes or
+    // keeps the same file.
+    void semillaSoloSiNoSeLee()
+    {
+        QFETCH(QByteArray, archivo);
+        QFETCH(bool, leido);
+        const FechaHora ahora = FechaHora::local(2025, 3, 10, 9, 0);
+        auto resumen = [](const Store& s) {
+            QStringList r{s.negocio, s.usuario, QString::number(s.seq), s.errorDeCarga(),
+                          s.tieneDatosDeEjemplo() ? QStringLiteral("ejemplo") : QStringLiteral("propios")};
+            for (std::size_t n :
+                 {s.categorias.size(), s.proveedores.size(), s.productos.size(), s.clientes.size(), s.deudas.size(),
+                  s.abonos.size(), s.pedidos.size(), s.notificaciones.size(), s.compras.size(), s.movimientos.size(),
+                  s.gastos.size(), s.tareas.size(), s.metas.size(), s.equipo.size()})
+                r << QString::number(n);
+            return r;
+        };
+        struct Fin {
+            QStringList alAvisar, despues, archivo;
+        };
+        auto cargar = [&](Store::Semilla semilla) {
+            EntornoPrueba entorno(ahora);
+            const QString ruta = entorno.ruta(QStringLiteral("tendalia_datos.json"));
+            if (!archivo.isNull())
+                escribir(ruta, archivo);
+            Store s(semilla);
+            Store::instalar(&s);
+            Fin fin;
+            int avisos = 0;
+            connect(&s, &Store::cambio, &s, [&] {
+                ++avisos;
+                fin.alAvisar = resumen(s);
+            });
+            [&] { QCOMPARE(s.cargarGuardado(), leido); }();
+            [&] { QCOMPARE(avisos, 1); }();
+            fin.despues = resumen(s);
+            if (archivo.isNull()) {
+                Store releido(Store::Semilla::ninguna);
+                releido.cargarGuardado();
+                fin.archivo = resumen(releido);
+            } else {
+                [&] { QCOMPARE(leer(ruta), archivo); }();
+            }
+            return fin;
+        };
+        const Fin antes = cargar(Store::Semilla::demo);
+        const Fin ahoraSolo = cargar(Store::Semilla::demoSiNoSeLee);
+        QCOMPARE(ahoraSolo.alAvisar, antes.alAvisar);
+        QCOMPARE(ahoraSolo.despues, antes.despues);
+        QCOMPARE(ahoraSolo.archivo, antes.archivo);
+        QCOMPARE(antes.despues.at(4), QString(archivo.isNull() || !leido ? "ejemplo" : "propios"));
+    }
+
     void idaYVueltaIdentica()
     {
         QByteArray primero;
