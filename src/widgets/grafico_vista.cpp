@@ -164,11 +164,27 @@ void GraficoVentas::paintEvent(QPaintEvent*)
     const QSize px = (QSizeF(size()) * dpr).toSize();
     const std::array<QRgb, 2> colores{estilo.borde.rgba(), estilo.acento.rgba()};
     if (_lineas.size() != px || _lineas.devicePixelRatio() != dpr || _coloresLineas != colores) {
-        _lineas = QPixmap(px);
-        _lineas.setDevicePixelRatio(dpr);
-        _lineas.fill(Qt::transparent);
-        QPainter capa(&_lineas);
-        graficos::pintarCapaLinea(capa, g, estilo);
+        // A home screen built again over the same figures (another account's session, the window's layout
+        // changed back) finds the layer the last one drew: stroking the curve is most of the chart's paint.
+        static struct {
+            QRectF area;
+            double tope = 0;
+            std::vector<QPointF> puntos;
+            std::array<QRgb, 2> colores{};
+            QPixmap capa;
+        } ultima;
+        if (ultima.capa.size() == px && ultima.capa.devicePixelRatio() == dpr && ultima.colores == colores
+            && ultima.area == g.area && ultima.tope == g.tope && ultima.puntos == g.puntos) {
+            _lineas = ultima.capa;
+        } else {
+            _lineas = QPixmap(px);
+            _lineas.setDevicePixelRatio(dpr);
+            _lineas.fill(Qt::transparent);
+            QPainter capa(&_lineas);
+            graficos::pintarCapaLinea(capa, g, estilo);
+            capa.end();
+            ultima = {g.area, g.tope, g.puntos, colores, _lineas};
+        }
         _coloresLineas = colores;
     }
     QPainter p(this);
