@@ -108,7 +108,7 @@ void GraficoVentas::setSerie(std::vector<double> valores, std::vector<QString> f
 
 void GraficoVentas::_alAvanzar()
 {
-    _lineas = QPixmap();
+    _lineas = QImage();
     update();
 }
 
@@ -171,13 +171,13 @@ void GraficoVentas::paintEvent(QPaintEvent*)
             double tope = 0;
             std::vector<QPointF> puntos;
             std::array<QRgb, 2> colores{};
-            QPixmap capa;
+            QImage capa; // not a pixmap: it outlives the application
         } ultima;
         if (ultima.capa.size() == px && ultima.capa.devicePixelRatio() == dpr && ultima.colores == colores
             && ultima.area == g.area && ultima.tope == g.tope && ultima.puntos == g.puntos) {
             _lineas = ultima.capa;
         } else {
-            _lineas = QPixmap(px);
+            _lineas = QImage(px, QImage::Format_ARGB32_Premultiplied);
             _lineas.setDevicePixelRatio(dpr);
             _lineas.fill(Qt::transparent);
             QPainter capa(&_lineas);
@@ -188,7 +188,7 @@ void GraficoVentas::paintEvent(QPaintEvent*)
         _coloresLineas = colores;
     }
     QPainter p(this);
-    p.drawPixmap(0, 0, _lineas);
+    p.drawImage(0, 0, _lineas);
     graficos::pintarRotulosLinea(p, g, _fechas, _valores, estilo, _bajo);
 }
 
