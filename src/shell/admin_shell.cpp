@@ -16,8 +16,6 @@
 
 #include <QCoro/QCoroTask>
 #include <QFontMetricsF>
-#include <QImage>
-#include <QPainter>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QVariantAnimation>
@@ -72,26 +70,13 @@ void prepararPrimerCuadro(const std::function<bool()>& seguir)
         &rampa::dashboard::leyendaParte,
         &rampa::mensaje,
         &rampa::accionToast,
-        &rampa::nombreLista,
-        &rampa::montoLista,
-        &rampa::pieLista,
-        &rampa::dashboard::cifraLista,
-        &rampa::dashboard::puesto,
     };
-    // The glyphs a figure, a date or a name is made of, drawn once in each type so that the first frame
-    // finds them rasterised already.
-    static const QString muestra = QStringLiteral("0123456789 $.,%-+/:() Bs abcdefghijklmnñopqrstuvwxyzáéíóú "
-                                                  "ABCDEFGHIJKLMNÑOPQRSTUVWXYZ");
-    QImage lienzo(8, 8, QImage::Format_ARGB32_Premultiplied);
     for (const TipoTexto* t : tipos) {
         if (!seguir())
             return;
         const QFont f = fuente(*t);
         (void)QFontMetricsF(f).horizontalAdvance(QStringLiteral("0"));
         (void)altoLinea(f);
-        QPainter p(&lienzo);
-        p.setFont(f);
-        p.drawText(QPointF(0, 0), muestra);
     }
     for (const Seccion& s : seccionesDueno()) {
         if (!seguir())
