@@ -201,6 +201,9 @@ void pisos(int veces, Medida& cambio, Medida& aviso, const Store& store)
     });
 }
 
+// Its own function, so that a profiler can be told to look at the first opening alone.
+[[gnu::noinline]] void primeraApertura() { irA(seccionesDueno().front().titulo); }
+
 void medirTamano(int pedidos)
 {
     Entorno e(pedidos);
@@ -212,13 +215,17 @@ void medirTamano(int pedidos)
 
     // The shell starts on the stand-in page, so that the first section opened is timed as well: the first
     // opening of a process also pays for what the type and the icons need the first time they are drawn.
+    // Start-up makes the shell's and the home screen's type ready while the workspace is read; the bench
+    // does the same, unless asked for a process where nothing was drawn before.
+    if (!qEnvironmentVariableIsSet("TENDALIA_SIN_PREPARAR"))
+        prepararPrimerCuadro([] { return true; });
     irA(otra);
     AdminShell shell(servicios);
     shell.duracionCambioMs = 0;
     shell.resize(1280, 800);
     shell.show();
     hastaElCuadro();
-    const Medida primera = medir(1, {}, [&] { irA(seccionesDueno().front().titulo); });
+    const Medida primera = medir(1, {}, [&] { primeraApertura(); });
 
     Medida mPisoCambio, mPisoAviso;
     pisos(veces, mPisoCambio, mPisoAviso, e.store);

@@ -108,7 +108,7 @@ void GraficoVentas::setSerie(std::vector<double> valores, std::vector<QString> f
 
 void GraficoVentas::_alAvanzar()
 {
-    _lineas = QPixmap();
+    _lineas = QImage();
     update();
 }
 
@@ -164,15 +164,31 @@ void GraficoVentas::paintEvent(QPaintEvent*)
     const QSize px = (QSizeF(size()) * dpr).toSize();
     const std::array<QRgb, 2> colores{estilo.borde.rgba(), estilo.acento.rgba()};
     if (_lineas.size() != px || _lineas.devicePixelRatio() != dpr || _coloresLineas != colores) {
-        _lineas = QPixmap(px);
-        _lineas.setDevicePixelRatio(dpr);
-        _lineas.fill(Qt::transparent);
-        QPainter capa(&_lineas);
-        graficos::pintarCapaLinea(capa, g, estilo);
+        // A home screen built again over the same figures (another account's session, the window's layout
+        // changed back) finds the layer the last one drew: stroking the curve is most of the chart's paint.
+        static struct {
+            QRectF area;
+            double tope = 0;
+            std::vector<QPointF> puntos;
+            std::array<QRgb, 2> colores{};
+            QImage capa; // not a pixmap: it outlives the application
+        } ultima;
+        if (ultima.capa.size() == px && ultima.capa.devicePixelRatio() == dpr && ultima.colores == colores
+            && ultima.area == g.area && ultima.tope == g.tope && ultima.puntos == g.puntos) {
+            _lineas = ultima.capa;
+        } else {
+            _lineas = QImage(px, QImage::Format_ARGB32_Premultiplied);
+            _lineas.setDevicePixelRatio(dpr);
+            _lineas.fill(Qt::transparent);
+            QPainter capa(&_lineas);
+            graficos::pintarCapaLinea(capa, g, estilo);
+            capa.end();
+            ultima = {g.area, g.tope, g.puntos, colores, _lineas};
+        }
         _coloresLineas = colores;
     }
     QPainter p(this);
-    p.drawPixmap(0, 0, _lineas);
+    p.drawImage(0, 0, _lineas);
     graficos::pintarRotulosLinea(p, g, _fechas, _valores, estilo, _bajo);
 }
 

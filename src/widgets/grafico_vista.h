@@ -8,6 +8,7 @@
 #include "theme/t_theme.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -92,7 +93,7 @@ private:
     int _dias = 0;
     // The grid, the filled area and the curve, antialiased paths that cost most of a paint: drawn once per
     // series, size and palette, and copied on every other paint (the section shown again, the pointer).
-    QPixmap _lineas;
+    QImage _lineas;
     std::array<QRgb, 2> _coloresLineas{};
 };
 

@@ -138,6 +138,37 @@ private Q_SLOTS:
     }
 
     // The left labels' column keeps its 44 unless a label needs more: "$2.602,9k" is never cut.
+    void lineaYaDibujada_data()
+    {
+        QTest::addColumn<QString>("cambio");
+        for (const char* c : {"nada", "cifras", "ancho", "tema"})
+            QTest::newRow(c) << QString::fromLatin1(c);
+    }
+    // A chart built after another one may take the line the other drew, only when it would draw the same:
+    // what it shows is what it paints after a chart of other figures, when it draws its line itself.
+    void lineaYaDibujada()
+    {
+        QFETCH(QString, cambio);
+        const std::vector<QString> fechas{"1 dic", "2 dic", "3 dic", "4 dic"};
+        auto v = ventana(700);
+        auto pintada = [&](const std::vector<double>& valores, int ancho) {
+            GraficoVentas g(v.get());
+            g.resize(ancho, g.sizeHint().height());
+            g.setSerie(valores, fechas, 4);
+            return g.grab().toImage();
+        };
+        (void)pintada({10, 30, 20, 40}, 500);
+        const std::vector<double> valores = cambio == "cifras" ? std::vector<double>{40, 10, 30, 20}
+                                                               : std::vector<double>{10, 30, 20, 40};
+        const int ancho = cambio == "ancho" ? 520 : 500;
+        if (cambio == "tema")
+            temaOscuro().fijar(true);
+        const QImage tomada = pintada(valores, ancho);
+        (void)pintada({1, 2, 3, 4}, 300);
+        QCOMPARE(tomada, pintada(valores, ancho));
+        temaOscuro().fijar(false);
+    }
+
     void ejeQueCabe_data()
     {
         QTest::addColumn<double>("mayor");
