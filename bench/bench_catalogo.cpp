@@ -97,10 +97,28 @@ void chip(benchmark::State& estado)
     }
 }
 
-void aperturaCatalogo(benchmark::State& e)
+// Built inside the window, as the shell builds a section in its stack: what the user pays, with no
+// reparenting of a screen built on its own.
+void aperturaCatalogo(benchmark::State& estado)
 {
-    abrir(
-        e, [] { return new CatalogoScreen(g->servicios(), g->carrito); }, true);
+    VentanaBench v;
+    auto construir = [&v] {
+        auto* w = new CatalogoScreen(g->servicios(), g->carrito, &v.ventana);
+        v.columna->addWidget(w);
+        return w;
+    };
+    QWidget* primera = construir();
+    QCoreApplication::processEvents();
+    esperarFotos();
+    delete primera;
+    for (auto _ : estado) {
+        QWidget* w = construir();
+        v.pintar();
+        estado.PauseTiming();
+        delete w;
+        QCoreApplication::processEvents();
+        estado.ResumeTiming();
+    }
 }
 
 void aperturaPiso(benchmark::State& e)
