@@ -97,16 +97,44 @@ void chip(benchmark::State& estado)
     }
 }
 
+// One opening as the user pays it: `construir` puts the screen into the window, and the event loop lays it
+// out and paints it once, as the first frame (a repaint after it would paint every card a second time).
+template<class Construir>
+void abrirUnFotograma(benchmark::State& estado, Construir construir)
+{
+    VentanaBench v;
+    QWidget* primera = construir(v);
+    QCoreApplication::processEvents();
+    esperarFotos();
+    delete primera;
+    for (auto _ : estado) {
+        QWidget* w = construir(v);
+        QCoreApplication::processEvents();
+        estado.PauseTiming();
+        delete w;
+        QCoreApplication::processEvents();
+        estado.ResumeTiming();
+    }
+}
+
+// Built inside the window, as the shell builds a section in its stack, with no reparenting of a screen
+// built on its own.
 void aperturaCatalogo(benchmark::State& e)
 {
-    abrir(
-        e, [] { return new CatalogoScreen(g->servicios(), g->carrito); }, true);
+    abrirUnFotograma(e, [](VentanaBench& v) {
+        auto* w = new CatalogoScreen(g->servicios(), g->carrito, &v.ventana);
+        v.columna->addWidget(w);
+        return w;
+    });
 }
 
 void aperturaPiso(benchmark::State& e)
 {
-    abrir(
-        e, [] { return pisoLista(nombresDe(g->store.productos), nullptr, true); }, true);
+    abrirUnFotograma(e, [](VentanaBench& v) {
+        QWidget* w = pisoLista(nombresDe(g->store.productos), nullptr, true);
+        v.columna->addWidget(w);
+        return w;
+    });
 }
 
 void desplazar(benchmark::State& estado)
