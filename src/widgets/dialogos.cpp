@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBackingStore>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <QWindow>
 
 
 #include <algorithm>
@@ -150,9 +152,38 @@ protected:
                 _apilando = true;
                 QMetaObject::invokeMethod(
                     this, [this] { apilar(); }, Qt::QueuedConnection);
+            } else if (e->type() == QEvent::UpdateRequest) {
+                return pintarVentana(e);
             }
         }
         return false;
+    }
+
+    // The open layers veil a picture of the window, and Qt does not paint what they cover whole: a paint
+    // of the window in which the top layer took no part repainted only something behind it (a card that
+    // moved, a spinner), which the picture must show too.
+    bool pintarVentana(QEvent* e)
+    {
+        const QList<CapaModal*> abiertas = capas();
+        CapaModal* arriba = abiertas.isEmpty() ? nullptr : abiertas.last();
+        QWindow* w = ventana()->windowHandle();
+        if (!arriba || !arriba->isVisible() || !w || !w->isExposed())
+            return false;
+        const QPointer<CapaModal> viva(arriba);
+        const quint64 antes = arriba->pinturas();
+        static_cast<QObject*>(ventana())->event(e);
+        if (viva && viva->pinturas() == antes)
+            fondoCambiado(abiertas);
+        return true;
+    }
+
+public:
+    static void fondoCambiado(const QList<CapaModal*>& capas)
+    {
+        for (CapaModal* c : capas)
+            c->olvidarFondo();
+        if (!capas.isEmpty())
+            capas.last()->update();
     }
 
 private:
@@ -336,6 +367,8 @@ CapaModal::CapaModal(QWidget* ventana, QWidget* panel, Colocacion colocacion, in
 {
     setObjectName(QStringLiteral("capaModal"));
     setAttribute(Qt::WA_NoMousePropagation);
+    // Every pixel is painted: the window behind from its picture, the veil over it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     _focoPrevio = ventana->focusWidget();
     panel->setParent(this);
     setGeometry(ventana->rect());
@@ -349,9 +382,11 @@ CapaModal::CapaModal(QWidget* ventana, QWidget* panel, Colocacion colocacion, in
         connect(_entrada, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
             _progreso = v.toDouble();
             recolocar();
-            update();
+            repintar(rect());
         });
     }
+    // The screens behind are painted in the new colours too.
+    connect(&TemaOscuro::i(), &TemaOscuro::paletaCambio, this, &CapaModal::fondoCambiado);
     _conexionFoco = connect(qApp, &QApplication::focusChanged, this,
                             [this](QWidget*, QWidget* ahora) { focoCambiado(ahora); });
     repintarConTema(this);
@@ -415,7 +450,96 @@ void CapaModal::recolocar()
     // window under it (the whole screen behind a dialog) need not be painted again for a form that grew.
     // The shadow reaches less than twice its softness past the panel, and drops below it.
     const int m = int(std::ceil(2 * kDifuminadoSombra + kBajadaSombra));
-    update(QRegion(antes.adjusted(-m, -m, m, m)) | QRegion(ahora.adjusted(-m, -m, m, m)));
+    repintar(QRegion(antes.adjusted(-m, -m, m, m)) | QRegion(ahora.adjusted(-m, -m, m, m)));
+}
+
+void CapaModal::repintar(const QRegion& region)
+{
+    _propio |= region;
+    update(region);
+}
+
+void CapaModal::fondoCambiado()
+{
+    _fondoViejo = rect();
+    update();
+}
+
+void CapaModal::setVisible(bool visible)
+{
+    if (visible && !isVisible() && !_cerrada)
+        tomarFondo();
+    QWidget::setVisible(visible);
+}
+
+// Taken while this layer is still hidden: the window's backing store holds exactly what it shows, once
+// what was waiting to be painted there is (the button that opened this layer coming up again).
+void CapaModal::tomarFondo()
+{
+    QWidget* v = parentWidget();
+    if (!v)
+        return;
+    const qreal dpr = v->devicePixelRatioF();
+    const QSize tam = v->size() * dpr;
+    _fondo = QImage();
+    _fondoViejo = QRegion(v->rect());
+    QWindow* w = v->isWindow() ? v->windowHandle() : nullptr;
+    if (w && w->isExposed() && v->backingStore()) {
+        QEvent pendiente(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(v, &pendiente);
+        QPaintDevice* d = v->backingStore()->paintDevice();
+        if (d && d->devType() == QInternal::Image) {
+            const QImage& pintada = *static_cast<QImage*>(d);
+            if (pintada.size() == tam) {
+                _fondo = pintada.copy();
+                _fondoViejo = QRegion();
+                // The snack bar (and any layer above) shows on top of this one, not under its veil.
+                bool encima = false;
+                for (QObject* o : v->children()) {
+                    if (o == this) {
+                        encima = true;
+                        continue;
+                    }
+                    auto* hermano = qobject_cast<QWidget*>(o);
+                    if (encima && hermano && !hermano->isWindow() && hermano->isVisible())
+                        _fondoViejo |= hermano->geometry();
+                }
+            }
+        }
+    }
+    if (_fondo.isNull())
+        _fondo = QImage(tam, QImage::Format_ARGB32_Premultiplied);
+    _fondo.setDevicePixelRatio(dpr);
+}
+
+// The widgets below this layer, painted into its picture of the window where `region` says.
+void CapaModal::pintarFondo(const QRegion& region)
+{
+    QWidget* v = parentWidget();
+    const QRegion r = region & v->rect();
+    if (r.isEmpty())
+        return;
+    QPainter p(&_fondo);
+    p.setClipRegion(r);
+    v->render(&p, QPoint(), r, QWidget::DrawWindowBackground);
+    for (QObject* o : v->children()) {
+        if (o == this)
+            break;
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow() || !w->isVisible())
+            continue;
+        const QRegion suyo = r.translated(-w->pos()) & w->rect();
+        if (!suyo.isEmpty())
+            w->render(&p, w->pos(), suyo, QWidget::DrawChildren);
+    }
+}
+
+// Where the panel covers the window whole (inside its rounded corners): what changes behind it is not seen.
+QRegion CapaModal::interiorPanel() const
+{
+    const QRect g = _panel->geometry();
+    const int radio = int(std::ceil(_colocacion == Colocacion::centro ? kRadioDialogo : kRadioHoja));
+    return QRegion(g.adjusted(radio, 0, -radio, 0)) | QRegion(g.adjusted(0, radio, 0, -radio));
 }
 
 void CapaModal::arrastrar(double dy)
@@ -423,7 +547,7 @@ void CapaModal::arrastrar(double dy)
     _arrastre = std::max(0.0, dy);
     recolocar();
     // The veil lightens as the sheet is pulled down.
-    update();
+    repintar(rect());
 }
 
 void CapaModal::soltar()
@@ -435,7 +559,7 @@ void CapaModal::soltar()
     }
     _arrastre = 0;
     recolocar();
-    update();
+    repintar(rect());
 }
 
 bool CapaModal::event(QEvent* e)
@@ -457,9 +581,38 @@ bool CapaModal::event(QEvent* e)
     return QWidget::event(e);
 }
 
-void CapaModal::paintEvent(QPaintEvent*)
+void CapaModal::paintEvent(QPaintEvent* e)
 {
+    const qreal dpr = devicePixelRatioF();
+    if (_fondo.size() != size() * dpr || _fondo.devicePixelRatio() != dpr) {
+        _fondo = QImage(size() * dpr, _fondo.isNull() ? QImage::Format_ARGB32_Premultiplied : _fondo.format());
+        _fondo.setDevicePixelRatio(dpr);
+        _fondoViejo = rect();
+    }
+    ++_pinturas;
+    const QRegion region = e->region();
+    // The panel paints over everything inside its rounded corners, so nothing of this layer shows there;
+    // what stays old under it is drawn again once it shows.
+    const QRegion interior = interiorPanel();
+    const QRegion visible = region - interior;
+    QRegion nuevo = _fondoViejo & visible;
+    _fondoViejo -= visible;
+    // A window not on screen is not painted as it changes, so nothing here would hear of it.
+    QWindow* w = window()->windowHandle();
+    if (!w || !w->isExposed())
+        nuevo = visible;
+    // A part of the window repainted that this layer did not ask for: something behind may have changed
+    // there (a snack bar went). The whole window repainted is the system showing it again.
+    else if (!(QRegion(rect()) - region).isEmpty())
+        nuevo |= visible - _propio;
+    _propio = QRegion();
+    pintarFondo(nuevo);
+
     QPainter p(this);
+    p.setClipRegion(visible);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPoint(), _fondo);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setRenderHint(QPainter::Antialiasing);
     QColor velo = kVelo;
     double veloF = _progreso;
@@ -606,6 +759,13 @@ private:
 QCoro::Task<QVariant> esperarCierre(CapaModal* capa) { co_return co_await EsperaCierre(capa); }
 
 } // namespace
+
+void fondoCambiado(QWidget* dentro)
+{
+    QList<CapaModal*> capas = capasAbiertas(dentro);
+    capas.removeIf([dentro](CapaModal* c) { return c->isAncestorOf(dentro); });
+    HostDialogos::fondoCambiado(capas);
+}
 
 // ---- Questions ---------------------------------------------------------------------------------------------
 
