@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <coroutine>
 
 namespace {
@@ -167,7 +168,7 @@ protected:
         const QList<CapaModal*> abiertas = capas();
         CapaModal* arriba = abiertas.isEmpty() ? nullptr : abiertas.last();
         QWindow* w = ventana()->windowHandle();
-        if (!arriba || !arriba->isVisible() || !w || !w->isExposed())
+        if (!arriba || !arriba->isVisible() || !arriba->updatesEnabled() || !w || !w->isExposed())
             return false;
         const QPointer<CapaModal> viva(arriba);
         const quint64 antes = arriba->pinturas();
@@ -266,6 +267,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        if (auto* capa = qobject_cast<CapaModal*>(parentWidget()); capa && capa->tomandoFondo())
+            return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
@@ -362,6 +365,16 @@ void Toast::paintEvent(QPaintEvent*)
 
 // ---- Modal layer -------------------------------------------------------------------------------------------
 
+namespace {
+// The last closed layer's picture, written over by the next one of the same size: a new picture of the
+// whole window each time would ask the system for fresh memory at every opening.
+QImage& fondoLibre()
+{
+    static QImage libre;
+    return libre;
+}
+} // namespace
+
 CapaModal::CapaModal(QWidget* ventana, QWidget* panel, Colocacion colocacion, int anchoMaximo)
     : QWidget(ventana), _panel(panel), _colocacion(colocacion), _anchoMaximo(anchoMaximo)
 {
@@ -396,6 +409,8 @@ CapaModal::~CapaModal()
 {
     // The widget part of this layer still moves the focus while it is destroyed, after this class is gone.
     disconnect(_conexionFoco);
+    if (!_fondo.isNull())
+        fondoLibre() = std::move(_fondo);
     // A task still waiting on this layer must not wait forever when the window goes away.
     if (!_cerrada) {
         _cerrada = true;
@@ -467,31 +482,47 @@ void CapaModal::fondoCambiado()
 
 void CapaModal::setVisible(bool visible)
 {
-    if (visible && !isVisible() && !_cerrada)
-        tomarFondo();
-    QWidget::setVisible(visible);
+    if (!visible || isVisible() || _cerrada) {
+        QWidget::setVisible(visible);
+        return;
+    }
+    // Shown without painting first: what showing it changes behind (the field that loses the focus, the
+    // row the pointer leaves) is painted in the window as usual, and the picture is taken after.
+    setUpdatesEnabled(false);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    QWidget::setVisible(true);
+    // The screens behind settle first: what opening this layer hid or showed there is laid out again.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    tomarFondo();
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    setUpdatesEnabled(true);
 }
 
-// Taken while this layer is still hidden: the window's backing store holds exactly what it shows, once
-// what was waiting to be painted there is (the button that opened this layer coming up again).
 void CapaModal::tomarFondo()
 {
     QWidget* v = parentWidget();
-    if (!v)
-        return;
     const qreal dpr = v->devicePixelRatioF();
     const QSize tam = v->size() * dpr;
-    _fondo = QImage();
+    QImage& libre = fondoLibre();
     _fondoViejo = QRegion(v->rect());
     QWindow* w = v->isWindow() ? v->windowHandle() : nullptr;
     if (w && w->isExposed() && v->backingStore()) {
+        _tomando = true;
         QEvent pendiente(QEvent::UpdateRequest);
         QCoreApplication::sendEvent(v, &pendiente);
+        _tomando = false;
         QPaintDevice* d = v->backingStore()->paintDevice();
         if (d && d->devType() == QInternal::Image) {
             const QImage& pintada = *static_cast<QImage*>(d);
             if (pintada.size() == tam) {
-                _fondo = pintada.copy();
+                if (libre.size() == tam && libre.format() == pintada.format()
+                    && libre.bytesPerLine() == pintada.bytesPerLine() && libre.isDetached()) {
+                    _fondo = std::move(libre);
+                    libre = QImage();
+                    std::memcpy(_fondo.bits(), pintada.constBits(), std::size_t(pintada.sizeInBytes()));
+                } else {
+                    _fondo = pintada.copy();
+                }
                 _fondoViejo = QRegion();
                 // The snack bar (and any layer above) shows on top of this one, not under its veil.
                 bool encima = false;
@@ -512,13 +543,26 @@ void CapaModal::tomarFondo()
     _fondo.setDevicePixelRatio(dpr);
 }
 
-// The widgets below this layer, painted into its picture of the window where `region` says.
-void CapaModal::pintarFondo(const QRegion& region)
+// The window as it shows without this layer, painted into its picture where `region` says. Not inside
+// the panel, nor where what sits above this layer is: those parts wait until they show.
+void CapaModal::pintarFondo(const QRegion& region, bool)
 {
     QWidget* v = parentWidget();
-    const QRegion r = region & v->rect();
+    QRegion r = (region & v->rect()) - interiorPanel();
+    QRegion tapado;
+    bool encima = false;
+    for (QObject* o : v->children()) {
+        auto* hermano = qobject_cast<QWidget*>(o);
+        if (encima && hermano && !hermano->isWindow() && hermano->isVisible())
+            tapado |= hermano->geometry();
+        encima = encima || o == this;
+    }
+    _fondoViejo |= r & tapado;
+    r -= tapado;
     if (r.isEmpty())
         return;
+    // Each widget below on its own: this runs inside a paint of the window, or of a grab of it, and the
+    // window cannot be rendered whole a second time inside.
     QPainter p(&_fondo);
     p.setClipRegion(r);
     v->render(&p, QPoint(), r, QWidget::DrawWindowBackground);
@@ -589,6 +633,9 @@ void CapaModal::paintEvent(QPaintEvent* e)
         _fondo.setDevicePixelRatio(dpr);
         _fondoViejo = rect();
     }
+    // The window behind is being painted for the picture: nothing of this layer goes in it.
+    if (_tomando)
+        return;
     ++_pinturas;
     const QRegion region = e->region();
     // The panel paints over everything inside its rounded corners, so nothing of this layer shows there;
@@ -606,9 +653,9 @@ void CapaModal::paintEvent(QPaintEvent* e)
     else if (!(QRegion(rect()) - region).isEmpty())
         nuevo |= visible - _propio;
     _propio = QRegion();
-    pintarFondo(nuevo);
-
+    pintarFondo(nuevo, true);
     QPainter p(this);
+
     p.setClipRegion(visible);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(QPoint(), _fondo);
@@ -881,6 +928,8 @@ bool Formulario::eventFilter(QObject* o, QEvent* e)
 
 void Formulario::paintEvent(QPaintEvent*)
 {
+    if (auto* capa = qobject_cast<CapaModal*>(parentWidget()); capa && capa->tomandoFondo())
+        return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

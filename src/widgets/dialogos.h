@@ -102,6 +102,8 @@ public:
     void olvidarFondo() { _fondoViejo = rect(); }
     // How many times this layer has been painted.
     quint64 pinturas() const { return _pinturas; }
+    // While the window behind is painted into the picture: the panel leaves its place empty.
+    bool tomandoFondo() const { return _tomando; }
 
     void setVisible(bool visible) override;
 
@@ -125,7 +127,7 @@ private:
     // The window's pixels behind this layer are kept in `_fondo` and the veil is drawn over them, so that
     // neither a paint of the layer nor one of its panel paints the screens behind again.
     void tomarFondo();
-    void pintarFondo(const QRegion& region);
+    void pintarFondo(const QRegion& region, bool dentroDeOtra);
     QRegion interiorPanel() const;
     void repintar(const QRegion& region);
 
@@ -148,6 +150,7 @@ private:
     // What this layer asked to repaint itself: no reason to think the window behind changed there.
     QRegion _propio;
     quint64 _pinturas = 0;
+    bool _tomando = false;
 };
 
 // Tells the layers open over `dentro`'s window, except those `dentro` is inside, that what they veil changed.
