@@ -491,8 +491,6 @@ void CapaModal::setVisible(bool visible)
     setUpdatesEnabled(false);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     QWidget::setVisible(true);
-    // The screens behind settle first: what opening this layer hid or showed there is laid out again.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     tomarFondo();
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     setUpdatesEnabled(true);
