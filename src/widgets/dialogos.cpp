@@ -543,7 +543,7 @@ void CapaModal::tomarFondo()
 
 // The window as it shows without this layer, painted into its picture where `region` says. Not inside
 // the panel, nor where what sits above this layer is: those parts wait until they show.
-void CapaModal::pintarFondo(const QRegion& region, bool)
+void CapaModal::pintarFondo(const QRegion& region)
 {
     QWidget* v = parentWidget();
     QRegion r = (region & v->rect()) - interiorPanel();
@@ -651,7 +651,7 @@ void CapaModal::paintEvent(QPaintEvent* e)
     else if (!(QRegion(rect()) - region).isEmpty())
         nuevo |= visible - _propio;
     _propio = QRegion();
-    pintarFondo(nuevo, true);
+    pintarFondo(nuevo);
     QPainter p(this);
 
     p.setClipRegion(visible);

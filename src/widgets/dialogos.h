@@ -127,7 +127,7 @@ private:
     // The window's pixels behind this layer are kept in `_fondo` and the veil is drawn over them, so that
     // neither a paint of the layer nor one of its panel paints the screens behind again.
     void tomarFondo();
-    void pintarFondo(const QRegion& region, bool dentroDeOtra);
+    void pintarFondo(const QRegion& region);
     QRegion interiorPanel() const;
     void repintar(const QRegion& region);
 
