@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBackingStore>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,10 +14,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <QWindow>
 
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <coroutine>
 
 namespace {
@@ -150,9 +153,38 @@ protected:
                 _apilando = true;
                 QMetaObject::invokeMethod(
                     this, [this] { apilar(); }, Qt::QueuedConnection);
+            } else if (e->type() == QEvent::UpdateRequest) {
+                return pintarVentana(e);
             }
         }
         return false;
+    }
+
+    // The open layers veil a picture of the window, and Qt does not paint what they cover whole: a paint
+    // of the window in which the top layer took no part repainted only something behind it (a card that
+    // moved, a spinner), which the picture must show too.
+    bool pintarVentana(QEvent* e)
+    {
+        const QList<CapaModal*> abiertas = capas();
+        CapaModal* arriba = abiertas.isEmpty() ? nullptr : abiertas.last();
+        QWindow* w = ventana()->windowHandle();
+        if (!arriba || !arriba->isVisible() || !arriba->updatesEnabled() || !w || !w->isExposed())
+            return false;
+        const QPointer<CapaModal> viva(arriba);
+        const quint64 antes = arriba->pinturas();
+        static_cast<QObject*>(ventana())->event(e);
+        if (viva && viva->pinturas() == antes)
+            fondoCambiado(abiertas);
+        return true;
+    }
+
+public:
+    static void fondoCambiado(const QList<CapaModal*>& capas)
+    {
+        for (CapaModal* c : capas)
+            c->olvidarFondo();
+        if (!capas.isEmpty())
+            capas.last()->update();
     }
 
 private:
@@ -235,6 +267,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        if (auto* capa = qobject_cast<CapaModal*>(parentWidget()); capa && capa->tomandoFondo())
+            return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
@@ -331,11 +365,23 @@ void Toast::paintEvent(QPaintEvent*)
 
 // ---- Modal layer -------------------------------------------------------------------------------------------
 
+namespace {
+// The last closed layer's picture, written over by the next one of the same size: a new picture of the
+// whole window each time would ask the system for fresh memory at every opening.
+QImage& fondoLibre()
+{
+    static QImage libre;
+    return libre;
+}
+} // namespace
+
 CapaModal::CapaModal(QWidget* ventana, QWidget* panel, Colocacion colocacion, int anchoMaximo)
     : QWidget(ventana), _panel(panel), _colocacion(colocacion), _anchoMaximo(anchoMaximo)
 {
     setObjectName(QStringLiteral("capaModal"));
     setAttribute(Qt::WA_NoMousePropagation);
+    // Every pixel is painted: the window behind from its picture, the veil over it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     _focoPrevio = ventana->focusWidget();
     panel->setParent(this);
     setGeometry(ventana->rect());
@@ -349,9 +395,11 @@ CapaModal::CapaModal(QWidget* ventana, QWidget* panel, Colocacion colocacion, in
         connect(_entrada, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
             _progreso = v.toDouble();
             recolocar();
-            update();
+            repintar(rect());
         });
     }
+    // The screens behind are painted in the new colours too.
+    connect(&TemaOscuro::i(), &TemaOscuro::paletaCambio, this, &CapaModal::fondoCambiado);
     _conexionFoco = connect(qApp, &QApplication::focusChanged, this,
                             [this](QWidget*, QWidget* ahora) { focoCambiado(ahora); });
     repintarConTema(this);
@@ -361,6 +409,8 @@ CapaModal::~CapaModal()
 {
     // The widget part of this layer still moves the focus while it is destroyed, after this class is gone.
     disconnect(_conexionFoco);
+    if (!_fondo.isNull())
+        fondoLibre() = std::move(_fondo);
     // A task still waiting on this layer must not wait forever when the window goes away.
     if (!_cerrada) {
         _cerrada = true;
@@ -415,7 +465,123 @@ void CapaModal::recolocar()
     // window under it (the whole screen behind a dialog) need not be painted again for a form that grew.
     // The shadow reaches less than twice its softness past the panel, and drops below it.
     const int m = int(std::ceil(2 * kDifuminadoSombra + kBajadaSombra));
-    update(QRegion(antes.adjusted(-m, -m, m, m)) | QRegion(ahora.adjusted(-m, -m, m, m)));
+    repintar(QRegion(antes.adjusted(-m, -m, m, m)) | QRegion(ahora.adjusted(-m, -m, m, m)));
+}
+
+void CapaModal::repintar(const QRegion& region)
+{
+    _propio |= region;
+    update(region);
+}
+
+void CapaModal::fondoCambiado()
+{
+    _fondoViejo = rect();
+    update();
+}
+
+void CapaModal::setVisible(bool visible)
+{
+    if (!visible || isVisible() || _cerrada) {
+        QWidget::setVisible(visible);
+        return;
+    }
+    // Shown without painting first: what showing it changes behind (the field that loses the focus, the
+    // row the pointer leaves) is painted in the window as usual, and the picture is taken after.
+    setUpdatesEnabled(false);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    QWidget::setVisible(true);
+    tomarFondo();
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    setUpdatesEnabled(true);
+}
+
+void CapaModal::tomarFondo()
+{
+    QWidget* v = parentWidget();
+    const qreal dpr = v->devicePixelRatioF();
+    const QSize tam = v->size() * dpr;
+    QImage& libre = fondoLibre();
+    _fondoViejo = QRegion(v->rect());
+    QWindow* w = v->isWindow() ? v->windowHandle() : nullptr;
+    if (w && w->isExposed() && v->backingStore()) {
+        _tomando = true;
+        QEvent pendiente(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(v, &pendiente);
+        _tomando = false;
+        QPaintDevice* d = v->backingStore()->paintDevice();
+        if (d && d->devType() == QInternal::Image) {
+            const QImage& pintada = *static_cast<QImage*>(d);
+            if (pintada.size() == tam) {
+                if (libre.size() == tam && libre.format() == pintada.format()
+                    && libre.bytesPerLine() == pintada.bytesPerLine() && libre.isDetached()) {
+                    _fondo = std::move(libre);
+                    libre = QImage();
+                    std::memcpy(_fondo.bits(), pintada.constBits(), std::size_t(pintada.sizeInBytes()));
+                } else {
+                    _fondo = pintada.copy();
+                }
+                _fondoViejo = QRegion();
+                // The snack bar (and any layer above) shows on top of this one, not under its veil.
+                bool encima = false;
+                for (QObject* o : v->children()) {
+                    if (o == this) {
+                        encima = true;
+                        continue;
+                    }
+                    auto* hermano = qobject_cast<QWidget*>(o);
+                    if (encima && hermano && !hermano->isWindow() && hermano->isVisible())
+                        _fondoViejo |= hermano->geometry();
+                }
+            }
+        }
+    }
+    if (_fondo.isNull())
+        _fondo = QImage(tam, QImage::Format_ARGB32_Premultiplied);
+    _fondo.setDevicePixelRatio(dpr);
+}
+
+// The window as it shows without this layer, painted into its picture where `region` says. Not inside
+// the panel, nor where what sits above this layer is: those parts wait until they show.
+void CapaModal::pintarFondo(const QRegion& region)
+{
+    QWidget* v = parentWidget();
+    QRegion r = (region & v->rect()) - interiorPanel();
+    QRegion tapado;
+    bool encima = false;
+    for (QObject* o : v->children()) {
+        auto* hermano = qobject_cast<QWidget*>(o);
+        if (encima && hermano && !hermano->isWindow() && hermano->isVisible())
+            tapado |= hermano->geometry();
+        encima = encima || o == this;
+    }
+    _fondoViejo |= r & tapado;
+    r -= tapado;
+    if (r.isEmpty())
+        return;
+    // Each widget below on its own: this runs inside a paint of the window, or of a grab of it, and the
+    // window cannot be rendered whole a second time inside.
+    QPainter p(&_fondo);
+    p.setClipRegion(r);
+    v->render(&p, QPoint(), r, QWidget::DrawWindowBackground);
+    for (QObject* o : v->children()) {
+        if (o == this)
+            break;
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow() || !w->isVisible())
+            continue;
+        const QRegion suyo = r.translated(-w->pos()) & w->rect();
+        if (!suyo.isEmpty())
+            w->render(&p, w->pos(), suyo, QWidget::DrawChildren);
+    }
+}
+
+// Where the panel covers the window whole (inside its rounded corners): what changes behind it is not seen.
+QRegion CapaModal::interiorPanel() const
+{
+    const QRect g = _panel->geometry();
+    const int radio = int(std::ceil(_colocacion == Colocacion::centro ? kRadioDialogo : kRadioHoja));
+    return QRegion(g.adjusted(radio, 0, -radio, 0)) | QRegion(g.adjusted(0, radio, 0, -radio));
 }
 
 void CapaModal::arrastrar(double dy)
@@ -423,7 +589,7 @@ void CapaModal::arrastrar(double dy)
     _arrastre = std::max(0.0, dy);
     recolocar();
     // The veil lightens as the sheet is pulled down.
-    update();
+    repintar(rect());
 }
 
 void CapaModal::soltar()
@@ -435,7 +601,7 @@ void CapaModal::soltar()
     }
     _arrastre = 0;
     recolocar();
-    update();
+    repintar(rect());
 }
 
 bool CapaModal::event(QEvent* e)
@@ -457,9 +623,41 @@ bool CapaModal::event(QEvent* e)
     return QWidget::event(e);
 }
 
-void CapaModal::paintEvent(QPaintEvent*)
+void CapaModal::paintEvent(QPaintEvent* e)
 {
+    const qreal dpr = devicePixelRatioF();
+    if (_fondo.size() != size() * dpr || _fondo.devicePixelRatio() != dpr) {
+        _fondo = QImage(size() * dpr, _fondo.isNull() ? QImage::Format_ARGB32_Premultiplied : _fondo.format());
+        _fondo.setDevicePixelRatio(dpr);
+        _fondoViejo = rect();
+    }
+    // The window behind is being painted for the picture: nothing of this layer goes in it.
+    if (_tomando)
+        return;
+    ++_pinturas;
+    const QRegion region = e->region();
+    // The panel paints over everything inside its rounded corners, so nothing of this layer shows there;
+    // what stays old under it is drawn again once it shows.
+    const QRegion interior = interiorPanel();
+    const QRegion visible = region - interior;
+    QRegion nuevo = _fondoViejo & visible;
+    _fondoViejo -= visible;
+    // A window not on screen is not painted as it changes, so nothing here would hear of it.
+    QWindow* w = window()->windowHandle();
+    if (!w || !w->isExposed())
+        nuevo = visible;
+    // A part of the window repainted that this layer did not ask for: something behind may have changed
+    // there (a snack bar went). The whole window repainted is the system showing it again.
+    else if (!(QRegion(rect()) - region).isEmpty())
+        nuevo |= visible - _propio;
+    _propio = QRegion();
+    pintarFondo(nuevo);
     QPainter p(this);
+
+    p.setClipRegion(visible);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPoint(), _fondo);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setRenderHint(QPainter::Antialiasing);
     QColor velo = kVelo;
     double veloF = _progreso;
@@ -607,6 +805,13 @@ QCoro::Task<QVariant> esperarCierre(CapaModal* capa) { co_return co_await Espera
 
 } // namespace
 
+void fondoCambiado(QWidget* dentro)
+{
+    QList<CapaModal*> capas = capasAbiertas(dentro);
+    capas.removeIf([dentro](CapaModal* c) { return c->isAncestorOf(dentro); });
+    HostDialogos::fondoCambiado(capas);
+}
+
 // ---- Questions ---------------------------------------------------------------------------------------------
 
 QCoro::Task<bool> confirmar(QWidget* contexto, QString titulo, QString mensaje, QString accion)
@@ -721,6 +926,8 @@ bool Formulario::eventFilter(QObject* o, QEvent* e)
 
 void Formulario::paintEvent(QPaintEvent*)
 {
+    if (auto* capa = qobject_cast<CapaModal*>(parentWidget()); capa && capa->tomandoFondo())
+        return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

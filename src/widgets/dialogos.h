@@ -7,7 +7,9 @@
 
 #include "theme/t_theme.h"
 
+#include <QImage>
 #include <QPointer>
+#include <QRegion>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -93,6 +95,17 @@ public:
     // The sheet follows a drag of its handle; letting go far enough down dismisses it.
     void arrastrar(double dy);
     void soltar();
+    // What the window shows behind this layer changed in a way its own repaints may not reveal (a
+    // screen recomputed over the whole window): the next paint draws it again from the widgets.
+    void fondoCambiado();
+    // The same without asking for a paint: a layer under another is painted only through the one above.
+    void olvidarFondo() { _fondoViejo = rect(); }
+    // How many times this layer has been painted.
+    quint64 pinturas() const { return _pinturas; }
+    // While the window behind is painted into the picture: the panel leaves its place empty.
+    bool tomandoFondo() const { return _tomando; }
+
+    void setVisible(bool visible) override;
 
 Q_SIGNALS:
     void cerrada(const QVariant& resultado);
@@ -111,6 +124,12 @@ private:
     QRect rectPanel() const;
     void focoCambiado(QWidget* ahora);
     void retomarFoco();
+    // The window's pixels behind this layer are kept in `_fondo` and the veil is drawn over them, so that
+    // neither a paint of the layer nor one of its panel paints the screens behind again.
+    void tomarFondo();
+    void pintarFondo(const QRegion& region);
+    QRegion interiorPanel() const;
+    void repintar(const QRegion& region);
 
     QWidget* _panel;
     Colocacion _colocacion;
@@ -125,7 +144,17 @@ private:
     QMetaObject::Connection _conexionFoco;
     QVariant _resultado;
     SombraGuardada _sombra;
+    QImage _fondo;
+    // Parts of `_fondo` that no longer show what is behind and are drawn again before use.
+    QRegion _fondoViejo;
+    // What this layer asked to repaint itself: no reason to think the window behind changed there.
+    QRegion _propio;
+    quint64 _pinturas = 0;
+    bool _tomando = false;
 };
+
+// Tells the layers open over `dentro`'s window, except those `dentro` is inside, that what they veil changed.
+void fondoCambiado(QWidget* dentro);
 
 // ---- Questions ---------------------------------------------------------------------------------------------
 

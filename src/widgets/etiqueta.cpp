@@ -277,5 +277,8 @@ void TEtiqueta::setMaximoLineas(int lineas)
 void TEtiqueta::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    // A word longer than the label runs past its edge. The window's own paint cuts it there, but a
+    // render of the window from its widgets (the picture behind a dialog's veil) does not.
+    p.setClipRect(rect());
     _t.pintar(p, rect(), t(this));
 }

@@ -3,6 +3,7 @@
 #include "data/reloj_app.h"
 #include "data/store.h"
 #include "moneda/tasa.h"
+#include "widgets/dialogos.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -42,6 +43,9 @@ void Refresco::_alTurno()
         return;
     _pendiente = false;
     _recalcular();
+    // A dialog open over it veils a picture of the window taken when it opened.
+    if (_vista)
+        fondoCambiado(_vista);
 }
 
 bool Refresco::eventFilter(QObject* objeto, QEvent* evento)

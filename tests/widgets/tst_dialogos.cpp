@@ -1,5 +1,6 @@
 #include "theme/t_theme.h"
 #include "widgets/dialogos.h"
+#include "widgets/refresco.h"
 #include "widgets/ui.h"
 #include "vistas_prueba.h"
 
@@ -24,8 +25,12 @@ enum class Cierre { accion, cancelar, clicFuera, escape, cerrarTodo };
 // What a form's button does to itself once pressed, as the sheets' buttons do after their action.
 enum class Desaparece { seOculta, seDeshabilita, seBorra, seRehace };
 
+// What changes in the window behind an open dialog.
+enum class CambioDetras { unaFila, pantallaEntera, tamano, tema };
+
 } // namespace
 
+Q_DECLARE_METATYPE(CambioDetras)
 Q_DECLARE_METATYPE(Cierre)
 Q_DECLARE_METATYPE(Desaparece)
 
@@ -49,6 +54,30 @@ void cerrarCon(Cierre c, QWidget* v, CapaModal* capa, QPushButton* cancelar)
         cerrarDialogos(v);
         break;
     }
+}
+
+// A window on screen that a screen fills whole, with a row of its own in a corner.
+struct Detras {
+    std::unique_ptr<QWidget> v;
+    QLabel* pantalla = nullptr;
+    QLabel* fila = nullptr;
+};
+
+Detras detras(const QString& texto, QSize tam)
+{
+    Detras d;
+    d.v = std::make_unique<QWidget>();
+    d.v->resize(tam);
+    d.v->setAutoFillBackground(true);
+    auto* l = new QVBoxLayout(d.v.get());
+    l->setContentsMargins(0, 0, 0, 0);
+    d.pantalla = new QLabel(texto + QStringLiteral(" en pantalla"), d.v.get());
+    d.pantalla->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    l->addWidget(d.pantalla);
+    d.fila = new QLabel(texto, d.v.get());
+    d.fila->setGeometry(8, 8, 200, 24);
+    d.v->show();
+    return d;
 }
 
 // A form body with one field and its own buttons, like the forms of the screens.
@@ -483,6 +512,67 @@ private Q_SLOTS:
         QCOMPARE(sombrasDifuminadas(), antes + 1);
         cerrarDialogos(v.get());
         QVERIFY(otra.isReady());
+    }
+
+    // The veil is drawn over a picture of the window taken when the dialog opened: what changes behind
+    // it while it is up shows as it would over a window that had changed before the dialog opened.
+    void loDeDetrasSigueAlDia_data()
+    {
+        QTest::addColumn<CambioDetras>("cambio");
+        QTest::newRow("una fila") << CambioDetras::unaFila;
+        QTest::newRow("la pantalla entera recalculada") << CambioDetras::pantallaEntera;
+        QTest::newRow("la ventana cambia de tamaño") << CambioDetras::tamano;
+        QTest::newRow("el tema") << CambioDetras::tema;
+    }
+    void loDeDetrasSigueAlDia()
+    {
+        QFETCH(CambioDetras, cambio);
+        const QSize tam(1000, 640), otroTam(1100, 700);
+        auto abrir = [](QWidget* v) {
+            return abrirFormulario(
+                v, [](Formulario*) { return new QLabel(QStringLiteral("Cuerpo")); }, QStringLiteral("Nueva orden"));
+        };
+        auto alCuadro = [](QWidget* v) {
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            return v->grab().toImage();
+        };
+
+        Detras d = detras(QStringLiteral("Antes"), tam);
+        QVERIFY(QTest::qWaitForWindowExposed(d.v.get()));
+        auto* r = new Refresco(d.v.get(), [&d] { d.pantalla->setText(QStringLiteral("Después en pantalla")); });
+        auto tarea = abrir(d.v.get());
+        const QImage antes = alCuadro(d.v.get());
+        switch (cambio) {
+        case CambioDetras::unaFila:
+            d.fila->setText(QStringLiteral("Después"));
+            break;
+        case CambioDetras::pantallaEntera:
+            r->marcar();
+            break;
+        case CambioDetras::tamano:
+            d.v->resize(otroTam);
+            break;
+        case CambioDetras::tema:
+            temaOscuro().fijar(true);
+            break;
+        }
+        const QImage despues = alCuadro(d.v.get());
+        QVERIFY(despues != antes);
+
+        // The same window changed first, the dialog opened over it after.
+        Detras ref = detras(QStringLiteral("Antes"), cambio == CambioDetras::tamano ? otroTam : tam);
+        QVERIFY(QTest::qWaitForWindowExposed(ref.v.get()));
+        if (cambio == CambioDetras::unaFila)
+            ref.fila->setText(QStringLiteral("Después"));
+        if (cambio == CambioDetras::pantallaEntera)
+            ref.pantalla->setText(QStringLiteral("Después en pantalla"));
+        alCuadro(ref.v.get());
+        auto otra = abrir(ref.v.get());
+        QCOMPARE(alCuadro(ref.v.get()), despues);
+
+        cerrarDialogos(d.v.get());
+        cerrarDialogos(ref.v.get());
     }
 
     void imagenes_data()
