@@ -18,46 +18,13 @@ QVariant CatalogoRasgos::dato(const Store&, const Producto& p, int rol)
     }
 }
 
-FiltroCatalogo::FiltroCatalogo(QObject* parent) : QAbstractListModel(parent) {}
+FiltroCatalogo::FiltroCatalogo(QObject* parent) : FiltroDeProductos(parent) {}
 
 void FiltroCatalogo::setSourceModel(const CatalogoModel* modelo)
 {
-    if (_modelo)
-        disconnect(_modelo, nullptr, this, nullptr);
     _modelo = modelo;
     _bajos.clear();
-    if (modelo) {
-        // Every change of the source is a reset here, opened before the source changes and closed after:
-        // the rows kept are source rows, which mean nothing in between.
-        auto abrir = [this] {
-            if (!_reiniciando) {
-                _reiniciando = true;
-                beginResetModel();
-            }
-        };
-        auto cerrar = [this] {
-            if (!_reiniciando)
-                beginResetModel();
-            _reiniciando = false;
-            reordenar();
-            endResetModel();
-        };
-        connect(modelo, &QAbstractItemModel::rowsAboutToBeInserted, this, abrir);
-        connect(modelo, &QAbstractItemModel::rowsInserted, this, cerrar);
-        connect(modelo, &QAbstractItemModel::rowsAboutToBeRemoved, this, abrir);
-        connect(modelo, &QAbstractItemModel::rowsRemoved, this, cerrar);
-        connect(modelo, &QAbstractItemModel::rowsAboutToBeMoved, this, abrir);
-        connect(modelo, &QAbstractItemModel::rowsMoved, this, cerrar);
-        connect(modelo, &QAbstractItemModel::layoutAboutToBeChanged, this, abrir);
-        connect(modelo, &QAbstractItemModel::layoutChanged, this, cerrar);
-        connect(modelo, &QAbstractItemModel::modelAboutToBeReset, this, abrir);
-        connect(modelo, &QAbstractItemModel::modelReset, this, cerrar);
-        // An edit in place may change a name (the order), a category or the active flag (the rows).
-        connect(modelo, &QAbstractItemModel::dataChanged, this, cerrar);
-    }
-    beginResetModel();
-    reordenar();
-    endResetModel();
+    seguir(modelo);
 }
 
 void FiltroCatalogo::reordenar()

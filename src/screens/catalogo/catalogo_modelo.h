@@ -8,6 +8,7 @@
 // once.
 
 #include "data/lista_modelo.h"
+#include "screens/productos/productos_orden_modelo.h"
 
 #include <QAbstractListModel>
 
@@ -23,7 +24,7 @@ using CatalogoModel = ListaModelo<CatalogoRasgos>;
 
 // The rows shown, in their order. A new filter resets the rows at once: the view lays the grid out once
 // instead of following thousands of scattered insertions and removals, each placed by a comparison.
-class FiltroCatalogo : public QAbstractListModel {
+class FiltroCatalogo : public FiltroDeProductos {
     Q_OBJECT
 public:
     explicit FiltroCatalogo(QObject* parent = nullptr);
@@ -51,8 +52,7 @@ private:
     };
     const Bajos& bajos(const Producto& p) const;
     bool acepta(const Producto& p) const;
-    // The source changed: its records and their order by name again, then the rows.
-    void reordenar();
+    void reordenar() override;
     // The rows of the current filter over the kept order.
     std::vector<int> filtradas() const;
     void filtrar();
@@ -68,5 +68,4 @@ private:
     std::vector<int> _orden;
     // The source rows shown, in that order.
     std::vector<int> _filas;
-    bool _reiniciando = false;
 };

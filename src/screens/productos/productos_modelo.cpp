@@ -22,46 +22,13 @@ QVariant ProductosRasgos::dato(const Store&, const Producto& p, int rol)
     }
 }
 
-ProductosFiltro::ProductosFiltro(QObject* parent) : QAbstractListModel(parent) {}
+ProductosFiltro::ProductosFiltro(QObject* parent) : FiltroDeProductos(parent) {}
 
 void ProductosFiltro::setSourceModel(const ProductosModel* modelo)
 {
-    if (_modelo)
-        disconnect(_modelo, nullptr, this, nullptr);
     _modelo = modelo;
     _bajos.clear();
-    if (modelo) {
-        // Every change of the source is a reset here, opened before the source changes and closed after:
-        // the rows kept are source rows, which mean nothing in between.
-        auto abrir = [this] {
-            if (!_reiniciando) {
-                _reiniciando = true;
-                beginResetModel();
-            }
-        };
-        auto cerrar = [this] {
-            if (!_reiniciando)
-                beginResetModel();
-            _reiniciando = false;
-            reordenar();
-            endResetModel();
-        };
-        connect(modelo, &QAbstractItemModel::rowsAboutToBeInserted, this, abrir);
-        connect(modelo, &QAbstractItemModel::rowsInserted, this, cerrar);
-        connect(modelo, &QAbstractItemModel::rowsAboutToBeRemoved, this, abrir);
-        connect(modelo, &QAbstractItemModel::rowsRemoved, this, cerrar);
-        connect(modelo, &QAbstractItemModel::rowsAboutToBeMoved, this, abrir);
-        connect(modelo, &QAbstractItemModel::rowsMoved, this, cerrar);
-        connect(modelo, &QAbstractItemModel::layoutAboutToBeChanged, this, abrir);
-        connect(modelo, &QAbstractItemModel::layoutChanged, this, cerrar);
-        connect(modelo, &QAbstractItemModel::modelAboutToBeReset, this, abrir);
-        connect(modelo, &QAbstractItemModel::modelReset, this, cerrar);
-        // An edit in place may change what a row is sorted or filtered by.
-        connect(modelo, &QAbstractItemModel::dataChanged, this, cerrar);
-    }
-    beginResetModel();
-    reordenar();
-    endResetModel();
+    seguir(modelo);
 }
 
 void ProductosFiltro::reordenar()
@@ -168,12 +135,7 @@ void ProductosFiltro::setOrden(productos::Orden orden)
         return;
     _filtros.orden = orden;
     ordenar();
-    std::vector<int> nuevas = filtradas();
-    if (nuevas == _filas)
-        return;
-    beginResetModel();
-    _filas = std::move(nuevas);
-    endResetModel();
+    filtrar();
 }
 
 std::shared_ptr<Producto> ProductosFiltro::producto(const QModelIndex& indice) const

@@ -5,6 +5,7 @@
 // keystroke only compares; an edited product gets them made afresh when its texts changed.
 
 #include "data/lista_modelo.h"
+#include "screens/productos/productos_orden_modelo.h"
 #include "screens/productos/productos_logica.h"
 
 #include <QAbstractListModel>
@@ -27,7 +28,7 @@ using ProductosModel = ListaModelo<ProductosRasgos>;
 // order by name is the one kept for the Store's products (productos_orden_modelo.h); another order sorts
 // the products by it, equal ones in the Store's order. Any change of the rows resets them at once: the
 // list lays itself out once instead of following thousands of scattered insertions and removals.
-class ProductosFiltro : public QAbstractListModel {
+class ProductosFiltro : public FiltroDeProductos {
     Q_OBJECT
 public:
     explicit ProductosFiltro(QObject* parent = nullptr);
@@ -56,8 +57,7 @@ private:
         QString skuOrigen;
     };
     const Bajos& bajos(const Producto& p) const;
-    // The source changed: its records and their order again, then the rows.
-    void reordenar();
+    void reordenar() override;
     void ordenar();
     // The rows of the current filter over the order.
     std::vector<int> filtradas() const;
@@ -73,5 +73,4 @@ private:
     std::vector<int> _orden;
     // The source rows shown, in that order.
     std::vector<int> _filas;
-    bool _reiniciando = false;
 };

@@ -102,3 +102,40 @@ std::vector<int> ordenPorNombre(const std::vector<const Producto*>& registros)
 }
 
 } // namespace productos
+
+void FiltroDeProductos::seguir(const QAbstractItemModel* fuente)
+{
+    if (_fuente)
+        disconnect(_fuente, nullptr, this, nullptr);
+    _fuente = fuente;
+    if (fuente) {
+        auto abrir = [this] {
+            if (!_reiniciando) {
+                _reiniciando = true;
+                beginResetModel();
+            }
+        };
+        auto cerrar = [this] {
+            if (!_reiniciando)
+                beginResetModel();
+            _reiniciando = false;
+            reordenar();
+            endResetModel();
+        };
+        connect(fuente, &QAbstractItemModel::rowsAboutToBeInserted, this, abrir);
+        connect(fuente, &QAbstractItemModel::rowsInserted, this, cerrar);
+        connect(fuente, &QAbstractItemModel::rowsAboutToBeRemoved, this, abrir);
+        connect(fuente, &QAbstractItemModel::rowsRemoved, this, cerrar);
+        connect(fuente, &QAbstractItemModel::rowsAboutToBeMoved, this, abrir);
+        connect(fuente, &QAbstractItemModel::rowsMoved, this, cerrar);
+        connect(fuente, &QAbstractItemModel::layoutAboutToBeChanged, this, abrir);
+        connect(fuente, &QAbstractItemModel::layoutChanged, this, cerrar);
+        connect(fuente, &QAbstractItemModel::modelAboutToBeReset, this, abrir);
+        connect(fuente, &QAbstractItemModel::modelReset, this, cerrar);
+        // An edit in place may change what a row is sorted or filtered by (a name, a category, the stock).
+        connect(fuente, &QAbstractItemModel::dataChanged, this, cerrar);
+    }
+    beginResetModel();
+    reordenar();
+    endResetModel();
+}
