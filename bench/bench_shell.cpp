@@ -203,6 +203,7 @@ void pisos(int veces, Medida& cambio, Medida& aviso, const Store& store)
 
 // Its own function, so that a profiler can be told to look at the first opening alone.
 [[gnu::noinline]] void primeraApertura() { irA(seccionesDueno().front().titulo); }
+[[gnu::noinline]] void primerCuadro() { hastaElCuadro(); }
 
 void medirTamano(int pedidos)
 {
@@ -225,7 +226,10 @@ void medirTamano(int pedidos)
     shell.resize(1280, 800);
     shell.show();
     hastaElCuadro();
-    const Medida primera = medir(1, {}, [&] { primeraApertura(); });
+    const Medida primera = medir(1, {}, [&] {
+        primeraApertura();
+        primerCuadro();
+    });
 
     Medida mPisoCambio, mPisoAviso;
     pisos(veces, mPisoCambio, mPisoAviso, e.store);

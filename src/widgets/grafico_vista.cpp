@@ -5,6 +5,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPromise>
+#include <QThreadPool>
 #include <QVariantAnimation>
 
 #include <cmath>
@@ -154,6 +156,74 @@ int GraficoVentas::_indiceEn(const QPointF& p) const
     return graficos::puntoBajo(g.puntos, p.x(), g.area);
 }
 
+namespace {
+// A home screen built again over the same figures (another account's session, the window's layout changed
+// back) finds the layer the last one drew: stroking the curve is most of the chart's paint.
+struct UltimaCapa {
+    QRectF area;
+    double tope = 0;
+    std::vector<QPointF> puntos;
+    std::array<QRgb, 2> colores{};
+    QImage capa; // not a pixmap: it outlives the application, and it may be drawn on a pool thread
+};
+UltimaCapa& ultimaCapa()
+{
+    static UltimaCapa u;
+    return u;
+}
+
+QImage dibujarCapa(QSize px, qreal dpr, const graficos::GeometriaLinea& g, const graficos::Estilo& estilo)
+{
+    QImage capa(px, QImage::Format_ARGB32_Premultiplied);
+    capa.setDevicePixelRatio(dpr);
+    capa.fill(Qt::transparent);
+    QPainter p(&capa);
+    graficos::pintarCapaLinea(p, g, estilo);
+    p.end();
+    return capa;
+}
+} // namespace
+
+void GraficoVentas::resizeEvent(QResizeEvent* e)
+{
+    GraficoVista::resizeEvent(e);
+    _adelantarCapa();
+}
+
+void GraficoVentas::_adelantarCapa()
+{
+    // A played change draws a new layer every frame: only the still chart is worth starting early. The
+    // size arrives while the chart is being shown, before it counts as visible, so a hidden ancestor is
+    // what tells a chart that will not be painted.
+    if (progreso() < 1 || width() <= 0 || height() <= 0)
+        return;
+    for (const QWidget* w = this; w; w = w->parentWidget())
+        if (w->isHidden())
+            return;
+    const graficos::Estilo estilo = estiloGrafico(t(this));
+    const auto g = _geometria();
+    const qreal dpr = devicePixelRatioF();
+    const QSize px = (QSizeF(size()) * dpr).toSize();
+    const std::array<QRgb, 2> colores{estilo.borde.rgba(), estilo.acento.rgba()};
+    if (_lineas.size() == px && _lineas.devicePixelRatio() == dpr && _coloresLineas == colores)
+        return;
+    const UltimaCapa& u = ultimaCapa();
+    if (u.capa.size() == px && u.capa.devicePixelRatio() == dpr && u.colores == colores && u.area == g.area
+        && u.tope == g.tope && u.puntos == g.puntos)
+        return;
+    const CapaAdelantada& a = _adelantada;
+    if (a.imagen.isValid() && a.px == px && a.dpr == dpr && a.colores == colores && a.area == g.area && a.tope == g.tope
+        && a.puntos == g.puntos)
+        return;
+    auto promesa = std::make_shared<QPromise<QImage>>();
+    _adelantada = {px, dpr, colores, g.area, g.tope, g.puntos, promesa->future()};
+    promesa->start();
+    QThreadPool::globalInstance()->start([promesa, px, dpr, g, estilo] {
+        promesa->addResult(dibujarCapa(px, dpr, g, estilo));
+        promesa->finish();
+    });
+}
+
 void GraficoVentas::paintEvent(QPaintEvent*)
 {
     const graficos::Estilo estilo = estiloGrafico(t(this));
@@ -164,27 +234,20 @@ void GraficoVentas::paintEvent(QPaintEvent*)
     const QSize px = (QSizeF(size()) * dpr).toSize();
     const std::array<QRgb, 2> colores{estilo.borde.rgba(), estilo.acento.rgba()};
     if (_lineas.size() != px || _lineas.devicePixelRatio() != dpr || _coloresLineas != colores) {
-        // A home screen built again over the same figures (another account's session, the window's layout
-        // changed back) finds the layer the last one drew: stroking the curve is most of the chart's paint.
-        static struct {
-            QRectF area;
-            double tope = 0;
-            std::vector<QPointF> puntos;
-            std::array<QRgb, 2> colores{};
-            QImage capa; // not a pixmap: it outlives the application
-        } ultima;
+        UltimaCapa& ultima = ultimaCapa();
+        CapaAdelantada& a = _adelantada;
         if (ultima.capa.size() == px && ultima.capa.devicePixelRatio() == dpr && ultima.colores == colores
             && ultima.area == g.area && ultima.tope == g.tope && ultima.puntos == g.puntos) {
             _lineas = ultima.capa;
         } else {
-            _lineas = QImage(px, QImage::Format_ARGB32_Premultiplied);
-            _lineas.setDevicePixelRatio(dpr);
-            _lineas.fill(Qt::transparent);
-            QPainter capa(&_lineas);
-            graficos::pintarCapaLinea(capa, g, estilo);
-            capa.end();
+            if (a.imagen.isValid() && a.px == px && a.dpr == dpr && a.colores == colores && a.area == g.area
+                && a.tope == g.tope && a.puntos == g.puntos)
+                _lineas = a.imagen.result();
+            else
+                _lineas = dibujarCapa(px, dpr, g, estilo);
             ultima = {g.area, g.tope, g.puntos, colores, _lineas};
         }
+        a = {};
         _coloresLineas = colores;
     }
     QPainter p(this);

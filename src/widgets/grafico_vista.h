@@ -8,6 +8,7 @@
 #include "theme/t_theme.h"
 
 #include <QColor>
+#include <QFuture>
 #include <QImage>
 #include <QPixmap>
 #include <QString>
@@ -78,11 +79,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
     int _indiceEn(const QPointF& p) const override;
     void _alAvanzar() override;
 
 private:
     graficos::GeometriaLinea _geometria() const;
+    void _adelantarCapa();
 
     std::vector<double> _desde;
     std::vector<double> _valores;
@@ -95,6 +98,17 @@ private:
     // series, size and palette, and copied on every other paint (the section shown again, the pointer).
     QImage _lineas;
     std::array<QRgb, 2> _coloresLineas{};
+    // The layer started on a pool thread once the chart's size is known, so that the layout and the paint
+    // of the rest of the screen hide it; the paint waits for it only if it is still running.
+    struct CapaAdelantada {
+        QSize px;
+        qreal dpr = 0;
+        std::array<QRgb, 2> colores{};
+        QRectF area;
+        double tope = 0;
+        std::vector<QPointF> puntos;
+        QFuture<QImage> imagen;
+    } _adelantada;
 };
 
 class GraficoDona : public GraficoVista {
