@@ -169,6 +169,49 @@ private Q_SLOTS:
         temaOscuro().fijar(false);
     }
 
+    void capaAdelantada_data()
+    {
+        QTest::addColumn<QString>("cambio");
+        for (const char* c : {"nada", "ancho", "cifras", "tema"})
+            QTest::newRow(c) << QString::fromLatin1(c);
+    }
+    // A chart shown starts its line as soon as it has its size; whatever changes before its paint, it
+    // paints what a chart drawing its line at paint time paints.
+    void capaAdelantada()
+    {
+        QFETCH(QString, cambio);
+        const std::vector<QString> fechas{"1 dic", "2 dic", "3 dic", "4 dic"};
+        const std::vector<double> antes{5, 25, 15, 35};
+        const std::vector<double> despues = cambio == "cifras" ? std::vector<double>{35, 15, 25, 5} : antes;
+        const int ancho = cambio == "ancho" ? 520 : 500;
+        auto v = ventana(700);
+        auto pintada = [&](const std::vector<double>& valores, int a) {
+            GraficoVentas g(v.get());
+            g.resize(a, g.sizeHint().height());
+            g.setSerie(valores, fechas, 4);
+            return g.grab().toImage();
+        };
+        if (cambio == "tema")
+            temaOscuro().fijar(true);
+        const QImage esperada = pintada(despues, ancho);
+        temaOscuro().fijar(false);
+        (void)pintada({1, 2, 3, 4}, 300);
+
+        GraficoVentas g(v.get());
+        g.setSerie(antes, fechas, 4);
+        g.show();
+        g.resize(500, g.sizeHint().height());
+        if (cambio == "ancho")
+            g.resize(ancho, g.sizeHint().height());
+        if (cambio == "cifras")
+            g.setSerie(despues, fechas, 4);
+        if (cambio == "tema")
+            temaOscuro().fijar(true);
+        const QImage vista = g.grab().toImage();
+        temaOscuro().fijar(false);
+        QCOMPARE(vista, esperada);
+    }
+
     void ejeQueCabe_data()
     {
         QTest::addColumn<double>("mayor");
