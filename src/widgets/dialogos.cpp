@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <coroutine>
+#include <vector>
 
 namespace {
 
@@ -38,10 +39,38 @@ constexpr int kAltoAsa = 48;
 constexpr int kMargenDialogoH = 40;
 constexpr int kMargenDialogoV = 24;
 
+// A wrapped label that lays its text out once per width: the layouts of a form ask it again and again for
+// the same few widths while the form opens, and QLabel shapes the whole text again at every question.
+class EtiquetaAjustada final : public QLabel {
+public:
+    using QLabel::QLabel;
+    int heightForWidth(int ancho) const override
+    {
+        if (text() != _texto || font() != _fuente || contentsMargins() != _margenes) {
+            _altos.clear();
+            _texto = text();
+            _fuente = font();
+            _margenes = contentsMargins();
+        }
+        for (const auto& [a, alto] : _altos)
+            if (a == ancho)
+                return alto;
+        const int alto = QLabel::heightForWidth(ancho);
+        _altos.emplace_back(ancho, alto);
+        return alto;
+    }
+
+private:
+    mutable std::vector<std::pair<int, int>> _altos;
+    mutable QString _texto;
+    mutable QFont _fuente;
+    mutable QMargins _margenes;
+};
+
 // Texts here are shown as typed: a product name with "<" in it must not turn into markup.
 QLabel* etiqueta(const QString& texto, const QFont& fuenteTexto, TRol rol, QWidget* parent)
 {
-    auto* l = new QLabel(parent);
+    auto* l = new EtiquetaAjustada(parent);
     l->setTextFormat(Qt::PlainText);
     l->setText(texto);
     l->setWordWrap(true);

@@ -158,6 +158,42 @@ private Q_SLOTS:
         QVERIFY(!form->isVisible());
     }
 
+    // A title given anew is measured anew: a long one wraps and pushes the body down, a short one gives
+    // the room back, as a plain label of the same text would.
+    void tituloNuevoSeMideDeNuevo_data()
+    {
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("despues");
+        const QString largo = QStringLiteral("Inversiones y Suministros Ferreteros del Centro Occidente "
+                                             "Hermanos Rodríguez Villalobos, compañía anónima");
+        QTest::newRow("corto a largo") << QStringLiteral("Editar") << largo;
+        QTest::newRow("largo a corto") << largo << QStringLiteral("Editar");
+    }
+    void tituloNuevoSeMideDeNuevo()
+    {
+        QFETCH(QString, antes);
+        QFETCH(QString, despues);
+        auto v = ventana(1200, 700);
+        int valor = 0;
+        auto tarea = abrirFormulario<int>(
+            v.get(), [&valor](Formulario* f) { return cuerpoSimple(f, &valor); }, antes);
+        auto* form = v->findChild<Formulario*>();
+        QVERIFY(form);
+        auto* titulo = form->findChild<QLabel*>(QStringLiteral("formularioTitulo"));
+        QVERIFY(titulo);
+        QCoreApplication::processEvents();
+        const int ancho = titulo->width();
+        const int altoAntes = titulo->heightForWidth(ancho);
+        form->setTitulo(despues);
+        QLabel muestra;
+        muestra.setWordWrap(true);
+        muestra.setFont(titulo->font());
+        muestra.setText(despues);
+        QCOMPARE(titulo->heightForWidth(ancho), muestra.heightForWidth(ancho));
+        QVERIFY(titulo->heightForWidth(ancho) != altoAntes);
+        cerrarDialogos(v.get());
+    }
+
     void formularioSinResultado_data()
     {
         QTest::addColumn<int>("ancho");
