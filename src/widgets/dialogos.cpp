@@ -56,6 +56,9 @@ public:
             if (a == ancho)
                 return alto;
         const int alto = QLabel::heightForWidth(ancho);
+        // A window dragged wider asks for every width on the way: the last few are the ones asked again.
+        if (_altos.size() == 8)
+            _altos.erase(_altos.begin());
         _altos.emplace_back(ancho, alto);
         return alto;
     }
