@@ -29,13 +29,7 @@ void FiltroCatalogo::setSourceModel(const CatalogoModel* modelo)
 
 void FiltroCatalogo::reordenar()
 {
-    const int n = _modelo ? _modelo->rowCount() : 0;
-    // Products that went leave their texts behind; a reload of the workspace would keep them all.
-    if (_bajos.size() > 2 * n + 256)
-        _bajos.clear();
-    _registros.resize(std::size_t(n));
-    for (int i = 0; i < n; ++i)
-        _registros[std::size_t(i)] = _modelo->registro(i).get();
+    tomarRegistros(_modelo);
     _orden = productos::ordenPorNombre(_registros);
     _filas = filtradas();
 }
@@ -68,24 +62,12 @@ std::vector<int> FiltroCatalogo::filtradas() const
     return r;
 }
 
-void FiltroCatalogo::filtrar()
-{
-    std::vector<int> nuevas = filtradas();
-    if (nuevas == _filas)
-        return;
-    beginResetModel();
-    _filas = std::move(nuevas);
-    endResetModel();
-}
-
 std::shared_ptr<Producto> FiltroCatalogo::producto(const QModelIndex& indice) const
 {
     if (!_modelo || !indice.isValid() || indice.model() != this || indice.row() >= int(_filas.size()))
         return nullptr;
     return _modelo->registro(_filas[std::size_t(indice.row())]);
 }
-
-int FiltroCatalogo::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : int(_filas.size()); }
 
 QVariant FiltroCatalogo::data(const QModelIndex& indice, int rol) const
 {
@@ -99,21 +81,6 @@ QVariant FiltroCatalogo::data(const QModelIndex& indice, int rol) const
     if (rol == rolId)
         return p->id;
     return {};
-}
-
-const FiltroCatalogo::Bajos& FiltroCatalogo::bajos(const Producto& p) const
-{
-    Bajos& b = _bajos[&p];
-    // A product edited in place gets its lower-case texts again.
-    if (b.nombreOrigen != p.nombre || b.nombre.isNull()) {
-        b.nombreOrigen = p.nombre;
-        b.nombre = p.nombre.toLower();
-    }
-    if (b.skuOrigen != p.sku || b.sku.isNull()) {
-        b.skuOrigen = p.sku;
-        b.sku = p.sku.toLower();
-    }
-    return b;
 }
 
 bool FiltroCatalogo::acepta(const Producto& p) const

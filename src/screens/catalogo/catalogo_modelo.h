@@ -40,32 +40,15 @@ public:
 
     std::shared_ptr<Producto> producto(const QModelIndex& indice) const;
 
-    int rowCount(const QModelIndex& padre = {}) const override;
     QVariant data(const QModelIndex& indice, int rol = Qt::DisplayRole) const override;
 
 private:
-    struct Bajos {
-        QString nombre;
-        QString sku;
-        QString nombreOrigen;
-        QString skuOrigen;
-    };
-    const Bajos& bajos(const Producto& p) const;
     bool acepta(const Producto& p) const;
     void reordenar() override;
-    // The rows of the current filter over the kept order.
-    std::vector<int> filtradas() const;
-    void filtrar();
+    std::vector<int> filtradas() const override;
 
     const CatalogoModel* _modelo = nullptr;
     QString _busqueda;
     QString _baja;
     std::optional<QString> _categoria;
-    mutable QHash<const Producto*, Bajos> _bajos;
-    // The source rows' records, without a reference count's traffic per comparison.
-    std::vector<const Producto*> _registros;
-    // Source rows by name in plain character-code order; equal names keep the Store's order.
-    std::vector<int> _orden;
-    // The source rows shown, in that order.
-    std::vector<int> _filas;
 };

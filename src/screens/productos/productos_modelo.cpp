@@ -33,13 +33,7 @@ void ProductosFiltro::setSourceModel(const ProductosModel* modelo)
 
 void ProductosFiltro::reordenar()
 {
-    const int n = _modelo ? _modelo->rowCount() : 0;
-    // Products that went leave their texts behind; a reload of the workspace would keep them all.
-    if (_bajos.size() > 2 * n + 256)
-        _bajos.clear();
-    _registros.resize(std::size_t(n));
-    for (int i = 0; i < n; ++i)
-        _registros[std::size_t(i)] = _modelo->registro(i).get();
+    tomarRegistros(_modelo);
     ordenar();
     _filas = filtradas();
 }
@@ -63,14 +57,6 @@ void ProductosFiltro::ordenar()
     });
 }
 
-const ProductosFiltro::Bajos& ProductosFiltro::bajos(const Producto& p) const
-{
-    auto it = _bajos.find(&p);
-    if (it == _bajos.end() || it->nombreOrigen != p.nombre || it->skuOrigen != p.sku)
-        it = _bajos.insert(&p, Bajos{p.nombre.toLower(), p.sku.toLower(), p.nombre, p.sku});
-    return *it;
-}
-
 std::vector<int> ProductosFiltro::filtradas() const
 {
     std::vector<int> r;
@@ -90,16 +76,6 @@ std::vector<int> ProductosFiltro::filtradas() const
             r.push_back(fila);
     }
     return r;
-}
-
-void ProductosFiltro::filtrar()
-{
-    std::vector<int> nuevas = filtradas();
-    if (nuevas == _filas)
-        return;
-    beginResetModel();
-    _filas = std::move(nuevas);
-    endResetModel();
 }
 
 void ProductosFiltro::setBusqueda(const QString& texto)
@@ -144,8 +120,6 @@ std::shared_ptr<Producto> ProductosFiltro::producto(const QModelIndex& indice) c
         return nullptr;
     return _modelo->registro(_filas[std::size_t(indice.row())]);
 }
-
-int ProductosFiltro::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : int(_filas.size()); }
 
 QVariant ProductosFiltro::data(const QModelIndex& indice, int rol) const
 {

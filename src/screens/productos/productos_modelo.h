@@ -44,33 +44,16 @@ public:
 
     std::shared_ptr<Producto> producto(const QModelIndex& indice) const;
 
-    int rowCount(const QModelIndex& padre = {}) const override;
     // The source's roles, for the product of the row.
     QVariant data(const QModelIndex& indice, int rol = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
 private:
-    struct Bajos {
-        QString nombre;
-        QString sku;
-        QString nombreOrigen; // what they were made from
-        QString skuOrigen;
-    };
-    const Bajos& bajos(const Producto& p) const;
     void reordenar() override;
     void ordenar();
-    // The rows of the current filter over the order.
-    std::vector<int> filtradas() const;
-    void filtrar();
+    std::vector<int> filtradas() const override;
 
     const ProductosModel* _modelo = nullptr;
     productos::Filtros _filtros;
     QString _busquedaBaja;
-    mutable QHash<const Producto*, Bajos> _bajos;
-    // The source rows' records, without a reference count's traffic per comparison.
-    std::vector<const Producto*> _registros;
-    // Source rows in the chosen order.
-    std::vector<int> _orden;
-    // The source rows shown, in that order.
-    std::vector<int> _filas;
 };

@@ -139,3 +139,23 @@ void FiltroDeProductos::seguir(const QAbstractItemModel* fuente)
     reordenar();
     endResetModel();
 }
+
+void FiltroDeProductos::filtrar()
+{
+    std::vector<int> nuevas = filtradas();
+    if (nuevas == _filas)
+        return;
+    beginResetModel();
+    _filas = std::move(nuevas);
+    endResetModel();
+}
+
+int FiltroDeProductos::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : int(_filas.size()); }
+
+const FiltroDeProductos::Bajos& FiltroDeProductos::bajos(const Producto& p) const
+{
+    auto it = _bajos.find(&p);
+    if (it == _bajos.end() || it->nombreOrigen != p.nombre || it->skuOrigen != p.sku)
+        it = _bajos.insert(&p, Bajos{p.nombre.toLower(), p.sku.toLower(), p.nombre, p.sku});
+    return *it;
+}
