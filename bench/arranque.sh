@@ -2,7 +2,8 @@
 # Cold start to the first painted frame of the shell, with the demo workspace and with workspaces of 10 000
 # and 100 000 orders, beside a bare Qt window of the same size, all on one Xvfb server; the median of N runs
 # each, in ms, and the ratio to the bare window. Beside each grown workspace, the load of its file alone in
-# a fresh process (the median of N), and the start's ratio to the bare window plus that load.
+# a fresh process and a bare RapidJSON parse of the same file in another (the median of N each), and the
+# start's ratio to the bare window plus each.
 # TENDALIA_ARRANQUE_PEDIDOS="10000" measures fewer sizes.
 # Usage: bench/arranque.sh [build-dir] [runs]   (the build needs -DTENDALIA_BENCH=ON)
 set -euo pipefail
@@ -70,6 +71,9 @@ for n in "${tamanos[@]}"; do
   for _ in $(seq "$vueltas"); do "$apoyo" lectura "$tmp/pedidos-$n/datos/Tendalia/Tendalia"; done |
     sort -n | sed -n "$(( (vueltas + 1) / 2 ))p" > "$tmp/l-$n"
   echo "lectura-$n: $(cat "$tmp/l-$n") ms (mediana de $vueltas)"
+  for _ in $(seq "$vueltas"); do "$apoyo" analisis "$tmp/pedidos-$n/datos/Tendalia/Tendalia"; done |
+    sort -n | sed -n "$(( (vueltas + 1) / 2 ))p" > "$tmp/a-$n"
+  echo "analisis-$n: $(cat "$tmp/a-$n") ms (mediana de $vueltas)"
 done
 base=$(cat "$tmp/t-vacia")
 for e in demo "${tamanos[@]/#/pedidos-}"; do
@@ -78,4 +82,8 @@ done
 for n in "${tamanos[@]}"; do
   awk -v a="$(cat "$tmp/t-pedidos-$n")" -v b="$base" -v l="$(cat "$tmp/l-$n")" -v n="$n" \
     'BEGIN { printf "pedidos-%s / (ventana vacía + lectura): %.2f×\n", n, a / (b + l) }'
+done
+for n in "${tamanos[@]}"; do
+  awk -v a="$(cat "$tmp/t-pedidos-$n")" -v b="$base" -v l="$(cat "$tmp/a-$n")" -v n="$n" \
+    'BEGIN { printf "pedidos-%s / (ventana vacía + análisis RapidJSON): %.2f×\n", n, a / (b + l) }'
 done

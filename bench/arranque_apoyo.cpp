@@ -5,15 +5,21 @@
 //   tendalia_bench_arranque lectura <carpeta>             loads that folder's demo workspace once, as a
 //                                                         start does (a fresh process, nothing warm), and
 //                                                         prints the load's milliseconds
+//   tendalia_bench_arranque analisis <carpeta>            reads that workspace's file and parses it into a
+//                                                         RapidJSON DOM once (a fresh process), and prints
+//                                                         the milliseconds: the floor of a start's load
 #include "data/store.h"
 #include "generador.h"
 #include "base/rutas.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
+
+#include <rapidjson/document.h>
 
 #include <cstdio>
 
@@ -62,6 +68,24 @@ int main(int argc, char** argv)
         std::printf("%.1f\n", ms);
         return leido ? 0 : 1;
     }
+    if (argc == 3 && QByteArray(argv[1]) == "analisis") {
+        QCoreApplication app(argc, argv);
+        rutas::fijarCarpetaDatos(QString::fromLocal8Bit(argv[2]));
+        Store store(Store::Semilla::ninguna);
+        QElapsedTimer reloj;
+        reloj.start();
+        QFile archivo(store._archivo());
+        if (!archivo.open(QIODevice::ReadOnly))
+            return 1;
+        const QByteArray datos = archivo.readAll();
+        // The same checks the workspace reader makes: full-precision numbers and UTF-8 validated.
+        rapidjson::Document d;
+        d.Parse<rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag>(datos.constData(),
+                                                                                            std::size_t(datos.size()));
+        const double ms = double(reloj.nsecsElapsed()) / 1e6;
+        std::printf("%.1f\n", ms);
+        return d.IsObject() ? 0 : 1;
+    }
     if (argc == 4 && QByteArray(argv[1]) == "vacia") {
         QApplication app(argc, argv);
         Vacia w;
@@ -69,6 +93,8 @@ int main(int argc, char** argv)
         w.show();
         return app.exec();
     }
-    std::fprintf(stderr, "uso: %s espacio <carpeta> <pedidos> | vacia <ancho> <alto> | lectura <carpeta>\n", argv[0]);
+    std::fprintf(
+        stderr, "uso: %s espacio <carpeta> <pedidos> | vacia <ancho> <alto> | lectura <carpeta> | analisis <carpeta>\n",
+        argv[0]);
     return 2;
 }
