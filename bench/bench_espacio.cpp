@@ -329,10 +329,11 @@ int main(int argc, char** argv)
         reg("cifras", cifras);
         reg("panel", panel);
         reg("vista_panel", vistaPanel);
+        // Three iterations of a few milliseconds each would read mostly the machine's noise.
         if (n >= 10000) {
-            reg("ventana_fria", ventanaFria);
-            reg("ventana_tras_cambio", ventanaTrasCambio);
-            reg("pasada_piso", pasadaPiso);
+            reg("ventana_fria", ventanaFria)->Iterations(n >= 100000 ? 60 : 600);
+            reg("ventana_tras_cambio", ventanaTrasCambio)->Iterations(n >= 100000 ? 60 : 600);
+            reg("pasada_piso", pasadaPiso)->Iterations(n >= 100000 ? 60 : 600);
         }
     }
 

@@ -34,6 +34,8 @@ Tramo mesDe(const FechaHora& momento)
     return {FechaHora::local(c.anio, c.mes, 1).micros(), FechaHora::local(c.anio, c.mes + 1, 1).micros()};
 }
 
+constexpr std::size_t distanciaAdelanto = 16;
+
 Tramo diaDe(const FechaHora& momento)
 {
     const FechaHora::Campos c = momento.aLocal().campos();
@@ -88,7 +90,16 @@ const Store::CifrasPedidos& Store::_cifras() const
     std::vector<Suma> sumas; // first-seen order
     QHash<QString, std::size_t> posicionProducto;
 
-    for (const auto& p : pedidos) {
+    const std::size_t nPedidos = pedidos.size();
+    for (std::size_t i = 0; i < nPedidos; ++i) {
+        // The orders lie all over the heap and each costs a cache miss or two: asking for the fields of
+        // one a little further on while this one is read keeps several misses under way at once.
+        if (i + distanciaAdelanto < nPedidos) {
+            const Pedido* siguiente = pedidos[i + distanciaAdelanto].get();
+            __builtin_prefetch(&siguiente->fecha);
+            __builtin_prefetch(&siguiente->pagada);
+        }
+        const auto& p = pedidos[i];
         const EstadoPedido estado = p->estado;
         if (estado == EstadoPedido::nuevo)
             c->nuevos.push_back(p);
