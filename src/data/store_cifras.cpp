@@ -75,7 +75,7 @@ const Store::CifrasPedidos& Store::_cifras() const
     // inicios[k] is the local midnight that starts the day k days back, falling as k grows; calendar
     // days, so a 23- or 25-hour day still counts as one.
     const FechaHora::Campos campos = ahora.aLocal().campos();
-    std::vector<std::int64_t> inicios(std::size_t(CifrasPedidos::diasGuardados));
+    std::vector<std::int64_t> inicios(static_cast<std::size_t>(CifrasPedidos::diasGuardados));
     for (int k = 0; k < CifrasPedidos::diasGuardados; ++k)
         inicios[std::size_t(k)] = FechaHora::local(campos.anio, campos.mes, campos.dia - k).micros();
     const std::int64_t masViejo = inicios.back();
