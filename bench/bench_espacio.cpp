@@ -1,5 +1,7 @@
 // Workspace load, save and dashboard figures at 1k, 10k and 100k orders, each against the floor of
 // what RapidJSON alone costs for the same bytes, plus peak memory of a 100k load against the file size.
+// At 10k and 100k also the Store queries of one window build (the sidebar's badges and the home screen),
+// cold and after a notice that changes one order, beside one bare pass over the orders.
 //
 //   cmake -S . -B build-bench -G Ninja -DTENDALIA_BENCH=ON -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build-bench --target tendalia_bench && build-bench/tendalia_bench
@@ -185,6 +187,79 @@ void vistaPanel(benchmark::State& st, int n)
     Store::instalar(nullptr);
 }
 
+// The Store's queries of one window build, in the order the window asks for them: the sidebar's badges,
+// then the home screen's figures (its 30-day chart, and the 14 days its weekly comparison reads).
+void consultasVentana(const Store& s)
+{
+    benchmark::DoNotOptimize(s.pedidosPendientes());
+    benchmark::DoNotOptimize(s.alertas().size());
+    benchmark::DoNotOptimize(s.notificacionesNuevas());
+    benchmark::DoNotOptimize(s.ventasHoy());
+    benchmark::DoNotOptimize(s.pedidosHoy());
+    benchmark::DoNotOptimize(s.pedidosPendientes());
+    benchmark::DoNotOptimize(s.porCobrar());
+    benchmark::DoNotOptimize(s.alertas().size());
+    benchmark::DoNotOptimize(s.porPagar());
+    benchmark::DoNotOptimize(s.valorTransito());
+    benchmark::DoNotOptimize(s.ventasMes());
+    benchmark::DoNotOptimize(s.ventasPorDia(14));
+    benchmark::DoNotOptimize(s.gananciaNetaMes());
+    benchmark::DoNotOptimize(s.ticketPromedio());
+    benchmark::DoNotOptimize(s.valorInventario());
+    benchmark::DoNotOptimize(s.ventasPorDia(30));
+    benchmark::DoNotOptimize(s.ventasPorCategoria());
+    benchmark::DoNotOptimize(s.stockBajo());
+    benchmark::DoNotOptimize(s.masVendidos());
+}
+
+// A window built right after a notice of every kind: nothing asked before counts.
+void ventanaFria(benchmark::State& st, int n)
+{
+    Store s;
+    Store::instalar(&s);
+    s.espacio = espacioDe(n);
+    s.cargarGuardado();
+    for (auto _ : st) {
+        st.PauseTiming();
+        s.notifyListeners(kTodosLosTipos);
+        st.ResumeTiming();
+        consultasVentana(s);
+    }
+    Store::instalar(nullptr);
+}
+
+// The badges and the home screen recomputed after one order is paid or unpaid, with its notice.
+void ventanaTrasCambio(benchmark::State& st, int n)
+{
+    Store s;
+    Store::instalar(&s);
+    s.espacio = espacioDe(n);
+    s.cargarGuardado();
+    consultasVentana(s);
+    for (auto _ : st) {
+        s.pedidos.front()->pagada = !s.pedidos.front()->pagada;
+        s.notifyListeners(TipoRegistro::pedidos);
+        consultasVentana(s);
+    }
+    Store::instalar(nullptr);
+}
+
+// The floor of the two above: one bare pass summing the totals of every order.
+void pasadaPiso(benchmark::State& st, int n)
+{
+    Store s;
+    Store::instalar(&s);
+    s.espacio = espacioDe(n);
+    s.cargarGuardado();
+    for (auto _ : st) {
+        double suma = 0;
+        for (const auto& p : s.pedidos)
+            suma += p->total();
+        benchmark::DoNotOptimize(suma);
+    }
+    Store::instalar(nullptr);
+}
+
 
 int memoria(const QString& carpeta, int n)
 {
@@ -254,6 +329,12 @@ int main(int argc, char** argv)
         reg("cifras", cifras);
         reg("panel", panel);
         reg("vista_panel", vistaPanel);
+        // Three iterations of a few milliseconds each would read mostly the machine's noise.
+        if (n >= 10000) {
+            reg("ventana_fria", ventanaFria)->Iterations(n >= 100000 ? 60 : 600);
+            reg("ventana_tras_cambio", ventanaTrasCambio)->Iterations(n >= 100000 ? 60 : 600);
+            reg("pasada_piso", pasadaPiso)->Iterations(n >= 100000 ? 60 : 600);
+        }
     }
 
     InformeMasRapida informe;
@@ -267,6 +348,16 @@ int main(int argc, char** argv)
         std::printf("%-8d %10.1f %9.2f× %12.2f× %9s %12.3f %12.3f %9.3f (%.2f×)\n", n, double(fx.bytes[n]) / 1e6,
                     v("carga") / v("carga_piso"), v("guardado") / v("guardado_piso"), "", v("cifras"), v("panel"),
                     v("vista_panel"), v("vista_panel") / v("panel"));
+    }
+    std::printf("\n%-8s %22s %22s %10s\n", "pedidos", "ventana fría ms (/piso)", "tras un cambio (/piso)", "piso ms");
+    for (int n : tamanos) {
+        if (n < 10000)
+            continue;
+        const std::string sn = std::string("/").append(std::to_string(n));
+        auto c = [&](const char* k) { return informe.cpu[std::string(k) + sn]; };
+        std::printf("%-8d %13.3f (%5.2f×) %13.3f (%5.2f×) %10.3f   (tiempo de CPU)\n", n, c("ventana_fria"),
+                    c("ventana_fria") / c("pasada_piso"), c("ventana_tras_cambio"),
+                    c("ventana_tras_cambio") / c("pasada_piso"), c("pasada_piso"));
     }
     std::printf("carga/piso en tiempo de CPU:");
     for (int n : tamanos) {

@@ -1,6 +1,7 @@
 #include "data/store.h"
 
 #include "config/seguridad.h"
+#include "data/cifras_pedidos.h"
 #include "data/guardado.h"
 #include "data/indice_por_id.h"
 

@@ -229,9 +229,14 @@ public:
 
     // --- Figures and alerts (store_cifras.cpp, store_alertas.cpp) -----------------------------------
 
-    // Read-only: every call walks the lists again; only the look-ups of products, categories, clients
-    // and suppliers by id are kept, for one generation. A valid order is one that is not
-    // cancelled; "this month" and "today" are the local calendar month and day of the app clock.
+    // Read-only. The figures of the orders that the home screen and the sidebar ask for on every
+    // rebuild (sales of the month and of today, the daily series up to 90 days, by category, best
+    // sellers, cost of the month, pending and receivable orders, and what the alerts read of the
+    // orders) are worked out together the first time one is asked for, and kept while the generation,
+    // the lists they read, the rate and the local day stay the same; the others walk the lists at every
+    // call. The look-ups of products, categories, clients and suppliers by id are kept for one
+    // generation. A record edited in place is seen once a notice is sent. A valid order is one that is
+    // not cancelled; "this month" and "today" are the local calendar month and day of the app clock.
     struct VentaCategoria {
         std::shared_ptr<Categoria> categoria;
         double monto = 0;
@@ -306,6 +311,10 @@ Q_SIGNALS:
 private:
     struct IndicePorId;
     IndicePorId& _indice() const;
+    struct CifrasPedidos;
+    // The kept order figures, worked out again first when they no longer hold (data/cifras_pedidos.h).
+    const CifrasPedidos& _cifras() const;
+    std::vector<double> _ventasPorDiaRecorriendo(int n) const;
     void _alSalir();
     // Sends the notice and schedules the save: notifyListeners without the batching.
     void _emitir(TiposRegistro tipos);
@@ -316,6 +325,7 @@ private:
     int _lotes = 0;
     TiposRegistro _pendientes;
     mutable std::unique_ptr<IndicePorId> _indicePorId;
+    mutable std::unique_ptr<CifrasPedidos> _cifrasPedidos;
 
     // A change was notified and no save has written it yet (the timer is pending, or the last save
     // failed): quitting must still write it.

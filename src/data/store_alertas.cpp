@@ -1,7 +1,9 @@
 // What the owner should look at now: computed afresh from the lists and the clock on every call, so an
 // alert comes and goes with the data. The sidebar, the dashboard and the alerts screen all call it on
-// each rebuild, so clients and suppliers are found through the look-up kept for the generation.
+// each rebuild, so clients and suppliers are found through the look-up kept for the generation, and of
+// the orders only the ones that can raise an alert are read, from the figures kept for the generation.
 
+#include "data/cifras_pedidos.h"
 #include "data/indice_por_id.h"
 #include "data/store.h"
 
@@ -45,9 +47,8 @@ std::vector<Alerta> Store::alertas() const
     }
 
     // 2. New orders waiting more than 45 whole minutes.
-    for (const auto& p : pedidos) {
-        if (p->estado != EstadoPedido::nuevo)
-            continue;
+    const CifrasPedidos& cifras = _cifras();
+    for (const auto& p : cifras.nuevos) {
         const std::int64_t minutos = (t - p->fecha.micros()) / FechaHora::microsPorMinuto;
         if (minutos > 45)
             r.push_back(alerta(QStringLiteral("Orden #") + QString::number(p->numero) + QStringLiteral(" sin preparar"),
@@ -101,12 +102,10 @@ std::vector<Alerta> Store::alertas() const
     // 5. Valid orders unpaid for seven whole days or more: one alert for all of them.
     int sinCobrar = 0;
     double suma = 0;
-    for (const auto& p : pedidos) {
-        if (!p->valido() || p->pagada)
-            continue;
-        if ((t - p->fecha.micros()) / FechaHora::microsPorDia >= 7) {
+    for (const CifrasPedidos::SinCobrar& p : cifras.sinCobrar) {
+        if ((t - p.fecha) / FechaHora::microsPorDia >= 7) {
             ++sinCobrar;
-            suma += p->total();
+            suma += p.total;
         }
     }
     if (sinCobrar > 0)

@@ -1,17 +1,21 @@
 // Sales, profit, team, receivable, stock and inventory figures of the Store.
 //
-// Screens call these on every rebuild, and a shop's order list only grows, so each query is one pass
-// over the lists it reads: the calendar boundaries are worked out once per call as instants (a local
-// conversion per order would dominate), and products and categories are found through a small index
-// kept for the generation (data/indice_por_id.h), never by a search per line.
+// Screens call these on every rebuild, and a shop's order list only grows. The figures the home screen
+// and the sidebar ask for are worked out together in one pass and kept (data/cifras_pedidos.h); every
+// other query is one pass over the lists it reads. The calendar boundaries are worked out once per
+// pass as instants (a local conversion per order would dominate), and products and categories are found
+// through a small index kept for the generation (data/indice_por_id.h), never by a search per line.
 
+#include "data/cifras_pedidos.h"
 #include "data/indice_por_id.h"
 #include "data/formato.h"
 #include "data/store.h"
+#include "data/tasa_vigente.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <functional>
 
@@ -30,6 +34,8 @@ Tramo mesDe(const FechaHora& momento)
     return {FechaHora::local(c.anio, c.mes, 1).micros(), FechaHora::local(c.anio, c.mes + 1, 1).micros()};
 }
 
+constexpr std::size_t distanciaAdelanto = 16;
+
 Tramo diaDe(const FechaHora& momento)
 {
     const FechaHora::Campos c = momento.aLocal().campos();
@@ -43,6 +49,126 @@ Store::IndicePorId& Store::_indice() const
     if (!_indicePorId)
         _indicePorId = std::make_unique<IndicePorId>();
     return *_indicePorId;
+}
+
+const Store::CifrasPedidos& Store::_cifras() const
+{
+    using Huella = CifrasPedidos::Huella;
+    const CifrasPedidos::Origen origen{.generacion = _generacion,
+                                       .pedidos = Huella::de(pedidos),
+                                       .productos = Huella::de(productos),
+                                       .categorias = Huella::de(categorias),
+                                       .tasa = std::bit_cast<std::uint64_t>(TasaVigente::actual)};
+    const FechaHora ahora = FechaHora::ahora();
+    if (_cifrasPedidos && _cifrasPedidos->vigentePara(origen, ahora.micros()))
+        return *_cifrasPedidos;
+
+    auto c = std::make_unique<CifrasPedidos>();
+    c->origen = origen;
+    const Tramo hoy = diaDe(ahora);
+    const Tramo mes = mesDe(ahora);
+    c->hoyDesde = hoy.desde;
+    c->hoyHasta = hoy.hasta;
+    const auto& prodPorId = _indice().productos.de(productos, _generacion);
+    const auto& catPorId = _indice().categorias.de(categorias, _generacion);
+
+    // inicios[k] is the local midnight that starts the day k days back, falling as k grows; calendar
+    // days, so a 23- or 25-hour day still counts as one.
+    const FechaHora::Campos campos = ahora.aLocal().campos();
+    std::vector<std::int64_t> inicios(static_cast<std::size_t>(CifrasPedidos::diasGuardados));
+    for (int k = 0; k < CifrasPedidos::diasGuardados; ++k)
+        inicios[std::size_t(k)] = FechaHora::local(campos.anio, campos.mes, campos.dia - k).micros();
+    const std::int64_t masViejo = inicios.back();
+    c->porDia.assign(inicios.size(), 0.0);
+
+    QHash<const Categoria*, std::size_t> posicionCategoria;
+    struct Suma {
+        QString id;
+        double unidades = 0;
+        double ingresos = 0;
+    };
+    std::vector<Suma> sumas; // first-seen order
+    QHash<QString, std::size_t> posicionProducto;
+
+    const std::size_t nPedidos = pedidos.size();
+    for (std::size_t i = 0; i < nPedidos; ++i) {
+        // The orders lie all over the heap and each costs a cache miss or two: asking for the fields of
+        // one a little further on while this one is read keeps several misses under way at once.
+        if (i + distanciaAdelanto < nPedidos) {
+            const Pedido* siguiente = pedidos[i + distanciaAdelanto].get();
+            __builtin_prefetch(&siguiente->fecha);
+            __builtin_prefetch(&siguiente->pagada);
+        }
+        const auto& p = pedidos[i];
+        const EstadoPedido estado = p->estado;
+        if (estado == EstadoPedido::nuevo)
+            c->nuevos.push_back(p);
+        if (estado == EstadoPedido::nuevo || estado == EstadoPedido::preparando || estado == EstadoPedido::enCamino)
+            ++c->pendientes;
+        if (!p->valido())
+            continue;
+        c->porCobrarPedidos += p->pendiente();
+        const std::int64_t t = p->fecha.micros();
+        const bool enMes = mes.contiene(p->fecha);
+        const bool enHoy = hoy.contiene(p->fecha);
+        const bool enSerie = t < hoy.hasta && t >= masViejo;
+        if (p->pagada && !enMes && !enSerie)
+            continue;
+        const double total = p->total();
+        if (!p->pagada)
+            c->sinCobrar.push_back({t, total});
+        if (enHoy) {
+            c->ventasHoy += total;
+            ++c->pedidosHoy;
+        }
+        if (enSerie) {
+            // The first k whose start is at or before t is the day of t.
+            const auto it = std::lower_bound(inicios.begin(), inicios.end(), t, std::greater<std::int64_t>());
+            c->porDia[std::size_t(it - inicios.begin())] += total;
+        }
+        if (!enMes)
+            continue;
+        c->ventasMes += total;
+        ++c->pedidosMes;
+        for (const ItemPedido& it : p->items) {
+            auto pos = posicionProducto.find(it.productoId);
+            if (pos == posicionProducto.end()) {
+                pos = posicionProducto.insert(it.productoId, sumas.size());
+                sumas.push_back({it.productoId, 0.0, 0.0});
+            }
+            Suma& suma = sumas[*pos];
+            // Units sold, so a pack line counts every unit in its packs.
+            suma.unidades += it.unidades();
+            suma.ingresos += it.importe();
+
+            const Producto* prod = buscarPorId(prodPorId, it.productoId);
+            if (!prod)
+                continue;
+            // A pack line leaves cantidad × unidadesBulto units; counting one unit per pack would
+            // overstate the profit of every pack sale.
+            c->costoVendidoMes += prod->costo() * it.unidades();
+            const auto cat = catPorId.constFind(prod->cat);
+            if (cat == catPorId.cend())
+                continue;
+            auto posCat = posicionCategoria.find(cat->get());
+            if (posCat == posicionCategoria.end()) {
+                posCat = posicionCategoria.insert(cat->get(), c->porCategoria.size());
+                c->porCategoria.push_back({*cat, 0.0});
+            }
+            c->porCategoria[*posCat].monto += it.importe();
+        }
+    }
+
+    c->masVendidos.reserve(sumas.size());
+    for (const Suma& suma : sumas) {
+        const auto prod = prodPorId.constFind(suma.id);
+        if (prod != prodPorId.cend())
+            c->masVendidos.push_back({*prod, suma.unidades, suma.ingresos});
+    }
+    std::stable_sort(c->masVendidos.begin(), c->masVendidos.end(),
+                     [](const MasVendido& a, const MasVendido& b) { return a.ingresos > b.ingresos; });
+    _cifrasPedidos = std::move(c);
+    return *_cifrasPedidos;
 }
 
 bool Store::_esEsteMes(const FechaHora& fecha) const { return fecha.mismoMesLocal(FechaHora::ahora()); }
@@ -61,68 +187,19 @@ Lista<Pedido> Store::pedidosValidos() const
     return r;
 }
 
-double Store::ventasMes() const
-{
-    const Tramo mes = mesDe(FechaHora::ahora());
-    double suma = 0;
-    for (const auto& p : pedidos)
-        if (p->valido() && mes.contiene(p->fecha))
-            suma += p->total();
-    return suma;
-}
+double Store::ventasMes() const { return _cifras().ventasMes; }
 
-int Store::pedidosHoy() const
-{
-    const Tramo hoy = diaDe(FechaHora::ahora());
-    int n = 0;
-    for (const auto& p : pedidos)
-        if (p->valido() && hoy.contiene(p->fecha))
-            ++n;
-    return n;
-}
+int Store::pedidosHoy() const { return _cifras().pedidosHoy; }
 
-double Store::ventasHoy() const
-{
-    const Tramo hoy = diaDe(FechaHora::ahora());
-    double suma = 0;
-    for (const auto& p : pedidos)
-        if (p->valido() && hoy.contiene(p->fecha))
-            suma += p->total();
-    return suma;
-}
+double Store::ventasHoy() const { return _cifras().ventasHoy; }
 
 double Store::ticketPromedio() const
 {
-    const Tramo mes = mesDe(FechaHora::ahora());
-    double suma = 0;
-    int n = 0;
-    for (const auto& p : pedidos)
-        if (p->valido() && mes.contiene(p->fecha)) {
-            suma += p->total();
-            ++n;
-        }
-    return n == 0 ? 0.0 : suma / n;
+    const CifrasPedidos& c = _cifras();
+    return c.pedidosMes == 0 ? 0.0 : c.ventasMes / c.pedidosMes;
 }
 
-double Store::costoVendidoMes() const
-{
-    const Tramo mes = mesDe(FechaHora::ahora());
-    const auto& porId = _indice().productos.de(productos, _generacion);
-    double suma = 0;
-    for (const auto& p : pedidos) {
-        if (!p->valido() || !mes.contiene(p->fecha))
-            continue;
-        for (const ItemPedido& it : p->items) {
-            const Producto* prod = buscarPorId(porId, it.productoId);
-            if (!prod)
-                continue;
-            // A pack line leaves cantidad × unidadesBulto units; counting one unit per pack would
-            // overstate the profit of every pack sale.
-            suma += prod->costo() * it.unidades();
-        }
-    }
-    return suma;
-}
+double Store::costoVendidoMes() const { return _cifras().costoVendidoMes; }
 
 double Store::gananciaBrutaMes() const { return ventasMes() - costoVendidoMes(); }
 
@@ -153,6 +230,14 @@ std::vector<double> Store::ventasPorDia(int n) const
 {
     if (n <= 0)
         return {};
+    if (n > CifrasPedidos::diasGuardados)
+        return _ventasPorDiaRecorriendo(n);
+    const CifrasPedidos& c = _cifras();
+    return std::vector<double>(c.porDia.rend() - n, c.porDia.rend());
+}
+
+std::vector<double> Store::_ventasPorDiaRecorriendo(int n) const
+{
     std::vector<double> r(std::size_t(n), 0.0);
     // inicios[k] is the local midnight that starts the day k days back; inicios[-1] (kept apart) is
     // tomorrow's. Calendar days, so a 23- or 25-hour day still counts as one.
@@ -176,71 +261,9 @@ std::vector<double> Store::ventasPorDia(int n) const
     return r;
 }
 
-std::vector<Store::VentaCategoria> Store::ventasPorCategoria() const
-{
-    const Tramo mes = mesDe(FechaHora::ahora());
-    const auto& prodPorId = _indice().productos.de(productos, _generacion);
-    const auto& catPorId = _indice().categorias.de(categorias, _generacion);
-    std::vector<VentaCategoria> r;
-    QHash<const Categoria*, std::size_t> posicion;
-    for (const auto& p : pedidos) {
-        if (!p->valido() || !mes.contiene(p->fecha))
-            continue;
-        for (const ItemPedido& it : p->items) {
-            const Producto* prod = buscarPorId(prodPorId, it.productoId);
-            if (!prod)
-                continue;
-            const auto cat = catPorId.constFind(prod->cat);
-            if (cat == catPorId.cend())
-                continue;
-            auto pos = posicion.find(cat->get());
-            if (pos == posicion.end()) {
-                pos = posicion.insert(cat->get(), r.size());
-                r.push_back({*cat, 0.0});
-            }
-            r[*pos].monto += it.importe();
-        }
-    }
-    return r;
-}
+std::vector<Store::VentaCategoria> Store::ventasPorCategoria() const { return _cifras().porCategoria; }
 
-std::vector<Store::MasVendido> Store::masVendidos() const
-{
-    const Tramo mes = mesDe(FechaHora::ahora());
-    struct Suma {
-        QString id;
-        double unidades = 0;
-        double ingresos = 0;
-    };
-    std::vector<Suma> sumas; // first-seen order
-    QHash<QString, std::size_t> posicion;
-    for (const auto& p : pedidos) {
-        if (!p->valido() || !mes.contiene(p->fecha))
-            continue;
-        for (const ItemPedido& it : p->items) {
-            auto pos = posicion.find(it.productoId);
-            if (pos == posicion.end()) {
-                pos = posicion.insert(it.productoId, sumas.size());
-                sumas.push_back({it.productoId, 0.0, 0.0});
-            }
-            Suma& s = sumas[*pos];
-            // Units sold, so a pack line counts every unit in its packs.
-            s.unidades += it.unidades();
-            s.ingresos += it.importe();
-        }
-    }
-    const auto& prodPorId = _indice().productos.de(productos, _generacion);
-    std::vector<MasVendido> r;
-    r.reserve(sumas.size());
-    for (const Suma& s : sumas) {
-        const auto prod = prodPorId.constFind(s.id);
-        if (prod != prodPorId.cend())
-            r.push_back({*prod, s.unidades, s.ingresos});
-    }
-    std::stable_sort(r.begin(), r.end(),
-                     [](const MasVendido& a, const MasVendido& b) { return a.ingresos > b.ingresos; });
-    return r;
-}
+std::vector<Store::MasVendido> Store::masVendidos() const { return _cifras().masVendidos; }
 
 std::vector<Store::ResultadoMes> Store::resultadoPorMes() const
 {
@@ -362,25 +385,15 @@ Lista<Deuda> Store::deudasDe(const QString& clienteId) const
 
 double Store::porCobrar() const
 {
-    // Credit balances are not subtracted here: this is what is still pending, client by client.
-    double suma = 0;
-    for (const auto& p : pedidos)
-        if (p->valido())
-            suma += p->pendiente();
+    // Credit balances are not subtracted here: this is what is still pending, client by client. The
+    // debts follow the orders, as they always have, so the sum comes out the same to the last bit.
+    double suma = _cifras().porCobrarPedidos;
     for (const auto& d : deudas)
         suma += d->pendiente();
     return suma;
 }
 
-int Store::pedidosPendientes() const
-{
-    int n = 0;
-    for (const auto& p : pedidos)
-        if (p->estado == EstadoPedido::nuevo || p->estado == EstadoPedido::preparando
-            || p->estado == EstadoPedido::enCamino)
-            ++n;
-    return n;
-}
+int Store::pedidosPendientes() const { return _cifras().pendientes; }
 
 double Store::porPagar() const
 {

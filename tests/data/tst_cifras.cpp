@@ -124,6 +124,44 @@ void tiendaVentas(Store& s)
     miembro("caja", "Cajera", 0);
 }
 
+// Every figure the Store keeps between calls, and the alerts, as exact texts: a kept figure must be the
+// very double a fresh pass gives, not one close to it.
+QStringList cifrasGuardadas(const Store& s)
+{
+    auto n = [](double x) { return QString::number(x, 'g', 17); };
+    QStringList r{
+        "ventasMes " + n(s.ventasMes()),
+        "pedidosHoy " + QString::number(s.pedidosHoy()),
+        "ventasHoy " + n(s.ventasHoy()),
+        "ticketPromedio " + n(s.ticketPromedio()),
+        "costoVendidoMes " + n(s.costoVendidoMes()),
+        "gananciaNetaMes " + n(s.gananciaNetaMes()),
+        "porCobrar " + n(s.porCobrar()),
+        "pedidosPendientes " + QString::number(s.pedidosPendientes()),
+    };
+    // 91 days reach past what is kept.
+    for (int dias : {1, 7, 14, 30, 90, 91}) {
+        QStringList serie;
+        for (double x : s.ventasPorDia(dias))
+            serie << n(x);
+        r << "ventasPorDia " + QString::number(dias) + ": " + serie.join(u' ');
+    }
+    for (const auto& c : s.ventasPorCategoria())
+        r << "categoría " + c.categoria->id + u' ' + n(c.monto);
+    for (const auto& m : s.masVendidos())
+        r << "más vendido " + m.producto->id + u' ' + n(m.unidades) + u' ' + n(m.ingresos);
+    r << textos(s.alertas());
+    return r;
+}
+
+// The same figures from a Store that never asked for any: the same records, worked out afresh.
+QStringList cifrasDeNuevo(const Store& s)
+{
+    Store fresca(Store::Semilla::ninguna);
+    static_cast<ListasEspacio&>(fresca) = s;
+    return cifrasGuardadas(fresca);
+}
+
 } // namespace
 
 class TstCifras : public QObject {
@@ -144,6 +182,8 @@ private Q_SLOTS:
     void alertasPorPaso();
     void alertasDeStockHastaOcho();
     void alertasOrdenadasPorNivel();
+    void cifrasGuardadasTrasUnCambio_data();
+    void cifrasGuardadasTrasUnCambio();
 };
 
 void TstCifras::cifrasDeVentas_data()
@@ -597,6 +637,69 @@ void TstCifras::alertasOrdenadasPorNivel()
              (QStringList{"Orden #1001 sin preparar timer Órdenes", "Hoy vence la deuda de Ana request_quote Clientes",
                           "Arroz con stock bajo inventory_2 Productos", "Margen bajo en Queso trending_down Productos",
                           "Llamar event_note Agenda"}));
+}
+
+void TstCifras::cifrasGuardadasTrasUnCambio_data()
+{
+    QTest::addColumn<Preparar>("cambio");
+
+    auto conAviso = [](TiposRegistro tipos, std::function<void(Store&)> cambio) {
+        return Preparar([=](Store& s) {
+            cambio(s);
+            s.notifyListeners(tipos);
+        });
+    };
+    const auto pedidos = TipoRegistro::pedidos;
+    const auto productos = TipoRegistro::productos;
+    QTest::newRow("orden agregada") << conAviso(pedidos, [](Store& s) {
+        agregarAlFrente(s.pedidos, Pedido{.id = "o11", .fecha = el(3, 2, 9, 30), .items = {linea("b", 2, 1)}});
+    });
+    QTest::newRow("orden pagada") << conAviso(pedidos, [](Store& s) { s.pedido(u"o3")->pagada = true; });
+    QTest::newRow("orden cancelada") << conAviso(pedidos,
+                                                 [](Store& s) { s.pedido(u"o1")->estado = EstadoPedido::cancelado; });
+    QTest::newRow("orden nueva pasa a preparando")
+        << conAviso(pedidos, [](Store& s) { s.pedido(u"o1")->estado = EstadoPedido::preparando; });
+    QTest::newRow("orden movida a febrero") << conAviso(pedidos, [](Store& s) { s.pedido(u"o2")->fecha = el(2, 20); });
+    QTest::newRow("línea de una orden") << conAviso(pedidos, [](Store& s) { s.pedido(u"o2")->items[0].cantidad = 3; });
+    QTest::newRow("stock de un producto") << conAviso(productos, [](Store& s) { s.producto(u"a")->stock = 0; });
+    QTest::newRow("categoría de un producto") << conAviso(productos, [](Store& s) { s.producto(u"b")->cat = "c1"; });
+    QTest::newRow("costo de un producto") << conAviso(productos, [](Store& s) { s.producto(u"a")->costoBase = 3; });
+    QTest::newRow("deuda cobrada") << conAviso(TipoRegistro::deudas,
+                                               [](Store& s) { s.deudas.front()->cobrada = true; });
+    // Neither the rate service nor the clock sends a notice.
+    QTest::newRow("tasa nueva") << Preparar([](Store&) { Tasa::actual = 50; });
+    QTest::newRow("un minuto más") << Preparar([](Store&) { fecha::avanzar(FechaHora::microsPorMinuto); });
+    QTest::newRow("medianoche") << Preparar([](Store&) { fecha::fijar(el(3, 3, 0, 0)); });
+    QTest::newRow("primero de abril") << Preparar([](Store&) { fecha::fijar(el(4, 1, 0, 0)); });
+    QTest::newRow("reloj atrasado a febrero") << Preparar([](Store&) { fecha::fijar(el(2, 28, 23, 59)); });
+    // Tests and tools fill the lists without a notice.
+    QTest::newRow("lista sin su primera orden, sin aviso")
+        << Preparar([](Store& s) { s.pedidos = Lista<Pedido>(s.pedidos.begin() + 1, s.pedidos.end()); });
+    QTest::newRow("primera orden reemplazada, sin aviso") << Preparar([](Store& s) {
+        auto otra = registro(*s.pedidos.front());
+        otra->estado = EstadoPedido::cancelado;
+        s.pedidos.front() = otra;
+    });
+}
+
+void TstCifras::cifrasGuardadasTrasUnCambio()
+{
+    QFETCH(Preparar, cambio);
+    Tasa::actual = 40;
+    Store s;
+    s._vaciar();
+    tiendaVentas(s);
+    // Unpaid: o3 two days back, and o10, a minute short of seven days unpaid.
+    s.pedido(u"o3")->pagada = false;
+    pedido(s, "o10", kAhora.masDias(-7).masMinutos(1), {linea("a", 1, 4)})->pagada = false;
+    agregar(s.deudas, Deuda{.cliente = "c", .montoBase = 12, .vence = el(3, 2)});
+
+    const QStringList antes = cifrasGuardadas(s);
+    QCOMPARE(cifrasGuardadas(s), antes);
+    cambio(s);
+    const QStringList despues = cifrasGuardadas(s);
+    QVERIFY(despues != antes);
+    QCOMPARE(despues, cifrasDeNuevo(s));
 }
 
 QTEST_GUILESS_MAIN(TstCifras)
