@@ -445,15 +445,6 @@ bool TendaliaApp::eventFilter(QObject* o, QEvent* e)
     return QMainWindow::eventFilter(o, e);
 }
 
-void TendaliaApp::adelantarPrimerCuadro()
-{
-    // Drawn once where nobody sees it: the styles, the layouts and the type's glyphs and the icons
-    // are then ready for the real frame, which mostly redraws the same texts at the same places.
-    ensurePolished();
-    QImage borrador(size(), QImage::Format_RGB32);
-    render(&borrador);
-}
-
 void TendaliaApp::ponerAlDia()
 {
     // Only what the window will show: a hidden section waits, as always, until it is shown. Brought up
@@ -488,8 +479,6 @@ QCoro::Task<> arrancar(std::unique_ptr<TendaliaApp>& ventana)
         co_await CuentaService::i().cargar();
         servicios();
         ventana = std::make_unique<TendaliaApp>(ServiciosApp::reales(), nullptr, QSize(1280, 800), false);
-        if (Store::leyendoAdelantado())
-            ventana->adelantarPrimerCuadro();
     }
     // The type of the first frame is made ready while a large workspace is still being read.
     prepararPrimerCuadro([] { return Store::leyendoAdelantado(); });

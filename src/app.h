@@ -94,8 +94,6 @@ public:
     // Runs `tarea` on the turn after the window's first painted frame (at once when it has painted):
     // start-up work the first frame does not show waits here.
     void trasPrimerCuadro(std::function<void()> tarea);
-    // Before the window is first shown: polishes it, lays it out and paints it off screen.
-    void adelantarPrimerCuadro();
     // Before the window is first shown: what the Store's notices left stale in what it will show is
     // recomputed now, rather than on the turn after it is shown, which may come after the first frame.
     void ponerAlDia();

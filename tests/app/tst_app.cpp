@@ -414,7 +414,6 @@ private Q_SLOTS:
         sesionDeLaApp();
         auto antes = std::make_unique<TendaliaApp>(contadores(), nullptr, QSize(1280, 800), false);
         QCOMPARE(antes->claveRaiz(), clave);
-        antes->adelantarPrimerCuadro();
         QCOMPARE(_s->store.cargarGuardado(), legible);
         if (sesion)
             antes->_alEntrar();
