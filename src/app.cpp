@@ -20,6 +20,7 @@
 #include "raiz/raiz_pantallas.h"
 #include "widgets/dialogos.h"
 #include "widgets/imagen_guardada.h"
+#include "widgets/refresco.h"
 
 #include <QThreadPool>
 #include <QApplication>
@@ -77,7 +78,7 @@ QCoro::Task<> subirYSoltar(QCoro::Task<> subida, std::shared_ptr<std::unique_ptr
 
 // ---- The root view ---------------------------------------------------------------------------------
 
-TendaliaApp::TendaliaApp(ServiciosApp servicios, QWidget* parent, QSize tamano)
+TendaliaApp::TendaliaApp(ServiciosApp servicios, QWidget* parent, QSize tamano, bool entrar)
     : QMainWindow(parent), _servicios(std::move(servicios))
 {
     if (tamano.isValid())
@@ -106,7 +107,7 @@ TendaliaApp::TendaliaApp(ServiciosApp servicios, QWidget* parent, QSize tamano)
     _revisarArchivo();
 
     reconstruir();
-    if (CuentaService::i().sesionAbierta)
+    if (entrar && CuentaService::i().sesionAbierta)
         _alEntrar();
 
     temporizadorActualizacion.setSingleShot(true);
@@ -444,6 +445,17 @@ bool TendaliaApp::eventFilter(QObject* o, QEvent* e)
     return QMainWindow::eventFilter(o, e);
 }
 
+void TendaliaApp::ponerAlDia()
+{
+    // Only what the window will show: a hidden section waits, as always, until it is shown. Brought up
+    // to date while hidden, a chart takes its new figures as they are instead of playing the change.
+    for (Refresco* r : findChildren<Refresco*>()) {
+        const auto* vista = qobject_cast<const QWidget*>(r->parent());
+        if (vista && (vista == this || vista->isVisibleTo(this)))
+            r->ponerAlDia();
+    }
+}
+
 // ---- Start-up ------------------------------------------------------------------------------------------
 
 namespace {
@@ -451,18 +463,34 @@ namespace {
 QCoro::Task<> arrancar(std::unique_ptr<TendaliaApp>& ventana)
 {
     co_await Nube::iniciar();
-    // The type of the first frame is made ready while a large workspace is still being read.
-    prepararPrimerCuadro([] { return Store::leyendoAdelantado(); });
     // The app's Store, made before anything asks for it: the demo business it starts with is only made
     // when its file gives none.
     Store::instalar(new Store(Store::Semilla::demoSiNoSeLee));
+    auto servicios = [] {
+        // The saved rate is shown from the first frame; asking for a new one waits until it has painted.
+        Tasa::i().iniciar(false);
+        Recordatorios::instalarServicio(std::make_unique<BandejaAvisos>());
+    };
+    // While a large workspace is still being read, the window is built against the Store before its
+    // load, when the session does not depend on the workspace; the load's notice then refreshes what
+    // shows its data, before the window is shown.
+    const bool antes = Store::leyendoAdelantado() && !CuentaService::cargarLeeElEspacio();
+    if (antes) {
+        co_await CuentaService::i().cargar();
+        servicios();
+        ventana = std::make_unique<TendaliaApp>(ServiciosApp::reales(), nullptr, QSize(1280, 800), false);
+    }
+    // The type of the first frame is made ready while a large workspace is still being read.
+    prepararPrimerCuadro([] { return Store::leyendoAdelantado(); });
     Store::i().cargarGuardado();
-    co_await CuentaService::i().cargar();
-    // The saved rate is shown from the first frame; asking for a new one waits until it has painted.
-    Tasa::i().iniciar(false);
-    Recordatorios::instalarServicio(std::make_unique<BandejaAvisos>());
-
-    ventana = std::make_unique<TendaliaApp>(ServiciosApp::reales(), nullptr, QSize(1280, 800));
+    if (antes) {
+        if (CuentaService::i().sesionAbierta)
+            ventana->_alEntrar();
+    } else {
+        co_await CuentaService::i().cargar();
+        servicios();
+        ventana = std::make_unique<TendaliaApp>(ServiciosApp::reales(), nullptr, QSize(1280, 800));
+    }
     const QString captura = qEnvironmentVariable("TENDALIA_CAPTURA");
     const bool cerrar = qEnvironmentVariableIntValue("TENDALIA_CERRAR_AL_PINTAR") != 0;
     if (!captura.isEmpty() || cerrar)
@@ -473,6 +501,8 @@ QCoro::Task<> arrancar(std::unique_ptr<TendaliaApp>& ventana)
         Recordatorios::iniciar();
         Tasa::i().actualizarSiHaceFalta();
     });
+    if (antes)
+        ventana->ponerAlDia();
     ventana->show();
 }
 

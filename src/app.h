@@ -43,8 +43,10 @@ public:
 
     // With a valid `tamano` the window takes that size before its first screen is built, so that the
     // screens are laid out once for the width they will be shown at.
+    // Without `entrar`, a session already open is entered by the caller (_alEntrar): start-up builds the
+    // window while the workspace is still being read, and greets once it is loaded.
     explicit TendaliaApp(ServiciosApp servicios = ServiciosApp::reales(), QWidget* parent = nullptr,
-                         QSize tamano = QSize());
+                         QSize tamano = QSize(), bool entrar = true);
     ~TendaliaApp() override;
 
     // The key of the root screen shown: "bienvenida", "admin" or "login-" with the register-mode flag
@@ -92,6 +94,9 @@ public:
     // Runs `tarea` on the turn after the window's first painted frame (at once when it has painted):
     // start-up work the first frame does not show waits here.
     void trasPrimerCuadro(std::function<void()> tarea);
+    // Before the window is first shown: what the Store's notices left stale in what it will show is
+    // recomputed now, rather than on the turn after it is shown, which may come after the first frame.
+    void ponerAlDia();
 
 protected:
     void changeEvent(QEvent* e) override;

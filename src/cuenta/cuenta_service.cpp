@@ -245,6 +245,12 @@ QCoro::Task<> CuentaService::cargar()
     notifyListeners();
 }
 
+bool CuentaService::cargarLeeElEspacio()
+{
+    const QString sesion = rutas::preferencias()->value(claveSesion).toString();
+    return sesion == sesionNube || sesion.startsWith(sesionVendedor);
+}
+
 QCoro::Task<> CuentaService::_restaurarNube(QSettings& prefs)
 {
     if (!prefs.contains(claveCuentaNube))

@@ -82,6 +82,9 @@ public:
     // Restores the account, the welcome flag and the session from the preferences; a cloud session
     // reopens its business's workspace and starts sync. Notifies once.
     QCoro::Task<> cargar();
+    // Whether cargar, for the session the preferences keep, reads the Store (a seller's session is
+    // checked against the open workspace's team) or opens another workspace (a cloud session's).
+    static bool cargarLeeElEspacio();
     // The welcome carousel was finished: the flag is set and remembered.
     void terminarBienvenida();
     // Remembers the flag for the next start without changing anything now.

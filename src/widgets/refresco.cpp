@@ -36,6 +36,15 @@ void Refresco::marcar()
         turno.start();
 }
 
+void Refresco::ponerAlDia()
+{
+    turno.stop();
+    if (!_pendiente || !_vista)
+        return;
+    _pendiente = false;
+    _recalcular();
+}
+
 void Refresco::_alTurno()
 {
     // Hidden since it was marked: it waits for the next show.

@@ -45,6 +45,9 @@ public:
     // Stale: recomputed on the next turn while shown, or when shown again.
     void marcar();
     bool pendiente() const { return _pendiente; }
+    // When stale, recomputes now, shown or not: for a view about to be shown that must show its data
+    // from its first frame without playing the change (start-up, before the window first shows).
+    void ponerAlDia();
 
     // Zero-interval single shot: the next turn of the event loop. Tests fire it by hand.
     QTimer turno;

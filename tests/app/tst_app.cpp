@@ -81,6 +81,24 @@ int pixelesDeColor(const QImage& img)
     return n;
 }
 
+// Where two pictures of the same size differ (an empty rectangle when they are the same), so that a
+// failure says where to look.
+QRect diferencia(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return QRect(QPoint(0, 0), a.size().expandedTo(b.size()));
+    QRect r;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    for (int f = 0; f < x.height(); ++f) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(f));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(f));
+        for (int c = 0; c < x.width(); ++c)
+            if (p[c] != q[c])
+                r |= QRect(c, f, 1, 1);
+    }
+    return r;
+}
+
 } // namespace
 
 class TstApp : public QObject {
@@ -317,6 +335,99 @@ private Q_SLOTS:
         auto app = abrir();
         QCOMPARE(_s->store.usuario, QStringLiteral("Ana"));
         QCOMPARE(_s->store.negocio, QStringLiteral("Abasto Ana"));
+    }
+
+    // Start-up builds the window against the Store before a large workspace has loaded, then loads it,
+    // enters the session and shows the window: it paints what a window built on the loaded Store
+    // paints, from the first frame (before any turn of the event loop) on.
+    void ventanaAntesDeLaCarga_data()
+    {
+        QTest::addColumn<bool>("legible");
+        QTest::addColumn<bool>("sesion");
+        QTest::addColumn<bool>("bienvenidaVista");
+        QTest::addColumn<QString>("clave");
+        QTest::newRow("dueño") << true << true << true << "admin";
+        QTest::newRow("dueño, archivo dañado") << false << true << true << "admin";
+        QTest::newRow("sin sesión") << true << false << true << "login-null";
+        QTest::newRow("primer arranque, archivo dañado") << false << false << false << "bienvenida";
+    }
+
+    void ventanaAntesDeLaCarga()
+    {
+        QFETCH(bool, legible);
+        QFETCH(bool, sesion);
+        QFETCH(bool, bienvenidaVista);
+        QFETCH(QString, clave);
+
+        // The demo business written today, with sales this month, or a file cut short.
+        fecha::fijar(FechaHora::local(2024, 5, 14, 10, 30));
+        const QString ruta = _s->store._archivo();
+        QVERIFY(QFile::remove(ruta));
+        _s.reset();
+        _s = std::make_unique<ServiciosPrueba>(OpcionesServicios{.semilla = Store::Semilla::demo,
+                                                                 .cargarGuardado = true});
+        QVERIFY(QFileInfo::exists(ruta));
+        if (!legible) {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("{\"negocio\":\"Abasto Ana\",\"pedidos\":[");
+        }
+        auto sesionDeLaApp = [&] {
+            c().bienvenidaVista = bienvenidaVista;
+            if (sesion) {
+                c().cuenta = cuentaLocal();
+                c().sesionAbierta = true;
+            }
+        };
+        // The window as the first frame paints it (what was posted before it has been handled: the
+        // layouts, the greeting's toast; not the turns that wait for a timer), and once the event loop
+        // has run.
+        struct Cuadros {
+            QImage primero, asentado;
+            bool expuesta = false;
+        };
+        auto cuadros = [](TendaliaApp& app) {
+            Cuadros r;
+            QCoreApplication::sendPostedEvents();
+            r.primero = app.grab().toImage();
+            r.expuesta = QTest::qWaitForWindowExposed(&app);
+            QCoreApplication::processEvents();
+            r.asentado = app.grab().toImage();
+            return r;
+        };
+        const OpcionesServicios comoAlArrancar{.semilla = Store::Semilla::demoSiNoSeLee};
+
+        // Today's order: the load, then the window.
+        _s.reset();
+        _s = std::make_unique<ServiciosPrueba>(comoAlArrancar);
+        QCOMPARE(_s->store.cargarGuardado(), legible);
+        sesionDeLaApp();
+        auto despues = std::make_unique<TendaliaApp>(contadores(), nullptr, QSize(1280, 800));
+        const QString negocio = _s->store.negocio, usuario = _s->store.usuario;
+        despues->show();
+        const Cuadros esperados = cuadros(*despues);
+        QVERIFY(esperados.expuesta);
+        despues.reset();
+
+        _s.reset();
+        _s = std::make_unique<ServiciosPrueba>(comoAlArrancar);
+        sesionDeLaApp();
+        auto antes = std::make_unique<TendaliaApp>(contadores(), nullptr, QSize(1280, 800), false);
+        QCOMPARE(antes->claveRaiz(), clave);
+        QCOMPARE(_s->store.cargarGuardado(), legible);
+        if (sesion)
+            antes->_alEntrar();
+        QCOMPARE(_s->store.negocio, negocio);
+        QCOMPARE(_s->store.usuario, usuario);
+        antes->ponerAlDia();
+        antes->show();
+        QCOMPARE(antes->avisoArchivo()->isVisible(), !legible);
+        const Cuadros vistos = cuadros(*antes);
+        vistos.primero.save("/tmp/antes-v1.png");
+        esperados.primero.save("/tmp/antes-e1.png");
+        QVERIFY(vistos.expuesta);
+        QCOMPARE(diferencia(vistos.primero, esperados.primero), QRect());
+        QCOMPARE(diferencia(vistos.asentado, esperados.asentado), QRect());
     }
 
     void trasPrimerCuadroEsperaAlPintado()

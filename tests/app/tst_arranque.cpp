@@ -125,13 +125,26 @@ private Q_SLOTS:
     }
 
     // A workspace file that cannot be read is neither replaced at start nor written over at close: the
-    // session opens on what the app holds without it, and says why.
+    // session opens on what the app holds without it, and says why. A large one is still being read
+    // when the window is built, and its failure comes after.
+    void archivoIlegibleNoSeEscribe_data()
+    {
+        QTest::addColumn<int>("pedidos");
+        QTest::newRow("pequeño") << 0;
+        QTest::newRow("grande") << 200000;
+    }
+
     void archivoIlegibleNoSeEscribe()
     {
+        QFETCH(int, pedidos);
         QTemporaryDir casa;
         const QString carpeta = carpetaApp(casa.path());
         QVERIFY(QDir().mkpath(carpeta));
-        const QByteArray danado = "{\"negocio\":\"Abasto Ana\",\"pedidos\":[";
+        QByteArray danado = "{\"negocio\":\"Abasto Ana\",\"pedidos\":[";
+        for (int i = 0; i < pedidos; ++i)
+            danado += "{\"id\":\"p" + QByteArray::number(i)
+                    + "\",\"cliente\":\"c1\",\"fecha\":\"2024-03-01T09:30:00.000\",\"estado\":\"entregado\","
+                      "\"lineas\":[{\"p\":\"x\",\"c\":1,\"u\":2.5}]},";
         {
             QFile f(carpeta + QStringLiteral("/tendalia_datos.json"));
             QVERIFY(f.open(QIODevice::WriteOnly));

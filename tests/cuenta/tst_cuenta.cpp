@@ -126,6 +126,8 @@ private Q_SLOTS:
         QFETCH(QVariant, bienvenida);
         QFETCH(QString, sesion);
         QFETCH(QString, equipo);
+        // The demo account is dated when it is made: each load below makes it at the same moment.
+        fecha::fijar(FechaHora::local(2024, 5, 14, 10, 30));
         {
             auto p = rutas::preferencias();
             if (cuentaPref == u"ok")
@@ -172,6 +174,20 @@ private Q_SLOTS:
         // Loading writes nothing: a damaged account stays as it was for a later fix.
         if (cuentaPref == u"dañada")
             QVERIFY(pref(CuentaService::claveCuenta).contains(u"\"nombre\":1"));
+
+        // Start-up loads the account before the workspace when the session does not depend on it: on
+        // an empty Store that has read nothing, the same preferences give the same session.
+        if (!CuentaService::cargarLeeElEspacio()) {
+            Store vacio(Store::Semilla::ninguna);
+            Store::instalar(&vacio);
+            CuentaService antes;
+            esperar(antes.cargar());
+            Store::instalar(&_s->store);
+            QCOMPARE(antes.sesionAbierta, c().sesionAbierta);
+            QCOMPARE(antes.enDemo, c().enDemo);
+            QCOMPARE(antes.cuenta, c().cuenta);
+            QCOMPARE(antes.vendedor ? antes.vendedor->id : QString(), vendedor);
+        }
     }
 
     void cuentaJson()

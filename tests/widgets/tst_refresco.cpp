@@ -176,6 +176,41 @@ private Q_SLOTS:
         QCOMPARE(recalculos, 3);
     }
 
+    // Brought up to date by hand (start-up, before the window first shows): stale or not, hidden or not,
+    // it recomputes once at most, and neither the turn nor the next show recomputes again.
+    void ponerAlDia_data()
+    {
+        QTest::addColumn<bool>("mostrada");
+        QTest::addColumn<bool>("avisada");
+        QTest::newRow("oculta, con un aviso") << false << true;
+        QTest::newRow("mostrada, con un aviso") << true << true;
+        QTest::newRow("oculta, sin aviso") << false << false;
+    }
+
+    void ponerAlDia()
+    {
+        QFETCH(bool, mostrada);
+        QFETCH(bool, avisada);
+        EntornoPrueba entorno;
+        Store store{Store::Semilla::ninguna};
+        QWidget vista;
+        int recalculos = 0;
+        auto* r = new Refresco(&vista, [&] { ++recalculos; });
+        r->seguir(store, TipoRegistro::pedidos);
+        if (mostrada) {
+            vista.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&vista));
+        }
+        if (avisada)
+            store.notifyListeners(TipoRegistro::pedidos);
+        r->ponerAlDia();
+        QCOMPARE(recalculos, avisada ? 1 : 0);
+        QVERIFY(!r->pendiente());
+        vista.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(recalculos, avisada ? 1 : 0);
+    }
+
     void relojApuntaAlMinuto()
     {
         EntornoPrueba::reiniciarGlobales(FechaHora::local(2025, 3, 10, 9, 0, 59, 500000));
