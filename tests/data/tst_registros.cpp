@@ -276,8 +276,9 @@ std::vector<Dorado> dorados()
 }
 
 // A workspace text with a client list and `n` orders of three clients, as the app writes them; the
-// text of order i replaced by cambios[i] where given, and a purchase list after the orders.
-QByteArray textoConPedidos(int n, const std::map<int, QByteArray>& cambios = {})
+// text of order i replaced by cambios[i] where given, and a purchase list after the orders. With
+// `notasPropias` each order has a note of its own: texts new to the shared table on both threads.
+QByteArray textoConPedidos(int n, const std::map<int, QByteArray>& cambios = {}, bool notasPropias = false)
 {
     static const char* const nombres[] = {"Ana Pérez", "Luis Hernández", "Carmen Díaz"};
     QByteArray t = R"({"clientes":[{"id":"k0","nombre":"Ana Pérez"}],"pedidos":[)";
@@ -292,6 +293,7 @@ QByteArray textoConPedidos(int n, const std::map<int, QByteArray>& cambios = {})
                            .numero = i + 1,
                            .cliente = QString::fromUtf8(nombres[i % 3]),
                            .pago = QStringLiteral("Pago móvil"),
+                           .nota = notasPropias ? QStringLiteral("nota %1").arg(i) : QString(),
                            .fecha = FechaHora::leerIso("2024-03-01T09:30:00.000").value(),
                            .items = {{.productoId = QStringLiteral("pr%1").arg(i % 5), .cantidad = 2, .precio = 1.5}}});
     }
@@ -1032,6 +1034,9 @@ private Q_SLOTS:
         QTest::newRow("desde el primer pedido") << textoConPedidos(n) << QByteArray(R"({"id":"p0")") << n + 2;
         QTest::newRow("desde el último pedido") << textoConPedidos(n) << QByteArray(R"({"id":"p39")") << 1;
         QTest::newRow("desde la mitad") << textoConPedidos(n) << QByteArray(R"({"id":"p20")") << 20;
+        // The shared table grows while both threads add to it.
+        QTest::newRow("textos nuevos en ambas partes")
+            << textoConPedidos(2000, {}, true) << QByteArray(R"({"id":"p1000")") << 1000;
         QTest::newRow("falla en el segundo trozo")
             << textoConPedidos(n, {{30, numeroMalo}}) << QByteArray(R"({"id":"p20")") << 20;
         QTest::newRow("fallas en ambos trozos")
