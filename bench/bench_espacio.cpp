@@ -322,8 +322,16 @@ int main(int argc, char** argv)
         // single one of three iterations at 100 000 orders spreads by a third, and the slow repetitions
         // are the ones other programs got in the way of.
         const auto masRapida = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
-        reg("carga", cargar)->Repetitions(repeticionesCarga)->ComputeStatistics("min", masRapida);
-        reg("carga_piso", cargarPiso)->Repetitions(repeticionesCarga)->ComputeStatistics("min", masRapida);
+        // A large file's load reads on two threads: its CPU time is that of every thread of the
+        // process, so that the ratio to the floor's stays a measure of the work done.
+        reg("carga", cargar)
+            ->Repetitions(repeticionesCarga)
+            ->ComputeStatistics("min", masRapida)
+            ->MeasureProcessCPUTime();
+        reg("carga_piso", cargarPiso)
+            ->Repetitions(repeticionesCarga)
+            ->ComputeStatistics("min", masRapida)
+            ->MeasureProcessCPUTime();
         reg("guardado", guardar);
         reg("guardado_piso", guardarPiso);
         reg("cifras", cifras);

@@ -1,6 +1,7 @@
 // A whole workspace file. Both readers (the whole text parsed, then read; and the file reader that
-// reads as it parses) give the same records or the same error; a file that does not read leaves the
-// Store as it was and the file's bytes alone; one that reads is saved and read back to the same text.
+// reads as it parses, on one thread or two) give the same records or the same error; a file that does
+// not read leaves the Store as it was and the file's bytes alone; one that reads is saved and read back
+// to the same text.
 
 #include "comun.h"
 
@@ -57,10 +58,10 @@ std::string resultado(const ContenidoEspacio& c)
     return r;
 }
 
-std::string porElArchivo(const QByteArray& texto)
+std::string porElArchivo(const QByteArray& texto, const RepartoLectura& reparto = repartoPorDefecto())
 {
     try {
-        return resultado(leerTextoEspacio(texto));
+        return resultado(leerTextoEspacio(texto, reparto));
     } catch (const ErrorLectura& e) {
         return std::string("ERROR ") + e.what();
     }
@@ -105,6 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t n)
     // refuses such a file by itself.
     if (!std::memchr(datos, 0, n))
         COMPROBAR(archivo == porElTexto(texto));
+    // Its lists read in two parts on two threads, from where the last byte says: the same again.
+    const double parte = n ? double(datos[n - 1]) / 255.0 : 0.0;
+    COMPROBAR(archivo == porElArchivo(texto, RepartoLectura{.hilos = 2, .desde = 0, .parte = parte}));
 
     Store& s = *g_store;
     Store::instalar(&s);

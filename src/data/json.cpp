@@ -371,7 +371,24 @@ std::uint64_t hashTexto(std::string_view u)
     return h ^ (h >> 29);
 }
 
-thread_local TextosCompartidos* g_compartidos = nullptr;
+} // namespace
+
+// A thread's way into a table: the counts of each text it took ahead and has not handed out yet, by the
+// text's number. Kept apart from the slots, which other threads read, so that taking a copy writes
+// nothing they share.
+struct TextosCompartidos::Acceso {
+    explicit Acceso(TextosCompartidos& t) : tabla(t) {}
+    QString texto(std::string_view u) { return tabla.buscar(u, *this); }
+    // Gives the counts not handed out back to their texts.
+    void devolver(const Tabla& t);
+
+    TextosCompartidos& tabla;
+    std::vector<std::uint16_t> credito;
+};
+
+namespace {
+
+thread_local TextosCompartidos::Acceso* g_compartidos = nullptr;
 
 // A record's text never holds a U+0000 (written as an escape in the JSON text): nothing the app shows
 // or stores needs one, and the backend's database refuses every row that has one, so a file holding one
@@ -653,79 +670,169 @@ QString LectorObjeto::moneda(std::string_view clave)
 
 // --- TextosCompartidos -------------------------------------------------------------------------------
 
-TextosCompartidos::TextosCompartidos() : _anterior(g_compartidos), _tabla(512) { g_compartidos = this; }
+TextosCompartidos::TextosCompartidos()
+    : _propio(std::make_unique<Acceso>(*this)), _anterior(g_compartidos), _actual(std::make_unique<Tabla>(512))
+{
+    _tabla.store(_actual.get(), std::memory_order_relaxed);
+    g_compartidos = _propio.get();
+}
 
 TextosCompartidos::~TextosCompartidos()
 {
     g_compartidos = _anterior;
-    // The counts taken ahead and never handed out. The table's own copy still holds one, so none
-    // drops to zero here; the copies handed out may live on other threads by now, hence atomic.
-    for (Entrada& e : _tabla)
-        if (e.credito != 0)
-            e.texto.data_ptr().d_ptr()->ref_.fetchAndSubOrdered(e.credito);
+    _propio->devolver(*_actual);
 }
 
-inline __attribute__((always_inline)) QString TextosCompartidos::copia(Entrada& e)
+void TextosCompartidos::Acceso::devolver(const Tabla& t)
 {
-    QString::DataPointer& d = e.texto.data_ptr();
+    // The counts taken ahead and never handed out. The table's own copy still holds one, so none
+    // drops to zero here; the copies handed out may live on other threads by now, hence atomic.
+    for (std::size_t i = 0; i <= t.mascara; ++i) {
+        const Entrada& e = t.entradas[i];
+        if (e.largo.load(std::memory_order_acquire) == 0 || e.numero >= credito.size() || credito[e.numero] == 0)
+            continue;
+        if (QArrayData* d = const_cast<QString&>(e.texto).data_ptr().d_ptr())
+            d->ref_.fetchAndSubOrdered(credito[e.numero]);
+    }
+    credito.clear();
+}
+
+TextosCompartidos::EnOtroHilo::EnOtroHilo(TextosCompartidos& t)
+    : _acceso(std::make_unique<Acceso>(t)), _anterior(g_compartidos)
+{
+    {
+        // Under the lock: a table being outgrown meanwhile keeps its old slots for this thread.
+        const std::lock_guard<std::mutex> cerrojo(t._cerrojo);
+        t._otrosHilos.fetch_add(1, std::memory_order_relaxed);
+    }
+    g_compartidos = _acceso.get();
+}
+
+TextosCompartidos::EnOtroHilo::~EnOtroHilo()
+{
+    g_compartidos = _anterior;
+    TextosCompartidos& t = _acceso->tabla;
+    const std::lock_guard<std::mutex> cerrojo(t._cerrojo);
+    _acceso->devolver(*t._actual);
+    t._otrosHilos.fetch_sub(1, std::memory_order_relaxed);
+}
+
+namespace {
+
+// A copy of a shared text, adopting one of the counts the thread took ahead, without touching the
+// text's block; the count is raised a batch at a time (one atomic add on the block, a cache miss and a
+// fence, per batch instead of per copy).
+inline __attribute__((always_inline)) QString copiaContada(const QString& texto, std::uint16_t& credito)
+{
+    // The slot's text never changes once it is filled; only its block's count does, atomically.
+    QString::DataPointer& d = const_cast<QString&>(texto).data_ptr();
     if (!d.d_ptr()) [[unlikely]]
-        return e.texto;
-    if (e.credito == 0) {
+        return texto;
+    if (credito == 0) {
         constexpr std::uint16_t lote = 64;
         d.d_ptr()->ref_.fetchAndAddOrdered(lote);
-        e.credito = lote;
+        credito = lote;
     }
-    --e.credito;
-    // Adopts one of the counts taken ahead, without touching the block.
+    --credito;
     return QString(QString::DataPointer(d.d_ptr(), d.data(), d.size));
 }
 
-QString TextosCompartidos::texto(std::string_view u)
+} // namespace
+
+QString TextosCompartidos::texto(std::string_view u) { return buscar(u, *_propio); }
+
+QString TextosCompartidos::buscar(std::string_view u, Acceso& a)
 {
     if (u.empty() || u.size() > largoCompartido)
         return QString::fromUtf8(u.data(), qsizetype(u.size()));
     const std::uint64_t h = hashTexto(u);
     const std::uint32_t firma = std::uint32_t(h >> 32);
-    std::size_t mascara = _tabla.size() - 1;
-    std::size_t i = h & mascara;
-    for (; _tabla[i].largo != 0; i = (i + 1) & mascara) {
-        Entrada& e = _tabla[i];
-        if (e.firma == firma && e.largo == u.size() && igualesCortos(bytesDe(e), u.data(), u.size()))
-            return copia(e);
-    }
-    if ((_usadas + 1) * 2 > _tabla.size()) {
-        crecer();
-        mascara = _tabla.size() - 1;
-        for (i = h & mascara; _tabla[i].largo != 0; i = (i + 1) & mascara) {
+    const Tabla& t = *_tabla.load(std::memory_order_acquire);
+    for (std::size_t i = h & t.mascara;; i = (i + 1) & t.mascara) {
+        const Entrada& e = t.entradas[i];
+        const std::uint16_t largo = e.largo.load(std::memory_order_acquire);
+        if (largo == 0)
+            break;
+        if (e.firma == firma && largo == u.size() && igualesCortos(bytesDe(e), u.data(), u.size())) {
+            if (e.numero >= a.credito.size()) [[unlikely]]
+                a.credito.resize(std::max<std::size_t>(e.numero + 1, a.credito.size() * 2));
+            return copiaContada(e.texto, a.credito[e.numero]);
         }
     }
-    Entrada& e = _tabla[i];
-    e.firma = firma;
-    e.largo = std::uint16_t(u.size());
-    if (u.size() > Entrada::dentro) {
-        e.desde = _largos.size();
-        _largos.append(u);
-    } else {
-        std::memcpy(e.bytes, u.data(), u.size());
+    return agregar(u, h, a);
+}
+
+QString TextosCompartidos::agregar(std::string_view u, std::uint64_t h, Acceso& a)
+{
+    const std::uint32_t firma = std::uint32_t(h >> 32);
+    const std::unique_lock<std::mutex> cerrojo(_cerrojo);
+    // Another thread may have added it, or grown the table, since the lookup.
+    auto lugar = [&]() -> Entrada& {
+        const Tabla& t = *_actual;
+        std::size_t i = h & t.mascara;
+        for (; t.entradas[i].largo.load(std::memory_order_relaxed) != 0; i = (i + 1) & t.mascara) {
+            const Entrada& e = t.entradas[i];
+            if (e.firma == firma && e.largo.load(std::memory_order_relaxed) == u.size()
+                && igualesCortos(bytesDe(e), u.data(), u.size()))
+                break;
+        }
+        return t.entradas[i];
+    };
+    Entrada* e = &lugar();
+    if (e->largo.load(std::memory_order_relaxed) == 0) {
+        if ((_usadas + 1) * 2 > _actual->mascara + 1) {
+            crecer();
+            e = &lugar();
+        }
+        e->firma = firma;
+        e->numero = std::uint32_t(_usadas);
+        if (u.size() > Entrada::dentro) {
+            constexpr std::size_t bloque = 16 * 1024;
+            if (_largos.empty() || _libreEnLargos < u.size()) {
+                _largos.push_back(std::make_unique<char[]>(bloque));
+                _libreEnLargos = bloque;
+            }
+            char* destino = _largos.back().get() + (bloque - _libreEnLargos);
+            std::memcpy(destino, u.data(), u.size());
+            _libreEnLargos -= u.size();
+            e->fuera = destino;
+        } else {
+            std::memcpy(e->bytes, u.data(), u.size());
+        }
+        e->texto = QString::fromUtf8(u.data(), qsizetype(u.size()));
+        ++_usadas;
+        e->largo.store(std::uint16_t(u.size()), std::memory_order_release);
     }
-    e.texto = QString::fromUtf8(u.data(), qsizetype(u.size()));
-    ++_usadas;
-    return copia(e);
+    if (e->numero >= a.credito.size())
+        a.credito.resize(std::max<std::size_t>(e->numero + 1, a.credito.size() * 2));
+    return copiaContada(e->texto, a.credito[e->numero]);
 }
 
 void TextosCompartidos::crecer()
 {
-    std::vector<Entrada> vieja(_tabla.size() * 2);
-    vieja.swap(_tabla);
-    const std::size_t mascara = _tabla.size() - 1;
-    for (Entrada& e : vieja) {
-        if (e.largo == 0)
+    auto nueva = std::make_unique<Tabla>((_actual->mascara + 1) * 2);
+    // Alone, the old slots' texts move over; while another thread may still be reading the old table,
+    // they are copied and the old table is kept until the end.
+    const bool solo = _otrosHilos.load(std::memory_order_relaxed) == 0;
+    for (std::size_t j = 0; j <= _actual->mascara; ++j) {
+        Entrada& e = _actual->entradas[j];
+        const std::uint16_t largo = e.largo.load(std::memory_order_relaxed);
+        if (largo == 0)
             continue;
-        std::size_t i = hashTexto(std::string_view(bytesDe(e), e.largo)) & mascara;
-        while (_tabla[i].largo != 0)
-            i = (i + 1) & mascara;
-        _tabla[i] = std::move(e);
+        std::size_t i = hashTexto(std::string_view(bytesDe(e), largo)) & nueva->mascara;
+        while (nueva->entradas[i].largo.load(std::memory_order_relaxed) != 0)
+            i = (i + 1) & nueva->mascara;
+        Entrada& n = nueva->entradas[i];
+        n.firma = e.firma;
+        n.numero = e.numero;
+        n.texto = solo ? std::move(e.texto) : e.texto;
+        std::memcpy(n.bytes, e.bytes, sizeof n.bytes); // the bytes, or where they are
+        n.largo.store(largo, std::memory_order_relaxed);
     }
+    _tabla.store(nueva.get(), std::memory_order_release);
+    if (!solo)
+        _viejas.push_back(std::move(_actual));
+    _actual = std::move(nueva);
 }
 
 // --- One-off reads -----------------------------------------------------------------------------------

@@ -17,7 +17,10 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -78,7 +81,14 @@ public:
     // `conEscapes`: the text holds "\u" somewhere. Without it no string can hold a lone surrogate
     // (raw surrogate bytes already fail the UTF-8 check), and strings are not searched.
     explicit Filtro(H& h, bool conEscapes = true) : _h(h), _conEscapes(conEscapes) {}
+    // For a reading that starts inside a text, `profundidad` containers deep.
+    Filtro(H& h, bool conEscapes, int profundidad) : _h(h), _conEscapes(conEscapes), _profundidad(profundidad) {}
     Fallo fallo() const { return _fallo; }
+
+    const char* saltar(const char* p) requires requires(H& h) { h.saltar(p); }
+    {
+        return _h.saltar(p);
+    }
 
     bool Null() { return _h.Null(); }
     bool Bool(bool b) { return _h.Bool(b); }
@@ -394,7 +404,8 @@ private:
 // While one lives on a thread, the record readers share each short text they read with every equal
 // text read before it on that thread (without one they share through a small cache of recent texts
 // only). Names, phones, addresses, methods and product ids repeat across thousands of orders: a
-// whole-workspace load keeps one copy of each.
+// whole-workspace load keeps one copy of each. A load that builds records on several threads lets the
+// others share through the same table (EnOtroHilo), so that it still keeps one copy of each.
 class TextosCompartidos {
 public:
     TextosCompartidos();
@@ -402,36 +413,67 @@ public:
     TextosCompartidos(const TextosCompartidos&) = delete;
     TextosCompartidos& operator=(const TextosCompartidos&) = delete;
 
-    // The shared text of `utf8` (a new one past 64 bytes, where repeats are rare).
+    struct Acceso; // a thread's way in: the counts it took ahead
+
+    // The shared text of `utf8` (a new one past 64 bytes, where repeats are rare). On the thread that
+    // made the table.
     QString texto(std::string_view utf8);
+
+    // While one lives on a thread, the record readers there share through `t` (on another thread,
+    // which `t` outlives) as they would through a table of their own.
+    class EnOtroHilo {
+    public:
+        explicit EnOtroHilo(TextosCompartidos& t);
+        ~EnOtroHilo();
+        EnOtroHilo(const EnOtroHilo&) = delete;
+        EnOtroHilo& operator=(const EnOtroHilo&) = delete;
+
+    private:
+        std::unique_ptr<Acceso> _acceso;
+        Acceso* _anterior;
+    };
 
 private:
     // One slot of the open-addressing table (a power of two long, at most half full), one cache line:
-    // a lookup reads it alone. The shared text's count is raised a batch at a time, ahead of the copies
-    // handed out: one atomic add on its block (a cache miss, and a fence) per batch instead of per copy.
+    // a lookup reads it alone. A slot is filled once, under the lock, and published by its length;
+    // after that it never changes, so lookups on other threads read it without the lock.
     struct Entrada {
-        static constexpr std::size_t dentro = 32; // longer texts keep their bytes in _largos
+        static constexpr std::size_t dentro = 24; // longer texts keep their bytes in _largos
+        std::atomic<std::uint16_t> largo{0};      // of the UTF-8; 0: free
         std::uint32_t firma = 0;                  // high half of the hash
-        std::uint16_t largo = 0;                  // of the UTF-8; 0: free
-        std::uint16_t credito = 0;                // counts of `texto` taken ahead and not handed out yet
+        std::uint32_t numero = 0;                 // in the order of filling: where a thread keeps its counts
         QString texto;
         union {
             char bytes[dentro];
-            std::size_t desde; // in _largos
+            const char* fuera;
         };
         Entrada() : bytes{} {}
     };
-    const char* bytesDe(const Entrada& e) const
+    struct Tabla {
+        explicit Tabla(std::size_t n) : entradas(new Entrada[n]), mascara(n - 1) {}
+        std::unique_ptr<Entrada[]> entradas;
+        std::size_t mascara;
+    };
+    static const char* bytesDe(const Entrada& e)
     {
-        return e.largo > Entrada::dentro ? _largos.data() + e.desde : e.bytes;
+        return e.largo.load(std::memory_order_relaxed) > Entrada::dentro ? e.fuera : e.bytes;
     }
+    QString buscar(std::string_view u, Acceso& a);
+    QString agregar(std::string_view u, std::uint64_t h, Acceso& a);
     void crecer();
-    static QString copia(Entrada& e);
 
-    TextosCompartidos* _anterior;
-    std::vector<Entrada> _tabla;
+    std::unique_ptr<Acceso> _propio;
+    Acceso* _anterior;
+    std::atomic<Tabla*> _tabla;
+    std::unique_ptr<Tabla> _actual;
+    // Tables outgrown while another thread could still be reading them: kept until the end.
+    std::vector<std::unique_ptr<Tabla>> _viejas;
+    std::atomic<int> _otrosHilos{0};
     std::size_t _usadas = 0;
-    std::string _largos;
+    // Blocks that never move, for the bytes of the longer texts.
+    std::vector<std::unique_ptr<char[]>> _largos;
+    std::size_t _libreEnLargos = 0;
+    std::mutex _cerrojo;
 };
 
 // One-off typed reads of a key of an object, with the same rules (throw ErrorLectura).

@@ -47,6 +47,25 @@ public:
         return _p == _fin;
     }
 
+    // From the start of an element of a list `profundidad` levels deep (the file's object is the first)
+    // to that list's end: the events of its elements and of nothing else. True when they are valid
+    // JSON up to the ']', where posicion() then is.
+    bool restoDeLista(int profundidad)
+    {
+        for (;;) {
+            if (!valor(profundidad))
+                return false;
+            espacios();
+            if (*_p == ']')
+                return true;
+            if (*_p != ',')
+                return false;
+            ++_p;
+            espacios();
+        }
+    }
+    const char* posicion() const { return _p; }
+
 private:
     static_assert(std::endian::native == std::endian::little, "the word scan takes the first byte as the lowest");
 
@@ -145,7 +164,14 @@ private:
             return _h.EndArray(0);
         }
         for (;;) {
-            if (!valor(profundidad))
+            // A handler may have had the elements from here to the list's end read elsewhere: it gives
+            // where they end, at the ']'.
+            const char* hecho = nullptr;
+            if constexpr (requires(H & h, const char* p) { h.saltar(p); })
+                hecho = _h.saltar(_p);
+            if (hecho)
+                _p = hecho;
+            else if (!valor(profundidad))
                 return false;
             ++elementos;
             espacios();

@@ -11,11 +11,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -24,7 +29,7 @@ namespace {
 template<class F>
 void paraCadaLista(ContenidoEspacio& c, F&& f)
 {
-    paraCadaTipo([&](const auto& k) { f(k.clave, c.*k.lista, k.leer); });
+    paraCadaTipo([&](const auto& k) { f(k.clave, c.*k.lista, k.leer, k.lista); });
 }
 
 // The first "usuario" or "negocio" of the file's object, with the errors of json::textoOpcional.
@@ -80,6 +85,27 @@ rapidjson::Value copiaProfunda(const rapidjson::Value& v, rapidjson::Document::A
 }
 
 const char* const noEsLista = "no es una lista";
+
+// How every record this app writes starts.
+constexpr std::string_view inicioDeRegistro = R"({"id":")";
+
+// The second key of a record laid out as this app writes it ({"id":"…","clave":), else empty.
+std::string_view segundaClave(std::string_view t)
+{
+    if (!t.starts_with(inicioDeRegistro))
+        return {};
+    const std::size_t finId = t.find('"', inicioDeRegistro.size());
+    if (finId == std::string_view::npos
+        || t.substr(inicioDeRegistro.size(), finId - inicioDeRegistro.size()).find('\\') != std::string_view::npos
+        || t.substr(finId + 1, 2) != R"(,")")
+        return {};
+    const std::size_t desde = finId + 3;
+    const std::size_t hasta = t.find('"', desde);
+    constexpr std::size_t largoMaximo = 32;
+    if (hasta == std::string_view::npos || hasta - desde > largoMaximo)
+        return {};
+    return t.substr(desde, hasta - desde);
+}
 const char* const elementoNoObjeto = "un elemento de la lista no es un objeto";
 
 // Builds one JSON value from the reader's events as rapidjson::Document would, in a pool the caller
@@ -182,14 +208,48 @@ class LectorArchivo {
 public:
     using Ch = char;
 
-    explicit LectorArchivo(ContenidoEspacio& c) : _c(c), _poolElemento(_bufferElemento.data(), _bufferElemento.size())
+    // What the reading of a text needs beyond its handler: the text's end, how its lists are shared out,
+    // and what the records' readers on another thread must be told.
+    struct Entorno {
+        const char* fin = nullptr;
+        RepartoLectura reparto;
+        bool conEscapes = true;
+        TextosCompartidos* compartidos = nullptr;
+    };
+
+    // For the whole file's object.
+    LectorArchivo(ContenidoEspacio& c, const Entorno& entorno) : LectorArchivo(c, entorno, nullptr) {}
+    // For the elements of list number `lista` from one on to the list's end, on another thread; it
+    // stops at the next element once `dejar` is set.
+    LectorArchivo(ContenidoEspacio& c, std::size_t lista, const std::atomic<bool>* dejar)
+        : LectorArchivo(c, Entorno{}, dejar)
     {
-        std::size_t i = 0;
-        paraCadaLista(c, [&](const char* clave, auto& lista, auto lector) {
-            EstadoLista& l = _listas[i++];
-            l.clave = clave;
-            l.leer = [&lista, lector](const JsonValor& v) { lista.push_back(lector(v)); };
-        });
+        _modo = Modo::lista;
+        _destino = Destino::lista;
+        _indice = lista;
+        _listas[lista].vista = true;
+    }
+    ~LectorArchivo() { parar(); }
+    LectorArchivo(const LectorArchivo&) = delete;
+    LectorArchivo& operator=(const LectorArchivo&) = delete;
+
+    // Ends the other thread's reading, if any, whatever it was doing.
+    void parar()
+    {
+        if (!_trozo)
+            return;
+        _trozo->dejar.store(true, std::memory_order_relaxed);
+        _trozo->hilo.join();
+        _trozo.reset();
+    }
+
+    // Before each element of every list: where the reading goes on when another thread read the list
+    // from this element to its end, else null.
+    const char* saltar(const char* p)
+    {
+        if (_modo != Modo::lista) [[likely]]
+            return nullptr;
+        return enLista(p);
     }
 
     bool Null()
@@ -242,6 +302,7 @@ public:
     // After a parse without syntax errors: the checks in their fixed order, then what is not a list.
     void terminar()
     {
+        parar();
         if (_raizNoObjeto)
             throw ErrorLectura(std::string("el archivo no contiene un objeto JSON"));
         // The same checks as for a parsed file, on an object that holds just these keys.
@@ -255,8 +316,8 @@ public:
                 throw ErrorLectura(std::string(l.clave) + ": " + noEsLista);
             if (l.elementoNoObjeto)
                 throw ErrorLectura(std::string(l.clave) + ": " + elementoNoObjeto);
-            if (l.error)
-                throw ErrorLectura(*l.error);
+            if (l.fallo)
+                throw ErrorLectura(persistencia::errorDeElemento(l.clave, l.fallido, *l.fallo));
         }
         if (_nube && _nube->IsObject())
             _c.nube = std::move(_nube);
@@ -277,13 +338,133 @@ private:
     struct EstadoLista {
         const char* clave = "";
         std::function<void(const JsonValor&)> leer;
+        // Puts the records of the same list of another content after this one's.
+        std::function<void(ContenidoEspacio&)> tomar;
         bool vista = false;
         bool noEsLista = false;
         bool elementoNoObjeto = false;
-        std::optional<std::string> error; // of the first element that failed
+        std::optional<ErrorLectura> fallo; // of the first element that failed
+        std::size_t fallido = 0;           // its index
         std::size_t elementos = 0;
-        bool leyendo() const { return !elementoNoObjeto && !error; }
+        bool leyendo() const { return !elementoNoObjeto && !fallo; }
     };
+    // A list's elements read on another thread, from `desde` (an element's first byte) to the list's end.
+    struct Trozo {
+        std::size_t lista = 0;
+        const char* desde = nullptr;
+        std::atomic<bool> dejar{false};
+        std::thread hilo;
+        // Once the thread ended: whether the text from `desde` is valid JSON up to the list's ']' at
+        // `hasta`, and what its elements gave.
+        bool leido = false;
+        const char* hasta = nullptr;
+        ContenidoEspacio contenido;
+        EstadoLista estado;
+    };
+
+    LectorArchivo(ContenidoEspacio& c, const Entorno& entorno, const std::atomic<bool>* dejar)
+        : _c(c), _entorno(entorno), _dejar(dejar), _poolElemento(_bufferElemento.data(), _bufferElemento.size())
+    {
+        std::size_t i = 0;
+        paraCadaLista(c, [&](const char* clave, auto& lista, auto lector, auto miembro) {
+            EstadoLista& l = _listas[i++];
+            l.clave = clave;
+            l.leer = [&lista, lector](const JsonValor& v) { lista.push_back(lector(v)); };
+            l.tomar = [&lista, miembro](ContenidoEspacio& otro) {
+                auto& suya = otro.*miembro;
+                lista.insert(lista.end(), std::make_move_iterator(suya.begin()), std::make_move_iterator(suya.end()));
+                suya = {};
+            };
+        });
+    }
+
+    // At an element of a list being read: shares the list out when it is long, and takes the other
+    // thread's part when the reading gets to where it starts.
+    __attribute__((noinline)) const char* enLista(const char* p)
+    {
+        EstadoLista& l = _listas[_indice];
+        if (!_trozo && l.elementos == 0 && _entorno.reparto.hilos > 1 && l.leyendo()
+            && std::size_t(_entorno.fin - p) >= _entorno.reparto.desde)
+            repartir(p);
+        if (!_trozo || _trozo->lista != _indice || _trozo->desde != p)
+            return nullptr;
+        Trozo& t = *_trozo;
+        t.hilo.join();
+        const char* hasta = nullptr;
+        if (t.leido) {
+            // Its first element is this one: its indices follow this thread's.
+            if (!l.fallo && t.estado.fallo) {
+                l.fallo = t.estado.fallo;
+                l.fallido = l.elementos + t.estado.fallido;
+            }
+            l.elementoNoObjeto = l.elementoNoObjeto || t.estado.elementoNoObjeto;
+            l.elementos += t.estado.elementos;
+            l.tomar(t.contenido);
+            if (_entorno.reparto.aparte)
+                *_entorno.reparto.aparte += t.estado.elementos;
+            hasta = t.hasta;
+        }
+        // Not read to the end without a fault: read here in turn, with this thread's verdict.
+        _trozo.reset();
+        return hasta;
+    }
+
+    // Another thread reads from the first element that starts past the `parte` of the text from `p`
+    // on, when its second key is this list's first element's (a record of ours is written
+    // {"id":"…","numero":…, in its kind's order: a short list is not split with the next one's
+    // elements). Whether it is an element of this list is only known when this reading gets there: when
+    // the list ends first, the other's reading is dropped.
+    void repartir(const char* p)
+    {
+        const std::string_view resto(p, std::size_t(_entorno.fin - p));
+        const std::string_view clave = segundaClave(resto);
+        if (clave.empty())
+            return;
+        const double parte = std::clamp(_entorno.reparto.parte, 0.0, 1.0);
+        std::size_t k = std::min(resto.size(), std::size_t(parte * double(resto.size())));
+        for (;; ++k) {
+            k = resto.find(inicioDeRegistro, k);
+            if (k == std::string_view::npos)
+                return;
+            if (k == 0 || resto[k - 1] == ',')
+                break;
+        }
+        if (segundaClave(resto.substr(k)) != clave)
+            return;
+        auto t = std::make_unique<Trozo>();
+        t->lista = _indice;
+        t->desde = p + k;
+        Trozo* trozo = t.get();
+        const Entorno entorno = _entorno;
+        try {
+            t->hilo = std::thread([trozo, entorno] { leerTrozo(*trozo, entorno); });
+        } catch (const std::system_error&) {
+            return; // no thread to be had: this one reads it all
+        }
+        _trozo = std::move(t);
+    }
+
+    static void leerTrozo(Trozo& t, const Entorno& entorno)
+    {
+        try {
+            const TextosSinNulos sinNulos(!entorno.conEscapes);
+            const TextosCompartidos::EnOtroHilo compartidos(*entorno.compartidos);
+            auto lector = std::make_unique<LectorArchivo>(t.contenido, t.lista, &t.dejar);
+            // Inside the file's object and the list.
+            constexpr int profundidad = 2;
+            json::Filtro<LectorArchivo> filtro(*lector, entorno.conEscapes, profundidad);
+            json::Recorrido<json::Filtro<LectorArchivo>> recorrido(t.desde, entorno.fin, filtro);
+            t.leido = recorrido.restoDeLista(profundidad) && !t.dejar.load(std::memory_order_relaxed);
+            t.hasta = recorrido.posicion();
+            EstadoLista& l = lector->_listas[t.lista];
+            t.estado.elementos = l.elementos;
+            t.estado.elementoNoObjeto = l.elementoNoObjeto;
+            t.estado.fallo = std::move(l.fallo);
+            t.estado.fallido = l.fallido;
+        } catch (...) {
+            t.leido = false; // read again on the reading thread, where it throws as it would have
+        }
+    }
     struct Suelto {
         explicit Suelto(const char* n) : nombre(n) {}
         const char* nombre;
@@ -344,7 +525,8 @@ private:
             const ClavesUnicas unicas(_k.clavesUnicas(), &_k.cubetas());
             l.leer(_k.valor());
         } catch (const ErrorLectura& e) {
-            l.error = persistencia::errorDeElemento(l.clave, _elemento, e);
+            l.fallo = e;
+            l.fallido = _elemento;
         }
         _k.empezar(_poolElemento, false);
         _poolElemento.Clear();
@@ -433,6 +615,8 @@ private:
             }
             break;
         case Modo::lista: {
+            if (_dejar && _dejar->load(std::memory_order_relaxed)) [[unlikely]]
+                return false;
             EstadoLista& l = _listas[_indice];
             _elemento = l.elementos++;
             if (!objeto)
@@ -477,6 +661,9 @@ private:
             break;
         case Modo::lista:
             _modo = Modo::claves;
+            // The other thread started past this list's end: not an element of it.
+            if (_trozo && _trozo->lista == _indice)
+                parar();
             break;
         default:
             break;
@@ -485,6 +672,9 @@ private:
     }
 
     ContenidoEspacio& _c;
+    const Entorno _entorno;
+    const std::atomic<bool>* const _dejar;
+    std::unique_ptr<Trozo> _trozo;
     Modo _modo = Modo::raiz;
     Modo _vuelta = Modo::raiz; // where a built or skipped value returns to
     int _profundidad = 0;
@@ -522,7 +712,7 @@ ContenidoEspacio contenidoDe(const JsonValor& obj)
         static_cast<rapidjson::Value&>(*copia) = copiaProfunda(it->value, copia->GetAllocator());
         c.nube = std::move(copia);
     }
-    paraCadaLista(c, [&](const char* clave, auto& lista, auto lector) { lista = listaDe(obj, clave, lector); });
+    paraCadaLista(c, [&](const char* clave, auto& lista, auto lector, auto) { lista = listaDe(obj, clave, lector); });
     return c;
 }
 
@@ -546,7 +736,16 @@ ContenidoEspacio leerArchivoEspacio(const QString& ruta)
     return leerTextoEspacio(std::move(texto));
 }
 
-ContenidoEspacio leerTextoEspacio(QByteArray texto)
+RepartoLectura repartoPorDefecto()
+{
+    return RepartoLectura{.hilos = std::thread::hardware_concurrency() >= 2 ? 2 : 1,
+                          .desde = 1024 * 1024,
+                          .parte = 0.5};
+}
+
+ContenidoEspacio leerTextoEspacio(QByteArray texto) { return leerTextoEspacio(std::move(texto), repartoPorDefecto()); }
+
+ContenidoEspacio leerTextoEspacio(QByteArray texto, const RepartoLectura& reparto)
 {
     // RapidJSON's UTF-8 check takes the continuation bytes a lead byte announces without looking for
     // the end: a text ending in a lead byte would be read past its end. NUL bytes after the text end
@@ -558,9 +757,10 @@ ContenidoEspacio leerTextoEspacio(QByteArray texto)
     const bool conEscapes = json::conEscapesU(vista);
     const TextosSinNulos sinNulos(!conEscapes);
     TextosCompartidos compartidos;
+    const LectorArchivo::Entorno entorno{texto.constData() + largo, reparto, conEscapes, &compartidos};
     {
         ContenidoEspacio c;
-        auto lector = std::make_unique<LectorArchivo>(c);
+        auto lector = std::make_unique<LectorArchivo>(c, entorno);
         json::Filtro<LectorArchivo> filtro(*lector, conEscapes);
         json::Recorrido<json::Filtro<LectorArchivo>> recorrido(texto.constData() + bom, texto.constData() + largo,
                                                                filtro);
@@ -576,7 +776,7 @@ ContenidoEspacio leerTextoEspacio(QByteArray texto)
     if (std::memchr(texto.constData(), 0, std::size_t(largo)))
         throw ErrorLectura(std::string("el archivo contiene un byte nulo"));
     ContenidoEspacio c;
-    auto lector = std::make_unique<LectorArchivo>(c);
+    auto lector = std::make_unique<LectorArchivo>(c, entorno);
     json::Filtro<LectorArchivo> filtro(*lector, conEscapes);
     rapidjson::Reader reader;
     rapidjson::InsituStringStream flujo(texto.data() + bom);

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -32,3 +33,20 @@ ContenidoEspacio contenidoDe(const JsonValor& objeto);
 ContenidoEspacio leerArchivoEspacio(const QString& ruta);
 // The same from the file's text (parsed in place, so taken by value).
 ContenidoEspacio leerTextoEspacio(QByteArray texto);
+
+// How a long list of a file is read: past `desde` bytes of text from the list on, and with `hilos`
+// above one, another thread reads the list from about `parte` of that text on (from the first element
+// there) to the list's end while the reading one reads up to there, and then takes the other's records
+// after its own. The same records, in the same order, with the same shared texts and the same errors as
+// on one thread: a part that the other thread could not read without a fault is read again in turn.
+struct RepartoLectura {
+    int hilos = 1; // at most one other thread is used
+    std::size_t desde = 0;
+    double parte = 0.5;
+    // When set, gets the count of the elements that the other thread's reading gave.
+    std::size_t* aparte = nullptr;
+};
+// What leerTextoEspacio uses: two threads where there are two cores, for a list of more than a megabyte
+// (a file of a few hundred orders never starts a thread).
+RepartoLectura repartoPorDefecto();
+ContenidoEspacio leerTextoEspacio(QByteArray texto, const RepartoLectura& reparto);

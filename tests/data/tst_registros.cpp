@@ -275,6 +275,50 @@ std::vector<Dorado> dorados()
     };
 }
 
+// A workspace text with a client list and `n` orders of three clients, as the app writes them; the
+// text of order i replaced by cambios[i] where given, and a purchase list after the orders. With
+// `notasPropias` each order has a note of its own: texts new to the shared table on both threads.
+QByteArray textoConPedidos(int n, const std::map<int, QByteArray>& cambios = {}, bool notasPropias = false)
+{
+    static const char* const nombres[] = {"Ana Pérez", "Luis Hernández", "Carmen Díaz"};
+    QByteArray t = R"({"clientes":[{"id":"k0","nombre":"Ana Pérez"}],"pedidos":[)";
+    for (int i = 0; i < n; ++i) {
+        if (i)
+            t += ',';
+        if (const auto c = cambios.find(i); c != cambios.end()) {
+            t += c->second;
+            continue;
+        }
+        t += toJson(Pedido{.id = QStringLiteral("p%1").arg(i),
+                           .numero = i + 1,
+                           .cliente = QString::fromUtf8(nombres[i % 3]),
+                           .pago = QStringLiteral("Pago móvil"),
+                           .nota = notasPropias ? QStringLiteral("nota %1").arg(i) : QString(),
+                           .fecha = FechaHora::leerIso("2024-03-01T09:30:00.000").value(),
+                           .items = {{.productoId = QStringLiteral("pr%1").arg(i % 5), .cantidad = 2, .precio = 1.5}}});
+    }
+    t += R"(],"compras":[{"id":"c0","fecha":"2024-03-02T10:00:00.000"}]})";
+    return t;
+}
+
+// Every record of the lists textoConPedidos writes, as text, or the error.
+QByteArray registrosDe(const QByteArray& texto, const RepartoLectura& reparto)
+{
+    try {
+        const ContenidoEspacio c = leerTextoEspacio(texto, reparto);
+        QByteArray r;
+        for (const auto& k : c.clientes)
+            r += toJson(*k) + '\n';
+        for (const auto& p : c.pedidos)
+            r += toJson(*p) + '\n';
+        for (const auto& k : c.compras)
+            r += toJson(*k) + '\n';
+        return r;
+    } catch (const ErrorLectura& e) {
+        return "ERROR " + QByteArray(e.what());
+    }
+}
+
 // Runs `f` on a thread with a 1 MiB stack, as small as a secondary thread's on common systems: a
 // parse that recursed once per nesting level ran out of it at about 5 000 levels.
 template<class F>
@@ -973,6 +1017,70 @@ private Q_SLOTS:
         v.resize(1);
         QVERIFY(v.front().isDetached());
         QCOMPARE(v.front(), QStringLiteral("Luis Hernández"));
+    }
+
+    // A long list read in two parts on two threads gives what one thread gives, record for record or
+    // fault for fault, with the first fault in the file's order whichever thread met it; a part that
+    // the other thread could not read to the end is read again on the first. `desde`: where the
+    // other thread is sent to start (the first time it occurs in the orders).
+    void lecturaEnDosHilos_data()
+    {
+        QTest::addColumn<QByteArray>("texto");
+        QTest::addColumn<QByteArray>("desde");
+        QTest::addColumn<int>("aparte"); // elements the other thread's reading gave
+        constexpr int n = 40;
+        const QByteArray numeroMalo = R"({"id":"px","numero":"uno","fecha":"2024-03-01T09:30:00.000"})";
+        // From the first element on, the client and purchase lists go to the other thread as well.
+        QTest::newRow("desde el primer pedido") << textoConPedidos(n) << QByteArray(R"({"id":"p0")") << n + 2;
+        QTest::newRow("desde el último pedido") << textoConPedidos(n) << QByteArray(R"({"id":"p39")") << 1;
+        QTest::newRow("desde la mitad") << textoConPedidos(n) << QByteArray(R"({"id":"p20")") << 20;
+        // The shared table grows while both threads add to it.
+        QTest::newRow("textos nuevos en ambas partes")
+            << textoConPedidos(2000, {}, true) << QByteArray(R"({"id":"p1000")") << 1000;
+        QTest::newRow("falla en el segundo trozo")
+            << textoConPedidos(n, {{30, numeroMalo}}) << QByteArray(R"({"id":"p20")") << 20;
+        QTest::newRow("fallas en ambos trozos")
+            << textoConPedidos(n, {{5, numeroMalo}, {30, numeroMalo}}) << QByteArray(R"({"id":"p20")") << 20;
+        QTest::newRow("falla en el segundo trozo y en otra lista después")
+            << textoConPedidos(n, {{30, numeroMalo}}).replace(R"("id":"c0","fecha":"2024)", R"("id":"c0","fecha":"x)")
+            << QByteArray(R"({"id":"p20")") << 20;
+        QTest::newRow("un elemento que no es objeto en el segundo trozo")
+            << textoConPedidos(n, {{5, numeroMalo}, {30, "7"}}) << QByteArray(R"({"id":"p20")") << 20;
+        // Faults of the JSON text are RapidJSON's to tell, with their position: that part is read again.
+        QTest::newRow("error de sintaxis en el segundo trozo")
+            << textoConPedidos(n, {{30, R"({"id":"p30",})"}}) << QByteArray(R"({"id":"p20")") << 0;
+        QTest::newRow("número fuera de rango en el segundo trozo")
+            << textoConPedidos(n, {{30, R"({"id":"p30","envio":1e999})"}}) << QByteArray(R"({"id":"p20")") << 0;
+        // Sent into a line of an order, which holds a key of a record: that reading is dropped when the
+        // list ends without getting there.
+        QTest::newRow("dentro de un pedido") << textoConPedidos(
+            n,
+            {{20,
+              R"({"id":"p20","numero":21,"fecha":"2024-03-01T09:30:00.000","items":[{"p":"a"},{"id":"x","numero":1,"p":"c"},{"p":"b"}]})"}})
+                                             << QByteArray(R"({"id":"x","numero":1)") << 0;
+    }
+    void lecturaEnDosHilos()
+    {
+        QFETCH(QByteArray, texto);
+        QFETCH(QByteArray, desde);
+        QFETCH(int, aparte);
+        const qsizetype lista = texto.indexOf(R"("pedidos":[)") + 11;
+        const qsizetype inicio = texto.indexOf(desde, lista);
+        QVERIFY(lista > 11 && inicio >= lista);
+        // Just before it, where the search for the first element from there finds it.
+        const double parte = inicio == lista ? 0.0 : double(inicio - lista - 1) / double(texto.size() - lista);
+        std::size_t dados = 0;
+        const QByteArray repartida = registrosDe(
+            texto, RepartoLectura{.hilos = 2, .desde = 0, .parte = parte, .aparte = &dados});
+        QCOMPARE(repartida, registrosDe(texto, RepartoLectura{}));
+        QCOMPARE(dados, std::size_t(aparte));
+        if (repartida.startsWith("ERROR"))
+            return;
+        // Each client's name is one text, in the orders of both threads.
+        const ContenidoEspacio c = leerTextoEspacio(texto, RepartoLectura{.hilos = 2, .desde = 0, .parte = parte});
+        std::map<QString, const QChar*> primera;
+        for (const auto& p : c.pedidos)
+            QCOMPARE(primera.try_emplace(p->cliente, p->cliente.constData()).first->second, p->cliente.constData());
     }
 
     void lectoresDeTexto()
