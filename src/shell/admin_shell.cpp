@@ -77,7 +77,6 @@ void prepararPrimerCuadro(const std::function<bool()>& seguir)
         &rampa::pieLista,
         &rampa::dashboard::cifraLista,
         &rampa::dashboard::puesto,
-        &rampa::dashboard::leyendaParte,
         &rampa::pedidos::nombre,
         &rampa::pedidos::linea,
         &rampa::pedidos::bolivares,
