@@ -8,6 +8,7 @@
 #include "nube/sincronizador.h"
 #include "screens/dashboard/dashboard_metricas.h"
 #include "screens/pedidos/pedido_detalle.h"
+#include "screens/pedidos/pedidos_metricas.h"
 #include "shell/admin_shell_partes.h"
 #include "shell/notificaciones_hoja.h"
 #include "shell/secciones.h"
@@ -70,19 +71,46 @@ void prepararPrimerCuadro(const std::function<bool()>& seguir)
         &rampa::dashboard::leyendaParte,
         &rampa::mensaje,
         &rampa::accionToast,
+        // The home screen's lists: the products to restock, the best sellers, the latest orders' rows.
+        &rampa::nombreLista,
+        &rampa::montoLista,
+        &rampa::pieLista,
+        &rampa::dashboard::cifraLista,
+        &rampa::dashboard::puesto,
+        &rampa::pedidos::nombre,
+        &rampa::pedidos::linea,
+        &rampa::pedidos::bolivares,
+        &rampa::pedidos::estadoBajo,
+    };
+    // Each size of a face is a font engine of its own, set up from the system's font configuration the
+    // first time it is measured or drawn: a few tenths of a millisecond each.
+    auto preparar = [](const QFont& f) {
+        (void)QFontMetricsF(f).horizontalAdvance(QStringLiteral("0"));
+        (void)altoLinea(f);
     };
     for (const TipoTexto* t : tipos) {
         if (!seguir())
             return;
-        const QFont f = fuente(*t);
-        (void)QFontMetricsF(f).horizontalAdvance(QStringLiteral("0"));
-        (void)altoLinea(f);
+        preparar(fuente(*t));
     }
+    if (!seguir())
+        return;
+    // The latest orders' initials.
+    preparar(fuente(rampa::letraIniciales * metrica::pedidos::iniciales, rampa::pesoLetraIniciales));
     for (const Seccion& s : seccionesDueno()) {
         if (!seguir())
             return;
         (void)hayIcono(s.icono);
         (void)hayIcono(s.iconoActivo);
+    }
+    // The icons' sizes: the sidebar's rows, the breadcrumb's arrow, the top bar's buttons, the key figures,
+    // the greeting card's chips and arrows, a figure's change.
+    for (const double px :
+         {m::iconoFila, m::iconoMiga, m::iconoAlertas, m::iconoNube, m::iconoTema, metrica::iconoCifra,
+          metrica::dashboard::iconoChipHero, metrica::dashboard::flechaChipHero, metrica::iconoInsignia}) {
+        if (!seguir())
+            return;
+        preparar(fuenteIconos(px));
     }
 }
 

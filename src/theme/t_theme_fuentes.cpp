@@ -178,6 +178,40 @@ QPointF origenLinea(const QRectF& caja, Qt::Alignment alineacion, const QFont& f
 
 } // namespace
 
+namespace {
+
+// Text that a single shaped line lays out whole and left to right, so that the distance between two of
+// its cursor positions is the advance of what lies between them: no control or separator character
+// (which would break or hide part of the line), nothing written right to left, no character outside the
+// basic plane.
+bool enUnaLineaPlana(const QString& texto)
+{
+    for (const QChar c : texto) {
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() <= 0x9f) || c.isSurrogate()
+            || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false;
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirPDF:
+        case QChar::DirRLI:
+        case QChar::DirLRI:
+        case QChar::DirFSI:
+        case QChar::DirPDI:
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 struct TextoPintado::Compartida {
     QTextLayout capa;
     double ancho = -1;
@@ -425,14 +459,33 @@ double TextoPintado::palabraMasLarga(const QFont& f, const QString& texto)
 {
     if (texto.isEmpty())
         return 0;
-    linea(f, texto);
+    QTextLayout& capa = linea(f, texto);
     double& palabra = _linea.capa->palabra;
     if (palabra < 0) {
         palabra = 0;
-        const QFontMetricsF fm(f);
-        static const QRegularExpression blancos(QStringLiteral("\\s+"));
-        for (const QString& p : texto.split(blancos, Qt::SkipEmptyParts))
-            palabra = std::max(palabra, fm.horizontalAdvance(p));
+        // The words are what lies between runs of the ASCII blanks that `\s` matches without Unicode
+        // properties (a no-break space joins two words into one, as it does in the line breaker).
+        auto blanco = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+        if (enUnaLineaPlana(texto)) {
+            // Each word's width is read off the line already shaped for the whole text: the same glyphs
+            // and advances shaping the word alone gives, without shaping every word once more.
+            const QTextLine l = capa.lineAt(0);
+            for (qsizetype i = 0, n = texto.size(); i < n;) {
+                while (i < n && blanco(texto[i]))
+                    ++i;
+                qsizetype j = i;
+                while (j < n && !blanco(texto[j]))
+                    ++j;
+                if (j > i)
+                    palabra = std::max(palabra, l.cursorToX(int(j)) - l.cursorToX(int(i)));
+                i = j;
+            }
+        } else {
+            const QFontMetricsF fm(f);
+            static const QRegularExpression blancos(QStringLiteral("\\s+"));
+            for (const QString& p : texto.split(blancos, Qt::SkipEmptyParts))
+                palabra = std::max(palabra, fm.horizontalAdvance(p));
+        }
     }
     return palabra;
 }

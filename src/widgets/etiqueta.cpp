@@ -24,6 +24,21 @@ bool enUnaLinea(const QString& texto, const QFont& fuente, double avance, double
     const double sobrante = std::max(0.0, -QFontMetricsF(fuente).minRightBearing());
     return avance + sobrante < ancho;
 }
+
+// A line that fits its width is shown whole, which is what cutting it would give: the width of its
+// shaped line, already measured for its size, answers without shaping it once more to cut it. Only where
+// that width is the one the cut compares (no blank at the end, no control or length-variant separator)
+// and not within half a pixel of the limit.
+bool cabeEntero(const QString& texto, double avance, int ancho)
+{
+    if (texto.isEmpty() || texto.back().isSpace() || avance + 0.5 > ancho)
+        return false;
+    for (const QChar c : texto)
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() <= 0x9f) || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator)
+            return false;
+    return true;
+}
 } // namespace
 
 // ---- TextoEtiqueta ---------------------------------------------------------------------------------------
@@ -109,8 +124,12 @@ QString TextoEtiqueta::textoVisible(int ancho) const
     if (!cortado && _modo != Modo::elidir)
         return _texto;
     if (ancho != _anchoVisible) {
-        _visible = cortado ? recortarLineas(_fuente, _texto, std::max(1, ancho), _maxLineas)
-                           : QFontMetricsF(_fuente).elidedText(_texto, Qt::ElideRight, ancho);
+        if (cortado)
+            _visible = recortarLineas(_fuente, _texto, std::max(1, ancho), _maxLineas);
+        else if (cabeEntero(_texto, anchoTexto(), ancho))
+            _visible = _texto;
+        else
+            _visible = QFontMetricsF(_fuente).elidedText(_texto, Qt::ElideRight, ancho);
         _anchoVisible = ancho;
     }
     return _visible;

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
+#include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
@@ -380,6 +382,35 @@ private Q_SLOTS:
             QCOMPARE(otro.alto(f, texto, 90), altoAjustado(f, texto, 90));
         }
         QVERIFY(altoAjustado(f, texto, 90) > altoAjustado(f, texto, 220));
+    }
+
+    void palabraMasLargaComoCadaPalabraSola_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("frase") << QStringLiteral("Harina de maíz precocida blanca, paquete de un kilo");
+        QTest::newRow("cifras") << QStringLiteral("$1.234,50 (+12,5 %) en 30 días");
+        QTest::newRow("pares con ajuste") << QStringLiteral("AVAVA To Ty Wa «Yo» “Te” Fábrica VALLE");
+        QTest::newRow("espacio duro une") << QStringLiteral("Bs.\u00A045.678,90 total");
+        QTest::newRow("blancos de sobra") << QStringLiteral("  dos   espacios  y\tuna tabulación ");
+        QTest::newRow("con salto") << QStringLiteral("-50.0%\nmargen neto del mes");
+        QTest::newRow("derecha a izquierda") << QStringLiteral("Tienda \u05E9\u05DC\u05D5\u05DD grande");
+        QTest::newRow("una palabra") << QStringLiteral("Supercalifragilístico");
+    }
+
+    // A wrapped text's narrowest width is its longest word as that word alone measures, in every type the
+    // screens use (tracking included), however the words are separated.
+    void palabraMasLargaComoCadaPalabraSola()
+    {
+        QFETCH(QString, texto);
+        static const QRegularExpression blancos(QStringLiteral("\\s+"));
+        for (const QFont& f : {fuente(14.5, 500, 0.3), fuente(12, 700), fuente(26, 800, -0.6), fuente(11.5, 400),
+                               fuente(rampa::cuerpo)}) {
+            double esperada = 0;
+            for (const QString& p : texto.split(blancos, Qt::SkipEmptyParts))
+                esperada = std::max(esperada, QFontMetricsF(f).horizontalAdvance(p));
+            TextoPintado t;
+            QCOMPARE(t.palabraMasLarga(f, texto), esperada);
+        }
     }
 
     void tamanosFraccionarios()

@@ -6,12 +6,14 @@
 #include "widgets/ui_tarjeta.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -94,6 +96,31 @@ private Q_SLOTS:
         QCOMPARE(imagen(par.piezas), a);
         // Something was painted: the comparison is not of two empty pictures.
         QVERIFY(a != QImage(a.size(), a.format()));
+    }
+
+    void cortadaComoLaDeQt_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("nombre") << QStringLiteral("Camisa azul marino talla 17");
+        QTest::newRow("monto") << QStringLiteral("$1.234,50");
+        QTest::newRow("con tracking") << QStringLiteral("AVAVA To Ty «Yo» Fábrica");
+        QTest::newRow("blanco al final") << QStringLiteral("Arroz blanco ");
+        QTest::newRow("salto") << QStringLiteral("dos\nlíneas");
+    }
+
+    // A cut line shows what Qt's own cut gives at every width around the text's own, the widths where it
+    // just fits included, in plain and tracked type.
+    void cortadaComoLaDeQt()
+    {
+        QFETCH(QString, texto);
+        for (const TipoTexto& tipo : {rampa::nombreLista, rampa::valorCifra, rampa::etiquetaCifra}) {
+            TextoEtiqueta t(texto, tipo);
+            t.setModo(Modo::elidir);
+            const QFontMetricsF fm(t.fuente());
+            const int natural = int(std::ceil(fm.horizontalAdvance(texto)));
+            for (int ancho = natural - 4; ancho <= natural + 4; ++ancho)
+                QCOMPARE(t.textoVisible(ancho), fm.elidedText(texto, Qt::ElideRight, ancho));
+        }
     }
 
     void elideYAjusta()
