@@ -134,7 +134,12 @@ double disponer(QTextLayout& capa, double ancho)
     const double ascenso = ascensoLinea(capa.font());
     double mayor = 0;
     double y = 0;
-    capa.beginLayout();
+    // beginLayout shapes the whole text again; a text already broken into lines keeps its shaped glyphs,
+    // and breaking it at another width only needs its lines dropped.
+    if (capa.lineCount() > 0)
+        capa.clearLayout();
+    else
+        capa.beginLayout();
     for (QTextLine l = capa.createLine(); l.isValid(); l = capa.createLine()) {
         l.setLineWidth(ancho);
         // QTextLine puts the baseline at its own (OS/2) ascent below the position given.

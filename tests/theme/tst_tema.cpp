@@ -307,6 +307,9 @@ private Q_SLOTS:
         QTest::newRow("ajustado") << largo << true << izq << 1.0;
         QTest::newRow("ajustado centrado") << largo << true << centro << 1.0;
         QTest::newRow("ajustado con saltos") << QStringLiteral("-50.0%\nmargen neto") << true << der << 1.0;
+        QTest::newRow("ajustado de derecha a izquierda")
+            << QStringLiteral("Tienda \u05E9\u05DC\u05D5\u05DD grande, \u05D8\u05D5\u05D1 paquete de un kilo") << true
+            << der << 1.0;
     }
 
     // A text shaped once and painted again draws what painting it from scratch draws, wherever its box
