@@ -18,7 +18,7 @@
 
 std::size_t montonParaLeer(std::size_t bytes)
 {
-    // A thread's records took 1.3 to 1.4 times the text it read.
+    // At 100 000 orders a thread's records took 1.25 to 1.45 times the text it read.
     return bytes / 2 * 3;
 }
 
