@@ -1,6 +1,7 @@
 #include "data/lectura_espacio.h"
 
 #include "data/json_recorrido.h"
+#include "data/monton_hilo.h"
 #include "data/persistencia.h"
 #include "data/tabla_tipos.h"
 
@@ -447,6 +448,7 @@ private:
     static void leerTrozo(Trozo& t, const Entorno& entorno)
     {
         try {
+            ensancharMontonDelHilo(montonParaLeer(std::size_t(entorno.fin - t.desde)));
             const TextosSinNulos sinNulos(!entorno.conEscapes);
             const TextosCompartidos::EnOtroHilo compartidos(*entorno.compartidos);
             auto lector = std::make_unique<LectorArchivo>(t.contenido, t.lista, &t.dejar);

@@ -5,6 +5,7 @@
 #include "data/guardado.h"
 #include "data/json.h"
 #include "data/lectura_espacio.h"
+#include "data/monton_hilo.h"
 #include "data/persistencia.h"
 #include "data/store.h"
 #include "data/tabla_tipos.h"
@@ -19,6 +20,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -436,7 +438,15 @@ void Store::precargar(const QString& espacio)
     // one, and that must not be the worker when this runs before the application object exists.
     (void)QThread::currentThread();
     Precarga p{ruta, archivo.size(), archivo.lastModified(), {}};
-    p.lectura = std::async(std::launch::async, [ruta] { return leerArchivoEspacio(ruta); });
+    // Of a file that the load shares out, this thread reads about the part the other one does not.
+    const RepartoLectura reparto = repartoPorDefecto();
+    const auto bytes = std::size_t(std::max<qint64>(p.tamano, 0));
+    const std::size_t propios = reparto.hilos > 1 && bytes > reparto.desde ? std::size_t(double(bytes) * reparto.parte)
+                                                                           : bytes;
+    p.lectura = std::async(std::launch::async, [ruta, propios] {
+        ensancharMontonDelHilo(montonParaLeer(propios));
+        return leerArchivoEspacio(ruta);
+    });
     std::optional<Precarga> anterior;
     {
         const std::lock_guard<std::mutex> cerrojo(g_mutexPrecarga);
