@@ -3,6 +3,7 @@
 #include "base/sistema.h"
 
 #include <QFontDatabase>
+#include <QResource>
 
 #include <future>
 
@@ -35,7 +36,14 @@ bool registrarFuentes()
         (void)QFontDatabase::families();
         bool todas = true;
         for (const QString& ruta : {fuenteRegular, fuenteMedia, fuenteNegrita, fuenteNegra, fuenteIconos}) {
-            if (QFontDatabase::addApplicationFont(ruta) < 0) {
+            // A font stored uncompressed in the program is handed over where it lies: read through a file,
+            // its 300 KB are copied into fresh pages first, on the way to the first frame.
+            const QResource recurso(ruta);
+            const int id = recurso.isValid() && recurso.compressionAlgorithm() == QResource::NoCompression
+                             ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                                 reinterpret_cast<const char*>(recurso.data()), qsizetype(recurso.size())))
+                             : QFontDatabase::addApplicationFont(ruta);
+            if (id < 0) {
                 qWarning("recursos.registrarFuentes: no se pudo cargar %s", qPrintable(ruta));
                 todas = false;
             }
