@@ -741,7 +741,7 @@ ContenidoEspacio leerArchivoEspacio(const QString& ruta)
 RepartoLectura repartoPorDefecto()
 {
     return RepartoLectura{.hilos = std::thread::hardware_concurrency() >= 2 ? 2 : 1,
-                          .desde = 1024 * 1024,
+                          .desde = 16 * 1024 * 1024,
                           .parte = 0.5};
 }
 

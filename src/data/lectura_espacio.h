@@ -46,7 +46,9 @@ struct RepartoLectura {
     // When set, gets the count of the elements that the other thread's reading gave.
     std::size_t* aparte = nullptr;
 };
-// What leerTextoEspacio uses: two threads where there are two cores, for a list of more than a megabyte
-// (a file of a few hundred orders never starts a thread).
+// What leerTextoEspacio uses: two threads where there are two cores, for a list of more than 16 MB of
+// text (some 35 000 orders). Below that, a start's main thread spends longer building and painting the
+// window than the load takes, so a second reader gains nothing there, and on a two-core laptop it would
+// only take time from the main thread.
 RepartoLectura repartoPorDefecto();
 ContenidoEspacio leerTextoEspacio(QByteArray texto, const RepartoLectura& reparto);
