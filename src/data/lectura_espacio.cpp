@@ -745,6 +745,11 @@ RepartoLectura repartoPorDefecto()
                           .parte = 0.5};
 }
 
+std::size_t bytesDelQueLee(std::size_t bytes, const RepartoLectura& reparto)
+{
+    return reparto.hilos > 1 && bytes > reparto.desde ? std::size_t(double(bytes) * reparto.parte) : bytes;
+}
+
 ContenidoEspacio leerTextoEspacio(QByteArray texto) { return leerTextoEspacio(std::move(texto), repartoPorDefecto()); }
 
 ContenidoEspacio leerTextoEspacio(QByteArray texto, const RepartoLectura& reparto)

@@ -51,4 +51,7 @@ struct RepartoLectura {
 // window than the load takes, so a second reader gains nothing there, and on a two-core laptop it would
 // only take time from the main thread.
 RepartoLectura repartoPorDefecto();
+// About how many of a file's `bytes` the thread that starts its reading reads itself under `reparto`:
+// what its heap is made ready for.
+std::size_t bytesDelQueLee(std::size_t bytes, const RepartoLectura& reparto);
 ContenidoEspacio leerTextoEspacio(QByteArray texto, const RepartoLectura& reparto);

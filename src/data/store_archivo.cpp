@@ -439,10 +439,7 @@ void Store::precargar(const QString& espacio)
     (void)QThread::currentThread();
     Precarga p{ruta, archivo.size(), archivo.lastModified(), {}};
     // Of a file that the load shares out, this thread reads about the part the other one does not.
-    const RepartoLectura reparto = repartoPorDefecto();
-    const auto bytes = std::size_t(std::max<qint64>(p.tamano, 0));
-    const std::size_t propios = reparto.hilos > 1 && bytes > reparto.desde ? std::size_t(double(bytes) * reparto.parte)
-                                                                           : bytes;
+    const std::size_t propios = bytesDelQueLee(std::size_t(std::max<qint64>(p.tamano, 0)), repartoPorDefecto());
     p.lectura = std::async(std::launch::async, [ruta, propios] {
         ensancharMontonDelHilo(montonParaLeer(propios));
         return leerArchivoEspacio(ruta);

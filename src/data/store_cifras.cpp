@@ -34,13 +34,31 @@ Tramo mesDe(const FechaHora& momento)
     return {FechaHora::local(c.anio, c.mes, 1).micros(), FechaHora::local(c.anio, c.mes + 1, 1).micros()};
 }
 
-constexpr std::size_t distanciaAdelanto = 16;
-
 Tramo diaDe(const FechaHora& momento)
 {
     const FechaHora::Campos c = momento.aLocal().campos();
     return {FechaHora::local(c.anio, c.mes, c.dia).micros(), FechaHora::local(c.anio, c.mes, c.dia + 1).micros()};
 }
+
+// inicios[k] is the local midnight that starts the day k days back from `hoy`, falling as k grows;
+// calendar days, so a 23- or 25-hour day still counts as one.
+std::vector<std::int64_t> iniciosDeDias(const FechaHora::Campos& hoy, int n)
+{
+    std::vector<std::int64_t> inicios(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k)
+        inicios[std::size_t(k)] = FechaHora::local(hoy.anio, hoy.mes, hoy.dia - k).micros();
+    return inicios;
+}
+
+// The day of `t` among `inicios` (iniciosDeDias): the first k whose start is at or before it.
+std::size_t diaAtras(const std::vector<std::int64_t>& inicios, std::int64_t t)
+{
+    return std::size_t(std::lower_bound(inicios.begin(), inicios.end(), t, std::greater<std::int64_t>())
+                       - inicios.begin());
+}
+
+// How many orders ahead a pass asks for the fields it reads.
+constexpr std::size_t distanciaAdelanto = 16;
 
 } // namespace
 
@@ -72,12 +90,7 @@ const Store::CifrasPedidos& Store::_cifras() const
     const auto& prodPorId = _indice().productos.de(productos, _generacion);
     const auto& catPorId = _indice().categorias.de(categorias, _generacion);
 
-    // inicios[k] is the local midnight that starts the day k days back, falling as k grows; calendar
-    // days, so a 23- or 25-hour day still counts as one.
-    const FechaHora::Campos campos = ahora.aLocal().campos();
-    std::vector<std::int64_t> inicios(static_cast<std::size_t>(CifrasPedidos::diasGuardados));
-    for (int k = 0; k < CifrasPedidos::diasGuardados; ++k)
-        inicios[std::size_t(k)] = FechaHora::local(campos.anio, campos.mes, campos.dia - k).micros();
+    const std::vector<std::int64_t> inicios = iniciosDeDias(ahora.aLocal().campos(), CifrasPedidos::diasGuardados);
     const std::int64_t masViejo = inicios.back();
     c->porDia.assign(inicios.size(), 0.0);
 
@@ -121,11 +134,8 @@ const Store::CifrasPedidos& Store::_cifras() const
             c->ventasHoy += total;
             ++c->pedidosHoy;
         }
-        if (enSerie) {
-            // The first k whose start is at or before t is the day of t.
-            const auto it = std::lower_bound(inicios.begin(), inicios.end(), t, std::greater<std::int64_t>());
-            c->porDia[std::size_t(it - inicios.begin())] += total;
-        }
+        if (enSerie)
+            c->porDia[diaAtras(inicios, t)] += total;
         if (!enMes)
             continue;
         c->ventasMes += total;
@@ -239,13 +249,9 @@ std::vector<double> Store::ventasPorDia(int n) const
 std::vector<double> Store::_ventasPorDiaRecorriendo(int n) const
 {
     std::vector<double> r(std::size_t(n), 0.0);
-    // inicios[k] is the local midnight that starts the day k days back; inicios[-1] (kept apart) is
-    // tomorrow's. Calendar days, so a 23- or 25-hour day still counts as one.
     const FechaHora::Campos c = FechaHora::ahora().campos();
     const std::int64_t manana = FechaHora::local(c.anio, c.mes, c.dia + 1).micros();
-    std::vector<std::int64_t> inicios(static_cast<std::size_t>(n));
-    for (int k = 0; k < n; ++k)
-        inicios[std::size_t(k)] = FechaHora::local(c.anio, c.mes, c.dia - k).micros();
+    const std::vector<std::int64_t> inicios = iniciosDeDias(c, n);
     const std::int64_t masViejo = inicios.back();
     for (const auto& p : pedidos) {
         if (!p->valido())
@@ -253,10 +259,7 @@ std::vector<double> Store::_ventasPorDiaRecorriendo(int n) const
         const std::int64_t t = p->fecha.micros();
         if (t >= manana || t < masViejo)
             continue;
-        // inicios falls as k grows: the first k whose start is at or before t is the day of t.
-        const auto it = std::lower_bound(inicios.begin(), inicios.end(), t, std::greater<std::int64_t>());
-        const std::size_t d = std::size_t(it - inicios.begin());
-        r[std::size_t(n) - 1 - d] += p->total();
+        r[std::size_t(n) - 1 - diaAtras(inicios, t)] += p->total();
     }
     return r;
 }

@@ -202,6 +202,9 @@ void pintarAjustado(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, c
 // `texto` as it wraps into `ancho` in at most `maxLineas` lines: whole when it fits, else its first lines
 // and the rest cut on the last one with an ellipsis.
 QString recortarLineas(const QFont& f, const QString& texto, double ancho, int maxLineas);
+// True when `texto` holds no control character and no line or paragraph separator: one shaped line then
+// lays it all out, and its width is the text's advance.
+bool sinControles(const QString& texto);
 
 // The Material icon font only has its regular style: "_outlined", "_rounded" and "_sharp" names are drawn
 // with the regular glyph of the same name.

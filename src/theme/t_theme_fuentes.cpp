@@ -191,9 +191,10 @@ namespace {
 // basic plane.
 bool enUnaLineaPlana(const QString& texto)
 {
+    if (!sinControles(texto))
+        return false;
     for (const QChar c : texto) {
-        if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() <= 0x9f) || c.isSurrogate()
-            || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+        if (c.isSurrogate())
             return false;
         switch (c.direction()) {
         case QChar::DirR:
@@ -216,6 +217,14 @@ bool enUnaLineaPlana(const QString& texto)
 }
 
 } // namespace
+
+bool sinControles(const QString& texto)
+{
+    return std::none_of(texto.cbegin(), texto.cend(), [](QChar c) {
+        return c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() <= 0x9f) || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator;
+    });
+}
 
 struct TextoPintado::Compartida {
     QTextLayout capa;

@@ -31,13 +31,7 @@ bool enUnaLinea(const QString& texto, const QFont& fuente, double avance, double
 // and not within half a pixel of the limit.
 bool cabeEntero(const QString& texto, double avance, int ancho)
 {
-    if (texto.isEmpty() || texto.back().isSpace() || avance + 0.5 > ancho)
-        return false;
-    for (const QChar c : texto)
-        if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() <= 0x9f) || c == QChar::LineSeparator
-            || c == QChar::ParagraphSeparator)
-            return false;
-    return true;
+    return !texto.isEmpty() && !texto.back().isSpace() && avance + 0.5 <= ancho && sinControles(texto);
 }
 } // namespace
 
