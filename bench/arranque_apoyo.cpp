@@ -10,6 +10,7 @@
 //                                                         the milliseconds: the floor of a start's load
 #include "data/store.h"
 #include "generador.h"
+#include "piso_json.h"
 #include "base/rutas.h"
 
 #include <QApplication>
@@ -18,8 +19,6 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
-
-#include <rapidjson/document.h>
 
 #include <cstdio>
 
@@ -80,11 +79,10 @@ int main(int argc, char** argv)
         const QByteArray datos = archivo.readAll();
         // The same checks the workspace reader makes: full-precision numbers and UTF-8 validated.
         rapidjson::Document d;
-        d.Parse<rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag>(datos.constData(),
-                                                                                            std::size_t(datos.size()));
+        const bool objeto = analizarPiso(d, datos.constData(), std::size_t(datos.size()));
         const double ms = double(reloj.nsecsElapsed()) / 1e6;
         std::printf("%.1f\n", ms);
-        return d.IsObject() ? 0 : 1;
+        return objeto ? 0 : 1;
     }
     if (argc == 4 && QByteArray(argv[1]) == "vacia") {
         QApplication app(argc, argv);

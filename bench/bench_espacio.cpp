@@ -5,6 +5,7 @@
 //
 //   cmake -S . -B build-bench -G Ninja -DTENDALIA_BENCH=ON -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build-bench --target tendalia_bench && build-bench/tendalia_bench
+// The loads: --benchmark_filter='^carga(_piso)?/', then --benchmark_filter='^carga_fria' in a run of its own.
 #include "generador.h"
 
 #include "data/store.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include "informe.h"
+#include "piso_json.h"
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
@@ -32,6 +34,10 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -68,10 +74,24 @@ void prepararArchivos()
         g_fx->bytes[n] = escribirEspacio(espacioDe(n), n);
 }
 
+// The pages a start's load writes are fresh: the process has just begun. Between two loads in one
+// process, the allocator keeps some of the pages the last one let go and hands them out again, so much
+// as the last load happened to leave, and the floor's parse gets the same from the runs before it (read
+// warm at 100 000 orders, from 124 to 152 ms in three runs). A read on two threads gets none for its
+// second part: that thread's heap gives its pages back as the records are let go. Handed back before
+// each iteration ("carga_fria" and its floor), both the load and its floor start as a start does. A
+// warm run after a cold one starts from handed-back pages too, so the two are run apart.
+void devolverPaginas()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 // Each load goes into an emptied Store, as the app's does (at start-up nothing is loaded yet, and a
 // switch of workspace empties the Store before it loads): letting go of the records of the load before
 // is not among what a load costs there.
-void cargar(benchmark::State& st, int n)
+void cargarCon(benchmark::State& st, int n, bool fria)
 {
     Store s;
     Store::instalar(&s);
@@ -80,6 +100,8 @@ void cargar(benchmark::State& st, int n)
         st.PauseTiming();
         s._vaciar();
         s.cargado = false;
+        if (fria)
+            devolverPaginas();
         st.ResumeTiming();
         s.cargarGuardado();
         benchmark::DoNotOptimize(s.pedidos.size());
@@ -89,24 +111,28 @@ void cargar(benchmark::State& st, int n)
     Store::instalar(nullptr);
 }
 
-// The checks a workspace file needs, and no more: numbers at full precision (what the writer wrote
-// must read back as the same double, or every load and save would drift the amounts) and UTF-8
-// validation (the file comes from disk, and a text that is not UTF-8 must fail the load, not turn
-// into replacement characters). Together they cost the parse about 2 %.
-constexpr unsigned banderasNecesarias = rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag;
+void cargar(benchmark::State& st, int n) { cargarCon(st, n, false); }
+void cargarFria(benchmark::State& st, int n) { cargarCon(st, n, true); }
 
-void cargarPiso(benchmark::State& st, int n)
+void cargarPisoCon(benchmark::State& st, int n, bool fria)
 {
     Store s;
     s.espacio = espacioDe(n);
     const QString ruta = s._archivo();
     for (auto _ : st) {
+        if (fria) {
+            st.PauseTiming();
+            devolverPaginas();
+            st.ResumeTiming();
+        }
         const QByteArray datos = leer(ruta);
         rapidjson::Document d;
-        d.Parse<banderasNecesarias>(datos.constData(), std::size_t(datos.size()));
-        benchmark::DoNotOptimize(d.IsObject());
+        benchmark::DoNotOptimize(analizarPiso(d, datos.constData(), std::size_t(datos.size())));
     }
 }
+
+void cargarPiso(benchmark::State& st, int n) { cargarPisoCon(st, n, false); }
+void cargarPisoFria(benchmark::State& st, int n) { cargarPisoCon(st, n, true); }
 
 void guardar(benchmark::State& st, int n)
 {
@@ -126,7 +152,7 @@ void guardarPiso(benchmark::State& st, int n)
     const std::string ruta = (s._archivo() + QStringLiteral(".piso")).toStdString();
     const QByteArray datos = leer(s._archivo());
     rapidjson::Document d;
-    d.Parse<banderasNecesarias>(datos.constData(), std::size_t(datos.size()));
+    analizarPiso(d, datos.constData(), std::size_t(datos.size()));
     for (auto _ : st) {
         rapidjson::StringBuffer buf;
         rapidjson::Writer<rapidjson::StringBuffer> w(buf);
@@ -332,6 +358,14 @@ int main(int argc, char** argv)
             ->Repetitions(repeticionesCarga)
             ->ComputeStatistics("min", masRapida)
             ->MeasureProcessCPUTime();
+        reg("carga_fria", cargarFria)
+            ->Repetitions(repeticionesCarga)
+            ->ComputeStatistics("min", masRapida)
+            ->MeasureProcessCPUTime();
+        reg("carga_fria_piso", cargarPisoFria)
+            ->Repetitions(repeticionesCarga)
+            ->ComputeStatistics("min", masRapida)
+            ->MeasureProcessCPUTime();
         reg("guardado", guardar);
         reg("guardado_piso", guardarPiso);
         reg("cifras", cifras);
@@ -367,12 +401,16 @@ int main(int argc, char** argv)
                     c("ventana_fria") / c("pasada_piso"), c("ventana_tras_cambio"),
                     c("ventana_tras_cambio") / c("pasada_piso"), c("pasada_piso"));
     }
-    std::printf("carga/piso en tiempo de CPU:");
-    for (int n : tamanos) {
-        const std::string sn = std::string("/").append(std::to_string(n));
-        std::printf(" %d %.2f×", n, informe.cpu["carga" + sn] / informe.cpu["carga_piso" + sn]);
+    for (const char* k : {"carga", "carga_fria"}) {
+        std::printf("%s/piso en tiempo de CPU:", k);
+        for (int n : tamanos) {
+            const std::string sn = std::string("/").append(std::to_string(n));
+            const std::string c = std::string(k) + sn;
+            const std::string p = std::string(k) + "_piso" + sn;
+            std::printf(" %d %.2f× (%.1f / %.1f ms)", n, informe.cpu[c] / informe.cpu[p], informe.cpu[c], informe.cpu[p]);
+        }
+        std::printf("\n");
     }
-    std::printf("\n");
     auto crec = [&](const char* k) {
         return informe.ms[std::string(k) + "/100000"] / informe.ms[std::string(k) + "/10000"];
     };
