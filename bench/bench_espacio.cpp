@@ -402,6 +402,8 @@ int main(int argc, char** argv)
                     c("ventana_tras_cambio") / c("pasada_piso"), c("pasada_piso"));
     }
     for (const char* k : {"carga", "carga_fria"}) {
+        if (!informe.cpu.count(std::string(k) + "/1000"))
+            continue; // not among the filter's
         std::printf("%s/piso en tiempo de CPU:", k);
         for (int n : tamanos) {
             const std::string sn = std::string("/").append(std::to_string(n));
