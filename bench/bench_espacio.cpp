@@ -409,7 +409,8 @@ int main(int argc, char** argv)
             const std::string sn = std::string("/").append(std::to_string(n));
             const std::string c = std::string(k) + sn;
             const std::string p = std::string(k) + "_piso" + sn;
-            std::printf(" %d %.2f× (%.1f / %.1f ms)", n, informe.cpu[c] / informe.cpu[p], informe.cpu[c], informe.cpu[p]);
+            std::printf(" %d %.2f× (%.1f / %.1f ms)", n, informe.cpu[c] / informe.cpu[p], informe.cpu[c],
+                        informe.cpu[p]);
         }
         std::printf("\n");
     }
