@@ -350,22 +350,16 @@ int main(int argc, char** argv)
         const auto masRapida = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
         // A large file's load reads on two threads: its CPU time is that of every thread of the
         // process, so that the ratio to the floor's stays a measure of the work done.
-        reg("carga", cargar)
-            ->Repetitions(repeticionesCarga)
-            ->ComputeStatistics("min", masRapida)
-            ->MeasureProcessCPUTime();
-        reg("carga_piso", cargarPiso)
-            ->Repetitions(repeticionesCarga)
-            ->ComputeStatistics("min", masRapida)
-            ->MeasureProcessCPUTime();
-        reg("carga_fria", cargarFria)
-            ->Repetitions(repeticionesCarga)
-            ->ComputeStatistics("min", masRapida)
-            ->MeasureProcessCPUTime();
-        reg("carga_fria_piso", cargarPisoFria)
-            ->Repetitions(repeticionesCarga)
-            ->ComputeStatistics("min", masRapida)
-            ->MeasureProcessCPUTime();
+        const auto regCarga = [&](const std::string& nombre, void (*f)(benchmark::State&, int)) {
+            reg(nombre, f)
+                ->Repetitions(repeticionesCarga)
+                ->ComputeStatistics("min", masRapida)
+                ->MeasureProcessCPUTime();
+        };
+        regCarga("carga", cargar);
+        regCarga("carga_piso", cargarPiso);
+        regCarga("carga_fria", cargarFria);
+        regCarga("carga_fria_piso", cargarPisoFria);
         reg("guardado", guardar);
         reg("guardado_piso", guardarPiso);
         reg("cifras", cifras);
