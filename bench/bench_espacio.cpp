@@ -397,7 +397,7 @@ int main(int argc, char** argv)
     }
     for (const char* k : {"carga", "carga_fria"}) {
         if (!informe.cpu.count(std::string(k) + "/1000"))
-            continue; // not among the filter's
+            continue; // the run's filter left this pair out
         std::printf("%s/piso en tiempo de CPU:", k);
         for (int n : tamanos) {
             const std::string sn = std::string("/").append(std::to_string(n));
