@@ -86,6 +86,7 @@ rapidjson::Value copiaProfunda(const rapidjson::Value& v, rapidjson::Document::A
 }
 
 const char* const noEsLista = "no es una lista";
+const char* const elementoNoObjeto = "un elemento de la lista no es un objeto";
 
 // How every record this app writes starts.
 constexpr std::string_view inicioDeRegistro = R"({"id":")";
@@ -107,7 +108,6 @@ std::string_view segundaClave(std::string_view t)
         return {};
     return t.substr(desde, hasta - desde);
 }
-const char* const elementoNoObjeto = "un elemento de la lista no es un objeto";
 
 // Builds one JSON value from the reader's events as rapidjson::Document would, in a pool the caller
 // chooses. Strings stay in the parsed text unless the value must outlive it. It also checks, while the

@@ -157,21 +157,6 @@ int GraficoVentas::_indiceEn(const QPointF& p) const
 }
 
 namespace {
-// A home screen built again over the same figures (another account's session, the window's layout changed
-// back) finds the layer the last one drew: stroking the curve is most of the chart's paint.
-struct UltimaCapa {
-    QRectF area;
-    double tope = 0;
-    std::vector<QPointF> puntos;
-    std::array<QRgb, 2> colores{};
-    QImage capa; // not a pixmap: it outlives the application, and it may be drawn on a pool thread
-};
-UltimaCapa& ultimaCapa()
-{
-    static UltimaCapa u;
-    return u;
-}
-
 QImage dibujarCapa(QSize px, qreal dpr, const graficos::GeometriaLinea& g, const graficos::Estilo& estilo)
 {
     QImage capa(px, QImage::Format_ARGB32_Premultiplied);
@@ -183,6 +168,20 @@ QImage dibujarCapa(QSize px, qreal dpr, const graficos::GeometriaLinea& g, const
     return capa;
 }
 } // namespace
+
+GraficoVentas::UltimaCapa& GraficoVentas::_ultimaCapa()
+{
+    static UltimaCapa u;
+    return u;
+}
+
+GraficoVentas::ClaveCapa GraficoVentas::_claveCapa(const graficos::Estilo& estilo,
+                                                   const graficos::GeometriaLinea& g) const
+{
+    const qreal dpr = devicePixelRatioF();
+    return {
+        (QSizeF(size()) * dpr).toSize(), dpr, {estilo.borde.rgba(), estilo.acento.rgba()}, g.area, g.tope, g.puntos};
+}
 
 void GraficoVentas::resizeEvent(QResizeEvent* e)
 {
@@ -202,21 +201,15 @@ void GraficoVentas::_adelantarCapa()
             return;
     const graficos::Estilo estilo = estiloGrafico(t(this));
     const auto g = _geometria();
-    const qreal dpr = devicePixelRatioF();
-    const QSize px = (QSizeF(size()) * dpr).toSize();
-    const std::array<QRgb, 2> colores{estilo.borde.rgba(), estilo.acento.rgba()};
-    if (_lineas.size() == px && _lineas.devicePixelRatio() == dpr && _coloresLineas == colores)
+    ClaveCapa clave = _claveCapa(estilo, g);
+    if (_lineas.size() == clave.px && _lineas.devicePixelRatio() == clave.dpr && _coloresLineas == clave.colores)
         return;
-    const UltimaCapa& u = ultimaCapa();
-    if (u.capa.size() == px && u.capa.devicePixelRatio() == dpr && u.colores == colores && u.area == g.area
-        && u.tope == g.tope && u.puntos == g.puntos)
-        return;
-    const CapaAdelantada& a = _adelantada;
-    if (a.imagen.isValid() && a.px == px && a.dpr == dpr && a.colores == colores && a.area == g.area && a.tope == g.tope
-        && a.puntos == g.puntos)
+    if (_ultimaCapa().clave == clave || (_adelantada.imagen.isValid() && _adelantada.clave == clave))
         return;
     auto promesa = std::make_shared<QPromise<QImage>>();
-    _adelantada = {px, dpr, colores, g.area, g.tope, g.puntos, promesa->future()};
+    const QSize px = clave.px;
+    const qreal dpr = clave.dpr;
+    _adelantada = {std::move(clave), promesa->future()};
     promesa->start();
     QThreadPool::globalInstance()->start([promesa, px, dpr, g, estilo] {
         promesa->addResult(dibujarCapa(px, dpr, g, estilo));
@@ -230,25 +223,18 @@ void GraficoVentas::paintEvent(QPaintEvent*)
     const auto g = _geometria();
     // The lines lie inside the chart's area and the labels outside it, so the lines can be kept as one
     // layer under labels drawn each time.
-    const qreal dpr = devicePixelRatioF();
-    const QSize px = (QSizeF(size()) * dpr).toSize();
-    const std::array<QRgb, 2> colores{estilo.borde.rgba(), estilo.acento.rgba()};
-    if (_lineas.size() != px || _lineas.devicePixelRatio() != dpr || _coloresLineas != colores) {
-        UltimaCapa& ultima = ultimaCapa();
-        CapaAdelantada& a = _adelantada;
-        if (ultima.capa.size() == px && ultima.capa.devicePixelRatio() == dpr && ultima.colores == colores
-            && ultima.area == g.area && ultima.tope == g.tope && ultima.puntos == g.puntos) {
-            _lineas = ultima.capa;
-        } else {
-            if (a.imagen.isValid() && a.px == px && a.dpr == dpr && a.colores == colores && a.area == g.area
-                && a.tope == g.tope && a.puntos == g.puntos)
-                _lineas = a.imagen.result();
-            else
-                _lineas = dibujarCapa(px, dpr, g, estilo);
-            ultima = {g.area, g.tope, g.puntos, colores, _lineas};
+    const ClaveCapa clave = _claveCapa(estilo, g);
+    if (_lineas.size() != clave.px || _lineas.devicePixelRatio() != clave.dpr || _coloresLineas != clave.colores) {
+        UltimaCapa& ultima = _ultimaCapa();
+        if (ultima.clave != clave) {
+            ultima.capa = _adelantada.imagen.isValid() && _adelantada.clave == clave
+                            ? _adelantada.imagen.result()
+                            : dibujarCapa(clave.px, clave.dpr, g, estilo);
+            ultima.clave = clave;
         }
-        a = {};
-        _coloresLineas = colores;
+        _lineas = ultima.capa;
+        _adelantada = {};
+        _coloresLineas = clave.colores;
     }
     QPainter p(this);
     p.drawImage(0, 0, _lineas);

@@ -98,15 +98,28 @@ private:
     // series, size and palette, and copied on every other paint (the section shown again, the pointer).
     QImage _lineas;
     std::array<QRgb, 2> _coloresLineas{};
-    // The layer started on a pool thread once the chart's size is known, so that the layout and the paint
-    // of the rest of the screen hide it; the paint waits for it only if it is still running.
-    struct CapaAdelantada {
+    // What a layer of lines was drawn for: one drawn for the same is the same picture.
+    struct ClaveCapa {
         QSize px;
         qreal dpr = 0;
         std::array<QRgb, 2> colores{};
         QRectF area;
         double tope = 0;
         std::vector<QPointF> puntos;
+        bool operator==(const ClaveCapa&) const = default;
+    };
+    ClaveCapa _claveCapa(const graficos::Estilo& estilo, const graficos::GeometriaLinea& g) const;
+    // A home screen built again over the same figures (another account's session, the window's layout
+    // changed back) finds the layer the last chart drew: stroking the curve is most of the chart's paint.
+    struct UltimaCapa {
+        ClaveCapa clave;
+        QImage capa; // not a pixmap: it outlives the application, and it may be drawn on a pool thread
+    };
+    static UltimaCapa& _ultimaCapa();
+    // The layer started on a pool thread once the chart's size is known, so that the layout and the paint
+    // of the rest of the screen hide it; the paint waits for it only if it is still running.
+    struct CapaAdelantada {
+        ClaveCapa clave;
         QFuture<QImage> imagen;
     } _adelantada;
 };
