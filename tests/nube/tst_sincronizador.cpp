@@ -1172,6 +1172,48 @@ private Q_SLOTS:
         QCOMPARE(b->store->pedido(enA->id)->nota, QStringLiteral("nota nueva"));
         QCOMPARE(b->store->pedido(enB->id)->numero, enB->numero);
     }
+
+    // A device whose clock is a year behind (a dead CMOS battery) reckons its session's end on its own
+    // clock: on it the server's expiry stamp is a year away. The gateway issues here a token whose life
+    // is already over, as the first token's is an hour after sign-in. A clock set back after the sign-in
+    // leaves a token the device still takes for current: the server's "JWT expired" renews it once and
+    // the request goes again.
+    void relojAtrasado_data()
+    {
+        QTest::addColumn<bool>("antesDeEntrar");
+        for (const bool antes : {true, false})
+            QTest::newRow(antes ? "atrasado desde antes de entrar" : "atrasado después de entrar") << antes;
+    }
+    void relojAtrasado()
+    {
+        QFETCH(bool, antesDeEntrar);
+        QString correo;
+        QString negocio;
+        {
+            Instalacion previa(QString{});
+            negocio = duenoNuevo(previa, &correo);
+        }
+        const FechaHora unAnioAtras = fecha::ahora().masDias(-365);
+        if (antesDeEntrar)
+            fecha::fijar(unAnioAtras);
+        QVERIFY(control("POST", QStringLiteral("ajustes"), R"({"duracion_token":-120})"));
+        Instalacion a(negocio);
+        esperar(a.cliente->entrarConClave(correo, claveBuena));
+        prueba::olvidarSesionGuardada(*a.cliente);
+        // The renewal a client schedules for itself would do the work this test asks of the requests.
+        a.cliente->renovacionAutomatica.stop();
+        QVERIFY(control("POST", QStringLiteral("ajustes"), R"({"duracion_token":3600})"));
+        if (!antesDeEntrar)
+            fecha::fijar(unAnioAtras);
+
+        a.store->clientes = {cliente("c1", "Ana")};
+        esperar(a.sync->iniciar(true, negocio));
+        esperar(a.sync->subir());
+        QCOMPARE(a.sync->estado(), QStringLiteral("ok"));
+        QCOMPARE(nombreRemoto(*a.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c1")),
+                 QStringLiteral("Ana"));
+        QVERIFY(!a.cliente->sesionVencida());
+    }
 };
 
 QTEST_GUILESS_MAIN(TstSincronizador)
