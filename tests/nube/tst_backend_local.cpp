@@ -122,6 +122,11 @@ class TstBackendLocal : public QObject {
         s.write(metodo + ' ' + ruta + " HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: " + _clave + "\r\nAuthorization: Bearer "
                 + token + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(cuerpo.size()) + "\r\n\r\n"
                 + cuerpo);
+        return respuestaCruda(s);
+    }
+    // One answer read off a socket; status 0 when none came.
+    static Http respuestaCruda(QTcpSocket& s)
+    {
         QByteArray todo;
         while (s.waitForReadyRead(5000)) {
             todo += s.readAll();
@@ -1693,6 +1698,57 @@ private Q_SLOTS:
             QCOMPARE(h.lista().size(), 1);
         }
         QCOMPARE(entrar(d.email, d.clave).uid, d.uid);
+    }
+
+    // The gateway holds no more of a request's head than a real request needs (the app's longest query
+    // string is some 10 KiB): a request line past 32 KiB is answered 414 and a header block past 32 KiB 431,
+    // as soon as they pass the limit and whether or not they ever end; a head within both is served.
+    void cabezaDePeticionAcotada_data()
+    {
+        QTest::addColumn<QByteArray>("linea");     // the request line's target
+        QTest::addColumn<QByteArray>("cabeceras"); // header lines after the key's
+        QTest::addColumn<bool>("termina");         // the head ends
+        QTest::addColumn<int>("estado");
+        const QByteArray ruta = "/nada?relleno=";
+        auto lineas = [](int cuantas) {
+            QByteArray todas;
+            for (int i = 0; i < cuantas; ++i)
+                todas += "X-Relleno-" + QByteArray::number(i) + ": " + QByteArray(1000, 'b') + "\r\n";
+            return todas;
+        };
+        QTest::newRow("línea de 1 MB") << ruta + QByteArray(1 << 20, 'a') << QByteArray() << true << 414;
+        QTest::newRow("línea que no termina") << ruta + QByteArray(64 * 1024, 'a') << QByteArray() << false << 414;
+        QTest::newRow("línea de 30 KiB") << ruta + QByteArray(30 * 1024, 'a') << QByteArray() << true << 404;
+        QTest::newRow("cabecera de 1 MB") << ruta << "X-Relleno: " + QByteArray(1 << 20, 'b') + "\r\n" << true << 431;
+        QTest::newRow("mil cabeceras de 1 KB") << ruta << lineas(1000) << true << 431;
+        QTest::newRow("cabecera que no termina") << ruta << "X-Relleno: " + QByteArray(64 * 1024, 'b') << false << 431;
+        QTest::newRow("30 cabeceras de 1 KB") << ruta << lineas(30) << true << 404;
+    }
+    void cabezaDePeticionAcotada()
+    {
+        QFETCH(QByteArray, linea);
+        QFETCH(QByteArray, cabeceras);
+        QFETCH(bool, termina);
+        QFETCH(int, estado);
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, quint16(QUrl(_url).port()));
+        QVERIFY(s.waitForConnected(5000));
+        s.write("GET " + linea + (cabeceras.isEmpty() && !termina ? QByteArray() : " HTTP/1.1\r\n"));
+        if (!cabeceras.isEmpty() || termina)
+            s.write("Host: 127.0.0.1\r\napikey: " + _clave + "\r\n" + cabeceras + (termina ? "\r\n" : ""));
+        const Http h = respuestaCruda(s);
+        QCOMPARE(h.estado, estado);
+        if (estado != 404) {
+            QCOMPARE(h.objeto().value("message").toString(),
+                     QString::fromLatin1(estado == 414 ? "URI Too Long" : "Request Header Fields Too Large"));
+            // Then the gateway ends its side; what the client still sends is dropped unread.
+            s.write(QByteArray(256 * 1024, 'c'));
+            while (s.state() == QAbstractSocket::ConnectedState && s.waitForReadyRead(5000))
+                QCOMPARE(s.readAll(), QByteArray());
+            QCOMPARE(s.state(), QAbstractSocket::UnconnectedState);
+        }
+        // And it goes on serving.
+        QCOMPARE(llamar("GET", "/nada").estado, 404);
     }
 
     // The database keeps every write it acknowledged when it is killed outright and started again on the
