@@ -79,6 +79,26 @@ $$;
 create trigger registros_updated_at before insert or update on public.registros
   for each row execute function privado.tocar_registro();
 
+-- A row keeps the business, the kind and the id it was first written with. What a kind's first write
+-- decides (an order's number and its seller's commission above all) would otherwise be skipped: a client
+-- turned into an order would bring the number and the rate its writer put in it, and an order moved to
+-- another id would leave its number to the next order of its old id. The app never changes them: it writes
+-- a record again under the same key. The service and the backend's own procedures write as they are.
+create or replace function privado.fijar_clave() returns trigger
+language plpgsql set search_path = ''
+as $$
+begin
+  if current_user = 'authenticated' then
+    raise exception using errcode = '42501', message = 'Un registro no cambia de negocio, de tipo ni de id.';
+  end if;
+  return new;
+end
+$$;
+
+create trigger registros_clave before update on public.registros
+  for each row when ((old.negocio_id, old.tipo, old.id) is distinct from (new.negocio_id, new.tipo, new.id))
+  execute function privado.fijar_clave();
+
 -- The client a row belongs to: a client's own id, and the client an order, a debt or a payment names.
 -- Plain SQL without settings, so that the queries and indexes that use it see through it.
 create or replace function privado.cliente_de(p_tipo text, p_id text, p_datos jsonb) returns text
@@ -841,7 +861,8 @@ revoke all on function public.avisar_venta(uuid, text), public.eliminar_negocio(
 grant execute on function public.avisar_venta(uuid, text), public.eliminar_negocio(uuid),
   public.guardar_vendedor(uuid, uuid, text, text, text, numeric, boolean),
   public.guardar_reporte(uuid, text, text, text, text, text) to service_role;
-revoke all on function privado.fmt_dolares(numeric), privado.tocar_registro(), privado.cuidar_pedido() from public;
+revoke all on function privado.fmt_dolares(numeric), privado.tocar_registro(), privado.fijar_clave(),
+  privado.cuidar_pedido() from public;
 revoke all on function privado.sellar_registro(), privado.resumir_registro() from public;
 
 -- Hosted project only: the public bucket "imagenes", where a member writes and removes objects under their

@@ -1088,6 +1088,88 @@ private Q_SLOTS:
                               {fila(d.negocio, "cliente", "c1", {{"id", "c1"}, {"vendedor", otro.uid}}, otro.uid)})));
     }
 
+    // A row keeps the kind and the id it was first written with. A seller's client turned into an order
+    // would bring the commission and the number he wrote into it past the rules of an order's first write;
+    // an order moved to another id would leave its number to the next order of its old id. Every such
+    // change is refused and changes nothing: the books keep one order per number, each seller's at his own
+    // rate.
+    void unaFilaNoCambiaDeTipoNiDeId_data()
+    {
+        QTest::addColumn<bool>("delDueno"); // whose row it is, and who changes it
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("columna");
+        QTest::addColumn<QString>("valor");
+        QTest::newRow("vendedor: su cliente a orden") << false << "cliente"
+                                                      << "tipo"
+                                                      << "pedido";
+        QTest::newRow("vendedor: su orden a cliente") << false << "pedido"
+                                                      << "tipo"
+                                                      << "cliente";
+        QTest::newRow("vendedor: su orden a otro id") << false << "pedido"
+                                                      << "id"
+                                                      << "x-nueva";
+        QTest::newRow("dueño: un cliente a orden") << true << "cliente"
+                                                   << "tipo"
+                                                   << "pedido";
+        QTest::newRow("dueño: una orden a otro id") << true << "pedido"
+                                                    << "id"
+                                                    << "x-nueva";
+    }
+    void unaFilaNoCambiaDeTipoNiDeId()
+    {
+        QFETCH(bool, delDueno);
+        QFETCH(QString, tipo);
+        QFETCH(QString, columna);
+        QFETCH(QString, valor);
+        const Cuenta d = dueno();
+        const Cuenta v = vendedor(d); // 5 %
+        QVERIFY(!v.token.isEmpty());
+        const QString n = d.negocio;
+        const QJsonValue suyo = delDueno ? QJsonValue(QJsonValue::Null) : QJsonValue(v.uid);
+        QVERIFY(escrito(subir(d.token, {fila(n, "pedido", "o-dueno", {{"id", "o-dueno"}, {"numero", 1001}})})));
+        QVERIFY(escrito(subir(v.token, {fila(n, "pedido", "o-v", {{"id", "o-v"}, {"vendedor", v.uid}}, v.uid)})));
+        // The row as its writer wants it in the books: the owner's order's number and a rate of 100 %.
+        QVERIFY(escrito(subir(
+            (delDueno ? d : v).token,
+            {fila(n, tipo, "x",
+                  {{"id", "x"}, {"numero", 1001}, {"comision", 100}, {"vendedor", delDueno ? QJsonValue("") : suyo}},
+                  suyo)})));
+        auto libros = [&] {
+            return comoServicio("GET",
+                                "/rest/v1/registros?select=tipo,id,datos,vendedor_id&order=tipo,id&negocio_id=eq."
+                                    + cod(n))
+                .lista();
+        };
+        const QJsonArray antes = libros();
+        QCOMPARE(antes.size(), 3);
+
+        const Http h = llamar("PATCH",
+                              QStringLiteral("/rest/v1/registros?negocio_id=eq.%1&tipo=eq.%2&id=eq.x")
+                                  .arg(QString::fromLatin1(cod(n)), tipo),
+                              js({{columna, valor}}),
+                              {portador((delDueno ? d : v).token), {"Prefer", "return=representation"}});
+        QVERIFY2(h.estado == 403, h.cuerpo.constData());
+        QCOMPARE(h.objeto().value("message").toString(),
+                 QStringLiteral("Un registro no cambia de negocio, de tipo ni de id."));
+        QCOMPARE(libros(), antes);
+        // An order written again under its own id keeps its number, and it is the only one with it.
+        QVERIFY(escrito(
+            subir((delDueno ? d : v).token,
+                  {fila(n, "pedido", "x", {{"id", "x"}, {"vendedor", delDueno ? QJsonValue("") : suyo}}, suyo)})));
+        QSet<qint64> numeros;
+        for (const QJsonValue& f : libros()) {
+            if (f[QLatin1String("tipo")] != QLatin1String("pedido"))
+                continue;
+            const QJsonObject datos = f[QLatin1String("datos")].toObject();
+            const qint64 numero = qint64(datos.value("numero").toDouble());
+            QVERIFY2(!numeros.contains(numero), qPrintable(QString::number(numero)));
+            numeros.insert(numero);
+            if (f[QLatin1String("vendedor_id")] == v.uid)
+                QCOMPARE(datos.value("comision").toDouble(), 5.0);
+        }
+        QCOMPARE(numeros.size(), 3);
+    }
+
     void elDuenoCambiaSuNegocio()
     {
         const Cuenta d = dueno(QStringLiteral("Café Ñandú"));
