@@ -1170,6 +1170,97 @@ private Q_SLOTS:
         QCOMPARE(numeros.size(), 3);
     }
 
+    // Deleting a client leaves its orders, debts and payments. A seller who knows its id (from his own sale
+    // to it) does not reach that ledger by making a client under the id: an id the business has used for
+    // a client that was not his (a deleted client of another seller or of the owner, or one that orders of
+    // others, debts or payments name) is refused him. His own deleted client he may make again, and a new
+    // client named so far only by his own sales.
+    void unClienteBorradoNoLoTomaOtro_data()
+    {
+        QTest::addColumn<QString>("deQuien"); // whose client the id was: "otro", "dueno", "suyo", none
+        QTest::addColumn<bool>("conCuenta");  // the owner's and another seller's orders, a debt and a payment
+        QTest::addColumn<bool>("puede");
+        QTest::newRow("de otro vendedor") << "otro" << true << false;
+        QTest::newRow("del dueño") << "dueno" << true << false;
+        QTest::newRow("sin fila, con su cuenta") << "" << true << false;
+        QTest::newRow("suyo") << "suyo" << true << true;
+        QTest::newRow("nuevo, con su venta") << "" << false << true;
+    }
+    void unClienteBorradoNoLoTomaOtro()
+    {
+        QFETCH(QString, deQuien);
+        QFETCH(bool, conCuenta);
+        QFETCH(bool, puede);
+        const Cuenta d = dueno();
+        const Cuenta a = vendedor(d, QStringLiteral("Ana"));
+        const Cuenta b = vendedor(d, QStringLiteral("Beto"));
+        QVERIFY(!a.token.isEmpty() && !b.token.isEmpty());
+        const QString n = d.negocio;
+        auto pedido = [&](const QString& id, const QJsonValue& vendedor) {
+            return fila(n, "pedido", id,
+                        {{"id", id}, {"clienteId", "cX"}, {"vendedor", vendedor.isNull() ? QJsonValue("") : vendedor}},
+                        vendedor);
+        };
+        const QJsonValue nadie = QJsonValue::Null;
+        const QJsonValue deX = deQuien == QLatin1String("otro") ? QJsonValue(b.uid)
+                             : deQuien == QLatin1String("suyo") ? QJsonValue(a.uid)
+                                                                : nadie;
+        if (!deQuien.isEmpty())
+            QVERIFY(escrito(subir(
+                d.token,
+                {fila(n, "cliente", "cX",
+                      {{"id", "cX"}, {"nombre", "Luis"}, {"vendedor", deX.isNull() ? QJsonValue("") : deX}}, deX)})));
+        // His own sale to the client, whose id he knows from it.
+        QVERIFY(escrito(subir(a.token, {pedido("oA", a.uid)})));
+        if (conCuenta) {
+            QVERIFY(escrito(subir(b.token, {pedido("oB", b.uid)})));
+            QVERIFY(escrito(subir(d.token, {pedido("oD", nadie),
+                                            fila(n, "deuda", "dX", {{"id", "dX"}, {"cliente", "cX"}, {"monto", 20}}),
+                                            fila(n, "abono", "aX", {{"id", "aX"}, {"cliente", "cX"}, {"monto", 8}})})));
+        }
+        if (!deQuien.isEmpty()) {
+            const Http h = llamar("DELETE", "/rest/v1/registros?tipo=eq.cliente&id=eq.cX&negocio_id=eq." + cod(n), {},
+                                  {portador(d.token)});
+            QVERIFY2(h.estado < 300, h.cuerpo.constData());
+        }
+
+        const Http h = subir(a.token,
+                             {fila(n, "cliente", "cX", {{"id", "cX"}, {"nombre", "Mío"}, {"vendedor", a.uid}}, a.uid)});
+        if (puede) {
+            QVERIFY(escrito(h));
+        } else {
+            QVERIFY2(h.estado == 403, h.cuerpo.constData());
+            QCOMPARE(h.objeto().value("message").toString(),
+                     QStringLiteral("Ese id es de un cliente del negocio que no es tuyo."));
+            QCOMPARE(filasDe(n, "&tipo=eq.cliente"), 0);
+        }
+        // What he reads of the ledger that names the id: his own sale, and the rest only of his own client.
+        QStringList esperadas{"pedido/oA"};
+        if (puede && conCuenta)
+            esperadas << "abono/aX"
+                      << "deuda/dX"
+                      << "pedido/oB"
+                      << "pedido/oD";
+        esperadas.sort();
+        for (const char* tabla : {"registros_vendedor", "registros"}) {
+            const Http l = llamar(
+                "GET",
+                QStringLiteral("/rest/v1/%1?select=tipo,id&tipo=in.(pedido,deuda,abono)&negocio_id=eq.")
+                        .arg(QLatin1String(tabla))
+                    + cod(n),
+                {}, {portador(a.token)});
+            QCOMPARE(l.estado, 200);
+            QStringList leidas;
+            for (const QJsonValue& f : l.lista())
+                leidas << f[QLatin1String("tipo")].toString() + '/' + f[QLatin1String("id")].toString();
+            leidas.sort();
+            QStringList enTabla = esperadas;
+            if (QLatin1String(tabla) == QLatin1String("registros"))
+                enTabla.removeAll("pedido/oB"); // another seller's order only through the view, without his rate
+            QCOMPARE(leidas, enTabla);
+        }
+    }
+
     void elDuenoCambiaSuNegocio()
     {
         const Cuenta d = dueno(QStringLiteral("Café Ñandú"));
