@@ -1261,6 +1261,44 @@ private Q_SLOTS:
         }
     }
 
+    // The owner's deletion of a client is still open when a seller makes a client under its id: his insert
+    // waits for it, and once it is committed the id is refused him as well.
+    void unClienteQueSeBorraMientrasTanto()
+    {
+        const Cuenta d = dueno();
+        const Cuenta a = vendedor(d, QStringLiteral("Ana"));
+        const Cuenta b = vendedor(d, QStringLiteral("Beto"));
+        QVERIFY(!a.token.isEmpty() && !b.token.isEmpty());
+        const QString n = d.negocio;
+        QVERIFY(escrito(subir(d.token, {fila(n, "cliente", "cX", {{"id", "cX"}, {"vendedor", b.uid}}, b.uid),
+                                        fila(n, "deuda", "dX", {{"id", "dX"}, {"cliente", "cX"}, {"monto", 20}})})));
+        QProcess borrado;
+        borrado.start("psql", argumentosPsql());
+        QVERIFY(borrado.waitForStarted());
+        borrado.write(
+            QStringLiteral("begin;\ndelete from public.registros where negocio_id = '%1' and tipo = 'cliente' "
+                           "and id = 'cX';\nselect 'borrado';\n")
+                .arg(n)
+                .toUtf8());
+        QByteArray salida;
+        while (!salida.contains("borrado") && borrado.waitForReadyRead(20000))
+            salida += borrado.readAllStandardOutput();
+        QVERIFY(salida.contains("borrado"));
+
+        QNetworkReply* r = enviarSinEsperar(QStringLiteral("/rest/v1/registros"),
+                                            js(fila(n, "cliente", "cX", {{"id", "cX"}, {"vendedor", a.uid}}, a.uid)),
+                                            a.token);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            sql("select count(*) from pg_stat_activity where wait_event_type = 'Lock'").toInt() > 0, 20000);
+        QVERIFY(soltar(borrado));
+        QTRY_VERIFY_WITH_TIMEOUT(r->isFinished(), 20000);
+        QCOMPARE(r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 403);
+        r->deleteLater();
+        QCOMPARE(filasDe(n, "&tipo=eq.cliente"), 0);
+        const Http h = llamar("GET", "/rest/v1/registros_vendedor?select=id&tipo=eq.deuda", {}, {portador(a.token)});
+        QCOMPARE(h.lista().size(), 0);
+    }
+
     void elDuenoCambiaSuNegocio()
     {
         const Cuenta d = dueno(QStringLiteral("Café Ñandú"));
