@@ -1,5 +1,6 @@
 #include "screens/login/login_screen.h"
 
+#include "nube/nube.h"
 #include "screens/login/login_campo.h"
 #include "screens/login/login_vistas.h"
 #include "theme/t_theme.h"
@@ -24,6 +25,23 @@ const QString kBotonRegistro = QStringLiteral("Crear mi cuenta");
 const QString kBotonEntrar = QStringLiteral("Entrar");
 
 } // namespace
+
+CuentaLogin accesoDeLaApp()
+{
+    CuentaLogin acceso;
+    acceso.cuenta = []() -> std::optional<CuentaGuardada> {
+        const auto& cuenta = CuentaService::i().cuenta;
+        if (!cuenta)
+            return std::nullopt;
+        return CuentaGuardada{cuenta->email, cuenta->negocio};
+    };
+    acceso.nubeLista = Nube::lista();
+    acceso.entrar = [](QString email, QString clave) {
+        return CuentaService::i().entrar(std::move(email), std::move(clave));
+    };
+    acceso.registrar = [](DatosRegistro d) { return CuentaService::i().registrar(std::move(d)); };
+    return acceso;
+}
 
 LoginScreen::LoginScreen(std::function<void()> onEntrar, std::optional<bool> registro, CuentaLogin cuenta,
                          QWidget* parent)

@@ -34,6 +34,9 @@ struct CuentaLogin {
     std::function<QCoro::Task<std::optional<QString>>(DatosRegistro datos)> registrar;
 };
 
+// The app's own account service, backend client and Store, as the root view hands them in.
+CuentaLogin accesoDeLaApp();
+
 class LoginScreen : public QWidget {
     Q_OBJECT
 public:
