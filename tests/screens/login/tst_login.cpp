@@ -716,7 +716,9 @@ private Q_SLOTS:
 
         int entradas = 0;
         LoginScreen pantalla([&] { ++entradas; }, true, accesoDeLaApp());
-        pantalla.resize(1280, 800);
+        // The question on a phone's width too.
+        const bool estrecha = QTest::currentDataTag() == QLatin1String("fuera");
+        pantalla.resize(estrecha ? 420 : 1280, estrecha ? 860 : 800);
         pantalla.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pantalla));
         llenarRegistro(&pantalla, QStringLiteral("Abasto Nuevo"), QStringLiteral("Nora"),
@@ -734,8 +736,12 @@ private Q_SLOTS:
             QCOMPARE(panel->findChild<QPushButton*>(QStringLiteral("confirmarAccion"))->text(),
                      demo ? login::kAccionDemo : login::kAccionReemplazo);
             QVERIFY(s.store.tieneDatosDeEjemplo());
-            if (demo && respuestas[i] == QLatin1String("cancelar"))
-                guardarImagen(pantalla.window(), QStringLiteral("login-pregunta-demo"));
+            if (demo && respuestas[i] != QLatin1String("crear")) {
+                QImage fotos[2];
+                retratosClaroYOscuro(
+                    pantalla.window(),
+                    QStringLiteral("login-pregunta-demo-%1-") + QLatin1String(estrecha ? "420" : "1280"), fotos);
+            }
             // The next question, if any, comes once this one is gone.
             const QPointer<QWidget> respondido(panel);
             responder(panel, respuestas[i]);
@@ -791,7 +797,8 @@ private Q_SLOTS:
 
         int entradas = 0;
         LoginScreen pantalla([&] { ++entradas; }, false, accesoDeLaApp());
-        pantalla.resize(1280, 800);
+        const bool dueno = QString::fromUtf8(QTest::currentDataTag()) == u"dueño";
+        pantalla.resize(dueno ? 1280 : 420, dueno ? 800 : 860);
         pantalla.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pantalla));
         escribir(pantalla.campoEmail(), correo);
@@ -804,9 +811,11 @@ private Q_SLOTS:
         QVERIFY(!s.cuenta.enDemo);
         QCOMPARE(s.cuenta.cuenta->email, QStringLiteral("nora@abasto.test"));
         QVERIFY(rutas::preferencias()->value(CuentaService::claveSesion).toString().isEmpty());
-        if (QString::fromUtf8(QTest::currentDataTag()) == u"dueño") {
+        if (dueno || QByteArray(QTest::currentDataTag()) == ajustes::demoCorreosVendedores[0]) {
             QImage fotos[2];
-            retratosClaroYOscuro(&pantalla, QStringLiteral("login-demo-tras-registrar-%1"), fotos);
+            retratosClaroYOscuro(
+                &pantalla, QStringLiteral("login-demo-tras-registrar-%1-") + QLatin1String(dueno ? "1280" : "420"),
+                fotos);
         }
 
         escribir(pantalla.campoEmail(), QStringLiteral("nora@abasto.test"));
