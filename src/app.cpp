@@ -161,28 +161,13 @@ TendaliaApp::Raiz TendaliaApp::_pantalla()
                         + (_registro ? (*_registro ? QStringLiteral("true") : QStringLiteral("false"))
                                      : QStringLiteral("null"));
     return {clave, [this] {
-                CuentaLogin acceso;
-                acceso.cuenta = []() -> std::optional<CuentaGuardada> {
-                    const auto& cuenta = CuentaService::i().cuenta;
-                    if (!cuenta)
-                        return std::nullopt;
-                    return CuentaGuardada{cuenta->email, cuenta->negocio};
-                };
-                acceso.nubeLista = Nube::lista();
-                acceso.entrar = [](QString email, QString clave) {
-                    return CuentaService::i().entrar(std::move(email), std::move(clave));
-                };
-                acceso.registrar = [](DatosRegistro d) {
-                    return CuentaService::i().registrar(CuentaService::DatosRegistro{d.clave, d.email, d.negocio,
-                                                                                     d.nombre, d.telefono});
-                };
                 QPointer<TendaliaApp> yo(this);
                 return static_cast<QWidget*>(new LoginScreen(
                     [yo] {
                         if (yo)
                             yo->_alEntrar();
                     },
-                    _registro, std::move(acceso)));
+                    _registro, accesoDeLaApp()));
             }};
 }
 

@@ -16,6 +16,7 @@
 #include "data/reloj_app.h"
 #include "base/rutas.h"
 #include "screens/login/login_campo.h"
+#include "screens/login/login_logica.h"
 #include "servicios_prueba.h"
 #include "screens/login/login_screen.h"
 #include "shell/admin_shell.h"
@@ -656,7 +657,8 @@ private Q_SLOTS:
     }
 
     // A new owner registered on this device, from the welcome's "Crear mi cuenta gratis", while the
-    // workspace still holds the demo's sample records: he enters a business of his own.
+    // workspace still holds the demo's sample records: once he has said yes to their going, he enters a
+    // business of his own.
     void registroEmpiezaSinEjemplos()
     {
         QVERIFY(_s->store.tieneDatosDeEjemplo());
@@ -678,6 +680,11 @@ private Q_SLOTS:
         escribir(login->campoClave(), QStringLiteral("clave-de-nora"));
         escribir(login->campoClave2(), QStringLiteral("clave-de-nora"));
         QTest::mouseClick(login->botonPrincipal(), Qt::LeftButton);
+        QPushButton* borrar = nullptr;
+        QTRY_VERIFY((borrar = app->findChild<QPushButton*>(QStringLiteral("confirmarAccion"))) != nullptr);
+        QCOMPARE(borrar->text(), login::kAccionDemo);
+        QVERIFY(_s->store.tieneDatosDeEjemplo());
+        QTest::mouseClick(borrar, Qt::LeftButton);
         QTRY_COMPARE(app->claveRaiz(), QStringLiteral("admin"));
         QCoreApplication::processEvents();
 

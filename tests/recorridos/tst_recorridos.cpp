@@ -646,6 +646,104 @@ private Q_SLOTS:
         QVERIFY2(texto.contains(QRegularExpression(QStringLiteral("Total\\s+") + QRegularExpression::escape(total))),
                  qPrintable(texto));
     }
+
+    // The demo, then a new account on this device: the question before the demo's records go, answered
+    // "Cancelar" (nothing changes) and then "Borrar y crear" (the owner starts on an empty business);
+    // after that the demo's logins are refused with a reason and only the owner's own enters.
+    void demoYCuentaNueva()
+    {
+        PASO(entrar(correoDueno()));
+        QVERIFY(_s->store.tieneDatosDeEjemplo());
+        const std::size_t pedidosDemo = _s->store.pedidos.size();
+        auto salirDelShell = [&] {
+            ShellFila* salir = shell()->sidebar()->fila(QStringLiteral("Cerrar sesión"));
+            QVERIFY(salir && salir->isVisible());
+            QTest::mouseClick(salir, Qt::LeftButton, {}, salir->rect().center());
+            QTRY_VERIFY(_app->claveRaiz().startsWith(QLatin1String("login-")));
+            asentar();
+        };
+        // A field of the login screen on show, clicked and typed into as the user does.
+        auto teclear = [&](const char* nombre, const QString& texto) {
+            QLineEdit* campo = nullptr;
+            for (auto* c : _app->findChildren<QLineEdit*>(QString::fromLatin1(nombre)))
+                if (c->isVisible())
+                    campo = c;
+            QVERIFY2(campo, nombre);
+            QTest::mouseClick(campo, Qt::LeftButton);
+            campo->selectAll();
+            QTest::keyClick(campo, Qt::Key_Delete);
+            QTest::keyClicks(campo, texto);
+        };
+        auto mensaje = [&] {
+            for (auto* m : _app->findChildren<TEtiqueta*>(QStringLiteral("mensajeLogin")))
+                if (m->isVisible())
+                    return m->texto();
+            return QString();
+        };
+        salirDelShell();
+        if (QTest::currentTestFailed())
+            return;
+
+        PASO(pulsar(QStringLiteral("Crear cuenta gratis")));
+        for (const auto& [nombre, texto] :
+             {std::pair{"campoNegocio", "Abasto Nora"}, std::pair{"campoNombre", "Nora"},
+              std::pair{"campoEmail", "nora@abasto.test"}, std::pair{"campoClave", "clave-de-nora"},
+              std::pair{"campoClave2", "clave-de-nora"}}) {
+            teclear(nombre, QString::fromUtf8(texto));
+            if (QTest::currentTestFailed())
+                return;
+        }
+        PASO(pulsar(QStringLiteral("Crear mi cuenta")));
+        QTRY_VERIFY(visible(alFrente(_app.get()), QStringLiteral("Borrar y crear")));
+        const QString textos = [&] {
+            QStringList r;
+            for (auto* l : alFrente(_app.get())->findChildren<QLabel*>())
+                r << l->text();
+            return r.join(u'|');
+        }();
+        QVERIFY2(textos.contains(QStringLiteral("Se borrará la demo")), qPrintable(textos));
+        guardarImagen(_app->grab().toImage(), QStringLiteral("recorrido-demo-pregunta"));
+        PASO(pulsar(QStringLiteral("Cancelar")));
+        QTRY_VERIFY(capasAbiertas(_app.get()).isEmpty());
+        QVERIFY(_app->claveRaiz().startsWith(QLatin1String("login-")));
+        QVERIFY(!_s->cuenta.cuenta && !_s->cuenta.sesionAbierta);
+        QCOMPARE(_s->store.pedidos.size(), pedidosDemo);
+
+        PASO(pulsar(QStringLiteral("Crear mi cuenta")));
+        PASO(pulsar(QStringLiteral("Borrar y crear")));
+        QTRY_COMPARE(_app->claveRaiz(), QStringLiteral("admin"));
+        QTRY_VERIFY(shell() && shell()->isVisible());
+        asentar();
+        QVERIFY(!_s->store.tieneDatosDeEjemplo());
+        QVERIFY(_s->store.pedidos.empty());
+        QCOMPARE(_s->store.negocio, QStringLiteral("Abasto Nora"));
+        salirDelShell();
+        if (QTest::currentTestFailed())
+            return;
+
+        // Each demo login: refused, said why, and the login screen stays.
+        const QString vedada = CuentaService::textoDemoVedada(QStringLiteral("Abasto Nora"));
+        for (const QString& correo : {correoDueno(), correoVendedora()}) {
+            teclear("campoEmail", correo);
+            teclear("campoClave", QString::fromUtf8(ajustes::demoClave));
+            if (QTest::currentTestFailed())
+                return;
+            PASO(pulsar(QStringLiteral("Entrar")));
+            QTRY_COMPARE(mensaje(), vedada);
+            QVERIFY(_app->claveRaiz().startsWith(QLatin1String("login-")));
+            QVERIFY(!_s->cuenta.sesionAbierta && !_s->cuenta.enDemo);
+            if (correo == correoDueno())
+                guardarImagen(_app->grab().toImage(), QStringLiteral("recorrido-demo-tras-registrar"));
+        }
+        teclear("campoEmail", QStringLiteral("nora@abasto.test"));
+        teclear("campoClave", QStringLiteral("clave-de-nora"));
+        if (QTest::currentTestFailed())
+            return;
+        PASO(pulsar(QStringLiteral("Entrar")));
+        QTRY_COMPARE(_app->claveRaiz(), QStringLiteral("admin"));
+        QVERIFY(!_s->cuenta.enDemo && !_s->cuenta.vendedor);
+        QCOMPARE(_s->store.negocio, QStringLiteral("Abasto Nora"));
+    }
 };
 
 TENDALIA_MAIN_FUENTES_PROPIAS(TstRecorridos)
