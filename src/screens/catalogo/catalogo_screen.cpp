@@ -47,7 +47,10 @@ BarraCarrito::BarraCarrito(Carrito& carrito, QWidget* parent) : QWidget(parent),
 
 QString BarraCarrito::textoUnidades() const { return QString::number(_carrito.unidades()); }
 QString BarraCarrito::textoTotal() const { return fmtMoney(_carrito.subtotal(_carrito.cliente.get())); }
-std::optional<QString> BarraCarrito::textoBolivares() const { return enBs(_carrito.subtotal(_carrito.cliente.get())); }
+std::optional<QString> BarraCarrito::textoBolivares() const
+{
+    return enBs(_carrito.subtotalSinRedondear(_carrito.cliente.get()));
+}
 
 void BarraCarrito::paintEvent(QPaintEvent*)
 {
