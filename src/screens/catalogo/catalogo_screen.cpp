@@ -188,7 +188,9 @@ CatalogoScreen::CatalogoScreen(ServiciosShell servicios, Carrito& carrito, QWidg
         if (auto p = _servicios.store.producto(id))
             elegir(p);
     });
-    connect(_delegate, &CatalogoDelegate::limite, this, [this](const QString& texto) { toast(this, texto); });
+    const auto avisar = [this](const QString& texto) { toast(this, texto); };
+    connect(_delegate, &CatalogoDelegate::limite, this, avisar);
+    connect(_delegate, &CatalogoDelegate::motivo, this, avisar);
     connect(&_carrito, &Carrito::cambio, this, [this] { alCambiarCarrito(); });
     // A photo that arrives repaints the cards; so does a new rate (their bolívares, and "Sin tasa").
     connect(&CargaImagenes::i(), &CargaImagenes::lista, _lista->viewport(), [v = _lista->viewport()] { v->update(); });
