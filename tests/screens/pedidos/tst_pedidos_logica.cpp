@@ -346,6 +346,20 @@ private Q_SLOTS:
                  (QStringList{"1 24 Orden #1001 editada", "0 24 Orden #1001 editada", "1 24 Orden #1001"}));
     }
 
+    // Three breads at Bs 260,00 and Bs 52,75 per dollar: the total adds the lines in cents ($14,79), the
+    // bolívars under it convert the unrounded dollars (Bs 780,00).
+    void totalYBolivares()
+    {
+        Tienda t;
+        TasaVigente::actual = 52.75;
+        t.prod("pan", 10, 260)->moneda = QStringLiteral("VES");
+        pedido_formulario::Estado e = pedido_formulario::inicial(t.store, t.cli("c1").get(), nullptr);
+        e.lineas.fijar(clave("pan"), 3);
+        QCOMPARE(pedido_formulario::total(t.store, e), 14.79);
+        QCOMPARE(fmtBs(alCentavo(pedido_formulario::totalSinRedondear(t.store, e) * 52.75)),
+                 QStringLiteral("Bs 780,00"));
+    }
+
     // A pack line added during the edit takes the product's pack of today; the order's own keeps its own.
     void bultoNuevoEnLaEdicion()
     {
