@@ -34,6 +34,7 @@
 #include "widgets/desplegable.h"
 #include "widgets/dialogos.h"
 #include "widgets/etiqueta.h"
+#include "widgets/monto.h"
 #include "widgets/ui_busqueda.h"
 
 #include <QDirIterator>
@@ -312,6 +313,19 @@ protected:
         QCOMPARE(contenido(info.path()).filter(info.completeBaseName()), QStringList{info.fileName()});
     }
 
+    // A paper saved through the dialog, which offers Documents and `nombre`, under that name; `texto` gets
+    // the paper's text as poppler reads it back.
+    void papelGuardado(const QString& nombre, QString* texto)
+    {
+        Propuesta vista;
+        PASO(guardarComo(nombre, &vista));
+        QCOMPARE(vista.carpeta, _documentos);
+        QCOMPARE(vista.nombre, nombre);
+        const QString ruta = QDir(_documentos).filePath(nombre);
+        PASO(esperarGuardado(ruta));
+        *texto = textoPdf(ruta);
+    }
+
     // Picks `texto` in a drop-down with the mouse: a click opens its list, a click on the entry chooses it.
     void elegirEn(QComboBox* lista, const QString& texto)
     {
@@ -437,14 +451,8 @@ private Q_SLOTS:
         PASO(pulsar(QStringLiteral("Descargar estado de cuenta")));
         const QString nombre = nombreArchivoEstado(*cliente);
         QVERIFY(nombre.startsWith(QStringLiteral("estado-de-cuenta-")));
-        Propuesta vista;
-        PASO(guardarComo(nombre, &vista));
-        QCOMPARE(vista.carpeta, _documentos);
-        QCOMPARE(vista.nombre, nombre);
-        const QString ruta = QDir(_documentos).filePath(nombre);
-        PASO(esperarGuardado(ruta));
-
-        const QString texto = textoPdf(ruta);
+        QString texto;
+        PASO(papelGuardado(nombre, &texto));
         QVERIFY2(texto.contains(QStringLiteral("ESTADO DE CUENTA")), qPrintable(texto));
         QVERIFY2(texto.contains(cliente->nombre), qPrintable(texto));
         // The statement ends on what the detail said she owes.
@@ -544,14 +552,9 @@ private Q_SLOTS:
         QTRY_VERIFY((d = arriba<DetallePedido>()) != nullptr);
         QCOMPARE(d->pedidoId(), pedido.id);
         PASO(pulsar(QStringLiteral("Nota de entrega")));
-        const QString nombre = QStringLiteral("nota-entrega-") + numero + QStringLiteral(".pdf");
-        Propuesta vista;
-        PASO(guardarComo(nombre, &vista));
-        QCOMPARE(vista.nombre, nombre);
-        const QString ruta = QDir(_documentos).filePath(nombre);
-        PASO(esperarGuardado(ruta));
-
-        const QString texto = textoPdf(ruta);
+        QString texto;
+        PASO(papelGuardado(QStringLiteral("nota-entrega-") + QString::number(pedido.numero) + QStringLiteral(".pdf"),
+                           &texto));
         QVERIFY2(texto.contains(QStringLiteral("N° ") + numero), qPrintable(texto));
         QVERIFY2(texto.contains(cliente), qPrintable(texto));
         QVERIFY2(texto.contains(QStringLiteral("Vendedor: ") + vendedora), qPrintable(texto));
@@ -631,15 +634,9 @@ private Q_SLOTS:
         QCOMPARE(nota->text(), QStringLiteral("Nota de entrega"));
         QTest::mouseClick(nota, Qt::LeftButton);
         // The dialog opens in Documents with the note's name; the user types that name and Return.
-        const QString nombre = QStringLiteral("nota-entrega-") + numero + QStringLiteral(".pdf");
-        Propuesta vista;
-        PASO(guardarComo(nombre, &vista));
-        QCOMPARE(vista.carpeta, _documentos);
-        QCOMPARE(vista.nombre, nombre);
-        const QString ruta = QDir(_documentos).filePath(nombre);
-        PASO(esperarGuardado(ruta));
-
-        const QString texto = textoPdf(ruta);
+        QString texto;
+        PASO(papelGuardado(QStringLiteral("nota-entrega-") + QString::number(pedido.numero) + QStringLiteral(".pdf"),
+                           &texto));
         QVERIFY2(texto.contains(QStringLiteral("NOTA DE ENTREGA")), qPrintable(texto));
         QVERIFY2(texto.contains(QStringLiteral("N° ") + numero), qPrintable(texto));
         QVERIFY2(texto.contains(QStringLiteral("Carmen Pérez")), qPrintable(texto));
@@ -743,6 +740,62 @@ private Q_SLOTS:
         QTRY_COMPARE(_app->claveRaiz(), QStringLiteral("admin"));
         QVERIFY(!_s->cuenta.enDemo && !_s->cuenta.vendedor);
         QCOMPARE(_s->store.negocio, QStringLiteral("Abasto Nora"));
+    }
+
+    // With the day's rate at Bs 52,75, a demo seller sells three breads priced at Bs 260,00 from the cart:
+    // the cart and the delivery note she saves read Bs 780,00, the bolívars of the price as typed, and
+    // $14,79, its dollars in cents.
+    void ventaEnBolivares()
+    {
+        PASO(entrar(correoVendedora()));
+        _s->tasa.setValor(52.75);
+        _s->tasa.notifyListeners();
+        asentar();
+        auto* catalogo = pantalla<CatalogoScreen>();
+        QVERIFY(catalogo);
+        PASO(alCarrito(catalogo, QStringLiteral("Pan canilla")));
+        for (int i = 0; i < 2; ++i) {
+            const auto pan = _s->store.producto(QStringLiteral("pr22"));
+            QVERIFY(pan);
+            int fila = -1;
+            for (int j = 0; j < catalogo->filtro()->rowCount(); ++j)
+                if (catalogo->filtro()->producto(catalogo->filtro()->index(j, 0)) == pan)
+                    fila = j;
+            QVERIFY(fila >= 0);
+            const QRectF paso = catalogo->delegate()->rectControl(
+                catalogo->lista()->visualRect(catalogo->filtro()->index(fila, 0)), catalogo::Control::stepper);
+            QTest::mouseClick(catalogo->lista()->viewport(), Qt::LeftButton, {},
+                              QPointF(paso.right() - 8, paso.center().y()).toPoint());
+        }
+        QCOMPARE(_carrito->cantidad(Presentacion{QStringLiteral("pr22"), {}, false}.clave()), 3.0);
+        QTRY_VERIFY(catalogo->barra()->isVisible());
+        QTest::mouseClick(catalogo->barra(), Qt::LeftButton, {}, catalogo->barra()->rect().center());
+        FormularioCarrito* f = nullptr;
+        QTRY_VERIFY((f = arriba<FormularioCarrito>()) != nullptr);
+        f->selectorCliente()->setFocus();
+        QTest::keyClick(f->selectorCliente(), Qt::Key_Down);
+        QVERIFY(_carrito->cliente);
+        asentar();
+        QCOMPARE(f->textoTotal(), QStringLiteral("$14,79"));
+        auto* bs = f->findChild<Bolivares*>();
+        QVERIFY(bs && bs->isVisible());
+        QCOMPARE(bs->texto(), std::optional<QString>(QStringLiteral("Bs 780,00")));
+        guardarImagen(_app.get(), QStringLiteral("recorrido-carrito-bolivares"));
+        PASO(pulsar(QStringLiteral("Registrar venta")));
+        QTRY_VERIFY(!arriba<FormularioCarrito>());
+        const Pedido& pedido = *_s->store.pedidos.front();
+        QCOMPARE(pedido.tasa, 52.75);
+
+        auto* nota = barra(_app.get())->findChild<QAbstractButton*>(QStringLiteral("toastAccion"));
+        QVERIFY(nota);
+        QTest::mouseClick(nota, Qt::LeftButton);
+        QString texto;
+        PASO(papelGuardado(QStringLiteral("nota-entrega-") + QString::number(pedido.numero) + QStringLiteral(".pdf"),
+                           &texto));
+        QVERIFY2(texto.contains(QRegularExpression(QStringLiteral("Total en bolívares\\s+Bs 780,00"))),
+                 qPrintable(alrededor(texto, QStringLiteral("Total en bolívares")) + u'\n' + texto));
+        QVERIFY2(texto.contains(QRegularExpression(QStringLiteral("Total\\s+\\$14,79"))), qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("Tasa BCV: Bs 52,75 por dólar")), qPrintable(texto));
     }
 };
 

@@ -72,7 +72,7 @@ std::vector<Linea> lineas(const Store& store, const Carrito& cart, const Cliente
         l.excede = cantidad > l.maximo + kToleranciaStock;
         const double precio = cart.precio(clave, cliente);
         l.detalle = l.excede ? l.textoLimite : fmtMoney(precio) + u' ' + palabraUnidad(*producto, p.bulto);
-        l.importe = fmtMoney(precio * cantidad);
+        l.importe = fmtMoney(alCentavo(precio * cantidad));
         r.push_back(std::move(l));
     }
     return r;
@@ -82,8 +82,8 @@ std::optional<QString> lineaComision(const Empleado* vendedor, double subtotal)
 {
     if (!vendedor || !(vendedor->comision > 0))
         return std::nullopt;
-    return QStringLiteral("Tu comisión: ") + fmtMoney(subtotal * vendedor->comision / 100) + QStringLiteral(" (")
-         + fmtNum(vendedor->comision) + QStringLiteral("%)");
+    return QStringLiteral("Tu comisión: ") + fmtMoney(alCentavo(subtotal * vendedor->comision / 100))
+         + QStringLiteral(" (") + fmtNum(vendedor->comision) + QStringLiteral("%)");
 }
 
 Totales totales(const Carrito& cart, const Cliente* cliente, double envio, const Empleado* vendedor)
@@ -91,6 +91,7 @@ Totales totales(const Carrito& cart, const Cliente* cliente, double envio, const
     Totales t;
     t.subtotal = cart.subtotal(cliente);
     t.total = t.subtotal + envio;
+    t.totalSinRedondear = cart.subtotalSinRedondear(cliente) + envio;
     t.textoTotal = fmtMoney(t.total);
     t.comision = lineaComision(vendedor, t.subtotal);
     return t;

@@ -64,6 +64,8 @@ std::optional<QString> lineaComision(const Empleado* vendedor, double subtotal);
 struct Totales {
     double subtotal = 0;
     double total = 0; // subtotal + shipping
+    // The same before the lines are rounded to the cent: what the bolívar line under it converts.
+    double totalSinRedondear = 0;
     QString textoTotal;
     std::optional<QString> comision;
 };
