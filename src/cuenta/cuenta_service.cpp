@@ -737,6 +737,9 @@ QCoro::Task<> CuentaService::salirAsync()
 {
     if (enNube) {
         detenerSync();
+        // What the last job of this business said is not the next session's: the demo or a local
+        // account would show "Cambios sin subir a la nube" that no retry can clear.
+        Sincronizador::i().olvidarEstado();
         co_await _salirDelBackend();
         enNube = false;
         negocioId = std::nullopt;

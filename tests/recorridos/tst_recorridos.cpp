@@ -36,6 +36,7 @@
 #include "widgets/etiqueta.h"
 #include "widgets/monto.h"
 #include "widgets/ui_busqueda.h"
+#include "widgets/ui_encabezado.h"
 
 #include <QDirIterator>
 #include <QAbstractButton>
@@ -796,6 +797,96 @@ private Q_SLOTS:
                  qPrintable(alrededor(texto, QStringLiteral("Total en bolívares")) + u'\n' + texto));
         QVERIFY2(texto.contains(QRegularExpression(QStringLiteral("Total\\s+\\$14,79"))), qPrintable(texto));
         QVERIFY2(texto.contains(QStringLiteral("Tasa BCV: Bs 52,75 por dólar")), qPrintable(texto));
+    }
+
+    // A seller's sale, a second cart begun for another client, and a sign-out while the sale's snack bar
+    // still offers its delivery note: the login screen shows no snack bar. The next seller who signs in
+    // finds an empty cart: no "Vendiendo a …", no bar, and in his cart form no client and only his line.
+    void carritoVacioParaElSiguienteVendedor()
+    {
+        PASO(entrar(correoVendedora()));
+        auto* catalogo = pantalla<CatalogoScreen>();
+        QVERIFY(catalogo);
+        PASO(alCarrito(catalogo, QStringLiteral("Agua mineral 1.5L")));
+        QTRY_VERIFY(catalogo->barra()->isVisible());
+        QTest::mouseClick(catalogo->barra(), Qt::LeftButton, {}, catalogo->barra()->rect().center());
+        FormularioCarrito* f = nullptr;
+        QTRY_VERIFY((f = arriba<FormularioCarrito>()) != nullptr);
+        f->selectorCliente()->setFocus();
+        QTest::keyClick(f->selectorCliente(), Qt::Key_Down);
+        const QString cliente = f->selectorCliente()->currentText().section(QStringLiteral(" · "), 0, 0);
+        QVERIFY(!cliente.isEmpty());
+        PASO(pulsar(QStringLiteral("Registrar venta")));
+        QTRY_VERIFY(!arriba<FormularioCarrito>());
+        const QString venta = QStringLiteral("Venta #") + QString::number(_s->store.pedidos.front()->numero)
+                            + QStringLiteral(" registrada para ") + cliente;
+        QCOMPARE(textoBarra(_app.get()), venta);
+        QPointer<Toast> aviso = barra(_app.get());
+
+        // The next sale begun: a product and her second client, the form closed with "Cancelar".
+        PASO(alCarrito(catalogo, QStringLiteral("Cloro 1L")));
+        QTRY_VERIFY(catalogo->barra()->isVisible());
+        QTest::mouseClick(catalogo->barra(), Qt::LeftButton, {}, catalogo->barra()->rect().center());
+        QTRY_VERIFY((f = arriba<FormularioCarrito>()) != nullptr);
+        f->selectorCliente()->setFocus();
+        QTest::keyClick(f->selectorCliente(), Qt::Key_Down);
+        QTest::keyClick(f->selectorCliente(), Qt::Key_Down);
+        const QString otra = f->selectorCliente()->currentText().section(QStringLiteral(" · "), 0, 0);
+        PASO(pulsar(QStringLiteral("Cancelar")));
+        QTRY_VERIFY(!arriba<FormularioCarrito>());
+        asentar();
+        QCOMPARE(catalogo->encabezado()->etiquetaSubtitulo()->texto(), QStringLiteral("Vendiendo a ") + otra);
+
+        // "Cerrar sesión" while the sale's snack bar is still up.
+        QVERIFY(aviso && aviso->isVisible());
+        ShellFila* salir = shell()->sidebar()->fila(QStringLiteral("Cerrar sesión"));
+        QVERIFY(salir);
+        QTest::mouseClick(salir, Qt::LeftButton, {}, salir->rect().center());
+        QTRY_VERIFY(_app->claveRaiz().startsWith(u"login-"));
+        QTRY_VERIFY(!aviso || !aviso->isVisible());
+        asentar();
+        QVERIFY(!aviso);
+        QVERIFY(!visible(_app.get(), QStringLiteral("Nota de entrega")));
+
+        // Another seller signs in on the login screen shown.
+        auto* email = _app->findChild<QLineEdit*>(QStringLiteral("campoEmail"));
+        auto* clave = _app->findChild<QLineEdit*>(QStringLiteral("campoClave"));
+        QVERIFY(email && clave && email->isVisible());
+        QTest::mouseClick(email, Qt::LeftButton);
+        email->selectAll();
+        QTest::keyClicks(email, QString::fromUtf8(ajustes::demoCorreosVendedores[1]));
+        QTest::mouseClick(clave, Qt::LeftButton);
+        clave->selectAll();
+        QTest::keyClicks(clave, QString::fromUtf8(ajustes::demoClave));
+        QTest::keyClick(clave, Qt::Key_Return);
+        QTRY_COMPARE(_app->claveRaiz(), QStringLiteral("admin"));
+        QTRY_VERIFY(shell() && shell()->isVisible());
+        asentar();
+        QVERIFY(_s->cuenta.vendedor);
+        QCOMPARE(_s->cuenta.vendedor->email, QString::fromUtf8(ajustes::demoCorreosVendedores[1]));
+        catalogo = pantalla<CatalogoScreen>();
+        QVERIFY(catalogo);
+        QVERIFY2(!catalogo->encabezado()->etiquetaSubtitulo()->texto().startsWith(u"Vendiendo a"),
+                 qPrintable(catalogo->encabezado()->etiquetaSubtitulo()->texto()));
+        QVERIFY(!catalogo->barra()->isVisible());
+        guardarImagen(_app.get(), QStringLiteral("recorrido-catalogo-del-segundo-vendedor"));
+
+        // His own first line: the cart form shows it alone, and no client.
+        PASO(alCarrito(catalogo, QStringLiteral("Agua mineral 1.5L")));
+        QTRY_VERIFY(catalogo->barra()->isVisible());
+        QTest::mouseClick(catalogo->barra(), Qt::LeftButton, {}, catalogo->barra()->rect().center());
+        QTRY_VERIFY((f = arriba<FormularioCarrito>()) != nullptr);
+        asentar();
+        QCOMPARE(f->selectorCliente()->currentIndex(), -1);
+        QCOMPARE(f->selectorCliente()->currentText(), QString());
+        QCOMPARE(f->textosLineas().size(), 1);
+        QVERIFY2(f->textosLineas().front().startsWith(QStringLiteral("Agua mineral 1.5L")),
+                 qPrintable(f->textosLineas().join(u'\n')));
+        const std::size_t pedidos = _s->store.pedidos.size();
+        PASO(pulsar(QStringLiteral("Registrar venta")));
+        QCOMPARE(f->error(), QStringLiteral("Elige el cliente o regístralo."));
+        QCOMPARE(_s->store.pedidos.size(), pedidos);
+        guardarImagen(_app.get(), QStringLiteral("recorrido-carrito-vacio-del-segundo-vendedor"));
     }
 };
 

@@ -392,7 +392,7 @@ void FormularioCarrito::registrar()
     // nothing more.
     if (_hecha)
         return;
-    if (const auto motivo = catalogo_carrito::rechazo(_servicios.store, _carrito)) {
+    if (const auto motivo = catalogo_carrito::rechazo(_servicios.store, _carrito, _vendedor.get())) {
         ponerError(*motivo);
         return;
     }

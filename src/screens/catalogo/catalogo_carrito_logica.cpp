@@ -97,10 +97,14 @@ Totales totales(const Carrito& cart, const Cliente* cliente, double envio, const
     return t;
 }
 
-std::optional<QString> rechazo(const Store& store, const Carrito& cart)
+std::optional<QString> rechazo(const Store& store, const Carrito& cart, const Empleado* vendedor)
 {
     if (!cart.cliente)
         return kSinCliente;
+    // A client gone from the Store is told apart when the sale looks him up again.
+    if (vendedor)
+        if (const auto cliente = store.cliente(cart.cliente->id); cliente && cliente->vendedor != vendedor->id)
+            return kSinCliente;
     // Lines whose product went (removed by the owner or by a sync) make no order line: a cart of only
     // those is as empty as a cart without lines.
     const bool alguna = std::any_of(cart.lineas().begin(), cart.lineas().end(), [&](const auto& par) {

@@ -1,7 +1,7 @@
 // The selling catalogue and the cart form through their widgets: a whole sale from the card to the
 // order in the Store, the steppers and their limits, the seller's clients and commission, the sale
-// that refuses when every line went stale, one sale per double click, the cart kept across visits to
-// the section, and the gallery.
+// that refuses when every line went stale or the client is another seller's, one sale per double
+// click, the cart kept across visits to the section, and the gallery.
 
 #include "servicios_prueba.h"
 #include "shell/admin_shell.h"
@@ -77,6 +77,18 @@ class TstVentaCatalogo : public QObject {
     {
         pantalla(v)->abrirCarrito();
         return formulario(v);
+    }
+
+    // A seller of the team, signed in.
+    void entraVendedor(const QString& id, const QString& nombre, double comision = 0)
+    {
+        auto v = std::make_shared<Empleado>();
+        v->id = id;
+        v->nombre = nombre;
+        v->rol = QStringLiteral("Vendedor");
+        v->comision = comision;
+        _s->store.equipo.push_back(v);
+        _s->cuenta.vendedor = v;
     }
 
     void elegirCliente(FormularioCarrito* f, const QString& nombre)
@@ -180,13 +192,7 @@ private Q_SLOTS:
 
     void vendedorYComision()
     {
-        auto ana = std::make_shared<Empleado>();
-        ana->id = "v1";
-        ana->nombre = "Ana";
-        ana->rol = "Vendedor";
-        ana->comision = 5;
-        _s->store.equipo.push_back(ana);
-        _s->cuenta.vendedor = ana;
+        entraVendedor("v1", "Ana", 5);
         producto(_s->store, "p1", "Jabón", 10, 20);
         cliente(_s->store, "c1", "Mayorista Central", true, "v1");
         cliente(_s->store, "c2", "De Luis", false, "v2");
@@ -287,6 +293,33 @@ private Q_SLOTS:
                           s->delegate()->rectTarjeta(celda).center().toPoint());
         QCOMPARE(toastVisible(v.get()), porque);
         QVERIFY(_carrito->vacio());
+    }
+
+    // The cart holds a client the signed-in seller may not sell to (another seller's): the form shows
+    // no client, and the sale is refused as one without a client instead of going to him.
+    void clienteAjenoNoRecibeLaVenta()
+    {
+        entraVendedor("v1", "Luis");
+        producto(_s->store, "p1", "Jabón", 10, 20);
+        cliente(_s->store, "c1", "Bodega de Luis", false, "v1");
+        _carrito->cliente = cliente(_s->store, "c2", "Ana Martínez", false, "v2");
+        _carrito->poner(clave("p1"), 2);
+        auto v = ventana(1280);
+        CatalogoScreen* s = pantalla(v.get());
+        s->abrirCarrito();
+        FormularioCarrito* f = formulario(v.get());
+        QVERIFY(f);
+        QCOMPARE(f->selectorCliente()->currentIndex(), -1);
+        QTest::mouseClick(f->acciones()->botonAccion(), Qt::LeftButton);
+        QCOMPARE(f->error(), QStringLiteral("Elige el cliente o regístralo."));
+        QVERIFY(_s->store.pedidos.empty());
+        QVERIFY(formulario(v.get()));
+        // His own client, chosen in the form, gets it.
+        elegirCliente(f, "Bodega de Luis");
+        QTest::mouseClick(f->acciones()->botonAccion(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(_s->store.pedidos.size(), std::size_t(1));
+        QCOMPARE(_s->store.pedidos.front()->clienteId, QStringLiteral("c1"));
     }
 
     void abreConElClienteDelCarrito()
