@@ -4,6 +4,7 @@
 // Nothing is put in place of the save: a journey passes only when the file the user named is on disk.
 
 #include "app.h"
+#include "base/idioma.h"
 #include "config/ajustes.h"
 #include "cuenta/cuenta_service.h"
 #include "data/formato.h"
@@ -46,6 +47,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -299,7 +301,7 @@ protected:
     // The saved file, once the app has written it and said so.
     void esperarGuardado(const QString& ruta)
     {
-        const QString dicho = QStringLiteral("Guardado en ") + QFileInfo(ruta).fileName();
+        const QString dicho = QStringLiteral("Guardado en ") + QDir::toNativeSeparators(ruta);
         QVERIFY2(hasta([&] { return _barras.contains(dicho); }) && QFile::exists(ruta),
                  qPrintable(QStringLiteral(
                                 "el diálogo se cerró con %1 y el documento no se guardó; barras: %2; en la carpeta: %3")
@@ -363,6 +365,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         prepararVistas();
+        idioma::instalar(*qApp);
         TendaliaApp::duracionCambioMs = 0;
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(),
                  "falta pdftotext (poppler-utils, scripts/instalar-dependencias.sh)");
@@ -645,6 +648,64 @@ private Q_SLOTS:
         QVERIFY2(texto.contains(QStringLiteral("Carmen Pérez")), qPrintable(texto));
         QVERIFY2(texto.contains(QRegularExpression(QStringLiteral("Total\\s+") + QRegularExpression::escape(total))),
                  qPrintable(texto));
+    }
+
+    // "nota 3/4" typed as a name would be a folder "nota 3" holding "4.pdf": the dialog says the folder
+    // is not there, stays open and makes nothing. Saved into a folder of the user's own instead, the
+    // snack bar names folder and file, and the next document's dialog opens in that same folder.
+    void carpetaNuevaNoYUltimaCarpeta()
+    {
+        const QString facturas = _casa->carpeta(QStringLiteral("Documents/Facturas"));
+        PASO(entrar(correoDueno()));
+        PASO(seccion(QStringLiteral("Órdenes")));
+        auto* ordenes = pantalla<PedidosScreen>();
+        QVERIFY(ordenes);
+        QTRY_VERIFY(ordenes->lista()->rectFila(0).isValid());
+        QTest::mouseClick(ordenes->lista(), Qt::LeftButton, {}, ordenes->lista()->rectFila(0).center());
+        DetallePedido* d = nullptr;
+        QTRY_VERIFY((d = arriba<DetallePedido>()) != nullptr);
+        const auto pedido = _s->store.pedido(d->pedidoId());
+        QVERIFY(pedido);
+        PASO(pulsar(QStringLiteral("Nota de entrega")));
+        QFileDialog* dialogo = nullptr;
+        QVERIFY(hasta([&] { return (dialogo = dialogoGuardar()) != nullptr; }));
+        QCOMPARE(dialogo->directory().absolutePath(), _documentos);
+        PASO(escribirEnDialogo(dialogo, QStringLiteral("nota 3/4")));
+        QMessageBox* aviso = nullptr;
+        QTRY_VERIFY((aviso = dialogo->findChild<QMessageBox*>(QStringLiteral("avisoCarpeta"))) && aviso->isVisible());
+        QCOMPARE(aviso->text(),
+                 QStringLiteral("No existe la carpeta «%1».")
+                     .arg(QDir::toNativeSeparators(QDir(_documentos).filePath(QStringLiteral("nota 3")))));
+        QVERIFY2(aviso->informativeText().contains(QStringLiteral("«Nueva carpeta»")),
+                 qPrintable(aviso->informativeText()));
+        QVERIFY(dialogoGuardar());
+        QTest::keyClick(aviso, Qt::Key_Return);
+        QTRY_VERIFY(!dialogo->findChild<QMessageBox*>(QStringLiteral("avisoCarpeta")));
+        QCOMPARE(contenido(_documentos), QStringList{QStringLiteral("Facturas")});
+        QVERIFY(_barras.filter(QStringLiteral("Guardado en")).isEmpty());
+
+        // A whole path into a folder that is not there either: refused the same way.
+        PASO(escribirEnDialogo(dialogo, QDir(_casa->ruta()).filePath(QStringLiteral("Nueva/nota.pdf"))));
+        QTRY_VERIFY((aviso = dialogo->findChild<QMessageBox*>(QStringLiteral("avisoCarpeta"))) && aviso->isVisible());
+        QTest::keyClick(aviso, Qt::Key_Return);
+        QTRY_VERIFY(!dialogo->findChild<QMessageBox*>(QStringLiteral("avisoCarpeta")));
+        QVERIFY(!QFileInfo::exists(QDir(_casa->ruta()).filePath(QStringLiteral("Nueva"))));
+
+        const QString nombre = QStringLiteral("nota-entrega-") + QString::number(pedido->numero)
+                             + QStringLiteral(".pdf");
+        const QString ruta = QDir(facturas).filePath(nombre);
+        PASO(escribirEnDialogo(dialogo, ruta));
+        QTRY_VERIFY2(!dialogoGuardar(), "Return no cerró el diálogo de guardar");
+        PASO(esperarGuardado(ruta));
+
+        // The next paper: the dialog opens where the last one went.
+        QTRY_VERIFY(!d->notaEnCurso());
+        PASO(pulsar(QStringLiteral("Nota de entrega")));
+        Propuesta vista;
+        PASO(guardarComo(QStringLiteral("otra.pdf"), &vista));
+        QCOMPARE(vista.carpeta, facturas);
+        QCOMPARE(vista.nombre, nombre);
+        PASO(esperarGuardado(QDir(facturas).filePath(QStringLiteral("otra.pdf"))));
     }
 };
 
