@@ -35,6 +35,7 @@
 #include "widgets/desplegable.h"
 #include "widgets/dialogos.h"
 #include "widgets/etiqueta.h"
+#include "widgets/pieza.h"
 #include "widgets/ui_busqueda.h"
 
 #include <QDirIterator>
@@ -706,6 +707,113 @@ private Q_SLOTS:
         QCOMPARE(vista.carpeta, facturas);
         QCOMPARE(vista.nombre, nombre);
         PASO(esperarGuardado(QDir(facturas).filePath(QStringLiteral("otra.pdf"))));
+    }
+    // A new owner on a first start, with nothing in the Store: he registers on the login screen, and
+    // every screen he opens says what is missing and which button makes the first one, instead of
+    // showing a bare card or a blank page. Once he makes a category, its screen's notice goes.
+    void negocioNuevo()
+    {
+        _app.reset();
+        asentar();
+        _carrito.reset();
+        _s.reset();
+        _s = std::make_unique<ServiciosPrueba>(OpcionesServicios{.semilla = Store::Semilla::ninguna});
+        prueba::esperar(_s->cuenta.cargar());
+        _carrito = std::make_unique<Carrito>(_s->store);
+        Carrito::instalar(_carrito.get());
+        _app = std::make_unique<TendaliaApp>(sinRed(), nullptr, QSize(1280, 800));
+        _app->temporizadorActualizacion.stop();
+        _app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(_app.get()));
+
+        PASO(pulsar(QStringLiteral("Saltar")));
+        PASO(pulsar(QStringLiteral("Crear mi cuenta gratis")));
+        QTRY_COMPARE(_app->claveRaiz(), QStringLiteral("login-true"));
+        asentar();
+        const std::pair<const char*, QString> campos[] = {{"campoNegocio", QStringLiteral("Bodega La Esquina")},
+                                                          {"campoNombre", QStringLiteral("Rosa Díaz")},
+                                                          {"campoEmail", QStringLiteral("rosa@esquina.com")},
+                                                          {"campoClave", QStringLiteral("clave123")},
+                                                          {"campoClave2", QStringLiteral("clave123")}};
+        QLineEdit* ultimo = nullptr;
+        for (const auto& [nombre, texto] : campos) {
+            ultimo = _app->findChild<QLineEdit*>(QString::fromLatin1(nombre));
+            QVERIFY2(ultimo && ultimo->isVisible(), nombre);
+            QTest::mouseClick(ultimo, Qt::LeftButton);
+            escribir(ultimo, texto);
+        }
+        QTest::keyClick(ultimo, Qt::Key_Return);
+        QTRY_COMPARE(_app->claveRaiz(), QStringLiteral("admin"));
+        QTRY_VERIFY(shell() && shell()->isVisible());
+        asentar();
+        QVERIFY(_s->store.productos.empty() && _s->store.pedidos.empty());
+
+        // Section, the empty state's name on it and what it says.
+        const struct {
+            const char* seccion;
+            const char* vacio;
+            const char* texto;
+        } pantallas[] = {
+            {"Inicio", "sinRecientes", "Aún no hay órdenes. Las ventas que registres aparecerán aquí."},
+            {"Categorías", "sinCategorias", "Aún no tienes categorías. Crea la primera con «Nueva categoría»."},
+            {"Proveedores", "sinProveedores", "Aún no tienes proveedores. Agrega el primero con «Nuevo proveedor»."},
+            {"Compras", "sinCompras", "Aún no hay órdenes de compra. Crea la primera con «Nueva orden»."},
+            {"Equipo", "sinEquipo",
+             "Aún no hay nadie en tu equipo. Agrega a la primera persona con «Agregar persona»."},
+            {"Finanzas", "sinGastos", "Aún no hay gastos. Anota el primero con «Registrar gasto»."},
+            {"Reportes", "sinPagos", "Sin ventas en este período."},
+            {"Vender", "vacio", "Aún no hay productos para vender. Agrégalos en Productos."},
+        };
+        const QString salida = QStringLiteral("recorridos/negocio-nuevo-");
+        for (const auto& p : pantallas) {
+            const QString titulo = QString::fromUtf8(p.seccion);
+            PASO(seccion(titulo));
+            QWidget* pantalla = shell()->pantallaActual();
+            QWidget* vacio = nullptr;
+            QTRY_VERIFY2((vacio = pantalla->findChild<QWidget*>(QString::fromLatin1(p.vacio))) && vacio->isVisible(),
+                         p.seccion);
+            auto* estado = qobject_cast<EmptyState*>(vacio) ? qobject_cast<EmptyState*>(vacio)
+                                                            : vacio->findChild<EmptyState*>();
+            QVERIFY2(estado && estado->isVisible(), p.seccion);
+            auto* texto = buscarPieza<PiezaTexto>(estado, QStringLiteral("mensajeVacio"));
+            QVERIFY2(texto, p.seccion);
+            QCOMPARE(texto->texto(), QString::fromUtf8(p.texto));
+            QImage fotos[2];
+            PASO(retratosClaroYOscuro(_app.get(), salida + titulo + QStringLiteral("-%1-1280"), fotos));
+        }
+
+        // A new order: nothing to pick, and the form says what is missing instead of "Agregar producto".
+        PASO(seccion(QStringLiteral("Órdenes")));
+        PASO(pulsar(QStringLiteral("Nueva orden")));
+        FormularioPedido* f = nullptr;
+        QTRY_VERIFY((f = arriba<FormularioPedido>()) != nullptr);
+        asentar();
+        auto* sinLineas = f->findChild<TEtiqueta*>(QStringLiteral("textoLineasVacias"));
+        QVERIFY(sinLineas && sinLineas->isVisible());
+        QCOMPARE(sinLineas->texto(),
+                 QStringLiteral("Aún no tienes productos. Créalos en Productos con «Nuevo producto»."));
+        QVERIFY(!f->botonAgregar()->isVisible());
+        QImage fotos[2];
+        PASO(retratosClaroYOscuro(_app.get(), salida + QStringLiteral("orden-%1-1280"), fotos));
+        QTest::keyClick(f, Qt::Key_Escape);
+        QTRY_VERIFY(!arriba<FormularioPedido>());
+
+        // The narrow layout says the same.
+        PASO(seccion(QStringLiteral("Categorías")));
+        _app->resize(800, 800);
+        asentar();
+        QWidget* vacio = shell()->pantallaActual()->findChild<QWidget*>(QStringLiteral("sinCategorias"));
+        QTRY_VERIFY(vacio && vacio->isVisible());
+        PASO(retratosClaroYOscuro(_app.get(), salida + QStringLiteral("Categorías-%1-800"), fotos));
+
+        // The first category: the notice goes.
+        PASO(pulsar(QStringLiteral("Nueva categoría")));
+        QLineEdit* nombre = nullptr;
+        QTRY_VERIFY((nombre = qobject_cast<QLineEdit*>(QApplication::focusWidget())) != nullptr);
+        escribir(nombre, QStringLiteral("Víveres"));
+        QTest::keyClick(nombre, Qt::Key_Return);
+        QTRY_COMPARE(_s->store.categorias.size(), std::size_t(1));
+        QTRY_VERIFY(!vacio->isVisible());
     }
 };
 
