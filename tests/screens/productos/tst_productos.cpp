@@ -353,6 +353,39 @@ private Q_SLOTS:
         cerrarDialogos(v.get());
     }
 
+    // The row's menu, opened from its button at the right end of the row, stands inside the window
+    // however narrow it is, not past its edge.
+    void menuDentroDeLaVentana_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::newRow("420") << 420;
+        QTest::newRow("600") << 600;
+    }
+    void menuDentroDeLaVentana()
+    {
+        QFETCH(int, ancho);
+        Tienda t;
+        auto v = ventanaDePrueba(ancho);
+        auto* s = new ProductosScreen(t.store, t.tasa, CuentaService::i(), v.get());
+        v->layout()->addWidget(s);
+        s->show();
+        QCoreApplication::processEvents();
+        QListView* lista = s->lista();
+        const QRect fila = lista->visualRect(s->filtro()->index(1, 0));
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, s->delegate()->rectMenu(fila).center().toPoint());
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = s->findChild<QMenu*>(QStringLiteral("menuProducto"))) && menu->isVisible());
+        const QRect ventana(v->mapToGlobal(QPoint(0, 0)), v->size());
+        QVERIFY2(ventana.contains(menu->geometry()),
+                 qPrintable(QStringLiteral("menú %1,%2 %3×%4 fuera de la ventana de %5")
+                                .arg(menu->x())
+                                .arg(menu->y())
+                                .arg(menu->width())
+                                .arg(menu->height())
+                                .arg(ancho)));
+        menu->close();
+    }
+
     void recibirMasDeLoQueViene()
     {
         Tienda t;
