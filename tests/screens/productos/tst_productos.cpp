@@ -25,7 +25,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
+#include <QHelpEvent>
 #include <QMenu>
+#include <QToolTip>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -384,6 +386,41 @@ private Q_SLOTS:
                                 .arg(menu->height())
                                 .arg(ancho)));
         menu->close();
+    }
+
+    // A name too long for its column is cut with "…" and shows whole as the row's tooltip; a short one
+    // has none.
+    void nombreLargoComoAyuda()
+    {
+        Tienda t;
+        const QString largo = QStringLiteral("Harina de maíz precocida blanca extra fina en paquete familiar de "
+                                             "un kilo, marca de la casa");
+        t.p("p1")->nombre = largo;
+        auto v = ventanaDePrueba(1280);
+        auto* s = new ProductosScreen(t.store, t.tasa, CuentaService::i(), v.get());
+        v->layout()->addWidget(s);
+        s->show();
+        QCoreApplication::processEvents();
+        QListView* lista = s->lista();
+        lista->viewport()->repaint();
+        const auto ayudaEn = [lista](const QString& nombre) {
+            for (int i = 0; i < lista->model()->rowCount(); ++i) {
+                const QModelIndex fila = lista->model()->index(i, 0);
+                if (fila.data().toString() != nombre)
+                    continue;
+                QToolTip::hideText();
+                if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000))
+                    return QStringLiteral("<la ayuda anterior sigue abierta>");
+                const QPoint donde = lista->visualRect(fila).center();
+                QHelpEvent e(QEvent::ToolTip, donde, lista->viewport()->mapToGlobal(donde));
+                QApplication::sendEvent(lista->viewport(), &e);
+                return QToolTip::isVisible() ? QToolTip::text() : QString();
+            }
+            return QStringLiteral("<no está>");
+        };
+        QCOMPARE(ayudaEn(largo), largo);
+        QCOMPARE(ayudaEn(QStringLiteral("Zumo")), QString());
+        QToolTip::hideText();
     }
 
     void recibirMasDeLoQueViene()
