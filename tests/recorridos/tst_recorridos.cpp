@@ -315,6 +315,19 @@ protected:
         QCOMPARE(contenido(info.path()).filter(info.completeBaseName()), QStringList{info.fileName()});
     }
 
+    // The first order of "Órdenes" opened with a click: its sheet, and the order it shows.
+    void abrirPrimeraOrden(DetallePedido** hoja, std::shared_ptr<Pedido>* pedido)
+    {
+        PASO(seccion(QStringLiteral("Órdenes")));
+        auto* ordenes = pantalla<PedidosScreen>();
+        QVERIFY(ordenes);
+        QTRY_VERIFY(ordenes->lista()->rectFila(0).isValid());
+        QTest::mouseClick(ordenes->lista(), Qt::LeftButton, {}, ordenes->lista()->rectFila(0).center());
+        QTRY_VERIFY((*hoja = arriba<DetallePedido>()) != nullptr);
+        *pedido = _s->store.pedido((*hoja)->pedidoId());
+        QVERIFY(*pedido);
+    }
+
     // Picks `texto` in a drop-down with the mouse: a click opens its list, a click on the entry chooses it.
     void elegirEn(QComboBox* lista, const QString& texto)
     {
@@ -574,15 +587,9 @@ private Q_SLOTS:
             f.write("no es una carpeta\n");
         }
         PASO(entrar(correoDueno()));
-        PASO(seccion(QStringLiteral("Órdenes")));
-        auto* ordenes = pantalla<PedidosScreen>();
-        QVERIFY(ordenes);
-        QTRY_VERIFY(ordenes->lista()->rectFila(0).isValid());
-        QTest::mouseClick(ordenes->lista(), Qt::LeftButton, {}, ordenes->lista()->rectFila(0).center());
         DetallePedido* d = nullptr;
-        QTRY_VERIFY((d = arriba<DetallePedido>()) != nullptr);
-        const auto pedido = _s->store.pedido(d->pedidoId());
-        QVERIFY(pedido);
+        std::shared_ptr<Pedido> pedido;
+        PASO(abrirPrimeraOrden(&d, &pedido));
         PASO(pulsar(QStringLiteral("Nota de entrega")));
         const QString nombre = QStringLiteral("nota-entrega-") + QString::number(pedido->numero)
                              + QStringLiteral(".pdf");
@@ -658,15 +665,9 @@ private Q_SLOTS:
     {
         const QString facturas = _casa->carpeta(QStringLiteral("Documents/Facturas"));
         PASO(entrar(correoDueno()));
-        PASO(seccion(QStringLiteral("Órdenes")));
-        auto* ordenes = pantalla<PedidosScreen>();
-        QVERIFY(ordenes);
-        QTRY_VERIFY(ordenes->lista()->rectFila(0).isValid());
-        QTest::mouseClick(ordenes->lista(), Qt::LeftButton, {}, ordenes->lista()->rectFila(0).center());
         DetallePedido* d = nullptr;
-        QTRY_VERIFY((d = arriba<DetallePedido>()) != nullptr);
-        const auto pedido = _s->store.pedido(d->pedidoId());
-        QVERIFY(pedido);
+        std::shared_ptr<Pedido> pedido;
+        PASO(abrirPrimeraOrden(&d, &pedido));
         PASO(pulsar(QStringLiteral("Nota de entrega")));
         QFileDialog* dialogo = nullptr;
         QVERIFY(hasta([&] { return (dialogo = dialogoGuardar()) != nullptr; }));

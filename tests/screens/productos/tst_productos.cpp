@@ -70,6 +70,16 @@ struct Tienda {
     std::shared_ptr<Producto> p(const char* id) { return store.producto(QString::fromUtf8(id)); }
 };
 
+// The products screen on `t`, shown in `v` and laid out.
+ProductosScreen* mostrarPantalla(Tienda& t, QWidget* v)
+{
+    auto* s = new ProductosScreen(t.store, t.tasa, CuentaService::i(), v);
+    v->layout()->addWidget(s);
+    s->show();
+    QCoreApplication::processEvents();
+    return s;
+}
+
 } // namespace
 
 class TstProductos : public QObject {
@@ -368,10 +378,7 @@ private Q_SLOTS:
         QFETCH(int, ancho);
         Tienda t;
         auto v = ventanaDePrueba(ancho);
-        auto* s = new ProductosScreen(t.store, t.tasa, CuentaService::i(), v.get());
-        v->layout()->addWidget(s);
-        s->show();
-        QCoreApplication::processEvents();
+        auto* s = mostrarPantalla(t, v.get());
         QListView* lista = s->lista();
         const QRect fila = lista->visualRect(s->filtro()->index(1, 0));
         QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, s->delegate()->rectMenu(fila).center().toPoint());
@@ -397,11 +404,7 @@ private Q_SLOTS:
                                              "un kilo, marca de la casa");
         t.p("p1")->nombre = largo;
         auto v = ventanaDePrueba(1280);
-        auto* s = new ProductosScreen(t.store, t.tasa, CuentaService::i(), v.get());
-        v->layout()->addWidget(s);
-        s->show();
-        QCoreApplication::processEvents();
-        QListView* lista = s->lista();
+        QListView* lista = mostrarPantalla(t, v.get())->lista();
         lista->viewport()->repaint();
         const auto ayudaEn = [lista](const QString& nombre) {
             for (int i = 0; i < lista->model()->rowCount(); ++i) {
