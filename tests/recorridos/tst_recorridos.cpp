@@ -680,6 +680,8 @@ private Q_SLOTS:
                      .arg(QDir::toNativeSeparators(QDir(_documentos).filePath(QStringLiteral("nota 3")))));
         QVERIFY2(aviso->informativeText().contains(QStringLiteral("«Nueva carpeta»")),
                  qPrintable(aviso->informativeText()));
+        guardarImagen(dialogo, QStringLiteral("recorridos/guardar-dialogo"));
+        guardarImagen(aviso, QStringLiteral("recorridos/guardar-carpeta-que-falta"));
         QVERIFY(dialogoGuardar());
         QTest::keyClick(aviso, Qt::Key_Return);
         QTRY_VERIFY(!dialogo->findChild<QMessageBox*>(QStringLiteral("avisoCarpeta")));

@@ -319,6 +319,7 @@ private Q_SLOTS:
                 QVERIFY2(!e->errorDe(otro)->isVisible(), qPrintable(otro->objectName()));
         QCOMPARE(mensajeVisible(e.pantalla.get()), QString());
         QCOMPARE(e->error(), std::optional<QString>(mensaje));
+        guardarImagen(e.pantalla.get(), QStringLiteral("login-registro-error-") + campo);
         QVERIFY(e.servicio.registros.isEmpty());
         QVERIFY(!e->ocupado());
         QCOMPARE(e.entradas, 0);
