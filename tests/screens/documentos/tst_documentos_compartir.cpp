@@ -424,6 +424,7 @@ private Q_SLOTS:
             QCOMPARE(toastVisible(v.get()),
                      QStringLiteral("Guardado en ") + QDir::toNativeSeparators(QDir(destino).filePath(archivo)));
             QCOMPARE(barra(v.get())->findChild<QAbstractButton*>()->text(), QStringLiteral("Abrir"));
+            guardarImagen(v.get(), QStringLiteral("documentos-guardado-") + QString::fromUtf8(QTest::currentDataTag()));
         } else {
             QCOMPARE(QDir(destino).entryList(QDir::Files), QStringList());
             QCOMPARE(toastVisible(v.get()), QStringLiteral("antes"));
