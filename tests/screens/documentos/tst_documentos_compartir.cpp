@@ -351,6 +351,13 @@ private Q_SLOTS:
         barra(v.get())->findChild<QAbstractButton*>()->click();
         QCOMPARE(abierta, destino);
 
+        // The next save starts in the folder the last one went to, while that folder is there.
+        QCoro::waitFor(g.compartir(v.get(), QByteArray("%PDF-prueba"), QStringLiteral("nota-entrega-8.pdf")));
+        QCOMPARE(propuesta, _entorno->ruta(QStringLiteral("elegida/nota-entrega-8.pdf")));
+        QVERIFY(QDir(_entorno->ruta(QStringLiteral("elegida"))).removeRecursively());
+        QCoro::waitFor(g.compartir(v.get(), QByteArray("%PDF-prueba"), QStringLiteral("nota-entrega-9.pdf")));
+        QCOMPARE(propuesta, documentos + QStringLiteral("/nota-entrega-9.pdf"));
+
         // A folder that cannot be made (its parent is a file).
         QFile bloqueo(_entorno->ruta(QStringLiteral("archivo")));
         QVERIFY(bloqueo.open(QIODevice::WriteOnly));
