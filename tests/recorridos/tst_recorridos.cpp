@@ -954,8 +954,10 @@ private Q_SLOTS:
         PASO(esperarGuardado(QDir(facturas).filePath(QStringLiteral("otra.pdf"))));
     }
     // A new owner on a first start, with nothing in the Store: he registers on the login screen, and
-    // every screen he opens says what is missing and which button makes the first one, instead of
-    // showing a bare card or a blank page. Once he makes a category, its screen's notice goes.
+    // the team, the sale catalogue and a new order say what is missing and which button makes the first
+    // one, instead of a blank page (the categories, suppliers, purchases and the dashboard's, finances'
+    // and reports' cards show only their headings, as their screens are meant to). Once he adds a
+    // person, the team's notice goes.
     void negocioNuevo()
     {
         _app.reset();
@@ -999,14 +1001,8 @@ private Q_SLOTS:
             const char* vacio;
             const char* texto;
         } pantallas[] = {
-            {"Inicio", "sinRecientes", "Aún no hay órdenes. Las ventas que registres aparecerán aquí."},
-            {"Categorías", "sinCategorias", "Aún no tienes categorías. Crea la primera con «Nueva categoría»."},
-            {"Proveedores", "sinProveedores", "Aún no tienes proveedores. Agrega el primero con «Nuevo proveedor»."},
-            {"Compras", "sinCompras", "Aún no hay órdenes de compra. Crea la primera con «Nueva orden»."},
             {"Equipo", "sinEquipo",
              "Aún no hay nadie en tu equipo. Agrega a la primera persona con «Agregar persona»."},
-            {"Finanzas", "sinGastos", "Aún no hay gastos. Anota el primero con «Registrar gasto»."},
-            {"Reportes", "sinPagos", "Sin ventas en este período."},
             {"Vender", "vacio", "Aún no hay productos para vender. Agrégalos en Productos."},
         };
         const QString salida = QStringLiteral("recorridos/negocio-nuevo-");
@@ -1044,20 +1040,23 @@ private Q_SLOTS:
         QTRY_VERIFY(!arriba<FormularioPedido>());
 
         // The narrow layout says the same.
-        PASO(seccion(QStringLiteral("Categorías")));
+        PASO(seccion(QStringLiteral("Equipo")));
         _app->resize(800, 800);
         asentar();
-        QWidget* vacio = shell()->pantallaActual()->findChild<QWidget*>(QStringLiteral("sinCategorias"));
+        QWidget* vacio = shell()->pantallaActual()->findChild<QWidget*>(QStringLiteral("sinEquipo"));
         QTRY_VERIFY(vacio && vacio->isVisible());
-        PASO(retratosClaroYOscuro(_app.get(), salida + QStringLiteral("Categorías-%1-800"), fotos));
+        PASO(retratosClaroYOscuro(_app.get(), salida + QStringLiteral("Equipo-%1-800"), fotos));
 
-        // The first category: the notice goes.
-        PASO(pulsar(QStringLiteral("Nueva categoría")));
-        QLineEdit* nombre = nullptr;
-        QTRY_VERIFY((nombre = qobject_cast<QLineEdit*>(QApplication::focusWidget())) != nullptr);
-        escribir(nombre, QStringLiteral("Víveres"));
-        QTest::keyClick(nombre, Qt::Key_Return);
-        QTRY_COMPARE(_s->store.categorias.size(), std::size_t(1));
+        // The first person: the notice goes.
+        PASO(pulsar(QStringLiteral("Agregar persona")));
+        QWidget* formulario = nullptr;
+        QTRY_VERIFY((formulario = _app->findChild<QWidget*>(QStringLiteral("formularioEmpleado"))) != nullptr);
+        auto* nombre = formulario->findChild<QLineEdit*>();
+        QVERIFY(nombre && nombre->isVisible());
+        QTest::mouseClick(nombre, Qt::LeftButton);
+        escribir(nombre, QStringLiteral("Luis Pérez"));
+        PASO(pulsar(QStringLiteral("Guardar")));
+        QTRY_COMPARE(_s->store.equipo.size(), std::size_t(1));
         QTRY_VERIFY(!vacio->isVisible());
     }
 };

@@ -4,7 +4,6 @@
 #include "screens/categorias/categorias_formulario.h"
 #include "screens/categorias/categorias_metricas.h"
 #include "widgets/refresco.h"
-#include "widgets/tarjeta_vacia.h"
 #include "widgets/ui.h"
 
 #include <QHBoxLayout>
@@ -108,10 +107,6 @@ CategoriasScreen::CategoriasScreen(Store& store, QWidget* parent) : QWidget(pare
     _rejilla = new ResponsiveGrid({}, m::anchoTarjeta, m::espacioRejilla, contenido);
     _rejilla->setObjectName(QStringLiteral("rejillaCategorias"));
     col->addWidget(_rejilla);
-    _vacio = tarjetaVacia(QStringLiteral("sinCategorias"), QStringLiteral("category"),
-                          QStringLiteral("Aún no tienes categorías. Crea la primera con «Nueva categoría»."),
-                          contenido);
-    col->addWidget(_vacio);
     col->addStretch(1);
 
     _refresco = new Refresco(this, [this] { recalcular(); });
@@ -136,7 +131,6 @@ void CategoriasScreen::recalcular()
     llenarRejilla(_rejilla, _cartas, datos, [this](QWidget* padre) {
         return new CategoriaCard([this](const std::shared_ptr<Categoria>& c) { _editar(c); }, padre);
     });
-    _vacio->setVisible(datos.isEmpty());
 }
 
 QCoro::Task<> CategoriasScreen::_editar(std::shared_ptr<Categoria> categoria)

@@ -41,7 +41,6 @@ private:
     Store& _store;
     PageHeader* _encabezado = nullptr;
     ResponsiveGrid* _rejilla = nullptr;
-    TCard* _vacio = nullptr;
     Refresco* _refresco = nullptr;
     std::vector<CategoriaCard*> _cartas;
 };

@@ -8,7 +8,6 @@
 #include "widgets/columna_tarjetas.h"
 #include "widgets/dialogos.h"
 #include "widgets/refresco.h"
-#include "widgets/tarjeta_vacia.h"
 #include "widgets/tono.h"
 #include "widgets/ui.h"
 
@@ -413,9 +412,6 @@ ComprasScreen::ComprasScreen(Store& store, RelojApp& reloj, Tasa& tasa, const Cu
     _columna->setObjectName(QStringLiteral("ordenesCompra"));
     connect(_columna, &ColumnaTarjetas::pulsado, this, &ComprasScreen::_pulsado);
     col->addWidget(_columna);
-    _vacio = tarjetaVacia(QStringLiteral("sinCompras"), QStringLiteral("shopping_cart"),
-                          QStringLiteral("Aún no hay órdenes de compra. Crea la primera con «Nueva orden»."), cuerpo);
-    col->addWidget(_vacio);
     col->addStretch(1);
 
     _refresco = new Refresco(this, [this] { recalcular(); });
@@ -444,7 +440,6 @@ void ComprasScreen::recalcular()
     _cifras[0]->setValor(_contenido.porPagar);
     _cifras[1]->setValor(_contenido.enCamino);
     _cifras[2]->setValor(_contenido.compradoMes);
-    _vacio->setVisible(_store.compras.empty());
     const QString actuada = std::exchange(_actuada, QString());
     if (mismas)
         return;

@@ -20,7 +20,6 @@ class Refresco;
 class RelojApp;
 class Tasa;
 class StatTile;
-class TCard;
 class Store;
 class CuentaService;
 
@@ -69,7 +68,6 @@ private:
     QPushButton* _nueva = nullptr;
     std::unique_ptr<OrdenesPintor> _pintor;
     ColumnaTarjetas* _columna = nullptr;
-    TCard* _vacio = nullptr;
     // The card of the step just taken, brought into sight (the least scrolling) once the cards are
     // refilled, should the new heights have moved it out.
     QString _actuada;

@@ -601,16 +601,11 @@ QWidget* DashboardScreen::_tarjetaRecientes()
         alCambiarCompacto(_listaRecientes, [l = _listaRecientes](bool) { l->repintar(); });
         _recientes->cuerpo()->addWidget(_listaRecientes);
     }
-    _sinRecientes = new EmptyState(QStringLiteral("receipt_long"),
-                                   QStringLiteral("Aún no hay órdenes. Las ventas que registres aparecerán aquí."));
-    _sinRecientes->setObjectName(QStringLiteral("sinRecientes"));
-    _recientes->cuerpo()->addWidget(_sinRecientes);
     return _recientes;
 }
 
 void DashboardScreen::_llenarRecientes()
 {
-    _sinRecientes->setVisible(_contenido.recientes.empty());
     if (!_listaRecientes)
         return;
     _pedidosRecientes.clear();

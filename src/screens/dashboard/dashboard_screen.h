@@ -128,7 +128,6 @@ private:
     TCard* _stock = nullptr;
     CardTitle* _tituloStock = nullptr;
     EmptyState* _sinStock = nullptr;
-    EmptyState* _sinRecientes = nullptr;
     std::vector<dashboard::FilaStockVista*> _filasStock;
 
     TCard* _top = nullptr;

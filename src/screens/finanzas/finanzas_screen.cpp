@@ -368,10 +368,6 @@ QWidget* FinanzasScreen::_tarjetaLista()
     _columnaLista = new QVBoxLayout;
     _columnaLista->setSpacing(0);
     card->cuerpo()->addLayout(_columnaLista);
-    _sinGastos = new EmptyState(QStringLiteral("receipt_long"),
-                                QStringLiteral("Aún no hay gastos. Anota el primero con «Registrar gasto»."));
-    _sinGastos->setObjectName(QStringLiteral("sinGastos"));
-    card->cuerpo()->addWidget(_sinGastos);
     return card;
 }
 
@@ -411,7 +407,6 @@ void FinanzasScreen::_llenar()
     _tituloLista->setSubtitulo(c.subtituloRecientes);
     llenarColumna(_columnaLista, _filasGasto, c.recientes,
                   [this] { return new FilaGastoVista([this](const std::shared_ptr<Gasto>& g) { _editar(g); }); });
-    _sinGastos->setVisible(c.recientes.empty());
 }
 
 QCoro::Task<> FinanzasScreen::_editar(std::shared_ptr<Gasto> gasto)

@@ -70,7 +70,6 @@ private:
     GraficoBarras* _grafico = nullptr;
     CardTitle* _tituloCategorias = nullptr;
     EmptyState* _sinCategorias = nullptr;
-    EmptyState* _sinGastos = nullptr;
     QWidget* _conCategorias = nullptr;
     finanzas::BarraCategorias* _barraCategorias = nullptr;
     QVBoxLayout* _leyenda = nullptr;

@@ -5,7 +5,6 @@
 #include "screens/proveedores/proveedores_metricas.h"
 #include "widgets/refresco.h"
 #include "widgets/caja_redondeada.h"
-#include "widgets/tarjeta_vacia.h"
 #include "widgets/ui.h"
 
 #include <QHBoxLayout>
@@ -136,10 +135,6 @@ ProveedoresScreen::ProveedoresScreen(Store& store, QWidget* parent) : QWidget(pa
     _rejilla = new ResponsiveGrid({}, m::anchoTarjeta, m::espacioRejilla, contenido);
     _rejilla->setObjectName(QStringLiteral("rejillaProveedores"));
     col->addWidget(_rejilla);
-    _vacio = tarjetaVacia(QStringLiteral("sinProveedores"), QStringLiteral("local_shipping"),
-                          QStringLiteral("Aún no tienes proveedores. Agrega el primero con «Nuevo proveedor»."),
-                          contenido);
-    col->addWidget(_vacio);
     col->addStretch(1);
 
     _refresco = new Refresco(this, [this] { recalcular(); });
@@ -177,8 +172,6 @@ void ProveedoresScreen::recalcular()
     llenarRejilla(_rejilla, _cartas, datos, [this](QWidget* padre) {
         return new ProveedorCard([this](const std::shared_ptr<Proveedor>& p) { _editar(p); }, padre);
     });
-    // Only for a business without suppliers: a search that finds none leaves the grid empty.
-    _vacio->setVisible(_store.proveedores.empty());
 }
 
 QCoro::Task<> ProveedoresScreen::_editar(std::shared_ptr<Proveedor> proveedor)

@@ -52,7 +52,6 @@ private:
     PageHeader* _encabezado = nullptr;
     SearchBox* _buscador = nullptr;
     ResponsiveGrid* _rejilla = nullptr;
-    TCard* _vacio = nullptr;
     Refresco* _refresco = nullptr;
     std::vector<ProveedorCard*> _cartas;
 };

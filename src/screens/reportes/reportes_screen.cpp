@@ -168,9 +168,6 @@ ReportesScreen::ReportesScreen(Store& store, RelojApp& reloj, QWidget* parent) :
     _columnaPagos = new QVBoxLayout;
     _columnaPagos->setSpacing(0);
     pagos->cuerpo()->addLayout(_columnaPagos);
-    _sinPagos = new EmptyState(QStringLiteral("payments"), QStringLiteral("Sin ventas en este período."));
-    _sinPagos->setObjectName(QStringLiteral("sinPagos"));
-    pagos->cuerpo()->addWidget(_sinPagos);
 
     _fila = new QBoxLayout(QBoxLayout::LeftToRight);
     _fila->setSpacing(m::entreBloques);
@@ -268,6 +265,5 @@ void ReportesScreen::_llenar()
     _grafico->setBarras(std::move(b));
 
     llenarColumna(_columnaPagos, _filasPago, c.pagos, [] { return new FilaPago; });
-    _sinPagos->setVisible(c.pagos.empty());
     llenarColumna(_columnaClientes, _filasCliente, c.clientes, [] { return new FilaCliente; });
 }

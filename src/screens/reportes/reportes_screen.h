@@ -12,7 +12,6 @@
 
 #include <vector>
 
-class EmptyState;
 class GraficoBarras;
 class PageHeader;
 class QBoxLayout;
@@ -67,7 +66,6 @@ private:
     QBoxLayout* _fila = nullptr;
     GraficoBarras* _grafico = nullptr;
     QVBoxLayout* _columnaPagos = nullptr;
-    EmptyState* _sinPagos = nullptr;
     std::vector<reportes::FilaPago*> _filasPago;
     QVBoxLayout* _columnaClientes = nullptr;
     std::vector<reportes::FilaCliente*> _filasCliente;
