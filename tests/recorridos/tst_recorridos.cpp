@@ -1051,10 +1051,16 @@ private Q_SLOTS:
         PASO(pulsar(QStringLiteral("Agregar persona")));
         QWidget* formulario = nullptr;
         QTRY_VERIFY((formulario = _app->findChild<QWidget*>(QStringLiteral("formularioEmpleado"))) != nullptr);
-        auto* nombre = formulario->findChild<QLineEdit*>();
-        QVERIFY(nombre && nombre->isVisible());
-        QTest::mouseClick(nombre, Qt::LeftButton);
-        escribir(nombre, QStringLiteral("Luis Pérez"));
+        // A seller, the role a new member starts with: his name and his login.
+        const std::pair<const char*, QString> datos[] = {{"nombre", QStringLiteral("Luis Pérez")},
+                                                         {"correo", QStringLiteral("luis@esquina.com")},
+                                                         {"clave", QStringLiteral("clave123")}};
+        for (const auto& [campo, texto] : datos) {
+            auto* linea = formulario->findChild<QLineEdit*>(QString::fromLatin1(campo));
+            QVERIFY2(linea && linea->isVisible(), campo);
+            QTest::mouseClick(linea, Qt::LeftButton);
+            escribir(linea, texto);
+        }
         PASO(pulsar(QStringLiteral("Guardar")));
         QTRY_COMPARE(_s->store.equipo.size(), std::size_t(1));
         QTRY_VERIFY(!vacio->isVisible());
