@@ -1,6 +1,7 @@
 // The saves that keep each record's text: the file they write is the one the whole encoding writes, after
 // any edit in place, with or without a notice; the autosave runs on a worker, one at a time, and the
 // latest state is the one that lands, at quit too; its failures are told and tried again.
+#include "archivos_prueba.h"
 #include "data/guardado.h"
 #include "data/json.h"
 #include "data/store.h"
@@ -400,7 +401,7 @@ private Q_SLOTS:
         QCOMPARE(freno.escrituras.load(), 2);
         QVERIFY(leer(b.archivo()).contains("\"negocio\":\"Tercero\""));
         QVERIFY(b.alDia());
-        QVERIFY(!QFile::exists(b.archivo() + ".tmp"));
+        QCOMPARE(prueba::temporales(b.entorno.carpeta()), QStringList());
     }
 
     // The autosave timer's path: the notice, the 400 ms (shortened here), the worker.
@@ -477,16 +478,17 @@ private Q_SLOTS:
         Store& s = b.store;
         QVERIFY(s.cargarGuardado());
         const QByteArray antes = leer(b.archivo());
-        // A folder where the temporary file must go makes the write fail before the rename.
-        QVERIFY(QDir().mkpath(b.archivo() + ".tmp"));
+        // No file of the process may grow past a few bytes: the worker's write fails before the rename.
+        prueba::LimiteDelProceso limite(RLIMIT_FSIZE, 64);
         s.negocio = QStringLiteral("Nueva");
         s.temporizadorGuardado.setInterval(1);
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("^Store\\.guardar: no se pudo abrir .*\\.tmp: ")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Store\\.guardar: no se pudo escribir "
+                                                                             ".*\\.tmp: ")));
         s.notifyListeners(TipoRegistro::espacio);
         QTRY_VERIFY(!s.temporizadorGuardado.isActive() && !s.guardandoEnSegundoPlano());
         QCOMPARE(leer(b.archivo()), antes);
-        QVERIFY(QDir(b.archivo() + ".tmp").removeRecursively());
+        QCOMPARE(prueba::temporales(b.entorno.carpeta()), QStringList());
+        limite.soltar();
         if (alSalir) {
             QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
             QCoreApplication::exec();
