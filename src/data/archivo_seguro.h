@@ -12,7 +12,3 @@
 // folder when missing; a file replaced keeps its permissions. False with the reason in `error` when any
 // step fails; the old file is then untouched and the temporary gone.
 bool escribirArchivo(const QString& ruta, std::string_view datos, QString& error);
-
-// Deletes the temporaries that writes of `ruta` left behind when they were cut short (a crash, a power
-// cut). Only while no other process writes that file: one that does may be writing one of them.
-void borrarTemporalesDe(const QString& ruta);

@@ -132,21 +132,22 @@ bool escribirArchivo(const QString& ruta, std::string_view datos, QString& error
     return false;
 }
 
+namespace {
+
+// Deletes the temporaries that writes of `ruta` left behind when they were cut short (a crash, a power
+// cut). Only while no other process writes that file: one that does may be writing one of them.
 void borrarTemporalesDe(const QString& ruta)
 {
-    const QFileInfo archivo(ruta);
     if (!QStringView(ruta).isValidUtf16())
         return;
+    const QFileInfo archivo(ruta);
     const std::filesystem::path nativo = rutaNativa(archivo.fileName());
     // The single ".tmp" of the versions that wrote every save through one name.
     QFile::remove(ruta + QStringLiteral(".tmp"));
-    const QDir carpeta = archivo.dir();
-    for (const QFileInfo& f : carpeta.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+    for (const QFileInfo& f : archivo.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
         if (sistema::esTemporalDe(rutaNativa(f.fileName()), nativo))
             QFile::remove(f.filePath());
 }
-
-namespace {
 
 struct Resultado {
     bool escrito = false;

@@ -4,7 +4,9 @@
 #include "base/instancia.h"
 #include "theme/t_theme.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -42,6 +44,8 @@ int abiertaEnOtraVentana(QApplication& app, InstanciaUnica& instancia)
     idioma::instalar(app);
     instalarTema(app);
     QMessageBox aviso(QMessageBox::Warning, QStringLiteral("Tendalia"), texto, QMessageBox::Ok);
+    // The style's picture for a standard button is not one of the app's.
+    aviso.button(QMessageBox::Ok)->setIcon(QIcon());
     QObject::connect(&aviso, &QDialog::finished, &app, &QCoreApplication::quit);
     aviso.open();
     app.exec();
