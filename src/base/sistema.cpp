@@ -223,11 +223,13 @@ std::optional<Fallo> escribirYReemplazar(const std::filesystem::path& destino, s
                 ::unlink(ruta.c_str());
         }
     } borrar{temporal, fd};
+    // Not masked by the umask, as the new file's own were. Refused only by a file system that keeps no
+    // permissions of its own (FAT, a Windows share), where there are none to lose.
     if (conPermisos) {
         const mode_t permisos = antes.st_mode & 0777;
         struct stat nuevo {};
-        if (::fstat(fd, &nuevo) != 0 || ((nuevo.st_mode & 0777) != permisos && ::fchmod(fd, permisos) != 0))
-            return Fallo{Paso::abrir, motivoDe(errno), temporal};
+        if (::fstat(fd, &nuevo) == 0 && (nuevo.st_mode & 0777) != permisos)
+            (void)::fchmod(fd, permisos);
     }
     // A full disk or the file-size limit are reported in the system's words, not a library's.
     const char* p = datos.data();
