@@ -9,7 +9,9 @@
 #include "nube/nube.h"
 #include "nube/sincronizador.h"
 #include "base/idioma.h"
+#include "base/instancia.h"
 #include "base/recursos.h"
+#include "base/rutas.h"
 #include "data/reloj_app.h"
 #include "screens/login/login_screen.h"
 #include "shell/admin_shell.h"
@@ -17,6 +19,7 @@
 #include "theme/t_theme.h"
 #include "raiz/bandeja_avisos.h"
 #include "raiz/aviso_archivo.h"
+#include "raiz/otra_instancia.h"
 #include "raiz/raiz_pantallas.h"
 #include "widgets/dialogos.h"
 #include "widgets/imagen_guardada.h"
@@ -547,16 +550,29 @@ int arrancarTendalia(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Tendalia"));
     QApplication::setApplicationName(QStringLiteral("Tendalia"));
     QApplication::setApplicationVersion(QString::fromUtf8(ajustes::version));
+    // One run at a time on the data folder, held until the last save: a second start reads nothing
+    // of it, and what saves cut short left there can go.
+    InstanciaUnica instancia(rutas::carpetaDatos());
+    const InstanciaUnica::Estado estado = instancia.tomar();
+    if (estado == InstanciaUnica::Estado::propia)
+        Store::borrarTemporalesSobrantes();
     // The workspace every start opens first is read, and the fonts' configuration loaded, while the
     // toolkit and the theme start.
-    Store::precargar(QStringLiteral("demo"));
-    recursos::adelantarFuentes();
+    if (estado != InstanciaUnica::Estado::otra) {
+        Store::precargar(QStringLiteral("demo"));
+        recursos::adelantarFuentes();
+    }
     QApplication app(argc, argv);
+    if (estado == InstanciaUnica::Estado::otra)
+        return abiertaEnOtraVentana(app, instancia);
     idioma::instalar(app);
     instalarTema(app);
     mostrarTextosCortados(app);
 
     std::unique_ptr<TendaliaApp> ventana;
+    if (estado == InstanciaUnica::Estado::propia)
+        instancia.escuchar();
+    QObject::connect(&instancia, &InstanciaUnica::llamada, &app, [&ventana] { traerAlFrente(ventana.get()); });
     auto inicio = arrancar(ventana);
     const int resultado = app.exec();
     ventana.reset();

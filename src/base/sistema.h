@@ -16,14 +16,25 @@ enum class Paso { abrir, escribir, aDisco, reemplazar };
 
 struct Fallo {
     Paso paso;
-    std::string motivo; // the system's own words, UTF-8
+    std::string motivo;               // the system's own words, UTF-8
+    std::filesystem::path temporal{}; // the temporary file of the write, when one was named
 };
 
-// Writes `datos` to `temporal` (replacing whatever it held), puts it on the disk and moves it over
-// `destino` in one step, which is on the disk too when this returns. On failure `temporal` is gone and
-// `destino` is as it was. Throws nothing but std::bad_alloc.
-std::optional<Fallo> escribirYReemplazar(const std::filesystem::path& temporal, const std::filesystem::path& destino,
-                                         std::string_view datos);
+// The longest file name the common file systems take: 255 bytes (ext4), 255 UTF-16 units (NTFS).
+inline constexpr std::size_t maxNombre = 255;
+
+// Writes `datos` to a temporary file beside `destino`, puts it on the disk and moves it over `destino`
+// in one step, which is on the disk too when this returns. The temporary is this write's own: a new
+// file under a name nothing else has ("<destino's name>.XXXXXX.tmp", the name cut so that the whole
+// fits in maxNombre), created exclusively and never through a link, so that no other file (a user's,
+// a link's target, another writer's temporary) is ever written or truncated. A regular file replaced
+// keeps its permissions. On failure the temporary is gone and `destino` is as it was. Throws nothing
+// but std::bad_alloc, and leaves nothing behind when it does.
+std::optional<Fallo> escribirYReemplazar(const std::filesystem::path& destino, std::string_view datos);
+
+// Whether `nombre` (a file name, no folder) is one escribirYReemplazar gives the temporary of a file
+// named `de`.
+bool esTemporalDe(const std::filesystem::path& nombre, const std::filesystem::path& de);
 
 // Puts what was written through the C runtime's descriptor `fd` (QFile::handle()) on the disk.
 bool aDisco(int fd) noexcept;

@@ -164,9 +164,13 @@ public:
     // written to their own file by a later save or at quit (or taken back if that workspace is opened
     // again first). An unsafe id is refused (false) and nothing changes.
     bool abrirEspacio(const QString& espacio);
-    // Removes a workspace's file for good, with its temporary file and any changes kept to be written
+    // Removes a workspace's file for good, with its temporary files and any changes kept to be written
     // to it later, so that no later save brings it back. False when the file is still there.
     bool borrarArchivo(const QString& ruta);
+    // Deletes the temporary files that saves of the workspaces cut short (a crash, a power cut) left in
+    // the data folder. Only by the one process that owns the folder (start-up, once it holds the lock):
+    // another one's save may be writing one of them.
+    static void borrarTemporalesSobrantes();
     // Empties the open workspace and saves it at once.
     void reiniciarEspacio();
 

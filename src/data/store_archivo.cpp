@@ -107,9 +107,8 @@ bool escribirArchivoSinExcepciones(const QString& ruta, std::string_view datos, 
         error = QStringLiteral("no se pudo crear la carpeta ") + carpeta;
         return false;
     }
-    const QString temporal = ruta + QStringLiteral(".tmp");
-    if (const std::optional<sistema::Fallo> f = sistema::escribirYReemplazar(rutaNativa(temporal), rutaNativa(ruta),
-                                                                             datos)) {
+    if (const std::optional<sistema::Fallo> f = sistema::escribirYReemplazar(rutaNativa(ruta), datos)) {
+        const QString temporal = f->temporal.empty() ? ruta : QString::fromStdU16String(f->temporal.u16string());
         error = verbo(f->paso) + (f->paso == sistema::Paso::reemplazar ? ruta : temporal) + QStringLiteral(": ")
               + QString::fromStdString(f->motivo);
         return false;
@@ -119,22 +118,36 @@ bool escribirArchivoSinExcepciones(const QString& ruta, std::string_view datos, 
 
 } // namespace
 
-// Writes `datos` to ruta + ".tmp", puts it on disk and renames it over `ruta`. The old file stays as
-// it was unless the whole new content is on disk.
+// Writes `datos` to a temporary file of its own beside `ruta`, puts it on disk and renames it over
+// `ruta`. The old file stays as it was unless the whole new content is on disk.
 bool escribirArchivo(const QString& ruta, std::string_view datos, QString& error)
 {
-    // Called from the saving worker too, where an exception would end the app.
+    // Called from the saving worker too, where an exception would end the app. Whatever threw, the
+    // system layer has taken the temporary away.
     try {
         return escribirArchivoSinExcepciones(ruta, datos, error);
     } catch (const std::exception& e) {
         error = QStringLiteral("no se pudo escribir ") + ruta + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
     }
-    // Whatever threw, nothing of this write stays behind.
-    QFile::remove(ruta + QStringLiteral(".tmp"));
     return false;
 }
 
 namespace {
+
+// Deletes the temporaries that writes of `ruta` left behind when they were cut short (a crash, a power
+// cut). Only while no other process writes that file: one that does may be writing one of them.
+void borrarTemporalesDe(const QString& ruta)
+{
+    if (!QStringView(ruta).isValidUtf16())
+        return;
+    const QFileInfo archivo(ruta);
+    const std::filesystem::path nativo = rutaNativa(archivo.fileName());
+    // The single ".tmp" of the versions that wrote every save through one name.
+    QFile::remove(ruta + QStringLiteral(".tmp"));
+    for (const QFileInfo& f : archivo.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        if (sistema::esTemporalDe(rutaNativa(f.fileName()), nativo))
+            QFile::remove(f.filePath());
+}
 
 struct Resultado {
     bool escrito = false;
@@ -195,6 +208,13 @@ QString Store::archivoDe(const QString& espacio)
     const QString nombre = espacio == espacioDemo ? QStringLiteral("tendalia_datos.json")
                                                   : QStringLiteral("tendalia_") + espacio + QStringLiteral(".json");
     return rutas::carpetaDatos() + u'/' + nombre;
+}
+
+void Store::borrarTemporalesSobrantes()
+{
+    const QDir carpeta(rutas::carpetaDatos());
+    for (const QString& nombre : carpeta.entryList({QStringLiteral("tendalia_*.json")}, QDir::Files | QDir::Hidden))
+        borrarTemporalesDe(carpeta.filePath(nombre));
 }
 
 void Store::aJson(EscritorJson& w) const
@@ -528,6 +548,6 @@ bool Store::borrarArchivo(const QString& ruta)
     // A save under way would bring it back.
     esperarGuardado();
     _apartados.remove(ruta);
-    QFile::remove(ruta + QStringLiteral(".tmp"));
+    borrarTemporalesDe(ruta);
     return !QFile::exists(ruta) || QFile::remove(ruta);
 }

@@ -241,7 +241,7 @@ struct Documento {
     QSizeF pagina;      // points
     QMarginsF margenes; // points
     QString pie;        // left of the footer; "N / M" goes right
-    QString cabecera;   // on every page but the first; empty for none
+    QString cabecera;   // on every page but the first, on one line; empty for none
     QColor colorTenue;
     double tamPie = 7.5;
     double tamCabecera = 8;

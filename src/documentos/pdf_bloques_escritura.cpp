@@ -105,7 +105,7 @@ QByteArray pintarPdf(const Documento& d, const QString& regular, const QString& 
                 w.newPage();
             const QRectF& area = pag == 0 ? mq.contenidoPrimera : mq.contenidoResto;
             if (pag > 0 && !d.cabecera.isEmpty())
-                texto(d.cabecera, d.tamCabecera, false, d.colorTenue)
+                texto(d.cabecera, d.tamCabecera, false, d.colorTenue, Alinear::inicio, 1)
                     ->pintar(p, m,
                              QRectF(d.margenes.left(), d.margenes.top(), area.width(),
                                     m.metricas(d.tamCabecera, false).height()));

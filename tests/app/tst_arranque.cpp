@@ -5,6 +5,7 @@
 #include "cuenta/cuenta_service.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -13,6 +14,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <csignal>
 
 namespace {
 
@@ -23,9 +27,10 @@ struct Corrida {
 
 QString programa() { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../tendalia")); }
 
-Corrida correr(const QString& casa, const QString& captura)
+// The program's environment with `casa` as the user's home; it writes a picture of its first frame to
+// `captura` and says "primer-cuadro", then closes when `cerrar`.
+QProcessEnvironment entornoDe(const QString& casa, const QString& captura, bool cerrar = true)
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.insert(QStringLiteral("HOME"), casa);
@@ -33,8 +38,15 @@ Corrida correr(const QString& casa, const QString& captura)
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), casa + QStringLiteral("/config"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), casa);
     env.insert(QStringLiteral("TENDALIA_CAPTURA"), captura);
-    env.insert(QStringLiteral("TENDALIA_CERRAR_AL_PINTAR"), QStringLiteral("1"));
-    p.setProcessEnvironment(env);
+    if (cerrar)
+        env.insert(QStringLiteral("TENDALIA_CERRAR_AL_PINTAR"), QStringLiteral("1"));
+    return env;
+}
+
+Corrida correr(const QString& casa, const QString& captura)
+{
+    QProcess p;
+    p.setProcessEnvironment(entornoDe(casa, captura));
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral("xvfb-run"),
             {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x800x24"), programa()});
@@ -46,6 +58,35 @@ Corrida correr(const QString& casa, const QString& captura)
 }
 
 QString carpetaApp(const QString& casa) { return casa + QStringLiteral("/datos/Tendalia/Tendalia"); }
+
+// The program on Qt's own screen (no X server), started with `casa` as the home.
+void arrancarSinPantalla(QProcess& p, const QString& casa, const QString& captura, bool cerrar)
+{
+    QProcessEnvironment env = entornoDe(casa, captura, cerrar);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(programa(), {});
+}
+
+// Reads what `p` says until it has said `texto` (true) or `ms` have gone by (false).
+bool esperarSalida(QProcess& p, QByteArray& salida, const QByteArray& texto, int ms)
+{
+    QDeadlineTimer fin(ms);
+    while (!salida.contains(texto) && !fin.hasExpired()) {
+        if (!p.waitForReadyRead(int(std::max<qint64>(fin.remainingTime(), 1))) && p.state() == QProcess::NotRunning)
+            break;
+        salida += p.readAll();
+    }
+    salida += p.readAll();
+    return salida.contains(texto);
+}
+
+QByteArray leerArchivo(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 } // namespace
 
@@ -122,6 +163,69 @@ private Q_SLOTS:
         QVERIFY2(guardado, "cerrar la ventana no guardó el espacio de trabajo");
         QSettings prefs(carpeta + QStringLiteral("/preferencias.ini"), QSettings::IniFormat);
         QCOMPARE(prefs.value(CuentaService::claveSesion).toString(), QStringLiteral("dueno"));
+    }
+
+    // One run at a time on a user's data. A second start (a second click on the icon) reads and writes
+    // nothing: it asks the running window to come to the front, says so and ends. One whose running
+    // window does not answer says that Tendalia is open elsewhere. A run that was killed holds nothing:
+    // the next start opens, and the temporary files that a save cut short left go.
+    void unaSolaVentanaPorUsuario()
+    {
+        QTemporaryDir casa;
+        const QString carpeta = carpetaApp(casa.path());
+        QProcess primera;
+        QByteArray dePrimera;
+        arrancarSinPantalla(primera, casa.path(), casa.filePath(QStringLiteral("primera.png")), false);
+        QVERIFY2(esperarSalida(primera, dePrimera, "primer-cuadro", 60000), dePrimera.constData());
+        const QString espacio = carpeta + QStringLiteral("/tendalia_datos.json");
+        const QByteArray antes = leerArchivo(espacio);
+        QVERIFY(!antes.isEmpty());
+
+        const QString capturaSegunda = casa.filePath(QStringLiteral("segunda.png"));
+        QProcess segunda;
+        QByteArray deSegunda;
+        arrancarSinPantalla(segunda, casa.path(), capturaSegunda, true);
+        QVERIFY(segunda.waitForFinished(60000));
+        deSegunda = segunda.readAll();
+        QCOMPARE(segunda.exitCode(), 0);
+        QVERIFY2(deSegunda.contains("Tendalia ya está abierta con estos datos: se trajo su ventana al frente"),
+                 deSegunda.constData());
+        QVERIFY(!deSegunda.contains("primer-cuadro"));
+        QVERIFY(!QFileInfo::exists(capturaSegunda));
+        QVERIFY2(esperarSalida(primera, dePrimera, "esta ventana pasa al frente", 20000), dePrimera.constData());
+        QCOMPARE(leerArchivo(espacio), antes);
+
+        // Stopped, the first one holds the data and cannot answer.
+        ::kill(pid_t(primera.processId()), SIGSTOP);
+        QProcess tercera;
+        QByteArray deTercera;
+        arrancarSinPantalla(tercera, casa.path(), casa.filePath(QStringLiteral("tercera.png")), true);
+        const bool dicho = esperarSalida(tercera, deTercera,
+                                         "Tendalia ya está abierta con estos datos en otra ventana, "
+                                         "que no respondió",
+                                         60000);
+        tercera.kill();
+        tercera.waitForFinished();
+        ::kill(pid_t(primera.processId()), SIGKILL);
+        primera.waitForFinished();
+        QVERIFY2(dicho, deTercera.constData());
+        QVERIFY(!deTercera.contains("primer-cuadro"));
+
+        // Killed, it holds nothing; what a save cut short left goes.
+        const QString sobra = espacio + QStringLiteral(".Xy12Zw.tmp");
+        {
+            QFile f(sobra);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("{\"seq\":");
+        }
+        QProcess cuarta;
+        QByteArray deCuarta;
+        arrancarSinPantalla(cuarta, casa.path(), casa.filePath(QStringLiteral("cuarta.png")), true);
+        QVERIFY(cuarta.waitForFinished(60000));
+        deCuarta = cuarta.readAll();
+        QVERIFY2(cuarta.exitCode() == 0 && deCuarta.contains("primer-cuadro"), deCuarta.constData());
+        QVERIFY(!QFileInfo::exists(sobra));
+        QVERIFY(QFileInfo::exists(espacio));
     }
 
     // A workspace file that cannot be read is neither replaced at start nor written over at close: the

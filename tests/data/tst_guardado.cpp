@@ -1,8 +1,11 @@
 // The saves that keep each record's text: the file they write is the one the whole encoding writes, after
 // any edit in place, with or without a notice; the autosave runs on a worker, one at a time, and the
 // latest state is the one that lands, at quit too; its failures are told and tried again.
+#include "archivos_prueba.h"
+#include "base/rutas.h"
 #include "data/guardado.h"
 #include "data/json.h"
+#include "data/lectura_espacio.h"
 #include "data/store.h"
 #include "data/tabla_tipos.h"
 #include "entorno_prueba.h"
@@ -12,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -146,6 +150,32 @@ void variantes(rapidjson::Value& v, rapidjson::Document& raiz, std::vector<QByte
         anotar();
         m.value = antes;
     }
+}
+
+// The two writers of escritoresEnDosProcesos: this program again, told by its environment which one it is.
+const char* const kCarpetaEscritor = "TENDALIA_ESCRITOR_CARPETA";
+const char* const kNombreEscritor = "TENDALIA_ESCRITOR_NOMBRE";
+constexpr int kGuardadosPorEscritor = 150;
+
+// One writer: the demo business grown to 1 000 orders, saved again and again under its own name (the
+// changed business name, a client more each time) in the shared folder. Its exit code is the number
+// of saves that failed.
+int escribirComoOtroProceso(const QString& carpeta, const QString& nombre)
+{
+    rutas::fijarCarpetaDatos(carpeta);
+    Store s(Store::Semilla::demo);
+    Store::instalar(&s);
+    escalarEspacio(s, 1000);
+    s.cargado = true;
+    int fallidos = 0;
+    for (int i = 0; i < kGuardadosPorEscritor; ++i) {
+        s.negocio = nombre + u' ' + QString::number(i);
+        s.clientes.push_back(clienteCon(nombre + QString::number(i)));
+        s.notifyListeners(TipoRegistro::espacio | TipoRegistro::clientes);
+        fallidos += s.guardar() ? 0 : 1;
+    }
+    Store::instalar(nullptr);
+    return fallidos;
 }
 
 } // namespace
@@ -400,7 +430,7 @@ private Q_SLOTS:
         QCOMPARE(freno.escrituras.load(), 2);
         QVERIFY(leer(b.archivo()).contains("\"negocio\":\"Tercero\""));
         QVERIFY(b.alDia());
-        QVERIFY(!QFile::exists(b.archivo() + ".tmp"));
+        QCOMPARE(prueba::temporales(b.entorno.carpeta()), QStringList());
     }
 
     // The autosave timer's path: the notice, the 400 ms (shortened here), the worker.
@@ -477,16 +507,17 @@ private Q_SLOTS:
         Store& s = b.store;
         QVERIFY(s.cargarGuardado());
         const QByteArray antes = leer(b.archivo());
-        // A folder where the temporary file must go makes the write fail before the rename.
-        QVERIFY(QDir().mkpath(b.archivo() + ".tmp"));
+        // No file of the process may grow past a few bytes: the worker's write fails before the rename.
+        prueba::LimiteDelProceso limite(RLIMIT_FSIZE, 64);
         s.negocio = QStringLiteral("Nueva");
         s.temporizadorGuardado.setInterval(1);
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("^Store\\.guardar: no se pudo abrir .*\\.tmp: ")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Store\\.guardar: no se pudo escribir "
+                                                                             ".*\\.tmp: ")));
         s.notifyListeners(TipoRegistro::espacio);
         QTRY_VERIFY(!s.temporizadorGuardado.isActive() && !s.guardandoEnSegundoPlano());
         QCOMPARE(leer(b.archivo()), antes);
-        QVERIFY(QDir(b.archivo() + ".tmp").removeRecursively());
+        QCOMPARE(prueba::temporales(b.entorno.carpeta()), QStringList());
+        limite.soltar();
         if (alSalir) {
             QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
             QCoreApplication::exec();
@@ -496,6 +527,55 @@ private Q_SLOTS:
         }
         QVERIFY(leer(b.archivo()).contains("\"negocio\":\"Nueva\""));
         QVERIFY(b.alDia());
+    }
+
+    // Two processes that save one workspace file at once (two windows on it, however they came to be):
+    // each save of each succeeds, whatever the other does meanwhile; every read of the file in between
+    // finds a whole file that loads; the file left is one of the two's last save, and no temporary.
+    void escritoresEnDosProcesos()
+    {
+        EntornoPrueba entorno;
+        const QString archivo = Store::archivoDe(QStringLiteral("demo"));
+        QProcess escritores[2];
+        for (int k = 0; k < 2; ++k) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QString::fromLatin1(kCarpetaEscritor), entorno.carpeta());
+            env.insert(QString::fromLatin1(kNombreEscritor), k == 0 ? QStringLiteral("Uno") : QStringLiteral("Dos"));
+            escritores[k].setProcessEnvironment(env);
+            escritores[k].setProcessChannelMode(QProcess::MergedChannels);
+            escritores[k].start(QCoreApplication::applicationFilePath(), {});
+        }
+        for (QProcess& p : escritores)
+            QVERIFY(p.waitForStarted());
+        int lecturas = 0;
+        QStringList malas;
+        while (escritores[0].state() != QProcess::NotRunning || escritores[1].state() != QProcess::NotRunning) {
+            if (QFileInfo::exists(archivo)) {
+                ++lecturas;
+                try {
+                    (void)leerArchivoEspacio(archivo);
+                } catch (const std::exception& e) {
+                    malas << QString::fromUtf8(e.what());
+                }
+            }
+            for (QProcess& p : escritores)
+                p.waitForFinished(0);
+        }
+        for (QProcess& p : escritores) {
+            QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+                     qPrintable(QStringLiteral("%1 guardados fallidos: %2")
+                                    .arg(p.exitCode())
+                                    .arg(QString::fromUtf8(p.readAll().right(2000)))));
+        }
+        QVERIFY2(
+            malas.isEmpty(),
+            qPrintable(QStringLiteral("%1 de %2 lecturas: %3").arg(malas.size()).arg(lecturas).arg(malas.value(0))));
+        QVERIFY(lecturas > 0);
+        const ContenidoEspacio final = leerArchivoEspacio(archivo);
+        const QString ultimo = QString::number(kGuardadosPorEscritor - 1);
+        QVERIFY2(final.negocio == QStringLiteral("Uno ") + ultimo || final.negocio == QStringLiteral("Dos ") + ultimo,
+                 qPrintable(final.negocio.value_or(QString())));
+        QCOMPARE(prueba::temporales(entorno.carpeta()), QStringList());
     }
 
     // A file that could not be read is not written by the background save either.
@@ -518,5 +598,13 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstGuardado)
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (const QString carpeta = qEnvironmentVariable(kCarpetaEscritor); !carpeta.isEmpty())
+        return escribirComoOtroProceso(carpeta, qEnvironmentVariable(kNombreEscritor));
+    TstGuardado t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_guardado.moc"

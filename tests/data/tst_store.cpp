@@ -1,9 +1,11 @@
+#include "archivos_prueba.h"
 #include "config/seguridad.h"
 #include "data/archivo_seguro.h"
 #include "data/json.h"
 #include "data/store.h"
 #include "entorno_prueba.h"
 #include "moneda/tasa.h"
+#include "base/nombre_archivo.h"
 #include "base/rutas.h"
 
 #include <QCoreApplication>
@@ -17,10 +19,10 @@
 #include <bit>
 #include <limits>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -221,7 +223,7 @@ private Q_SLOTS:
         QTRY_COMPARE(disparos.count(), 1);
         b.store.esperarGuardado(); // the timer's save writes on a worker
         QCOMPARE(leer(b.demo()), Banco::vacio().replace("Bodega La Esperanza", "Tienda 9"));
-        QVERIFY(!QFile::exists(b.demo() + ".tmp"));
+        QCOMPARE(prueba::temporales(b.entorno.carpeta()), QStringList());
         QTest::qWait(5);
         QCOMPARE(disparos.count(), 1);
     }
@@ -489,7 +491,7 @@ private Q_SLOTS:
         QVERIFY(!b.store.guardar());
         QVERIFY(b.store.abrirEspacio(QStringLiteral("n1"))); // saving the old workspace on the way out
         QCOMPARE(leer(b.demo()), contenido);
-        QVERIFY(!QFile::exists(b.demo() + ".tmp"));
+        QCOMPARE(prueba::temporales(b.entorno.carpeta()), QStringList());
         QVERIFY(b.store.errorDeCarga().isEmpty());
         QVERIFY(QFile::exists(b.entorno.ruta(QStringLiteral("tendalia_n1.json"))));
     }
@@ -554,48 +556,40 @@ private Q_SLOTS:
         QCOMPARE(leer(b.demo()), escrito);
     }
 
-    // The system's reason reaches the log, not Qt's "Unknown error".
+    // The system's reason reaches the log, not Qt's "Unknown error", and the failed write leaves nothing.
     void guardadoFallidoDiceElMotivo_data()
     {
         QTest::addColumn<bool>("limite");
+        QTest::addColumn<QString>("paso");
         QTest::addColumn<QString>("motivo");
-        QTest::newRow("disco lleno") << false << QString::fromLocal8Bit(std::strerror(ENOSPC));
-        QTest::newRow("límite de tamaño de archivo") << true << QString::fromLocal8Bit(std::strerror(EFBIG));
+        QTest::newRow("sin archivos libres") << false << "abrir" << QString::fromLocal8Bit(std::strerror(EMFILE));
+        QTest::newRow("límite de tamaño de archivo")
+            << true << "escribir" << QString::fromLocal8Bit(std::strerror(EFBIG));
     }
 
     void guardadoFallidoDiceElMotivo()
     {
         QFETCH(bool, limite);
+        QFETCH(QString, paso);
         QFETCH(QString, motivo);
         Banco b;
         QVERIFY(b.store.cargarGuardado());
         b.store.negocio = QStringLiteral("Nueva");
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("^Store\\.guardar: no se pudo escribir .*\\.tmp: ")
-                                                + QRegularExpression::escape(motivo) + u'$'));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Store\\.guardar: no se pudo ") + paso
+                                                              + QStringLiteral(" .*\\.tmp: ")
+                                                              + QRegularExpression::escape(motivo) + u'$'));
         bool guardado = true;
         if (limite) {
             // Past the limit the system sends SIGXFSZ, which ends the process unless it is ignored.
-            struct sigaction antes {};
-            struct sigaction ignorar {};
-            ignorar.sa_handler = SIG_IGN;
-            sigaction(SIGXFSZ, &ignorar, &antes);
-            rlimit limiteAntes{};
-            getrlimit(RLIMIT_FSIZE, &limiteAntes);
-            rlimit chico = limiteAntes;
-            chico.rlim_cur = 64;
-            setrlimit(RLIMIT_FSIZE, &chico);
+            prueba::LimiteDelProceso chico(RLIMIT_FSIZE, 64);
             guardado = b.store.guardar();
-            setrlimit(RLIMIT_FSIZE, &limiteAntes);
-            sigaction(SIGXFSZ, &antes, nullptr);
         } else {
-            // Every write to /dev/full fails as on a full disk.
-            QVERIFY(QFile::link(QStringLiteral("/dev/full"), b.demo() + ".tmp"));
+            prueba::LimiteDelProceso lleno = prueba::LimiteDelProceso::sinArchivosNuevos();
             guardado = b.store.guardar();
         }
         QVERIFY(!guardado);
         QCOMPARE(leer(b.demo()), Banco::vacio());
-        QVERIFY(!QFileInfo::exists(b.demo() + ".tmp"));
+        QCOMPARE(prueba::temporales(b.entorno.carpeta()), QStringList());
     }
 
     // A write that cannot be made says why and leaves nothing behind: no temporary file, no folder, and
@@ -634,6 +628,103 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(entorno.ruta(QStringLiteral("ocupado/nota.pdf/dentro"))));
     }
 
+    // A write touches nothing but its own temporary and the file it replaces: a file of the user's
+    // under the name "<file>.tmp" stays as it was, a link under that name is not followed (its target,
+    // there or not, stays as it was), the temporary of a name as long as the app proposes still fits,
+    // and a file replaced keeps its permissions. The workspace's save and a document's write alike.
+    void escrituraJuntoAArchivosAjenos_data()
+    {
+        QTest::addColumn<bool>("espacio"); // the workspace's save, else a document's write
+        QTest::addColumn<QString>("caso");
+        for (const bool espacio : {true, false})
+            for (const char* caso : {"tmp del usuario", "enlace", "enlace colgante", "permisos 600", "permisos 755"})
+                QTest::addRow("%s: %s", espacio ? "espacio" : "documento", caso) << espacio << QString::fromUtf8(caso);
+        QTest::newRow("documento: nombre de 255 bytes") << false << QStringLiteral("nombre largo");
+    }
+    void escrituraJuntoAArchivosAjenos()
+    {
+        QFETCH(bool, espacio);
+        QFETCH(QString, caso);
+        Banco b;
+        QVERIFY(b.store.cargarGuardado());
+        QString destino = espacio ? b.demo() : b.entorno.ruta(QStringLiteral("estado-de-cuenta.pdf"));
+        if (caso == u"nombre largo") {
+            destino = b.entorno.ruta(nombre_archivo::seguro(QStringLiteral("a") + QString(200, u'ñ'), u".pdf"));
+            QCOMPARE(QFileInfo(destino).fileName().toUtf8().size(), 255);
+        }
+        if (!espacio)
+            escribir(destino, "%PDF viejo");
+        const QString ajeno = b.entorno.ruta(QStringLiteral("ajeno.txt"));
+        const QString ausente = b.entorno.ruta(QStringLiteral("ausente.txt"));
+        escribir(ajeno, "del usuario");
+        const QString tmp = destino + ".tmp";
+        mode_t permisos = 0;
+        if (caso == u"tmp del usuario")
+            escribir(tmp, "del usuario");
+        else if (caso == u"enlace")
+            QVERIFY(QFile::link(ajeno, tmp));
+        else if (caso == u"enlace colgante")
+            QVERIFY(QFile::link(ausente, tmp));
+        else if (caso.startsWith(u"permisos"))
+            permisos = mode_t(caso.mid(9).toUInt(nullptr, 8));
+        if (permisos)
+            QCOMPARE(::chmod(QFile::encodeName(destino).constData(), permisos), 0);
+
+        if (espacio) {
+            b.store.negocio = QStringLiteral("Escrito");
+            QVERIFY(b.store.guardar());
+            QVERIFY(leer(destino).contains("\"negocio\":\"Escrito\""));
+        } else {
+            QString error;
+            QVERIFY2(escribirArchivo(destino, "%PDF nuevo", error), qPrintable(error));
+            QCOMPARE(leer(destino), QByteArray("%PDF nuevo"));
+        }
+        QVERIFY(!QFileInfo(destino).isSymLink());
+        QCOMPARE(leer(ajeno), QByteArray("del usuario"));
+        QVERIFY(!QFileInfo::exists(ausente));
+        if (caso == u"tmp del usuario")
+            QCOMPARE(leer(tmp), QByteArray("del usuario"));
+        if (caso.startsWith(u"enlace")) {
+            QVERIFY(QFileInfo(tmp).isSymLink());
+            QCOMPARE(QFileInfo(tmp).symLinkTarget(), caso == u"enlace" ? ajeno : ausente);
+        }
+        if (permisos) {
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(destino).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 0777, permisos);
+        }
+        // Nothing of the write's own stays behind.
+        const QStringList suyos = caso == u"tmp del usuario" || caso.startsWith(u"enlace")
+                                    ? QStringList{QFileInfo(tmp).fileName()}
+                                    : QStringList();
+        QCOMPARE(prueba::temporales(b.entorno.carpeta()), suyos);
+    }
+
+    // The temporaries that saves cut short left beside the workspaces' files go; nothing else does: not
+    // the files, not a name that only looks like one of them.
+    void temporalesSobrantesSeBorran()
+    {
+        Banco b;
+        QVERIFY(b.store.cargarGuardado());
+        const QString negocio = b.entorno.ruta(QStringLiteral("tendalia_n1.json"));
+        escribir(negocio, "{}");
+        const QStringList sobrantes{b.demo() + ".tmp", b.demo() + ".Ab12Cd.tmp", negocio + ".zz09ZZ.tmp"};
+        const QStringList quedan{b.demo(),
+                                 negocio,
+                                 b.demo() + ".Ab12C.tmp",
+                                 b.demo() + ".Ab-2Cd.tmp",
+                                 b.demo() + ".Ab12Cd.tmp.pdf",
+                                 b.entorno.ruta(QStringLiteral("otro.json.Ab12Cd.tmp")),
+                                 b.entorno.ruta(QStringLiteral("nota.pdf.tmp"))};
+        for (const QString& r : sobrantes + quedan.mid(2))
+            escribir(r, "x");
+        Store::borrarTemporalesSobrantes();
+        for (const QString& r : sobrantes)
+            QVERIFY2(!QFileInfo::exists(r), qPrintable(r));
+        for (const QString& r : quedan)
+            QVERIFY2(QFileInfo::exists(r), qPrintable(r));
+    }
+
     // A switch whose save fails still switches; the changes wait in memory and reach their own file
     // at the next save that works, or at quit.
     void cambioDeEspacioConGuardadoFallido_data()
@@ -649,11 +740,12 @@ private Q_SLOTS:
         QFETCH(QString, luego);
         Banco b;
         QVERIFY(b.store.cargarGuardado());
-        b.cliente(QStringLiteral("sin-guardar"));
+        // The demo's file outgrows the limit; the business's, without the client, does not: the demo's
+        // save fails, the business's does not.
+        b.cliente(QStringLiteral("sin-guardar"))->notas = QString(8000, u'n');
         b.store.negocio = QStringLiteral("Cambiada");
         b.store.notifyListeners(TipoRegistro::espacio | TipoRegistro::clientes);
-        const QString tmp = b.demo() + ".tmp";
-        QVERIFY(QDir().mkpath(tmp)); // the demo's save fails; the business's does not
+        prueba::LimiteDelProceso limite(RLIMIT_FSIZE, 4096);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Store\\.guardar: ")));
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral("^Store\\.abrirEspacio: los cambios de ")));
@@ -684,7 +776,7 @@ private Q_SLOTS:
             QCOMPARE(b.store.clientes.front()->id, QStringLiteral("sin-guardar"));
             QVERIFY(b.store.errorDeCarga().isEmpty());
         }
-        QVERIFY(QDir(tmp).removeRecursively());
+        limite.soltar();
         if (luego == u"salir") {
             QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
             QCoreApplication::exec();
@@ -707,16 +799,15 @@ private Q_SLOTS:
     {
         Banco b;
         QVERIFY(b.store.cargarGuardado());
-        b.cliente(QStringLiteral("sin-guardar"));
+        b.cliente(QStringLiteral("sin-guardar"))->notas = QString(8000, u'n');
         b.store.notifyListeners(TipoRegistro::clientes);
-        const QString tmp = b.demo() + ".tmp";
-        QVERIFY(QDir().mkpath(tmp));
+        prueba::LimiteDelProceso limite(RLIMIT_FSIZE, 4096);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Store\\.guardar: ")));
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral("^Store\\.abrirEspacio: los cambios de ")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Store\\.guardar: ")));
         QVERIFY(b.store.abrirEspacio(QStringLiteral("neg-1")));
-        QVERIFY(QDir(tmp).removeRecursively());
+        limite.soltar();
         QVERIFY(b.store.borrarArchivo(b.demo()));
         QVERIFY(b.store.guardar());
         QVERIFY(!QFile::exists(b.demo()));
@@ -741,20 +832,24 @@ private Q_SLOTS:
     {
         Banco b;
         QVERIFY(b.store.cargarGuardado());
-        // A folder where the temporary file must go makes the write fail before the rename.
-        QVERIFY(QDir().mkpath(b.demo() + ".tmp"));
         b.store.negocio = QStringLiteral("Nueva");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Store\\.guardar: ")));
-        QVERIFY(!b.store.guardar());
+        {
+            // The write fails before the rename.
+            prueba::LimiteDelProceso limite(RLIMIT_FSIZE, 64);
+            QVERIFY(!b.store.guardar());
+        }
         QCOMPARE(leer(b.demo()), Banco::vacio());
-        QVERIFY(QDir(b.demo() + ".tmp").removeRecursively());
+        QCOMPARE(prueba::temporales(b.entorno.carpeta()), QStringList());
+        // A file under the name older saves wrote through is no business of this one's.
         escribir(b.demo() + ".tmp", "sobras de un corte de luz");
         b.store.temporizadorGuardado.setInterval(1);
         b.store.notifyListeners(TipoRegistro::espacio);
         QTRY_VERIFY(!b.store.temporizadorGuardado.isActive());
         b.store.esperarGuardado();
         QVERIFY(leer(b.demo()).contains("\"negocio\":\"Nueva\""));
-        QVERIFY(!QFile::exists(b.demo() + ".tmp"));
+        QCOMPARE(leer(b.demo() + ".tmp"), QByteArray("sobras de un corte de luz"));
+        QCOMPARE(prueba::temporales(b.entorno.carpeta()), QStringList{QStringLiteral("tendalia_datos.json.tmp")});
     }
 
     void guardarCreaLaCarpeta()
@@ -783,12 +878,13 @@ private Q_SLOTS:
         QVERIFY(leer(b.demo()).contains("\"negocio\":\"Al cerrar\""));
 
         // A change whose save failed is written at quit too, though no notice came after it.
-        QVERIFY(QDir().mkpath(b.demo() + ".tmp"));
         b.store.negocio = QStringLiteral("Tras el fallo");
         b.store.notifyListeners(TipoRegistro::espacio);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Store\\.guardar: ")));
-        QVERIFY(!b.store.guardar());
-        QVERIFY(QDir(b.demo() + ".tmp").removeRecursively());
+        {
+            prueba::LimiteDelProceso limite(RLIMIT_FSIZE, 64);
+            QVERIFY(!b.store.guardar());
+        }
         salir();
         QVERIFY(leer(b.demo()).contains("\"negocio\":\"Tras el fallo\""));
 

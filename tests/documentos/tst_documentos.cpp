@@ -26,6 +26,9 @@
 
 #include <QCoro/QCoroTask>
 
+#include <map>
+#include <set>
+
 using namespace pdf;
 
 Q_DECLARE_METATYPE(QList<pdf::AltoBloque>)
@@ -1096,6 +1099,55 @@ private Q_SLOTS:
             QVERIFY2(t.contains(e), qPrintable(e + u'\n' + t));
         for (const QString& a : ausente)
             QVERIFY2(!t.contains(a), qPrintable(a + u'\n' + t));
+    }
+
+    // A business name of 100 000 characters without a space is laid out at the cost of its length: the
+    // cover shows it whole, wrapped over the pages it takes, and the cards follow it; the header of each
+    // later page and the footer keep to their one line.
+    void catalogoConNombreEnorme()
+    {
+        Store s(Store::Semilla::ninguna);
+        s.categorias.push_back(std::make_shared<Categoria>(Categoria{.id = QStringLiteral("k1"),
+                                                                     .nombre = QStringLiteral("Víveres")}));
+        for (int i = 0; i < 6; ++i)
+            producto(s, QStringLiteral("p%1").arg(i), QStringLiteral("Harina %1").arg(i), 2 + i, QStringLiteral("k1"));
+        DatosCatalogo d;
+        d.negocio = negocio(false);
+        d.negocio.nombre = palabraLarga(100000);
+        d.ahora = kAhora;
+        Empleado v;
+        v.nombre = QStringLiteral("Luis Gómez");
+        d.vendedor = v;
+        const qint64 antes = sondaMedidas().caracteres;
+        const QByteArray pdf = generarCatalogoPdf(s, d);
+        const qint64 medidos = sondaMedidas().caracteres - antes;
+        QVERIFY2(medidos <= 3 * d.negocio.nombre.size() + 20000, qPrintable(QString::number(medidos)));
+        const QString ruta = guardar(QStringLiteral("catalogo-nombre-enorme"), pdf, 2);
+        const int paginas = info(ruta, QStringLiteral("Pages")).toInt();
+        QVERIFY2(paginas > 3, qPrintable(QString::number(paginas)));
+        const QString t = plano(ruta);
+        QVERIFY(t.contains(QStringLiteral("Tu vendedor")));
+        QVERIFY(t.indexOf(QStringLiteral("Víveres 6 productos")) > 0);
+        QVERIFY(t.contains(QStringLiteral("Harina 5")));
+        for (int i = 1; i <= paginas; ++i)
+            QVERIFY(tienePie(t, i, paginas));
+        // Below the header, the name's pieces in order are the whole name; the header is one line.
+        static const QRegularExpression pieza(QStringLiteral("^[XBHJKMPQUVW]{2,}$"));
+        QString visto;
+        std::map<int, std::set<int>> renglonesCabecera;
+        for (const Palabra& w : palabras(ruta)) {
+            if (!w.texto.contains(pieza))
+                continue;
+            QVERIFY2(w.caja.left() >= 31 && w.caja.right() <= 595.28 - 31, qPrintable(w.texto));
+            if (w.caja.top() < 40)
+                renglonesCabecera[w.pagina].insert(int(w.caja.top()));
+            else
+                visto += w.texto;
+        }
+        QVERIFY2(visto == d.negocio.nombre, qPrintable(resumenPalabra(visto)));
+        QCOMPARE(int(renglonesCabecera.size()), paginas - 1);
+        for (const auto& [pagina, renglones] : renglonesCabecera)
+            QVERIFY2(renglones.size() == 1, qPrintable(QString::number(pagina)));
     }
 
     // Many products: sections flow over pages, each later page with its header; nine photos are

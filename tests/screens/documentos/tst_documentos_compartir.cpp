@@ -5,6 +5,7 @@
 // and "Abrir" through QDesktopServices.
 
 #include "dialogo_prueba.h"
+#include "documentos/catalogo_pdf.h"
 #include "documentos/pdf_bloques.h"
 #include "imagen_prueba.h"
 #include "nube/imagenes.h"
@@ -29,6 +30,8 @@
 #include <QtTest>
 
 #include <QCoro/QCoroTask>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -561,6 +564,62 @@ private Q_SLOTS:
         QTest::keyClick(d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(tarea.isReady(), 5000);
         QTRY_COMPARE(QApplication::activeWindow(), v.get());
+    }
+
+    // The desktop's save writes the chosen file and nothing else: the longest name the app proposes is
+    // saved; a file of the user's named like it with ".tmp" after it stays as it was; a link under that
+    // name (here to the workspace file) is not followed; a file replaced keeps its permissions.
+    void guardarJuntoAArchivosAjenos_data()
+    {
+        QTest::addColumn<QString>("caso");
+        for (const char* caso : {"nombre largo", "tmp del usuario", "enlace al espacio", "permisos 600"})
+            QTest::newRow(caso) << QString::fromUtf8(caso);
+    }
+    void guardarJuntoAArchivosAjenos()
+    {
+        QFETCH(QString, caso);
+        auto v = ventana(1280);
+        const Categoria larga{.id = QStringLiteral("k9"), .nombre = QString(300, u'ñ')};
+        const QString nombre = caso == u"nombre largo" ? nombreArchivoCatalogo(&larga) : QStringLiteral("nota.pdf");
+        const QString destino = _entorno->ruta(nombre);
+        const QString tmp = destino + QStringLiteral(".tmp");
+        const QString espacio = _entorno->ruta(QStringLiteral("tendalia_datos.json"));
+        auto escribir = [](const QString& ruta, const QByteArray& datos) {
+            QFile f(ruta);
+            return f.open(QIODevice::WriteOnly) && f.write(datos) == datos.size();
+        };
+        QVERIFY(escribir(espacio, "{\"negocio\":\"Bodega\"}"));
+        if (caso == u"nombre largo")
+            QCOMPARE(nombre.toUtf8().size(), 255);
+        else if (caso == u"tmp del usuario")
+            QVERIFY(escribir(tmp, "del usuario"));
+        else if (caso == u"enlace al espacio")
+            QVERIFY(QFile::link(espacio, tmp));
+        else
+            QVERIFY(escribir(destino, "%PDF viejo") && ::chmod(QFile::encodeName(destino).constData(), 0600) == 0);
+
+        GuardarEnEscritorio g;
+        g.elegirRuta = [destino](QWidget*, QString) -> QCoro::Task<std::optional<QString>> {
+            co_return std::optional<QString>(destino);
+        };
+        QCoro::waitFor(g.compartir(v.get(), QByteArray("%PDF-prueba"), nombre));
+        QCOMPARE(barra(v.get())->mensaje(), QStringLiteral("Guardado en ") + nombre);
+        QCOMPARE(leer(destino), QStringLiteral("%PDF-prueba"));
+        QCOMPARE(leer(espacio), QStringLiteral("{\"negocio\":\"Bodega\"}"));
+        if (caso == u"tmp del usuario")
+            QCOMPARE(leer(tmp), QStringLiteral("del usuario"));
+        if (caso == u"enlace al espacio")
+            QCOMPARE(QFileInfo(tmp).symLinkTarget(), espacio);
+        if (caso == u"permisos 600") {
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(destino).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 0777, mode_t(0600));
+        }
+        const QStringList quedan = QDir(_entorno->carpeta())
+                                       .entryList({QStringLiteral("*.tmp")}, QDir::AllEntries | QDir::Hidden);
+        QCOMPARE(quedan, caso == u"tmp del usuario" || caso == u"enlace al espacio"
+                             ? QStringList{QFileInfo(tmp).fileName()}
+                             : QStringList());
     }
 
 private:
