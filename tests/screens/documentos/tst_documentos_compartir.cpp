@@ -603,7 +603,7 @@ private Q_SLOTS:
             co_return std::optional<QString>(destino);
         };
         QCoro::waitFor(g.compartir(v.get(), QByteArray("%PDF-prueba"), nombre));
-        QCOMPARE(barra(v.get())->mensaje(), QStringLiteral("Guardado en ") + nombre);
+        QCOMPARE(barra(v.get())->mensaje(), QStringLiteral("Guardado en ") + QDir::toNativeSeparators(destino));
         QCOMPARE(leer(destino), QStringLiteral("%PDF-prueba"));
         QCOMPARE(leer(espacio), QStringLiteral("{\"negocio\":\"Bodega\"}"));
         if (caso == u"tmp del usuario")
