@@ -33,9 +33,6 @@ namespace dialogos {
 inline constexpr const char* kPropPieFormulario = "pieFormulario";
 // The button Return presses on a form or a question, from any of its one-line fields.
 inline constexpr const char* kPropPredeterminado = "predeterminado";
-// A one-line field whose Return does something of its own (adds a size to a list): Return there presses
-// nothing else.
-inline constexpr const char* kPropIntroPropio = "introPropio";
 // Length of the open animations (the veil fading in, the sheet sliding up, the snack bar appearing).
 // Tests set it to 0 so that everything is in place at once.
 inline int duracionAnimacionMs = 200;
@@ -262,6 +259,10 @@ QCoro::Task<std::optional<T>> abrirFormulario(QWidget* contexto, ConstructorForm
     else
         co_return qvariant_cast<T>(v);
 }
+
+// Return in `campo` does only what the field does with it (a field that adds a size to a list): it does
+// not press the form's action as well.
+void introSoloDelCampo(QWidget* campo);
 
 // Closes the form that holds `dentro` (the "Cancelar" of a form's button row passes no result).
 void cerrarFormulario(QWidget* dentro, const QVariant& resultado = {});

@@ -30,6 +30,26 @@ bool esCampo(const QWidget* w)
     return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
 }
 
+// Lets the field have its Return and keeps it there.
+class IntroDelCampo : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k != Qt::Key_Return && k != Qt::Key_Enter)
+            return false;
+        o->event(e);
+        // Taken, or the key would go on up to the layer.
+        e->accept();
+        return true;
+    }
+};
+
 bool alcanzable(const QWidget* w, const QWidget* capa)
 {
     return esDescendiente(w, capa) && w->isVisibleTo(capa) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
@@ -78,8 +98,6 @@ void CapaModal::keyPressEvent(QKeyEvent* e)
         QWidget* foco = QApplication::focusWidget();
         auto* enfocado = qobject_cast<QAbstractButton*>(foco);
         QAbstractButton* boton = enfocado && esDescendiente(enfocado, this) ? enfocado : predeterminado();
-        if (foco && foco->property(kPropIntroPropio).toBool())
-            boton = nullptr;
         if (boton && boton->isEnabled())
             boton->click();
     }
@@ -140,3 +158,5 @@ bool CapaModal::focusNextPrevChild(bool siguiente)
         _panel->setFocus(siguiente ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
+
+void introSoloDelCampo(QWidget* campo) { campo->installEventFilter(new IntroDelCampo(campo)); }

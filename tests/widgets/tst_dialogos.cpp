@@ -118,7 +118,7 @@ QWidget* cuerpoConCampos(Formulario* f, int* resultado)
     l->addWidget(lista);
     auto* propio = new QLineEdit(w);
     propio->setObjectName(QStringLiteral("propio"));
-    propio->setProperty(dialogos::kPropIntroPropio, true);
+    introSoloDelCampo(propio);
     l->addWidget(propio);
     auto* nota = new QPlainTextEdit(w);
     nota->setObjectName(QStringLiteral("nota"));

@@ -286,7 +286,7 @@ void EditorProducto::seccionTallas(QVBoxLayout* col)
     connect(agregar, &QPushButton::clicked, this, &EditorProducto::agregarOtraTalla);
     connect(_otraTalla, &QLineEdit::returnPressed, this, &EditorProducto::agregarOtraTalla);
     // Return there adds the size; it does not save the product as well.
-    _otraTalla->setProperty(dialogos::kPropIntroPropio, true);
+    introSoloDelCampo(_otraTalla);
     _camposTallas = new QWidget(_seccionTallas);
     _rejillaTallas = new QGridLayout(_camposTallas);
     _rejillaTallas->setContentsMargins(0, 0, 0, 0);

@@ -463,7 +463,7 @@ private Q_SLOTS:
         auto* form = v->findChild<EditorProducto*>();
         QVERIFY(form);
         QCOMPARE(v->findChild<Formulario*>()->titulo(), QStringLiteral("Nuevo producto"));
-        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
+        QTest::mouseClick(botonDelFormulario(form, QStringLiteral("formAccion")), Qt::LeftButton);
         QCOMPARE(toastVisible(v.get()), QStringLiteral("Completa al menos el nombre y el precio."));
         QTest::keyClicks(form->findChild<QLineEdit*>(QStringLiteral("nombre")), QStringLiteral("Gorra"));
         auto* precio = form->findChild<CampoMonto*>(QStringLiteral("precio"));
@@ -475,7 +475,7 @@ private Q_SLOTS:
         QCOMPARE(precio->prefijo(), QStringLiteral("Bs "));
         QVERIFY(form->findChild<TEtiqueta*>(QStringLiteral("notaMoneda"))->isVisible());
         QTest::keyClicks(form->findChild<QLineEdit*>(QStringLiteral("stockInicial")), QStringLiteral(",5"));
-        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
+        QTest::mouseClick(botonDelFormulario(form, QStringLiteral("formAccion")), Qt::LeftButton);
         QVERIFY(tarea.isReady());
         const auto p = QCoro::waitFor(tarea);
         QVERIFY(p);
@@ -516,7 +516,7 @@ private Q_SLOTS:
         linea->clear();
         QTest::keyClicks(linea, texto);
         QTest::keyClicks(form->findChild<CampoMonto*>(QStringLiteral("precio")), texto);
-        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
+        QTest::mouseClick(botonDelFormulario(form, QStringLiteral("formAccion")), Qt::LeftButton);
         QTEST(toastVisible(v.get()), "toast");
         if (stock < 0) {
             QVERIFY(!tarea.isReady());
@@ -597,7 +597,7 @@ private Q_SLOTS:
         }
         QCOMPARE(linea->text(), queda);
         QTEST(visto, "motivo");
-        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
+        QTest::mouseClick(botonDelFormulario(form, QStringLiteral("formAccion")), Qt::LeftButton);
         QVERIFY(tarea.isReady());
         const auto p = QCoro::waitFor(tarea);
         QVERIFY(p);
@@ -628,7 +628,7 @@ private Q_SLOTS:
         QVERIFY(segunda != primera);
         QTRY_VERIFY(!QFile::exists(primera)); // replaced within the form: gone at once
         QVERIFY(QFile::exists(segunda));
-        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("formCancelar")), Qt::LeftButton);
+        QTest::mouseClick(botonDelFormulario(form, QStringLiteral("formCancelar")), Qt::LeftButton);
         QVERIFY(tarea.isReady());
         QCOMPARE(QCoro::waitFor(tarea), nullptr);
         QTRY_VERIFY(!QFile::exists(segunda));
@@ -647,7 +647,7 @@ private Q_SLOTS:
         QCoro::waitFor(form->elegirFoto());
         const QString nueva = form->estado().foto;
         QVERIFY(QFile::exists(p->imagen)); // the stored one stays until the save
-        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
+        QTest::mouseClick(botonDelFormulario(form, QStringLiteral("formAccion")), Qt::LeftButton);
         QVERIFY(tarea.isReady());
         const QString vieja = Imagenes::carpetaLocal() + QStringLiteral("/productos/p1-1.webp");
         QCOMPARE(p->imagen, nueva);
@@ -668,7 +668,7 @@ private Q_SLOTS:
             auto* form = v->findChild<EditorProducto*>();
             form->quitarFoto();
             QCOMPARE(form->estado().foto, QString());
-            QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("formCancelar")), Qt::LeftButton);
+            QTest::mouseClick(botonDelFormulario(form, QStringLiteral("formCancelar")), Qt::LeftButton);
             QVERIFY(tarea.isReady());
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -677,7 +677,7 @@ private Q_SLOTS:
         {
             auto tarea = editarProducto(v.get(), t.store, t.tasa, NegocioImagenes{}, p);
             auto* form = v->findChild<EditorProducto*>();
-            QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
+            QTest::mouseClick(botonDelFormulario(form, QStringLiteral("formAccion")), Qt::LeftButton);
             QVERIFY(tarea.isReady());
         }
         QCoreApplication::processEvents();
@@ -697,7 +697,7 @@ private Q_SLOTS:
         QVERIFY(form->fotoOcupada());
         QVERIFY(!form->findChild<QPushButton*>(QStringLiteral("botonFoto"))->isEnabled());
         QVERIFY(form->findChild<QWidget*>(QStringLiteral("fotoOcupada"))->isVisible());
-        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("formCancelar")), Qt::LeftButton);
+        QTest::mouseClick(botonDelFormulario(form, QStringLiteral("formCancelar")), Qt::LeftButton);
         QVERIFY(tarea.isReady());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Q_EMIT listo.abrir();
