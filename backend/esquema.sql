@@ -79,6 +79,26 @@ $$;
 create trigger registros_updated_at before insert or update on public.registros
   for each row execute function privado.tocar_registro();
 
+-- A row keeps the business, the kind and the id it was first written with. What a kind's first write
+-- decides (an order's number and its seller's commission above all) would otherwise be skipped: a client
+-- turned into an order would bring the number and the rate its writer put in it, and an order moved to
+-- another id would leave its number to the next order of its old id. The app never changes them: it writes
+-- a record again under the same key. The service and the backend's own procedures write as they are.
+create or replace function privado.fijar_clave() returns trigger
+language plpgsql set search_path = ''
+as $$
+begin
+  if current_user = 'authenticated' then
+    raise exception using errcode = '42501', message = 'Un registro no cambia de negocio, de tipo ni de id.';
+  end if;
+  return new;
+end
+$$;
+
+create trigger registros_clave before update on public.registros
+  for each row when ((old.negocio_id, old.tipo, old.id) is distinct from (new.negocio_id, new.tipo, new.id))
+  execute function privado.fijar_clave();
+
 -- The client a row belongs to: a client's own id, and the client an order, a debt or a payment names.
 -- Plain SQL without settings, so that the queries and indexes that use it see through it.
 create or replace function privado.cliente_de(p_tipo text, p_id text, p_datos jsonb) returns text
@@ -486,6 +506,52 @@ revoke all on function privado.numero_de_pedido(text, text, jsonb, boolean), pri
 grant execute on function privado.numero_de_pedido(text, text, jsonb, boolean), privado.numero_dado(text, text),
   privado.hay_fila(text, text, text), privado.comision_de(text, text) to authenticated;
 
+-- A seller's new client -----------------------------------------------------------------------------------
+-- Deleting a client deletes its row alone: its orders, debts and payments, which name its id, stay. A seller
+-- who made a client under that id would read them all. So a seller's new client does not take the id of a
+-- deleted client that was not his (another seller's or the owner's), nor, where no deletion of the id is
+-- kept (a client deleted before deletions were kept, one whose row never reached the backend), an id that
+-- another member's orders, or any debt or payment, already name. His own deleted client he may make again,
+-- as his installation does when it still holds it, and a new client that only his own sales name so far.
+
+create or replace function privado.cliente_ajeno(p_negocio text, p_id text, p_yo text) returns boolean
+language sql stable security definer set search_path = ''
+as $$
+  select case
+           when exists (select 1 from public.registros_borrados b
+                         where b.negocio_id = p_negocio and b.tipo = 'cliente' and b.id = p_id)
+             then exists (select 1 from public.registros_borrados b
+                           where b.negocio_id = p_negocio and b.tipo = 'cliente' and b.id = p_id
+                             and b.vendedor_id is distinct from p_yo)
+           else exists (select 1 from public.registros r
+                         where r.negocio_id = p_negocio and r.tipo = 'pedido'
+                           and privado.cliente_de(r.tipo, r.id, r.datos) = p_id
+                           and r.vendedor_id is distinct from p_yo)
+             or exists (select 1 from public.registros r
+                         where r.negocio_id = p_negocio and r.tipo in ('deuda', 'abono')
+                           and privado.cliente_de(r.tipo, r.id, r.datos) = p_id)
+         end
+$$;
+
+-- After the row is in, so that a deletion committed while the insert waited for it is seen too.
+create or replace function privado.cuidar_cliente() returns trigger
+language plpgsql set search_path = ''
+as $$
+begin
+  if current_user = 'authenticated' and not privado.soy_dueno()
+     and privado.cliente_ajeno(new.negocio_id, new.id, auth.uid()::text) then
+    raise exception using errcode = '42501', message = 'Ese id es de un cliente del negocio que no es tuyo.';
+  end if;
+  return null;
+end
+$$;
+
+create trigger registros_cliente_nuevo after insert on public.registros
+  for each row when (new.tipo = 'cliente') execute function privado.cuidar_cliente();
+
+revoke all on function privado.cliente_ajeno(text, text, text), privado.cuidar_cliente() from public;
+grant execute on function privado.cliente_ajeno(text, text, text) to authenticated;
+
 -- What members read beside the table ----------------------------------------------------------------------
 
 -- What a seller's installation downloads: every row of his business that his screens use
@@ -841,7 +907,8 @@ revoke all on function public.avisar_venta(uuid, text), public.eliminar_negocio(
 grant execute on function public.avisar_venta(uuid, text), public.eliminar_negocio(uuid),
   public.guardar_vendedor(uuid, uuid, text, text, text, numeric, boolean),
   public.guardar_reporte(uuid, text, text, text, text, text) to service_role;
-revoke all on function privado.fmt_dolares(numeric), privado.tocar_registro(), privado.cuidar_pedido() from public;
+revoke all on function privado.fmt_dolares(numeric), privado.tocar_registro(), privado.fijar_clave(),
+  privado.cuidar_pedido() from public;
 revoke all on function privado.sellar_registro(), privado.resumir_registro() from public;
 
 -- Hosted project only: the public bucket "imagenes", where a member writes and removes objects under their

@@ -64,6 +64,37 @@ void ponerNombres()
         s.usuario = c.cuenta->nombre;
 }
 
+// Who is signed in, as far as the cart goes: nobody, an account's owner, or one seller of one business.
+QString personaDeLaSesion()
+{
+    const CuentaService& c = CuentaService::i();
+    if (!c.sesionAbierta)
+        return {};
+    const QString negocio = c.negocioId.value_or(QString()) + (c.enDemo ? QStringLiteral("|demo") : QString());
+    if (c.vendedor)
+        return QStringLiteral("vendedor:") + c.vendedor->id + u'@' + negocio;
+    if (c.cuenta)
+        return QStringLiteral("dueno:") + c.cuenta->email + u'@' + negocio;
+    return {};
+}
+
+// The menus and drop-down lists open over `ventana`, the topmost first. A menu is a window of its own,
+// but its owner is one of ours; closing one hands the pointer to the one below it. Bounded: a popup
+// that will not go must not hold the loop.
+void cerrarMenus(QWidget* ventana)
+{
+    for (int i = 0; i < 16; ++i) {
+        QWidget* menu = QApplication::activePopupWidget();
+        if (!menu)
+            return;
+        QWidget* raiz = menu;
+        while (raiz->parentWidget())
+            raiz = raiz->parentWidget();
+        if (raiz != ventana || !menu->close())
+            return;
+    }
+}
+
 // Holds the app's quit (see QEventLoopLocker) until the upload has run or `retencion` is let go.
 QCoro::Task<> subirYSoltar(QCoro::Task<> subida, std::shared_ptr<std::unique_ptr<QEventLoopLocker>> retencion)
 {
@@ -161,36 +192,33 @@ TendaliaApp::Raiz TendaliaApp::_pantalla()
                         + (_registro ? (*_registro ? QStringLiteral("true") : QStringLiteral("false"))
                                      : QStringLiteral("null"));
     return {clave, [this] {
-                CuentaLogin acceso;
-                acceso.cuenta = []() -> std::optional<CuentaGuardada> {
-                    const auto& cuenta = CuentaService::i().cuenta;
-                    if (!cuenta)
-                        return std::nullopt;
-                    return CuentaGuardada{cuenta->email, cuenta->negocio};
-                };
-                acceso.nubeLista = Nube::lista();
-                acceso.entrar = [](QString email, QString clave) {
-                    return CuentaService::i().entrar(std::move(email), std::move(clave));
-                };
-                acceso.registrar = [](DatosRegistro d) {
-                    return CuentaService::i().registrar(CuentaService::DatosRegistro{d.clave, d.email, d.negocio,
-                                                                                     d.nombre, d.telefono});
-                };
                 QPointer<TendaliaApp> yo(this);
                 return static_cast<QWidget*>(new LoginScreen(
                     [yo] {
                         if (yo)
                             yo->_alEntrar();
                     },
-                    _registro, std::move(acceso)));
+                    _registro, accesoDeLaApp()));
             }};
 }
 
 void TendaliaApp::reconstruir()
 {
     Raiz raiz = _pantalla();
+    const bool otraPantalla = _ultimaClave && *_ultimaClave != raiz.clave;
+    const QString persona = personaDeLaSesion();
+    // The cart is the session's: lines and client chosen by one person never reach the next one's sale.
+    if (otraPantalla || (_persona && *_persona != persona))
+        raiz::vaciarCarrito();
+    _persona = persona;
     if (_ultimaClave == raiz.clave && _pantallaActual)
         return;
+    if (otraPantalla) {
+        // A snack bar or a menu of the old screen acts for the session that ended (a delivery note with
+        // a client's data, with nobody signed in): they go now, before anything else reaches them.
+        cerrarMenus(this);
+        cerrarToast(this);
+    }
     _cerrandoVentanas(raiz.clave);
     // A sign-in replaces the login screen before the login screen's own callback runs _alEntrar: the
     // shell must already name the account that entered.

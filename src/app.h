@@ -122,6 +122,8 @@ private:
     QPointer<QWidget> _pantallaActual;
     std::optional<bool> _registro;
     std::optional<QString> _ultimaClave;
+    // Who was signed in at the last pick of the root screen (none before the first).
+    std::optional<QString> _persona;
     int _ticks = 0;
     bool _pausada = false;
     void _seguirPrimerCuadro();

@@ -100,7 +100,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tendalia_pasarela: no se pudo conectar a PostgreSQL: %s\n", qPrintable(error));
         return 1;
     }
-    const quint16 elegido = pasarela.listen(QHostAddress::LocalHost, quint16(puerto));
+    const quint16 elegido = pasarela.escuchar(QHostAddress::LocalHost, quint16(puerto));
     if (elegido == 0) {
         std::fprintf(stderr, "tendalia_pasarela: no se pudo escuchar en 127.0.0.1\n");
         return 1;

@@ -1,5 +1,6 @@
 #include "pasarela.h"
 
+#include "entrada.h"
 #include "jwt.h"
 
 #include <QCryptographicHash>
@@ -165,6 +166,17 @@ Pasarela::Pasarela(AjustesPasarela ajustes, QObject* parent)
 bool Pasarela::conectarBd(QString* error)
 {
     return bd_.conectar(a_.pgHost, a_.pgPuerto, error);
+}
+
+quint16 Pasarela::escuchar(const QHostAddress& direccion, quint16 puerto)
+{
+    auto* servidor = new ServidorVigilado(this);
+    if (!servidor->listen(direccion, puerto)) {
+        delete servidor;
+        return 0;
+    }
+    bind(servidor);
+    return servidor->serverPort();
 }
 
 void Pasarela::missingHandler(const QHttpServerRequest&, QTcpSocket*) { }

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 
+class QHostAddress;
 class QTcpSocket;
 
 struct AjustesPasarela {
@@ -55,6 +56,9 @@ class Pasarela : public QAbstractHttpServer {
 public:
     explicit Pasarela(AjustesPasarela ajustes, QObject* parent = nullptr);
     bool conectarBd(QString* error);
+    // Listens on `direccion`, each connection's request head held to the limits of entrada.h; gives the
+    // port, or 0.
+    quint16 escuchar(const QHostAddress& direccion, quint16 puerto);
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;

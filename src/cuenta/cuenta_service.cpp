@@ -187,6 +187,12 @@ bool CuentaService::esCorreoDemo(const QString& e)
     return false;
 }
 
+bool CuentaService::esLoginDemo(const Empleado& m)
+{
+    const QString e = m.email.trimmed().toLower();
+    return esCorreoDemo(e) && m.claveHash == hashClave(e, QString::fromUtf8(ajustes::demoClave));
+}
+
 Cuenta CuentaService::cuentaDemo()
 {
     Cuenta c;
@@ -199,6 +205,12 @@ Cuenta CuentaService::cuentaDemo()
     c.rif = QString::fromUtf8(ajustes::rifEjemplo);
     c.direccion = QStringLiteral("Av. Principal, local 3, Valencia");
     return c;
+}
+
+QString CuentaService::textoDemoVedada(const QString& negocio)
+{
+    return QStringLiteral("La demo no se abre en este dispositivo: aquí están los datos de ") + negocio
+         + QStringLiteral(". Entra con tu cuenta.");
 }
 
 QString CuentaService::archivoEspacio(const QString& espacio)
@@ -229,11 +241,14 @@ QCoro::Task<> CuentaService::cargar()
         } else if (sesion == sesionDueno && cuenta) {
             sesionAbierta = true;
         } else if (sesion == sesionPrueba) {
-            _abrirPrueba();
+            // A demo session left by an earlier version beside a local account would reopen that
+            // owner's workspace as the demo.
+            if (!cuenta)
+                _abrirPrueba();
         } else if (sesion.startsWith(sesionVendedor)) {
             const QString id = sesion.mid(sesionVendedor.size());
             const auto m = Store::i().empleado(id);
-            if (m && m->tieneAcceso() && m->esVendedor()) {
+            if (m && m->tieneAcceso() && m->esVendedor() && !(cuenta && esLoginDemo(*m))) {
                 vendedor = m;
                 sesionAbierta = true;
             }
@@ -382,16 +397,22 @@ QCoro::Task<std::optional<QString>> CuentaService::entrar(QString email, QString
         vendedor = nullptr;
         cuenta = cuentaLocal(*rutas::preferencias());
     }
+    // The account kept on this device works in the demo's workspace: a built-in demo login would open
+    // that owner's records, editable and in another's name. Only the owner's own password still enters.
+    const bool loginDemo = esCorreoDemo(e) && clave == QString::fromUtf8(ajustes::demoClave);
+    const bool delDueno = cuenta && cuenta->email == e && cuenta->claveHash == hashClave(email, clave);
+    if (loginDemo && cuenta && !delDueno)
+        co_return textoDemoVedada(cuenta->negocio);
     if (Nube::lista())
         Store::i().abrirEspacio(QStringLiteral("demo"));
 
-    if (e == correoDemoDueno() && clave == QString::fromUtf8(ajustes::demoClave)) {
+    if (loginDemo && e == correoDemoDueno() && !delDueno) {
         _abrirPrueba();
         _recordarSesion(sesionPrueba);
         notifyListeners();
         co_return std::nullopt;
     }
-    if (cuenta && cuenta->email == e && cuenta->claveHash == hashClave(email, clave)) {
+    if (delDueno) {
         vendedor = nullptr;
         sesionAbierta = true;
         _recordarSesion(sesionDueno);
@@ -414,8 +435,8 @@ QCoro::Task<std::optional<QString>> CuentaService::registrar(DatosRegistro d)
 {
     if (Nube::lista())
         co_return co_await _registrarNube(std::move(d));
-    // A new owner starts on a business of his own: the demo's sample sales, clients and notices would
-    // otherwise count as his. A workspace without sample records keeps what it holds.
+    // The demo's sample sales, clients and notices never count as a new owner's (the login screen has
+    // asked before it lets them go). A workspace without sample records keeps what it holds.
     Store& s = Store::i();
     if (s.tieneDatosDeEjemplo())
         s.reiniciarEspacio();
@@ -716,6 +737,9 @@ QCoro::Task<> CuentaService::salirAsync()
 {
     if (enNube) {
         detenerSync();
+        // What the last job of this business said is not the next session's: the demo or a local
+        // account would show "Cambios sin subir a la nube" that no retry can clear.
+        Sincronizador::i().olvidarEstado();
         co_await _salirDelBackend();
         enNube = false;
         negocioId = std::nullopt;

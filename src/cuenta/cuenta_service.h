@@ -143,7 +143,11 @@ public:
     // The built-in demo accounts (build settings).
     static QString correoDemoDueno();
     static bool esCorreoDemo(const QString& emailNormalizado);
+    // A staff member who signs in with a built-in demo login (a demo e-mail and the demo password).
+    static bool esLoginDemo(const Empleado& miembro);
     static Cuenta cuentaDemo();
+    // Why a built-in demo login is refused on a device whose workspace holds the business `negocio`.
+    static QString textoDemoVedada(const QString& negocio);
 
     // The file of a workspace, as the Store names it; empty for an unsafe id.
     static QString archivoEspacio(const QString& espacio);

@@ -1,7 +1,10 @@
 #include "data/formato.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <system_error>
 
 namespace {
 
@@ -40,17 +43,39 @@ QString montoAgrupado(double valorAbsoluto, int decimales)
 double alCentavo(double monto)
 {
     const double a = std::fabs(monto);
-    // Beyond 2^52 cents every double is already a whole number of cents.
-    if (!std::isfinite(a) || a >= 4503599627370496.0 / 100)
+    // From here on 15 significant digits no longer reach the cent.
+    if (!std::isfinite(a) || a >= 1e13)
         return monto;
-    // The product rounded to a double can land on a half that the value itself is not on; its exact
-    // error tells which side the value lies, as the decimal text of fmtMoney would.
-    const double p = a * 100;
-    const double error = std::fma(a, 100, -p);
-    double centavos = std::floor(p);
-    const double resto = p - centavos;
-    if (resto > 0.5 || (resto == 0.5 && error >= 0))
-        centavos += 1;
+    // The amount as it is written: 15 significant digits take away the binary tail of a computed value
+    // (42,70 × 5 % is 2.13499999999999979 as a double, 2,135 as written) and keep every digit a money
+    // figure can hold.
+    char texto[32];
+    const auto [fin, ec] = std::to_chars(std::begin(texto), std::end(texto), a, std::chars_format::scientific, 14);
+    if (ec != std::errc())
+        return monto;
+    // "d.dddddddddddddde±x": the 15 digits as one whole number, worth 10^(x − 14).
+    std::int64_t cifras = 0;
+    const char* c = texto;
+    for (; c != fin && *c != 'e'; ++c)
+        if (*c != '.')
+            cifras = cifras * 10 + (*c - '0');
+    int exponente = 0;
+    if (c != fin)
+        std::from_chars(c + (c[1] == '+' ? 2 : 1), fin, exponente);
+    // Cents = cifras × 10^(x − 12); a fraction of a cent from a half upward is a cent more.
+    const int corrimiento = exponente - 12;
+    double centavos;
+    if (corrimiento >= 0) {
+        centavos = double(cifras) * std::pow(10.0, corrimiento);
+    } else if (corrimiento < -18) {
+        centavos = 0;
+    } else {
+        std::int64_t divisor = 1;
+        for (int i = 0; i < -corrimiento; ++i)
+            divisor *= 10;
+        const std::int64_t enteros = cifras / divisor;
+        centavos = double(enteros + (2 * (cifras % divisor) >= divisor ? 1 : 0));
+    }
     const double r = centavos / 100;
     if (r == 0)
         return 0.0;

@@ -12,9 +12,11 @@
 // "−$0,00"). With `decimales` false the amount is rounded to whole dollars ("$1.235", −0.4 → "$0").
 QString fmtMoney(double monto, bool decimales = true);
 
-// `monto` rounded to the cent exactly as fmtMoney shows it (halves away from zero, on the value the double
-// really holds). A total shown beside its parts adds its parts through this, so that it is their sum as
-// they are shown; a value that is not finite comes back as it is.
+// `monto` rounded to the cent as it is written: a decimal half goes away from zero, also where the double
+// nearest to it lies just below (5 % of $42,70 is $2,135 and so $2,14). Wherever the app rounds an amount
+// computed from others to the cent (a line, a commission, a total shown beside its parts) it goes through
+// this, and shows the result with fmtMoney; fmtMoney itself keeps its own rule for the value it is handed.
+// A value that is not finite, or beyond 10^13, comes back as it is.
 double alCentavo(double monto);
 
 // "12", "12.50", "-2": whole numbers without decimals, else two after a point; no grouping.

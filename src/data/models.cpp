@@ -283,6 +283,14 @@ double Pedido::subtotal() const
     return s;
 }
 
+double Pedido::totalSinRedondear() const
+{
+    double s = envio;
+    for (const ItemPedido& i : items)
+        s += i.importe();
+    return s;
+}
+
 double Pedido::pendiente() const
 {
     if (pagada || estado == EstadoPedido::cancelado)

@@ -291,6 +291,9 @@ struct Pedido {
 
     double subtotal() const;
     double total() const { return subtotal() + envio; }
+    // The lines and the shipping in dollars before any rounding: what the order's bolívar figures
+    // convert, so that a price typed in bolívares comes back as typed (`total` adds lines in cents).
+    double totalSinRedondear() const;
     double pendiente() const;
     double comision() const { return subtotal() * comisionPct / 100; }
     bool valido() const { return estado != EstadoPedido::cancelado; }

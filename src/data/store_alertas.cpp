@@ -59,7 +59,8 @@ std::vector<Alerta> Store::alertas() const
 
     // 3. Thin margins.
     for (const auto& p : productos) {
-        if (!p->activo)
+        // A bolívar price without the day's rate is unknown, not a margin of 0.
+        if (!p->activo || !p->precioDisponible())
             continue;
         const double m = p->margen();
         if (m < 12)

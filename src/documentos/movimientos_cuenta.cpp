@@ -1,6 +1,5 @@
 #include "documentos/movimientos_cuenta.h"
 
-#include "data/formato.h"
 #include "data/models.h"
 #include "data/store.h"
 
@@ -92,16 +91,16 @@ Libro libro(const Store& store, const Cliente& cliente, const Lista<Abono>& abon
     // Same dates keep the order they were gathered in, so an order's payment follows its charge.
     std::stable_sort(lineas.begin(), lineas.end(), [](const Linea& a, const Linea& b) { return a.fecha < b.fecha; });
 
-    // Each line counts as it is shown, to the cent: a bolívar line is worth a fraction of a cent in
-    // dollars, and a balance that added those fractions would read a cent off the lines above it.
+    // The running sum of the lines as they are, each balance shown to the cent: four thirds of a dollar
+    // read 0,33 / 0,67 / 1,00 / 1,33. Rounding each line first would drift a cent from what the client
+    // owes and make up an adjustment that no deleted order nor rate change caused.
     double saldo = 0;
     for (Linea& l : lineas) {
-        l.cargo = alCentavo(l.cargo);
-        l.pago = alCentavo(l.pago);
-        saldo = alCentavo(saldo + l.cargo - l.pago);
+        saldo += l.cargo - l.pago;
         l.saldo = saldo;
     }
-    r.ajuste = std::abs(r.esperado - saldo) >= 0.01;
+    // A cent or more; the tolerance keeps a difference of exactly a cent, computed in binary, a cent.
+    r.ajuste = std::abs(r.esperado - saldo) >= 0.01 - 1e-9;
     return r;
 }
 
@@ -148,14 +147,13 @@ MovimientoCuenta movimiento(const Linea& l)
 MovimientoCuenta ajuste(const Libro& libro, const QDateTime& ahora)
 {
     const double saldo = libro.lineas.empty() ? 0 : libro.lineas.back().saldo;
-    const double esperado = alCentavo(libro.esperado);
-    const double diferencia = alCentavo(esperado - saldo);
+    const double diferencia = libro.esperado - saldo;
     return {.fecha = ahora,
             .concepto = QStringLiteral("Ajuste de saldo"),
             .detalle = QStringLiteral("Órdenes eliminadas o cambios de tasa"),
             .cargo = diferencia > 0 ? diferencia : 0,
             .pago = diferencia < 0 ? -diferencia : 0,
-            .saldo = esperado};
+            .saldo = libro.esperado};
 }
 
 // The lines from `desde` on (the adjustment counts as the last), oldest first.

@@ -86,7 +86,7 @@ Documento documentoNotaEntrega(const Pedido& pedido, const Store& store, const N
             descripcion += QStringLiteral(" · ") + producto->sku;
         t.filas.push_back({{celda(cantidadItem(it, producto.get()), Alinear::centro),
                             celda(descripcion, Alinear::inicio), celda(fmtMoney(it.precio), Alinear::fin),
-                            celda(fmtMoney(it.cantidad * it.precio), Alinear::fin, true)},
+                            celda(fmtMoney(alCentavo(it.importe())), Alinear::fin, true)},
                            std::nullopt});
     }
     agregarTabla(d.bloques, t, 14);
@@ -99,7 +99,8 @@ Documento documentoNotaEntrega(const Pedido& pedido, const Store& store, const N
     totales.push_back(linea(1, pdfLinea));
     totales.push_back(total(QStringLiteral("Total"), fmtMoney(suma), true));
     if (conBs) {
-        totales.push_back(total(QStringLiteral("Total en bolívares"), fmtBs(suma * pedido.tasa)));
+        totales.push_back(total(QStringLiteral("Total en bolívares"),
+                                fmtBs(alCentavo(pedido.totalSinRedondear() * pedido.tasa))));
         totales.push_back(texto(QStringLiteral("Tasa BCV: ") + fmtBs(pedido.tasa) + QStringLiteral(" por dólar"),
                                 letra::menuda, false, pdfTenue, Alinear::fin));
     }

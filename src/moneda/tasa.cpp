@@ -376,5 +376,5 @@ std::optional<QString> enBs(const Tasa& hoy, double usd, std::optional<double> t
     const std::optional<double> tasaUsada = tasa && std::isfinite(*tasa) && *tasa > 0 ? tasa : hoy.valor();
     if (!tasaUsada || !hoy.verBolivares)
         return std::nullopt;
-    return fmtBs(usd * *tasaUsada);
+    return fmtBs(alCentavo(usd * *tasaUsada));
 }

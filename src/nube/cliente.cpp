@@ -65,25 +65,41 @@ UsuarioNube usuarioDe(const QJsonObject& o)
     return u;
 }
 
-// A session as the authentication service sends it and as it is kept in the preferences.
-std::optional<SesionNube> sesionDe(const QJsonObject& o)
+// Seconds of a JSON number, kept within a century either way so that a wild value cannot overflow.
+qint64 segundosDe(const QJsonValue& v)
+{
+    constexpr double siglo = 100.0 * 366 * 24 * 3600;
+    return static_cast<qint64>(std::clamp(v.toDouble(), -siglo, siglo));
+}
+
+// A session as the authentication service sends it, to a request that left when this device's clock
+// read `pedida`, or as it is kept in the preferences (no `pedida`).
+std::optional<SesionNube> sesionDe(const QJsonObject& o, std::optional<qint64> pedida)
 {
     SesionNube s;
     s.tokenAcceso = o.value(u"access_token").toString();
     s.tokenRenovacion = o.value(u"refresh_token").toString();
     if (s.tokenAcceso.isEmpty() || s.tokenRenovacion.isEmpty())
         return std::nullopt;
+    // The server's "expires_at" is read on the server's clock: on a device whose clock is a year behind
+    // the token would look good for a year after the server stopped taking it. The token's life counted
+    // on this device's own clock from when the request left cannot end later than the token does. The
+    // kept session's "expires_at" is that reckoning, written by textoDeSesion.
     const QJsonValue vence = o.value(u"expires_at");
-    if (vence.isDouble())
-        s.venceEn = static_cast<qint64>(vence.toDouble());
-    else if (const QJsonValue dura = o.value(u"expires_in"); dura.isDouble())
-        s.venceEn = segundosAhora() + static_cast<qint64>(dura.toDouble());
+    const QJsonValue dura = o.value(u"expires_in");
+    if (pedida && dura.isDouble())
+        s.venceEn = *pedida + segundosDe(dura);
+    else if (vence.isDouble())
+        s.venceEn = segundosDe(vence);
+    else if (dura.isDouble())
+        s.venceEn = segundosAhora() + segundosDe(dura);
     s.usuario = usuarioDe(o.value(u"user").toObject());
     if (s.usuario.id.isEmpty())
         return std::nullopt;
     return s;
 }
 
+// "expires_at" holds this device's reckoning of the token's end (see sesionDe).
 QByteArray textoDeSesion(const SesionNube& s)
 {
     QJsonObject u;
@@ -186,6 +202,17 @@ bool ClienteNube::sesionVencida() const
     return _sesion && _sesion->venceEn - margenVencimiento.count() <= segundosAhora();
 }
 
+namespace {
+
+// The database's refusal of an access token past its end (PostgREST: 401 PGRST301 "JWT expired").
+bool tokenVencido(const ClienteNube::RespuestaHttp& r)
+{
+    return r.estado == 401
+        && errorDeRespuesta(r.estado, r.cuerpo).mensaje.contains(u"JWT expired", Qt::CaseInsensitive);
+}
+
+} // namespace
+
 QCoro::Task<ClienteNube::RespuestaHttp> ClienteNube::enviar(Peticion p)
 {
     QPointer<ClienteNube> yo(this);
@@ -200,7 +227,37 @@ QCoro::Task<ClienteNube::RespuestaHttp> ClienteNube::enviar(Peticion p)
         if (!yo)
             throw ErrorNube(QStringLiteral("el cliente de la nube ya no existe"));
     }
+    const std::optional<QString> token = _sesion && p.servicio != Servicio::Auth
+                                           ? std::optional<QString>(_sesion->tokenAcceso)
+                                           : std::nullopt;
+    RespuestaHttp h = co_await _enviarUnaVez(p);
+    if (!yo)
+        throw ErrorNube(QStringLiteral("el cliente de la nube ya no existe"));
+    // This device's reckoning of the token's life can still be wrong (its clock was set back after the
+    // token came): the database's word that the token expired renews the session once, and the request
+    // goes again. The database refused it before doing anything, so nothing is done twice.
+    if (p.servicio == Servicio::Db && token && tokenVencido(h)) {
+        if (_sesion && _sesion->tokenAcceso == *token) {
+            try {
+                co_await renovarSesion(true);
+            } catch (const std::exception& e) {
+                qWarning().noquote() << QStringLiteral("Nube: no se pudo renovar la sesión: ")
+                                            + QString::fromUtf8(e.what());
+                co_return h;
+            }
+            if (!yo)
+                throw ErrorNube(QStringLiteral("el cliente de la nube ya no existe"));
+        }
+        // Renewed here, or by another request meanwhile.
+        if (_sesion && _sesion->tokenAcceso != *token)
+            h = co_await _enviarUnaVez(p);
+    }
+    co_return h;
+}
 
+QCoro::Task<ClienteNube::RespuestaHttp> ClienteNube::_enviarUnaVez(Peticion p)
+{
+    QPointer<ClienteNube> yo(this);
     QNetworkRequest req(p.url);
     req.setRawHeader("apikey", _clave);
     const bool conUsuario = _sesion && (p.servicio != Servicio::Auth || p.comoUsuario);
@@ -324,6 +381,7 @@ void exigirExitoAuth(const ClienteNube::RespuestaHttp& r)
 QCoro::Task<RegistroNube> ClienteNube::registrarse(QString email, QString clave, QByteArray datosJson)
 {
     QPointer<ClienteNube> yo(this);
+    const qint64 pedida = segundosAhora();
     const RespuestaHttp r = co_await enviar(peticionAuth(url(QStringLiteral("/auth/v1/signup")), "POST",
                                                          credenciales(email, clave, &datosJson)));
     exigirExitoAuth(r);
@@ -331,7 +389,7 @@ QCoro::Task<RegistroNube> ClienteNube::registrarse(QString email, QString clave,
     RegistroNube reg;
     // With a session the reply is the session; while the e-mail waits for confirmation it is the user
     // itself (older servers wrap it under "user").
-    if (std::optional<SesionNube> s = sesionDe(o)) {
+    if (std::optional<SesionNube> s = sesionDe(o, pedida)) {
         reg.usuario = s->usuario;
         reg.sesion = s;
         if (yo)
@@ -349,9 +407,10 @@ QCoro::Task<SesionNube> ClienteNube::entrarConClave(QString email, QString clave
     QPointer<ClienteNube> yo(this);
     QUrl u = url(QStringLiteral("/auth/v1/token"));
     u.setQuery(QStringLiteral("grant_type=password"));
+    const qint64 pedida = segundosAhora();
     const RespuestaHttp r = co_await enviar(peticionAuth(u, "POST", credenciales(email, clave)));
     exigirExitoAuth(r);
-    std::optional<SesionNube> s = sesionDe(objetoDe(r.cuerpo));
+    std::optional<SesionNube> s = sesionDe(objetoDe(r.cuerpo), pedida);
     if (!s)
         throw ErrorNube(QStringLiteral("el inicio de sesión respondió sin sesión"));
     if (yo)
@@ -440,6 +499,7 @@ QCoro::Task<> ClienteNube::_pedirRenovacion(std::shared_ptr<Renovacion> renovaci
     w.finObjeto();
     QUrl u = url(QStringLiteral("/auth/v1/token"));
     u.setQuery(QStringLiteral("grant_type=refresh_token"));
+    const qint64 pedida = segundosAhora();
     const RespuestaHttp r = co_await enviar(peticionAuth(u, "POST", w.resultado()));
     if (!yo)
         throw ErrorNube(QStringLiteral("el cliente de la nube ya no existe"));
@@ -451,7 +511,7 @@ QCoro::Task<> ClienteNube::_pedirRenovacion(std::shared_ptr<Renovacion> renovaci
         renovacion->rechazada = r.estado >= 400 && r.estado < 500 && r.estado != 408 && r.estado != 429;
         throw ErrorAuth(e.estado, e.codigo, e.mensaje, e.detalles);
     }
-    std::optional<SesionNube> s = sesionDe(objetoDe(r.cuerpo));
+    std::optional<SesionNube> s = sesionDe(objetoDe(r.cuerpo), pedida);
     if (!s)
         throw ErrorNube(QStringLiteral("la renovación respondió sin sesión"));
     _fijarSesion(std::move(s));
@@ -515,7 +575,7 @@ void ClienteNube::restaurarSesion()
     const QVariant guardada = prefs->value(claveSesion());
     if (!guardada.isValid())
         return;
-    std::optional<SesionNube> s = sesionDe(objetoDe(guardada.toString().toUtf8()));
+    std::optional<SesionNube> s = sesionDe(objetoDe(guardada.toString().toUtf8()), std::nullopt);
     if (!s) {
         qWarning().noquote() << QStringLiteral("Nube: la sesión guardada no se pudo leer; se descarta");
         _fijarSesion(std::nullopt);

@@ -68,7 +68,8 @@ struct UsuarioNube {
     QJsonObject datos; // the user data given at sign-up ("nombre")
 };
 
-// A login session. `venceEn` is the access token's expiry in seconds since the epoch.
+// A login session. `venceEn` is the access token's expiry in seconds since the epoch, on this device's
+// clock (reckoned from the token's life when it came, whatever the server's clock says).
 struct SesionNube {
     QString tokenAcceso;
     QString tokenRenovacion;
@@ -164,7 +165,8 @@ public:
         bool errorRelay = false;
     };
     // Sends one request with the key and the login as each service wants them. A database or storage
-    // request renews an expired session first.
+    // request renews an expired session first; a database request the server turns away for an expired
+    // token renews the session and goes once more.
     QCoro::Task<RespuestaHttp> enviar(Peticion p);
     QUrl url(const QString& ruta) const;
 
@@ -175,6 +177,7 @@ Q_SIGNALS:
 
 private:
     struct Renovacion;
+    QCoro::Task<RespuestaHttp> _enviarUnaVez(Peticion p);
     QCoro::Task<> _pedirRenovacion(std::shared_ptr<Renovacion> renovacion);
     QCoro::Task<> _renovarEnFondo();
     void _fijarSesion(std::optional<SesionNube> sesion);

@@ -242,6 +242,12 @@ void Sincronizador::_alCambiar()
     _espera.start();
 }
 
+void Sincronizador::olvidarEstado()
+{
+    if (!_estado.isEmpty())
+        _fijarEstado(QString());
+}
+
 void Sincronizador::_fijarEstado(const QString& estado)
 {
     _estado = estado;

@@ -93,6 +93,9 @@ public:
     // The outcome of the last job: "" until one finished, "ok", or "error: " and the error's text. Kept
     // when sync stops. estadoCambiado() is emitted whenever it is set.
     QString estado() const { return _estado; }
+    // Back to "": a sync stopped for a sign-out leaves nothing for the next session to show. Jobs of the
+    // stopped run publish nothing after detener().
+    void olvidarEstado();
 
     // The upload debounce (900 ms, single shot) and the periodic sync (30 s): tests shorten or fire them.
     QTimer _espera;

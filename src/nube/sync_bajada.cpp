@@ -308,6 +308,12 @@ Sincronizador::Eleccion Sincronizador::_elegir(const TipoSync& tipo, const FotoT
             return {false, true,
                     juntarProducto(std::static_pointer_cast<Producto>(foto.registros[*local]),
                                    *std::static_pointer_cast<Producto>(remoto), _store.movimientos, subidos)};
+        // Renumbering an order is not an edit: the number is taken, and the edit made here stays.
+        if (tipo.tipo == u"pedido")
+            if (std::shared_ptr<Pedido> p = conNumeroDelBackend(
+                    *std::static_pointer_cast<Pedido>(foto.registros[*local]),
+                    *std::static_pointer_cast<Pedido>(remoto), *conocida))
+                return {false, true, std::move(p)};
         return {false, true, remoto};
     }
     // Kept as it is; the same text from the backend does not replace the record.

@@ -193,3 +193,20 @@ std::shared_ptr<Producto> juntarProducto(const std::shared_ptr<Producto>& local,
     local->tallas = std::move(tallas);
     return local;
 }
+
+// --- Orders the backend numbered -----------------------------------------------------------------------
+
+std::shared_ptr<Pedido> conNumeroDelBackend(const Pedido& local, const Pedido& remoto, const QString& base)
+{
+    // The backend's row read with this installation's number and commission: when that is the row last
+    // seen, the backend changed those two alone (the local order kept them as they were then).
+    Pedido comoAntes = remoto;
+    comoAntes.numero = local.numero;
+    comoAntes.comisionPct = local.comisionPct;
+    if (huella(toJson(comoAntes)) != base)
+        return nullptr;
+    auto p = std::make_shared<Pedido>(local);
+    p->numero = remoto.numero;
+    p->comisionPct = remoto.comisionPct;
+    return p;
+}

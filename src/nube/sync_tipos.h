@@ -105,3 +105,9 @@ const TipoSync* tipoSync(const QString& tipo);
 // Changes `local` in place and returns it.
 std::shared_ptr<Producto> juntarProducto(const std::shared_ptr<Producto>& local, const Producto& remoto,
                                          const Lista<Movimiento>& movimientos, const MapaHuellas& yaSubidos);
+
+// The backend gives an order its number when its row is first written (another one than the proposal
+// when that is taken, always for a seller) and a seller's order his commission: a row that differs from
+// the one last seen (fingerprint `base`) in nothing but those was edited by nobody. Then gives a copy of
+// the local order with the backend's number and commission, its own edits kept; else null.
+std::shared_ptr<Pedido> conNumeroDelBackend(const Pedido& local, const Pedido& remoto, const QString& base);

@@ -45,6 +45,13 @@ QWidget* crearShell(std::function<void()> salir, QWidget* parent)
 
 void irAlInicio() { seccionActual().fijar(0); }
 
+void vaciarCarrito()
+{
+    Carrito* carrito = Carrito::instalado();
+    if (carrito && (!carrito->vacio() || carrito->cliente))
+        carrito->vaciar();
+}
+
 void abrirNotificaciones(QWidget* contexto)
 {
     if (!contexto)

@@ -12,6 +12,8 @@ namespace raiz {
 QWidget* crearShell(std::function<void()> salir, QWidget* parent = nullptr);
 // The shell opens at its first section.
 void irAlInicio();
+// The app's cart forgets its lines and its client: a sale being built is the person's who built it.
+void vaciarCarrito();
 // Opens the notifications sheet of the shell shown in the window of `contexto`; nothing without one.
 void abrirNotificaciones(QWidget* contexto);
 // The update notice's snack bar with "Actualizar", over the window of `contexto`.

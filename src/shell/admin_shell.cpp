@@ -185,9 +185,11 @@ AdminShell::AdminShell(const ServiciosShell& servicios, AccionesShell acciones, 
         _mostrarSeccion();
     });
 
-    // The sidebar's badges and the notifications count follow every Store notice, once per turn.
+    // The sidebar's badges and the notifications count follow every Store notice, once per turn, and
+    // the app clock's minute, which alone raises the alerts of an order's age or of a new day.
     _refresco = new Refresco(this, [this] { _refrescarBarras(); });
     _refresco->seguir(_store, kTodosLosTipos);
+    _refresco->seguirMinuto(_servicios.reloj);
 
     _compacto = esCompacto(width());
     _aplicarCompacto(_compacto);
@@ -302,7 +304,7 @@ void AdminShell::abrirNotificaciones()
     AbrirPedido abrir = _acciones.abrirPedido;
     if (!abrir)
         abrir = [this](QWidget* contexto, const Pedido& pedido) { ::abrirPedido(contexto, _servicios, pedido); };
-    ::abrirNotificaciones(this, _store, std::move(abrir));
+    ::abrirNotificaciones(this, _store, _servicios.reloj, std::move(abrir));
 }
 
 void AdminShell::resizeEvent(QResizeEvent* evento)
@@ -330,6 +332,15 @@ void AdminShell::_aplicarCompacto(bool c)
 void AdminShell::_mostrarSeccion()
 {
     const Seccion& s = seccionesEnVigor()[std::size_t(indiceEnVigor())];
+    if (QWidget* vieja = pantallaConstruida(s.titulo);
+        vieja && _pila->currentWidget() != vieja && dynamic_cast<PantallaDeUnaVisita*>(vieja)) {
+        // A new visit: a new screen. The old one may still await a save it started; it goes once
+        // control is back in the event loop, and its await sees it gone.
+        _pantallas.erase(s.titulo);
+        _pila->removeWidget(vieja);
+        vieja->hide();
+        vieja->deleteLater();
+    }
     const bool construida = pantallaConstruida(s.titulo);
     QWidget* w = pantallaActual();
     _barra->mostrarSeccion(s);

@@ -15,7 +15,7 @@
 // A screen is built the first time its section is shown and kept while the shell lives; screens follow
 // the Store through Refresco, so the hidden ones recompute nothing until they are shown again. Coming
 // back to a section shows its screen as if new: a `PantallaReiniciable` resets its own state, and the
-// scroll areas in it go back to the top.
+// scroll areas in it go back to the top; a `PantallaDeUnaVisita` is built anew.
 
 #include "screens/servicios_shell.h"
 #include "shell/shell_logica.h"

@@ -23,18 +23,20 @@ constexpr int kSobreBoton = 12;
 
 } // namespace
 
-void abrirNotificaciones(QWidget* contexto, Store& store, AbrirPedido abrirPedido)
+void abrirNotificaciones(QWidget* contexto, Store& store, RelojApp& reloj, AbrirPedido abrirPedido)
 {
     auto tarea = abrirFormulario(
         contexto,
-        [&store, abrirPedido](Formulario*) -> QWidget* { return new NotificacionesLista(store, abrirPedido); },
+        [&store, &reloj, abrirPedido](Formulario*) -> QWidget* {
+            return new NotificacionesLista(store, reloj, abrirPedido);
+        },
         QStringLiteral("Notificaciones"));
     Q_UNUSED(tarea);
 }
 
 // ---- The sheet ------------------------------------------------------------------------------------------
 
-NotificacionesLista::NotificacionesLista(Store& store, AbrirPedido abrirPedido, QWidget* parent)
+NotificacionesLista::NotificacionesLista(Store& store, RelojApp& reloj, AbrirPedido abrirPedido, QWidget* parent)
     : QWidget(parent), _store(store), _abrirPedido(std::move(abrirPedido))
 {
     Q_ASSERT(_abrirPedido);
@@ -82,6 +84,7 @@ NotificacionesLista::NotificacionesLista(Store& store, AbrirPedido abrirPedido, 
 
     _refresco = new Refresco(this, [this] { _recalcular(); });
     _refresco->seguir(store, kTodosLosRegistros);
+    _refresco->seguirMinuto(reloj);
     _recalcular();
 }
 
@@ -102,7 +105,7 @@ void NotificacionesLista::_recalcular()
     if (!hayFilas && _lista->hasFocus())
         setFocus(Qt::OtherFocusReason);
     // The sellers' names and the times since are read as the rows are painted: a change of the team or
-    // of the minute shows at the next paint.
+    // of the minute shows with this repaint.
     _lista->viewport()->update();
     _alertas->setText(_contenido.botonAlertas);
     _alertas->setIcon(icono(QStringLiteral("warning_amber_rounded"),

@@ -15,20 +15,21 @@ class QListView;
 class QModelIndex;
 class QPushButton;
 class Refresco;
+class RelojApp;
 class TEtiqueta;
 
 using AbrirPedido = std::function<void(QWidget* contexto, const Pedido& pedido)>;
 
 // Opens the form and returns at once. A tapped notice's order opens through `abrirPedido`, once the
 // form has closed.
-void abrirNotificaciones(QWidget* contexto, Store& store, AbrirPedido abrirPedido);
+void abrirNotificaciones(QWidget* contexto, Store& store, RelojApp& reloj, AbrirPedido abrirPedido);
 
-// The form's body; follows the Store while open. The notices are a list over the Store's, painted by a
-// NotificacionDelegate.
+// The form's body; follows the Store and the app clock's minute while open (the alerts' count and the
+// times since each notice). The notices are a list over the Store's, painted by a NotificacionDelegate.
 class NotificacionesLista : public QWidget {
     Q_OBJECT
 public:
-    NotificacionesLista(Store& store, AbrirPedido abrirPedido, QWidget* parent = nullptr);
+    NotificacionesLista(Store& store, RelojApp& reloj, AbrirPedido abrirPedido, QWidget* parent = nullptr);
 
     const ContenidoNotificaciones& contenido() const { return _contenido; }
     // The notices shown, a row each (roles of NotificacionesRasgos).

@@ -57,7 +57,7 @@ std::map<QString, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell
          }},
         {QStringLiteral("Órdenes"), [s](QWidget* p) { return new PedidosScreen(s, p); }},
         {QStringLiteral("Tablero"), [s](QWidget* p) { return new TableroScreen(s, p); }},
-        {QStringLiteral("Alertas"), [s](QWidget* p) { return new AlertasScreen(s.store, s.navegacion, p); }},
+        {QStringLiteral("Alertas"), [s](QWidget* p) { return new AlertasScreen(s.store, s.reloj, s.navegacion, p); }},
         {QStringLiteral("Productos"), [&store = s.store, &tasa = s.tasa, &cuenta = s.cuenta](
                                           QWidget* p) { return new ProductosScreen(store, tasa, cuenta, p); }},
         {QStringLiteral("Movimientos"),

@@ -57,8 +57,12 @@ double finito(double x) { return std::isfinite(x) ? x : 0.0; }
 
 } // namespace
 
-double maximoLinea(const Producto& producto, QStringView clave, const Lineas& lineas, double disponibles)
+double maximoLinea(const Producto& producto, QStringView clave, const Lineas& lineas, double disponibles,
+                   const UnidadesPorDe& unidadesPor)
 {
+    const auto por = [&](QStringView k, const Presentacion& pr) {
+        return unidadesPor ? unidadesPor(k, producto) : pr.unidadesPor(producto);
+    };
     const Presentacion p = Presentacion::de(clave);
     double otras = 0;
     for (const auto& [k, cantidad] : lineas) {
@@ -66,9 +70,9 @@ double maximoLinea(const Producto& producto, QStringView clave, const Lineas& li
             continue;
         const Presentacion o = Presentacion::de(k);
         if (o.productoId == producto.id && o.talla == p.talla)
-            otras += finito(cantidad) * o.unidadesPor(producto);
+            otras += finito(cantidad) * por(k, o);
     }
-    double hueco = (finito(disponibles) - otras) / p.unidadesPor(producto);
+    double hueco = (finito(disponibles) - otras) / por(clave, p);
     if (!(producto.fraccionable() && !p.bulto))
         hueco = std::floor(hueco + kToleranciaStock);
     return hueco >= 0 ? hueco : 0.0;
@@ -82,15 +86,16 @@ QString textoMaximo(const Producto& producto, QStringView clave, double maximo)
     return QStringLiteral("Solo hay ") + fmtNum(maximo) + u' ' + producto.unidad;
 }
 
-std::optional<QString> excesoDeStock(const Store& store, const Lineas& lineas, const DisponiblesDe& disponibles)
+std::optional<QString> excesoDeStock(const Store& store, const Lineas& lineas, const DisponiblesDe& disponibles,
+                                     const UnidadesPorDe& unidadesPor)
 {
     for (const auto& [clave, cantidad] : lineas) {
         const Presentacion p = Presentacion::de(clave);
         const std::shared_ptr<Producto> producto = store.producto(p.productoId);
         if (!producto)
             continue;
-        const double maximo = maximoLinea(*producto, clave, lineas,
-                                          disponibles ? disponibles(*producto, p.talla) : 0.0);
+        const double maximo = maximoLinea(*producto, clave, lineas, disponibles ? disponibles(*producto, p.talla) : 0.0,
+                                          unidadesPor);
         // A quantity that is not a number is over any limit: it must never reach an order.
         if (!std::isfinite(cantidad) || cantidad > maximo + kToleranciaStock)
             return producto->nombre + QStringLiteral(": ") + textoMaximo(*producto, clave, maximo).toLower() + u'.';
@@ -206,6 +211,14 @@ double Carrito::subtotal(const Cliente* cliente) const
     // Line by line in cents, as the order it becomes adds them (Pedido::subtotal).
     for (const auto& [clave, cantidad] : _lineas)
         r += alCentavo(precio(clave, cliente) * cantidad);
+    return r;
+}
+
+double Carrito::subtotalSinRedondear(const Cliente* cliente) const
+{
+    double r = 0;
+    for (const auto& [clave, cantidad] : _lineas)
+        r += precio(clave, cliente) * cantidad;
     return r;
 }
 

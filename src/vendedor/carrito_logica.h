@@ -59,14 +59,20 @@ inline constexpr double kToleranciaStock = 1e-9;
 // The available units of a product for one size, as the caller counts them.
 using DisponiblesDe = std::function<double(const Producto& producto, const QString& talla)>;
 
+// The units of stock one item of the line `clave` takes. Unless a caller says otherwise (the order form,
+// whose edited lines keep the pack they were sold in), Presentacion::unidadesPor of the product.
+using UnidadesPorDe = std::function<double(QStringView clave, const Producto& producto)>;
+
 // The largest quantity the line `clave` may hold when `disponibles` units of its product and size are
 // there and the other lines of that product and size keep theirs: whole items unless the product is
 // measured and the line is not a pack. Never below 0; 0 for an available count that is not a number.
-double maximoLinea(const Producto& producto, QStringView clave, const Lineas& lineas, double disponibles);
+double maximoLinea(const Producto& producto, QStringView clave, const Lineas& lineas, double disponibles,
+                   const UnidadesPorDe& unidadesPor = {});
 
 // "<nombre>: solo hay 3 und." for the first line (in line order) above its limit, or none. Lines whose
 // product is not in the Store are skipped.
-std::optional<QString> excesoDeStock(const Store& store, const Lineas& lineas, const DisponiblesDe& disponibles);
+std::optional<QString> excesoDeStock(const Store& store, const Lineas& lineas, const DisponiblesDe& disponibles,
+                                     const UnidadesPorDe& unidadesPor = {});
 
 // "Solo alcanzan 2 bultos" / "Solo alcanzan 1 bulto" for a pack key, "Solo hay 3 kg" otherwise.
 QString textoMaximo(const Producto& producto, QStringView clave, double maximo);
@@ -114,6 +120,8 @@ public:
     // Unit price of the line in dollars for the client; 0 when its product is gone.
     double precio(QStringView clave, const Cliente* cliente) const;
     double subtotal(const Cliente* cliente) const;
+    // The lines' prices times their quantities before any rounding: what the cart's bolívars convert.
+    double subtotalSinRedondear(const Cliente* cliente) const;
     std::vector<ItemPedido> items(const Cliente* cliente) const;
     // No lines and no client; notifies.
     void vaciar();

@@ -159,6 +159,13 @@ public:
         apilar();
     }
 
+    void quitarToast()
+    {
+        if (_toast)
+            _toast->cerrar();
+        _toast.clear();
+    }
+
     void ponerToast(Toast* nuevo)
     {
         if (_toast)
@@ -722,6 +729,12 @@ void cerrarDialogos(QWidget* contexto)
         if (viva)
             viva->descartar();
     }
+}
+
+void cerrarToast(QWidget* contexto)
+{
+    if (HostDialogos* host = HostDialogos::de(contexto, false))
+        host->quitarToast();
 }
 
 namespace {

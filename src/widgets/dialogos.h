@@ -271,5 +271,8 @@ void cerrarFormulario(QWidget* dentro, const QVariant& resultado = {});
 // view calls it when it replaces its screen.
 void cerrarDialogos(QWidget* contexto);
 
+// Takes away the snack bar shown over the window of `contexto`, without running its action.
+void cerrarToast(QWidget* contexto);
+
 // The dialogs and sheets open on the window of `contexto`, bottom to top.
 QList<CapaModal*> capasAbiertas(QWidget* contexto);

@@ -23,10 +23,10 @@ struct Regla {
     int cifrasDecimales = 3;
 };
 
-// Stock, minimum, in transit, a movement's, a purchase line's or a sale's quantity, a goal, a margin, a
-// commission.
+// Stock, minimum, in transit, units per pack (a sack of 2,5 kg), a movement's, a purchase line's or a
+// sale's quantity, a goal, a margin, a commission.
 inline constexpr Regla kCantidad{};
-// Days of credit, units per pack.
+// Days of credit.
 inline constexpr Regla kEntero{.decimales = false};
 
 // Why `texto` can never be a number under `regla` as it is typed, or empty when it is one or could still

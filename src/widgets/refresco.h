@@ -31,6 +31,14 @@ public:
     virtual void reiniciar() = 0;
 };
 
+// A screen whose state is its fields, filled from the data once when it is built (the settings' form,
+// whose unsaved text would read like saved data on the next visit): the shell builds it anew for every
+// visit instead of keeping it, and the one of the last visit goes.
+class PantallaDeUnaVisita {
+public:
+    virtual ~PantallaDeUnaVisita() = default;
+};
+
 class Refresco : public QObject {
     Q_OBJECT
 public:

@@ -278,12 +278,15 @@ private Q_SLOTS:
     void guardarEnLaNube_data()
     {
         QTest::addColumn<bool>("falla");
-        QTest::newRow("aceptado") << false;
-        QTest::newRow("rechazado") << true;
+        QTest::addColumn<bool>("seVa"); // the screen goes while the backend answers (another section)
+        QTest::newRow("aceptado") << false << false;
+        QTest::newRow("rechazado") << true << false;
+        QTest::newRow("aceptado sin la pantalla") << false << true;
     }
     void guardarEnLaNube()
     {
         QFETCH(bool, falla);
+        QFETCH(bool, seVa);
         Dueno d = duenoEnLaApp(_s->cuenta, QStringLiteral("Viejo"));
         Store& s = Store::i(); // the sign-in opened the business's own workspace
         const QString usuarioAntes = s.usuario;
@@ -294,7 +297,16 @@ private Q_SLOTS:
         campo(a, "negocio")->setText(QStringLiteral(" Nuevo "));
         campo(a, "rif")->setText(QStringLiteral(" j-30000000-1 "));
         campo(a, "usuario")->setText(QStringLiteral("Dueña Nueva"));
-        QCoro::waitFor(a->guardarNegocio());
+        auto guardado = a->guardarNegocio();
+        if (seVa) {
+            _ventana.reset();
+            QCoro::waitFor(std::move(guardado));
+            QCOMPARE(_s->cuenta.cuenta->negocio, QStringLiteral("Nuevo"));
+            QCOMPARE(s.negocio, QStringLiteral("Nuevo"));
+            QCOMPARE(s.usuario, QStringLiteral("Dueña Nueva"));
+            return;
+        }
+        QCoro::waitFor(std::move(guardado));
         QVERIFY(!a->guardando());
         if (falla) {
             QCOMPARE(mensajeToast(a), kFalloGuardar);

@@ -1,9 +1,11 @@
 // The root view: which screen each account state shows and with which key, the dialogs of a replaced
-// screen, the owner's greeting, the app clock's membership refresh, the window's lifecycle, the strip
-// of an unreadable workspace file, a new owner's first entry and the colour emoji of the type.
+// screen, what a session leaves to the next (the cart, the snack bar, menus, the sync status), the
+// owner's greeting, the app clock's membership refresh, the window's lifecycle, the strip of an
+// unreadable workspace file, a new owner's first entry and the colour emoji of the type.
 
 #include "backend_prueba.h"
 #include "app.h"
+#include "config/ajustes.h"
 
 #include "bienvenida/bienvenida_screen.h"
 #include "bienvenida/bienvenida_vistas.h"
@@ -16,16 +18,24 @@
 #include "data/reloj_app.h"
 #include "base/rutas.h"
 #include "screens/login/login_campo.h"
+#include "screens/login/login_logica.h"
 #include "servicios_prueba.h"
+#include "screens/catalogo/catalogo_carrito.h"
+#include "screens/catalogo/catalogo_screen.h"
 #include "screens/login/login_screen.h"
 #include "shell/admin_shell.h"
+#include "shell/admin_shell_partes.h"
 #include "theme/t_theme.h"
 #include "raiz/aviso_archivo.h"
+#include "vendedor/carrito_logica.h"
 #include "vistas_prueba.h"
+#include "widgets/desplegable.h"
 #include "widgets/dialogos.h"
 #include "widgets/etiqueta.h"
+#include "widgets/ui.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QDir>
@@ -35,6 +45,7 @@
 #include <QFile>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 #include <memory>
@@ -135,6 +146,37 @@ class TstApp : public QObject {
     }
 
     CuentaService& c() { return _s->cuenta; }
+
+    // The login screen shown, filled and sent as the user does it; the shell follows.
+    void entrarComo(TendaliaApp* app, const QString& correo, const QString& clave)
+    {
+        QPointer<LoginScreen> login = qobject_cast<LoginScreen*>(app->pantalla());
+        QVERIFY(login);
+        // Without an account on this device the screen opens on the registration.
+        if (login->registro())
+            QTest::mouseClick(login->botonCambiarModo(), Qt::LeftButton);
+        QVERIFY(!login->registro());
+        login->campoEmail()->clear();
+        QTest::keyClicks(login->campoEmail(), correo);
+        login->campoClave()->clear();
+        QTest::keyClicks(login->campoClave(), clave);
+        QTest::mouseClick(login->botonPrincipal(), Qt::LeftButton);
+        QTRY_VERIFY2(app->claveRaiz() == u"admin" || !login || login->error(), qPrintable(app->claveRaiz()));
+        QVERIFY2(app->claveRaiz() == u"admin", qPrintable(login ? login->error().value_or(QString()) : QString()));
+        QCoreApplication::processEvents();
+    }
+
+    // "Cerrar sesión" in the shell's sidebar; the login screen follows.
+    void salirDelShell(TendaliaApp* app)
+    {
+        auto* shell = qobject_cast<AdminShell*>(app->pantalla());
+        QVERIFY(shell);
+        ShellFila* fila = shell->sidebar()->fila(QStringLiteral("Cerrar sesión"));
+        QVERIFY(fila);
+        QTRY_VERIFY(fila->isVisible() && fila->height() > 0);
+        QTest::mouseClick(fila, Qt::LeftButton, {}, fila->rect().center());
+        QTRY_VERIFY(app->claveRaiz().startsWith(u"login-"));
+    }
 
 private Q_SLOTS:
     void init()
@@ -252,6 +294,137 @@ private Q_SLOTS:
         QCOMPARE(capasAbiertas(app.get()).size(), 1); // not before the frame
         QTRY_COMPARE(capasAbiertas(app.get()).size(), 0);
         QTRY_VERIFY(!shell);
+    }
+
+    // A seller's cart goes with her: Daniela picks her client and a product and signs out without
+    // selling; the next seller finds an empty cart, no "Vendiendo a", no client in the form, and his
+    // "Registrar venta" asks for one instead of selling to hers.
+    void carritoDeLaSesion()
+    {
+        c().bienvenidaVista = true;
+        auto app = abrir();
+        const QString clave = QString::fromUtf8(ajustes::demoClave);
+        entrarComo(app.get(), QString::fromUtf8(ajustes::demoCorreosVendedores[0]), clave);
+        QVERIFY(c().vendedor);
+        const QString daniela = c().vendedor->id;
+        auto* catalogo = qobject_cast<CatalogoScreen*>(qobject_cast<AdminShell*>(app->pantalla())->pantallaActual());
+        QVERIFY(catalogo);
+        std::shared_ptr<Producto> producto;
+        for (const auto& p : _s->store.productos)
+            if (p->activo && p->stock > 5 && ventaSimple(*p) && p->precioDisponible())
+                producto = p;
+        QVERIFY(producto);
+        _s->carrito.sumar(Presentacion{producto->id, {}, false}.clave());
+        QCoreApplication::processEvents();
+        QTest::mouseClick(catalogo->barra(), Qt::LeftButton, {}, catalogo->barra()->rect().center());
+        const auto formulario = [&app] {
+            const auto capas = capasAbiertas(app.get());
+            return capas.isEmpty() ? nullptr : capas.last()->findChild<FormularioCarrito*>();
+        };
+        QTRY_VERIFY(formulario());
+        Desplegable* clientes = formulario()->selectorCliente();
+        QVERIFY(clientes->count() > 0);
+        clientes->setCurrentIndex(0);
+        Q_EMIT clientes->activated(0);
+        QVERIFY(_s->carrito.cliente);
+        const QString suClienta = _s->carrito.cliente->nombre;
+        QCOMPARE(_s->carrito.cliente->vendedor, daniela);
+        QTest::mouseClick(formulario()->acciones()->botonCancelar(), Qt::LeftButton);
+        QTRY_VERIFY(capasAbiertas(app.get()).isEmpty());
+        QCOMPARE(catalogo->encabezado()->etiquetaSubtitulo()->texto(), QStringLiteral("Vendiendo a ") + suClienta);
+
+        salirDelShell(app.get());
+        QVERIFY(_s->carrito.vacio());
+        QVERIFY(!_s->carrito.cliente);
+
+        entrarComo(app.get(), QString::fromUtf8(ajustes::demoCorreosVendedores[1]), clave);
+        QVERIFY(c().vendedor && c().vendedor->id != daniela);
+        catalogo = qobject_cast<CatalogoScreen*>(qobject_cast<AdminShell*>(app->pantalla())->pantallaActual());
+        QVERIFY(catalogo);
+        QVERIFY(!catalogo->encabezado()->etiquetaSubtitulo()->texto().startsWith(u"Vendiendo a"));
+        QVERIFY(!catalogo->barra()->isVisible());
+        const std::size_t pedidos = _s->store.pedidos.size();
+        catalogo->abrirCarrito();
+        QTRY_VERIFY(formulario());
+        QCOMPARE(formulario()->selectorCliente()->currentIndex(), -1);
+        QVERIFY(formulario()->textosLineas().isEmpty());
+        QTest::mouseClick(formulario()->acciones()->botonAccion(), Qt::LeftButton);
+        QCOMPARE(formulario()->error(), QStringLiteral("Elige el cliente o regístralo."));
+        QCOMPARE(_s->store.pedidos.size(), pedidos);
+        cerrarDialogos(app.get());
+    }
+
+    // What the shell showed ends with its session: the sale's snack bar with its action, a menu and a
+    // dialog are all gone once the login screen shows, and the snack bar's action never ran.
+    void loDeLaSesionSeVaConElla()
+    {
+        c().bienvenidaVista = true;
+        auto app = abrir();
+        entrarComo(app.get(), QString::fromUtf8(ajustes::demoCorreoDueno), QString::fromUtf8(ajustes::demoClave));
+        auto* shell = qobject_cast<AdminShell*>(app->pantalla());
+        QVERIFY(shell);
+        int notas = 0;
+        toast(shell, QStringLiteral("Venta #9001 registrada para Ana Martínez"),
+              AccionToast{QStringLiteral("Nota de entrega"), [&notas] { ++notas; }}, 8000);
+        const QList<Toast*> barras = app->findChildren<Toast*>(QStringLiteral("toast"));
+        QPointer<Toast> barra = barras.isEmpty() ? nullptr : barras.last();
+        QVERIFY(barra && barra->isVisible());
+        QCOMPARE(barra->mensaje(), QStringLiteral("Venta #9001 registrada para Ana Martínez"));
+        auto* menu = new QMenu(shell->pantallaActual());
+        menu->addAction(QStringLiteral("Mayor precio"));
+        menu->popup(shell->mapToGlobal(QPoint(300, 200)));
+        QTRY_COMPARE(QApplication::activePopupWidget(), menu);
+        auto pregunta = confirmar(shell->pantallaActual(), QStringLiteral("¿Seguro?"), QStringLiteral("x"),
+                                  QStringLiteral("Sí"));
+        QCOMPARE(capasAbiertas(app.get()).size(), 1);
+
+        // Signed out from the outside (an expired session), with the menu still open.
+        c().salir();
+        QTRY_VERIFY(app->claveRaiz().startsWith(u"login-"));
+        QTRY_VERIFY(!barra || !barra->isVisible());
+        QVERIFY(!QApplication::activePopupWidget());
+        QTRY_VERIFY(capasAbiertas(app.get()).isEmpty());
+        QTRY_VERIFY(!barra);
+        QCOMPARE(notas, 0);
+    }
+
+    // A sync stopped by a sign-out leaves no status behind: the error of the last job does not show as
+    // "Cambios sin subir a la nube" in the demo signed in afterwards.
+    void estadoDeSyncNoPasaALaSesionSiguiente()
+    {
+        QVERIFY2(prueba::leerBackend(), "TENDALIA_NUBE_INI: este programa corre con el backend local");
+        _s.reset();
+        _s = std::make_unique<ServiciosPrueba>(
+            OpcionesServicios{.semilla = Store::Semilla::demo, .cargarGuardado = true, .nube = true});
+        prueba::Dueno d = prueba::duenoEnLaApp(c(), QStringLiteral("Abasto Nube"));
+        if (QTest::currentTestFailed())
+            return;
+        // Only the job below runs: no periodic sync, no upload after the shell's own notices.
+        _s->sincronizador._reloj.stop();
+        _s->sincronizador._espera.setInterval(std::chrono::hours(1));
+        QVERIFY(prueba::falla(QStringLiteral("/rest/v1/registros"), 503, R"({"message":"no disponible"})"));
+        prueba::esperar(_s->sincronizador.sincronizar());
+        const QString fallido = _s->sincronizador.estado();
+        QVERIFY(prueba::sinFallas());
+        QVERIFY2(fallido.startsWith(u"error: "), qPrintable(fallido));
+        c().bienvenidaVista = true;
+        auto app = abrir();
+        QCOMPARE(app->claveRaiz(), QStringLiteral("admin"));
+        const auto avisoVisible = [&app] {
+            for (QWidget* w : app->findChildren<QWidget*>(QStringLiteral("avisoNube")))
+                if (w->isVisible())
+                    return true;
+            return false;
+        };
+        QVERIFY(avisoVisible());
+
+        salirDelShell(app.get());
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(_s->sincronizador.estado(), QString());
+        entrarComo(app.get(), QString::fromUtf8(ajustes::demoCorreoDueno), QString::fromUtf8(ajustes::demoClave));
+        QVERIFY(c().enDemo);
+        QVERIFY(!avisoVisible());
     }
 
     // A switch of root screen cross-fades: the old screen's last picture lies over the new one.
@@ -656,7 +829,8 @@ private Q_SLOTS:
     }
 
     // A new owner registered on this device, from the welcome's "Crear mi cuenta gratis", while the
-    // workspace still holds the demo's sample records: he enters a business of his own.
+    // workspace still holds the demo's sample records: once he has said yes to their going, he enters a
+    // business of his own.
     void registroEmpiezaSinEjemplos()
     {
         QVERIFY(_s->store.tieneDatosDeEjemplo());
@@ -678,6 +852,11 @@ private Q_SLOTS:
         escribir(login->campoClave(), QStringLiteral("clave-de-nora"));
         escribir(login->campoClave2(), QStringLiteral("clave-de-nora"));
         QTest::mouseClick(login->botonPrincipal(), Qt::LeftButton);
+        QPushButton* borrar = nullptr;
+        QTRY_VERIFY((borrar = app->findChild<QPushButton*>(QStringLiteral("confirmarAccion"))) != nullptr);
+        QCOMPARE(borrar->text(), login::kAccionDemo);
+        QVERIFY(_s->store.tieneDatosDeEjemplo());
+        QTest::mouseClick(borrar, Qt::LeftButton);
         QTRY_COMPARE(app->claveRaiz(), QStringLiteral("admin"));
         QCoreApplication::processEvents();
 

@@ -100,8 +100,14 @@ private Q_SLOTS:
                                << "" << true << true << true << false << "";
         QTest::newRow("dueño sin cuenta") << "" << QVariant() << "dueno"
                                           << "" << false << false << false << false << "";
-        QTest::newRow("demo") << "ok" << QVariant() << "prueba"
-                              << "" << true << true << true << true << "";
+        QTest::newRow("demo") << "" << QVariant(true) << "prueba"
+                              << "" << false << true << true << true << "";
+        // A demo session beside a local account (an earlier version left it) would reopen that owner's
+        // workspace as the demo; so would one of a demo seller.
+        QTest::newRow("demo con cuenta local") << "ok" << QVariant() << "prueba"
+                                               << "" << true << true << false << false << "";
+        QTest::newRow("vendedor de la demo con cuenta local") << "ok" << QVariant() << "vendedor:v2"
+                                                              << "" << true << true << false << false << "";
         QTest::newRow("vendedor") << "" << QVariant(true) << "vendedor:v2"
                                   << "" << false << true << true << false << "v2";
         QTest::newRow("vendedor inactivo") << "" << QVariant(true) << "vendedor:v2"
@@ -165,7 +171,7 @@ private Q_SLOTS:
         QCOMPARE(c().vendedor ? c().vendedor->id : QString(), vendedor);
         if (demo) {
             QCOMPARE(c().cuenta->email, demoDueno.trimmed().toLower());
-            QCOMPARE(c()._cuentaAntesDeDemo, std::optional<Cuenta>(cuentaLocal()));
+            QVERIFY(!c()._cuentaAntesDeDemo);
         } else {
             QCOMPARE(c().cuenta.has_value(), conCuenta);
             if (conCuenta)
@@ -236,6 +242,7 @@ private Q_SLOTS:
     void entrarLocal_data()
     {
         QTest::addColumn<bool>("conNube");
+        QTest::addColumn<bool>("conCuenta"); // the local account is kept on this device
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("clave");
         QTest::addColumn<QString>("mensaje");
@@ -243,50 +250,62 @@ private Q_SLOTS:
         QTest::addColumn<QString>("vendedor");
 
         const QString incorrectos = QStringLiteral("Correo o contraseña incorrectos.");
-        QTest::newRow("dueño local") << false << " Ana@Abasto.test "
+        QTest::newRow("dueño local") << false << true << " Ana@Abasto.test "
                                      << " mi clave "
                                      << ""
                                      << "dueno"
                                      << "";
-        QTest::newRow("dueño, clave recortada") << false << "ana@abasto.test"
+        QTest::newRow("dueño, clave recortada") << false << true << "ana@abasto.test"
                                                 << "mi clave" << incorrectos << ""
                                                 << "";
-        QTest::newRow("dueño, clave equivocada") << false << "ana@abasto.test"
+        QTest::newRow("dueño, clave equivocada") << false << true << "ana@abasto.test"
                                                  << "otra" << incorrectos << ""
                                                  << "";
-        QTest::newRow("demo dueño") << false << demoDueno.toUpper() << demoClave << ""
+        QTest::newRow("demo dueño") << false << false << demoDueno.toUpper() << demoClave << ""
                                     << "prueba"
                                     << "";
-        QTest::newRow("demo dueño, clave equivocada") << false << demoDueno << "000000" << incorrectos << ""
+        QTest::newRow("demo dueño, clave equivocada") << false << true << demoDueno << "000000" << incorrectos << ""
                                                       << "";
-        QTest::newRow("demo vendedor") << false << demoVendedor << demoClave << ""
+        QTest::newRow("demo vendedor") << false << false << demoVendedor << demoClave << ""
                                        << "vendedor:v1"
                                        << "v1";
-        QTest::newRow("vendedor local") << false << "pepe@abasto.test"
+        QTest::newRow("vendedor local") << false << true << "pepe@abasto.test"
                                         << "pepe-1"
                                         << ""
                                         << "vendedor:e9"
                                         << "e9";
-        QTest::newRow("ex vendedor inactivo") << false << "luis@abasto.test"
+        QTest::newRow("ex vendedor inactivo") << false << true << "luis@abasto.test"
                                               << "luis-1" << incorrectos << ""
                                               << "";
-        QTest::newRow("ex vendedor con otro rol") << false << "rosa@abasto.test"
+        QTest::newRow("ex vendedor con otro rol") << false << true << "rosa@abasto.test"
                                                   << "rosa-1"
                                                   << "Por ahora solo los vendedores pueden entrar a la app."
                                                   << ""
                                                   << "";
-        QTest::newRow("con nube: demo dueño") << true << demoDueno << demoClave << ""
+        QTest::newRow("con nube: demo dueño") << true << false << demoDueno << demoClave << ""
                                               << "prueba"
                                               << "";
-        QTest::newRow("con nube: demo vendedor") << true << demoVendedor << demoClave << ""
+        QTest::newRow("con nube: demo vendedor") << true << false << demoVendedor << demoClave << ""
                                                  << "vendedor:v1"
                                                  << "v1";
-        QTest::newRow("con nube: el dueño local no entra") << true << "ana@abasto.test"
+        QTest::newRow("con nube: el dueño local no entra") << true << true << "ana@abasto.test"
                                                            << " mi clave " << incorrectos << ""
                                                            << "";
-        QTest::newRow("con nube: el vendedor local no entra") << true << "pepe@abasto.test"
+        QTest::newRow("con nube: el vendedor local no entra") << true << true << "pepe@abasto.test"
                                                               << "pepe-1" << incorrectos << ""
                                                               << "";
+        // The local account's records are in the demo's workspace: no built-in demo login opens it.
+        const QString vedada = CuentaService::textoDemoVedada(cuentaLocal().negocio);
+        QTest::newRow("cuenta local: demo dueño") << false << true << demoDueno << demoClave << vedada << ""
+                                                  << "";
+        QTest::newRow("cuenta local: demo vendedor")
+            << false << true << demoVendedor.toUpper() << demoClave << vedada << ""
+            << "";
+        QTest::newRow("con nube, cuenta local: demo dueño") << true << true << demoDueno << demoClave << vedada << ""
+                                                            << "";
+        QTest::newRow("con nube, cuenta local: demo vendedor")
+            << true << true << demoVendedor << demoClave << vedada << ""
+            << "";
     }
 
     void entrarLocal()
@@ -294,7 +313,9 @@ private Q_SLOTS:
         QFETCH(bool, conNube);
         QFETCH(QString, email);
         QFETCH(QString, clave);
-        rutas::preferencias()->setValue(CuentaService::claveCuenta, QString::fromUtf8(cuentaLocal().toJson()));
+        QFETCH(bool, conCuenta);
+        if (conCuenta)
+            rutas::preferencias()->setValue(CuentaService::claveCuenta, QString::fromUtf8(cuentaLocal().toJson()));
         auto miembro = [&](const char* id, const char* correo, const char* pw, const char* rol, bool activo) {
             auto e = std::make_shared<Empleado>();
             e->id = QString::fromLatin1(id);
@@ -399,6 +420,67 @@ private Q_SLOTS:
         reiniciarApp(false);
         QVERIFY(!_s->store.tieneDatosDeEjemplo());
         QCOMPARE(int(_s->store.clientes.size()), conEjemplos ? 0 : clientes);
+    }
+
+    // A device where an earlier version let the local owner work beside the demo's sample records, in
+    // the demo's own workspace file, whatever session it left: no built-in demo login opens that
+    // workspace, and the owner signs in to all that was in it.
+    void demoConDatosDeUnDueno_data()
+    {
+        QTest::addColumn<QString>("sesion");
+        QTest::newRow("sin sesión") << "";
+        QTest::newRow("sesión de la demo") << "prueba";
+        QTest::newRow("sesión de una vendedora de la demo") << "vendedor:v1";
+    }
+
+    void demoConDatosDeUnDueno()
+    {
+        QFETCH(QString, sesion);
+        QFile fijo(QStringLiteral(TENDALIA_DATOS_PRUEBA "/demo-con-cuenta-local.json"));
+        QVERIFY(fijo.open(QIODevice::ReadOnly));
+        QByteArray archivo = fijo.readAll();
+        // The demo seller keeps the login this build gives her.
+        const QString vendedora = demoVendedor.trimmed().toLower();
+        archivo.replace("@CORREO_VENDEDOR_DEMO@", vendedora.toUtf8());
+        archivo.replace("@CLAVE_VENDEDOR_DEMO@", hashClave(vendedora, demoClave).toUtf8());
+        _s.reset();
+        const QString ruta = Store::archivoDe(QStringLiteral("demo"));
+        QVERIFY(QDir().mkpath(QFileInfo(ruta).path()));
+        {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.write(archivo) == archivo.size());
+        }
+        rutas::preferencias()->setValue(CuentaService::claveCuenta, QString::fromUtf8(cuentaLocal().toJson()));
+        if (!sesion.isEmpty())
+            rutas::preferencias()->setValue(CuentaService::claveSesion, sesion);
+        reiniciarApp(false);
+        QVERIFY(_s->store.tieneDatosDeEjemplo());
+        QVERIFY(_s->store.empleadoConAcceso(vendedora, demoClave));
+        esperar(c().cargar());
+        QVERIFY(!c().sesionAbierta);
+        QVERIFY(!c().enDemo && !c().vendedor);
+        QCOMPARE(c().cuenta, std::optional<Cuenta>(cuentaLocal()));
+
+        const QString vedada = CuentaService::textoDemoVedada(cuentaLocal().negocio);
+        for (const QString& correo : {demoDueno, demoVendedor}) {
+            QCOMPARE(esperar(c().entrar(correo, demoClave)).value_or(QString()), vedada);
+            QVERIFY(!c().sesionAbierta && !c().enDemo && !c().vendedor);
+        }
+        QVERIFY(!esperar(c().entrar(QStringLiteral("ana@abasto.test"), QStringLiteral(" mi clave "))));
+        QVERIFY(c().sesionAbierta && !c().enDemo && !c().vendedor);
+        // All of it, his and the demo's alike, still there and still on file.
+        for (int vez = 0; vez < 2; ++vez) {
+            QVERIFY(_s->store.producto(u"ana-queso"));
+            QVERIFY(_s->store.cliente(u"ana-cliente"));
+            QVERIFY(_s->store.pedido(u"ana-venta"));
+            QCOMPARE(_s->store.pedidos.size(), std::size_t(2));
+            QCOMPARE(_s->store.productos.size(), std::size_t(3));
+            QCOMPARE(_s->store.equipo.size(), std::size_t(1));
+            QCOMPARE(_s->store.negocio, QStringLiteral("Abasto Ana"));
+            QVERIFY(_s->store.guardar());
+            reiniciarApp(false);
+        }
     }
 
     // --- Cloud sign-in and registration -----------------------------------------------------------
@@ -819,7 +901,10 @@ private Q_SLOTS:
     void salir()
     {
         QFETCH(QString, caso);
-        rutas::preferencias()->setValue(CuentaService::claveCuenta, QString::fromUtf8(cuentaLocal().toJson()));
+        // The demo logins open nothing on a device that keeps a local account.
+        const bool conCuenta = caso != u"demo" && caso != u"vendedor";
+        if (conCuenta)
+            rutas::preferencias()->setValue(CuentaService::claveCuenta, QString::fromUtf8(cuentaLocal().toJson()));
         const bool nube = caso.startsWith(u"nube");
         Dueno d;
         if (nube) {
@@ -854,9 +939,14 @@ private Q_SLOTS:
         QVERIFY(!c().enNube);
         QVERIFY(!c().negocioId);
         QVERIFY(!hay(CuentaService::claveSesion));
-        // The local account stays, and comes back after a demo or cloud session.
-        QCOMPARE(c().cuenta, std::optional<Cuenta>(cuentaLocal()));
-        QCOMPARE(Cuenta::fromJson(pref(CuentaService::claveCuenta).toUtf8()), cuentaLocal());
+        // The local account stays, and comes back after a cloud session; the demo writes none.
+        if (conCuenta) {
+            QCOMPARE(c().cuenta, std::optional<Cuenta>(cuentaLocal()));
+            QCOMPARE(Cuenta::fromJson(pref(CuentaService::claveCuenta).toUtf8()), cuentaLocal());
+        } else {
+            QVERIFY(!c().cuenta);
+            QVERIFY(!hay(CuentaService::claveCuenta));
+        }
         QVERIFY(!_s->sincronizador.negocio());
         if (nube) {
             QCOMPARE(_s->store.espacio, QStringLiteral("demo"));
@@ -905,14 +995,17 @@ private Q_SLOTS:
 
     void eliminarDemo()
     {
-        rutas::preferencias()->setValue(CuentaService::claveCuenta, QString::fromUtf8(cuentaLocal().toJson()));
         esperar(c().cargar());
         QVERIFY(!esperar(c().entrar(demoDueno, demoClave)));
+        const QString archivo = _s->store._archivo();
         esperar(c().eliminarCuenta());
         QVERIFY(!c().sesionAbierta);
         QVERIFY(!c().enDemo);
-        QCOMPARE(c().cuenta, std::optional<Cuenta>(cuentaLocal()));
-        QVERIFY(hay(CuentaService::claveCuenta));
+        QVERIFY(!c().cuenta);
+        QVERIFY(!hay(CuentaService::claveCuenta));
+        // Only a sign-out: the demo's workspace stays.
+        QVERIFY(_s->store.tieneDatosDeEjemplo());
+        QVERIFY(QFile::exists(archivo));
     }
 
     void eliminarNube_data()

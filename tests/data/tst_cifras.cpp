@@ -464,9 +464,12 @@ void TstCifras::alertasPorPaso_data()
     QTest::newRow("margen de 12 justo") << conProducto(22, 25, "USD", true) << QStringList{};
     QTest::newRow("margen de 11.96") << conProducto(
         88.04, 100, "USD", true) << QStringList{"aviso|Margen bajo en Queso|Ganas solo 12.0% sobre el precio de venta"};
-    QTest::newRow("margen en bolívares sin tasa")
-        << conProducto(10, 20, "VES", true)
-        << QStringList{"aviso|Margen bajo en Queso|Ganas solo 0.0% sobre el precio de venta"};
+    // A bolívar price without a rate is unknown, not a margin of 0; with a rate its margin counts.
+    QTest::newRow("margen en bolívares sin tasa") << conProducto(10, 20, "VES", true) << QStringList{};
+    QTest::newRow("margen en bolívares con tasa") << Preparar([](Store& s) {
+        TasaVigente::actual = 40;
+        producto(s, "Queso", 19, 20)->moneda = "VES";
+    }) << QStringList{"aviso|Margen bajo en Queso|Ganas solo 5.0% sobre el precio de venta"};
     QTest::newRow("margen sin precio") << conProducto(
         1, 0, "USD", true) << QStringList{"aviso|Margen bajo en Queso|Ganas solo 0.0% sobre el precio de venta"};
     QTest::newRow("margen negativo") << conProducto(

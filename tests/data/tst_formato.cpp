@@ -46,20 +46,29 @@ private Q_SLOTS:
         QTest::newRow("1e22") << 1e22 << false << "$10.000.000.000.000.000.000.000";
     }
 
-    // The cent a total adds is the one fmtMoney shows, on the value the double really holds.
+    // The cent a line, a commission or a total adds: the amount as it is written, an exact decimal half
+    // upward, though the double nearest to it may lie just below (where fmtMoney, handed that double, shows
+    // the cent below).
     void alCentavo_data()
     {
         QTest::addColumn<double>("monto");
         QTest::addColumn<double>("centavo");
         QTest::newRow("cero") << 0.0 << 0.0;
         QTest::newRow("mitad exacta") << 0.125 << 0.13;
-        QTest::newRow("bajo la mitad en binario") << 1.005 << 1.0;
-        QTest::newRow("2.675") << 2.675 << 2.67;
-        QTest::newRow("producto que cae en la mitad") << 12345678.905 << 12345678.9;
+        QTest::newRow("mitad escrita, bajo la mitad en binario") << 1.005 << 1.01;
+        QTest::newRow("2.675") << 2.675 << 2.68;
+        QTest::newRow("comisión del 5 % de 42,70") << 42.70 * 5 / 100 << 2.14;
+        QTest::newRow("tres panes de 4,935") << 3 * 4.935 << 14.81;
+        QTest::newRow("producto que cae en la mitad") << 12345678.905 << 12345678.91;
+        QTest::newRow("bajo la mitad de verdad") << 2.1349999 << 2.13;
         QTest::newRow("negativo, mitad exacta") << -2.125 << -2.13;
+        QTest::newRow("negativo, mitad escrita") << -1.005 << -1.01;
         QTest::newRow("negativo casi cero") << -0.004 << 0.0;
         QTest::newRow("fracción de bolívares") << 100.006 << 100.01;
+        QTest::newRow("un tercio") << 1.0 / 3 << 0.33;
         QTest::newRow("enorme") << 1e300 << 1e300;
+        QTest::newRow("no finito") << std::numeric_limits<double>::infinity()
+                                   << std::numeric_limits<double>::infinity();
     }
     void alCentavo()
     {
@@ -68,7 +77,6 @@ private Q_SLOTS:
         const double r = ::alCentavo(monto);
         QCOMPARE(r, centavo);
         QVERIFY(!std::signbit(r) || r != 0);
-        QCOMPARE(fmtMoney(r), fmtMoney(monto));
     }
 
     // Any finite value a file may hold gives all its digits, never an overflow text.

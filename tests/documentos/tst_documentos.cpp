@@ -598,6 +598,23 @@ private Q_SLOTS:
                  qPrintable(fuentes));
     }
 
+    // Three breads at Bs 260,00 (their dollars at Bs 52,75, unrounded, as the sale stored them) and two
+    // flours at $1,50: the dollars add the lines in cents, the bolívars come from the prices as typed.
+    void notaEnBolivares()
+    {
+        Store s(Store::Semilla::ninguna);
+        Pedido p = pedidoBase(s);
+        p.envio = 0;
+        p.tasa = 52.75;
+        p.items = {ItemPedido{.productoId = QStringLiteral("p2"), .cantidad = 3, .precio = 260 / 52.75},
+                   ItemPedido{.productoId = QStringLiteral("p1"), .cantidad = 2, .precio = 1.5}};
+        const QString t = plano(guardar(QStringLiteral("nota-entrega-bolivares"),
+                                        generarNotaEntrega(p, s, negocio(), true)));
+        for (const char* e : {"3 Aceite Vatel 1 lt · P2 $4,93 $14,79", "2 Harina PAN 1 kg · P1 $1,50 $3,00",
+                              "Subtotal $17,79", "Total $17,79", "Total en bolívares Bs 938,25"})
+            QVERIFY2(t.contains(QString::fromUtf8(e)), qPrintable(QString::fromUtf8(e) + u'\n' + t));
+    }
+
     void notaCasosBorde()
     {
         Store s(Store::Semilla::ninguna);
@@ -737,6 +754,34 @@ private Q_SLOTS:
             QVERIFY2(i >= 0, qPrintable(e + u'\n' + t));
             desde = i;
         }
+    }
+
+    // Four debts of Bs 1 at a rate of 3: the balance column adds the thirds as they are, and no adjustment
+    // is made up for what nobody deleted nor any rate changed.
+    void estadoEnBolivares()
+    {
+        Store s(Store::Semilla::ninguna);
+        TasaVigente::actual = 3;
+        Cliente c{.id = QStringLiteral("c1"), .nombre = QStringLiteral("Ana Pérez")};
+        for (int dia = 1; dia <= 4; ++dia)
+            s.deudas.push_back(std::make_shared<Deuda>(Deuda{.id = QString::number(dia),
+                                                             .cliente = c.id,
+                                                             .motivo = QStringLiteral("Fiado ") + QString::number(dia),
+                                                             .moneda = QStringLiteral("VES"),
+                                                             .montoBase = 1,
+                                                             .fecha = FechaHora::local(2025, 2, dia, 9)}));
+        const QString t = plano(guardar(QStringLiteral("estado-de-cuenta-bolivares"),
+                                        generarEstadoCuenta(c, s, negocio(), kAhora)));
+        qsizetype desde = 0;
+        for (const char* e :
+             {"$1,33 $0,00 $1,33", "1 feb 2025 Deuda $0,33 $0,33", "2 feb 2025 Deuda $0,33 $0,67",
+              "3 feb 2025 Deuda $0,33 $1,00", "4 feb 2025 Deuda $0,33 $1,33", "SALDO PENDIENTE: $1,33"}) {
+            const qsizetype i = t.indexOf(QString::fromUtf8(e), desde);
+            QVERIFY2(i >= 0, qPrintable(QString::fromUtf8(e) + u'\n' + t));
+            desde = i;
+        }
+        QVERIFY2(!t.contains(QStringLiteral("Ajuste de saldo")), qPrintable(t));
+        TasaVigente::actual = 0;
     }
 
     void estadoSaldos_data()

@@ -3,9 +3,11 @@
 
 #include "data/store.h"
 #include "data/tasa_vigente.h"
+#include "documentos/estado_cuenta.h"
 #include "documentos/movimientos_cuenta.h"
 #include "entorno_prueba.h"
 #include "registros_prueba.h"
+#include "screens/clientes/clientes_detalle_logica.h"
 
 #include <QtTest>
 
@@ -159,17 +161,35 @@ private Q_SLOTS:
             orden(s, 12, el(3), {10}, false);
             c.favor = 0.009;
         }) << QStringList{"03 12|Orden #12|1 producto|10.00|0.00|10.00"};
-        // Four bolívar debts worth a third of a dollar each: every line, its balance and the adjustment
-        // add up as they are shown, to the cent.
+        // Four bolívar debts worth a third of a dollar each: the balance is the running sum of the lines as
+        // they are, each shown to the cent, and nothing was deleted nor any rate changed to adjust.
         QTest::newRow("bolívares con fracciones de centavo")
             << Preparar([](Store& s, Cliente&) {
                    TasaVigente::actual = 3;
                    for (int dia = 1; dia <= 4; ++dia)
                        deuda(s, QString::number(dia), el(dia), 1)->moneda = QStringLiteral("VES");
                })
-            << QStringList{"01 12|Deuda|1|0.33|0.00|0.33", "02 12|Deuda|2|0.33|0.00|0.66",
-                           "03 12|Deuda|3|0.33|0.00|0.99", "04 12|Deuda|4|0.33|0.00|1.32",
-                           "02 10|Ajuste de saldo|Órdenes eliminadas o cambios de tasa|0.01|0.00|1.33"};
+            << QStringList{"01 12|Deuda|1|0.33|0.00|0.33", "02 12|Deuda|2|0.33|0.00|0.67",
+                           "03 12|Deuda|3|0.33|0.00|1.00", "04 12|Deuda|4|0.33|0.00|1.33"};
+        // The same debts settled by one payment of $1,34: what is left over is the client's credit of less
+        // than a cent, a balance in his favour and no adjustment.
+        QTest::newRow("menos de un centavo a favor")
+            << Preparar([](Store& s, Cliente& c) {
+                   TasaVigente::actual = 3;
+                   QStringList cobradas;
+                   for (int dia = 1; dia <= 4; ++dia) {
+                       auto d = deuda(s, QString::number(dia), el(dia), 1);
+                       d->moneda = QStringLiteral("VES");
+                       d->cobrada = true;
+                       cobradas << QStringLiteral("Deuda \"%1\" cobrada").arg(dia);
+                   }
+                   abono(s, el(5), 1.34, QStringLiteral("Efectivo"), cobradas.join(QStringLiteral(" · ")));
+                   c.favor = 1.34 - 4.0 / 3;
+               })
+            << QStringList{"01 12|Deuda|1|0.33|0.00|0.33", "02 12|Deuda|2|0.33|0.00|0.67",
+                           "03 12|Deuda|3|0.33|0.00|1.00", "04 12|Deuda|4|0.33|0.00|1.33",
+                           "05 12|Abono · Efectivo|Deuda \"1\" cobrada · Deuda \"2\" cobrada · Deuda \"3\" "
+                           "cobrada · Deuda \"4\" cobrada|0.00|1.34|-0.01"};
         QTest::newRow("orden por cobrar con abono parcial y otra ajena; orden de fechas")
             << Preparar([](Store& s, Cliente&) {
                    orden(s, 14, el(9), {5}, false);
@@ -221,6 +241,33 @@ private Q_SLOTS:
         QCOMPARE(volcar(movimientosCuenta(s, c, kAhora.aQDateTime())), QStringList{"01 12|Deuda|Bs|10.00|0.00|10.00"});
         TasaVigente::actual = 0;
         QCOMPARE(volcar(movimientosCuenta(s, c, kAhora.aQDateTime())), QStringList{"01 12|Deuda|Bs|0.00|0.00|0.00"});
+    }
+
+    // A payment of 10,003 that settled a debt of 10 keeps its 10,003 and leaves −0,003, which reads as no
+    // balance at all; a sum of thirds reads as the thirds add up.
+    void restosDeCentavo()
+    {
+        Store s(Store::Semilla::ninguna);
+        Cliente c{.id = QStringLiteral("c1")};
+        deuda(s, QStringLiteral("Vale"), el(1), 10)->cobrada = true;
+        abono(s, el(2), 10.003, QStringLiteral("Pago móvil"), QStringLiteral("Deuda \"Vale\" cobrada"));
+        c.favor = 0.003;
+        const auto v = movimientosCuenta(s, c, kAhora.aQDateTime());
+        QCOMPARE(v.size(), std::size_t(2));
+        QCOMPARE(v[1].pago, 10.003);
+        QVERIFY(std::abs(v[1].saldo + 0.003) < 1e-9);
+        QCOMPARE(fmtMoney(v[1].saldo), QStringLiteral("$0,00"));
+        QCOMPARE(saldoTexto(v[1].saldo), QStringLiteral("$0,00"));
+        QCOMPARE(clientes::filaMovimiento(v[1]).saldo, QStringLiteral("Saldo $0,00"));
+
+        TasaVigente::actual = 3;
+        Store bs(Store::Semilla::ninguna);
+        for (int dia = 1; dia <= 4; ++dia)
+            deuda(bs, QString::number(dia), el(dia), 1)->moneda = QStringLiteral("VES");
+        QStringList saldos;
+        for (const auto& m : movimientosCuenta(bs, c, kAhora.aQDateTime()))
+            saldos << clientes::filaMovimiento(m).saldo;
+        QCOMPARE(saldos, (QStringList{"Saldo $0,33", "Saldo $0,67", "Saldo $1,00", "Saldo $1,33"}));
     }
 
     void montoEsElPagoOElCargo()

@@ -122,6 +122,11 @@ class TstBackendLocal : public QObject {
         s.write(metodo + ' ' + ruta + " HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: " + _clave + "\r\nAuthorization: Bearer "
                 + token + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(cuerpo.size()) + "\r\n\r\n"
                 + cuerpo);
+        return respuestaCruda(s);
+    }
+    // One answer read off a socket; status 0 when none came.
+    static Http respuestaCruda(QTcpSocket& s)
+    {
         QByteArray todo;
         while (s.waitForReadyRead(5000)) {
             todo += s.readAll();
@@ -1083,6 +1088,217 @@ private Q_SLOTS:
                               {fila(d.negocio, "cliente", "c1", {{"id", "c1"}, {"vendedor", otro.uid}}, otro.uid)})));
     }
 
+    // A row keeps the kind and the id it was first written with. A seller's client turned into an order
+    // would bring the commission and the number he wrote into it past the rules of an order's first write;
+    // an order moved to another id would leave its number to the next order of its old id. Every such
+    // change is refused and changes nothing: the books keep one order per number, each seller's at his own
+    // rate.
+    void unaFilaNoCambiaDeTipoNiDeId_data()
+    {
+        QTest::addColumn<bool>("delDueno"); // whose row it is, and who changes it
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("columna");
+        QTest::addColumn<QString>("valor");
+        QTest::newRow("vendedor: su cliente a orden") << false << "cliente"
+                                                      << "tipo"
+                                                      << "pedido";
+        QTest::newRow("vendedor: su orden a cliente") << false << "pedido"
+                                                      << "tipo"
+                                                      << "cliente";
+        QTest::newRow("vendedor: su orden a otro id") << false << "pedido"
+                                                      << "id"
+                                                      << "x-nueva";
+        QTest::newRow("dueño: un cliente a orden") << true << "cliente"
+                                                   << "tipo"
+                                                   << "pedido";
+        QTest::newRow("dueño: una orden a otro id") << true << "pedido"
+                                                    << "id"
+                                                    << "x-nueva";
+    }
+    void unaFilaNoCambiaDeTipoNiDeId()
+    {
+        QFETCH(bool, delDueno);
+        QFETCH(QString, tipo);
+        QFETCH(QString, columna);
+        QFETCH(QString, valor);
+        const Cuenta d = dueno();
+        const Cuenta v = vendedor(d); // 5 %
+        QVERIFY(!v.token.isEmpty());
+        const QString n = d.negocio;
+        const QJsonValue suyo = delDueno ? QJsonValue(QJsonValue::Null) : QJsonValue(v.uid);
+        QVERIFY(escrito(subir(d.token, {fila(n, "pedido", "o-dueno", {{"id", "o-dueno"}, {"numero", 1001}})})));
+        QVERIFY(escrito(subir(v.token, {fila(n, "pedido", "o-v", {{"id", "o-v"}, {"vendedor", v.uid}}, v.uid)})));
+        // The row as its writer wants it in the books: the owner's order's number and a rate of 100 %.
+        QVERIFY(escrito(subir(
+            (delDueno ? d : v).token,
+            {fila(n, tipo, "x",
+                  {{"id", "x"}, {"numero", 1001}, {"comision", 100}, {"vendedor", delDueno ? QJsonValue("") : suyo}},
+                  suyo)})));
+        auto libros = [&] {
+            return comoServicio("GET",
+                                "/rest/v1/registros?select=tipo,id,datos,vendedor_id&order=tipo,id&negocio_id=eq."
+                                    + cod(n))
+                .lista();
+        };
+        const QJsonArray antes = libros();
+        QCOMPARE(antes.size(), 3);
+
+        const Http h = llamar("PATCH",
+                              QStringLiteral("/rest/v1/registros?negocio_id=eq.%1&tipo=eq.%2&id=eq.x")
+                                  .arg(QString::fromLatin1(cod(n)), tipo),
+                              js({{columna, valor}}),
+                              {portador((delDueno ? d : v).token), {"Prefer", "return=representation"}});
+        QVERIFY2(h.estado == 403, h.cuerpo.constData());
+        QCOMPARE(h.objeto().value("message").toString(),
+                 QStringLiteral("Un registro no cambia de negocio, de tipo ni de id."));
+        QCOMPARE(libros(), antes);
+        // An order written again under its own id keeps its number, and it is the only one with it.
+        QVERIFY(escrito(
+            subir((delDueno ? d : v).token,
+                  {fila(n, "pedido", "x", {{"id", "x"}, {"vendedor", delDueno ? QJsonValue("") : suyo}}, suyo)})));
+        QSet<qint64> numeros;
+        for (const QJsonValue& f : libros()) {
+            if (f[QLatin1String("tipo")] != QLatin1String("pedido"))
+                continue;
+            const QJsonObject datos = f[QLatin1String("datos")].toObject();
+            const qint64 numero = qint64(datos.value("numero").toDouble());
+            QVERIFY2(!numeros.contains(numero), qPrintable(QString::number(numero)));
+            numeros.insert(numero);
+            if (f[QLatin1String("vendedor_id")] == v.uid)
+                QCOMPARE(datos.value("comision").toDouble(), 5.0);
+        }
+        QCOMPARE(numeros.size(), 3);
+    }
+
+    // Deleting a client leaves its orders, debts and payments. A seller who knows its id (from his own sale
+    // to it) does not reach that ledger by making a client under the id: an id the business has used for
+    // a client that was not his (a deleted client of another seller or of the owner, or one that orders of
+    // others, debts or payments name) is refused him. His own deleted client he may make again, and a new
+    // client named so far only by his own sales.
+    void unClienteBorradoNoLoTomaOtro_data()
+    {
+        QTest::addColumn<QString>("deQuien"); // whose client the id was: "otro", "dueno", "suyo", none
+        QTest::addColumn<bool>("conCuenta");  // the owner's and another seller's orders, a debt and a payment
+        QTest::addColumn<bool>("puede");
+        QTest::newRow("de otro vendedor") << "otro" << true << false;
+        QTest::newRow("del dueño") << "dueno" << true << false;
+        QTest::newRow("sin fila, con su cuenta") << "" << true << false;
+        QTest::newRow("suyo") << "suyo" << true << true;
+        QTest::newRow("nuevo, con su venta") << "" << false << true;
+    }
+    void unClienteBorradoNoLoTomaOtro()
+    {
+        QFETCH(QString, deQuien);
+        QFETCH(bool, conCuenta);
+        QFETCH(bool, puede);
+        const Cuenta d = dueno();
+        const Cuenta a = vendedor(d, QStringLiteral("Ana"));
+        const Cuenta b = vendedor(d, QStringLiteral("Beto"));
+        QVERIFY(!a.token.isEmpty() && !b.token.isEmpty());
+        const QString n = d.negocio;
+        auto pedido = [&](const QString& id, const QJsonValue& vendedor) {
+            return fila(n, "pedido", id,
+                        {{"id", id}, {"clienteId", "cX"}, {"vendedor", vendedor.isNull() ? QJsonValue("") : vendedor}},
+                        vendedor);
+        };
+        const QJsonValue nadie = QJsonValue::Null;
+        const QJsonValue deX = deQuien == QLatin1String("otro") ? QJsonValue(b.uid)
+                             : deQuien == QLatin1String("suyo") ? QJsonValue(a.uid)
+                                                                : nadie;
+        if (!deQuien.isEmpty())
+            QVERIFY(escrito(subir(
+                d.token,
+                {fila(n, "cliente", "cX",
+                      {{"id", "cX"}, {"nombre", "Luis"}, {"vendedor", deX.isNull() ? QJsonValue("") : deX}}, deX)})));
+        // His own sale to the client, whose id he knows from it.
+        QVERIFY(escrito(subir(a.token, {pedido("oA", a.uid)})));
+        if (conCuenta) {
+            QVERIFY(escrito(subir(b.token, {pedido("oB", b.uid)})));
+            QVERIFY(escrito(subir(d.token, {pedido("oD", nadie),
+                                            fila(n, "deuda", "dX", {{"id", "dX"}, {"cliente", "cX"}, {"monto", 20}}),
+                                            fila(n, "abono", "aX", {{"id", "aX"}, {"cliente", "cX"}, {"monto", 8}})})));
+        }
+        if (!deQuien.isEmpty()) {
+            const Http h = llamar("DELETE", "/rest/v1/registros?tipo=eq.cliente&id=eq.cX&negocio_id=eq." + cod(n), {},
+                                  {portador(d.token)});
+            QVERIFY2(h.estado < 300, h.cuerpo.constData());
+        }
+
+        const Http h = subir(a.token,
+                             {fila(n, "cliente", "cX", {{"id", "cX"}, {"nombre", "Mío"}, {"vendedor", a.uid}}, a.uid)});
+        if (puede) {
+            QVERIFY(escrito(h));
+        } else {
+            QVERIFY2(h.estado == 403, h.cuerpo.constData());
+            QCOMPARE(h.objeto().value("message").toString(),
+                     QStringLiteral("Ese id es de un cliente del negocio que no es tuyo."));
+            QCOMPARE(filasDe(n, "&tipo=eq.cliente"), 0);
+        }
+        // What he reads of the ledger that names the id: his own sale, and the rest only of his own client.
+        QStringList esperadas{"pedido/oA"};
+        if (puede && conCuenta)
+            esperadas << "abono/aX"
+                      << "deuda/dX"
+                      << "pedido/oB"
+                      << "pedido/oD";
+        esperadas.sort();
+        for (const char* tabla : {"registros_vendedor", "registros"}) {
+            const Http l = llamar(
+                "GET",
+                QStringLiteral("/rest/v1/%1?select=tipo,id&tipo=in.(pedido,deuda,abono)&negocio_id=eq.")
+                        .arg(QLatin1String(tabla))
+                    + cod(n),
+                {}, {portador(a.token)});
+            QCOMPARE(l.estado, 200);
+            QStringList leidas;
+            for (const QJsonValue& f : l.lista())
+                leidas << f[QLatin1String("tipo")].toString() + '/' + f[QLatin1String("id")].toString();
+            leidas.sort();
+            QStringList enTabla = esperadas;
+            if (QLatin1String(tabla) == QLatin1String("registros"))
+                enTabla.removeAll("pedido/oB"); // another seller's order only through the view, without his rate
+            QCOMPARE(leidas, enTabla);
+        }
+    }
+
+    // The owner's deletion of a client is still open when a seller makes a client under its id: his insert
+    // waits for it, and once it is committed the id is refused him as well.
+    void unClienteQueSeBorraMientrasTanto()
+    {
+        const Cuenta d = dueno();
+        const Cuenta a = vendedor(d, QStringLiteral("Ana"));
+        const Cuenta b = vendedor(d, QStringLiteral("Beto"));
+        QVERIFY(!a.token.isEmpty() && !b.token.isEmpty());
+        const QString n = d.negocio;
+        QVERIFY(escrito(subir(d.token, {fila(n, "cliente", "cX", {{"id", "cX"}, {"vendedor", b.uid}}, b.uid),
+                                        fila(n, "deuda", "dX", {{"id", "dX"}, {"cliente", "cX"}, {"monto", 20}})})));
+        QProcess borrado;
+        borrado.start("psql", argumentosPsql());
+        QVERIFY(borrado.waitForStarted());
+        borrado.write(
+            QStringLiteral("begin;\ndelete from public.registros where negocio_id = '%1' and tipo = 'cliente' "
+                           "and id = 'cX';\nselect 'borrado';\n")
+                .arg(n)
+                .toUtf8());
+        QByteArray salida;
+        while (!salida.contains("borrado") && borrado.waitForReadyRead(20000))
+            salida += borrado.readAllStandardOutput();
+        QVERIFY(salida.contains("borrado"));
+
+        QNetworkReply* r = enviarSinEsperar(QStringLiteral("/rest/v1/registros"),
+                                            js(fila(n, "cliente", "cX", {{"id", "cX"}, {"vendedor", a.uid}}, a.uid)),
+                                            a.token);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            sql("select count(*) from pg_stat_activity where wait_event_type = 'Lock'").toInt() > 0, 20000);
+        QVERIFY(soltar(borrado));
+        QTRY_VERIFY_WITH_TIMEOUT(r->isFinished(), 20000);
+        QCOMPARE(r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 403);
+        r->deleteLater();
+        QCOMPARE(filasDe(n, "&tipo=eq.cliente"), 0);
+        const Http h = llamar("GET", "/rest/v1/registros_vendedor?select=id&tipo=eq.deuda", {}, {portador(a.token)});
+        QCOMPARE(h.lista().size(), 0);
+    }
+
     void elDuenoCambiaSuNegocio()
     {
         const Cuenta d = dueno(QStringLiteral("Café Ñandú"));
@@ -1693,6 +1909,57 @@ private Q_SLOTS:
             QCOMPARE(h.lista().size(), 1);
         }
         QCOMPARE(entrar(d.email, d.clave).uid, d.uid);
+    }
+
+    // The gateway holds no more of a request's head than a real request needs (the app's longest query
+    // string is some 10 KiB): a request line past 32 KiB is answered 414 and a header block past 32 KiB 431,
+    // as soon as they pass the limit and whether or not they ever end; a head within both is served.
+    void cabezaDePeticionAcotada_data()
+    {
+        QTest::addColumn<QByteArray>("linea");     // the request line's target
+        QTest::addColumn<QByteArray>("cabeceras"); // header lines after the key's
+        QTest::addColumn<bool>("termina");         // the head ends
+        QTest::addColumn<int>("estado");
+        const QByteArray ruta = "/nada?relleno=";
+        auto lineas = [](int cuantas) {
+            QByteArray todas;
+            for (int i = 0; i < cuantas; ++i)
+                todas += "X-Relleno-" + QByteArray::number(i) + ": " + QByteArray(1000, 'b') + "\r\n";
+            return todas;
+        };
+        QTest::newRow("línea de 1 MB") << ruta + QByteArray(1 << 20, 'a') << QByteArray() << true << 414;
+        QTest::newRow("línea que no termina") << ruta + QByteArray(64 * 1024, 'a') << QByteArray() << false << 414;
+        QTest::newRow("línea de 30 KiB") << ruta + QByteArray(30 * 1024, 'a') << QByteArray() << true << 404;
+        QTest::newRow("cabecera de 1 MB") << ruta << "X-Relleno: " + QByteArray(1 << 20, 'b') + "\r\n" << true << 431;
+        QTest::newRow("mil cabeceras de 1 KB") << ruta << lineas(1000) << true << 431;
+        QTest::newRow("cabecera que no termina") << ruta << "X-Relleno: " + QByteArray(64 * 1024, 'b') << false << 431;
+        QTest::newRow("30 cabeceras de 1 KB") << ruta << lineas(30) << true << 404;
+    }
+    void cabezaDePeticionAcotada()
+    {
+        QFETCH(QByteArray, linea);
+        QFETCH(QByteArray, cabeceras);
+        QFETCH(bool, termina);
+        QFETCH(int, estado);
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, quint16(QUrl(_url).port()));
+        QVERIFY(s.waitForConnected(5000));
+        s.write("GET " + linea + (cabeceras.isEmpty() && !termina ? QByteArray() : " HTTP/1.1\r\n"));
+        if (!cabeceras.isEmpty() || termina)
+            s.write("Host: 127.0.0.1\r\napikey: " + _clave + "\r\n" + cabeceras + (termina ? "\r\n" : ""));
+        const Http h = respuestaCruda(s);
+        QCOMPARE(h.estado, estado);
+        if (estado != 404) {
+            QCOMPARE(h.objeto().value("message").toString(),
+                     QString::fromLatin1(estado == 414 ? "URI Too Long" : "Request Header Fields Too Large"));
+            // Then the gateway ends its side; what the client still sends is dropped unread.
+            s.write(QByteArray(256 * 1024, 'c'));
+            while (s.state() == QAbstractSocket::ConnectedState && s.waitForReadyRead(5000))
+                QCOMPARE(s.readAll(), QByteArray());
+            QCOMPARE(s.state(), QAbstractSocket::UnconnectedState);
+        }
+        // And it goes on serving.
+        QCOMPARE(llamar("GET", "/nada").estado, 404);
     }
 
     // The database keeps every write it acknowledged when it is killed outright and started again on the

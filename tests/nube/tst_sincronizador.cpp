@@ -146,7 +146,8 @@ QStringList ids(const Lista<Pedido>& l)
     return r;
 }
 
-QString nombreRemoto(ClienteNube& c, const QString& negocio, const QString& tipo, const QString& id)
+// The row's `datos` as the backend holds it; none when there is no such row.
+std::optional<QJsonObject> datosRemotos(ClienteNube& c, const QString& negocio, const QString& tipo, const QString& id)
 {
     const auto r = esperar(c.desde(QStringLiteral("registros"))
                                .select(QStringLiteral("datos"))
@@ -154,7 +155,17 @@ QString nombreRemoto(ClienteNube& c, const QString& negocio, const QString& tipo
                                .eq(QStringLiteral("tipo"), tipo)
                                .eq(QStringLiteral("id"), id)
                                .quizasUnaFila());
-    return r ? json::texto(r->json()["datos"], "nombre") : QStringLiteral("<ninguna>");
+    if (!r)
+        return std::nullopt;
+    EscritorJson w;
+    r->json()["datos"].Accept(w.escritor());
+    return QJsonDocument::fromJson(w.resultado()).object();
+}
+
+QString nombreRemoto(ClienteNube& c, const QString& negocio, const QString& tipo, const QString& id)
+{
+    const std::optional<QJsonObject> datos = datosRemotos(c, negocio, tipo, id);
+    return datos ? datos->value(u"nombre").toString() : QStringLiteral("<ninguna>");
 }
 
 } // namespace
@@ -1060,6 +1071,148 @@ private Q_SLOTS:
                  QStringLiteral("Nuevo"));
         d.sync->detener();
         d.store->guardar();
+    }
+
+    // The backend gives an order another number than the one proposed (and a seller's order his own
+    // commission): a row that differs from the last one seen only there was edited by nobody. An order
+    // edited here meanwhile keeps its edit and takes the backend's number; a real edit there still wins.
+    void mezclaDeOrdenRenumerada_data()
+    {
+        QTest::addColumn<QString>("remoto");
+        QTest::addColumn<QString>("nota");
+        QTest::addColumn<qint64>("numero");
+        QTest::addColumn<double>("comision");
+        QTest::newRow("otro número") << R"("numero":1002,"nota":"vieja","comision":0)"
+                                     << "nueva" << qint64(1002) << 0.0;
+        QTest::newRow("otro número y comisión") << R"("numero":1002,"nota":"vieja","comision":10)"
+                                                << "nueva" << qint64(1002) << 10.0;
+        QTest::newRow("otra nota allá") << R"("numero":1002,"nota":"de allá","comision":0)"
+                                        << "de allá" << qint64(1002) << 0.0;
+        QTest::newRow("la misma nota allá") << R"("numero":1001,"nota":"vieja","comision":0)"
+                                            << "nueva" << qint64(1001) << 0.0;
+    }
+    void mezclaDeOrdenRenumerada()
+    {
+        Store store(Store::Semilla::ninguna);
+        Sincronizador s(store, [] { return nullptr; });
+        QFETCH(QString, remoto);
+        QFETCH(QString, nota);
+        QFETCH(qint64, numero);
+        QFETCH(double, comision);
+        const auto texto = [](const QString& campos) {
+            return (QStringLiteral(R"({"id":"o1","fecha":"2025-03-01T10:00:00",)") + campos + u'}').toUtf8();
+        };
+        const auto orden = [&texto](const QString& campos) {
+            JsonDocumento d;
+            parsearJson(d, texto(campos));
+            return pedidoDe(d);
+        };
+        store.pedidos.push_back(orden(QStringLiteral(R"("numero":1001,"nota":"nueva","comision":0)")));
+        esperar(s.iniciar(true, QStringLiteral("otro")));
+        s.detener();
+        s.huellas()[QStringLiteral("pedido")].insert(
+            QStringLiteral("o1"),
+            huella(toJson(*orden(QStringLiteral(R"("numero":1001,"nota":"vieja","comision":0)")))));
+        FilasRemotas filas;
+        filas.agregar(QStringLiteral("pedido"), QStringLiteral("o1"), texto(remoto));
+        esperar(s.aplicar(std::move(filas)));
+
+        QCOMPARE(store.pedidos.size(), std::size_t(1));
+        const Pedido& queda = *store.pedidos.front();
+        QCOMPARE(queda.nota, nota);
+        QCOMPARE(queda.numero, numero);
+        QCOMPARE(queda.comisionPct, comision);
+        // The base is the backend's row now: an edit kept here differs from it, and goes up.
+        QCOMPARE(s.huellas().value(QStringLiteral("pedido")).value(QStringLiteral("o1")),
+                 huella(toJson(*orden(remoto))));
+    }
+
+    // Two devices of the owner each make an order offline, with the same next number. The second to upload
+    // gets another number from the backend, and the note written on it before its next download survives:
+    // on the device and on the backend, with the backend's number.
+    void ordenRenumeradaConservaLaEdicion()
+    {
+        Instalacion a(QString{});
+        QString correo;
+        const QString negocio = duenoNuevo(a, &correo);
+        a.store->espacio = negocio;
+        a.store->clientes = {cliente("c1", "Ana")};
+        esperar(a.sync->iniciar(true, negocio));
+        esperar(a.sync->subir());
+        const auto b = otroDispositivo(negocio, correo);
+
+        const auto enA = a.store->crearOrden(*a.store->cliente(u"c1"), {}, QStringLiteral("Efectivo"),
+                                             QStringLiteral("nota vieja"), true, 0);
+        const auto enB = b->store->crearOrden(*b->store->cliente(u"c1"), {}, QStringLiteral("Efectivo"),
+                                              QStringLiteral("de B"), true, 0);
+        QCOMPARE(enA->numero, enB->numero);
+        esperar(b->sync->subir());
+        QCOMPARE(b->sync->estado(), QStringLiteral("ok"));
+        esperar(a.sync->subir());
+        QCOMPARE(a.sync->estado(), QStringLiteral("ok"));
+        const std::optional<QJsonObject> subida = datosRemotos(*a.cliente, negocio, QStringLiteral("pedido"), enA->id);
+        QVERIFY(subida);
+        const qint64 numeroDado = qint64(subida->value(u"numero").toDouble());
+        QVERIFY(numeroDado != enA->numero);
+
+        a.store->editarPedido(*enA, enA->items, enA->pago, QStringLiteral("nota nueva"), true, 0);
+        for (int vez = 0; vez < 2; ++vez) {
+            esperar(a.sync->sincronizar());
+            QCOMPARE(a.sync->estado(), QStringLiteral("ok"));
+        }
+        const std::shared_ptr<Pedido> aqui = a.store->pedido(enA->id);
+        QVERIFY(aqui);
+        QCOMPARE(aqui->nota, QStringLiteral("nota nueva"));
+        QCOMPARE(aqui->numero, numeroDado);
+        const std::optional<QJsonObject> alla = datosRemotos(*a.cliente, negocio, QStringLiteral("pedido"), enA->id);
+        QVERIFY(alla);
+        QCOMPARE(alla->value(u"nota").toString(), QStringLiteral("nota nueva"));
+        QCOMPARE(qint64(alla->value(u"numero").toDouble()), numeroDado);
+        esperar(b->sync->bajar());
+        QCOMPARE(b->store->pedido(enA->id)->nota, QStringLiteral("nota nueva"));
+        QCOMPARE(b->store->pedido(enB->id)->numero, enB->numero);
+    }
+
+    // A device whose clock is a year behind (a dead CMOS battery) reckons its session's end on its own
+    // clock: on it the server's expiry stamp is a year away. The gateway issues here a token whose life
+    // is already over, as the first token's is an hour after sign-in. A clock set back after the sign-in
+    // leaves a token the device still takes for current: the server's "JWT expired" renews it once and
+    // the request goes again.
+    void relojAtrasado_data()
+    {
+        QTest::addColumn<bool>("antesDeEntrar");
+        for (const bool antes : {true, false})
+            QTest::newRow(antes ? "atrasado desde antes de entrar" : "atrasado después de entrar") << antes;
+    }
+    void relojAtrasado()
+    {
+        QFETCH(bool, antesDeEntrar);
+        QString correo;
+        QString negocio;
+        {
+            Instalacion previa(QString{});
+            negocio = duenoNuevo(previa, &correo);
+        }
+        const FechaHora unAnioAtras = fecha::ahora().masDias(-365);
+        if (antesDeEntrar)
+            fecha::fijar(unAnioAtras);
+        QVERIFY(control("POST", QStringLiteral("ajustes"), R"({"duracion_token":-120})"));
+        Instalacion a(negocio);
+        esperar(a.cliente->entrarConClave(correo, claveBuena));
+        prueba::olvidarSesionGuardada(*a.cliente);
+        // The renewal a client schedules for itself would do the work this test asks of the requests.
+        a.cliente->renovacionAutomatica.stop();
+        QVERIFY(control("POST", QStringLiteral("ajustes"), R"({"duracion_token":3600})"));
+        if (!antesDeEntrar)
+            fecha::fijar(unAnioAtras);
+
+        a.store->clientes = {cliente("c1", "Ana")};
+        esperar(a.sync->iniciar(true, negocio));
+        esperar(a.sync->subir());
+        QCOMPARE(a.sync->estado(), QStringLiteral("ok"));
+        QCOMPARE(nombreRemoto(*a.cliente, negocio, QStringLiteral("cliente"), QStringLiteral("c1")),
+                 QStringLiteral("Ana"));
+        QVERIFY(!a.cliente->sesionVencida());
     }
 };
 

@@ -34,7 +34,9 @@
 #include "widgets/desplegable.h"
 #include "widgets/dialogos.h"
 #include "widgets/etiqueta.h"
+#include "widgets/monto.h"
 #include "widgets/ui_busqueda.h"
+#include "widgets/ui_encabezado.h"
 
 #include <QDirIterator>
 #include <QAbstractButton>
@@ -317,6 +319,19 @@ protected:
         QCOMPARE(contenido(info.path()).filter(info.completeBaseName()), QStringList{info.fileName()});
     }
 
+    // A paper saved through the dialog, which offers Documents and `nombre`, under that name; `texto` gets
+    // the paper's text as poppler reads it back.
+    void papelGuardado(const QString& nombre, QString* texto)
+    {
+        Propuesta vista;
+        PASO(guardarComo(nombre, &vista));
+        QCOMPARE(vista.carpeta, _documentos);
+        QCOMPARE(vista.nombre, nombre);
+        const QString ruta = QDir(_documentos).filePath(nombre);
+        PASO(esperarGuardado(ruta));
+        *texto = textoPdf(ruta);
+    }
+
     // Picks `texto` in a drop-down with the mouse: a click opens its list, a click on the entry chooses it.
     void elegirEn(QComboBox* lista, const QString& texto)
     {
@@ -462,14 +477,8 @@ private Q_SLOTS:
         PASO(pulsar(QStringLiteral("Descargar estado de cuenta")));
         const QString nombre = nombreArchivoEstado(*cliente);
         QVERIFY(nombre.startsWith(QStringLiteral("estado-de-cuenta-")));
-        Propuesta vista;
-        PASO(guardarComo(nombre, &vista));
-        QCOMPARE(vista.carpeta, _documentos);
-        QCOMPARE(vista.nombre, nombre);
-        const QString ruta = QDir(_documentos).filePath(nombre);
-        PASO(esperarGuardado(ruta));
-
-        const QString texto = textoPdf(ruta);
+        QString texto;
+        PASO(papelGuardado(nombre, &texto));
         QVERIFY2(texto.contains(QStringLiteral("ESTADO DE CUENTA")), qPrintable(texto));
         QVERIFY2(texto.contains(cliente->nombre), qPrintable(texto));
         // The statement ends on what the detail said she owes.
@@ -569,14 +578,9 @@ private Q_SLOTS:
         QTRY_VERIFY((d = arriba<DetallePedido>()) != nullptr);
         QCOMPARE(d->pedidoId(), pedido.id);
         PASO(pulsar(QStringLiteral("Nota de entrega")));
-        const QString nombre = QStringLiteral("nota-entrega-") + numero + QStringLiteral(".pdf");
-        Propuesta vista;
-        PASO(guardarComo(nombre, &vista));
-        QCOMPARE(vista.nombre, nombre);
-        const QString ruta = QDir(_documentos).filePath(nombre);
-        PASO(esperarGuardado(ruta));
-
-        const QString texto = textoPdf(ruta);
+        QString texto;
+        PASO(papelGuardado(QStringLiteral("nota-entrega-") + QString::number(pedido.numero) + QStringLiteral(".pdf"),
+                           &texto));
         QVERIFY2(texto.contains(QStringLiteral("N° ") + numero), qPrintable(texto));
         QVERIFY2(texto.contains(cliente), qPrintable(texto));
         QVERIFY2(texto.contains(QStringLiteral("Vendedor: ") + vendedora), qPrintable(texto));
@@ -656,21 +660,260 @@ private Q_SLOTS:
         QCOMPARE(nota->text(), QStringLiteral("Nota de entrega"));
         QTest::mouseClick(nota, Qt::LeftButton);
         // The dialog opens in Documents with the note's name; the user types that name and Return.
-        const QString nombre = QStringLiteral("nota-entrega-") + numero + QStringLiteral(".pdf");
-        Propuesta vista;
-        PASO(guardarComo(nombre, &vista));
-        QCOMPARE(vista.carpeta, _documentos);
-        QCOMPARE(vista.nombre, nombre);
-        const QString ruta = QDir(_documentos).filePath(nombre);
-        PASO(esperarGuardado(ruta));
-
-        const QString texto = textoPdf(ruta);
+        QString texto;
+        PASO(papelGuardado(QStringLiteral("nota-entrega-") + QString::number(pedido.numero) + QStringLiteral(".pdf"),
+                           &texto));
         QVERIFY2(texto.contains(QStringLiteral("NOTA DE ENTREGA")), qPrintable(texto));
         QVERIFY2(texto.contains(QStringLiteral("N° ") + numero), qPrintable(texto));
         QVERIFY2(texto.contains(QStringLiteral("Carmen Pérez")), qPrintable(texto));
         QVERIFY2(texto.contains(QRegularExpression(QStringLiteral("Total\\s+") + QRegularExpression::escape(total))),
                  qPrintable(texto));
     }
+
+    // The demo, then a new account on this device: the question before the demo's records go, answered
+    // "Cancelar" (nothing changes) and then "Borrar y crear" (the owner starts on an empty business);
+    // after that the demo's logins are refused with a reason and only the owner's own enters.
+    void demoYCuentaNueva()
+    {
+        PASO(entrar(correoDueno()));
+        QVERIFY(_s->store.tieneDatosDeEjemplo());
+        const std::size_t pedidosDemo = _s->store.pedidos.size();
+        auto salirDelShell = [&] {
+            ShellFila* salir = shell()->sidebar()->fila(QStringLiteral("Cerrar sesión"));
+            QVERIFY(salir && salir->isVisible());
+            QTest::mouseClick(salir, Qt::LeftButton, {}, salir->rect().center());
+            QTRY_VERIFY(_app->claveRaiz().startsWith(QLatin1String("login-")));
+            asentar();
+        };
+        // A field of the login screen on show, clicked and typed into as the user does.
+        auto teclear = [&](const char* nombre, const QString& texto) {
+            QLineEdit* campo = nullptr;
+            for (auto* c : _app->findChildren<QLineEdit*>(QString::fromLatin1(nombre)))
+                if (c->isVisible())
+                    campo = c;
+            QVERIFY2(campo, nombre);
+            QTest::mouseClick(campo, Qt::LeftButton);
+            campo->selectAll();
+            QTest::keyClick(campo, Qt::Key_Delete);
+            QTest::keyClicks(campo, texto);
+        };
+        auto mensaje = [&] {
+            for (auto* m : _app->findChildren<TEtiqueta*>(QStringLiteral("mensajeLogin")))
+                if (m->isVisible())
+                    return m->texto();
+            return QString();
+        };
+        salirDelShell();
+        if (QTest::currentTestFailed())
+            return;
+
+        PASO(pulsar(QStringLiteral("Crear cuenta gratis")));
+        for (const auto& [nombre, texto] :
+             {std::pair{"campoNegocio", "Abasto Nora"}, std::pair{"campoNombre", "Nora"},
+              std::pair{"campoEmail", "nora@abasto.test"}, std::pair{"campoClave", "clave-de-nora"},
+              std::pair{"campoClave2", "clave-de-nora"}}) {
+            teclear(nombre, QString::fromUtf8(texto));
+            if (QTest::currentTestFailed())
+                return;
+        }
+        PASO(pulsar(QStringLiteral("Crear mi cuenta")));
+        QTRY_VERIFY(visible(alFrente(_app.get()), QStringLiteral("Borrar y crear")));
+        const QString textos = [&] {
+            QStringList r;
+            for (auto* l : alFrente(_app.get())->findChildren<QLabel*>())
+                r << l->text();
+            return r.join(u'|');
+        }();
+        QVERIFY2(textos.contains(QStringLiteral("Se borrará la demo")), qPrintable(textos));
+        guardarImagen(_app->grab().toImage(), QStringLiteral("recorrido-demo-pregunta"));
+        PASO(pulsar(QStringLiteral("Cancelar")));
+        QTRY_VERIFY(capasAbiertas(_app.get()).isEmpty());
+        QVERIFY(_app->claveRaiz().startsWith(QLatin1String("login-")));
+        QVERIFY(!_s->cuenta.cuenta && !_s->cuenta.sesionAbierta);
+        QCOMPARE(_s->store.pedidos.size(), pedidosDemo);
+
+        PASO(pulsar(QStringLiteral("Crear mi cuenta")));
+        PASO(pulsar(QStringLiteral("Borrar y crear")));
+        QTRY_COMPARE(_app->claveRaiz(), QStringLiteral("admin"));
+        QTRY_VERIFY(shell() && shell()->isVisible());
+        asentar();
+        QVERIFY(!_s->store.tieneDatosDeEjemplo());
+        QVERIFY(_s->store.pedidos.empty());
+        QCOMPARE(_s->store.negocio, QStringLiteral("Abasto Nora"));
+        salirDelShell();
+        if (QTest::currentTestFailed())
+            return;
+
+        // Each demo login: refused, said why, and the login screen stays.
+        const QString vedada = CuentaService::textoDemoVedada(QStringLiteral("Abasto Nora"));
+        for (const QString& correo : {correoDueno(), correoVendedora()}) {
+            teclear("campoEmail", correo);
+            teclear("campoClave", QString::fromUtf8(ajustes::demoClave));
+            if (QTest::currentTestFailed())
+                return;
+            PASO(pulsar(QStringLiteral("Entrar")));
+            QTRY_COMPARE(mensaje(), vedada);
+            QVERIFY(_app->claveRaiz().startsWith(QLatin1String("login-")));
+            QVERIFY(!_s->cuenta.sesionAbierta && !_s->cuenta.enDemo);
+            if (correo == correoDueno())
+                guardarImagen(_app->grab().toImage(), QStringLiteral("recorrido-demo-tras-registrar"));
+        }
+        teclear("campoEmail", QStringLiteral("nora@abasto.test"));
+        teclear("campoClave", QStringLiteral("clave-de-nora"));
+        if (QTest::currentTestFailed())
+            return;
+        PASO(pulsar(QStringLiteral("Entrar")));
+        QTRY_COMPARE(_app->claveRaiz(), QStringLiteral("admin"));
+        QVERIFY(!_s->cuenta.enDemo && !_s->cuenta.vendedor);
+        QCOMPARE(_s->store.negocio, QStringLiteral("Abasto Nora"));
+    }
+
+    // With the day's rate at Bs 52,75, a demo seller sells three breads priced at Bs 260,00 from the cart:
+    // the cart and the delivery note she saves read Bs 780,00, the bolívars of the price as typed, and
+    // $14,79, its dollars in cents.
+    void ventaEnBolivares()
+    {
+        PASO(entrar(correoVendedora()));
+        _s->tasa.setValor(52.75);
+        _s->tasa.notifyListeners();
+        asentar();
+        auto* catalogo = pantalla<CatalogoScreen>();
+        QVERIFY(catalogo);
+        PASO(alCarrito(catalogo, QStringLiteral("Pan canilla")));
+        for (int i = 0; i < 2; ++i) {
+            const auto pan = _s->store.producto(QStringLiteral("pr22"));
+            QVERIFY(pan);
+            int fila = -1;
+            for (int j = 0; j < catalogo->filtro()->rowCount(); ++j)
+                if (catalogo->filtro()->producto(catalogo->filtro()->index(j, 0)) == pan)
+                    fila = j;
+            QVERIFY(fila >= 0);
+            const QRectF paso = catalogo->delegate()->rectControl(
+                catalogo->lista()->visualRect(catalogo->filtro()->index(fila, 0)), catalogo::Control::stepper);
+            QTest::mouseClick(catalogo->lista()->viewport(), Qt::LeftButton, {},
+                              QPointF(paso.right() - 8, paso.center().y()).toPoint());
+        }
+        QCOMPARE(_carrito->cantidad(Presentacion{QStringLiteral("pr22"), {}, false}.clave()), 3.0);
+        QTRY_VERIFY(catalogo->barra()->isVisible());
+        QTest::mouseClick(catalogo->barra(), Qt::LeftButton, {}, catalogo->barra()->rect().center());
+        FormularioCarrito* f = nullptr;
+        QTRY_VERIFY((f = arriba<FormularioCarrito>()) != nullptr);
+        f->selectorCliente()->setFocus();
+        QTest::keyClick(f->selectorCliente(), Qt::Key_Down);
+        QVERIFY(_carrito->cliente);
+        asentar();
+        QCOMPARE(f->textoTotal(), QStringLiteral("$14,79"));
+        auto* bs = f->findChild<Bolivares*>();
+        QVERIFY(bs && bs->isVisible());
+        QCOMPARE(bs->texto(), std::optional<QString>(QStringLiteral("Bs 780,00")));
+        guardarImagen(_app.get(), QStringLiteral("recorrido-carrito-bolivares"));
+        PASO(pulsar(QStringLiteral("Registrar venta")));
+        QTRY_VERIFY(!arriba<FormularioCarrito>());
+        const Pedido& pedido = *_s->store.pedidos.front();
+        QCOMPARE(pedido.tasa, 52.75);
+
+        auto* nota = barra(_app.get())->findChild<QAbstractButton*>(QStringLiteral("toastAccion"));
+        QVERIFY(nota);
+        QTest::mouseClick(nota, Qt::LeftButton);
+        QString texto;
+        PASO(papelGuardado(QStringLiteral("nota-entrega-") + QString::number(pedido.numero) + QStringLiteral(".pdf"),
+                           &texto));
+        QVERIFY2(texto.contains(QRegularExpression(QStringLiteral("Total en bolívares\\s+Bs 780,00"))),
+                 qPrintable(alrededor(texto, QStringLiteral("Total en bolívares")) + u'\n' + texto));
+        QVERIFY2(texto.contains(QRegularExpression(QStringLiteral("Total\\s+\\$14,79"))), qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("Tasa BCV: Bs 52,75 por dólar")), qPrintable(texto));
+    }
+
+    // A seller's sale, a second cart begun for another client, and a sign-out while the sale's snack bar
+    // still offers its delivery note: the login screen shows no snack bar. The next seller who signs in
+    // finds an empty cart: no "Vendiendo a …", no bar, and in his cart form no client and only his line.
+    void carritoVacioParaElSiguienteVendedor()
+    {
+        PASO(entrar(correoVendedora()));
+        auto* catalogo = pantalla<CatalogoScreen>();
+        QVERIFY(catalogo);
+        PASO(alCarrito(catalogo, QStringLiteral("Agua mineral 1.5L")));
+        QTRY_VERIFY(catalogo->barra()->isVisible());
+        QTest::mouseClick(catalogo->barra(), Qt::LeftButton, {}, catalogo->barra()->rect().center());
+        FormularioCarrito* f = nullptr;
+        QTRY_VERIFY((f = arriba<FormularioCarrito>()) != nullptr);
+        f->selectorCliente()->setFocus();
+        QTest::keyClick(f->selectorCliente(), Qt::Key_Down);
+        const QString cliente = f->selectorCliente()->currentText().section(QStringLiteral(" · "), 0, 0);
+        QVERIFY(!cliente.isEmpty());
+        PASO(pulsar(QStringLiteral("Registrar venta")));
+        QTRY_VERIFY(!arriba<FormularioCarrito>());
+        const QString venta = QStringLiteral("Venta #") + QString::number(_s->store.pedidos.front()->numero)
+                            + QStringLiteral(" registrada para ") + cliente;
+        QCOMPARE(textoBarra(_app.get()), venta);
+        QPointer<Toast> aviso = barra(_app.get());
+
+        // The next sale begun: a product and her second client, the form closed with "Cancelar".
+        PASO(alCarrito(catalogo, QStringLiteral("Cloro 1L")));
+        QTRY_VERIFY(catalogo->barra()->isVisible());
+        QTest::mouseClick(catalogo->barra(), Qt::LeftButton, {}, catalogo->barra()->rect().center());
+        QTRY_VERIFY((f = arriba<FormularioCarrito>()) != nullptr);
+        f->selectorCliente()->setFocus();
+        QTest::keyClick(f->selectorCliente(), Qt::Key_Down);
+        QTest::keyClick(f->selectorCliente(), Qt::Key_Down);
+        const QString otra = f->selectorCliente()->currentText().section(QStringLiteral(" · "), 0, 0);
+        PASO(pulsar(QStringLiteral("Cancelar")));
+        QTRY_VERIFY(!arriba<FormularioCarrito>());
+        asentar();
+        QCOMPARE(catalogo->encabezado()->etiquetaSubtitulo()->texto(), QStringLiteral("Vendiendo a ") + otra);
+
+        // "Cerrar sesión" while the sale's snack bar is still up.
+        QVERIFY(aviso && aviso->isVisible());
+        ShellFila* salir = shell()->sidebar()->fila(QStringLiteral("Cerrar sesión"));
+        QVERIFY(salir);
+        QTest::mouseClick(salir, Qt::LeftButton, {}, salir->rect().center());
+        QTRY_VERIFY(_app->claveRaiz().startsWith(u"login-"));
+        QTRY_VERIFY(!aviso || !aviso->isVisible());
+        asentar();
+        QVERIFY(!aviso);
+        QVERIFY(!visible(_app.get(), QStringLiteral("Nota de entrega")));
+
+        // Another seller signs in on the login screen shown.
+        auto* email = _app->findChild<QLineEdit*>(QStringLiteral("campoEmail"));
+        auto* clave = _app->findChild<QLineEdit*>(QStringLiteral("campoClave"));
+        QVERIFY(email && clave && email->isVisible());
+        QTest::mouseClick(email, Qt::LeftButton);
+        email->selectAll();
+        QTest::keyClicks(email, QString::fromUtf8(ajustes::demoCorreosVendedores[1]));
+        QTest::mouseClick(clave, Qt::LeftButton);
+        clave->selectAll();
+        QTest::keyClicks(clave, QString::fromUtf8(ajustes::demoClave));
+        QTest::keyClick(clave, Qt::Key_Return);
+        QTRY_COMPARE(_app->claveRaiz(), QStringLiteral("admin"));
+        QTRY_VERIFY(shell() && shell()->isVisible());
+        asentar();
+        QVERIFY(_s->cuenta.vendedor);
+        QCOMPARE(_s->cuenta.vendedor->email, QString::fromUtf8(ajustes::demoCorreosVendedores[1]));
+        catalogo = pantalla<CatalogoScreen>();
+        QVERIFY(catalogo);
+        QVERIFY2(!catalogo->encabezado()->etiquetaSubtitulo()->texto().startsWith(u"Vendiendo a"),
+                 qPrintable(catalogo->encabezado()->etiquetaSubtitulo()->texto()));
+        QVERIFY(!catalogo->barra()->isVisible());
+        guardarImagen(_app.get(), QStringLiteral("recorrido-catalogo-del-segundo-vendedor"));
+
+        // His own first line: the cart form shows it alone, and no client.
+        PASO(alCarrito(catalogo, QStringLiteral("Agua mineral 1.5L")));
+        QTRY_VERIFY(catalogo->barra()->isVisible());
+        QTest::mouseClick(catalogo->barra(), Qt::LeftButton, {}, catalogo->barra()->rect().center());
+        QTRY_VERIFY((f = arriba<FormularioCarrito>()) != nullptr);
+        asentar();
+        QCOMPARE(f->selectorCliente()->currentIndex(), -1);
+        QCOMPARE(f->selectorCliente()->currentText(), QString());
+        QCOMPARE(f->textosLineas().size(), 1);
+        QVERIFY2(f->textosLineas().front().startsWith(QStringLiteral("Agua mineral 1.5L")),
+                 qPrintable(f->textosLineas().join(u'\n')));
+        const std::size_t pedidos = _s->store.pedidos.size();
+        PASO(pulsar(QStringLiteral("Registrar venta")));
+        QCOMPARE(f->error(), QStringLiteral("Elige el cliente o regístralo."));
+        QCOMPARE(_s->store.pedidos.size(), pedidos);
+        guardarImagen(_app.get(), QStringLiteral("recorrido-carrito-vacio-del-segundo-vendedor"));
+    }
+
     // The client form and the question to delete an order, by keyboard only: the form opens on its first
     // field, Tab walks the fields to "Guardar" with the ring round it, Return from a later field saves;
     // the question's Tab reaches "Eliminar" with its ring, and Return deletes.

@@ -2,7 +2,7 @@
 // without moving the other indexes, the 899/900 switch, irA with known and unknown titles, the drawer,
 // the cloud notice's reading of the sync status, the notifications sheet (summary, marking read,
 // opening an order, the alerts button), the alerts screen's levels and the sections its cards lead to,
-// and pictures of all of it on the demo workspace.
+// the alerts that the app clock's minute alone brings, and pictures of all of it on the demo workspace.
 
 #include "entorno_prueba.h"
 #include "registros_prueba.h"
@@ -10,6 +10,7 @@
 #include "vistas_prueba.h"
 #include "volcado.h"
 #include "screens/agenda/agenda_screen.h"
+#include "screens/ajustes/ajustes_screen.h"
 #include "screens/alertas/alertas_screen.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "screens/movimientos/movimientos_screen.h"
@@ -24,6 +25,7 @@
 #include "shell/notificaciones_modelo.h"
 #include "widgets/columna_tarjetas.h"
 #include "widgets/dialogos.h"
+#include "widgets/interruptor.h"
 #include "widgets/refresco.h"
 #include "widgets/ui.h"
 
@@ -31,6 +33,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QScrollBar>
@@ -672,6 +675,37 @@ private Q_SLOTS:
         QCOMPARE(shell.pantallaActual(), agenda);
         QCOMPARE(agenda->dia(), hoy);
         QCOMPARE(agenda->tituloDia()->texto(), QStringLiteral("Hoy"));
+
+        // The settings: what was typed and never saved, and the switches flipped, are gone; the fields
+        // read the business again and the online catalogue's card asks for its link again.
+        int enlaces = 0;
+        shell.registrarPantalla(QStringLiteral("Ajustes"), [&n, &enlaces](QWidget* p) {
+            auto catalogo = [&enlaces](QWidget* padre) -> QWidget* {
+                ++enlaces;
+                return new QWidget(padre);
+            };
+            return new AjustesScreen(n.store, n.cuenta, n.tasa, temaOscuro(), catalogo, p);
+        });
+        const auto campo = [&shell](const char* nombre) {
+            return shell.pantallaActual()->findChild<QLineEdit*>(QString::fromLatin1(nombre));
+        };
+        n.store.negocio = QStringLiteral("Abasto Rosa");
+        irA(QStringLiteral("Ajustes"));
+        QVERIFY(qobject_cast<AjustesScreen*>(shell.pantallaActual()));
+        QCOMPARE(campo("negocio")->text(), QStringLiteral("Abasto Rosa"));
+        campo("negocio")->clear();
+        QTest::keyClicks(campo("negocio"), QStringLiteral("Nombre sin guardar"));
+        shell.pantallaActual()->findChild<TInterruptor*>(QStringLiteral("notificacion0"))->click();
+        QVERIFY(!qobject_cast<AjustesScreen*>(shell.pantallaActual())->notificacion(0));
+        irA(QStringLiteral("Inicio"));
+        n.store.negocio = QStringLiteral("Abasto Rosa y Luis");
+        irA(QStringLiteral("Ajustes"));
+        auto* ajustes = qobject_cast<AjustesScreen*>(shell.pantallaActual());
+        QVERIFY(ajustes);
+        QCOMPARE(campo("negocio")->text(), QStringLiteral("Abasto Rosa y Luis"));
+        QVERIFY(ajustes->notificacion(0));
+        QVERIFY(ajustes->findChild<TInterruptor*>(QStringLiteral("notificacion0"))->isChecked());
+        QCOMPARE(enlaces, 2);
     }
 
     // Every section is as wide as the others: the board, whose columns scroll by themselves, keeps the
@@ -1072,10 +1106,44 @@ private Q_SLOTS:
         QCOMPARE(pantalla->columna()->cantidad(), 5);
     }
 
+    // The alerts that the clock alone brings: an order 40 minutes old passes the 45-minute mark while
+    // nothing in the Store changes. The screen, the sidebar's badge and the notifications sheet all
+    // show it at the app clock's next minute.
+    void alertasSiguenAlMinuto()
+    {
+        Negocio n(false);
+        n.store.pedidos = {pedido("p1", 1001, EstadoPedido::nuevo)};
+        n.store.pedidos[0]->fecha = FechaHora::desdeMicros(kAhora.micros() - 40LL * FechaHora::microsPorMinuto);
+        AdminShell shell(n.servicios());
+        shell.resize(1280, 800);
+        shell.show();
+        irA(QStringLiteral("Alertas"));
+        auto* pantalla = qobject_cast<AlertasScreen*>(shell.pantallaActual());
+        QVERIFY(pantalla);
+        shell.abrirNotificaciones();
+        NotificacionesLista* hoja = listaAbierta(&shell);
+        QVERIFY(hoja);
+        QCoreApplication::processEvents();
+        QCOMPARE(pantalla->tile(NivelAlerta::critica)->etiquetaValor()->texto(), QStringLiteral("0"));
+        QCOMPARE(shell.sidebar()->fila(QStringLiteral("Alertas"))->fila().insignia, 0);
+        QCOMPARE(hoja->botonAlertas()->text(), QStringLiteral("Alertas del negocio"));
+
+        fecha::avanzar(6 * FechaHora::microsPorMinuto);
+        QMetaObject::invokeMethod(&n.reloj.temporizador, "timeout");
+        QCoreApplication::processEvents();
+        QCOMPARE(n.store.alertas().size(), std::size_t(1));
+        QCOMPARE(pantalla->tile(NivelAlerta::critica)->etiquetaValor()->texto(), QStringLiteral("1"));
+        QCOMPARE(pantalla->columna()->cantidad(), 1);
+        QCOMPARE(pantalla->contenido().alertas.front().titulo, QStringLiteral("Orden #1001 sin preparar"));
+        QCOMPARE(shell.sidebar()->fila(QStringLiteral("Alertas"))->fila().insignia, 1);
+        QCOMPARE(hoja->botonAlertas()->text(), QStringLiteral("Alertas del negocio (1)"));
+        cerrarDialogos(&shell);
+    }
+
     void alertasVacias()
     {
         Negocio n(false);
-        AlertasScreen pantalla(n.store);
+        AlertasScreen pantalla(n.store, n.reloj);
         QVERIFY(!pantalla.vacio()->isHidden());
         QVERIFY(pantalla.columna()->isHidden());
         QCOMPARE(pantalla.vacio()->objectName(), QStringLiteral("alertasVacio"));

@@ -441,18 +441,20 @@ QCoro::Task<> AjustesScreen::guardarNegocio()
     bool bien = true;
     if (muestraLogo(_cuenta)) {
         // The backend decides first; the name, RIF, phone, address and user name change only once
-        // it accepted them.
+        // it accepted them. The user name too when the screen went meanwhile (another section was
+        // chosen): the business data it was saved with has been taken.
+        Store* store = &_store;
         auto paso = _cuenta.guardarDatosNegocio(datosNegocio(f));
-        auto espera = esperarEnVista(this, std::move(paso),
-                                     AvisoDeFallo::registro(QStringLiteral("AjustesScreen.guardarNegocio")));
-        const EnVista<void> r = co_await std::move(espera);
+        auto espera = esperarAunSinVista(this, std::move(paso),
+                                         AvisoDeFallo::registro(QStringLiteral("AjustesScreen.guardarNegocio")));
+        const AunSinVista<void> r = co_await std::move(espera);
+        if (r.hecha) {
+            store->usuario = usuarioGuardado(f.usuario);
+            store->notifyListeners(TipoRegistro::espacio);
+        }
         if (!r.viva)
             co_return;
         bien = r.hecha;
-        if (bien) {
-            _store.usuario = usuarioGuardado(f.usuario);
-            _store.notifyListeners(TipoRegistro::espacio);
-        }
     } else {
         _store.usuario = usuarioGuardado(f.usuario);
         _store.negocio = f.negocio.trimmed();

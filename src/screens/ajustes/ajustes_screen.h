@@ -3,7 +3,11 @@
 // The owner's settings, "Ajustes": the business profile and logo, the online catalogue's entry, the
 // currency with the day's rate, the theme, the notification switches, the app's version and the
 // account's deletion. The services come in through the constructor; the online catalogue's view is
-// made by the factory the shell passes, which gives none while the catalogue is not offered.
+// made by the factory the shell passes, which gives none while the catalogue is not offered. Every
+// visit to the section is a screen of its own: the fields start from the account each time, and the
+// catalogue's card asks for its link again.
+
+#include "widgets/refresco.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -19,7 +23,7 @@ class Tasa;
 class TemaOscuro;
 class TInterruptor;
 
-class AjustesScreen : public QWidget {
+class AjustesScreen : public QWidget, public PantallaDeUnaVisita {
     Q_OBJECT
 public:
     using FabricaVista = std::function<QWidget*(QWidget* parent)>;

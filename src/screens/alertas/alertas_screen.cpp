@@ -236,7 +236,7 @@ AspectoNivel aspectoNivel(NivelAlerta nivel)
             QStringLiteral("info_outline_rounded")};
 }
 
-AlertasScreen::AlertasScreen(Store& store, Navegacion navegacion, QWidget* parent)
+AlertasScreen::AlertasScreen(Store& store, RelojApp& reloj, Navegacion navegacion, QWidget* parent)
     : QWidget(parent), _store(store), _navegacion(std::move(navegacion))
 {
     setObjectName(QStringLiteral("AlertasScreen"));
@@ -277,6 +277,7 @@ AlertasScreen::AlertasScreen(Store& store, Navegacion navegacion, QWidget* paren
     _compacto = compacto(this);
     _refresco = new Refresco(this, [this] { _recalcular(); });
     _refresco->seguir(store, kTodosLosRegistros);
+    _refresco->seguirMinuto(reloj);
     alCambiarCompacto(this, [this](bool c) {
         _compacto = c;
         _disponerTarjetas();

@@ -15,6 +15,7 @@ class AlertasPintor;
 class ColumnaTarjetas;
 class TCard;
 class Refresco;
+class RelojApp;
 class ResponsiveGrid;
 class StatTile;
 class Store;
@@ -31,8 +32,9 @@ AspectoNivel aspectoNivel(NivelAlerta nivel);
 class AlertasScreen : public QWidget {
     Q_OBJECT
 public:
-    // A tapped card asks `navegacion` for its alert's section.
-    explicit AlertasScreen(Store& store, Navegacion navegacion = {}, QWidget* parent = nullptr);
+    // A tapped card asks `navegacion` for its alert's section. The alerts follow the Store and the app
+    // clock's minute: an order's age or a day's end raises one with no change of the data.
+    AlertasScreen(Store& store, RelojApp& reloj, Navegacion navegacion = {}, QWidget* parent = nullptr);
     ~AlertasScreen() override;
 
     const ContenidoAlertas& contenido() const { return _contenido; }

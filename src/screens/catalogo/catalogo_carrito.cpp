@@ -353,7 +353,7 @@ void FormularioCarrito::recalcular()
     const catalogo_carrito::Totales tot = catalogo_carrito::totales(_carrito, _carrito.cliente.get(), _envio->monto(),
                                                                     _vendedor.get());
     _total->setTexto(tot.textoTotal);
-    _bolivares->setAmountUsd(tot.total);
+    _bolivares->setAmountUsd(tot.totalSinRedondear);
     _comision->setTexto(tot.comision.value_or(QString()));
     _comision->setVisible(tot.comision.has_value());
 }
@@ -392,7 +392,7 @@ void FormularioCarrito::registrar()
     // nothing more.
     if (_hecha)
         return;
-    if (const auto motivo = catalogo_carrito::rechazo(_servicios.store, _carrito)) {
+    if (const auto motivo = catalogo_carrito::rechazo(_servicios.store, _carrito, _vendedor.get())) {
         ponerError(*motivo);
         return;
     }

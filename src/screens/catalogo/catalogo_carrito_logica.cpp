@@ -72,7 +72,7 @@ std::vector<Linea> lineas(const Store& store, const Carrito& cart, const Cliente
         l.excede = cantidad > l.maximo + kToleranciaStock;
         const double precio = cart.precio(clave, cliente);
         l.detalle = l.excede ? l.textoLimite : fmtMoney(precio) + u' ' + palabraUnidad(*producto, p.bulto);
-        l.importe = fmtMoney(precio * cantidad);
+        l.importe = fmtMoney(alCentavo(precio * cantidad));
         r.push_back(std::move(l));
     }
     return r;
@@ -82,8 +82,8 @@ std::optional<QString> lineaComision(const Empleado* vendedor, double subtotal)
 {
     if (!vendedor || !(vendedor->comision > 0))
         return std::nullopt;
-    return QStringLiteral("Tu comisión: ") + fmtMoney(subtotal * vendedor->comision / 100) + QStringLiteral(" (")
-         + fmtNum(vendedor->comision) + QStringLiteral("%)");
+    return QStringLiteral("Tu comisión: ") + fmtMoney(alCentavo(subtotal * vendedor->comision / 100))
+         + QStringLiteral(" (") + fmtNum(vendedor->comision) + QStringLiteral("%)");
 }
 
 Totales totales(const Carrito& cart, const Cliente* cliente, double envio, const Empleado* vendedor)
@@ -91,15 +91,20 @@ Totales totales(const Carrito& cart, const Cliente* cliente, double envio, const
     Totales t;
     t.subtotal = cart.subtotal(cliente);
     t.total = t.subtotal + envio;
+    t.totalSinRedondear = cart.subtotalSinRedondear(cliente) + envio;
     t.textoTotal = fmtMoney(t.total);
     t.comision = lineaComision(vendedor, t.subtotal);
     return t;
 }
 
-std::optional<QString> rechazo(const Store& store, const Carrito& cart)
+std::optional<QString> rechazo(const Store& store, const Carrito& cart, const Empleado* vendedor)
 {
     if (!cart.cliente)
         return kSinCliente;
+    // A client gone from the Store is told apart when the sale looks him up again.
+    if (vendedor)
+        if (const auto cliente = store.cliente(cart.cliente->id); cliente && cliente->vendedor != vendedor->id)
+            return kSinCliente;
     // Lines whose product went (removed by the owner or by a sync) make no order line: a cart of only
     // those is as empty as a cart without lines.
     const bool alguna = std::any_of(cart.lineas().begin(), cart.lineas().end(), [&](const auto& par) {

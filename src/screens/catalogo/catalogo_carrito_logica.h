@@ -64,6 +64,8 @@ std::optional<QString> lineaComision(const Empleado* vendedor, double subtotal);
 struct Totales {
     double subtotal = 0;
     double total = 0; // subtotal + shipping
+    // The same before the lines are rounded to the cent: what the bolívar line under it converts.
+    double totalSinRedondear = 0;
     QString textoTotal;
     std::optional<QString> comision;
 };
@@ -71,9 +73,10 @@ Totales totales(const Carrito& cart, const Cliente* cliente, double envio, const
 
 inline const QString kSinCliente = QStringLiteral("Elige el cliente o regístralo.");
 inline const QString kCarritoVacio = QStringLiteral("Agrega productos al carrito.");
-// Why "Registrar venta" refuses, in order: no client in the cart; no line whose product still exists
-// (an order is never made without lines); the first line above the stock of its size. None: the sale
-// may be registered.
-std::optional<QString> rechazo(const Store& store, const Carrito& cart);
+// Why "Registrar venta" refuses, in order: no client in the cart, or one the form does not offer to
+// `vendedor` (another seller's: a sale never goes to a client the form does not show); no line whose
+// product still exists (an order is never made without lines); the first line above the stock of its
+// size. None: the sale may be registered.
+std::optional<QString> rechazo(const Store& store, const Carrito& cart, const Empleado* vendedor = nullptr);
 
 } // namespace catalogo_carrito

@@ -347,6 +347,12 @@ bool CatalogoDelegate::editorEvent(QEvent* evento, QAbstractItemModel*, const QS
     const catalogo::Tarjeta d = catalogo::tarjeta(*producto, _carrito);
     const QRectF control = rectControl(opcion.rect, d.control);
     const QPointF punto = raton->position();
+    // "Sin tasa" alone does not say what to do: a touch anywhere on such a card says it.
+    if (!d.motivo.isEmpty() && rectTarjeta(opcion.rect).contains(punto)) {
+        if (evento->type() == QEvent::MouseButtonRelease)
+            Q_EMIT motivo(d.motivo);
+        return true;
+    }
     if (!control.contains(punto))
         return false;
     // Presses on a control are its own: only the release acts, once per click.

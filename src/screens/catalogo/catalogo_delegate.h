@@ -43,6 +43,8 @@ Q_SIGNALS:
     void elegir(const QString& productoId);
     // Plus at the stepper's limit: the text to show.
     void limite(const QString& texto);
+    // A card that cannot be sold was touched: why, to show.
+    void motivo(const QString& texto);
 
 protected:
     bool editorEvent(QEvent* evento, QAbstractItemModel* modelo, const QStyleOptionViewItem& opcion,

@@ -52,6 +52,8 @@ Tarjeta tarjeta(const Producto& producto, const Carrito& carrito)
     r.cantidad = simple ? carrito.cantidad(r.clave) : carrito.cantidadProducto(producto.id);
     r.agotado = !(producto.stock > 0);
     r.sinTasa = !producto.precioDisponible();
+    if (r.sinTasa)
+        r.motivo = QStringLiteral("Falta la tasa del día para el precio en bolívares");
 
     if (r.agotado) {
         r.linea = QStringLiteral("Agotado");

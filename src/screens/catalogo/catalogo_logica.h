@@ -43,6 +43,7 @@ struct Tarjeta {
     QString linea;        // "Agotado", "Tallas S, M" or "12 und disponibles"
     bool agotado = false; // the line is drawn in `peligro`
     bool sinTasa = false; // a bolívar price while no rate is known
+    QString motivo;       // why it cannot be sold, said when the card is touched; empty when it can
     QString precio;       // "$3,50", "$2,00 /kg", or "Sin tasa"
     double precioUsd = 0; // what the bolívar line under the price converts
     QString bulto;        // "Bulto 12: $30,00", empty without a valid pack

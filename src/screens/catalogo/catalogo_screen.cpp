@@ -47,7 +47,10 @@ BarraCarrito::BarraCarrito(Carrito& carrito, QWidget* parent) : QWidget(parent),
 
 QString BarraCarrito::textoUnidades() const { return QString::number(_carrito.unidades()); }
 QString BarraCarrito::textoTotal() const { return fmtMoney(_carrito.subtotal(_carrito.cliente.get())); }
-std::optional<QString> BarraCarrito::textoBolivares() const { return enBs(_carrito.subtotal(_carrito.cliente.get())); }
+std::optional<QString> BarraCarrito::textoBolivares() const
+{
+    return enBs(_carrito.subtotalSinRedondear(_carrito.cliente.get()));
+}
 
 void BarraCarrito::paintEvent(QPaintEvent*)
 {
@@ -185,7 +188,9 @@ CatalogoScreen::CatalogoScreen(ServiciosShell servicios, Carrito& carrito, QWidg
         if (auto p = _servicios.store.producto(id))
             elegir(p);
     });
-    connect(_delegate, &CatalogoDelegate::limite, this, [this](const QString& texto) { toast(this, texto); });
+    const auto avisar = [this](const QString& texto) { toast(this, texto); };
+    connect(_delegate, &CatalogoDelegate::limite, this, avisar);
+    connect(_delegate, &CatalogoDelegate::motivo, this, avisar);
     connect(&_carrito, &Carrito::cambio, this, [this] { alCambiarCarrito(); });
     // A photo that arrives repaints the cards; so does a new rate (their bolívares, and "Sin tasa").
     connect(&CargaImagenes::i(), &CargaImagenes::lista, _lista->viewport(), [v = _lista->viewport()] { v->update(); });

@@ -229,7 +229,7 @@ void FormularioCompra::refrescar()
     _fecha->setText(fmtFecha(_estado.fecha));
     for (std::size_t i = 0; i < _filasLineas.size() && i < _estado.lineas.size(); ++i) {
         const ItemCompra& l = _estado.lineas[i];
-        _filasLineas[i]->ponerImporte(fmtMoney(l.cantidad * l.costo));
+        _filasLineas[i]->ponerImporte(fmtMoney(alCentavo(l.cantidad * l.costo)));
     }
     _total->setTexto(fmtMoney(compras::totalLineas(_estado.lineas)));
     _vacio->setVisible(_estado.lineas.empty());

@@ -46,4 +46,6 @@ DatosRegistro datosParaEnviar(const DatosRegistro& escritos)
 
 bool preguntarReemplazo(bool nubeLista, bool hayCuenta) { return !nubeLista && hayCuenta; }
 
+bool preguntarDemo(bool nubeLista, bool datosDeEjemplo) { return !nubeLista && datosDeEjemplo; }
+
 } // namespace login

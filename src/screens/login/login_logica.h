@@ -32,6 +32,13 @@ inline const QString kTituloReemplazo = QStringLiteral("Ya hay una cuenta aquí"
 inline const QString kAccionReemplazo = QStringLiteral("Crear otra");
 QString textoReemplazo(const QString& negocio);
 
+// Asked, in the same shape, before a registration on this device empties the demo's sample records.
+inline const QString kTituloDemo = QStringLiteral("Se borrará la demo");
+inline const QString kTextoDemo = QStringLiteral(
+    "Este dispositivo tiene los datos de ejemplo de la demo, con lo que hayas cambiado en ellos. Si "
+    "creas tu cuenta, se borran de este dispositivo y la demo ya no se abrirá aquí.");
+inline const QString kAccionDemo = QStringLiteral("Borrar y crear");
+
 inline constexpr int kLargoMinimoClave = 6;
 
 // Register mode when asked for; otherwise exactly when no account is kept on this device.
@@ -50,5 +57,9 @@ DatosRegistro datosParaEnviar(const DatosRegistro& escritos);
 // The question is asked only while the backend is unavailable and an account is kept on this device:
 // a local registration would replace it.
 bool preguntarReemplazo(bool nubeLista, bool hayCuenta);
+
+// Asked likewise while the open workspace holds the demo's sample records: a local registration empties
+// it. A registration in the backend opens a workspace of its own and leaves the demo's alone.
+bool preguntarDemo(bool nubeLista, bool datosDeEjemplo);
 
 } // namespace login

@@ -1,5 +1,7 @@
 #include "screens/login/login_screen.h"
 
+#include "data/store.h"
+#include "nube/nube.h"
 #include "screens/login/login_campo.h"
 #include "screens/login/login_vistas.h"
 #include "theme/t_theme.h"
@@ -24,6 +26,24 @@ const QString kBotonRegistro = QStringLiteral("Crear mi cuenta");
 const QString kBotonEntrar = QStringLiteral("Entrar");
 
 } // namespace
+
+CuentaLogin accesoDeLaApp()
+{
+    CuentaLogin acceso;
+    acceso.cuenta = []() -> std::optional<CuentaGuardada> {
+        const auto& cuenta = CuentaService::i().cuenta;
+        if (!cuenta)
+            return std::nullopt;
+        return CuentaGuardada{cuenta->email, cuenta->negocio};
+    };
+    acceso.nubeLista = Nube::lista();
+    acceso.datosDeEjemplo = [] { return Store::i().tieneDatosDeEjemplo(); };
+    acceso.entrar = [](QString email, QString clave) {
+        return CuentaService::i().entrar(std::move(email), std::move(clave));
+    };
+    acceso.registrar = [](DatosRegistro d) { return CuentaService::i().registrar(std::move(d)); };
+    return acceso;
+}
 
 LoginScreen::LoginScreen(std::function<void()> onEntrar, std::optional<bool> registro, CuentaLogin cuenta,
                          QWidget* parent)
@@ -234,12 +254,17 @@ QCoro::Task<> LoginScreen::_crearCuenta()
     QPointer<LoginScreen> guarda(this);
     const std::optional<CuentaGuardada> guardada = _cuenta.cuenta ? _cuenta.cuenta() : std::nullopt;
     if (login::preguntarReemplazo(_cuenta.nubeLista, guardada.has_value())) {
-        // Every argument of an awaited call is named: GCC 12 may destroy temporaries of a co_await
-        // expression twice.
-        const QString texto = login::textoReemplazo(guardada->negocio);
-        auto pregunta = confirmar(this, login::kTituloReemplazo, texto, login::kAccionReemplazo);
+        auto pregunta = _confirmado(login::kTituloReemplazo, login::textoReemplazo(guardada->negocio),
+                                    login::kAccionReemplazo);
         const bool si = co_await std::move(pregunta);
-        if (!guarda || !si || _ocupado)
+        if (!guarda || !si)
+            co_return;
+    }
+    // The demo's records go only when the user has said so: what he typed in the demo goes with them.
+    if (login::preguntarDemo(_cuenta.nubeLista, _cuenta.datosDeEjemplo && _cuenta.datosDeEjemplo())) {
+        auto pregunta = _confirmado(login::kTituloDemo, login::kTextoDemo, login::kAccionDemo);
+        const bool si = co_await std::move(pregunta);
+        if (!guarda || !si)
             co_return;
     }
     _ponerOcupado(true);
@@ -253,6 +278,16 @@ QCoro::Task<> LoginScreen::_crearCuenta()
     if (!respuesta.viva)
         co_return;
     _terminar(respuesta.valor);
+}
+
+QCoro::Task<bool> LoginScreen::_confirmado(QString titulo, QString texto, QString accion)
+{
+    QPointer<LoginScreen> guarda(this);
+    // Every argument of an awaited call is named: GCC 12 may destroy temporaries of a co_await
+    // expression twice.
+    auto pregunta = confirmar(this, std::move(titulo), std::move(texto), std::move(accion));
+    const bool si = co_await std::move(pregunta);
+    co_return guarda&& si && !_ocupado;
 }
 
 QCoro::Task<> LoginScreen::_entrar()

@@ -30,9 +30,15 @@ struct CuentaLogin {
     std::function<std::optional<CuentaGuardada>()> cuenta;
     // The backend client was set up at start-up.
     bool nubeLista = false;
+    // The open workspace holds the demo's sample records, which a registration on this device empties;
+    // read when a registration is about to go out.
+    std::function<bool()> datosDeEjemplo;
     std::function<QCoro::Task<std::optional<QString>>(QString email, QString clave)> entrar;
     std::function<QCoro::Task<std::optional<QString>>(DatosRegistro datos)> registrar;
 };
+
+// The app's own account service, backend client and Store, as the root view hands them in.
+CuentaLogin accesoDeLaApp();
 
 class LoginScreen : public QWidget {
     Q_OBJECT
@@ -64,6 +70,8 @@ public:
 
 private:
     QCoro::Task<> _crearCuenta();
+    // The confirmation dialog: true only for `accion`, with the screen still shown and idle.
+    QCoro::Task<bool> _confirmado(QString titulo, QString texto, QString accion);
     QCoro::Task<> _entrar();
     // The end of either request: idle again, then the message or the after-login step.
     void _terminar(const std::optional<std::optional<QString>>& respuesta);

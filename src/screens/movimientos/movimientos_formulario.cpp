@@ -290,7 +290,9 @@ void FormularioRecibir::refrescar()
     const double q = movimientos::cantidadRecibida(_cantidad->text(), _producto->transito);
     _actual->setTexto(fmtNum(_producto->stock));
     _despues->setTexto(fmtNum(_producto->stock + q) + u' ' + _producto->unidad);
-    _valor->setTexto(u'+' + fmtMoney(q * _producto->costo()));
+    // A bolívar cost while no rate is known is unknown, not $0,00.
+    _valor->setTexto(_producto->precioDisponible() ? u'+' + fmtMoney(q * _producto->costo())
+                                                   : QStringLiteral("Sin tasa"));
     for (QPushButton* c : std::as_const(_chips))
         c->setChecked(c->objectName() == QStringLiteral("talla_") + _talla);
 }

@@ -336,7 +336,7 @@ void DetallePedido::mostrar(const Pedido& p)
     _envio->setTexto(d.envio.value_or(QString()));
     _total->setTexto(d.total);
     _bolivares->setTasa(p.tasa > 0 ? std::optional<double>(p.tasa) : std::nullopt);
-    _bolivares->setAmountUsd(p.subtotal() + p.envio);
+    _bolivares->setAmountUsd(p.totalSinRedondear());
     _abonado->setVisible(d.abonado.has_value());
     _abonado->setTexto(d.abonado.value_or(QString()));
     _tasaVenta->setVisible(d.tasaVenta.has_value());

@@ -372,7 +372,7 @@ void FormularioPedido::refrescarResto()
                                          : QStringLiteral("Queda en \"por cobrar\""));
     const double total = pedido_formulario::total(_s.store, _estado);
     _total->setTexto(fmtMoney(total));
-    _bolivares->setAmountUsd(total);
+    _bolivares->setAmountUsd(pedido_formulario::totalSinRedondear(_s.store, _estado));
     _error->setTexto(_estado.error.value_or(QString()));
     _error->setVisible(_estado.error.has_value());
 }

@@ -29,7 +29,7 @@ QString claveDe(const ItemPedido& item)
     return Presentacion{item.productoId, item.talla, item.unidadesBulto > 0}.clave();
 }
 
-Lineas lineasDe(const std::vector<ItemPedido>& items, QHash<QString, double>* precios)
+Lineas lineasDe(const std::vector<ItemPedido>& items, QHash<QString, double>* precios, QHash<QString, double>* bultos)
 {
     Lineas r;
     for (const ItemPedido& it : items) {
@@ -37,6 +37,8 @@ Lineas lineasDe(const std::vector<ItemPedido>& items, QHash<QString, double>* pr
         r.fijar(k, r.valor(k) + it.cantidad);
         if (precios)
             precios->insert(k, it.precio);
+        if (bultos && it.esBulto())
+            bultos->insert(k, it.unidadesBulto);
     }
     return r;
 }
@@ -50,7 +52,7 @@ Estado inicial(const Store& store, const Cliente* cliente, const Pedido* editar)
         e.numero = editar->numero;
         e.cliente = store.cliente(editar->clienteId);
         e.itemsOriginales = editar->items;
-        e.lineas = lineasDe(editar->items, &e.precios);
+        e.lineas = lineasDe(editar->items, &e.precios, &e.bultos);
         e.despachada = editar->estado == EstadoPedido::enCamino || editar->estado == EstadoPedido::entregado;
         e.pago = editar->pago;
         if (!e.pagos.contains(e.pago))
@@ -87,6 +89,14 @@ double precio(const Store& store, const Estado& e, QStringView clave)
     return 0;
 }
 
+double unidadesPor(const Estado& e, QStringView clave, const Producto& producto)
+{
+    const auto it = e.bultos.constFind(clave.toString());
+    if (it != e.bultos.constEnd())
+        return *it;
+    return Presentacion::de(clave).unidadesPor(producto);
+}
+
 double original(const Estado& e, QStringView productoId, QStringView talla)
 {
     if (!e.despachada)
@@ -105,7 +115,7 @@ double reservado(const Store& store, const Estado& e, QStringView productoId, QS
     for (const auto& [clave, cantidad] : e.lineas) {
         const Presentacion p = Presentacion::de(clave);
         if (p.productoId == productoId && p.talla == talla)
-            r += cantidad * (producto ? p.unidadesPor(*producto) : 1.0);
+            r += cantidad * (producto ? unidadesPor(e, clave, *producto) : 1.0);
     }
     return r;
 }
@@ -202,10 +212,10 @@ namespace {
 
 // maximoLinea's room, with what the other lines of the same product and size take counted once for the
 // whole form rather than once per line: a step in a form of many lines stays linear in its lines.
-double maximoCon(const Producto& producto, const Presentacion& p, double otras, double disponibles)
+double maximoCon(const Producto& producto, const Presentacion& p, double porItem, double otras, double disponibles)
 {
     const double finitos = std::isfinite(disponibles) ? disponibles : 0.0;
-    double hueco = (finitos - otras) / p.unidadesPor(producto);
+    double hueco = (finitos - otras) / porItem;
     if (!(producto.fraccionable() && !p.bulto))
         hueco = std::floor(hueco + kToleranciaStock);
     return hueco >= 0 ? hueco : 0.0;
@@ -227,7 +237,7 @@ FilaLinea filaDe(const Estado& e, const QString& clave, double cantidad, const P
     const double unitario = guardado != e.precios.constEnd() ? *guardado
                           : producto                         ? p.precio(*producto, e.cliente.get())
                                                              : 0.0;
-    f.importe = fmtMoney(unitario * cantidad);
+    f.importe = fmtMoney(alCentavo(unitario * cantidad));
     if (!producto) {
         // Dropped by the save; shown so that the user sees what goes.
         f.nombre = QStringLiteral("Producto eliminado");
@@ -236,15 +246,24 @@ FilaLinea filaDe(const Estado& e, const QString& clave, double cantidad, const P
     }
     f.existe = true;
     f.nombre = producto->nombre;
-    const QString etiqueta = p.etiqueta(*producto);
+    const auto bultoGuardado = e.bultos.constFind(clave);
+    QString etiqueta;
+    if (bultoGuardado == e.bultos.constEnd()) {
+        etiqueta = p.etiqueta(*producto);
+    } else {
+        if (!p.talla.isEmpty())
+            etiqueta = QStringLiteral("Talla ") + p.talla + QStringLiteral(" · ");
+        etiqueta += QStringLiteral("Bulto de ") + fmtNum(*bultoGuardado);
+    }
     if (etiqueta.isEmpty() && producto->vendeBultos())
         f.etiqueta = producto->unidad == u"und" ? QStringLiteral("Por unidad")
                                                 : QStringLiteral("Por ") + producto->unidad;
     else
         f.etiqueta = etiqueta;
     const double disp = disponibles(e, *producto, p.talla);
-    const double propias = (std::isfinite(cantidad) ? cantidad : 0.0) * p.unidadesPor(*producto);
-    f.maximo = maximoCon(*producto, p, tomadas - propias, disp);
+    const double porItem = unidadesPor(e, clave, *producto);
+    const double propias = (std::isfinite(cantidad) ? cantidad : 0.0) * porItem;
+    f.maximo = maximoCon(*producto, p, porItem, tomadas - propias, disp);
     f.textoMaximo = textoMaximo(*producto, clave, f.maximo);
     f.excede = !std::isfinite(cantidad) || cantidad > f.maximo + kToleranciaStock;
     if (f.excede) {
@@ -262,9 +281,9 @@ FilaLinea filaDe(const Estado& e, const QString& clave, double cantidad, const P
     return f;
 }
 
-double unidades(const Presentacion& p, const Producto* producto, double cantidad)
+double unidades(const Estado& e, QStringView clave, const Producto* producto, double cantidad)
 {
-    return producto ? (std::isfinite(cantidad) ? cantidad : 0.0) * p.unidadesPor(*producto) : 0.0;
+    return producto ? (std::isfinite(cantidad) ? cantidad : 0.0) * unidadesPor(e, clave, *producto) : 0.0;
 }
 
 } // namespace
@@ -281,7 +300,7 @@ std::vector<FilaLinea> filas(const Store& store, const Estado& e)
         Presentacion p = Presentacion::de(clave);
         auto producto = store.producto(p.productoId);
         if (producto)
-            tomadas[p.productoId + u'|' + p.talla] += unidades(p, producto.get(), cantidad);
+            tomadas[p.productoId + u'|' + p.talla] += unidades(e, clave, producto.get(), cantidad);
         partes.emplace_back(std::move(p), std::move(producto));
     }
     std::size_t i = 0;
@@ -303,7 +322,7 @@ std::vector<std::pair<std::size_t, FilaLinea>> filasDelGrupo(const Store& store,
     for (const auto& [k, cantidad] : e.lineas) {
         Presentacion p = Presentacion::de(k);
         if (p.productoId == grupo.productoId && p.talla == grupo.talla) {
-            tomadas += unidades(p, producto.get(), cantidad);
+            tomadas += unidades(e, k, producto.get(), cantidad);
             delGrupo.emplace_back(i, std::move(p));
         }
         ++i;
@@ -331,15 +350,24 @@ double total(const Store& store, const Estado& e)
     return t + envio(e);
 }
 
+double totalSinRedondear(const Store& store, const Estado& e)
+{
+    double t = envio(e);
+    for (const auto& [clave, cantidad] : e.lineas)
+        t += precio(store, e, clave) * cantidad;
+    return t;
+}
+
 std::optional<QString> revisar(const Store& store, const Estado& e)
 {
     if (!e.cliente)
         return QStringLiteral("Elige el cliente.");
     if (e.lineas.empty())
         return QStringLiteral("Agrega al menos un producto.");
-    return excesoDeStock(store, e.lineas, [&e](const Producto& producto, const QString& talla) {
-        return disponibles(e, producto, talla);
-    });
+    return excesoDeStock(
+        store, e.lineas,
+        [&e](const Producto& producto, const QString& talla) { return disponibles(e, producto, talla); },
+        [&e](QStringView clave, const Producto& producto) { return unidadesPor(e, clave, producto); });
 }
 
 std::vector<ItemPedido> itemsEdicion(const Store& store, const Estado& e)
@@ -351,12 +379,17 @@ std::vector<ItemPedido> itemsEdicion(const Store& store, const Estado& e)
         const auto producto = store.producto(p.productoId);
         if (!producto)
             continue;
+        // A line of the order keeps the units per pack it was sold with; a pack line added now takes the
+        // product's, or none when its pack is no longer valid (it is then priced and taken as units).
+        const auto guardado = e.bultos.constFind(clave);
         const bool bulto = p.bulto && producto->vendeBultos();
         r.push_back(ItemPedido{.productoId = producto->id,
                                .cantidad = cantidad,
                                .precio = precio(store, e, clave),
                                .talla = p.talla,
-                               .unidadesBulto = bulto ? producto->unidadesBulto : 0.0});
+                               .unidadesBulto = guardado != e.bultos.constEnd() ? *guardado
+                                              : bulto                           ? producto->unidadesBulto
+                                                                                : 0.0});
     }
     return r;
 }

@@ -28,6 +28,9 @@ struct Estado {
     Lineas lineas;
     // Line key → unit price saved in the edited order; never changed while the form is open.
     QHash<QString, double> precios;
+    // Pack line key → units per pack saved in the edited order, kept as its price is: goods already
+    // delivered in packs of 12 stay packs of 12 whatever the product's pack is today.
+    QHash<QString, double> bultos;
     // Editing: the order's id, number and lines as they were when the form opened.
     std::optional<QString> pedidoId;
     std::int64_t numero = 0;
@@ -52,11 +55,16 @@ QString titulo(const Estado& e);
 
 // The key of an order line: its product, its size, "b" when it has units per pack.
 QString claveDe(const ItemPedido& item);
-// The order's lines as a line map (equal keys merged) and the kept price of each key (the last line's).
-Lineas lineasDe(const std::vector<ItemPedido>& items, QHash<QString, double>* precios = nullptr);
+// The order's lines as a line map (equal keys merged), the kept price of each key and the kept units per
+// pack of each pack key (the last line's).
+Lineas lineasDe(const std::vector<ItemPedido>& items, QHash<QString, double>* precios = nullptr,
+                QHash<QString, double>* bultos = nullptr);
 
 // The unit price of a line: its kept price, else today's for the form's client, else 0.
 double precio(const Store& store, const Estado& e, QStringView clave);
+// Units of stock one item of a line takes: a line of the edited order its own units per pack, any other
+// what the product sells by today (Presentacion::unidadesPor).
+double unidadesPor(const Estado& e, QStringView clave, const Producto& producto);
 // Units the edited order holds of that product and exactly that size, when it is dispatched; else 0.
 double original(const Estado& e, QStringView productoId, QStringView talla);
 // Units the form's lines take of that product and exactly that size.
@@ -116,6 +124,8 @@ std::vector<std::pair<std::size_t, FilaLinea>> filasDelGrupo(const Store& store,
 
 double envio(const Estado& e);
 double total(const Store& store, const Estado& e);
+// The same before the lines are rounded to the cent: what the bolívars under the total convert.
+double totalSinRedondear(const Store& store, const Estado& e);
 
 // The save's checks in their order; the first failing one's text, or none.
 std::optional<QString> revisar(const Store& store, const Estado& e);

@@ -163,7 +163,7 @@ Detalle detalle(const Store& store, const Pedido& p, bool verBolivares)
     for (const ItemPedido& it : p.items) {
         const auto producto = store.producto(it.productoId);
         d.lineas.push_back({cantidadItem(it, producto.get()) + QStringLiteral("×"), descripcionItem(it, producto.get()),
-                            fmtMoney(it.cantidad * it.precio)});
+                            fmtMoney(alCentavo(it.importe()))});
     }
     if (p.envio > 0)
         d.envio = fmtMoney(p.envio);

@@ -205,7 +205,7 @@ void EditorProducto::seccionPrecios(QVBoxLayout* col)
     notaMayor->setModo(TEtiqueta::Modo::ajustar);
     col->addWidget(notaMayor);
     _unidadesBulto = lineaDeCampo(QStringLiteral("unidadesBulto"), _estado->unidadesBulto, this, true);
-    campoNumerico(_unidadesBulto, numero::kEntero);
+    campoNumerico(_unidadesBulto, numero::kCantidad);
     auto* pistaBulto = new TEtiqueta(QStringLiteral("Vacío = no se vende por bulto"), rampa::ayuda,
                                      &TPalette::textoSuave, this);
     col->addLayout(filaDeCampos(conPista(QStringLiteral("Unidades por bulto"), _unidadesBulto, pistaBulto, this),

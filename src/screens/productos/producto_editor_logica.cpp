@@ -254,7 +254,7 @@ std::optional<QString> revisar(const Estado& e)
     if (e.nombre.trimmed().isEmpty() || !(m.precio > 0))
         return QStringLiteral("Completa al menos el nombre y el precio.");
     // A number typed and not written the shop's way is never saved as 0.
-    std::optional<QString> numeroMal = revisarNumero(e.unidadesBulto, numero::kEntero,
+    std::optional<QString> numeroMal = revisarNumero(e.unidadesBulto, numero::kCantidad,
                                                      QStringLiteral("las unidades por bulto"));
     if (!numeroMal && e.nuevo && !e.conTallas)
         numeroMal = revisarNumero(e.stock, numero::kCantidad, QStringLiteral("el stock inicial"));
@@ -268,7 +268,7 @@ std::optional<QString> revisar(const Estado& e)
         numeroMal = revisarNumero(e.transito, numero::kCantidad, QStringLiteral("la mercancía en tránsito"));
     if (numeroMal)
         return numeroMal;
-    if (numero::leer(e.unidadesBulto, numero::kEntero).value_or(0) > 1 && !(m.bulto > 0))
+    if (numero::leer(e.unidadesBulto, numero::kCantidad).value_or(0) > 1 && !(m.bulto > 0))
         return QStringLiteral("Escribe el precio del bulto.");
     if (e.conTallas && e.tallas.empty())
         return QStringLiteral("Agrega al menos una talla.");
@@ -294,7 +294,7 @@ std::shared_ptr<Producto> guardar(Store& store, const Estado& e)
             const double* guardada = p ? p->tallas.buscar(talla) : nullptr;
             mapa.fijar(talla, guardada ? *guardada : leerDecimal(texto));
         }
-    const double unidadesBulto = numero::leer(e.unidadesBulto, numero::kEntero).value_or(0);
+    const double unidadesBulto = numero::leer(e.unidadesBulto, numero::kCantidad).value_or(0);
     const bool hadTallas = p && p->tieneTallas();
     if (!p) {
         p = std::make_shared<Producto>();

@@ -196,12 +196,12 @@ void ProductosDelegate::pintarMiniatura(QPainter& p, const QRectF& area, const P
                          metrica::productos::letraMiniatura, metrica::productos::anchoFotoMiniatura);
 }
 
-void ProductosDelegate::pintarPill(QPainter& p, const QRectF& area, const TPalette& pal, double margen,
+void ProductosDelegate::pintarPill(QPainter& p, const QRectF& area, const TPalette& pal, std::optional<double> margen,
                                    Qt::Alignment al, TextosFila& textos) const
 {
-    const TPar par = colorMargen(margen);
+    const TPar par = margen ? colorMargen(*margen) : TPar{&TPalette::textoSuave, &TPalette::fondo};
     const Medidas& md = medidas();
-    const QString texto = textoPorcentaje(margen);
+    const QString texto = margen ? textoPorcentaje(*margen) : productos::kSinTasa;
     if (texto != textos.pill) {
         textos.pill = texto;
         textos.anchoPill = anchoAjustado(md.insignia, texto);
@@ -275,27 +275,27 @@ void ProductosDelegate::pintarTabla(QPainter& p, const Fila& fila, const Product
           productos::nombreCategoria(_store, producto, QStringLiteral("—")));
 
     // 3. Cost.
+    const productos::CifrasFila cifras = productos::cifrasFila(producto);
     const Qt::Alignment derecha = Qt::AlignRight | Qt::AlignVCenter;
-    linea(p, textos.costo, col[2].adjusted(0, 0, -14, 0), md.cuerpo, pal.textoSuave, fmtMoney(producto.costo()),
-          derecha);
+    linea(p, textos.costo, col[2].adjusted(0, 0, -14, 0), md.cuerpo, pal.textoSuave, cifras.costo, derecha);
 
     // 4. Price, and the struck-through price under an offer.
     const QRectF c3 = col[3].adjusted(0, 0, -14, 0);
-    const QString precio = fmtMoney(productos::precioMostrado(producto));
-    if (producto.precioOferta()) {
+    const QString& precio = cifras.precio;
+    if (!cifras.tachado.isEmpty()) {
         const double hP = md.lNombre;
         const double hT = md.lTachado;
         const double y0 = c3.center().y() - (hP + hT) / 2;
         linea(p, textos.precio, QRectF(c3.left(), y0, c3.width(), hP), md.nombre, pal.texto, precio, derecha);
         p.setFont(md.tachado);
         p.setPen(pal.textoSuave);
-        pintarLinea(p, QRectF(c3.left(), y0 + hP, c3.width(), hT), derecha, fmtMoney(producto.precio()));
+        pintarLinea(p, QRectF(c3.left(), y0 + hP, c3.width(), hT), derecha, cifras.tachado);
     } else {
         linea(p, textos.precio, c3, md.nombre, pal.texto, precio, derecha);
     }
 
     // 5. Margin.
-    pintarPill(p, col[4], pal, producto.margen(), Qt::AlignHCenter, textos);
+    pintarPill(p, col[4], pal, cifras.margen, Qt::AlignHCenter, textos);
 
     // 6. Stock, with three blanks' worth of room before it as in the header.
     pintarStock(p, col[5].adjusted(12, 0, 0, 0), pal, producto, textos);
@@ -334,11 +334,12 @@ void ProductosDelegate::pintarTarjeta(QPainter& p, const Fila& fila, const Produ
 
     // 2. Price over its bolívares, margin pill, stock cell.
     const QRectF abajo(in.left(), in.top() + m + 10, in.width(), in.bottom() - (in.top() + m + 10));
-    const double precio = productos::precioMostrado(producto);
-    const QString texto = fmtMoney(precio);
+    const productos::CifrasFila cifras = productos::cifrasFila(producto);
+    const QString& texto = cifras.precio;
     const QFont& fPrecio = md.precioTarjeta;
     const double wPrecio = std::max(anchoAjustado(fPrecio, texto), 90.0);
-    const std::optional<QString> bs = enBs(precio);
+    const std::optional<QString> bs = producto.precioDisponible() ? enBs(productos::precioMostrado(producto))
+                                                                  : std::nullopt;
     const double hPrecio = md.lPrecioTarjeta;
     const double hBs = bs ? md.lLinea : 0;
     const double yP = abajo.center().y() - (hPrecio + hBs) / 2;
@@ -347,8 +348,9 @@ void ProductosDelegate::pintarTarjeta(QPainter& p, const Fila& fila, const Produ
         linea(p, textos.bolivares, QRectF(abajo.left(), yP + hPrecio, wPrecio + 40, hBs), md.bolivares, pal.textoSuave,
               *bs);
     const double xPill = abajo.left() + wPrecio + 16;
-    pintarPill(p, QRectF(xPill, abajo.top(), 60, abajo.height()), pal, producto.margen(), Qt::AlignLeft, textos);
-    const double xStock = xPill + 70;
+    pintarPill(p, QRectF(xPill, abajo.top(), 60, abajo.height()), pal, cifras.margen, Qt::AlignLeft, textos);
+    // "Sin tasa" is wider than a percentage: the stock cell keeps clear of the pill.
+    const double xStock = xPill + std::max(70.0, textos.anchoPill + 2 * metrica::rellenoPillH + 10);
     pintarStock(p, QRectF(xStock, abajo.top(), std::max(0.0, abajo.right() - xStock), abajo.height()), pal, producto,
                 textos);
 }

@@ -8,6 +8,8 @@
 #include "widgets/fila_delegate.h"
 #include "widgets/foto.h"
 
+#include <optional>
+
 class Store;
 struct Producto;
 namespace productos {
@@ -46,8 +48,9 @@ private:
     void pintarMiniatura(QPainter& p, const QRectF& area, const Producto& producto) const;
     void pintarStock(QPainter& p, const QRectF& area, const TPalette& pal, const Producto& producto,
                      productos::TextosFila& textos) const;
-    void pintarPill(QPainter& p, const QRectF& area, const TPalette& pal, double margen, Qt::Alignment al,
-                    productos::TextosFila& textos) const;
+    // The margin's pill; without a margin (a bolívar price while no rate is known) it reads "Sin tasa".
+    void pintarPill(QPainter& p, const QRectF& area, const TPalette& pal, std::optional<double> margen,
+                    Qt::Alignment al, productos::TextosFila& textos) const;
 
     Store& _store;
     FotoProducto::ColorCategoria _colores;

@@ -29,6 +29,14 @@ double precioMostrado(const Producto& p)
     return p.precio();
 }
 
+CifrasFila cifrasFila(const Producto& p)
+{
+    if (!p.precioDisponible())
+        return {kSinTasa, kSinTasa, {}, std::nullopt};
+    return {fmtMoney(p.costo()), fmtMoney(precioMostrado(p)), p.precioOferta() ? fmtMoney(p.precio()) : QString(),
+            p.margen()};
+}
+
 bool pasa(const Producto& p, const QString& nombreBajo, const QString& skuBajo, const Filtros& f,
           const QString& busquedaBaja)
 {

@@ -36,6 +36,18 @@ struct Filtros {
 
 // The price a row shows in dollars: the offer when there is one, else the price.
 double precioMostrado(const Producto& p);
+
+// The money a row or card shows: the cost, the shown price and, under an offer, the regular price struck
+// through (else empty); the margin of its pill. A bolívar price while no rate is known is unknown, not
+// $0,00: "Sin tasa" for the cost and the price, no struck price and no margin (its pill reads "Sin tasa").
+struct CifrasFila {
+    QString costo;
+    QString precio;
+    QString tachado;
+    std::optional<double> margen;
+};
+inline const QString kSinTasa = QStringLiteral("Sin tasa");
+CifrasFila cifrasFila(const Producto& p);
 // `nombreBajo` and `skuBajo` are the lower-cased texts (the list keeps them so that a keystroke only
 // compares); `busquedaBaja` the lower-cased search.
 bool pasa(const Producto& p, const QString& nombreBajo, const QString& skuBajo, const Filtros& f,

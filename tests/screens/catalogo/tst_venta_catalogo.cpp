@@ -1,7 +1,7 @@
 // The selling catalogue and the cart form through their widgets: a whole sale from the card to the
 // order in the Store, the steppers and their limits, the seller's clients and commission, the sale
-// that refuses when every line went stale, one sale per double click, the cart kept across visits to
-// the section, and the gallery.
+// that refuses when every line went stale or the client is another seller's, one sale per double
+// click, the cart kept across visits to the section, and the gallery.
 
 #include "servicios_prueba.h"
 #include "shell/admin_shell.h"
@@ -12,6 +12,7 @@
 #include "screens/clientes_formulario/clientes_formulario.h"
 #include "screens/comisiones/comisiones_screen.h"
 #include "screens/mis_ventas/mis_ventas_screen.h"
+#include "screens/pedidos/pedido_detalle.h"
 #include "shell/secciones.h"
 #include "vendedor/carrito_logica.h"
 #include "vendedor/elegir_presentacion.h"
@@ -69,6 +70,25 @@ class TstVentaCatalogo : public QObject {
     {
         const auto capas = capasAbiertas(v);
         return capas.isEmpty() ? nullptr : capas.last()->findChild<FormularioCarrito*>();
+    }
+
+    // The catalogue on `v` and its cart form opened over it.
+    FormularioCarrito* carritoAbierto(QWidget* v)
+    {
+        pantalla(v)->abrirCarrito();
+        return formulario(v);
+    }
+
+    // A seller of the team, signed in.
+    void entraVendedor(const QString& id, const QString& nombre, double comision = 0)
+    {
+        auto v = std::make_shared<Empleado>();
+        v->id = id;
+        v->nombre = nombre;
+        v->rol = QStringLiteral("Vendedor");
+        v->comision = comision;
+        _s->store.equipo.push_back(v);
+        _s->cuenta.vendedor = v;
     }
 
     void elegirCliente(FormularioCarrito* f, const QString& nombre)
@@ -172,21 +192,13 @@ private Q_SLOTS:
 
     void vendedorYComision()
     {
-        auto ana = std::make_shared<Empleado>();
-        ana->id = "v1";
-        ana->nombre = "Ana";
-        ana->rol = "Vendedor";
-        ana->comision = 5;
-        _s->store.equipo.push_back(ana);
-        _s->cuenta.vendedor = ana;
+        entraVendedor("v1", "Ana", 5);
         producto(_s->store, "p1", "Jabón", 10, 20);
         cliente(_s->store, "c1", "Mayorista Central", true, "v1");
         cliente(_s->store, "c2", "De Luis", false, "v2");
         _carrito->poner(clave("p1"), 5);
         auto v = ventana(1280);
-        CatalogoScreen* s = pantalla(v.get());
-        s->abrirCarrito();
-        FormularioCarrito* f = formulario(v.get());
+        FormularioCarrito* f = carritoAbierto(v.get());
         QVERIFY(f);
         QCOMPARE(f->selectorCliente()->count(), 1);
         QCOMPARE(f->selectorCliente()->itemText(0), QStringLiteral("Mayorista Central · mayorista"));
@@ -206,6 +218,108 @@ private Q_SLOTS:
         QCOMPARE(_s->store.pedidos.front()->vendedor, QStringLiteral("v1"));
         QCOMPARE(_s->store.pedidos.front()->comisionPct, 5.0);
         QVERIFY(!_s->store.pedidos.front()->pagada);
+    }
+
+    // 5 % of $42,70 is $2,135, whose nearest double lies just below the half: the seller reads $2,14, as
+    // the month's commissions add it.
+    void comisionComoSeEscribe()
+    {
+        auto ana = agregar(_s->store.equipo, Empleado{.id = "v1", .nombre = "Ana", .rol = "Vendedor", .comision = 5});
+        _s->cuenta.vendedor = ana;
+        producto(_s->store, "p1", "Queso", 5, 42.70);
+        cliente(_s->store, "c1", "Luis", false, "v1");
+        _carrito->poner(clave("p1"), 1);
+        auto v = ventana(1280);
+        FormularioCarrito* f = carritoAbierto(v.get());
+        QVERIFY(f);
+        QCOMPARE(f->textoTotal(), QStringLiteral("$42,70"));
+        QCOMPARE(f->textoComision(), QStringLiteral("Tu comisión: $2,14 (5%)"));
+        elegirCliente(f, "Luis");
+        f->registrar();
+        QCoreApplication::processEvents();
+        QCOMPARE(_s->store.pedidos.size(), std::size_t(1));
+        QCOMPARE(_s->store.resumenVendedor(*ana, FechaHora::ahora()).comision, 2.14);
+    }
+
+    // Bread priced at Bs 260,00 and flour at $1,50, at Bs 52,75 per dollar: the dollars add the lines in
+    // cents, the bolívares come from the prices the shop typed (780 + 158,25), on the bar, in the cart and
+    // on the order's sheet.
+    void bolivaresDeLosPrecios()
+    {
+        _s->tasa.setValor(52.75);
+        producto(_s->store, "p1", "Pan", 10, 260)->moneda = "VES";
+        producto(_s->store, "p2", "Harina", 10, 1.5);
+        cliente(_s->store, "c1", "Ana");
+        _carrito->poner(clave("p1"), 3);
+        _carrito->poner(clave("p2"), 2);
+        auto v = ventana(1280);
+        CatalogoScreen* s = pantalla(v.get());
+        QCOMPARE(s->barra()->textoTotal(), QStringLiteral("$17,79"));
+        QCOMPARE(s->barra()->textoBolivares(), std::optional<QString>(QStringLiteral("Bs 938,25")));
+        s->abrirCarrito();
+        FormularioCarrito* f = formulario(v.get());
+        QVERIFY(f);
+        QCOMPARE(f->textosLineas(), (QStringList{"Pan |  | $4,93 c/u | $14,79", "Harina |  | $1,50 c/u | $3,00"}));
+        QCOMPARE(f->textoTotal(), QStringLiteral("$17,79"));
+        QCOMPARE(f->findChild<Bolivares*>()->texto(), std::optional<QString>(QStringLiteral("Bs 938,25")));
+        elegirCliente(f, "Ana");
+        f->registrar();
+        QCoreApplication::processEvents();
+        QCOMPARE(_s->store.pedidos.size(), std::size_t(1));
+        const auto pedido = _s->store.pedidos.front();
+        QCOMPARE(pedido->tasa, 52.75);
+        abrirPedido(v.get(), _s->servicios(), *pedido);
+        auto* bs = v->window()->findChild<Bolivares*>(QStringLiteral("bolivaresPedido"));
+        QVERIFY(bs);
+        QCOMPARE(bs->texto(), std::optional<QString>(QStringLiteral("Bs 938,25")));
+    }
+
+    // Without the day's rate a bolívar-priced card reads "Sin tasa" and cannot be added; touched, it says why.
+    void sinTasaDicepor()
+    {
+        producto(_s->store, "p1", "Pan", 10, 260)->moneda = "VES";
+        const QString porque = QStringLiteral("Falta la tasa del día para el precio en bolívares");
+        {
+            auto v = ventana(1280);
+            CatalogoScreen* s = pantalla(v.get());
+            tocar(s, "p1", catalogo::Control::agregar);
+            QVERIFY(_carrito->vacio());
+            QCOMPARE(toastVisible(v.get()), porque);
+        }
+        auto v = ventana(1280);
+        CatalogoScreen* s = pantalla(v.get());
+        const QRect celda = s->lista()->visualRect(s->filtro()->index(0, 0));
+        QTest::mouseClick(s->lista()->viewport(), Qt::LeftButton, {},
+                          s->delegate()->rectTarjeta(celda).center().toPoint());
+        QCOMPARE(toastVisible(v.get()), porque);
+        QVERIFY(_carrito->vacio());
+    }
+
+    // The cart holds a client the signed-in seller may not sell to (another seller's): the form shows
+    // no client, and the sale is refused as one without a client instead of going to him.
+    void clienteAjenoNoRecibeLaVenta()
+    {
+        entraVendedor("v1", "Luis");
+        producto(_s->store, "p1", "Jabón", 10, 20);
+        cliente(_s->store, "c1", "Bodega de Luis", false, "v1");
+        _carrito->cliente = cliente(_s->store, "c2", "Ana Martínez", false, "v2");
+        _carrito->poner(clave("p1"), 2);
+        auto v = ventana(1280);
+        CatalogoScreen* s = pantalla(v.get());
+        s->abrirCarrito();
+        FormularioCarrito* f = formulario(v.get());
+        QVERIFY(f);
+        QCOMPARE(f->selectorCliente()->currentIndex(), -1);
+        QTest::mouseClick(f->acciones()->botonAccion(), Qt::LeftButton);
+        QCOMPARE(f->error(), QStringLiteral("Elige el cliente o regístralo."));
+        QVERIFY(_s->store.pedidos.empty());
+        QVERIFY(formulario(v.get()));
+        // His own client, chosen in the form, gets it.
+        elegirCliente(f, "Bodega de Luis");
+        QTest::mouseClick(f->acciones()->botonAccion(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(_s->store.pedidos.size(), std::size_t(1));
+        QCOMPARE(_s->store.pedidos.front()->clienteId, QStringLiteral("c1"));
     }
 
     void abreConElClienteDelCarrito()

@@ -235,31 +235,41 @@ private Q_SLOTS:
         QCOMPARE(catalogo_carrito::lineaComision(nullptr, 100), std::nullopt);
     }
 
-    // The three refusals, in their order; a cart whose every line lost its product refuses as an empty one.
+    // The three refusals, in their order; a cart whose every line lost its product refuses as an empty one,
+    // and a client the signed-in seller is not offered as one without a client.
     void rechazos_data()
     {
         QTest::addColumn<bool>("conCliente");
         QTest::addColumn<QStringList>("lineas"); // "id:cantidad"
+        QTest::addColumn<QString>("vendedor");   // the seller signed in, "" for the owner
         QTest::addColumn<QString>("motivo");
-        QTest::newRow("sin cliente ni líneas") << false << QStringList{} << catalogo_carrito::kSinCliente;
-        QTest::newRow("sin cliente, con exceso") << false << QStringList{"p1:9"} << catalogo_carrito::kSinCliente;
-        QTest::newRow("vacío") << true << QStringList{} << catalogo_carrito::kCarritoVacio;
+        QTest::newRow("sin cliente ni líneas") << false << QStringList{} << "" << catalogo_carrito::kSinCliente;
+        QTest::newRow("sin cliente, con exceso") << false << QStringList{"p1:9"} << "" << catalogo_carrito::kSinCliente;
+        QTest::newRow("vacío") << true << QStringList{} << "" << catalogo_carrito::kCarritoVacio;
         QTest::newRow("solo productos que ya no están")
-            << true << QStringList{"borrado:1", "otro:2"} << catalogo_carrito::kCarritoVacio;
-        QTest::newRow("exceso") << true << QStringList{"borrado:1", "p1:4"} << QStringLiteral("Jabón: solo hay 3 und.");
-        QTest::newRow("vale") << true << QStringList{"borrado:1", "p1:3"} << QString();
+            << true << QStringList{"borrado:1", "otro:2"} << "" << catalogo_carrito::kCarritoVacio;
+        QTest::newRow("exceso") << true << QStringList{"borrado:1", "p1:4"} << ""
+                                << QStringLiteral("Jabón: solo hay 3 und.");
+        QTest::newRow("vale") << true << QStringList{"borrado:1", "p1:3"} << "" << QString();
+        QTest::newRow("su vendedor") << true << QStringList{"p1:3"} << "v1" << QString();
+        QTest::newRow("cliente de otro vendedor")
+            << true << QStringList{"p1:3"} << "v2" << catalogo_carrito::kSinCliente;
     }
     void rechazos()
     {
         QFETCH(bool, conCliente);
         QFETCH(QStringList, lineas);
+        QFETCH(QString, vendedor);
         QFETCH(QString, motivo);
         producto(*_store, "p1", "Jabón", 3, 1);
         if (conCliente)
-            _carrito->cliente = cliente(*_store, "c1", "Ana");
+            _carrito->cliente = cliente(*_store, "c1", "Ana", false, QStringLiteral("v1"));
         for (const QString& l : lineas)
             _carrito->poner(clave(l.section(':', 0, 0)), l.section(':', 1).toDouble());
-        QCOMPARE(catalogo_carrito::rechazo(*_store, *_carrito).value_or(QString()), motivo);
+        Empleado v;
+        v.id = vendedor;
+        const Empleado* sesion = vendedor.isEmpty() ? nullptr : &v;
+        QCOMPARE(catalogo_carrito::rechazo(*_store, *_carrito, sesion).value_or(QString()), motivo);
     }
 };
 

@@ -270,6 +270,38 @@ private Q_SLOTS:
         cerrarDialogos(v.get());
     }
 
+    // Four debts of Bs 1 at a rate of 3: the account lines' balances add the thirds as they are (newest
+    // first), with no adjustment line; a picture of it in both themes.
+    void libroEnBolivares()
+    {
+        Negocio n(false);
+        n.tasa.setValor(3);
+        n.cliente("c1", QStringLiteral("Bodega Rosa"), "", 0, QStringLiteral("0414-1234567"));
+        for (int i = 0; i < 4; ++i)
+            n.deuda("c1", 1, QStringLiteral("Pan del día ") + QString::number(i + 1), 30, "VES");
+        for (const bool oscuro : {false, true}) {
+            temaOscuro().fijar(oscuro);
+            auto v = ventana(1280, 860);
+            abrirCliente(v.get(), n.servicios, n.store.cliente(u"c1"));
+            asentar();
+            auto* d = arriba<DetalleCliente>(v.get());
+            QVERIFY(d);
+            QStringList filas;
+            for (auto* fila : d->findChildren<QWidget*>(QStringLiteral("filaMovimiento")))
+                if (fila->isVisibleTo(d))
+                    filas << fila->findChild<TEtiqueta*>(QStringLiteral("concepto"))->texto() + u' '
+                                 + fila->findChild<TEtiqueta*>(QStringLiteral("saldo"))->texto();
+            QCOMPARE(filas,
+                     (QStringList{"Deuda Saldo $1,33", "Deuda Saldo $1,00", "Deuda Saldo $0,67", "Deuda Saldo $0,33"}));
+            // The history at the end of the sheet, in view.
+            for (auto* area : v->findChildren<QScrollArea*>())
+                area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            guardarImagen(v.get(), QStringLiteral("cliente-detalle-bolivares-1280-") + (oscuro ? "oscuro" : "claro"));
+            cerrarDialogos(v.get());
+        }
+        temaOscuro().fijar(false);
+    }
+
     void vendedorVeSoloLosSuyos()
     {
         Negocio n;

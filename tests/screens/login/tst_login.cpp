@@ -1,3 +1,5 @@
+#include "base/rutas.h"
+#include "config/ajustes.h"
 #include "screens/login/login_campo.h"
 #include "screens/login/login_logica.h"
 #include "screens/login/login_screen.h"
@@ -7,14 +9,18 @@
 #include "widgets/marca.h"
 
 #include "entorno_prueba.h"
+#include "esperar.h"
+#include "servicios_prueba.h"
 #include "vistas_prueba.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -120,6 +126,35 @@ QString mensajeVisible(LoginScreen* s)
 }
 
 QWidget* panelConfirmar(QWidget* w) { return w->window()->findChild<QWidget*>(QStringLiteral("dialogoConfirmar")); }
+
+// The texts of a dialog, joined by "|".
+QString textosDe(QWidget* panel)
+{
+    QStringList r;
+    for (auto* l : panel->findChildren<QLabel*>())
+        r << l->text();
+    return r.join(u'|');
+}
+
+// Answers the confirmation dialog on screen as the user does: "cancelar", "escape" or the action.
+void responder(QWidget* panel, const QString& respuesta)
+{
+    if (respuesta == QLatin1String("cancelar"))
+        QTest::mouseClick(panel->findChild<QPushButton*>(QStringLiteral("confirmarCancelar")), Qt::LeftButton);
+    else if (respuesta == QLatin1String("escape"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    else
+        QTest::mouseClick(panel->findChild<QPushButton*>(QStringLiteral("confirmarAccion")), Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
+QByteArray bytesDe(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QString kDemoClave = QString::fromUtf8(ajustes::demoClave);
 
 } // namespace
 
@@ -645,6 +680,151 @@ private Q_SLOTS:
             QCOMPARE(e->campoNegocio()->text(), QStringLiteral("Bodega Nueva"));
             QCOMPARE(e->campoClave2()->text(), QStringLiteral("secreto"));
         }
+    }
+
+    // ---- On the app's own services ----
+
+    // A first start holds the demo's sample records in the open workspace. A registration on this device
+    // asks before it empties them, after the replacement question when an account is kept here too;
+    // unless every answer is yes, nothing changes: no account, the records and their file as they were.
+    void registroSobreLaDemo_data()
+    {
+        QTest::addColumn<bool>("hayCuenta");
+        QTest::addColumn<QStringList>("respuestas");
+        QTest::addColumn<bool>("creada");
+        QTest::newRow("cancelar") << false << QStringList{"cancelar"} << false;
+        QTest::newRow("fuera") << false << QStringList{"escape"} << false;
+        QTest::newRow("borrar y crear") << false << QStringList{"crear"} << true;
+        QTest::newRow("otra cuenta, luego cancelar") << true << QStringList{"crear", "cancelar"} << false;
+        QTest::newRow("otra cuenta, luego borrar") << true << QStringList{"crear", "crear"} << true;
+    }
+
+    void registroSobreLaDemo()
+    {
+        QFETCH(bool, hayCuenta);
+        QFETCH(QStringList, respuestas);
+        QFETCH(bool, creada);
+        ServiciosPrueba s({.semilla = Store::Semilla::demo, .cargarGuardado = true});
+        if (hayCuenta)
+            rutas::preferencias()->setValue(CuentaService::claveCuenta, QString::fromUtf8(cuentaLocal().toJson()));
+        prueba::esperar(s.cuenta.cargar());
+        QVERIFY(s.store.tieneDatosDeEjemplo());
+        const std::size_t pedidos = s.store.pedidos.size();
+        const QByteArray archivo = bytesDe(s.store._archivo());
+        QVERIFY(archivo.contains("\"pedidos\":[{"));
+        const QString cuentaAntes = rutas::preferencias()->value(CuentaService::claveCuenta).toString();
+
+        int entradas = 0;
+        LoginScreen pantalla([&] { ++entradas; }, true, accesoDeLaApp());
+        // The question on a phone's width too.
+        const bool estrecha = QTest::currentDataTag() == QLatin1String("fuera");
+        pantalla.resize(estrecha ? 420 : 1280, estrecha ? 860 : 800);
+        pantalla.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pantalla));
+        llenarRegistro(&pantalla, QStringLiteral("Abasto Nuevo"), QStringLiteral("Nora"),
+                       QStringLiteral("nora@abasto.test"), QStringLiteral("clave-de-nora"),
+                       QStringLiteral("clave-de-nora"));
+        QTest::mouseClick(pantalla.botonPrincipal(), Qt::LeftButton);
+        for (int i = 0; i < respuestas.size(); ++i) {
+            QWidget* panel = nullptr;
+            QTRY_VERIFY2((panel = panelConfirmar(&pantalla)) != nullptr, "no se preguntó antes de registrar");
+            const QString textos = textosDe(panel);
+            const bool demo = !hayCuenta || i == 1;
+            QVERIFY2(textos.contains(demo ? login::kTituloDemo : login::kTituloReemplazo), qPrintable(textos));
+            QVERIFY2(textos.contains(demo ? login::kTextoDemo : login::textoReemplazo(cuentaLocal().negocio)),
+                     qPrintable(textos));
+            QCOMPARE(panel->findChild<QPushButton*>(QStringLiteral("confirmarAccion"))->text(),
+                     demo ? login::kAccionDemo : login::kAccionReemplazo);
+            QVERIFY(s.store.tieneDatosDeEjemplo());
+            if (demo && respuestas[i] != QLatin1String("crear")) {
+                QImage fotos[2];
+                retratosClaroYOscuro(
+                    pantalla.window(),
+                    QStringLiteral("login-pregunta-demo-%1-") + QLatin1String(estrecha ? "420" : "1280"), fotos);
+            }
+            // The next question, if any, comes once this one is gone.
+            const QPointer<QWidget> respondido(panel);
+            responder(panel, respuestas[i]);
+            QTRY_VERIFY(!respondido);
+        }
+        QVERIFY(!panelConfirmar(&pantalla));
+        QTRY_VERIFY(!pantalla.ocupado());
+        QCOMPARE(entradas, creada ? 1 : 0);
+        QCOMPARE(s.cuenta.sesionAbierta, creada);
+        if (creada) {
+            QCOMPARE(s.cuenta.cuenta->email, QStringLiteral("nora@abasto.test"));
+            QVERIFY(!s.store.tieneDatosDeEjemplo());
+            QVERIFY(s.store.pedidos.empty());
+            QVERIFY(!bytesDe(s.store._archivo()).contains("\"pedidos\":[{"));
+            return;
+        }
+        QVERIFY(!pantalla.error());
+        QCOMPARE(pantalla.campoNegocio()->text(), QStringLiteral("Abasto Nuevo"));
+        QCOMPARE(s.cuenta.cuenta.has_value(), hayCuenta);
+        QCOMPARE(rutas::preferencias()->value(CuentaService::claveCuenta).toString(), cuentaAntes);
+        QVERIFY(s.store.tieneDatosDeEjemplo());
+        QCOMPARE(s.store.pedidos.size(), pedidos);
+        s.store.esperarGuardado();
+        QCOMPARE(bytesDe(s.store._archivo()), archivo);
+    }
+
+    // After a registration on this device the demo's workspace is that owner's: none of the built-in
+    // demo logins opens it, each is told why, and the owner still signs in to what is his.
+    void demoTrasRegistrar_data()
+    {
+        QTest::addColumn<QString>("correo");
+        QTest::newRow("dueño") << QString::fromUtf8(ajustes::demoCorreoDueno);
+        for (const char* v : ajustes::demoCorreosVendedores)
+            QTest::newRow(v) << QString::fromUtf8(v).toUpper();
+    }
+
+    void demoTrasRegistrar()
+    {
+        QFETCH(QString, correo);
+        ServiciosPrueba s({.semilla = Store::Semilla::demo, .cargarGuardado = true});
+        prueba::esperar(s.cuenta.cargar());
+        QVERIFY(!prueba::esperar(s.cuenta.registrar({.clave = QStringLiteral("clave-de-nora"),
+                                                     .email = QStringLiteral("nora@abasto.test"),
+                                                     .negocio = QStringLiteral("Abasto Nuevo"),
+                                                     .nombre = QStringLiteral("Nora"),
+                                                     .telefono = {}})));
+        auto propio = std::make_shared<Cliente>();
+        propio->id = QStringLiteral("cliente-de-nora");
+        propio->nombre = QStringLiteral("Cliente de Nora");
+        s.store.clientes.push_back(propio);
+        s.store.notifyListeners(TipoRegistro::clientes);
+        prueba::esperar(s.cuenta.salirAsync());
+
+        int entradas = 0;
+        LoginScreen pantalla([&] { ++entradas; }, false, accesoDeLaApp());
+        const bool dueno = QString::fromUtf8(QTest::currentDataTag()) == u"dueño";
+        pantalla.resize(dueno ? 1280 : 420, dueno ? 800 : 860);
+        pantalla.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pantalla));
+        escribir(pantalla.campoEmail(), correo);
+        escribir(pantalla.campoClave(), kDemoClave);
+        QTest::keyClick(pantalla.campoClave(), Qt::Key_Return);
+        QTRY_VERIFY(!pantalla.ocupado());
+        QCOMPARE(mensajeVisible(&pantalla), CuentaService::textoDemoVedada(QStringLiteral("Abasto Nuevo")));
+        QCOMPARE(entradas, 0);
+        QVERIFY(!s.cuenta.sesionAbierta);
+        QVERIFY(!s.cuenta.enDemo);
+        QCOMPARE(s.cuenta.cuenta->email, QStringLiteral("nora@abasto.test"));
+        QVERIFY(rutas::preferencias()->value(CuentaService::claveSesion).toString().isEmpty());
+        if (dueno || QByteArray(QTest::currentDataTag()) == ajustes::demoCorreosVendedores[0]) {
+            QImage fotos[2];
+            retratosClaroYOscuro(
+                &pantalla, QStringLiteral("login-demo-tras-registrar-%1-") + QLatin1String(dueno ? "1280" : "420"),
+                fotos);
+        }
+
+        escribir(pantalla.campoEmail(), QStringLiteral("nora@abasto.test"));
+        escribir(pantalla.campoClave(), QStringLiteral("clave-de-nora"));
+        QTest::keyClick(pantalla.campoClave(), Qt::Key_Return);
+        QTRY_COMPARE(entradas, 1);
+        QVERIFY(s.cuenta.sesionAbierta && !s.cuenta.enDemo && !s.cuenta.vendedor);
+        QVERIFY(s.store.cliente(QStringLiteral("cliente-de-nora")));
+        QVERIFY(!s.store.tieneDatosDeEjemplo());
     }
 
     // ---- Layouts ----

@@ -295,6 +295,96 @@ private Q_SLOTS:
         QCOMPARE(e.lineas.size(), std::size_t(1));
     }
 
+    // Two packs of 12 dispatched (100 → 76); then the product's pack changes and only the order's note is
+    // edited. The line keeps its own 12 units per pack, as it keeps its price: the sheet, the bill and the
+    // stock stay as they were, and today's pack is only for a line added now.
+    void edicionConservaBultos_data()
+    {
+        QTest::addColumn<double>("unidadesHoy");
+        QTest::addColumn<double>("precioBultoHoy");
+        QTest::newRow("sin precio de bulto") << 12.0 << 0.0;
+        QTest::newRow("bulto de 6") << 6.0 << 10.0;
+        QTest::newRow("ya no se vende por bulto") << 0.0 << 0.0;
+    }
+    void edicionConservaBultos()
+    {
+        QFETCH(double, unidadesHoy);
+        QFETCH(double, precioBultoHoy);
+        Tienda t;
+        auto h = t.prod("h", 100, 2);
+        h->unidadesBulto = 12;
+        h->bultoBase = 20;
+        auto c = t.cli("c1");
+        auto p = t.store.crearOrden(*c, itemsDe(t.store, Lineas{{clave("h", {}, true), 2}}, c.get()),
+                                    QStringLiteral("Efectivo"), {}, true, 0);
+        t.store.avanzarPedido(*p);
+        t.store.avanzarPedido(*p);
+        QCOMPARE(h->stock, 76.0);
+        h->unidadesBulto = unidadesHoy;
+        h->bultoBase = precioBultoHoy > 0 ? std::optional<double>(precioBultoHoy) : std::nullopt;
+
+        pedido_formulario::Estado e = pedido_formulario::inicial(t.store, nullptr, p.get());
+        const auto filas = pedido_formulario::filas(t.store, e);
+        QCOMPARE(filas.size(), std::size_t(1));
+        QCOMPARE(filas[0].etiqueta, QStringLiteral("Bulto de 12"));
+        QCOMPARE(filas[0].detalle, QStringLiteral("$20,00 el bulto · stock 100"));
+        QCOMPARE(filas[0].maximo, 8.0);
+        QCOMPARE(filas[0].importe, QStringLiteral("$40,00"));
+        e.nota = QStringLiteral("Tocar el timbre");
+        QVERIFY(pedido_formulario::guardar(t.store, e).ok);
+
+        QCOMPARE(p->items.size(), std::size_t(1));
+        const ItemPedido& l = p->items[0];
+        QCOMPARE((QList<double>{l.cantidad, l.precio, l.unidadesBulto}), (QList<double>{2, 20, 12}));
+        QCOMPARE(cantidadItem(l, h.get()), QStringLiteral("2 bultos"));
+        QCOMPARE(p->total(), 40.0);
+        QCOMPARE(h->stock, 76.0);
+        QStringList movimientos;
+        for (const auto& m : t.store.movimientos)
+            movimientos << QString::number(int(m->tipo)) + u' ' + QString::number(m->cantidad) + u' ' + m->motivo;
+        QCOMPARE(movimientos,
+                 (QStringList{"1 24 Orden #1001 editada", "0 24 Orden #1001 editada", "1 24 Orden #1001"}));
+    }
+
+    // Three breads at Bs 260,00 and Bs 52,75 per dollar: the total adds the lines in cents ($14,79), the
+    // bolívars under it convert the unrounded dollars (Bs 780,00).
+    void totalYBolivares()
+    {
+        Tienda t;
+        TasaVigente::actual = 52.75;
+        t.prod("pan", 10, 260)->moneda = QStringLiteral("VES");
+        pedido_formulario::Estado e = pedido_formulario::inicial(t.store, t.cli("c1").get(), nullptr);
+        e.lineas.fijar(clave("pan"), 3);
+        QCOMPARE(pedido_formulario::total(t.store, e), 14.79);
+        QCOMPARE(fmtBs(alCentavo(pedido_formulario::totalSinRedondear(t.store, e) * 52.75)),
+                 QStringLiteral("Bs 780,00"));
+    }
+
+    // A pack line added during the edit takes the product's pack of today; the order's own keeps its own.
+    void bultoNuevoEnLaEdicion()
+    {
+        Tienda t;
+        auto h = t.prod("h", 100, 2);
+        h->unidadesBulto = 12;
+        h->bultoBase = 20;
+        h->tallas = Tallas{{QStringLiteral("S"), 50}, {QStringLiteral("M"), 50}};
+        auto c = t.cli("c1");
+        auto p = t.orden(*c, {item("h", 1, 20, "S", 12)}, EstadoPedido::nuevo);
+        h->unidadesBulto = 6;
+        h->bultoBase = 11;
+        pedido_formulario::Estado e = pedido_formulario::inicial(t.store, nullptr, p.get());
+        pedido_formulario::sumarPresentacion(e, Presentacion{"h", "M", true}, 1);
+        pedido_formulario::sumarPresentacion(e, Presentacion{"h", "S", true}, 1);
+        const auto items = pedido_formulario::itemsEdicion(t.store, e);
+        QCOMPARE(items.size(), std::size_t(2));
+        QCOMPARE((QList<double>{items[0].cantidad, items[0].precio, items[0].unidadesBulto}),
+                 (QList<double>{2, 20, 12}));
+        QCOMPARE((QList<double>{items[1].cantidad, items[1].precio, items[1].unidadesBulto}),
+                 (QList<double>{1, 11, 6}));
+        // The chooser is told the 24 units of the order's own two packs of size S.
+        QCOMPARE(pedido_formulario::reservaParaElegir(t.store, e, *h, QStringLiteral("S")), 24.0);
+    }
+
     // Editing an order deleted meanwhile writes nothing and says so.
     void edicionDeOrdenBorrada()
     {

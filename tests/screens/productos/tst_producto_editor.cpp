@@ -103,6 +103,15 @@ public:
     QCoro::Task<std::optional<QByteArray>> tomar(Origen, int) override { co_return imagenLisa(32, 32); }
 };
 
+// The product form open over `v`, with a name and a price typed into it.
+EditorProducto* conNombreYPrecio(QWidget* v, const QString& nombre, const QString& precio)
+{
+    auto* form = v->findChild<EditorProducto*>();
+    QTest::keyClicks(form->findChild<QLineEdit*>(QStringLiteral("nombre")), nombre);
+    QTest::keyClicks(form->findChild<CampoMonto*>(QStringLiteral("precio")), precio);
+    return form;
+}
+
 std::unique_ptr<QWidget> ventanaDeFormulario(int ancho, int alto = 900)
 {
     auto v = std::make_unique<QWidget>();
@@ -257,7 +266,8 @@ private Q_SLOTS:
         QTest::newRow("bulto sin precio") << "Gorra" << 5.0 << "12" << 0.0 << true << "Escribe el precio del bulto.";
         QTest::newRow("una unidad no es bulto") << "Gorra" << 5.0 << "1" << 0.0 << false << "";
         QTest::newRow("bulto ilegible") << "Gorra" << 5.0 << "inf" << 0.0 << false
-                                        << "Revisa las unidades por bulto: solo números enteros.";
+                                        << "Revisa las unidades por bulto: solo números.";
+        QTest::newRow("bulto de 2,5") << "Gorra" << 5.0 << "2,5" << 10.0 << false << "";
         QTest::newRow("bulto de miles") << "Gorra" << 5.0 << "1.000" << 30.0 << false << "";
         QTest::newRow("tallas vacias") << "Gorra" << 5.0 << "12" << 30.0 << true << "Agrega al menos una talla.";
         QTest::newRow("bien") << "Gorra" << 5.0 << "" << 0.0 << false << "";
@@ -531,6 +541,40 @@ private Q_SLOTS:
         QCOMPARE(p->precioBase, precio);
     }
 
+    // A sack of 2,5 kg: the units per pack read decimals the shop's way. Typed into a new product it is
+    // saved; a product stored with it opens showing it and saves a change of its price alone.
+    void bultoConDecimales()
+    {
+        Tienda t;
+        auto v = ventanaDeFormulario(1280);
+        auto tarea = editarProducto(v.get(), t.store, t.tasa, NegocioImagenes{}, nullptr);
+        EditorProducto* form = conNombreYPrecio(v.get(), QStringLiteral("Abono"), QStringLiteral("200"));
+        auto* unidades = form->findChild<QLineEdit*>(QStringLiteral("unidadesBulto"));
+        QTest::keyClicks(unidades, QStringLiteral("2,5"));
+        QCOMPARE(unidades->text(), QStringLiteral("2,5"));
+        QCOMPARE(qobject_cast<CampoEtiquetado*>(unidades->parentWidget())->error(), QString());
+        QTest::keyClicks(form->findChild<CampoMonto*>(QStringLiteral("bulto")), QStringLiteral("450"));
+        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
+        QVERIFY(tarea.isReady());
+        const auto nuevo = QCoro::waitFor(tarea);
+        QVERIFY(nuevo);
+        QCOMPARE(nuevo->unidadesBulto, 2.5);
+        QCOMPARE(nuevo->bultoBase, std::optional<double>(4.5));
+
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto tarea2 = editarProducto(v.get(), t.store, t.tasa, NegocioImagenes{}, nuevo);
+        auto* form2 = v->findChild<EditorProducto*>();
+        QCOMPARE(form2->findChild<QLineEdit*>(QStringLiteral("unidadesBulto"))->text(), QStringLiteral("2,5"));
+        auto* precio = form2->findChild<CampoMonto*>(QStringLiteral("precio"));
+        precio->selectAll();
+        QTest::keyClicks(precio, QStringLiteral("210"));
+        QTest::mouseClick(form2->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
+        QCOMPARE(toastVisible(v.get()), QStringLiteral("Cambios guardados"));
+        QVERIFY(tarea2.isReady());
+        QCOMPARE(nuevo->precioBase, 2.1);
+        QCOMPARE(nuevo->unidadesBulto, 2.5);
+    }
+
     // Bad numbers typed into the stock fields: refused as they are typed, the reason under the field, and
     // only what the field shows is stored.
     void numerosQueNoSignificanNada_data()
@@ -559,10 +603,10 @@ private Q_SLOTS:
                                         << "-3"
                                         << "3"
                                         << "No puede ser negativo";
-        QTest::newRow("bulto con decimales") << "unidadesBulto"
-                                             << "2,5"
-                                             << "25"
-                                             << "Solo números enteros";
+        QTest::newRow("bulto negativo") << "unidadesBulto"
+                                        << "-12"
+                                        << "12"
+                                        << "No puede ser negativo";
     }
     void numerosQueNoSignificanNada()
     {
@@ -572,9 +616,7 @@ private Q_SLOTS:
         Tienda t;
         auto v = ventanaDeFormulario(1280);
         auto tarea = editarProducto(v.get(), t.store, t.tasa, NegocioImagenes{}, nullptr);
-        auto* form = v->findChild<EditorProducto*>();
-        QTest::keyClicks(form->findChild<QLineEdit*>(QStringLiteral("nombre")), QStringLiteral("Gorra"));
-        QTest::keyClicks(form->findChild<CampoMonto*>(QStringLiteral("precio")), QStringLiteral("250"));
+        EditorProducto* form = conNombreYPrecio(v.get(), QStringLiteral("Gorra"), QStringLiteral("250"));
         if (campo.startsWith(QStringLiteral("talla_"))) {
             form->findChild<TInterruptor*>(QStringLiteral("conTallas"))->click();
             auto* otra = form->findChild<QLineEdit*>(QStringLiteral("otraTalla"));

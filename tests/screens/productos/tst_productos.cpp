@@ -469,6 +469,37 @@ private Q_SLOTS:
         QCOMPARE(productos::textoEliminar(p), QStringLiteral("¿Eliminar \"Zumo\"? Esta acción no se puede deshacer."));
     }
 
+    // A bolívar price without the day's rate is unknown, not $0,00 nor a margin of 0: the row and the card
+    // read "Sin tasa" for its cost, price and margin; with a rate they show its dollars.
+    void sinTasa()
+    {
+        Tienda t;
+        auto pan = producto("p6", "Pan canilla", "PA-06", "c2", 20, 5, 130, 260);
+        pan->moneda = QStringLiteral("VES");
+        pan->ofertaBase = 250;
+        t.store.productos.push_back(pan);
+        auto textos = [](const productos::CifrasFila& c) {
+            return QStringList{c.costo, c.precio, c.tachado,
+                               c.margen ? QString::number(*c.margen) : QStringLiteral("—")};
+        };
+        QCOMPARE(textos(productos::cifrasFila(*pan)), (QStringList{"Sin tasa", "Sin tasa", "", "—"}));
+        QCOMPARE(textos(productos::cifrasFila(*t.p("p1"))), (QStringList{"$0,50", "$1,00", "", "50"}));
+        for (const bool oscuro : {false, true})
+            for (const int ancho : {1280, 800}) {
+                temaOscuro().fijar(oscuro);
+                auto v = ventanaDePrueba(ancho, 760);
+                auto* s = new ProductosScreen(t.store, t.tasa, CuentaService::i(), v.get());
+                v->layout()->addWidget(s);
+                s->show();
+                QTest::qWait(0);
+                guardarImagen(v.get(), QStringLiteral("productos-sin-tasa-") + sufijoGaleria(ancho, oscuro));
+            }
+        temaOscuro().fijar(false);
+        t.tasa.setValor(50);
+        QCOMPARE(textos(productos::cifrasFila(*pan)), (QStringList{"$2,60", "$5,00", "$5,20", "48"}));
+        t.tasa.setValor(std::nullopt);
+    }
+
     void galeria_data() { filasDeGaleria(); }
     void galeria()
     {
