@@ -175,9 +175,11 @@ void Formulario::sacarAcciones()
                 encima = std::max(0, caja->spacing());
                 break;
             }
+    // A row the body hid on purpose stays hidden; moving a widget hides it otherwise.
+    const bool oculto = pie->isHidden();
     _pie->layout()->setContentsMargins(0, encima, 0, 0);
     _pie->layout()->addWidget(pie);
-    pie->show();
+    pie->setHidden(oculto);
     _pie->show();
 }
 

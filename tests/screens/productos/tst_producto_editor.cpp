@@ -554,7 +554,7 @@ private Q_SLOTS:
         QCOMPARE(unidades->text(), QStringLiteral("2,5"));
         QCOMPARE(qobject_cast<CampoEtiquetado*>(unidades->parentWidget())->error(), QString());
         QTest::keyClicks(form->findChild<CampoMonto*>(QStringLiteral("bulto")), QStringLiteral("450"));
-        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
+        QTest::mouseClick(botonDelFormulario(form, QStringLiteral("formAccion")), Qt::LeftButton);
         QVERIFY(tarea.isReady());
         const auto nuevo = QCoro::waitFor(tarea);
         QVERIFY(nuevo);
@@ -568,7 +568,7 @@ private Q_SLOTS:
         auto* precio = form2->findChild<CampoMonto*>(QStringLiteral("precio"));
         precio->selectAll();
         QTest::keyClicks(precio, QStringLiteral("210"));
-        QTest::mouseClick(form2->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
+        QTest::mouseClick(botonDelFormulario(form2, QStringLiteral("formAccion")), Qt::LeftButton);
         QCOMPARE(toastVisible(v.get()), QStringLiteral("Cambios guardados"));
         QVERIFY(tarea2.isReady());
         QCOMPARE(nuevo->precioBase, 2.1);
