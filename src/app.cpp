@@ -21,6 +21,7 @@
 #include "widgets/dialogos.h"
 #include "widgets/imagen_guardada.h"
 #include "widgets/refresco.h"
+#include "widgets/textos_cortados.h"
 
 #include <QThreadPool>
 #include <QApplication>
@@ -553,6 +554,7 @@ int arrancarTendalia(int argc, char** argv)
     QApplication app(argc, argv);
     idioma::instalar(app);
     instalarTema(app);
+    mostrarTextosCortados(app);
 
     std::unique_ptr<TendaliaApp> ventana;
     auto inicio = arrancar(ventana);

@@ -6,7 +6,31 @@
 #include <QLocale>
 #include <QTranslator>
 
+namespace {
+
+// Qt's Spanish catalogue is Spain's: "fichero" where the shop, as all of Venezuela, says "archivo". The
+// catalogue's texts go through here on their way to the screen.
+class TraductorVenezolano : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    QString translate(const char* contexto, const char* texto, const char* desambiguacion, int n) const override
+    {
+        return idioma::alEspanolDeVenezuela(QTranslator::translate(contexto, texto, desambiguacion, n));
+    }
+};
+
+} // namespace
+
 namespace idioma {
+
+QString alEspanolDeVenezuela(QString texto)
+{
+    texto.replace(QStringLiteral("fichero"), QStringLiteral("archivo"));
+    texto.replace(QStringLiteral("Fichero"), QStringLiteral("Archivo"));
+    texto.replace(QStringLiteral("FICHERO"), QStringLiteral("ARCHIVO"));
+    return texto;
+}
 
 void instalar(QCoreApplication& app)
 {
@@ -17,7 +41,7 @@ void instalar(QCoreApplication& app)
 
     // "qt" is the catalogue that brings in each module's own (qtbase, qtmultimedia, …).
     const QString carpeta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    auto* traductor = new QTranslator(&app);
+    auto* traductor = new TraductorVenezolano(&app);
     if (!traductor->load(espanol, QStringLiteral("qt"), QStringLiteral("_"), carpeta)) {
         qWarning().noquote() << QStringLiteral("Idioma.instalar: no se encontraron las traducciones de Qt en ")
                                     + carpeta;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QCoreApplication;
 
 namespace idioma {
@@ -9,5 +11,8 @@ namespace idioma {
 // system's translations folder. A missing catalogue is logged once and leaves those texts in English.
 // Call once the application object exists and before the first window is built.
 void instalar(QCoreApplication& app);
+
+// A text of Qt's catalogue in the words the shop uses: "archivo", never Spain's "fichero".
+QString alEspanolDeVenezuela(QString texto);
 
 } // namespace idioma

@@ -199,7 +199,7 @@ void SelectorPresentacion::recalcular()
 
 void SelectorPresentacion::paso(int delta)
 {
-    _estado.cantidad = elegir::pasoCantidad(_estado.cantidad, delta);
+    _estado.cantidad = elegir::pasoCantidad(_estado.cantidad, delta, _contenido.topeMas);
     _estado.error.reset();
     _cantidad->setText(_estado.cantidad);
     recalcular();

@@ -25,9 +25,13 @@ EstadoPresentacion estadoInicial(const Producto& producto, bool bulto)
 
 double leerCantidad(const QString& texto) { return numero::leer(texto, numero::kCantidad).value_or(0.0); }
 
-QString pasoCantidad(const QString& texto, int delta)
+QString pasoCantidad(const QString& texto, int delta, std::optional<double> tope)
 {
-    return numero::texto(std::clamp(leerCantidad(texto) + delta, 0.0, kCantidadMaxima));
+    const double antes = leerCantidad(texto);
+    double despues = std::clamp(antes + delta, 0.0, kCantidadMaxima);
+    if (delta > 0 && tope && despues > *tope)
+        despues = std::max(antes, *tope);
+    return numero::texto(std::clamp(despues, 0.0, kCantidadMaxima));
 }
 
 QString etiquetaTalla(const QString& talla, double stock) { return talla + QStringLiteral("  ·  ") + fmtNum(stock); }
@@ -57,6 +61,7 @@ ContenidoPresentacion contenidoPresentacion(const Producto& producto, const Clie
 
     const double libresVistos = std::max(0.0, c.libres);
     if (bulto) {
+        c.topeMas = bultosQueAlcanzan(producto, c.libres);
         c.disponible = QStringLiteral("Alcanzan ") + fmtNum(bultosQueAlcanzan(producto, c.libres))
                      + QStringLiteral(" bultos · ") + fmtNum(libresVistos) + u' ' + producto.unidad
                      + QStringLiteral(" disponibles");

@@ -30,8 +30,9 @@ EstadoPresentacion estadoInicial(const Producto& producto, bool bulto);
 // text that does not read is 0, and "Agregar" says why (ContenidoPresentacion::motivoCantidad).
 double leerCantidad(const QString& texto);
 // The field's text after a minus (−1) or plus (+1) button: within 0 … 99999, written as the field reads
-// it (numero::texto: "2,5").
-QString pasoCantidad(const QString& texto, int delta);
+// it (numero::texto: "2,5"). With a `tope`, plus goes no further than it (a quantity already past it
+// stays as it is).
+QString pasoCantidad(const QString& texto, int delta, std::optional<double> tope = std::nullopt);
 
 // "M  ·  4": a size chip's label, with the size's whole stock.
 QString etiquetaTalla(const QString& talla, double stock);
@@ -47,6 +48,8 @@ struct ContenidoPresentacion {
     Presentacion presentacion;
     double precio = 0;
     double libres = 0; // free units of the current size; may be below 0
+    // Where plus stops: in packs, the whole packs the free units give ("Agregar" would refuse one more).
+    std::optional<double> topeMas;
     double cantidad = 0;
     // Why the typed quantity does not read ("12.5"), empty when it does or is empty.
     QString motivoCantidad;

@@ -305,15 +305,21 @@ EmptyState::EmptyState(const QString& icono, const QString& mensaje, QWidget* pa
     auto* columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, vacioMargen, 0, vacioMargen);
     columna->setSpacing(0);
-    poner(columna,
-          new PiezaIcono(this, icono, iconoVacio, &TPalette::acento, &TPalette::acentoSuave, circuloVacio,
-                         circuloVacio / 2),
-          0, Qt::AlignHCenter);
+    _icono = poner(columna,
+                   new PiezaIcono(this, icono, iconoVacio, &TPalette::acento, &TPalette::acentoSuave, circuloVacio,
+                                  circuloVacio / 2),
+                   0, Qt::AlignHCenter);
     columna->addSpacing(vacioHueco);
-    auto* texto = poner(columna, new PiezaTexto(this, mensaje, rampa::mensajeVacio, &TPalette::textoSuave));
-    texto->setAlineacion(Qt::AlignHCenter | Qt::AlignTop);
-    texto->setNombre(QStringLiteral("mensajeVacio"));
+    _mensaje = poner(columna, new PiezaTexto(this, mensaje, rampa::mensajeVacio, &TPalette::textoSuave));
+    _mensaje->setAlineacion(Qt::AlignHCenter | Qt::AlignTop);
+    _mensaje->setNombre(QStringLiteral("mensajeVacio"));
     repintarConTema(this);
+}
+
+void EmptyState::setMensaje(const QString& icono, const QString& mensaje)
+{
+    _icono->setIcono(icono);
+    _mensaje->setTexto(mensaje);
 }
 
 void EmptyState::paintEvent(QPaintEvent* e) { pintarPiezas(this, e->rect()); }

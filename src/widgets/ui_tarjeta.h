@@ -12,6 +12,7 @@
 #include <optional>
 
 class DeltaBadge;
+class PiezaIcono;
 class PiezaTexto;
 class QHBoxLayout;
 class QPainterPath;
@@ -152,6 +153,13 @@ class EmptyState : public QWidget {
 public:
     EmptyState(const QString& icono, const QString& mensaje, QWidget* parent = nullptr);
 
+    // For a list whose emptiness has more than one cause (nothing yet, or nothing that passes a filter).
+    void setMensaje(const QString& icono, const QString& mensaje);
+
 protected:
     void paintEvent(QPaintEvent* e) override;
+
+private:
+    PiezaIcono* _icono = nullptr;
+    PiezaTexto* _mensaje = nullptr;
 };

@@ -4,6 +4,7 @@
 // Nothing is put in place of the save: a journey passes only when the file the user named is on disk.
 
 #include "app.h"
+#include "base/idioma.h"
 #include "config/ajustes.h"
 #include "cuenta/cuenta_service.h"
 #include "data/formato.h"
@@ -35,6 +36,7 @@
 #include "widgets/dialogos.h"
 #include "widgets/etiqueta.h"
 #include "widgets/monto.h"
+#include "widgets/pieza.h"
 #include "widgets/ui_busqueda.h"
 #include "widgets/ui_encabezado.h"
 
@@ -49,11 +51,12 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScrollArea>
 #include <QScrollBar>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
@@ -306,7 +309,7 @@ protected:
     // The saved file, once the app has written it and said so.
     void esperarGuardado(const QString& ruta)
     {
-        const QString dicho = QStringLiteral("Guardado en ") + QFileInfo(ruta).fileName();
+        const QString dicho = QStringLiteral("Guardado en ") + QDir::toNativeSeparators(ruta);
         QVERIFY2(hasta([&] { return _barras.contains(dicho); }) && QFile::exists(ruta),
                  qPrintable(QStringLiteral(
                                 "el diálogo se cerró con %1 y el documento no se guardó; barras: %2; en la carpeta: %3")
@@ -330,6 +333,19 @@ protected:
         const QString ruta = QDir(_documentos).filePath(nombre);
         PASO(esperarGuardado(ruta));
         *texto = textoPdf(ruta);
+    }
+
+    // The first order of "Órdenes" opened with a click: its sheet, and the order it shows.
+    void abrirPrimeraOrden(DetallePedido** hoja, std::shared_ptr<Pedido>* pedido)
+    {
+        PASO(seccion(QStringLiteral("Órdenes")));
+        auto* ordenes = pantalla<PedidosScreen>();
+        QVERIFY(ordenes);
+        QTRY_VERIFY(ordenes->lista()->rectFila(0).isValid());
+        QTest::mouseClick(ordenes->lista(), Qt::LeftButton, {}, ordenes->lista()->rectFila(0).center());
+        QTRY_VERIFY((*hoja = arriba<DetallePedido>()) != nullptr);
+        *pedido = _s->store.pedido((*hoja)->pedidoId());
+        QVERIFY(*pedido);
     }
 
     // Picks `texto` in a drop-down with the mouse: a click opens its list, a click on the entry chooses it.
@@ -403,6 +419,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         prepararVistas();
+        idioma::instalar(*qApp);
         TendaliaApp::duracionCambioMs = 0;
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(),
                  "falta pdftotext (poppler-utils, scripts/instalar-dependencias.sh)");
@@ -599,15 +616,9 @@ private Q_SLOTS:
             f.write("no es una carpeta\n");
         }
         PASO(entrar(correoDueno()));
-        PASO(seccion(QStringLiteral("Órdenes")));
-        auto* ordenes = pantalla<PedidosScreen>();
-        QVERIFY(ordenes);
-        QTRY_VERIFY(ordenes->lista()->rectFila(0).isValid());
-        QTest::mouseClick(ordenes->lista(), Qt::LeftButton, {}, ordenes->lista()->rectFila(0).center());
         DetallePedido* d = nullptr;
-        QTRY_VERIFY((d = arriba<DetallePedido>()) != nullptr);
-        const auto pedido = _s->store.pedido(d->pedidoId());
-        QVERIFY(pedido);
+        std::shared_ptr<Pedido> pedido;
+        PASO(abrirPrimeraOrden(&d, &pedido));
         PASO(pulsar(QStringLiteral("Nota de entrega")));
         const QString nombre = QStringLiteral("nota-entrega-") + QString::number(pedido->numero)
                              + QStringLiteral(".pdf");
@@ -912,6 +923,172 @@ private Q_SLOTS:
         QCOMPARE(f->error(), QStringLiteral("Elige el cliente o regístralo."));
         QCOMPARE(_s->store.pedidos.size(), pedidos);
         guardarImagen(_app.get(), QStringLiteral("recorrido-carrito-vacio-del-segundo-vendedor"));
+    }
+
+    // "nota 3/4" typed as a name would be a folder "nota 3" holding "4.pdf": the dialog says the folder
+    // is not there, stays open and makes nothing. Saved into a folder of the user's own instead, the
+    // snack bar names folder and file, and the next document's dialog opens in that same folder.
+    void carpetaNuevaNoYUltimaCarpeta()
+    {
+        const QString facturas = _casa->carpeta(QStringLiteral("Documents/Facturas"));
+        PASO(entrar(correoDueno()));
+        DetallePedido* d = nullptr;
+        std::shared_ptr<Pedido> pedido;
+        PASO(abrirPrimeraOrden(&d, &pedido));
+        PASO(pulsar(QStringLiteral("Nota de entrega")));
+        QFileDialog* dialogo = nullptr;
+        QVERIFY(hasta([&] { return (dialogo = dialogoGuardar()) != nullptr; }));
+        QCOMPARE(dialogo->directory().absolutePath(), _documentos);
+        PASO(escribirEnDialogo(dialogo, QStringLiteral("nota 3/4")));
+        QMessageBox* aviso = nullptr;
+        QTRY_VERIFY((aviso = dialogo->findChild<QMessageBox*>(QStringLiteral("avisoCarpeta"))) && aviso->isVisible());
+        QCOMPARE(aviso->text(),
+                 QStringLiteral("No existe la carpeta «%1».")
+                     .arg(QDir::toNativeSeparators(QDir(_documentos).filePath(QStringLiteral("nota 3")))));
+        QVERIFY2(aviso->informativeText().contains(QStringLiteral("«Nueva carpeta»")),
+                 qPrintable(aviso->informativeText()));
+        guardarImagen(dialogo, QStringLiteral("recorridos/guardar-dialogo"));
+        guardarImagen(aviso, QStringLiteral("recorridos/guardar-carpeta-que-falta"));
+        QVERIFY(dialogoGuardar());
+        QTest::keyClick(aviso, Qt::Key_Return);
+        QTRY_VERIFY(!dialogo->findChild<QMessageBox*>(QStringLiteral("avisoCarpeta")));
+        QCOMPARE(contenido(_documentos), QStringList{QStringLiteral("Facturas")});
+        QVERIFY(_barras.filter(QStringLiteral("Guardado en")).isEmpty());
+
+        // A whole path into a folder that is not there either: refused the same way.
+        PASO(escribirEnDialogo(dialogo, QDir(_casa->ruta()).filePath(QStringLiteral("Nueva/nota.pdf"))));
+        QTRY_VERIFY((aviso = dialogo->findChild<QMessageBox*>(QStringLiteral("avisoCarpeta"))) && aviso->isVisible());
+        QTest::keyClick(aviso, Qt::Key_Return);
+        QTRY_VERIFY(!dialogo->findChild<QMessageBox*>(QStringLiteral("avisoCarpeta")));
+        QVERIFY(!QFileInfo::exists(QDir(_casa->ruta()).filePath(QStringLiteral("Nueva"))));
+
+        const QString nombre = QStringLiteral("nota-entrega-") + QString::number(pedido->numero)
+                             + QStringLiteral(".pdf");
+        const QString ruta = QDir(facturas).filePath(nombre);
+        PASO(escribirEnDialogo(dialogo, ruta));
+        QTRY_VERIFY2(!dialogoGuardar(), "Return no cerró el diálogo de guardar");
+        PASO(esperarGuardado(ruta));
+
+        // The next paper: the dialog opens where the last one went.
+        QTRY_VERIFY(!d->notaEnCurso());
+        PASO(pulsar(QStringLiteral("Nota de entrega")));
+        Propuesta vista;
+        PASO(guardarComo(QStringLiteral("otra.pdf"), &vista));
+        QCOMPARE(vista.carpeta, facturas);
+        QCOMPARE(vista.nombre, nombre);
+        PASO(esperarGuardado(QDir(facturas).filePath(QStringLiteral("otra.pdf"))));
+    }
+    // A new owner on a first start, with nothing in the Store: he registers on the login screen, and
+    // the team, the sale catalogue and a new order say what is missing and which button makes the first
+    // one, instead of a blank page (the categories, suppliers, purchases and the dashboard's, finances'
+    // and reports' cards show only their headings, as their screens are meant to). Once he adds a
+    // person, the team's notice goes.
+    void negocioNuevo()
+    {
+        _app.reset();
+        asentar();
+        _carrito.reset();
+        _s.reset();
+        _s = std::make_unique<ServiciosPrueba>(OpcionesServicios{.semilla = Store::Semilla::ninguna});
+        prueba::esperar(_s->cuenta.cargar());
+        _carrito = std::make_unique<Carrito>(_s->store);
+        Carrito::instalar(_carrito.get());
+        _app = std::make_unique<TendaliaApp>(sinRed(), nullptr, QSize(1280, 800));
+        _app->temporizadorActualizacion.stop();
+        _app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(_app.get()));
+
+        PASO(pulsar(QStringLiteral("Saltar")));
+        PASO(pulsar(QStringLiteral("Crear mi cuenta gratis")));
+        QTRY_COMPARE(_app->claveRaiz(), QStringLiteral("login-true"));
+        asentar();
+        const std::pair<const char*, QString> campos[] = {{"campoNegocio", QStringLiteral("Bodega La Esquina")},
+                                                          {"campoNombre", QStringLiteral("Rosa Díaz")},
+                                                          {"campoEmail", QStringLiteral("rosa@esquina.com")},
+                                                          {"campoClave", QStringLiteral("clave123")},
+                                                          {"campoClave2", QStringLiteral("clave123")}};
+        QLineEdit* ultimo = nullptr;
+        for (const auto& [nombre, texto] : campos) {
+            ultimo = _app->findChild<QLineEdit*>(QString::fromLatin1(nombre));
+            QVERIFY2(ultimo && ultimo->isVisible(), nombre);
+            QTest::mouseClick(ultimo, Qt::LeftButton);
+            escribir(ultimo, texto);
+        }
+        QTest::keyClick(ultimo, Qt::Key_Return);
+        QTRY_COMPARE(_app->claveRaiz(), QStringLiteral("admin"));
+        QTRY_VERIFY(shell() && shell()->isVisible());
+        asentar();
+        QVERIFY(_s->store.productos.empty() && _s->store.pedidos.empty());
+
+        // Section, the empty state's name on it and what it says.
+        const struct {
+            const char* seccion;
+            const char* vacio;
+            const char* texto;
+        } pantallas[] = {
+            {"Equipo", "sinEquipo",
+             "Aún no hay nadie en tu equipo. Agrega a la primera persona con «Agregar persona»."},
+            {"Vender", "vacio", "Aún no hay productos para vender. Agrégalos en Productos."},
+        };
+        const QString salida = QStringLiteral("recorridos/negocio-nuevo-");
+        for (const auto& p : pantallas) {
+            const QString titulo = QString::fromUtf8(p.seccion);
+            PASO(seccion(titulo));
+            QWidget* pantalla = shell()->pantallaActual();
+            QWidget* vacio = nullptr;
+            QTRY_VERIFY2((vacio = pantalla->findChild<QWidget*>(QString::fromLatin1(p.vacio))) && vacio->isVisible(),
+                         p.seccion);
+            auto* estado = qobject_cast<EmptyState*>(vacio) ? qobject_cast<EmptyState*>(vacio)
+                                                            : vacio->findChild<EmptyState*>();
+            QVERIFY2(estado && estado->isVisible(), p.seccion);
+            auto* texto = buscarPieza<PiezaTexto>(estado, QStringLiteral("mensajeVacio"));
+            QVERIFY2(texto, p.seccion);
+            QCOMPARE(texto->texto(), QString::fromUtf8(p.texto));
+            QImage fotos[2];
+            PASO(retratosClaroYOscuro(_app.get(), salida + titulo + QStringLiteral("-%1-1280"), fotos));
+        }
+
+        // A new order: nothing to pick, and the form says what is missing instead of "Agregar producto".
+        PASO(seccion(QStringLiteral("Órdenes")));
+        PASO(pulsar(QStringLiteral("Nueva orden")));
+        FormularioPedido* f = nullptr;
+        QTRY_VERIFY((f = arriba<FormularioPedido>()) != nullptr);
+        asentar();
+        auto* sinLineas = f->findChild<TEtiqueta*>(QStringLiteral("textoLineasVacias"));
+        QVERIFY(sinLineas && sinLineas->isVisible());
+        QCOMPARE(sinLineas->texto(),
+                 QStringLiteral("Aún no tienes productos. Créalos en Productos con «Nuevo producto»."));
+        QVERIFY(!f->botonAgregar()->isVisible());
+        QImage fotos[2];
+        PASO(retratosClaroYOscuro(_app.get(), salida + QStringLiteral("orden-%1-1280"), fotos));
+        QTest::keyClick(f, Qt::Key_Escape);
+        QTRY_VERIFY(!arriba<FormularioPedido>());
+
+        // The narrow layout says the same.
+        PASO(seccion(QStringLiteral("Equipo")));
+        _app->resize(800, 800);
+        asentar();
+        QWidget* vacio = shell()->pantallaActual()->findChild<QWidget*>(QStringLiteral("sinEquipo"));
+        QTRY_VERIFY(vacio && vacio->isVisible());
+        PASO(retratosClaroYOscuro(_app.get(), salida + QStringLiteral("Equipo-%1-800"), fotos));
+
+        // The first person: the notice goes.
+        PASO(pulsar(QStringLiteral("Agregar persona")));
+        QWidget* formulario = nullptr;
+        QTRY_VERIFY((formulario = _app->findChild<QWidget*>(QStringLiteral("formularioEmpleado"))) != nullptr);
+        // A seller, the role a new member starts with: his name and his login.
+        const std::pair<const char*, QString> datos[] = {{"nombre", QStringLiteral("Luis Pérez")},
+                                                         {"correo", QStringLiteral("luis@esquina.com")},
+                                                         {"clave", QStringLiteral("clave123")}};
+        for (const auto& [campo, texto] : datos) {
+            auto* linea = formulario->findChild<QLineEdit*>(QString::fromLatin1(campo));
+            QVERIFY2(linea && linea->isVisible(), campo);
+            QTest::mouseClick(linea, Qt::LeftButton);
+            escribir(linea, texto);
+        }
+        PASO(pulsar(QStringLiteral("Guardar")));
+        QTRY_COMPARE(_s->store.equipo.size(), std::size_t(1));
+        QTRY_VERIFY(!vacio->isVisible());
     }
 
     // The client form and the question to delete an order, by keyboard only: the form opens on its first

@@ -409,22 +409,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<int>("delta");
         QTest::addColumn<QString>("resultado");
-        QTest::newRow("menos en cero") << "0" << -1 << "0";
-        QTest::newRow("mas en el tope") << "99999" << 1 << "99.999";
-        QTest::newRow("sobre el tope baja al tope") << "250000" << 1 << "99.999";
-        QTest::newRow("coma decimal") << "1,5" << 1 << "2,5";
-        QTest::newRow("punto de miles") << "1.000" << 1 << "1.001";
-        QTest::newRow("texto vale cero") << "abc" << 1 << "1";
-        QTest::newRow("infinito vale cero") << "inf" << 1 << "1";
-        QTest::newRow("negativo vale cero") << "-3" << 1 << "1";
-        QTest::newRow("vacio baja a cero") << "" << -1 << "0";
+        QTest::addColumn<double>("tope"); // below 0: none
+        QTest::newRow("menos en cero") << "0" << -1 << "0" << -1.0;
+        QTest::newRow("mas en el tope") << "99999" << 1 << "99.999" << -1.0;
+        QTest::newRow("sobre el tope baja al tope") << "250000" << 1 << "99.999" << -1.0;
+        QTest::newRow("coma decimal") << "1,5" << 1 << "2,5" << -1.0;
+        QTest::newRow("punto de miles") << "1.000" << 1 << "1.001" << -1.0;
+        QTest::newRow("texto vale cero") << "abc" << 1 << "1" << -1.0;
+        QTest::newRow("infinito vale cero") << "inf" << 1 << "1" << -1.0;
+        QTest::newRow("negativo vale cero") << "-3" << 1 << "1" << -1.0;
+        QTest::newRow("vacio baja a cero") << "" << -1 << "0" << -1.0;
+        QTest::newRow("bultos: sube hasta los que alcanzan") << "3" << 1 << "4" << 4.0;
+        QTest::newRow("bultos: se detiene en los que alcanzan") << "4" << 1 << "4" << 4.0;
+        QTest::newRow("bultos: lo escrito de más no sube") << "6" << 1 << "6" << 4.0;
+        QTest::newRow("bultos: menos baja") << "6" << -1 << "5" << 4.0;
+        QTest::newRow("bultos: ninguno alcanza") << "1" << 1 << "1" << 0.0;
     }
     void pasosDeCantidad()
     {
         QFETCH(QString, texto);
         QFETCH(int, delta);
         QFETCH(QString, resultado);
-        QCOMPARE(elegir::pasoCantidad(texto, delta), resultado);
+        QFETCH(double, tope);
+        QCOMPARE(elegir::pasoCantidad(texto, delta, tope < 0 ? std::nullopt : std::optional<double>(tope)), resultado);
     }
 
     void revisarAgregar_data()
@@ -707,7 +714,14 @@ private Q_SLOTS:
         QCOMPARE(s->error(), QString());
         QCOMPARE(s->textoPrecio(), QStringLiteral("$130,00 el bulto"));
         QCOMPARE(s->textoDisponible(), QStringLiteral("Alcanzan 1 bultos · 12 und disponibles"));
+        // Plus stops at the packs that fit, as the units' limit does; a number typed past it is refused.
         QTest::mouseClick(mas, Qt::LeftButton);
+        QCOMPARE(s->campoCantidad()->text(), QStringLiteral("1"));
+        QCOMPARE(s->error(), QString());
+        s->campoCantidad()->selectAll();
+        QTest::keyClicks(s->campoCantidad(), QStringLiteral("2"));
+        QTest::mouseClick(mas, Qt::LeftButton);
+        QCOMPARE(s->campoCantidad()->text(), QStringLiteral("2"));
         QTest::mouseClick(s->botonAgregar(), Qt::LeftButton);
         QCOMPARE(s->error(), QStringLiteral("Solo alcanzan 1 bulto"));
         QTest::mouseClick(menos, Qt::LeftButton);

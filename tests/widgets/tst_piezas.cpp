@@ -3,13 +3,16 @@
 #include "theme/t_theme.h"
 #include "widgets/etiqueta.h"
 #include "widgets/pieza.h"
+#include "widgets/textos_cortados.h"
 #include "widgets/ui_tarjeta.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QImage>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -65,6 +68,45 @@ class TstPiezas : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { mostrarTextosCortados(*qApp); }
+
+    // A text cut with "…" shows whole as the tooltip of the label or of the card that paints it; one
+    // that shows whole, wraps or shrinks has none. A tooltip of the widget's own stays.
+    void textoCortadoComoAyuda_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<bool>("cortado");
+        QTest::newRow("elidida") << kLargo << int(Modo::elidir) << 140 << true;
+        QTest::newRow("cabe") << QStringLiteral("Arroz") << int(Modo::elidir) << 300 << false;
+        QTest::newRow("ajustada") << kLargo << int(Modo::ajustar) << 160 << false;
+        QTest::newRow("encogida") << QStringLiteral("$ 123.456.789,25") << int(Modo::encoger) << 90 << false;
+    }
+    void textoCortadoComoAyuda()
+    {
+        QFETCH(QString, texto);
+        QFETCH(int, modo);
+        QFETCH(int, ancho);
+        QFETCH(bool, cortado);
+        Par par(texto, Modo(modo), Qt::AlignLeft | Qt::AlignVCenter, ancho);
+        const auto ayudaEn = [](QWidget* w, QPoint donde) {
+            QToolTip::hideText();
+            if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000))
+                return QStringLiteral("<la ayuda anterior sigue abierta>");
+            QHelpEvent e(QEvent::ToolTip, donde, w->mapToGlobal(donde));
+            QApplication::sendEvent(w, &e);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        const QString esperado = cortado ? texto : QString();
+        QCOMPARE(ayudaEn(par.etiqueta, par.etiqueta->rect().center()), esperado);
+        QCOMPARE(ayudaEn(&par.piezas, par.pieza->geometry().center()), esperado);
+        QCOMPARE(ayudaEn(&par.piezas, QPoint(1, 1)), QString());
+        par.etiqueta->setToolTip(QStringLiteral("Propia"));
+        QCOMPARE(ayudaEn(par.etiqueta, par.etiqueta->rect().center()), QStringLiteral("Propia"));
+        QToolTip::hideText();
+    }
+
     void textoComoEtiqueta_data()
     {
         QTest::addColumn<QString>("texto");

@@ -390,6 +390,14 @@ bool CatalogoDelegate::helpEvent(QHelpEvent* evento, QAbstractItemView* vista, c
             QToolTip::showText(evento->globalPos(), d.ayuda, vista);
             return true;
         }
+        // A name cut with "…" on its second line, as the card was last painted, shows whole.
+        const QHash<const Producto*, TextosTarjeta>& textos = textosGuardados();
+        const auto tx = textos.constFind(producto.get());
+        if (tx != textos.cend() && tx->nombre == producto->nombre && tx->lineas[1].endsWith(QChar(0x2026))
+            && !producto->nombre.endsWith(QChar(0x2026)) && rectTarjeta(opcion.rect).contains(evento->pos())) {
+            QToolTip::showText(evento->globalPos(), producto->nombre, vista);
+            return true;
+        }
     }
     QToolTip::hideText();
     evento->ignore();

@@ -1,5 +1,6 @@
 #include "screens/catalogo/catalogo_screen.h"
 
+#include "cuenta/cuenta_service.h"
 #include "data/formato.h"
 #include "data/store.h"
 #include "moneda/tasa.h"
@@ -145,9 +146,8 @@ CatalogoScreen::CatalogoScreen(ServiciosShell servicios, Carrito& carrito, QWidg
     _filtro->setSourceModel(_modelo);
     _delegate = new CatalogoDelegate(_servicios.store, _carrito, *_filtro, this);
 
-    auto* vacio = new TCard(new EmptyState(QStringLiteral("search_off"),
-                                           QStringLiteral("No hay productos con ese filtro.")),
-                            metrica::rellenoTarjeta);
+    _sinProductos = new EmptyState(QStringLiteral("search_off"), QStringLiteral("No hay productos con ese filtro."));
+    auto* vacio = new TCard(_sinProductos, metrica::rellenoTarjeta);
     vacio->setObjectName(QStringLiteral("vacio"));
     // The cards lay themselves out again for every width. The screen's one bar scrolls the header and
     // the cards together; the list's own only follows it.
@@ -212,6 +212,16 @@ bool CatalogoScreen::muestraVacio() const { return _pila->muestraVacio(); }
 void CatalogoScreen::recalcular()
 {
     _encabezado->setSubtitulo(catalogo::subtitulo(_carrito.cliente.get(), _filtro->rowCount()));
+    // With no search and no category, an empty catalogue has nothing to filter: it has no products yet.
+    const bool sinFiltro = _filtro->busqueda().isEmpty() && !_filtro->categoria();
+    if (!sinFiltro)
+        _sinProductos->setMensaje(QStringLiteral("search_off"), QStringLiteral("No hay productos con ese filtro."));
+    else if (_servicios.cuenta.vendedor)
+        _sinProductos->setMensaje(QStringLiteral("inventory_2"),
+                                  QStringLiteral("Aún no hay productos en el catálogo."));
+    else
+        _sinProductos->setMensaje(QStringLiteral("inventory_2"),
+                                  QStringLiteral("Aún no hay productos para vender. Agrégalos en Productos."));
     rehacerChips();
     disponer();
 }

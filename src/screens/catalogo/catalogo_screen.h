@@ -22,6 +22,7 @@
 
 class Carrito;
 class CatalogoDelegate;
+class EmptyState;
 class FiltroCatalogo;
 class ListaConVacio;
 class PageHeader;
@@ -108,6 +109,7 @@ private:
     Carrito& _carrito;
     ListaModelo<CatalogoRasgos>* _modelo = nullptr;
     FiltroCatalogo* _filtro = nullptr;
+    EmptyState* _sinProductos = nullptr;
     CatalogoDelegate* _delegate = nullptr;
     PageHeader* _encabezado = nullptr;
     QPushButton* _pdf = nullptr;

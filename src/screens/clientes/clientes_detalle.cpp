@@ -20,6 +20,7 @@
 #include "widgets/monto.h"
 #include "widgets/refresco.h"
 #include "widgets/tono.h"
+#include "widgets/menu_en_ventana.h"
 #include "widgets/ui.h"
 
 #include <QHBoxLayout>
@@ -127,6 +128,7 @@ public:
             // The dots say there is a menu; the style's arrow beside them would say it twice.
             menu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
             auto* lista = new QMenu(menu);
+            mantenerEnVentana(lista);
             // The debt of the moment: the row is refilled with another one when the list moves.
             lista->addAction(QStringLiteral("Marcar como cobrada"), this, [this] { elegir(QStringLiteral("cobrar")); })
                 ->setData(QStringLiteral("cobrar"));

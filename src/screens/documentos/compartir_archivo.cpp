@@ -1,6 +1,8 @@
 #include "screens/documentos/compartir_archivo.h"
 
+#include "base/rutas.h"
 #include "data/archivo_seguro.h"
+#include "screens/documentos/dialogo_guardar.h"
 #include "widgets/dialogo_archivo.h"
 #include "widgets/dialogos.h"
 
@@ -8,9 +10,10 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
+#include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -19,6 +22,24 @@ namespace {
 CompartirArchivo* g_instalado = nullptr;
 
 const QString kNoSeAbrio = QStringLiteral("No se pudo abrir el documento.");
+
+// The folder the last document went to, in the preferences: the next save opens there.
+const QString kUltimaCarpeta = QStringLiteral("documentos/ultimaCarpeta");
+
+QString ultimaCarpeta()
+{
+    const QString carpeta = rutas::preferencias()->value(kUltimaCarpeta).toString();
+    return !carpeta.isEmpty() && QFileInfo(carpeta).isDir() ? carpeta : QString();
+}
+
+void recordarCarpeta(const QString& carpeta)
+{
+    auto prefs = rutas::preferencias();
+    prefs->setValue(kUltimaCarpeta, carpeta);
+    prefs->sync();
+    if (prefs->status() != QSettings::NoError)
+        qWarning("GuardarEnEscritorio.recordarCarpeta: no se pudieron escribir las preferencias");
+}
 
 // The window that asks where to save and then says how it went: the view's own while it is shown. A
 // view that has gone meanwhile (its sheet closed while the document was being made) leaves the
@@ -35,6 +56,58 @@ QWidget* ventanaPara(QWidget* contexto)
     return nullptr;
 }
 
+void abrirConElSistema(const QString& ruta, const QPointer<QWidget>& ventana)
+{
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(ruta)))
+        return;
+    qWarning("GuardarEnEscritorio.abrir: no se pudo abrir %s", qUtf8Printable(ruta));
+    if (ventana)
+        toast(ventana, kNoSeAbrio);
+}
+
+void sinVisor(const QString& ruta, const QPointer<QWidget>& ventana)
+{
+    qWarning("GuardarEnEscritorio.abrir: no hay programa para PDF que abra %s", qUtf8Printable(ruta));
+    if (ventana)
+        toast(ventana, QStringLiteral("No hay un programa para abrir archivos PDF en esta computadora. El documento "
+                                      "quedó en ")
+                           + QDir::toNativeSeparators(ruta));
+}
+
+// Hands the file to the system's viewer. On a Linux desktop the system hands it on through xdg-open,
+// which Qt starts and counts as opened even where nothing can show a PDF, so that "Abrir" would do
+// nothing and say nothing: the desktop's PDF program is looked up first (the same look-up xdg-open makes).
+void abrirDocumento(const QString& ruta, const QPointer<QWidget>& ventana)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (!xdgMime.isEmpty()) {
+        auto* consulta = new QProcess(QCoreApplication::instance());
+        QObject::connect(consulta, &QProcess::finished, consulta,
+                         [consulta, ruta, ventana](int codigo, QProcess::ExitStatus estado) {
+                             consulta->deleteLater();
+                             const bool hay = estado == QProcess::NormalExit && codigo == 0
+                                           && !consulta->readAllStandardOutput().trimmed().isEmpty();
+                             if (hay)
+                                 abrirConElSistema(ruta, ventana);
+                             else
+                                 sinVisor(ruta, ventana);
+                         });
+        QObject::connect(consulta, &QProcess::errorOccurred, consulta,
+                         [consulta, ruta, ventana](QProcess::ProcessError e) {
+                             if (e != QProcess::FailedToStart)
+                                 return;
+                             consulta->deleteLater();
+                             abrirConElSistema(ruta, ventana);
+                         });
+        consulta->start(xdgMime,
+                        {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("application/pdf")});
+        return;
+    }
+#endif
+    abrirConElSistema(ruta, ventana);
+}
+
 } // namespace
 
 CompartirArchivo& compartirArchivo()
@@ -49,20 +122,13 @@ GuardarEnEscritorio::GuardarEnEscritorio() : elegirRuta(&GuardarEnEscritorio::di
 
 QString GuardarEnEscritorio::rutaPropuesta(const QString& nombre)
 {
-    return QDir(carpetaDelUsuario(QStandardPaths::DocumentsLocation)).filePath(nombre);
+    const QString ultima = ultimaCarpeta();
+    return QDir(ultima.isEmpty() ? carpetaDelUsuario(QStandardPaths::DocumentsLocation) : ultima).filePath(nombre);
 }
 
 QCoro::Task<std::optional<QString>> GuardarEnEscritorio::dialogoGuardar(QWidget* contexto, QString propuesta)
 {
-    const QFileInfo info(propuesta);
-    auto* d = new QFileDialog(contexto ? contexto->window() : nullptr, QStringLiteral("Guardar documento"),
-                              info.absolutePath(), QStringLiteral("Documentos PDF (*.pdf)"));
-    d->setObjectName(QStringLiteral("dialogoGuardar"));
-    d->setAcceptMode(QFileDialog::AcceptSave);
-    d->setFileMode(QFileDialog::AnyFile);
-    d->setDefaultSuffix(QStringLiteral("pdf"));
-    d->selectFile(info.absoluteFilePath());
-    co_return co_await elegirArchivo(d);
+    co_return co_await elegirArchivo(new DialogoGuardar(contexto ? contexto->window() : nullptr, propuesta));
 }
 
 QCoro::Task<> GuardarEnEscritorio::compartir(QWidget* contexto, QByteArray bytes, QString nombre)
@@ -72,10 +138,21 @@ QCoro::Task<> GuardarEnEscritorio::compartir(QWidget* contexto, QByteArray bytes
     const std::optional<QString> ruta = co_await elegirRuta(ventana.data(), rutaPropuesta(nombre));
     if (!ruta || ruta->isEmpty())
         co_return;
+    // The write would make a missing folder; only the user makes one ("Nueva carpeta" in the dialog).
+    if (const QString falta = DialogoGuardar::carpetaQueFalta(*ruta); !falta.isEmpty()) {
+        qWarning("GuardarEnEscritorio.compartir: no existe la carpeta %s", qUtf8Printable(falta));
+        if (!ventana)
+            ventana = ventanaPara(nullptr);
+        if (ventana)
+            toast(ventana, QStringLiteral("No se pudo guardar el documento: no existe la carpeta «%1».").arg(falta));
+        co_return;
+    }
     QString error;
     const bool ok = escribirArchivo(*ruta, std::string_view(bytes.constData(), std::size_t(bytes.size())), error);
     if (!ok)
         qWarning("GuardarEnEscritorio.compartir: %s", qUtf8Printable(error));
+    else
+        recordarCarpeta(QFileInfo(*ruta).absolutePath());
     if (!ventana)
         ventana = ventanaPara(nullptr);
     if (!ventana)
@@ -85,16 +162,12 @@ QCoro::Task<> GuardarEnEscritorio::compartir(QWidget* contexto, QByteArray bytes
         co_return;
     }
     const QString guardada = *ruta;
-    toast(ventana, QStringLiteral("Guardado en ") + QFileInfo(guardada).fileName(),
+    toast(ventana, QStringLiteral("Guardado en ") + QDir::toNativeSeparators(QFileInfo(guardada).absoluteFilePath()),
           AccionToast{QStringLiteral("Abrir"), [abridor, guardada, ventana] {
                           if (abridor) {
                               abridor(guardada);
                               return;
                           }
-                          if (QDesktopServices::openUrl(QUrl::fromLocalFile(guardada)))
-                              return;
-                          qWarning("GuardarEnEscritorio.abrir: no se pudo abrir %s", qUtf8Printable(guardada));
-                          if (ventana)
-                              toast(ventana, kNoSeAbrio);
+                          abrirDocumento(guardada, ventana);
                       }});
 }

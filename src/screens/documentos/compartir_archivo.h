@@ -1,8 +1,8 @@
 #pragma once
 // The platform's share-or-save function: a document's bytes and its proposed file name go out of the
-// app. On this desktop that is a save dialog in the user's Documents folder (the home folder while there
-// is none), the file written safely and a snack bar that offers to open it; a failed write says so. Tests
-// install their own in its place.
+// app. On this desktop that is a save dialog in the folder the last document went to (at first the user's
+// Documents folder, the home folder while there is none), the file written safely and a snack bar that
+// says where and offers to open it; a failed write says so. Tests install their own in its place.
 
 #include <QByteArray>
 #include <QString>
@@ -36,7 +36,8 @@ public:
     GuardarEnEscritorio();
     QCoro::Task<> compartir(QWidget* contexto, QByteArray bytes, QString nombre) override;
 
-    // <Documents>/<nombre>, or <home>/<nombre> while the Documents folder does not exist.
+    // <the folder last saved to>/<nombre> while that folder is there; else <Documents>/<nombre>, or
+    // <home>/<nombre> while the Documents folder does not exist.
     static QString rutaPropuesta(const QString& nombre);
     // The save dialog itself, as elegirRuta starts it.
     static QCoro::Task<std::optional<QString>> dialogoGuardar(QWidget* contexto, QString propuesta);

@@ -7,6 +7,7 @@
 #include "widgets/pieza.h"
 #include "widgets/refresco.h"
 #include "widgets/tono.h"
+#include "widgets/tarjeta_vacia.h"
 #include "widgets/ui.h"
 
 #include <QGraphicsOpacityEffect>
@@ -225,6 +226,11 @@ EquipoScreen::EquipoScreen(Store& store, CuentaService& cuenta, RelojApp& reloj,
     _rejilla = new ResponsiveGrid({}, m::anchoTarjeta, m::espacioRejilla, contenido);
     _rejilla->setObjectName(QStringLiteral("rejillaEquipo"));
     col->addWidget(_rejilla);
+    _vacio = tarjetaVacia(QStringLiteral("sinEquipo"), QStringLiteral("groups"),
+                          QStringLiteral("Aún no hay nadie en tu equipo. Agrega a la primera persona con «Agregar "
+                                         "persona»."),
+                          contenido);
+    col->addWidget(_vacio);
     col->addStretch(1);
 
     // A seller's "Vendido este mes" follows his orders and the month.
@@ -253,6 +259,7 @@ void EquipoScreen::recalcular()
     llenarRejilla(_rejilla, _cartas, QList<equipo::Tarjeta>(v.begin(), v.end()), [this](QWidget* padre) {
         return new EmpleadoCard([this](const std::shared_ptr<Empleado>& e) { _editar(e); }, padre);
     });
+    _vacio->setVisible(v.empty());
 }
 
 QCoro::Task<> EquipoScreen::_editar(std::shared_ptr<Empleado> empleado)

@@ -51,6 +51,7 @@ private:
     StatTile* _nomina = nullptr;
     StatTile* _calificacion = nullptr;
     ResponsiveGrid* _rejilla = nullptr;
+    TCard* _vacio = nullptr;
     Refresco* _refresco = nullptr;
     std::vector<EmpleadoCard*> _cartas;
 };

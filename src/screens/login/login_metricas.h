@@ -18,6 +18,8 @@ inline constexpr int sobreCampos = 24;
 // The fields sit closer than other forms' (the theme's metrica::entreCampos, 14).
 inline constexpr int entreCampos = 6;
 inline constexpr int sobreMensaje = 12;
+// A field's own error line, right under it.
+inline constexpr int sobreErrorCampo = 4;
 inline constexpr int sobreBoton = 22;
 inline constexpr int sobrePregunta = 14;
 inline constexpr int margenFormulario = 24;

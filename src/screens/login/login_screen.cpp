@@ -105,6 +105,12 @@ LoginScreen::LoginScreen(std::function<void()> onEntrar, std::optional<bool> reg
         destino->setObjectName(QString::fromLatin1(nombre));
         col->addSpacing(metrica::login::entreCampos);
         col->addWidget(destino);
+        auto* error = new TEtiqueta({}, rampa::login::mensaje, &TPalette::peligro, formulario);
+        error->setObjectName(QString::fromLatin1(nombre) + QStringLiteral("Error"));
+        error->setContentsMargins(0, metrica::login::sobreErrorCampo, 0, 0);
+        error->hide();
+        col->addWidget(error);
+        _erroresCampo.emplace_back(destino, error);
     };
     // The order of the fields is the order of the form and of the Tab key.
     campo(_negocio, "campoNegocio", "Nombre del negocio", "storefront");
@@ -199,11 +205,24 @@ void LoginScreen::_aplicarModo()
         _email->setFocus();
 }
 
-void LoginScreen::_ponerError(std::optional<QString> error)
+TEtiqueta* LoginScreen::errorDe(const CampoLogin* campo) const
+{
+    for (const auto& [c, error] : _erroresCampo)
+        if (c == campo)
+            return error;
+    return nullptr;
+}
+
+void LoginScreen::_ponerError(std::optional<QString> error, CampoLogin* campo)
 {
     _error = std::move(error);
-    _mensaje->setTexto(_error.value_or(QString()));
-    _mensaje->setVisible(_error.has_value());
+    for (const auto& [c, linea] : _erroresCampo) {
+        const bool aqui = _error && c == campo;
+        linea->setTexto(aqui ? *_error : QString());
+        linea->setVisible(aqui);
+    }
+    _mensaje->setTexto(campo ? QString() : _error.value_or(QString()));
+    _mensaje->setVisible(_error.has_value() && !campo);
 }
 
 void LoginScreen::_ponerOcupado(bool ocupado)
@@ -248,7 +267,15 @@ QCoro::Task<> LoginScreen::_crearCuenta()
         co_return;
     const DatosRegistro escritos{_clave->text(), _email->text(), _negocio->text(), _nombre->text(), _telefono->text()};
     if (auto fallo = login::validarRegistro(escritos, _clave2->text())) {
-        _ponerError(*fallo);
+        const std::pair<const QString&, CampoLogin*> campos[] = {
+            {login::kFaltaNegocio, _negocio}, {login::kFaltaNombre, _nombre},     {login::kCorreoMalo, _email},
+            {login::kClaveCorta, _clave},     {login::kClavesDistintas, _clave2},
+        };
+        CampoLogin* campo = nullptr;
+        for (const auto& [texto, c] : campos)
+            if (*fallo == texto)
+                campo = c;
+        _ponerError(*fallo, campo);
         co_return;
     }
     QPointer<LoginScreen> guarda(this);

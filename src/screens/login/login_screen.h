@@ -12,6 +12,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
+#include <vector>
 #include <optional>
 
 class CampoLogin;
@@ -63,6 +65,8 @@ public:
     QWidget* botonPrincipal() const;
     QPushButton* botonCambiarModo() const { return _cambiar; }
     TEtiqueta* lineaMensaje() const { return _mensaje; }
+    // The line under `campo` that tells what is wrong with it (hidden while nothing is).
+    TEtiqueta* errorDe(const CampoLogin* campo) const;
 
     // The actions, as the button, the Enter key and the link run them.
     void accionPrincipal();
@@ -76,7 +80,8 @@ private:
     // The end of either request: idle again, then the message or the after-login step.
     void _terminar(const std::optional<std::optional<QString>>& respuesta);
     void _cambiarModo();
-    void _ponerError(std::optional<QString> error);
+    // Under `campo` when the error is about that field, else on the message line above the button.
+    void _ponerError(std::optional<QString> error, CampoLogin* campo = nullptr);
     void _ponerOcupado(bool ocupado);
     void _aplicarModo();
     void _aplicarDisposicion(bool compacto);
@@ -101,6 +106,7 @@ private:
     CampoLogin* _clave = nullptr;
     CampoLogin* _clave2 = nullptr;
     TEtiqueta* _mensaje = nullptr;
+    std::vector<std::pair<CampoLogin*, TEtiqueta*>> _erroresCampo;
     BotonLogin* _principal = nullptr;
     TEtiqueta* _pregunta = nullptr;
     QPushButton* _cambiar = nullptr;

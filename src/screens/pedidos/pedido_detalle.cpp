@@ -13,6 +13,7 @@
 #include "widgets/espera_vista.h"
 #include "widgets/monto.h"
 #include "widgets/refresco.h"
+#include "widgets/menu_en_ventana.h"
 #include "widgets/ui.h"
 
 #include <QEvent>
@@ -195,6 +196,7 @@ void DetallePedido::construir()
     // The three dots say it is a menu: no arrow beside them.
     _botonMenu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     _menu = new QMenu(_botonMenu);
+    mantenerEnVentana(_menu);
     _accionCancelar = _menu->addAction(QStringLiteral("Cancelar orden"));
     _accionCancelar->setObjectName(QStringLiteral("cancelar"));
     _accionCancelar->setData(QStringLiteral("cancelar"));

@@ -137,10 +137,11 @@ FormularioPedido::FormularioPedido(ServiciosShell servicios, pedido_formulario::
     _vacio = new TCard(nullptr, QMargins(16, 20, 16, 20), this);
     _vacio->setObjectName(QStringLiteral("lineasVacias"));
     _vacio->setColor(&TPalette::fondo);
-    auto* textoVacio = new TEtiqueta(QStringLiteral("Agrega los productos de la orden."), rampa::cuerpo,
-                                     &TPalette::textoSuave, _vacio);
-    textoVacio->setAlineacion(Qt::AlignCenter);
-    _vacio->cuerpo()->addWidget(textoVacio);
+    _textoVacio = new TEtiqueta(QStringLiteral("Agrega los productos de la orden."), rampa::cuerpo,
+                                &TPalette::textoSuave, _vacio);
+    _textoVacio->setObjectName(QStringLiteral("textoLineasVacias"));
+    _textoVacio->setAlineacion(Qt::AlignCenter);
+    _vacio->cuerpo()->addWidget(_textoVacio);
     col->addWidget(_vacio);
     _lineas = new QWidget(this);
     _lineas->setObjectName(QStringLiteral("lineasPedido"));
@@ -358,9 +359,12 @@ void FormularioPedido::refrescarGrupo(const QString& clave)
 
 void FormularioPedido::refrescarResto()
 {
+    const bool elegibles = pedido_formulario::hayElegibles(_s.store, _estado);
     _vacio->setVisible(_estado.lineas.empty());
+    // Without anything to pick, "Agregar producto" is not there: the card says what is missing instead.
+    _textoVacio->setTexto(pedido_formulario::textoSinLineas(_s.store, elegibles));
     _lineas->setVisible(!_estado.lineas.empty());
-    _agregar->setVisible(pedido_formulario::hayElegibles(_s.store, _estado));
+    _agregar->setVisible(elegibles);
     _notaMayorista->setVisible(_estado.cliente && _estado.cliente->mayorista);
     // Not with the signals blocked: the switch moves its thumb on its own toggled signal.
     _cobrada->setChecked(_estado.pagada);

@@ -105,6 +105,7 @@ private:
     QPushButton* _nuevoCliente = nullptr;
     TEtiqueta* _notaMayorista = nullptr;
     TCard* _vacio = nullptr;
+    TEtiqueta* _textoVacio = nullptr;
     QWidget* _lineas = nullptr;
     QVBoxLayout* _columnaLineas = nullptr;
     struct Fila {

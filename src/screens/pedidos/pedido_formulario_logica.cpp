@@ -208,6 +208,15 @@ bool hayElegibles(const Store& store, const Estado& e)
     return false;
 }
 
+QString textoSinLineas(const Store& store, bool hayElegibles)
+{
+    if (hayElegibles)
+        return QStringLiteral("Agrega los productos de la orden.");
+    if (store.productos.empty())
+        return QStringLiteral("Aún no tienes productos. Créalos en Productos con «Nuevo producto».");
+    return QStringLiteral("Ningún producto activo tiene stock. Súmalo en Movimientos con «Registrar movimiento».");
+}
+
 namespace {
 
 // maximoLinea's room, with what the other lines of the same product and size take counted once for the

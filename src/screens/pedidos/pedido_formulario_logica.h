@@ -77,6 +77,9 @@ double reservaParaElegir(const Store& store, const Estado& e, const Producto& pr
 bool elegible(const Estado& e, const Producto& producto);
 // Whether it offers any.
 bool hayElegibles(const Store& store, const Estado& e);
+// The line in place of an order's rows while it has none: what to do, or, when "Agregar producto" has
+// nothing to offer (`hayElegibles` false), what is missing and where it is made.
+QString textoSinLineas(const Store& store, bool hayElegibles);
 // The products it offers, sorted by name (plain text order).
 Lista<Producto> elegibles(const Store& store, const Estado& e);
 

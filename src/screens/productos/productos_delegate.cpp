@@ -13,9 +13,11 @@
 
 #include <QAbstractItemView>
 #include <QHash>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 namespace productos {
 
@@ -375,4 +377,20 @@ bool ProductosDelegate::editorEvent(QEvent* evento, QAbstractItemModel* modelo, 
             return true;
     }
     return FilaDelegate::editorEvent(evento, modelo, opcion, indice);
+}
+
+bool ProductosDelegate::helpEvent(QHelpEvent* evento, QAbstractItemView* vista, const QStyleOptionViewItem& opcion,
+                                  const QModelIndex& indice)
+{
+    if (evento->type() == QEvent::ToolTip)
+        if (const Producto* producto = productoDe(indice)) {
+            // As the row was last painted: the name is cut to its column's width.
+            const productos::TextosFila& textos = textosDe(*producto);
+            if (textos.nombre.texto == producto->nombre && !textos.nombre.visible.isNull()
+                && textos.nombre.visible != producto->nombre) {
+                QToolTip::showText(evento->globalPos(), producto->nombre, vista);
+                return true;
+            }
+        }
+    return FilaDelegate::helpEvent(evento, vista, opcion, indice);
 }

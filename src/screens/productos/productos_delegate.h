@@ -41,6 +41,9 @@ protected:
     void pintarFila(QPainter& p, const Fila& fila, const QModelIndex& indice) const override;
     bool editorEvent(QEvent* evento, QAbstractItemModel* modelo, const QStyleOptionViewItem& opcion,
                      const QModelIndex& indice) override;
+    // A name cut with "…" shows whole as the row's tooltip.
+    bool helpEvent(QHelpEvent* evento, QAbstractItemView* vista, const QStyleOptionViewItem& opcion,
+                   const QModelIndex& indice) override;
 
 private:
     void pintarTabla(QPainter& p, const Fila& fila, const Producto& producto) const;

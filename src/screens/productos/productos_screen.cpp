@@ -15,6 +15,7 @@
 #include "widgets/imagen_guardada.h"
 #include "widgets/lista_filas.h"
 #include "widgets/refresco.h"
+#include "widgets/menu_en_ventana.h"
 #include "widgets/ui.h"
 
 #include <QActionGroup>
@@ -115,6 +116,7 @@ ProductosScreen::ProductosScreen(Store& store, Tasa& tasa, const CuentaService& 
     _botonOrden->setToolTip(QStringLiteral("Ordenar"));
     _botonOrden->setFixedHeight(int(metrica::altoControl));
     _menuOrden = new QMenu(this);
+    mantenerEnVentana(_menuOrden);
     auto* grupo = new QActionGroup(_menuOrden);
     for (const auto& [orden, etiqueta] : productos::ordenes()) {
         QAction* a = _menuOrden->addAction(etiqueta);
@@ -259,6 +261,7 @@ QMenu* ProductosScreen::menuDe(const std::shared_ptr<Producto>& producto)
         _menuFila->deleteLater();
     _menuFila = new QMenu(this);
     _menuFila->setObjectName(QStringLiteral("menuProducto"));
+    mantenerEnVentana(_menuFila);
     for (const auto& [accion, etiqueta] : productos::menu(*producto)) {
         QAction* a = _menuFila->addAction(etiqueta);
         connect(a, &QAction::triggered, this, [this, accion = accion, producto] {

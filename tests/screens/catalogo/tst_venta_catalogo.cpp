@@ -28,9 +28,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QHelpEvent>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QToolButton>
 #include <QWheelEvent>
+
+#include "widgets/pieza.h"
 
 using namespace venta_prueba;
 
@@ -432,6 +436,57 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(_carrito->cantidad(clave("p1", "L")), 2.0);
         QCOMPARE(catalogo::tarjeta(*p, *_carrito).insignia, QStringLiteral("2"));
+    }
+
+    // A name too long for the card's two lines is cut with "…" and shows whole as the card's tooltip;
+    // a short one has none.
+    void nombreLargoComoAyuda()
+    {
+        const QString largo = QStringLiteral("Harina de maíz precocida blanca extra fina en paquete familiar de "
+                                             "un kilo, marca de la casa, edición especial");
+        producto(_s->store, "p1", largo, 5, 2);
+        producto(_s->store, "p2", "Sal", 5, 1);
+        auto v = ventana(1280);
+        CatalogoScreen* s = pantalla(v.get());
+        s->lista()->viewport()->repaint();
+        const auto ayudaEn = [s](const QString& id) {
+            for (int i = 0; i < s->filtro()->rowCount(); ++i) {
+                const QModelIndex fila = s->filtro()->index(i, 0);
+                if (s->filtro()->producto(fila)->id != id)
+                    continue;
+                QToolTip::hideText();
+                if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000))
+                    return QStringLiteral("<la ayuda anterior sigue abierta>");
+                const QPoint donde = s->lista()->visualRect(fila).center();
+                QHelpEvent e(QEvent::ToolTip, donde, s->lista()->viewport()->mapToGlobal(donde));
+                QApplication::sendEvent(s->lista()->viewport(), &e);
+                return QToolTip::isVisible() ? QToolTip::text() : QString();
+            }
+            return QStringLiteral("<no está>");
+        };
+        QCOMPARE(ayudaEn(QStringLiteral("p1")), largo);
+        QCOMPARE(ayudaEn(QStringLiteral("p2")), QString());
+        QToolTip::hideText();
+    }
+
+    // With no product at all the empty catalogue says there are none yet; a search that finds none says
+    // it is the filter.
+    void catalogoVacio()
+    {
+        auto v = ventana(1280);
+        CatalogoScreen* s = pantalla(v.get());
+        const auto mensaje = [s] {
+            auto* texto = buscarPieza<PiezaTexto>(s, QStringLiteral("mensajeVacio"));
+            return texto ? texto->texto() : QStringLiteral("<sin mensaje>");
+        };
+        QVERIFY(s->muestraVacio());
+        QCOMPARE(mensaje(), QStringLiteral("Aún no hay productos para vender. Agrégalos en Productos."));
+        producto(_s->store, "p1", "Sal", 5, 1);
+        _s->store.notifyListeners(TipoRegistro::productos);
+        QTRY_VERIFY(!s->muestraVacio());
+        QTest::keyClicks(s->buscador(), QStringLiteral("zzz"));
+        QTRY_VERIFY(s->muestraVacio());
+        QCOMPARE(mensaje(), QStringLiteral("No hay productos con ese filtro."));
     }
 
     // The search and category start afresh at each visit; the cart stays, and a new screen shows it too.

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QWindow>
 #include <QThread>
 #include <QTimer>
@@ -332,6 +333,7 @@ private Q_SLOTS:
         auto v = ventana(1280);
         GuardarEnEscritorio g;
         QString propuesta;
+        QVERIFY(QDir().mkpath(_entorno->ruta(QStringLiteral("elegida"))));
         QString destino = _entorno->ruta(QStringLiteral("elegida/nota.pdf"));
         QString abierta;
         g.elegirRuta = [&](QWidget*, QString p) -> QCoro::Task<std::optional<QString>> {
@@ -345,9 +347,16 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("%PDF-prueba"));
         QVERIFY(!QFile::exists(destino + QStringLiteral(".tmp")));
-        QCOMPARE(barra(v.get())->mensaje(), QStringLiteral("Guardado en nota.pdf"));
+        QCOMPARE(barra(v.get())->mensaje(), QStringLiteral("Guardado en ") + QDir::toNativeSeparators(destino));
         barra(v.get())->findChild<QAbstractButton*>()->click();
         QCOMPARE(abierta, destino);
+
+        // The next save starts in the folder the last one went to, while that folder is there.
+        QCoro::waitFor(g.compartir(v.get(), QByteArray("%PDF-prueba"), QStringLiteral("nota-entrega-8.pdf")));
+        QCOMPARE(propuesta, _entorno->ruta(QStringLiteral("elegida/nota-entrega-8.pdf")));
+        QVERIFY(QDir(_entorno->ruta(QStringLiteral("elegida"))).removeRecursively());
+        QCoro::waitFor(g.compartir(v.get(), QByteArray("%PDF-prueba"), QStringLiteral("nota-entrega-9.pdf")));
+        QCOMPARE(propuesta, documentos + QStringLiteral("/nota-entrega-9.pdf"));
 
         // A folder that cannot be made (its parent is a file).
         QFile bloqueo(_entorno->ruta(QStringLiteral("archivo")));
@@ -357,6 +366,14 @@ private Q_SLOTS:
         QCoro::waitFor(g.compartir(v.get(), QByteArray("%PDF"), QStringLiteral("x.pdf")));
         QVERIFY(barra(v.get())->mensaje().startsWith(QStringLiteral("No se pudo guardar el documento: ")));
         QVERIFY(!QFile::exists(destino));
+
+        // A folder that is not there is not made by the save: only the user makes one.
+        destino = _entorno->ruta(QStringLiteral("nota 3/4.pdf"));
+        QCoro::waitFor(g.compartir(v.get(), QByteArray("%PDF"), QStringLiteral("x.pdf")));
+        QCOMPARE(barra(v.get())->mensaje(),
+                 QStringLiteral("No se pudo guardar el documento: no existe la carpeta «%1».")
+                     .arg(QDir::toNativeSeparators(_entorno->ruta(QStringLiteral("nota 3")))));
+        QVERIFY(!QFileInfo::exists(_entorno->ruta(QStringLiteral("nota 3"))));
 
         // Cancelled: nothing written, nothing said.
         toast(v.get(), QStringLiteral("marca"));
@@ -411,8 +428,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(tarea.isReady(), 5000);
         if (guardar) {
             QCOMPARE(leer(QDir(destino).filePath(archivo)), QStringLiteral("%PDF-prueba"));
-            QCOMPARE(toastVisible(v.get()), QStringLiteral("Guardado en ") + archivo);
+            QCOMPARE(toastVisible(v.get()),
+                     QStringLiteral("Guardado en ") + QDir::toNativeSeparators(QDir(destino).filePath(archivo)));
             QCOMPARE(barra(v.get())->findChild<QAbstractButton*>()->text(), QStringLiteral("Abrir"));
+            guardarImagen(v.get(), QStringLiteral("documentos-guardado-") + QString::fromUtf8(QTest::currentDataTag()));
         } else {
             QCOMPARE(QDir(destino).entryList(QDir::Files), QStringList());
             QCOMPARE(toastVisible(v.get()), QStringLiteral("antes"));
@@ -443,6 +462,35 @@ private Q_SLOTS:
         QCoro::waitFor(g.compartir(v.get(), QByteArray("%PDF"), QStringLiteral("nota.pdf")));
         barra(v.get())->findChild<QAbstractButton*>()->click();
         QCOMPARE(toastVisible(v.get()), QStringLiteral("No se pudo abrir el documento."));
+
+        // A Linux desktop asked for its PDF program (xdg-mime, here one the test puts first on the
+        // path): where it knows none, Qt would still start xdg-open and call it opened, so the snack bar
+        // says there is none and where the file is; where it knows one, the file goes to the viewer.
+        QTemporaryDir herramientas;
+        const QByteArray camino = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(herramientas.path()) + ':' + camino);
+        const auto xdgMime = [&](const QByteArray& programa) {
+            QFile f(herramientas.filePath(QStringLiteral("xdg-mime")));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("#!/bin/sh\n[ \"$*\" = \"query default application/pdf\" ] || exit 2\necho " + programa + "\n");
+            f.close();
+            QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        };
+        xdgMime("");
+        QCoro::waitFor(g.compartir(v.get(), QByteArray("%PDF"), QStringLiteral("nota.pdf")));
+        barra(v.get())->findChild<QAbstractButton*>()->click();
+        QTRY_COMPARE(toastVisible(v.get()),
+                     QStringLiteral("No hay un programa para abrir archivos PDF en esta computadora. El documento "
+                                    "quedó en ")
+                         + QDir::toNativeSeparators(destino));
+        {
+            xdgMime("org.gnome.Evince.desktop");
+            VisorPrueba visor(QStringLiteral("file"));
+            QCoro::waitFor(g.compartir(v.get(), QByteArray("%PDF"), QStringLiteral("nota.pdf")));
+            barra(v.get())->findChild<QAbstractButton*>()->click();
+            QTRY_COMPARE(visor.abiertas, QList<QUrl>{QUrl::fromLocalFile(destino)});
+        }
+        qputenv("PATH", camino);
     }
 
     // From an order's sheet to a file on disk, with nothing replaced: "Nota de entrega", Qt's save
@@ -474,7 +522,8 @@ private Q_SLOTS:
         QCOMPARE(v->findChildren<QFileDialog*>().size(), 1);
 
         QTest::keyClick(d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
-        QTRY_COMPARE(toastVisible(v.get()), QStringLiteral("Guardado en nota-entrega-1042.pdf"));
+        QTRY_COMPARE(toastVisible(v.get()),
+                     QStringLiteral("Guardado en ") + QDir::toNativeSeparators(documentos + "/nota-entrega-1042.pdf"));
         QVERIFY(leer(documentos + QStringLiteral("/nota-entrega-1042.pdf")).startsWith(QStringLiteral("%PDF")));
         QTRY_VERIFY(!hoja->notaEnCurso());
         QTRY_COMPARE(QApplication::activeWindow(), v.get());

@@ -317,15 +317,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("clave2");
         QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<QString>("campo");
         QTest::newRow("todo vacío") << ""
                                     << ""
-                                    << "" << login::kFaltaNegocio;
+                                    << "" << login::kFaltaNegocio << "campoNegocio";
         QTest::newRow("correo sin punto") << "Bodega"
                                           << "ana@tienda"
-                                          << "secreto" << login::kCorreoMalo;
+                                          << "secreto" << login::kCorreoMalo << "campoEmail";
         QTest::newRow("no coinciden") << "Bodega"
                                       << "ana@tienda.com"
-                                      << "secreto " << login::kClavesDistintas;
+                                      << "secreto " << login::kClavesDistintas << "campoClave2";
     }
 
     void registroEnPantalla()
@@ -334,13 +335,26 @@ private Q_SLOTS:
         QFETCH(QString, email);
         QFETCH(QString, clave2);
         QFETCH(QString, mensaje);
+        QFETCH(QString, campo);
         Escena e;
         e.abrir(true);
         const bool vacio = negocio.isEmpty();
         llenarRegistro(e.pantalla.get(), negocio, vacio ? QString() : QStringLiteral("Ana"), email,
                        vacio ? QString() : QStringLiteral("secreto"), clave2);
         QTest::mouseClick(e->botonPrincipal(), Qt::LeftButton);
-        QCOMPARE(mensajeVisible(e.pantalla.get()), mensaje);
+        // Said right under the field it is about, and only there.
+        auto* conError = e.pantalla->findChild<CampoLogin*>(campo);
+        QVERIFY(conError);
+        TEtiqueta* linea = e->errorDe(conError);
+        QVERIFY(linea && linea->isVisible());
+        QCOMPARE(linea->texto(), mensaje);
+        QCOMPARE(linea->y(), conError->geometry().bottom() + 1);
+        for (CampoLogin* otro : e.pantalla->findChildren<CampoLogin*>())
+            if (otro != conError)
+                QVERIFY2(!e->errorDe(otro)->isVisible(), qPrintable(otro->objectName()));
+        QCOMPARE(mensajeVisible(e.pantalla.get()), QString());
+        QCOMPARE(e->error(), std::optional<QString>(mensaje));
+        guardarImagen(e.pantalla.get(), QStringLiteral("login-registro-error-") + campo);
         QVERIFY(e.servicio.registros.isEmpty());
         QVERIFY(!e->ocupado());
         QCOMPARE(e.entradas, 0);

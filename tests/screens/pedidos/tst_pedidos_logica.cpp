@@ -73,6 +73,31 @@ class TstPedidosLogica : public QObject {
 private Q_SLOTS:
     void cleanup() { EntornoPrueba::reiniciarGlobales(); }
 
+    // An order without lines says what to do, or, with nothing "Agregar producto" could offer, what is
+    // missing and where it is made.
+    void textoSinLineas_data()
+    {
+        QTest::addColumn<double>("stock"); // below 0: no product at all
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("con stock") << 4.0 << QStringLiteral("Agrega los productos de la orden.");
+        QTest::newRow("sin productos") << -1.0
+                                       << QStringLiteral("Aún no tienes productos. Créalos en Productos con «Nuevo "
+                                                         "producto».");
+        QTest::newRow("sin stock") << 0.0
+                                   << QStringLiteral("Ningún producto activo tiene stock. Súmalo en Movimientos con "
+                                                     "«Registrar movimiento».");
+    }
+    void textoSinLineas()
+    {
+        QFETCH(double, stock);
+        QFETCH(QString, texto);
+        Tienda t;
+        if (stock >= 0)
+            t.prod(QStringLiteral("a"), stock, 5);
+        const pedido_formulario::Estado e = pedido_formulario::inicial(t.store, nullptr, nullptr);
+        QCOMPARE(pedido_formulario::textoSinLineas(t.store, pedido_formulario::hayElegibles(t.store, e)), texto);
+    }
+
     // A dispatched order holding 3 of a product whose stock is now 0 may hold 3 again, not 4; an order
     // not yet dispatched gets no allowance.
     void margenDespachada_data()

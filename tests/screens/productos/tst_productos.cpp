@@ -25,7 +25,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
+#include <QHelpEvent>
 #include <QMenu>
+#include <QToolTip>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -67,6 +69,16 @@ struct Tienda {
     }
     std::shared_ptr<Producto> p(const char* id) { return store.producto(QString::fromUtf8(id)); }
 };
+
+// The products screen on `t`, shown in `v` and laid out.
+ProductosScreen* mostrarPantalla(Tienda& t, QWidget* v)
+{
+    auto* s = new ProductosScreen(t.store, t.tasa, CuentaService::i(), v);
+    v->layout()->addWidget(s);
+    s->show();
+    QCoreApplication::processEvents();
+    return s;
+}
 
 } // namespace
 
@@ -351,6 +363,67 @@ private Q_SLOTS:
         QCOMPARE(form->titulo(), QStringLiteral("Editar producto"));
         QCOMPARE(form->findChild<QLineEdit*>(QStringLiteral("nombre"))->text(), QStringLiteral("Zumo"));
         cerrarDialogos(v.get());
+    }
+
+    // The row's menu, opened from its button at the right end of the row, stands inside the window
+    // however narrow it is, not past its edge.
+    void menuDentroDeLaVentana_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::newRow("420") << 420;
+        QTest::newRow("600") << 600;
+    }
+    void menuDentroDeLaVentana()
+    {
+        QFETCH(int, ancho);
+        Tienda t;
+        auto v = ventanaDePrueba(ancho);
+        auto* s = mostrarPantalla(t, v.get());
+        QListView* lista = s->lista();
+        const QRect fila = lista->visualRect(s->filtro()->index(1, 0));
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, s->delegate()->rectMenu(fila).center().toPoint());
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = s->findChild<QMenu*>(QStringLiteral("menuProducto"))) && menu->isVisible());
+        const QRect ventana(v->mapToGlobal(QPoint(0, 0)), v->size());
+        QVERIFY2(ventana.contains(menu->geometry()),
+                 qPrintable(QStringLiteral("menú %1,%2 %3×%4 fuera de la ventana de %5")
+                                .arg(menu->x())
+                                .arg(menu->y())
+                                .arg(menu->width())
+                                .arg(menu->height())
+                                .arg(ancho)));
+        menu->close();
+    }
+
+    // A name too long for its column is cut with "…" and shows whole as the row's tooltip; a short one
+    // has none.
+    void nombreLargoComoAyuda()
+    {
+        Tienda t;
+        const QString largo = QStringLiteral("Harina de maíz precocida blanca extra fina en paquete familiar de "
+                                             "un kilo, marca de la casa");
+        t.p("p1")->nombre = largo;
+        auto v = ventanaDePrueba(1280);
+        QListView* lista = mostrarPantalla(t, v.get())->lista();
+        lista->viewport()->repaint();
+        const auto ayudaEn = [lista](const QString& nombre) {
+            for (int i = 0; i < lista->model()->rowCount(); ++i) {
+                const QModelIndex fila = lista->model()->index(i, 0);
+                if (fila.data().toString() != nombre)
+                    continue;
+                QToolTip::hideText();
+                if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000))
+                    return QStringLiteral("<la ayuda anterior sigue abierta>");
+                const QPoint donde = lista->visualRect(fila).center();
+                QHelpEvent e(QEvent::ToolTip, donde, lista->viewport()->mapToGlobal(donde));
+                QApplication::sendEvent(lista->viewport(), &e);
+                return QToolTip::isVisible() ? QToolTip::text() : QString();
+            }
+            return QStringLiteral("<no está>");
+        };
+        QCOMPARE(ayudaEn(largo), largo);
+        QCOMPARE(ayudaEn(QStringLiteral("Zumo")), QString());
+        QToolTip::hideText();
     }
 
     void recibirMasDeLoQueViene()
