@@ -253,5 +253,22 @@ QPalette paletaQt(const TPalette& p);
 
 // Fusion with our check boxes and radio buttons, Roboto 14, the palette and the stylesheet; both follow
 // `temaOscuro` from then on, step by step through its blend, so stock widgets fade with the painted
-// views. Needs the fonts registered (done here too).
+// views. Needs the fonts registered (done here too). Buttons get the keyboard's focus ring from here too.
 void instalarTema(QApplication& app);
+
+// ---- Keyboard focus --------------------------------------------------------------------------------------
+
+// True while `w` has the focus and its window's last focus move came from the keyboard (Tab, a
+// shortcut), not from a click: the ring shows then, as Qt's own styles show theirs.
+bool focoVisible(const QWidget* w);
+// The focus ring inside `caja`: a `grosorFoco` line in `acento` along its edge, rounded by `radio`, and,
+// over a filled shape (`sobreRelleno`), a thin `superficie` line inside it, so that the ring stands out
+// where the fill is the accent's own colour (the filled buttons in the dark theme).
+void pintarAnilloFoco(QPainter& p, const QRectF& caja, double radio, const TPalette& pal, bool sobreRelleno);
+// A button that paints its own focus mark carries this property set to true; every other button
+// (stock ones, the app's painted ones) gets the ring over its own painting while `focoVisible`, rounded
+// by its "radioFoco" property when it has one.
+inline constexpr const char* kPropFocoPropio = "focoPropio";
+inline constexpr const char* kPropRadioFoco = "radioFoco";
+// What paints that ring; instalarTema calls it, once per application.
+void instalarAnilloFoco(QApplication& app);

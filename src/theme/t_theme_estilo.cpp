@@ -140,6 +140,7 @@ void instalarTema(QApplication& app)
     QApplication::setStyle(new EstiloTendalia);
     QApplication::setFont(fuente(rampa::cuerpo));
     aplicarTema();
+    instalarAnilloFoco(app);
     static QMetaObject::Connection conexion;
     QObject::disconnect(conexion);
     conexion = QObject::connect(&TemaOscuro::i(), &TemaOscuro::paletaCambio, &app, &aplicarTema);

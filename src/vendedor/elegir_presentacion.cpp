@@ -145,7 +145,6 @@ SelectorPresentacion::SelectorPresentacion(const Tasa& tasa, std::shared_ptr<con
         _estado.error.reset();
         recalcular();
     });
-    connect(_cantidad, &QLineEdit::returnPressed, this, &SelectorPresentacion::agregar);
 
     col->addSpacing(metrica::elegir::entreSecciones);
     // The price box: the soft accent behind the unit price and the total.
@@ -173,6 +172,7 @@ SelectorPresentacion::SelectorPresentacion(const Tasa& tasa, std::shared_ptr<con
     col->addSpacing(metrica::elegir::entreSecciones);
     _agregar = botonLleno(QStringLiteral("Agregar"), this);
     _agregar->setObjectName(QStringLiteral("agregar"));
+    _agregar->setProperty(dialogos::kPropPredeterminado, true);
     connect(_agregar, &QPushButton::clicked, this, &SelectorPresentacion::agregar);
     col->addWidget(_agregar);
 

@@ -1,5 +1,7 @@
 #include "widgets/dialogos.h"
 
+#include "widgets/dialogos_interno.h"
+
 #include "theme/t_theme.h"
 
 #include <QAbstractButton>
@@ -23,6 +25,8 @@
 #include <coroutine>
 #include <vector>
 
+using namespace dialogos;
+
 namespace {
 
 // Flutter-like veil over the window while a modal layer is open.
@@ -32,10 +36,7 @@ const QColor kSombra(0, 0, 0, 46);
 constexpr double kBajadaSombra = 8;
 constexpr double kDifuminadoSombra = 24;
 
-constexpr double kRadioDialogo = metrica::radioDialogo;
-constexpr double kRadioHoja = metrica::radioHoja;
 constexpr double kRadioToast = metrica::radioToast;
-constexpr int kAltoAsa = 48;
 constexpr int kMargenDialogoH = 40;
 constexpr int kMargenDialogoV = 24;
 
@@ -69,6 +70,10 @@ private:
     mutable QFont _fuente;
     mutable QMargins _margenes;
 };
+
+} // namespace
+
+namespace dialogos {
 
 // Texts here are shown as typed: a product name with "<" in it must not turn into markup.
 QLabel* etiqueta(const QString& texto, const QFont& fuenteTexto, TRol rol, QWidget* parent)
@@ -110,6 +115,10 @@ bool esDescendiente(const QWidget* w, const QWidget* de)
             return true;
     return false;
 }
+
+} // namespace dialogos
+
+namespace {
 
 // One per window: keeps the open layers in order above whatever the window shows, follows its size and
 // holds the snack bar. Found by name among the window's direct children.
@@ -272,50 +281,6 @@ protected:
 };
 
 // The panel of a question: title, text and the two buttons.
-class DialogoConfirmar : public QWidget {
-public:
-    DialogoConfirmar(const QString& titulo, const QString& mensaje, const QString& accion)
-    {
-        setObjectName(QStringLiteral("dialogoConfirmar"));
-        setFocusPolicy(Qt::ClickFocus);
-        auto* col = new QVBoxLayout(this);
-        col->setContentsMargins(24, 24, 24, 20);
-        col->setSpacing(0);
-        auto* t = etiqueta(titulo, fuente(rampa::tituloDialogo), &TPalette::texto, this);
-        t->setObjectName(QStringLiteral("confirmarTitulo"));
-        col->addWidget(t);
-        col->addSpacing(14);
-        auto* m = etiqueta(mensaje, fuente(rampa::mensaje), &TPalette::textoSuave, this);
-        m->setObjectName(QStringLiteral("confirmarMensaje"));
-        col->addWidget(m);
-        col->addSpacing(24);
-        auto* fila = new QHBoxLayout;
-        fila->setSpacing(8);
-        fila->addStretch(1);
-        cancelar = boton(QStringLiteral("Cancelar"), "texto", QStringLiteral("confirmarCancelar"), this);
-        aceptar = boton(accion, "lleno", QStringLiteral("confirmarAccion"), this);
-        fila->addWidget(cancelar);
-        fila->addWidget(aceptar);
-        col->addLayout(fila);
-        repintarConTema(this);
-    }
-
-    QPushButton* cancelar;
-    QPushButton* aceptar;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (auto* capa = qobject_cast<CapaModal*>(parentWidget()); capa && capa->tomandoFondo())
-            return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(t(this).superficie);
-        p.drawRoundedRect(QRectF(rect()), kRadioDialogo, kRadioDialogo);
-    }
-};
-
 } // namespace
 
 // ---- Toast -------------------------------------------------------------------------------------------------
@@ -480,7 +445,12 @@ QRect CapaModal::rectPanel() const
         const int margenH = w >= 2 * kMargenDialogoH + 280 ? kMargenDialogoH : 16;
         const int ancho = std::max(0, std::min(_anchoMaximo, w - 2 * margenH));
         const int alto = std::min(altoPara(_panel, ancho), std::max(0, h - 2 * kMargenDialogoV));
-        return {(w - ancho) / 2, (h - alto) / 2, ancho, alto};
+        // A dialog that grows or shrinks keeps the top edge it opened with, so the field the user is at
+        // stays put; it rises only as far as it must to end inside the window.
+        int arriba = (h - alto) / 2;
+        if (_ancla && _ancla->altoVentana == h)
+            arriba = std::max(kMargenDialogoV, std::min(_ancla->arriba, h - kMargenDialogoV - alto));
+        return {(w - ancho) / 2, arriba, ancho, alto};
     }
     const int ancho = std::min(_anchoMaximo, w);
     const int alto = std::min(altoPara(_panel, ancho), h);
@@ -497,6 +467,9 @@ void CapaModal::recolocar()
     _panel->ensurePolished();
     const QRect antes = _panel->geometry();
     const QRect ahora = rectPanel();
+    // Where it first shows in a window of this height is where it stays; a window resized centres it anew.
+    if (_colocacion == Colocacion::centro && isVisible() && (!_ancla || _ancla->altoVentana != height()))
+        _ancla = Ancla{ahora.top(), height()};
     if (ahora == antes)
         return;
     _panel->setGeometry(ahora);
@@ -651,10 +624,12 @@ bool CapaModal::event(QEvent* e)
         recolocar();
         return true;
     case QEvent::Show:
+        if (e->spontaneous())
+            break;
         recolocar();
         if (_entrada && _entrada->state() != QAbstractAnimation::Running && _progreso < 1.0)
             _entrada->start();
-        _panel->setFocus(Qt::OtherFocusReason);
+        enfocarAlAbrir();
         break;
     default:
         break;
@@ -727,66 +702,16 @@ void CapaModal::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
 
 void CapaModal::wheelEvent(QWheelEvent* e) { e->accept(); }
 
-void CapaModal::keyPressEvent(QKeyEvent* e)
+QWidget* dialogos::ventanaDeCapas(QWidget* contexto)
 {
-    if (e->key() == Qt::Key_Escape)
-        descartar();
-    // Keys nobody inside wanted stop here, so shortcuts of the screen below do not fire.
-    e->accept();
+    HostDialogos* host = HostDialogos::de(contexto);
+    return host ? host->ventana() : nullptr;
 }
 
-// The focused widget of the layer on top went away (deleted, or Qt handed the focus to the screen below):
-// the keyboard must still reach this layer, or Escape falls on the window and closes nothing. Popups
-// (menus, a drop-down's list) are windows of their own and have the focus for a while; the layers
-// above this one keep theirs.
-void CapaModal::focoCambiado(QWidget* ahora)
+void dialogos::abrirCapa(CapaModal* capa)
 {
-    if (_cerrada || _retomando || !isVisible())
-        return;
-    if (ahora && (ahora->window() != window() || esDescendiente(ahora, this)))
-        return;
-    _retomando = true;
-    // Once the change that moved it is over: the widget losing it may be halfway through its deletion.
-    QMetaObject::invokeMethod(this, &CapaModal::retomarFoco, Qt::QueuedConnection);
-}
-
-void CapaModal::retomarFoco()
-{
-    _retomando = false;
-    if (_cerrada || !isVisible())
-        return;
-    const QList<CapaModal*> abiertas = capasAbiertas(this);
-    if (abiertas.isEmpty() || abiertas.last() != this)
-        return;
-    QWidget* foco = window()->focusWidget();
-    if (foco && esDescendiente(foco, this))
-        return;
-    _panel->setFocus(Qt::OtherFocusReason);
-}
-
-bool CapaModal::focusNextPrevChild(bool siguiente)
-{
-    if (_cerrada)
-        return QWidget::focusNextPrevChild(siguiente);
-    // Tab walks the widgets of this layer only.
-    QWidget* actual = focusWidget();
-    if (!actual || !esDescendiente(actual, this))
-        actual = _panel;
-    QWidget* w = actual;
-    for (int vueltas = 0; vueltas < 10000; ++vueltas) {
-        w = siguiente ? w->nextInFocusChain() : w->previousInFocusChain();
-        if (!w || w == actual)
-            break;
-        if (esDescendiente(w, this) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(siguiente ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    }
-    // Nothing else to go to (Qt also asks when the focused widget is hidden or disabled): the panel
-    // keeps it, so that the keys still reach this layer.
-    if (actual != _panel && !(actual->isVisibleTo(this) && actual->isEnabled()))
-        _panel->setFocus(siguiente ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
+    HostDialogos::de(capa->parentWidget())->agregar(capa);
+    capa->show();
 }
 
 QList<CapaModal*> capasAbiertas(QWidget* contexto)
@@ -846,199 +771,13 @@ private:
     QMetaObject::Connection _conexion;
 };
 
-QCoro::Task<QVariant> esperarCierre(CapaModal* capa) { co_return co_await EsperaCierre(capa); }
-
 } // namespace
+
+QCoro::Task<QVariant> dialogos::esperarCierre(CapaModal* capa) { co_return co_await EsperaCierre(capa); }
 
 void fondoCambiado(QWidget* dentro)
 {
     QList<CapaModal*> capas = capasAbiertas(dentro);
     capas.removeIf([dentro](CapaModal* c) { return c->isAncestorOf(dentro); });
     HostDialogos::fondoCambiado(capas);
-}
-
-// ---- Questions ---------------------------------------------------------------------------------------------
-
-QCoro::Task<bool> confirmar(QWidget* contexto, QString titulo, QString mensaje, QString accion)
-{
-    HostDialogos* host = HostDialogos::de(contexto);
-    if (!host)
-        co_return false;
-    auto* panel = new DialogoConfirmar(titulo, mensaje, accion);
-    auto* capa = new CapaModal(host->ventana(), panel, CapaModal::Colocacion::centro, 400);
-    capa->setObjectName(QStringLiteral("capaConfirmar"));
-    QObject::connect(panel->cancelar, &QPushButton::clicked, capa, [capa] { capa->cerrar(false); });
-    QObject::connect(panel->aceptar, &QPushButton::clicked, capa, [capa] { capa->cerrar(true); });
-    host->agregar(capa);
-    capa->show();
-    const QVariant r = co_await esperarCierre(capa);
-    co_return r.isValid() && r.toBool();
-}
-
-// ---- Forms -------------------------------------------------------------------------------------------------
-
-Formulario::Formulario(Tipo tipo, const QString& titulo) : _tipo(tipo)
-{
-    setObjectName(tipo == Tipo::hoja ? QStringLiteral("formularioHoja") : QStringLiteral("formularioDialogo"));
-    setFocusPolicy(Qt::ClickFocus);
-    _capas = new QVBoxLayout(this);
-    _capas->setContentsMargins(margenes());
-    _capas->setSpacing(0);
-
-    _scroll = new QScrollArea(this);
-    _scroll->setObjectName(QStringLiteral("formularioScroll"));
-    _scroll->setFrameShape(QFrame::NoFrame);
-    _scroll->setWidgetResizable(true);
-    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _scroll->viewport()->setAutoFillBackground(false);
-    _scroll->setFocusPolicy(Qt::NoFocus);
-
-    _columna = new QWidget;
-    _columna->setObjectName(QStringLiteral("contenidoDesplazable"));
-    _columna->setAutoFillBackground(false);
-    auto* col = new QVBoxLayout(_columna);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    const bool hoja = tipo == Tipo::hoja;
-    _titulo = etiqueta(titulo, fuente(hoja ? rampa::tituloHoja : rampa::tituloFormulario), &TPalette::texto, _columna);
-    _titulo->setObjectName(QStringLiteral("formularioTitulo"));
-    col->addWidget(_titulo);
-    col->addSpacing(hoja ? 18 : 20);
-    _columna->installEventFilter(this);
-    _scroll->setWidget(_columna);
-    _capas->addWidget(_scroll);
-    repintarConTema(this);
-}
-
-QString Formulario::titulo() const { return _titulo->text(); }
-void Formulario::setTitulo(const QString& titulo) { _titulo->setText(titulo); }
-
-void Formulario::ponerCuerpo(QWidget* cuerpo)
-{
-    auto* col = static_cast<QVBoxLayout*>(_columna->layout());
-    if (_cuerpo) {
-        col->removeWidget(_cuerpo);
-        _cuerpo->deleteLater();
-    }
-    _cuerpo = cuerpo;
-    if (cuerpo)
-        col->addWidget(cuerpo);
-    updateGeometry();
-}
-
-void Formulario::cerrar(const QVariant& resultado)
-{
-    if (auto* capa = qobject_cast<CapaModal*>(parentWidget()))
-        capa->cerrar(resultado);
-}
-
-Formulario* Formulario::de(const QWidget* w)
-{
-    for (; w; w = w->parentWidget())
-        if (auto* f = qobject_cast<Formulario*>(const_cast<QWidget*>(w)))
-            return f;
-    return nullptr;
-}
-
-QMargins Formulario::margenes() const
-{
-    const int hoja = int(metrica::rellenoHoja);
-    const int dialogo = int(metrica::rellenoDialogo);
-    return _tipo == Tipo::hoja ? QMargins(hoja, kAltoAsa, hoja, hoja) : QMargins(dialogo, dialogo, dialogo, dialogo);
-}
-
-int Formulario::altoAsa() const { return _tipo == Tipo::hoja ? kAltoAsa : 0; }
-
-int Formulario::heightForWidth(int ancho) const
-{
-    const QMargins m = margenes();
-    const int interior = std::max(0, ancho - m.left() - m.right());
-    return m.top() + m.bottom() + altoPara(_columna, interior);
-}
-
-QSize Formulario::sizeHint() const
-{
-    const int ancho = _tipo == Tipo::hoja ? 640 : 520;
-    return {ancho, heightForWidth(ancho)};
-}
-
-bool Formulario::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == _columna && e->type() == QEvent::LayoutRequest)
-        updateGeometry();
-    return QWidget::eventFilter(o, e);
-}
-
-void Formulario::paintEvent(QPaintEvent*)
-{
-    if (auto* capa = qobject_cast<CapaModal*>(parentWidget()); capa && capa->tomandoFondo())
-        return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    const TPalette& pal = t(this);
-    p.setBrush(pal.superficie);
-    const QRectF r(rect());
-    if (_tipo == Tipo::dialogo) {
-        p.drawRoundedRect(r, kRadioDialogo, kRadioDialogo);
-        return;
-    }
-    // Rounded at the top only: the sheet stands on the window's lower edge.
-    p.drawRoundedRect(r, kRadioHoja, kRadioHoja);
-    p.drawRect(r.adjusted(0, kRadioHoja, 0, 0));
-    QColor asa = pal.textoSuave;
-    asa.setAlphaF(0.4);
-    p.setBrush(asa);
-    p.drawRoundedRect(QRectF(r.center().x() - 16, 22, 32, 4), 2, 2);
-}
-
-void Formulario::mousePressEvent(QMouseEvent* e)
-{
-    if (_tipo == Tipo::hoja && e->button() == Qt::LeftButton && e->position().y() < altoAsa())
-        _arrastreDesde = e->globalPosition().y();
-    QWidget::mousePressEvent(e);
-}
-
-void Formulario::mouseMoveEvent(QMouseEvent* e)
-{
-    if (_arrastreDesde)
-        if (auto* capa = qobject_cast<CapaModal*>(parentWidget()))
-            capa->arrastrar(e->globalPosition().y() - *_arrastreDesde);
-    QWidget::mouseMoveEvent(e);
-}
-
-void Formulario::mouseReleaseEvent(QMouseEvent* e)
-{
-    if (_arrastreDesde) {
-        _arrastreDesde.reset();
-        if (auto* capa = qobject_cast<CapaModal*>(parentWidget()))
-            capa->soltar();
-    }
-    QWidget::mouseReleaseEvent(e);
-}
-
-QCoro::Task<QVariant> abrirFormularioVariante(QWidget* contexto, ConstructorFormulario constructor, QString titulo)
-{
-    HostDialogos* host = HostDialogos::de(contexto);
-    if (!host)
-        co_return QVariant();
-    // Decided once, here: resizing the window later does not turn a dialog into a sheet.
-    const bool hoja = compacto(contexto);
-    auto* form = new Formulario(hoja ? Formulario::Tipo::hoja : Formulario::Tipo::dialogo, titulo);
-    auto* capa = new CapaModal(host->ventana(), form,
-                               hoja ? CapaModal::Colocacion::abajo : CapaModal::Colocacion::centro, hoja ? 640 : 520);
-    capa->setObjectName(QStringLiteral("capaFormulario"));
-    if (constructor)
-        form->ponerCuerpo(constructor(form));
-    if (!capa->cerradaYa()) {
-        host->agregar(capa);
-        capa->show();
-    }
-    co_return co_await esperarCierre(capa);
-}
-
-void cerrarFormulario(QWidget* dentro, const QVariant& resultado)
-{
-    if (Formulario* f = Formulario::de(dentro))
-        f->cerrar(resultado);
 }

@@ -20,6 +20,7 @@
 #include <optional>
 #include <type_traits>
 
+class QAbstractButton;
 class QLabel;
 class QScrollArea;
 class QTimer;
@@ -27,6 +28,11 @@ class QVariantAnimation;
 class QVBoxLayout;
 
 namespace dialogos {
+// A widget holding a form's button row with buttons of its own beside it ("Eliminar"): the form's foot
+// takes it whole.
+inline constexpr const char* kPropPieFormulario = "pieFormulario";
+// The button Return presses on a form or a question, from any of its one-line fields.
+inline constexpr const char* kPropPredeterminado = "predeterminado";
 // Length of the open animations (the veil fading in, the sheet sliding up, the snack bar appearing).
 // Tests set it to 0 so that everything is in place at once.
 inline int duracionAnimacionMs = 200;
@@ -72,7 +78,9 @@ private:
 // ---- Modal layers ------------------------------------------------------------------------------------------
 
 // A veil over the whole window with one panel on it (a dialog in the middle or a sheet at the foot).
-// A click on the veil or Escape dismisses it; keyboard focus stays inside while it is open, also when the
+// It opens with the focus on the panel's first field (on the panel when it has none); Return presses
+// the focused button, or else the panel's button marked `kPropPredeterminado`. A click on the veil or
+// Escape dismisses it; keyboard focus stays inside while it is open, also when the
 // focused widget goes away (a button that hides itself, a part rebuilt): the panel takes it back. It emits
 // `cerrada` exactly once: with the value it was closed with, or an invalid QVariant when dismissed
 // (also when it is destroyed without being closed).
@@ -122,6 +130,11 @@ protected:
 
 private:
     QRect rectPanel() const;
+    // The first field of the panel, in Tab's order; null when it has none.
+    QWidget* primerCampo() const;
+    void enfocarAlAbrir();
+    // The button marked `kPropPredeterminado` that Return presses (the last shown one).
+    QAbstractButton* predeterminado() const;
     void focoCambiado(QWidget* ahora);
     void retomarFoco();
     // The window's pixels behind this layer are kept in `_fondo` and the veil is drawn over them, so that
@@ -134,6 +147,12 @@ private:
     QWidget* _panel;
     Colocacion _colocacion;
     int _anchoMaximo;
+    // The dialog's top edge as it first showed, and the window's height then.
+    struct Ancla {
+        int arriba;
+        int altoVentana;
+    };
+    std::optional<Ancla> _ancla;
     QPointer<QWidget> _focoPrevio;
     QVariantAnimation* _entrada = nullptr;
     double _progreso = 1.0;
@@ -165,8 +184,10 @@ QCoro::Task<bool> confirmar(QWidget* contexto, QString titulo, QString mensaje, 
 
 // ---- Forms -------------------------------------------------------------------------------------------------
 
-// The dialog or sheet that holds a form (object name "formularioDialogo" or "formularioHoja"): the title
-// and the body in one scrolling column. The form closes itself with `cerrar`, with its result or without.
+// The dialog or sheet that holds a form (object name "formularioDialogo" or "formularioHoja"): the title,
+// the body in a scrolling column under it, and the body's button row (its one `FormActions`, or the
+// widget marked with `kPropPieFormulario` that holds it) fixed at the foot. The form closes itself with
+// `cerrar`, with its result or without.
 class Formulario : public QWidget {
     Q_OBJECT
 public:
@@ -182,6 +203,8 @@ public:
     // put in, which would restyle every widget in it once more.
     QWidget* padreCuerpo() const { return _columna; }
     void ponerCuerpo(QWidget* cuerpo);
+    // The fixed foot that holds the body's button row (hidden when the body has none).
+    QWidget* pie() const { return _pie; }
 
     // Closes the form; the task that opened it completes with `resultado` (none when it is invalid).
     void cerrar(const QVariant& resultado = {});
@@ -203,6 +226,7 @@ protected:
 private:
     QMargins margenes() const;
     int altoAsa() const;
+    void sacarAcciones();
 
     Tipo _tipo;
     QLabel* _titulo = nullptr;
@@ -210,6 +234,7 @@ private:
     QVBoxLayout* _capas = nullptr;
     QScrollArea* _scroll = nullptr;
     QWidget* _cuerpo = nullptr;
+    QWidget* _pie = nullptr;
     std::optional<double> _arrastreDesde;
 };
 
@@ -234,6 +259,10 @@ QCoro::Task<std::optional<T>> abrirFormulario(QWidget* contexto, ConstructorForm
     else
         co_return qvariant_cast<T>(v);
 }
+
+// Return in `campo` does only what the field does with it (a field that adds a size to a list): it does
+// not press the form's action as well.
+void introSoloDelCampo(QWidget* campo);
 
 // Closes the form that holds `dentro` (the "Cancelar" of a form's button row passes no result).
 void cerrarFormulario(QWidget* dentro, const QVariant& resultado = {});

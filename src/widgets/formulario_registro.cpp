@@ -72,17 +72,20 @@ PieFormulario pieFormulario(QBoxLayout* columna, std::function<void()> guardar, 
                             std::function<void()> eliminar, QWidget* parent)
 {
     PieFormulario pie;
-    auto* fila = new QHBoxLayout;
+    // One widget for the row, so that the form's foot takes "Eliminar" along with the actions.
+    auto* caja = new QWidget(parent);
+    caja->setProperty(dialogos::kPropPieFormulario, true);
+    auto* fila = new QHBoxLayout(caja);
     fila->setContentsMargins(0, 0, 0, 0);
     if (eliminar) {
-        pie.eliminar = botonTexto(QStringLiteral("Eliminar"), parent);
+        pie.eliminar = botonTexto(QStringLiteral("Eliminar"), caja);
         pie.eliminar->setObjectName(nombreEliminar);
         enPeligro(pie.eliminar);
         QObject::connect(pie.eliminar, &QPushButton::clicked, parent, [eliminar = std::move(eliminar)] { eliminar(); });
         fila->addWidget(pie.eliminar, 0, Qt::AlignBottom);
     }
-    pie.acciones = new FormActions(QStringLiteral("Guardar"), std::move(guardar), parent);
+    pie.acciones = new FormActions(QStringLiteral("Guardar"), std::move(guardar), caja);
     fila->addWidget(pie.acciones, 1);
-    columna->addLayout(fila);
+    columna->addWidget(caja);
     return pie;
 }

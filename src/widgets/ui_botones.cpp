@@ -93,6 +93,7 @@ FormActions::FormActions(const QString& label, std::function<void()> alPulsar, Q
     _cancelar->setObjectName(QStringLiteral("formCancelar"));
     _accion = botonLleno(label, this);
     _accion->setObjectName(QStringLiteral("formAccion"));
+    _accion->setProperty(dialogos::kPropPredeterminado, true);
     fila->addWidget(_cancelar);
     fila->addWidget(_accion);
     connect(_cancelar, &QPushButton::clicked, this, [this] {

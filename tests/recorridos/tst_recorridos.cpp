@@ -42,6 +42,7 @@
 
 #include <QDirIterator>
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -54,10 +55,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 // A step of a journey made by a helper that checks as it goes: the journey stops at the first step that
@@ -388,6 +393,26 @@ protected:
         const QRectF control = s->delegate()->rectControl(s->lista()->visualRect(s->filtro()->index(fila, 0)),
                                                           catalogo::Control::agregar);
         QTest::mouseClick(s->lista()->viewport(), Qt::LeftButton, {}, control.center().toPoint());
+    }
+
+    // Tab pressed on whatever has the focus until `llegar` says it arrived (at most `veces` times).
+    void tabularHasta(const std::function<bool(QWidget*)>& llegar, bool atras = false, int veces = 30)
+    {
+        for (int i = 0; i < veces && !llegar(QApplication::focusWidget()); ++i)
+            QTest::keyClick(QApplication::focusWidget(), atras ? Qt::Key_Backtab : Qt::Key_Tab,
+                            atras ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY2(llegar(QApplication::focusWidget()),
+                 qPrintable(QStringLiteral("el foco quedó en ")
+                            + (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString())));
+    }
+
+    // `w` whole on the window's screen: inside the window and not cut by what scrolls it.
+    void enPantalla(QWidget* w, const QString& que)
+    {
+        QVERIFY2(w && w->isVisible(), qPrintable(que));
+        const QRect r(w->mapTo(_app.get(), QPoint()), w->size());
+        QVERIFY2(_app->rect().contains(r), qPrintable(QStringLiteral("%1 fuera de la ventana").arg(que)));
+        QVERIFY2(w->visibleRegion() == QRegion(w->rect()), qPrintable(QStringLiteral("%1 tapado").arg(que)));
     }
 
 private Q_SLOTS:
@@ -1064,6 +1089,148 @@ private Q_SLOTS:
         PASO(pulsar(QStringLiteral("Guardar")));
         QTRY_COMPARE(_s->store.equipo.size(), std::size_t(1));
         QTRY_VERIFY(!vacio->isVisible());
+    }
+
+    // The client form and the question to delete an order, by keyboard only: the form opens on its first
+    // field, Tab walks the fields to "Guardar" with the ring round it, Return from a later field saves;
+    // the question's Tab reaches "Eliminar" with its ring, and Return deletes.
+    void tecladoEnFormularioYPregunta()
+    {
+        PASO(entrar(correoDueno()));
+        PASO(seccion(QStringLiteral("Clientes")));
+        PASO(pulsar(QStringLiteral("Nuevo cliente")));
+        QTRY_VERIFY(arriba<QLineEdit>() != nullptr);
+        asentar();
+        QWidget* foco = QApplication::focusWidget();
+        QVERIFY(foco);
+        QCOMPARE(foco->objectName(), QStringLiteral("nombre"));
+        escribir(foco, QStringLiteral("Rosa Díaz"));
+        QTest::keyClick(foco, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("telefono"));
+        escribir(QApplication::focusWidget(), QStringLiteral("04141234567"));
+        PASO(tabularHasta([](QWidget* w) { return w && w->objectName() == u"formAccion"; }));
+        QVERIFY(focoVisible(QApplication::focusWidget()));
+        guardarImagen(_app.get(), QStringLiteral("recorrido-teclado-formulario"));
+        PASO(tabularHasta([](QWidget* w) { return qobject_cast<QLineEdit*>(w) != nullptr; }, true));
+        const std::size_t antes = _s->store.clientes.size();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(capasAbiertas(_app.get()).isEmpty());
+        QCOMPARE(_s->store.clientes.size(), antes + 1);
+        QVERIFY(std::any_of(_s->store.clientes.begin(), _s->store.clientes.end(),
+                            [](const auto& c) { return c->nombre == u"Rosa Díaz" && c->telefono == u"04141234567"; }));
+
+        PASO(seccion(QStringLiteral("Órdenes")));
+        auto* ordenes = pantalla<PedidosScreen>();
+        QVERIFY(ordenes);
+        QTRY_VERIFY(ordenes->lista()->rectFila(0).isValid());
+        QTest::mouseClick(ordenes->lista(), Qt::LeftButton, {}, ordenes->lista()->rectFila(0).center());
+        DetallePedido* d = nullptr;
+        QTRY_VERIFY((d = arriba<DetallePedido>()) != nullptr);
+        const QString id = d->pedidoId();
+        // The sheet's menu is a window of its own: its entry is triggered as the menu would.
+        auto* eliminar = d->findChild<QAction*>(QStringLiteral("eliminar"));
+        QVERIFY(eliminar && eliminar->isVisible());
+        eliminar->trigger();
+        QWidget* pregunta = nullptr;
+        QTRY_VERIFY((pregunta = arriba<QWidget>() ? _app->findChild<QWidget*>(QStringLiteral("dialogoConfirmar"))
+                                                  : nullptr)
+                    != nullptr);
+        asentar();
+        PASO(tabularHasta([](QWidget* w) { return w && w->objectName() == u"confirmarAccion"; }));
+        QVERIFY(focoVisible(QApplication::focusWidget()));
+        guardarImagen(_app.get(), QStringLiteral("recorrido-teclado-pregunta"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!_s->store.pedido(id));
+        QTRY_VERIFY(capasAbiertas(_app.get()).isEmpty());
+    }
+
+    // At 1280 × 800 an order of three lines and a cart of four keep their title and their action on
+    // screen, with nothing scrolled; the dialog does not climb as the lines come in.
+    void formulariosLargosALaVista()
+    {
+        PASO(entrar(correoDueno()));
+        PASO(seccion(QStringLiteral("Órdenes")));
+        PASO(pulsar(QStringLiteral("Nueva orden")));
+        FormularioPedido* f = nullptr;
+        QTRY_VERIFY((f = arriba<FormularioPedido>()) != nullptr);
+        asentar();
+        Formulario* form = Formulario::de(f);
+        const int arribaAlAbrir = form->geometry().top();
+        PASO(elegirEn(f->selectorCliente(), QStringLiteral("Carmen Pérez")));
+        PASO(agregarProducto(f, QStringLiteral("Pasta larga 500g")));
+        QCOMPARE(form->geometry().top(), arribaAlAbrir);
+        PASO(agregarProducto(f, QStringLiteral("Aceite vegetal 1L")));
+        PASO(agregarProducto(f, QStringLiteral("Café molido 250g")));
+        QCOMPARE(f->cantidades().size(), 3);
+        asentar();
+        QVERIFY(form->geometry().top() <= arribaAlAbrir);
+        PASO(enPantalla(form->findChild<QLabel*>(QStringLiteral("formularioTitulo")), QStringLiteral("el título")));
+        PASO(enPantalla(visible(form, QStringLiteral("Crear orden")), QStringLiteral("Crear orden")));
+        PASO(enPantalla(visible(form, QStringLiteral("Cancelar")), QStringLiteral("Cancelar")));
+        guardarImagen(_app.get(), QStringLiteral("recorrido-orden-tres-lineas"));
+        const std::size_t antes = _s->store.pedidos.size();
+        PASO(pulsar(QStringLiteral("Crear orden")));
+        QTRY_VERIFY(!arriba<FormularioPedido>());
+        QCOMPARE(_s->store.pedidos.size(), antes + 1);
+        QCOMPARE(_s->store.pedidos.front()->items.size(), std::size_t(3));
+    }
+
+    void carritoDeCuatroALaVista()
+    {
+        PASO(entrar(correoVendedora()));
+        auto* catalogo = pantalla<CatalogoScreen>();
+        QVERIFY(catalogo);
+        for (const char* p : {"Agua mineral 1.5L", "Cloro 1L", "Pasta larga 500g", "Aceite vegetal 1L"})
+            PASO(alCarrito(catalogo, QString::fromUtf8(p)));
+        QTRY_VERIFY(catalogo->barra()->isVisible());
+        QTest::mouseClick(catalogo->barra(), Qt::LeftButton, {}, catalogo->barra()->rect().center());
+        FormularioCarrito* f = nullptr;
+        QTRY_VERIFY((f = arriba<FormularioCarrito>()) != nullptr);
+        asentar();
+        QCOMPARE(f->textosLineas().size(), 4);
+        f->selectorCliente()->setFocus();
+        QTest::keyClick(f->selectorCliente(), Qt::Key_Down);
+        asentar();
+        Formulario* form = Formulario::de(f);
+        auto* titulo = form->findChild<QLabel*>(QStringLiteral("formularioTitulo"));
+        QCOMPARE(titulo->text(), QStringLiteral("Carrito"));
+        PASO(enPantalla(titulo, QStringLiteral("el título")));
+        PASO(enPantalla(f->acciones()->botonAccion(), QStringLiteral("Registrar venta")));
+        guardarImagen(_app.get(), QStringLiteral("recorrido-carrito-cuatro-lineas"));
+        // Scrolled to its foot, the title and the action have not moved.
+        auto* scroll = form->findChild<QScrollArea*>(QStringLiteral("formularioScroll"));
+        const QPoint antes = f->acciones()->botonAccion()->mapTo(_app.get(), QPoint());
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        asentar();
+        QCOMPARE(f->acciones()->botonAccion()->mapTo(_app.get(), QPoint()), antes);
+        PASO(enPantalla(titulo, QStringLiteral("el título")));
+        PASO(pulsar(QStringLiteral("Registrar venta")));
+        QTRY_VERIFY(!arriba<FormularioCarrito>());
+        QCOMPARE(_s->store.pedidos.front()->items.size(), std::size_t(4));
+    }
+
+    // The orders header in the app's window at 1280 and at 900: the search and "Nueva orden" on one
+    // row at the right of the title.
+    void encabezadoDeOrdenes()
+    {
+        PASO(entrar(correoDueno()));
+        PASO(seccion(QStringLiteral("Órdenes")));
+        for (int ancho : {1280, 900}) {
+            _app->resize(ancho, 800);
+            asentar();
+            auto* ordenes = pantalla<PedidosScreen>();
+            QVERIFY(ordenes);
+            QWidget* buscador = ordenes->buscador();
+            QWidget* nueva = visible(ordenes, QStringLiteral("Nueva orden"));
+            QVERIFY(nueva);
+            const QRect b(buscador->mapTo(_app.get(), QPoint()), buscador->size());
+            const QRect n(nueva->mapTo(_app.get(), QPoint()), nueva->size());
+            QCOMPARE(b.width(), 260);
+            QCOMPARE(n.center().y(), b.center().y());
+            QVERIFY(n.left() > b.right());
+            PASO(enPantalla(nueva, QStringLiteral("Nueva orden")));
+            guardarImagen(_app.get(), QStringLiteral("recorrido-encabezado-ordenes-%1").arg(ancho));
+        }
     }
 };
 

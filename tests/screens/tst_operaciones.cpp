@@ -95,7 +95,7 @@ QWidget* cuerpoArriba(QWidget* v)
 // The form's action button, pressed.
 void pulsar(QWidget* cuerpo)
 {
-    auto* acciones = cuerpo->findChild<FormActions*>();
+    auto* acciones = Formulario::de(cuerpo)->findChild<FormActions*>();
     QVERIFY(acciones);
     QTest::mouseClick(acciones->botonAccion(), Qt::LeftButton);
 }

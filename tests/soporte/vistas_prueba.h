@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,6 +84,14 @@ inline void filasDeDosColumnas()
     QTest::addColumn<bool>("dos");
     QTest::newRow("1100") << 1100 << true;
     QTest::newRow("1099") << 1099 << false;
+}
+
+// The button named `nombre` of the form that holds `w` (or of `w` itself outside a form): a form's row of
+// actions stands in its fixed foot, out of the body.
+inline QPushButton* botonDelFormulario(QWidget* w, const QString& nombre)
+{
+    QWidget* donde = Formulario::de(w);
+    return (donde ? donde : w)->findChild<QPushButton*>(nombre);
 }
 
 // The text of the snack bar on `v`'s window; a replaced one waits for its deletion, so the newest is last.

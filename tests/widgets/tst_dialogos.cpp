@@ -5,9 +5,11 @@
 #include "vistas_prueba.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -92,6 +94,53 @@ QWidget* cuerpoSimple(Formulario* f, int* resultado)
     l->addWidget(new FormActions(
         QStringLiteral("Guardar"), [f, resultado] { f->cerrar(*resultado); }, w));
     return w;
+}
+
+// A form body of a label, a button, two one-line fields, a drop-down and a note, then its actions: the
+// first field is not the first widget.
+QWidget* cuerpoConCampos(Formulario* f, int* resultado)
+{
+    auto* w = new QWidget;
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(new QLabel(QStringLiteral("Datos del cliente"), w));
+    auto* ayuda = new QPushButton(QStringLiteral("Ayuda"), w);
+    ayuda->setObjectName(QStringLiteral("ayuda"));
+    l->addWidget(ayuda);
+    for (const char* nombre : {"nombre", "telefono"}) {
+        auto* c = new QLineEdit(w);
+        c->setObjectName(QString::fromLatin1(nombre));
+        l->addWidget(c);
+    }
+    auto* lista = new QComboBox(w);
+    lista->setObjectName(QStringLiteral("lista"));
+    lista->addItems({QStringLiteral("Uno"), QStringLiteral("Dos")});
+    l->addWidget(lista);
+    auto* propio = new QLineEdit(w);
+    propio->setObjectName(QStringLiteral("propio"));
+    introSoloDelCampo(propio);
+    l->addWidget(propio);
+    auto* nota = new QPlainTextEdit(w);
+    nota->setObjectName(QStringLiteral("nota"));
+    l->addWidget(nota);
+    l->addWidget(new FormActions(
+        QStringLiteral("Guardar"), [f, resultado] { f->cerrar(++*resultado); }, w));
+    return w;
+}
+
+// How many pixels of `img` are near a small distance of `color`.
+int pixelesDe(const QImage& img, const QColor& color)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor p = img.pixelColor(x, y);
+            if (std::abs(p.red() - color.red()) + std::abs(p.green() - color.green())
+                    + std::abs(p.blue() - color.blue())
+                < 24)
+                ++n;
+        }
+    return n;
 }
 
 } // namespace
@@ -609,6 +658,258 @@ private Q_SLOTS:
 
         cerrarDialogos(d.v.get());
         cerrarDialogos(ref.v.get());
+    }
+
+    // A form opens with its first field focused, whatever comes before it; a question, which has none,
+    // with its panel, so that its keys reach it.
+    void abreConElPrimerCampo_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::newRow("dialogo") << 1000;
+        QTest::newRow("hoja") << 600;
+    }
+    void abreConElPrimerCampo()
+    {
+        QFETCH(int, ancho);
+        auto v = ventana(ancho, 800);
+        QApplication::setActiveWindow(v.get());
+        QVERIFY(QTest::qWaitForWindowActive(v.get()));
+        int valor = 0;
+        auto tarea = abrirFormulario<int>(
+            v.get(), [&valor](Formulario* f) { return cuerpoConCampos(f, &valor); }, QStringLiteral("Agregar persona"));
+        QWidget* foco = QApplication::focusWidget();
+        QVERIFY(foco);
+        QCOMPARE(foco->objectName(), QStringLiteral("nombre"));
+        // What is typed first lands there.
+        QTest::keyClicks(foco, QStringLiteral("Ana"));
+        QCOMPARE(v->findChild<QLineEdit*>(QStringLiteral("nombre"))->text(), QStringLiteral("Ana"));
+        cerrarDialogos(v.get());
+        auto pregunta = confirmar(v.get(), QStringLiteral("Eliminar orden"), QStringLiteral("¿Seguro?"),
+                                  QStringLiteral("Eliminar"));
+        QCOMPARE(QApplication::focusWidget(), v->findChild<QWidget*>(QStringLiteral("dialogoConfirmar")));
+        cerrarDialogos(v.get());
+    }
+
+    // Return and the keypad's Enter press the form's action from every one-line field and from a
+    // drop-down; in a note they are a new line; on a focused button they press that button; in a field
+    // with a Return of its own, nothing else; held down, they press it once.
+    void introPulsaLaAccion_data()
+    {
+        QTest::addColumn<QString>("desde");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<bool>("repetida");
+        QTest::addColumn<int>("esperado"); // what the form closed with; -1: still open; 0: cancelled
+        for (int tecla : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+            const char* t = tecla == Qt::Key_Return ? "return" : "enter";
+            QTest::addRow("%s en el primer campo", t) << "nombre" << tecla << false << 1;
+            QTest::addRow("%s en el segundo campo", t) << "telefono" << tecla << false << 1;
+            QTest::addRow("%s en el desplegable", t) << "lista" << tecla << false << 1;
+            QTest::addRow("%s en la nota", t) << "nota" << tecla << false << -1;
+            QTest::addRow("%s en un campo con intro propio", t) << "propio" << tecla << false << -1;
+            QTest::addRow("%s en cancelar", t) << "formCancelar" << tecla << false << 0;
+            QTest::addRow("%s en otro boton", t) << "ayuda" << tecla << false << -1;
+        }
+        QTest::addRow("return mantenido") << "nombre" << int(Qt::Key_Return) << true << -1;
+    }
+    void introPulsaLaAccion()
+    {
+        QFETCH(QString, desde);
+        QFETCH(int, tecla);
+        QFETCH(bool, repetida);
+        QFETCH(int, esperado);
+        for (int ancho : {1000, 600}) {
+            auto v = ventana(ancho, 800);
+            QApplication::setActiveWindow(v.get());
+            QVERIFY(QTest::qWaitForWindowActive(v.get()));
+            int valor = 0;
+            auto tarea = abrirFormulario<int>(
+                v.get(), [&valor](Formulario* f) { return cuerpoConCampos(f, &valor); }, QStringLiteral("Editar"));
+            auto* w = v->findChild<QWidget*>(desde);
+            QVERIFY(w);
+            w->setFocus(Qt::TabFocusReason);
+            const Qt::KeyboardModifiers mod = tecla == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+            QTest::sendKeyEvent(QTest::Press, w, Qt::Key(tecla), QString(QChar(u'\r')), mod, -1);
+            if (repetida) {
+                // Only the repeats of a key already down: the first press went before.
+                QKeyEvent repite(QEvent::KeyPress, tecla, mod, QStringLiteral("\r"), true);
+                QApplication::sendEvent(w, &repite);
+            }
+            QTest::sendKeyEvent(QTest::Release, w, Qt::Key(tecla), QString(QChar(u'\r')), mod, -1);
+            if (repetida) {
+                QCOMPARE(valor, 1);
+                QVERIFY(tarea.isReady());
+            } else if (esperado < 0) {
+                QVERIFY2(!tarea.isReady(), qPrintable(desde));
+                QCOMPARE(valor, 0);
+            } else {
+                QVERIFY2(tarea.isReady(), qPrintable(desde));
+                QCOMPARE(QCoro::waitFor(tarea), esperado ? std::optional<int>(esperado) : std::nullopt);
+            }
+            cerrarDialogos(v.get());
+        }
+    }
+
+    // The question: Return as it opens, or on its action, says yes; on "Cancelar", no.
+    void introEnLaPregunta_data()
+    {
+        QTest::addColumn<QString>("foco"); // empty: as it opens
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<bool>("esperado");
+        QTest::newRow("return al abrir") << QString() << int(Qt::Key_Return) << true;
+        QTest::newRow("enter al abrir") << QString() << int(Qt::Key_Enter) << true;
+        QTest::newRow("return en la accion") << "confirmarAccion" << int(Qt::Key_Return) << true;
+        QTest::newRow("return en cancelar") << "confirmarCancelar" << int(Qt::Key_Return) << false;
+    }
+    void introEnLaPregunta()
+    {
+        QFETCH(QString, foco);
+        QFETCH(int, tecla);
+        QFETCH(bool, esperado);
+        auto v = ventana(1000, 700);
+        QApplication::setActiveWindow(v.get());
+        QVERIFY(QTest::qWaitForWindowActive(v.get()));
+        auto tarea = confirmar(v.get(), QStringLiteral("Eliminar orden"), QStringLiteral("¿Eliminar la orden #1001?"),
+                               QStringLiteral("Eliminar"));
+        if (!foco.isEmpty())
+            v->findChild<QWidget*>(foco)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(tecla),
+                        tecla == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QVERIFY(tarea.isReady());
+        QCOMPARE(QCoro::waitFor(tarea), esperado);
+    }
+
+    // Tab to a button draws the accent's ring round it, in both themes, a filled button included; a
+    // click does not.
+    void anilloDeFoco_data()
+    {
+        QTest::addColumn<bool>("oscuro");
+        QTest::newRow("claro") << false;
+        QTest::newRow("oscuro") << true;
+    }
+    void anilloDeFoco()
+    {
+        QFETCH(bool, oscuro);
+        temaOscuro().fijar(oscuro);
+        auto v = ventana(1000, 700);
+        QApplication::setActiveWindow(v.get());
+        QVERIFY(QTest::qWaitForWindowActive(v.get()));
+        int valor = 0;
+        auto tarea = abrirFormulario<int>(
+            v.get(), [&valor](Formulario* f) { return cuerpoSimple(f, &valor); }, QStringLiteral("Editar"));
+        auto* form = v->findChild<Formulario*>();
+        const QColor acento = t().acento;
+        for (const char* nombre : {"formCancelar", "formAccion"}) {
+            auto* b = form->findChild<QPushButton*>(QString::fromLatin1(nombre));
+            const QImage sinFoco = b->grab().toImage();
+            while (QApplication::focusWidget() != b)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(focoVisible(b));
+            const QImage conFoco = b->grab().toImage();
+            // A line round the button: changed pixels all along its edges, the accent at its top.
+            int cambiados = 0;
+            for (int y = 0; y < conFoco.height(); ++y)
+                for (int x = 0; x < conFoco.width(); ++x)
+                    cambiados += conFoco.pixel(x, y) != sinFoco.pixel(x, y);
+            QVERIFY2(cambiados > 2 * b->width(), nombre);
+            QVERIFY2(pixelesDe(conFoco.copy(0, 0, conFoco.width(), 3), acento) > b->width() / 2, nombre);
+        }
+        guardarImagen(v.get(), QStringLiteral("dialogos-foco-") + (oscuro ? "oscuro" : "claro"));
+        // A click moves the focus without a ring.
+        auto* cancelar = form->findChild<QPushButton*>(QStringLiteral("formCancelar"));
+        auto* campo = form->findChild<QLineEdit*>(QStringLiteral("campoNombre"));
+        QTest::mouseClick(campo, Qt::LeftButton);
+        QTest::mousePress(cancelar, Qt::LeftButton);
+        QVERIFY(cancelar->hasFocus());
+        QVERIFY(!focoVisible(cancelar));
+        // Let go away from it: no click.
+        QTest::mouseRelease(cancelar, Qt::LeftButton, {}, QPoint(-20, -20));
+        cerrarDialogos(v.get());
+    }
+
+    // A long form: its title and its button row stay where they are while the fields between them
+    // scroll, and the action is on screen without scrolling.
+    void tituloYAccionesFijos()
+    {
+        for (int ancho : {600, 1000}) {
+            auto v = ventana(ancho, 500);
+            int valor = 0;
+            auto tarea = abrirFormulario<int>(
+                v.get(),
+                [&valor](Formulario* f) {
+                    auto* w = cuerpoSimple(f, &valor);
+                    for (int i = 0; i < 30; ++i)
+                        static_cast<QVBoxLayout*>(w->layout())
+                            ->insertWidget(0, new QLineEdit(QStringLiteral("Campo %1").arg(i), w));
+                    return w;
+                },
+                QStringLiteral("Formulario largo"));
+            QCoreApplication::processEvents();
+            auto* form = v->findChild<Formulario*>();
+            auto* scroll = form->findChild<QScrollArea*>(QStringLiteral("formularioScroll"));
+            auto* titulo = form->findChild<QLabel*>(QStringLiteral("formularioTitulo"));
+            auto* accion = form->findChild<QPushButton*>(QStringLiteral("formAccion"));
+            QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+            auto enVentana = [&](QWidget* w) { return QRect(w->mapTo(v.get(), QPoint()), w->size()); };
+            const QRect tituloAntes = enVentana(titulo), accionAntes = enVentana(accion);
+            QVERIFY(!scroll->isAncestorOf(titulo));
+            QVERIFY(!scroll->isAncestorOf(accion));
+            QVERIFY(v->rect().contains(accionAntes));
+            QVERIFY(form->geometry().contains(accionAntes));
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            QCoreApplication::processEvents();
+            QCOMPARE(enVentana(titulo), tituloAntes);
+            QCOMPARE(enVentana(accion), accionAntes);
+            // The last field is in sight above the actions.
+            auto* ultimo = form->findChildren<QLineEdit*>().value(0);
+            QVERIFY(ultimo);
+            QVERIFY(enVentana(ultimo).bottom() < accionAntes.top());
+            cerrarDialogos(v.get());
+        }
+    }
+
+    // A dialog that grows keeps its top edge; once it would pass the window's foot it rises, and at the
+    // window's height it stops and scrolls. Shrinking brings it back where it opened.
+    void crecerConservaElBordeDeArriba()
+    {
+        auto v = ventana(1000, 700);
+        QVBoxLayout* columna = nullptr;
+        auto tarea = abrirFormulario(
+            v.get(),
+            [&columna](Formulario*) {
+                auto* w = new QWidget;
+                columna = new QVBoxLayout(w);
+                columna->addWidget(new QLineEdit(w));
+                return w;
+            },
+            QStringLiteral("Nueva meta"));
+        QCoreApplication::processEvents();
+        auto* form = v->findChild<Formulario*>();
+        const int arriba = form->geometry().top();
+        QList<QWidget*> nuevos;
+        auto agregar = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                auto* l = new QLabel(QStringLiteral("Solo hay 9 und"), columna->parentWidget());
+                l->setFixedHeight(40);
+                columna->addWidget(l);
+                nuevos << l;
+            }
+            for (int i = 0; i < 4; ++i)
+                QCoreApplication::processEvents();
+        };
+        agregar(1);
+        QCOMPARE(form->geometry().top(), arriba);
+        agregar(4);
+        QCOMPARE(form->geometry().top(), arriba);
+        QVERIFY(form->height() > 200);
+        agregar(20);
+        QVERIFY(form->geometry().top() < arriba);
+        QVERIFY(form->geometry().top() >= 0);
+        QVERIFY(form->geometry().bottom() < v->height());
+        qDeleteAll(nuevos);
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(form->geometry().top(), arriba);
+        cerrarDialogos(v.get());
     }
 
     void imagenes_data()

@@ -88,7 +88,6 @@ FormularioTarea::FormularioTarea(Store& store, std::shared_ptr<Tarea> tarea, con
     _acciones = new FormActions(
         QStringLiteral("Guardar"), [this] { guardar(); }, this);
     col->addWidget(_acciones);
-    connect(_titulo, &QLineEdit::returnPressed, this, &FormularioTarea::guardar);
     // Focused at opening, once the form is on screen.
     QTimer::singleShot(0, _titulo, [t = QPointer<QLineEdit>(_titulo)] {
         if (t)

@@ -34,6 +34,7 @@ MuestraColor::MuestraColor(std::int64_t color, QWidget* parent) : QAbstractButto
 {
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
+    setProperty(kPropFocoPropio, true);
     repintarConTema(this);
 }
 
@@ -110,8 +111,6 @@ FormularioCategoria::FormularioCategoria(Store& store, std::shared_ptr<Categoria
     _eliminar = pie.eliminar;
     _acciones = pie.acciones;
 
-    connect(_nombre, &QLineEdit::returnPressed, this, &FormularioCategoria::guardar);
-    connect(_objetivo, &QLineEdit::returnPressed, this, &FormularioCategoria::guardar);
     elegirColor(_color);
     QMetaObject::invokeMethod(
         _nombre,

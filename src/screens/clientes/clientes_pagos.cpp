@@ -170,7 +170,6 @@ FormularioAbono::FormularioAbono(const ServiciosShell& servicios, const Cliente&
     col->addWidget(_debe);
 
     ponerMonto(QStringLiteral("Monto que abona"));
-    connect(campoMonto(), &QLineEdit::returnPressed, this, &FormularioAbono::guardar);
 
     _metodo = new Desplegable(this);
     _metodo->setObjectName(QStringLiteral("metodo"));
@@ -252,7 +251,6 @@ FormularioDeuda::FormularioDeuda(const ServiciosShell& servicios, const Cliente&
     _motivo = lineaDeCampo(QStringLiteral("motivo"), QString(), this);
     _motivo->setPlaceholderText(QStringLiteral("Ej.: préstamo, saldo pendiente, cheque devuelto…"));
     connect(_motivo, &QLineEdit::textChanged, this, [this] { mostrarError(QString()); });
-    connect(_motivo, &QLineEdit::returnPressed, this, &FormularioDeuda::guardar);
     col->addWidget(new CampoEtiquetado(QStringLiteral("Motivo"), _motivo, this));
 
     auto* filaVence = new QHBoxLayout;

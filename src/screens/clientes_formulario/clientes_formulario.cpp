@@ -69,7 +69,6 @@ FormularioCliente::FormularioCliente(Store& store, std::shared_ptr<Cliente> clie
     _acciones = new FormActions(
         QStringLiteral("Guardar"), [this] { guardar(); }, this);
     col->addWidget(_acciones);
-    connect(_nombre, &QLineEdit::returnPressed, this, &FormularioCliente::guardar);
 }
 
 DatosCliente FormularioCliente::datos() const

@@ -54,7 +54,6 @@ FormularioComision::FormularioComision(Store& store, std::shared_ptr<Empleado> e
     col->addWidget(nota);
     col->addWidget(new FormActions(
         QStringLiteral("Guardar"), [this] { guardar(); }, this));
-    connect(_campo, &QLineEdit::returnPressed, this, &FormularioComision::guardar);
     // What "Guardar" found wrong goes with the next edit, as the rule's own reasons do.
     connect(_campo, &QLineEdit::textEdited, _etiquetado, [e = _etiquetado] { e->setError(QString()); });
     QMetaObject::invokeMethod(

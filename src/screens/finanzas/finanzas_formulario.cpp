@@ -60,7 +60,6 @@ FormularioGasto::FormularioGasto(Store& store, std::shared_ptr<Gasto> gasto, QWi
     _eliminar = pie.eliminar;
     _acciones = pie.acciones;
 
-    connect(_concepto, &QLineEdit::returnPressed, this, &FormularioGasto::guardar);
     if (!_gasto)
         QMetaObject::invokeMethod(
             _concepto,

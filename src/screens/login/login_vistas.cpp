@@ -99,6 +99,7 @@ BotonLogin::BotonLogin(QWidget* parent) : QAbstractButton(parent)
     setObjectName(QStringLiteral("botonPrincipal"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    setProperty(kPropFocoPropio, true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(metrica::login::altoBoton);
     _animacion = new QVariantAnimation(this);

@@ -57,8 +57,6 @@ FormularioMeta::FormularioMeta(Store& store, std::shared_ptr<Meta> meta, QWidget
         _meta ? std::function<void()>([this] { eliminar(); }) : nullptr, this);
     _eliminar = pie.eliminar;
     _acciones = pie.acciones;
-    for (QLineEdit* e : {_titulo, _objetivo, _actual, _unidad})
-        connect(e, &QLineEdit::returnPressed, this, &FormularioMeta::guardar);
 }
 
 void FormularioMeta::setVence(const FechaHora& vence)

@@ -105,8 +105,6 @@ FormularioMovimiento::FormularioMovimiento(Store& store, std::shared_ptr<Product
     _motivo = new QLineEdit(this);
     _motivo->setObjectName(QStringLiteral("motivo"));
     col->addWidget(new CampoEtiquetado(QStringLiteral("Motivo (merma, conteo, devolución…)"), _motivo, this));
-    connect(_motivo, &QLineEdit::returnPressed, this, &FormularioMovimiento::guardar);
-    connect(_cantidad, &QLineEdit::returnPressed, this, &FormularioMovimiento::guardar);
 
     col->addWidget(cajaPrevia(_previaEtiqueta, _previaActual, _previaResultado, nullptr, this));
     col->addWidget(new FormActions(
@@ -265,7 +263,6 @@ FormularioRecibir::FormularioRecibir(Store& store, std::shared_ptr<Producto> pro
     sufijo->setTexto(_producto->unidad);
     col->addWidget(new CampoEtiquetado(QStringLiteral("Cantidad que llegó"), conUnidad, this));
     connect(_cantidad, &QLineEdit::textChanged, this, &FormularioRecibir::refrescar);
-    connect(_cantidad, &QLineEdit::returnPressed, this, &FormularioRecibir::guardar);
     TEtiqueta* etiqueta = nullptr;
     _valor = new TEtiqueta(QString(), rampa::tituloInterruptor, &TPalette::exito);
     col->addWidget(cajaPrevia(etiqueta, _actual, _despues, _valor, this));

@@ -104,6 +104,9 @@ void PedidosScreen::ponerCompacto(bool c)
         _buscador->setMaximumWidth(QWIDGETSIZE_MAX);
         _buscador->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     } else {
+        // Fixed both ways: a field that may grow takes a row of its own in the header's flow, and would
+        // push "Nueva orden" under it.
+        _buscador->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         _buscador->setFixedWidth(m::anchoBuscador);
     }
     _lista->repintar();

@@ -285,6 +285,8 @@ void EditorProducto::seccionTallas(QVBoxLayout* col)
     colTallas->addLayout(filaOtra);
     connect(agregar, &QPushButton::clicked, this, &EditorProducto::agregarOtraTalla);
     connect(_otraTalla, &QLineEdit::returnPressed, this, &EditorProducto::agregarOtraTalla);
+    // Return there adds the size; it does not save the product as well.
+    introSoloDelCampo(_otraTalla);
     _camposTallas = new QWidget(_seccionTallas);
     _rejillaTallas = new QGridLayout(_camposTallas);
     _rejillaTallas->setContentsMargins(0, 0, 0, 0);

@@ -49,8 +49,6 @@ FormularioProveedor::FormularioProveedor(Store& store, std::shared_ptr<Proveedor
     _acciones = new FormActions(
         QStringLiteral("Guardar"), [this] { guardar(); }, this);
     col->addWidget(_acciones);
-    for (QLineEdit* e : {_nombre, _rif, _credito, _contacto, _telefono})
-        connect(e, &QLineEdit::returnPressed, this, &FormularioProveedor::guardar);
 }
 
 proveedores::Datos FormularioProveedor::datos() const

@@ -456,7 +456,7 @@ private Q_SLOTS:
         const auto capas = capasAbiertas(v.get());
         QVERIFY(capas.last()->findChild<SelectorFecha*>());
         QCOMPARE(qobject_cast<Formulario*>(capas.last()->panel())->titulo(), QStringLiteral("Fecha de vencimiento"));
-        capas.last()->findChild<SelectorFecha*>()->findChild<QPushButton*>(QStringLiteral("formCancelar"))->click();
+        botonDelFormulario(capas.last()->findChild<SelectorFecha*>(), QStringLiteral("formCancelar"))->click();
         asentar();
         QCOMPARE(capasAbiertas(v.get()).size(), 1);
         f->conVencimiento()->setChecked(false);

@@ -398,7 +398,7 @@ private Q_SLOTS:
         QCOMPARE(f->textoTotal(), QStringLiteral("$0,00"));
 
         // "Crear orden" without lines: nothing, the form stays.
-        pulsar(f->findChild<QPushButton*>(QStringLiteral("formAccion")));
+        pulsar(botonDelFormulario(f, QStringLiteral("formAccion")));
         QVERIFY(formulario(v.get()));
         QVERIFY(t.store.compras.empty());
 
@@ -439,7 +439,7 @@ private Q_SLOTS:
         f->camposCantidad()[1]->setText(QStringLiteral("abc"));
 
         // All quantities 0 but one: only that one is kept.
-        pulsar(f->findChild<QPushButton*>(QStringLiteral("formAccion")));
+        pulsar(botonDelFormulario(f, QStringLiteral("formAccion")));
         alDia();
         QVERIFY(!formulario(v.get()));
         QCOMPARE(t.store.compras.size(), std::size_t(1));
@@ -476,7 +476,7 @@ private Q_SLOTS:
         campo->clear();
         QTest::keyClicks(campo, QStringLiteral("2,5"));
         QCOMPARE(f->filas()[0], QStringLiteral("Arroz 1 kg | 2,5 | $3,00"));
-        pulsar(f->findChild<QPushButton*>(QStringLiteral("formAccion")));
+        pulsar(botonDelFormulario(f, QStringLiteral("formAccion")));
         alDia();
         QCOMPARE(t.store.compras.size(), std::size_t(1));
         QCOMPARE(t.store.compras[0]->items[0].cantidad, 2.5);
@@ -537,7 +537,7 @@ private Q_SLOTS:
         QLineEdit* campo = f->camposCantidad()[0];
         campo->clear();
         QTest::keyClicks(campo, texto);
-        pulsar(f->findChild<QPushButton*>(QStringLiteral("formAccion")));
+        pulsar(botonDelFormulario(f, QStringLiteral("formAccion")));
         QTEST(campo->toolTip(), "motivo");
         if (cantidad < 0) {
             QVERIFY(!tarea.isReady());
@@ -563,7 +563,7 @@ private Q_SLOTS:
         auto* f = formulario(v.get());
         f->agregar(t.p("a"));
         f->camposCantidad()[0]->setText(QStringLiteral("0"));
-        pulsar(f->findChild<QPushButton*>(QStringLiteral("formAccion")));
+        pulsar(botonDelFormulario(f, QStringLiteral("formAccion")));
         QVERIFY(tarea.isReady());
         QCOMPARE(t.store.compras.size(), std::size_t(1));
         QVERIFY(t.store.compras[0]->items.empty());
@@ -622,7 +622,7 @@ private Q_SLOTS:
         if (!sugerida)
             f->agregar(t.p("a"));
         QCOMPARE(f->filas().size(), 1);
-        pulsar(f->findChild<QPushButton*>(QStringLiteral("formAccion")));
+        pulsar(botonDelFormulario(f, QStringLiteral("formAccion")));
         QVERIFY(tarea.isReady());
         QCOMPARE(t.store.compras.at(0)->prov, QStringLiteral("v3"));
         alDia();
@@ -646,7 +646,7 @@ private Q_SLOTS:
         QCOMPARE(cal->maximumDate(), QDate(2027, 3, 10));
         QCOMPARE(cal->selectedDate(), QDate(2026, 3, 10));
         cal->setSelectedDate(QDate(2025, 12, 24));
-        pulsar(selector->findChild<QPushButton*>(QStringLiteral("formAccion")));
+        pulsar(botonDelFormulario(selector, QStringLiteral("formAccion")));
         alDia();
         QVERIFY(!v->findChild<SelectorFecha*>());
         QCOMPARE(f->campoFecha()->text(), QStringLiteral("24 dic 2025"));
@@ -654,11 +654,11 @@ private Q_SLOTS:
         // Dismissed: the date stays.
         pulsar(f->campoFecha());
         v->findChild<SelectorFecha*>()->calendario()->setSelectedDate(QDate(2024, 1, 2));
-        pulsar(v->findChild<SelectorFecha*>()->findChild<QPushButton*>(QStringLiteral("formCancelar")));
+        pulsar(botonDelFormulario(v->findChild<SelectorFecha*>(), QStringLiteral("formCancelar")));
         alDia();
         QCOMPARE(f->estado().fecha, FechaHora::local(2025, 12, 24, 16, 42));
         f->agregar(t.p("a"));
-        pulsar(f->findChild<QPushButton*>(QStringLiteral("formAccion")));
+        pulsar(botonDelFormulario(f, QStringLiteral("formAccion")));
         QCOMPARE(t.store.compras.at(0)->fecha, FechaHora::local(2025, 12, 24, 16, 42));
     }
 

@@ -90,7 +90,7 @@ QStringList volcar(const finanzas::Contenido& c)
 // A closed form is deleted on the next turn: gone before the next one is looked for.
 void olvidarCerrados() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-QPushButton* boton(QWidget* v, const char* nombre) { return v->findChild<QPushButton*>(QString::fromLatin1(nombre)); }
+QPushButton* boton(QWidget* v, const char* nombre) { return botonDelFormulario(v, QString::fromLatin1(nombre)); }
 
 } // namespace
 

@@ -143,7 +143,7 @@ private Q_SLOTS:
             f->elegirTipo(TipoMovimiento::salida);
             QTest::keyClicks(f->campoCantidad(), QStringLiteral("5"));
             QCOMPARE(f->vistaPrevia(), QStringLiteral("Stock: 3 → 0 und"));
-            QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
+            QTest::mouseClick(botonDelFormulario(f, QStringLiteral("formAccion")), Qt::LeftButton);
             QVERIFY(tarea.isReady());
         }
         QCOMPARE(t.p("p1")->stock, 0.0);
@@ -161,7 +161,7 @@ private Q_SLOTS:
             QTest::keyClicks(f->campoCantidad(), QStringLiteral("4"));
             QCOMPARE(f->vistaPrevia(), QStringLiteral("Talla M: 3 → 7 und"));
             f->campoMotivo()->insert(QStringLiteral("  devolución  "));
-            QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
+            QTest::mouseClick(botonDelFormulario(f, QStringLiteral("formAccion")), Qt::LeftButton);
             QVERIFY(tarea.isReady());
         }
         QCOMPARE(t.p("p2")->tallas.valor(u"M"), 7.0);
@@ -276,7 +276,7 @@ private Q_SLOTS:
         QCOMPARE(f->campoCantidad()->text(), QStringLiteral("5"));
         QCOMPARE(etiquetado->error(), QString());
         QCOMPARE(f->vistaPrevia(), QStringLiteral("Stock: 3 → 8 und"));
-        QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
+        QTest::mouseClick(botonDelFormulario(f, QStringLiteral("formAccion")), Qt::LeftButton);
         QVERIFY(tarea.isReady());
         QCOMPARE(t.p("p1")->stock, 8.0);
     }
@@ -306,7 +306,7 @@ private Q_SLOTS:
         auto* f = v->findChild<FormularioMovimiento*>();
         QVERIFY(f);
         QTest::keyClicks(f->campoCantidad(), texto);
-        QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
+        QTest::mouseClick(botonDelFormulario(f, QStringLiteral("formAccion")), Qt::LeftButton);
         CampoEtiquetado* etiquetado = nullptr;
         for (CampoEtiquetado* c : f->findChildren<CampoEtiquetado*>())
             if (c->campo()->isAncestorOf(f->campoCantidad()))

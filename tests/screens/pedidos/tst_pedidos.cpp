@@ -629,6 +629,51 @@ private Q_SLOTS:
         QVERIFY(s->buscador()->geometry().bottom() < nueva->geometry().top());
     }
 
+    // In the wide layout the search and "Nueva orden" stand on one row at the header's right, level with
+    // the foot of the title block, whatever the width down to the narrow layout's line; the title block
+    // takes what is left.
+    void encabezadoAncho_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::newRow("1280") << 1280;
+        QTest::newRow("900") << 900;
+    }
+    void encabezadoAncho()
+    {
+        QFETCH(int, ancho);
+        Negocio n;
+        auto c = n.cli("c1", "Ana");
+        n.orden(*c, {item("x", 1, 10)}, EstadoPedido::nuevo, false);
+        for (bool oscuro : {false, true}) {
+            temaOscuro().fijar(oscuro);
+            auto v = ventanaConBarra(ancho);
+            auto* s = new PedidosScreen(n.s, v.get());
+            v->layout()->addWidget(s);
+            s->show();
+            alDia();
+            // And after a visit to the narrow layout.
+            if (oscuro) {
+                v->resize(420, 800);
+                alDia();
+                v->resize(ancho, 800);
+                alDia();
+            }
+            auto* nueva = s->findChild<QPushButton*>(QStringLiteral("nuevaOrden"));
+            auto* buscador = s->buscador();
+            auto enPantalla = [s](QWidget* w) { return QRect(w->mapTo(s, QPoint()), w->size()); };
+            const QRect b = enPantalla(buscador), n2 = enPantalla(nueva);
+            const QRect bloque = enPantalla(s->encabezado()->etiquetaTitulo()->parentWidget());
+            QCOMPARE(b.width(), 260);
+            QCOMPARE(n2.center().y(), b.center().y());
+            QVERIFY2(n2.left() >= b.right() + 1, qPrintable(QStringLiteral("%1 %2").arg(n2.left()).arg(b.right())));
+            QCOMPARE(n2.right(), enPantalla(s->encabezado()).right());
+            QVERIFY(bloque.right() < b.left());
+            QCOMPARE(std::max(b.bottom(), n2.bottom()), bloque.bottom());
+            guardarImagen(v.get(),
+                          QStringLiteral("pedidos-encabezado-%1-%2").arg(ancho).arg(oscuro ? "oscuro" : "claro"));
+        }
+    }
+
     // The board: three columns with their counts; advancing from a card's sheet moves the order on while the
     // sheet stays open.
     void tablero()

@@ -473,7 +473,7 @@ private Q_SLOTS:
         auto* form = v->findChild<EditorProducto*>();
         QVERIFY(form);
         QCOMPARE(v->findChild<Formulario*>()->titulo(), QStringLiteral("Nuevo producto"));
-        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
+        QTest::mouseClick(botonDelFormulario(form, QStringLiteral("formAccion")), Qt::LeftButton);
         QCOMPARE(toastVisible(v.get()), QStringLiteral("Completa al menos el nombre y el precio."));
         QTest::keyClicks(form->findChild<QLineEdit*>(QStringLiteral("nombre")), QStringLiteral("Gorra"));
         auto* precio = form->findChild<CampoMonto*>(QStringLiteral("precio"));
@@ -485,7 +485,7 @@ private Q_SLOTS:
         QCOMPARE(precio->prefijo(), QStringLiteral("Bs "));
         QVERIFY(form->findChild<TEtiqueta*>(QStringLiteral("notaMoneda"))->isVisible());
         QTest::keyClicks(form->findChild<QLineEdit*>(QStringLiteral("stockInicial")), QStringLiteral(",5"));
-        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
+        QTest::mouseClick(botonDelFormulario(form, QStringLiteral("formAccion")), Qt::LeftButton);
         QVERIFY(tarea.isReady());
         const auto p = QCoro::waitFor(tarea);
         QVERIFY(p);
@@ -526,7 +526,7 @@ private Q_SLOTS:
         linea->clear();
         QTest::keyClicks(linea, texto);
         QTest::keyClicks(form->findChild<CampoMonto*>(QStringLiteral("precio")), texto);
-        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
+        QTest::mouseClick(botonDelFormulario(form, QStringLiteral("formAccion")), Qt::LeftButton);
         QTEST(toastVisible(v.get()), "toast");
         if (stock < 0) {
             QVERIFY(!tarea.isReady());
@@ -554,7 +554,7 @@ private Q_SLOTS:
         QCOMPARE(unidades->text(), QStringLiteral("2,5"));
         QCOMPARE(qobject_cast<CampoEtiquetado*>(unidades->parentWidget())->error(), QString());
         QTest::keyClicks(form->findChild<CampoMonto*>(QStringLiteral("bulto")), QStringLiteral("450"));
-        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
+        QTest::mouseClick(botonDelFormulario(form, QStringLiteral("formAccion")), Qt::LeftButton);
         QVERIFY(tarea.isReady());
         const auto nuevo = QCoro::waitFor(tarea);
         QVERIFY(nuevo);
@@ -568,7 +568,7 @@ private Q_SLOTS:
         auto* precio = form2->findChild<CampoMonto*>(QStringLiteral("precio"));
         precio->selectAll();
         QTest::keyClicks(precio, QStringLiteral("210"));
-        QTest::mouseClick(form2->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
+        QTest::mouseClick(botonDelFormulario(form2, QStringLiteral("formAccion")), Qt::LeftButton);
         QCOMPARE(toastVisible(v.get()), QStringLiteral("Cambios guardados"));
         QVERIFY(tarea2.isReady());
         QCOMPARE(nuevo->precioBase, 2.1);
@@ -639,7 +639,7 @@ private Q_SLOTS:
         }
         QCOMPARE(linea->text(), queda);
         QTEST(visto, "motivo");
-        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
+        QTest::mouseClick(botonDelFormulario(form, QStringLiteral("formAccion")), Qt::LeftButton);
         QVERIFY(tarea.isReady());
         const auto p = QCoro::waitFor(tarea);
         QVERIFY(p);
@@ -670,7 +670,7 @@ private Q_SLOTS:
         QVERIFY(segunda != primera);
         QTRY_VERIFY(!QFile::exists(primera)); // replaced within the form: gone at once
         QVERIFY(QFile::exists(segunda));
-        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("formCancelar")), Qt::LeftButton);
+        QTest::mouseClick(botonDelFormulario(form, QStringLiteral("formCancelar")), Qt::LeftButton);
         QVERIFY(tarea.isReady());
         QCOMPARE(QCoro::waitFor(tarea), nullptr);
         QTRY_VERIFY(!QFile::exists(segunda));
@@ -689,7 +689,7 @@ private Q_SLOTS:
         QCoro::waitFor(form->elegirFoto());
         const QString nueva = form->estado().foto;
         QVERIFY(QFile::exists(p->imagen)); // the stored one stays until the save
-        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
+        QTest::mouseClick(botonDelFormulario(form, QStringLiteral("formAccion")), Qt::LeftButton);
         QVERIFY(tarea.isReady());
         const QString vieja = Imagenes::carpetaLocal() + QStringLiteral("/productos/p1-1.webp");
         QCOMPARE(p->imagen, nueva);
@@ -710,7 +710,7 @@ private Q_SLOTS:
             auto* form = v->findChild<EditorProducto*>();
             form->quitarFoto();
             QCOMPARE(form->estado().foto, QString());
-            QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("formCancelar")), Qt::LeftButton);
+            QTest::mouseClick(botonDelFormulario(form, QStringLiteral("formCancelar")), Qt::LeftButton);
             QVERIFY(tarea.isReady());
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -719,7 +719,7 @@ private Q_SLOTS:
         {
             auto tarea = editarProducto(v.get(), t.store, t.tasa, NegocioImagenes{}, p);
             auto* form = v->findChild<EditorProducto*>();
-            QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
+            QTest::mouseClick(botonDelFormulario(form, QStringLiteral("formAccion")), Qt::LeftButton);
             QVERIFY(tarea.isReady());
         }
         QCoreApplication::processEvents();
@@ -739,7 +739,7 @@ private Q_SLOTS:
         QVERIFY(form->fotoOcupada());
         QVERIFY(!form->findChild<QPushButton*>(QStringLiteral("botonFoto"))->isEnabled());
         QVERIFY(form->findChild<QWidget*>(QStringLiteral("fotoOcupada"))->isVisible());
-        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("formCancelar")), Qt::LeftButton);
+        QTest::mouseClick(botonDelFormulario(form, QStringLiteral("formCancelar")), Qt::LeftButton);
         QVERIFY(tarea.isReady());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Q_EMIT listo.abrir();

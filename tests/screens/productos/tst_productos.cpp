@@ -444,7 +444,7 @@ private Q_SLOTS:
         form->campoCantidad()->clear();
         QTest::keyClicks(form->campoCantidad(), QStringLiteral("10"));
         QCOMPARE(form->resumen(), QStringLiteral("Stock: 12 → 16 und +$8,00"));
-        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("formAccion")), Qt::LeftButton);
+        QTest::mouseClick(botonDelFormulario(form, QStringLiteral("formAccion")), Qt::LeftButton);
         QVERIFY(tarea.isReady());
         QCOMPARE(toastVisible(v.get()), QStringLiteral("4 und agregados al stock"));
         QCOMPARE(t.p("p4")->transito, 0.0);
