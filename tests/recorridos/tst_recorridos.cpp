@@ -335,6 +335,15 @@ protected:
         *texto = textoPdf(ruta);
     }
 
+    // "Nueva orden" pressed in "Órdenes": its form, once it stands.
+    void nuevaOrden(FormularioPedido** f)
+    {
+        PASO(seccion(QStringLiteral("Órdenes")));
+        PASO(pulsar(QStringLiteral("Nueva orden")));
+        QTRY_VERIFY((*f = arriba<FormularioPedido>()) != nullptr);
+        asentar();
+    }
+
     // The first order of "Órdenes" opened with a click: its sheet, and the order it shows.
     void abrirPrimeraOrden(DetallePedido** hoja, std::shared_ptr<Pedido>* pedido)
     {
@@ -641,10 +650,8 @@ private Q_SLOTS:
     void ordenYNotaDeEntrega()
     {
         PASO(entrar(correoDueno()));
-        PASO(seccion(QStringLiteral("Órdenes")));
-        PASO(pulsar(QStringLiteral("Nueva orden")));
         FormularioPedido* f = nullptr;
-        QTRY_VERIFY((f = arriba<FormularioPedido>()) != nullptr);
+        PASO(nuevaOrden(&f));
 
         PASO(elegirEn(f->selectorCliente(), QStringLiteral("Carmen Pérez")));
         PASO(agregarProducto(f, QStringLiteral("Pasta larga 500g")));
@@ -1049,11 +1056,8 @@ private Q_SLOTS:
         }
 
         // A new order: nothing to pick, and the form says what is missing instead of "Agregar producto".
-        PASO(seccion(QStringLiteral("Órdenes")));
-        PASO(pulsar(QStringLiteral("Nueva orden")));
         FormularioPedido* f = nullptr;
-        QTRY_VERIFY((f = arriba<FormularioPedido>()) != nullptr);
-        asentar();
+        PASO(nuevaOrden(&f));
         auto* sinLineas = f->findChild<TEtiqueta*>(QStringLiteral("textoLineasVacias"));
         QVERIFY(sinLineas && sinLineas->isVisible());
         QCOMPARE(sinLineas->texto(),
@@ -1149,11 +1153,8 @@ private Q_SLOTS:
     void formulariosLargosALaVista()
     {
         PASO(entrar(correoDueno()));
-        PASO(seccion(QStringLiteral("Órdenes")));
-        PASO(pulsar(QStringLiteral("Nueva orden")));
         FormularioPedido* f = nullptr;
-        QTRY_VERIFY((f = arriba<FormularioPedido>()) != nullptr);
-        asentar();
+        PASO(nuevaOrden(&f));
         Formulario* form = Formulario::de(f);
         const int arribaAlAbrir = form->geometry().top();
         PASO(elegirEn(f->selectorCliente(), QStringLiteral("Carmen Pérez")));
