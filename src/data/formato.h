@@ -19,6 +19,9 @@ QString fmtMoney(double monto, bool decimales = true);
 // A value that is not finite, or beyond 10^13, comes back as it is.
 double alCentavo(double monto);
 
+// What stands for an amount in bolívares while no rate is known: unknown, not $0,00.
+inline const QString kSinTasa = QStringLiteral("Sin tasa");
+
 // "12", "12.50", "-2": whole numbers without decimals, else two after a point; no grouping.
 QString fmtNum(double x);
 

@@ -252,7 +252,9 @@ double Presentacion::unidadesPor(const Producto& producto) const
     return bulto && producto.vendeBultos() ? producto.unidadesBulto : 1.0;
 }
 
-QString Presentacion::etiqueta(const Producto& producto) const
+QString Presentacion::etiqueta(const Producto& producto) const { return etiqueta(producto.unidadesBulto); }
+
+QString Presentacion::etiqueta(double unidadesBulto) const
 {
     QString r;
     if (!talla.isEmpty())
@@ -260,7 +262,7 @@ QString Presentacion::etiqueta(const Producto& producto) const
     if (bulto) {
         if (!r.isEmpty())
             r += QStringLiteral(" · ");
-        r += QStringLiteral("Bulto de ") + fmtNum(producto.unidadesBulto);
+        r += QStringLiteral("Bulto de ") + fmtNum(unidadesBulto);
     }
     return r;
 }

@@ -230,6 +230,8 @@ struct Presentacion {
     static Presentacion de(QStringView clave);
     double unidadesPor(const Producto& producto) const;
     QString etiqueta(const Producto& producto) const;
+    // The same with a pack of `unidadesBulto` units, whatever the product's pack is now.
+    QString etiqueta(double unidadesBulto) const;
     double precio(const Producto& producto, const Cliente* cliente = nullptr) const;
 
     friend bool operator==(const Presentacion&, const Presentacion&) = default;

@@ -1,5 +1,6 @@
 #include "vendedor/elegir_producto_logica.h"
 
+#include "data/formato.h"
 #include "data/store.h"
 
 #include <QSet>
@@ -83,7 +84,7 @@ QString lineaBajoNombre(const Producto& producto)
 QString textoPrecioFila(const Producto& producto, const Cliente* cliente, bool paraCompra)
 {
     if (!producto.precioDisponible())
-        return QStringLiteral("Sin tasa");
+        return kSinTasa;
     const QString monto = fmtMoney(precioFila(producto, cliente, paraCompra));
     return paraCompra ? QStringLiteral("Costo ") + monto : monto;
 }

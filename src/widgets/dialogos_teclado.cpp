@@ -147,7 +147,7 @@ bool CapaModal::focusNextPrevChild(bool siguiente)
         w = siguiente ? w->nextInFocusChain() : w->previousInFocusChain();
         if (!w || w == actual)
             break;
-        if (esDescendiente(w, this) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+        if (alcanzable(w, this)) {
             w->setFocus(siguiente ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }

@@ -335,6 +335,14 @@ protected:
         *texto = textoPdf(ruta);
     }
 
+    // The cart bar pressed: the cart's form, once it stands over the catalogue.
+    void abrirCarrito(CatalogoScreen* catalogo, FormularioCarrito** f)
+    {
+        QTRY_VERIFY(catalogo->barra()->isVisible());
+        QTest::mouseClick(catalogo->barra(), Qt::LeftButton, {}, catalogo->barra()->rect().center());
+        QTRY_VERIFY((*f = arriba<FormularioCarrito>()) != nullptr);
+    }
+
     // "Nueva orden" pressed in "Órdenes": its form, once it stands.
     void nuevaOrden(FormularioPedido** f)
     {
@@ -573,10 +581,8 @@ private Q_SLOTS:
         QVERIFY(catalogo);
         PASO(alCarrito(catalogo, QStringLiteral("Agua mineral 1.5L")));
         PASO(alCarrito(catalogo, QStringLiteral("Cloro 1L")));
-        QTRY_VERIFY(catalogo->barra()->isVisible());
-        QTest::mouseClick(catalogo->barra(), Qt::LeftButton, {}, catalogo->barra()->rect().center());
         FormularioCarrito* f = nullptr;
-        QTRY_VERIFY((f = arriba<FormularioCarrito>()) != nullptr);
+        PASO(abrirCarrito(catalogo, &f));
         QCOMPARE(f->textosLineas().size(), 2);
 
         // Her first client, with the arrow key on the drop-down.
@@ -812,10 +818,8 @@ private Q_SLOTS:
                               QPointF(paso.right() - 8, paso.center().y()).toPoint());
         }
         QCOMPARE(_carrito->cantidad(Presentacion{QStringLiteral("pr22"), {}, false}.clave()), 3.0);
-        QTRY_VERIFY(catalogo->barra()->isVisible());
-        QTest::mouseClick(catalogo->barra(), Qt::LeftButton, {}, catalogo->barra()->rect().center());
         FormularioCarrito* f = nullptr;
-        QTRY_VERIFY((f = arriba<FormularioCarrito>()) != nullptr);
+        PASO(abrirCarrito(catalogo, &f));
         f->selectorCliente()->setFocus();
         QTest::keyClick(f->selectorCliente(), Qt::Key_Down);
         QVERIFY(_carrito->cliente);
@@ -851,10 +855,8 @@ private Q_SLOTS:
         auto* catalogo = pantalla<CatalogoScreen>();
         QVERIFY(catalogo);
         PASO(alCarrito(catalogo, QStringLiteral("Agua mineral 1.5L")));
-        QTRY_VERIFY(catalogo->barra()->isVisible());
-        QTest::mouseClick(catalogo->barra(), Qt::LeftButton, {}, catalogo->barra()->rect().center());
         FormularioCarrito* f = nullptr;
-        QTRY_VERIFY((f = arriba<FormularioCarrito>()) != nullptr);
+        PASO(abrirCarrito(catalogo, &f));
         f->selectorCliente()->setFocus();
         QTest::keyClick(f->selectorCliente(), Qt::Key_Down);
         const QString cliente = f->selectorCliente()->currentText().section(QStringLiteral(" · "), 0, 0);
@@ -868,9 +870,7 @@ private Q_SLOTS:
 
         // The next sale begun: a product and her second client, the form closed with "Cancelar".
         PASO(alCarrito(catalogo, QStringLiteral("Cloro 1L")));
-        QTRY_VERIFY(catalogo->barra()->isVisible());
-        QTest::mouseClick(catalogo->barra(), Qt::LeftButton, {}, catalogo->barra()->rect().center());
-        QTRY_VERIFY((f = arriba<FormularioCarrito>()) != nullptr);
+        PASO(abrirCarrito(catalogo, &f));
         f->selectorCliente()->setFocus();
         QTest::keyClick(f->selectorCliente(), Qt::Key_Down);
         QTest::keyClick(f->selectorCliente(), Qt::Key_Down);
@@ -916,9 +916,7 @@ private Q_SLOTS:
 
         // His own first line: the cart form shows it alone, and no client.
         PASO(alCarrito(catalogo, QStringLiteral("Agua mineral 1.5L")));
-        QTRY_VERIFY(catalogo->barra()->isVisible());
-        QTest::mouseClick(catalogo->barra(), Qt::LeftButton, {}, catalogo->barra()->rect().center());
-        QTRY_VERIFY((f = arriba<FormularioCarrito>()) != nullptr);
+        PASO(abrirCarrito(catalogo, &f));
         asentar();
         QCOMPARE(f->selectorCliente()->currentIndex(), -1);
         QCOMPARE(f->selectorCliente()->currentText(), QString());
@@ -1183,10 +1181,8 @@ private Q_SLOTS:
         QVERIFY(catalogo);
         for (const char* p : {"Agua mineral 1.5L", "Cloro 1L", "Pasta larga 500g", "Aceite vegetal 1L"})
             PASO(alCarrito(catalogo, QString::fromUtf8(p)));
-        QTRY_VERIFY(catalogo->barra()->isVisible());
-        QTest::mouseClick(catalogo->barra(), Qt::LeftButton, {}, catalogo->barra()->rect().center());
         FormularioCarrito* f = nullptr;
-        QTRY_VERIFY((f = arriba<FormularioCarrito>()) != nullptr);
+        PASO(abrirCarrito(catalogo, &f));
         asentar();
         QCOMPARE(f->textosLineas().size(), 4);
         f->selectorCliente()->setFocus();

@@ -69,7 +69,7 @@ Tarjeta tarjeta(const Producto& producto, const Carrito& carrito)
 
     const std::optional<double> oferta = producto.precioOferta();
     if (r.sinTasa) {
-        r.precio = QStringLiteral("Sin tasa");
+        r.precio = kSinTasa;
     } else {
         r.precioUsd = oferta ? *oferta : producto.precio();
         r.precio = fmtMoney(r.precioUsd);

@@ -291,8 +291,7 @@ void FormularioRecibir::refrescar()
     _actual->setTexto(fmtNum(_producto->stock));
     _despues->setTexto(fmtNum(_producto->stock + q) + u' ' + _producto->unidad);
     // A bolívar cost while no rate is known is unknown, not $0,00.
-    _valor->setTexto(_producto->precioDisponible() ? u'+' + fmtMoney(q * _producto->costo())
-                                                   : QStringLiteral("Sin tasa"));
+    _valor->setTexto(_producto->precioDisponible() ? u'+' + fmtMoney(q * _producto->costo()) : kSinTasa);
     for (QPushButton* c : std::as_const(_chips))
         c->setChecked(c->objectName() == QStringLiteral("talla_") + _talla);
 }

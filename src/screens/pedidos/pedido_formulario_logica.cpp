@@ -256,14 +256,7 @@ FilaLinea filaDe(const Estado& e, const QString& clave, double cantidad, const P
     f.existe = true;
     f.nombre = producto->nombre;
     const auto bultoGuardado = e.bultos.constFind(clave);
-    QString etiqueta;
-    if (bultoGuardado == e.bultos.constEnd()) {
-        etiqueta = p.etiqueta(*producto);
-    } else {
-        if (!p.talla.isEmpty())
-            etiqueta = QStringLiteral("Talla ") + p.talla + QStringLiteral(" · ");
-        etiqueta += QStringLiteral("Bulto de ") + fmtNum(*bultoGuardado);
-    }
+    const QString etiqueta = bultoGuardado == e.bultos.constEnd() ? p.etiqueta(*producto) : p.etiqueta(*bultoGuardado);
     if (etiqueta.isEmpty() && producto->vendeBultos())
         f.etiqueta = producto->unidad == u"und" ? QStringLiteral("Por unidad")
                                                 : QStringLiteral("Por ") + producto->unidad;

@@ -203,7 +203,7 @@ void ProductosDelegate::pintarPill(QPainter& p, const QRectF& area, const TPalet
 {
     const TPar par = margen ? colorMargen(*margen) : TPar{&TPalette::textoSuave, &TPalette::fondo};
     const Medidas& md = medidas();
-    const QString texto = margen ? textoPorcentaje(*margen) : productos::kSinTasa;
+    const QString texto = margen ? textoPorcentaje(*margen) : kSinTasa;
     if (texto != textos.pill) {
         textos.pill = texto;
         textos.anchoPill = anchoAjustado(md.insignia, texto);

@@ -46,7 +46,6 @@ struct CifrasFila {
     QString tachado;
     std::optional<double> margen;
 };
-inline const QString kSinTasa = QStringLiteral("Sin tasa");
 CifrasFila cifrasFila(const Producto& p);
 // `nombreBajo` and `skuBajo` are the lower-cased texts (the list keeps them so that a keystroke only
 // compares); `busquedaBaja` the lower-cased search.
