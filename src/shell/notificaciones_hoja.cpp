@@ -78,7 +78,7 @@ NotificacionesLista::NotificacionesLista(Store& store, RelojApp& reloj, AbrirPed
     _alertas->setObjectName(QStringLiteral("botonAlertasNegocio"));
     connect(_alertas, &QPushButton::clicked, this, [this] {
         cerrarFormulario(this);
-        irA(QStringLiteral("Alertas"));
+        irA(IdSeccion::alertas);
     });
     col->addWidget(_alertas);
 
