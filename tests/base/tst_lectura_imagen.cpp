@@ -29,13 +29,12 @@ QByteArray imagen(const char* formato, QSize tam)
 QByteArray jpegGirado(QSize tam)
 {
     const QByteArray jpeg = imagen("JPEG", tam);
-    const QByteArray exif = QByteArray::fromHex("FFE10022"
-                                                "457869660000"     // "Exif\0\0"
-                                                "49492A0008000000" // TIFF, little endian
-                                                "0100"
-                                                "1201030001000000"
-                                                "06000000" // one entry: orientation 6
-                                                "00000000");
+    const QByteArray exif = QByteArray::fromHex("FFE10022"                 // APP1, 34 bytes
+                                                "457869660000"             // "Exif\0\0"
+                                                "49492A0008000000"         // TIFF, little endian
+                                                "0100"                     // one entry:
+                                                "120103000100000006000000" // orientation = 6
+                                                "00000000");               // and no other directory
     return jpeg.left(2) + exif + jpeg.mid(2);
 }
 
