@@ -114,6 +114,24 @@ NotificacionesLista* listaAbierta(QWidget* contexto)
     return capas.isEmpty() ? nullptr : capas.last()->findChild<NotificacionesLista*>();
 }
 
+// The shell shown at 1280 × 800 with the notifications sheet open, and the sheet's scroll.
+NotificacionesLista* abrirHojaNotificaciones(AdminShell& shell)
+{
+    shell.resize(1280, 800);
+    shell.show();
+    shell.abrirNotificaciones();
+    QCoreApplication::processEvents();
+    return listaAbierta(&shell);
+}
+
+QScrollArea* scrollDe(QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w))
+            return area;
+    return nullptr;
+}
+
 QModelIndex notificacion(NotificacionesLista* l, int fila) { return l->filas()->index(fila, 0); }
 
 // A click on the painted notice, as the user taps it.
@@ -961,15 +979,9 @@ private Q_SLOTS:
         for (int i = 0; i < 30; ++i)
             n.store.notificaciones.push_back(aviso(i, QStringLiteral("v1"), std::nullopt, false));
         AdminShell shell(n.servicios());
-        shell.resize(1280, 800);
-        shell.show();
-        shell.abrirNotificaciones();
-        NotificacionesLista* l = listaAbierta(&shell);
+        NotificacionesLista* l = abrirHojaNotificaciones(shell);
         QVERIFY(l);
-        QCoreApplication::processEvents();
-        QScrollArea* area = nullptr;
-        for (QWidget* w = l; w && !area; w = w->parentWidget())
-            area = qobject_cast<QScrollArea*>(w);
+        QScrollArea* area = scrollDe(l);
         QVERIFY(area);
         QScrollBar* barra = area->verticalScrollBar();
         QVERIFY(barra->maximum() > 0);
@@ -1010,15 +1022,9 @@ private Q_SLOTS:
                       false));
         QString abierto;
         AdminShell shell(n.servicios(), {.abrirPedido = [&abierto](QWidget*, const Pedido& p) { abierto = p.id; }});
-        shell.resize(1280, 800);
-        shell.show();
-        shell.abrirNotificaciones();
-        NotificacionesLista* l = listaAbierta(&shell);
+        NotificacionesLista* l = abrirHojaNotificaciones(shell);
         QVERIFY(l);
-        QCoreApplication::processEvents();
-        QScrollArea* area = nullptr;
-        for (QWidget* w = l; w && !area; w = w->parentWidget())
-            area = qobject_cast<QScrollArea*>(w);
+        QScrollArea* area = scrollDe(l);
         QVERIFY(area);
         l->columna()->setFocus(Qt::TabFocusReason);
         for (int i = 0; i < kFila; ++i)
