@@ -20,7 +20,7 @@
 #include "widgets/ui_segmentado.h"
 #include "shell/admin_shell.h"
 #include "shell/admin_shell_partes.h"
-#include "shell/notificaciones_delegate.h"
+#include "shell/notificaciones_pintor.h"
 #include "shell/notificaciones_hoja.h"
 #include "shell/notificaciones_modelo.h"
 #include "widgets/columna_tarjetas.h"
@@ -114,13 +114,30 @@ NotificacionesLista* listaAbierta(QWidget* contexto)
     return capas.isEmpty() ? nullptr : capas.last()->findChild<NotificacionesLista*>();
 }
 
-QModelIndex notificacion(NotificacionesLista* l, int fila) { return l->lista()->model()->index(fila, 0); }
+// The shell shown at 1280 × 800 with the notifications sheet open, and the sheet's scroll.
+NotificacionesLista* abrirHojaNotificaciones(AdminShell& shell)
+{
+    shell.resize(1280, 800);
+    shell.show();
+    shell.abrirNotificaciones();
+    QCoreApplication::processEvents();
+    return listaAbierta(&shell);
+}
 
-// A click on the painted row, as the user taps it.
+QScrollArea* scrollDe(QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w))
+            return area;
+    return nullptr;
+}
+
+QModelIndex notificacion(NotificacionesLista* l, int fila) { return l->filas()->index(fila, 0); }
+
+// A click on the painted notice, as the user taps it.
 void tocarNotificacion(NotificacionesLista* l, int fila)
 {
-    QTest::mouseClick(l->lista()->viewport(), Qt::LeftButton, {},
-                      l->lista()->visualRect(notificacion(l, fila)).center());
+    QTest::mouseClick(l->columna(), Qt::LeftButton, {}, l->columna()->rectFila(fila).center());
 }
 
 } // namespace
@@ -932,7 +949,7 @@ private Q_SLOTS:
         QTest::mouseClick(boton, Qt::LeftButton);
         NotificacionesLista* l = listaAbierta(&shell);
         QVERIFY(l);
-        QCOMPARE(l->lista()->model()->rowCount(), 30);
+        QCOMPARE(l->filas()->rowCount(), 30);
         QCOMPARE(l->findChild<TEtiqueta*>(QStringLiteral("resumenNotificaciones"))->texto(),
                  QStringLiteral("3 ventas nuevas de tus vendedores"));
         QCOMPARE(l->botonAlertas()->text(), QStringLiteral("Alertas del negocio (5)"));
@@ -947,7 +964,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(listaAbierta(&shell), l);
         QVERIFY(notificacion(l, 2).data(NotificacionesRasgos::rolLeida).toBool());
-        QVERIFY(NotificacionDelegate::geometria(l->lista()->viewport()->width(), notificacion(l, 2)).punto.isEmpty());
+        QVERIFY(NotificacionesPintor::geometria(l->columna()->width(), notificacion(l, 2)).punto.isEmpty());
         QCOMPARE(boton->insignia(), 2);
         QVERIFY(abierto.isEmpty());
 
@@ -1026,24 +1043,14 @@ private Q_SLOTS:
         for (int i = 0; i < 30; ++i)
             n.store.notificaciones.push_back(aviso(i, QStringLiteral("v1"), std::nullopt, false));
         AdminShell shell(n.servicios());
-        shell.resize(1280, 800);
-        shell.show();
-        shell.abrirNotificaciones();
-        NotificacionesLista* l = listaAbierta(&shell);
+        NotificacionesLista* l = abrirHojaNotificaciones(shell);
         QVERIFY(l);
-        QCoreApplication::processEvents();
-        QScrollArea* area = nullptr;
-        for (QWidget* w = l; w && !area; w = w->parentWidget())
-            area = qobject_cast<QScrollArea*>(w);
+        QScrollArea* area = scrollDe(l);
         QVERIFY(area);
         QScrollBar* barra = area->verticalScrollBar();
         QVERIFY(barra->maximum() > 0);
         if (fila >= 0)
-            barra->setValue(l->lista()
-                                ->viewport()
-                                ->mapTo(area->widget(), l->lista()->visualRect(notificacion(l, fila)).topLeft())
-                                .y()
-                            - 100);
+            barra->setValue(l->columna()->mapTo(area->widget(), l->columna()->rectFila(fila).topLeft()).y() - 100);
         const int antes = barra->value();
         if (fila < 0)
             QTest::mouseClick(l->botonMarcarTodas(), Qt::LeftButton);
@@ -1053,6 +1060,46 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(n.store.notificacionesNuevas(), fila < 0 ? 0 : 29);
         QCOMPARE(barra->value(), antes);
+        cerrarDialogos(&shell);
+    }
+
+    // The notices from the keyboard: the down arrow walks them and brings the focused one into the
+    // sheet's sight; Enter, Return or Space taps it, as a click does.
+    void notificacionesConTeclas_data()
+    {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<bool>("toca");
+        QTest::newRow("return") << int(Qt::Key_Return) << true;
+        QTest::newRow("enter") << int(Qt::Key_Enter) << true;
+        QTest::newRow("espacio") << int(Qt::Key_Space) << true;
+        QTest::newRow("otra tecla") << int(Qt::Key_A) << false;
+    }
+    void notificacionesConTeclas()
+    {
+        QFETCH(int, tecla);
+        QFETCH(bool, toca);
+        constexpr int kFila = 25;
+        Negocio n;
+        for (int i = 0; i < 30; ++i)
+            n.store.notificaciones.push_back(
+                aviso(i, QStringLiteral("v1"), i == kFila ? std::optional<QString>(QStringLiteral("p2")) : std::nullopt,
+                      false));
+        QString abierto;
+        AdminShell shell(n.servicios(), {.abrirPedido = [&abierto](QWidget*, const Pedido& p) { abierto = p.id; }});
+        NotificacionesLista* l = abrirHojaNotificaciones(shell);
+        QVERIFY(l);
+        QScrollArea* area = scrollDe(l);
+        QVERIFY(area);
+        l->columna()->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < kFila; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(l->columna()->filaFoco(), kFila);
+        const QRect enHoja(l->columna()->mapTo(area->viewport(), l->columna()->rectFila(kFila).topLeft()),
+                           l->columna()->rectFila(kFila).size());
+        QVERIFY(area->viewport()->rect().contains(enHoja));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(tecla));
+        QCOMPARE(n.store.notificaciones[kFila]->leida, toca);
+        QCOMPARE(abierto, toca ? QStringLiteral("p2") : QString());
         cerrarDialogos(&shell);
     }
 
