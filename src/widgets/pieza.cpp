@@ -23,6 +23,12 @@ void Pieza::setVisible(bool visible)
     remedir();
 }
 
+void Pieza::setMinimumWidth(int ancho)
+{
+    _minimo.setWidth(ancho);
+    remedir();
+}
+
 void Pieza::setFixedWidth(int ancho)
 {
     _minimo.setWidth(ancho);
@@ -411,6 +417,18 @@ Pieza* buscarPiezaNombrada(const QWidget* raiz, const QString& nombre)
             if (p->nombre() == nombre)
                 return p;
     return nullptr;
+}
+
+TituloDetalle ponerTituloDetalle(QBoxLayout* fila, QWidget* anfitrion, const TiposTituloDetalle& tipos)
+{
+    auto* col = new QVBoxLayout;
+    col->setSpacing(tipos.entre);
+    auto* titulo = poner(col, new PiezaTexto(anfitrion, QString(), tipos.titulo, &TPalette::texto));
+    titulo->setModo(PiezaTexto::Modo::elidir);
+    auto* detalle = poner(col, new PiezaTexto(anfitrion, QString(), tipos.detalle, &TPalette::textoSuave));
+    detalle->setModo(PiezaTexto::Modo::elidir);
+    fila->addLayout(col, 1);
+    return {titulo, detalle};
 }
 
 // ---- TLienzo ---------------------------------------------------------------------------------------------

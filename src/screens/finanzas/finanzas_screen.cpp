@@ -170,15 +170,11 @@ public:
                           new PiezaIcono(this, QStringLiteral("receipt_long"), m::iconoGasto, &TPalette::aviso,
                                          &TPalette::avisoSuave, m::insigniaGasto, m::radioInsigniaGasto),
                           0, Qt::AlignVCenter);
-        auto* col = new QVBoxLayout;
-        col->setSpacing(m::conceptoDetalle);
-        _concepto = poner(col, new PiezaTexto(this, QString(), r::concepto, &TPalette::texto));
+        const TituloDetalle textos = ponerTituloDetalle(fila, this, {r::concepto, r::detalle, m::conceptoDetalle});
+        _concepto = textos.titulo;
         _concepto->setNombre(QStringLiteral("concepto"));
-        _concepto->setModo(PiezaTexto::Modo::elidir);
-        _detalle = poner(col, new PiezaTexto(this, QString(), r::detalle, &TPalette::textoSuave));
+        _detalle = textos.detalle;
         _detalle->setNombre(QStringLiteral("detalle"));
-        _detalle->setModo(PiezaTexto::Modo::elidir);
-        fila->addLayout(col, 1);
         _monto = poner(fila, new PiezaTexto(this, QString(), r::montoGasto, &TPalette::peligro), 0, Qt::AlignVCenter);
         _monto->setNombre(QStringLiteral("monto"));
     }
