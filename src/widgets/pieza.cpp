@@ -419,13 +419,15 @@ Pieza* buscarPiezaNombrada(const QWidget* raiz, const QString& nombre)
     return nullptr;
 }
 
-TituloDetalle ponerTituloDetalle(QBoxLayout* fila, QWidget* anfitrion, const TiposTituloDetalle& tipos)
+std::pair<PiezaTexto*, PiezaTexto*> ponerTituloDetalle(QBoxLayout* fila, QWidget* anfitrion, const TituloDetalle& t)
 {
     auto* col = new QVBoxLayout;
-    col->setSpacing(tipos.entre);
-    auto* titulo = poner(col, new PiezaTexto(anfitrion, QString(), tipos.titulo, &TPalette::texto));
+    col->setSpacing(t.entre);
+    auto* titulo = poner(col, new PiezaTexto(anfitrion, QString(), t.titulo, &TPalette::texto));
+    titulo->setNombre(t.nombreTitulo);
     titulo->setModo(PiezaTexto::Modo::elidir);
-    auto* detalle = poner(col, new PiezaTexto(anfitrion, QString(), tipos.detalle, &TPalette::textoSuave));
+    auto* detalle = poner(col, new PiezaTexto(anfitrion, QString(), t.detalle, &TPalette::textoSuave));
+    detalle->setNombre(t.nombreDetalle);
     detalle->setModo(PiezaTexto::Modo::elidir);
     fila->addLayout(col, 1);
     return {titulo, detalle};

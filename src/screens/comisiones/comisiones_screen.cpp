@@ -14,6 +14,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 struct ComisionesScreen::FilaVendedor : TLienzo {
     PiezaIniciales* iniciales;
     PiezaTexto* nombre;
@@ -32,11 +34,8 @@ struct ComisionesScreen::FilaVendedor : TLienzo {
         auto* fila = new QHBoxLayout;
         fila->setSpacing(12);
         iniciales = poner(fila, new PiezaIniciales(this, QString(), 40), 0, Qt::AlignVCenter);
-        const TituloDetalle textos = ponerTituloDetalle(fila, this, {rampa::nombreLista, rampa::pieLista, 2});
-        nombre = textos.titulo;
-        nombre->setNombre(QStringLiteral("nombre"));
-        detalle = textos.detalle;
-        detalle->setNombre(QStringLiteral("detalle"));
+        std::tie(nombre, detalle) = ponerTituloDetalle(
+            fila, this, {rampa::nombreLista, rampa::pieLista, 2, QStringLiteral("nombre")});
         chip = botonChip(QString(), false, this);
         chip->setCheckable(false);
         etiquetaChipEnAcento(chip, false);

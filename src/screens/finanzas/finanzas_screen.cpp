@@ -15,6 +15,7 @@
 #include <QScrollArea>
 
 #include <array>
+#include <tuple>
 
 namespace m = metrica::finanzas;
 namespace r = rampa::finanzas;
@@ -170,11 +171,8 @@ public:
                           new PiezaIcono(this, QStringLiteral("receipt_long"), m::iconoGasto, &TPalette::aviso,
                                          &TPalette::avisoSuave, m::insigniaGasto, m::radioInsigniaGasto),
                           0, Qt::AlignVCenter);
-        const TituloDetalle textos = ponerTituloDetalle(fila, this, {r::concepto, r::detalle, m::conceptoDetalle});
-        _concepto = textos.titulo;
-        _concepto->setNombre(QStringLiteral("concepto"));
-        _detalle = textos.detalle;
-        _detalle->setNombre(QStringLiteral("detalle"));
+        std::tie(_concepto, _detalle) = ponerTituloDetalle(
+            fila, this, {r::concepto, r::detalle, m::conceptoDetalle, QStringLiteral("concepto")});
         _monto = poner(fila, new PiezaTexto(this, QString(), r::montoGasto, &TPalette::peligro), 0, Qt::AlignVCenter);
         _monto->setNombre(QStringLiteral("monto"));
     }

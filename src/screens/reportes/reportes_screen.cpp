@@ -8,6 +8,8 @@
 
 #include <QBoxLayout>
 
+#include <tuple>
+
 namespace m = metrica::reportes;
 namespace r = rampa::reportes;
 
@@ -60,12 +62,8 @@ public:
         fila->setContentsMargins(0, m::filaCliente, 0, m::filaCliente);
         fila->setSpacing(m::inicialesTexto);
         _iniciales = poner(fila, new PiezaIniciales(this, QString(), m::iniciales), 0, Qt::AlignVCenter);
-        const TituloDetalle textos = ponerTituloDetalle(fila, this,
-                                                        {r::nombreCliente, r::detalleCliente, m::nombreDetalle});
-        _nombre = textos.titulo;
-        _nombre->setNombre(QStringLiteral("nombre"));
-        _detalle = textos.detalle;
-        _detalle->setNombre(QStringLiteral("detalle"));
+        std::tie(_nombre, _detalle) = ponerTituloDetalle(
+            fila, this, {r::nombreCliente, r::detalleCliente, m::nombreDetalle, QStringLiteral("nombre")});
         _suma = poner(fila, new PiezaTexto(this, QString(), r::sumaCliente, &TPalette::texto), 0, Qt::AlignVCenter);
         _suma->setNombre(QStringLiteral("suma"));
     }
