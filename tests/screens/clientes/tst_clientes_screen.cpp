@@ -610,8 +610,11 @@ private Q_SLOTS:
         auto* h = arriba<HojaPorCobrar>(v.get());
         QVERIFY(h);
         QStringList titulos;
-        for (auto* f : h->filas())
+        for (auto* f : h->filas()) {
             titulos << f->property("titulo").toString();
+            // A row is one widget: its texts and its chevron are painted items.
+            QVERIFY(f->findChildren<QWidget*>().isEmpty());
+        }
         QCOMPARE(titulos, QStringList({"#1004 · " + kLargo, "#1003 · Kiosco Sol", "#1001 · Bodega Rosa",
                                        "Bodega Rosa · Préstamo para mercancía", "Cliente · Huérfana"}));
         // A debt of a client who is gone leads nowhere.
