@@ -2,7 +2,7 @@
 
 #include "config/ajustes.h"
 #include "config/seguridad.h"
-#include "data/persistencia.h"
+#include "data/archivo/persistencia.h"
 #include "data/store.h"
 #include "nube/imagenes.h"
 #include "nube/nube.h"

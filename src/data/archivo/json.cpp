@@ -1,4 +1,4 @@
-#include "data/json.h"
+#include "data/archivo/json.h"
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>

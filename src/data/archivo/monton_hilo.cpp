@@ -1,4 +1,4 @@
-#include "data/monton_hilo.h"
+#include "data/archivo/monton_hilo.h"
 
 #include <algorithm>
 #include <array>
