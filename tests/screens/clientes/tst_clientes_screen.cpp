@@ -617,6 +617,10 @@ private Q_SLOTS:
         asentar();
         auto* h = arriba<HojaPorCobrar>(v.get());
         QVERIFY(h);
+        // The summary box paints its icon and texts as items too.
+        const auto* resumen = h->findChild<QWidget*>(QStringLiteral("resumenPorCobrar"));
+        QVERIFY(resumen->findChildren<TEtiqueta*>().isEmpty() && resumen->findChildren<TIcono*>().isEmpty());
+        QVERIFY(buscarPieza<PiezaTexto>(resumen, QStringLiteral("total"))->texto().startsWith(u'$'));
         QStringList titulos;
         for (auto* f : h->filas()) {
             titulos << f->property("titulo").toString();
