@@ -4,9 +4,11 @@
 // sizes line, and either the price with a plus badge or the unit and pack buttons. A tap on a pack
 // button chooses that presentation; a tap anywhere else chooses the product as units.
 
+#include "theme/t_texto_pintado.h"
 #include "widgets/fila_delegate.h"
 #include "widgets/foto.h"
 
+#include <QHash>
 
 #include <memory>
 
@@ -47,4 +49,10 @@ private:
     std::shared_ptr<const Cliente> _cliente;
     bool _paraCompra;
     FotoProducto::ColorCategoria _colores;
+    // A row's cut lines, kept per product: a scroll or a hover paints the same rows again. A line is cut
+    // again when its text or its width changes, so a record made where another was finds nothing stale.
+    struct LineasFila {
+        LineaCortada restoNombre, linea, unidad, bulto;
+    };
+    mutable QHash<const Producto*, LineasFila> _lineas;
 };
