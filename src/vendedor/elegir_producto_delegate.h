@@ -7,8 +7,6 @@
 #include "widgets/fila_delegate.h"
 #include "widgets/foto.h"
 
-#include <QCache>
-#include <QImage>
 
 #include <memory>
 
@@ -52,6 +50,4 @@ private:
     bool _paraCompra;
     FotoProducto::ColorCategoria _colores;
     const Tasa& _tasa;
-    // Decoded photos by reference: a row is painted on every scroll step and keystroke.
-    mutable QCache<QString, QImage> _fotos{64};
 };

@@ -378,9 +378,7 @@ private Q_SLOTS:
         QTest::newRow("órdenes") << Fabrica([](Negocio& n, QWidget* p) { return new PedidosScreen(n.s, p); });
         QTest::newRow("tablero") << Fabrica([](Negocio& n, QWidget* p) { return new TableroScreen(n.s, p); });
         QTest::newRow("mis ventas") << Fabrica([](Negocio& n, QWidget* p) { return new MisVentasScreen(n.s, p); });
-        QTest::newRow("panel") << Fabrica([](Negocio& n, QWidget* p) {
-            return new DashboardScreen(n.store, n.reloj, {.irA = {}, .abrirPorCobrar = {}, .servicios = n.s}, p);
-        });
+        QTest::newRow("panel") << Fabrica([](Negocio& n, QWidget* p) { return new DashboardScreen(n.s, {}, p); });
         QTest::newRow("productos") << Fabrica([](Negocio& n, QWidget* p) {
             return new ProductosScreen(n.store, n.tasa, n.cuenta, p);
         });

@@ -250,48 +250,6 @@ private Q_SLOTS:
         QVERIFY(vacio->isVisible());
     }
 
-    // A list as tall as its rows (a sheet's): its height follows the rows it shows and the width they
-    // wrap at, and while it is empty the stack is only as tall as its empty state, so what stands under
-    // it in the sheet moves up with it.
-    void listaAltaComoSusFilas()
-    {
-        QStringListModel filas;
-        FilaVacia pintor;
-        QWidget ventana;
-        auto* col = new QVBoxLayout(&ventana);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(0);
-        auto* vacio = new QLabel(QStringLiteral("Nada por aquí"));
-        vacio->setFixedHeight(120);
-        ListaConVacio::Opciones comoHoja;
-        comoHoja.filasIguales = false;
-        // The rows wrap: the narrower the list, the taller each row.
-        comoHoja.altoFila = [](int ancho, const QModelIndex& fila) { return 6000 / ancho + fila.row(); };
-        auto* lista = new ListaConVacio(QStringLiteral("lista"), &filas, &pintor, vacio, comoHoja, &ventana);
-        col->addWidget(lista);
-        auto* pie = new QLabel(QStringLiteral("Pie"));
-        col->addWidget(pie);
-        col->addStretch(1);
-        ventana.resize(300, 600);
-        ventana.show();
-        QCoreApplication::processEvents();
-        QCOMPARE(lista->height(), 120);
-        filas.setStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
-        QCoreApplication::processEvents();
-        QCOMPARE(lista->height(), 3 * 20 + 0 + 1 + 2);
-        QCOMPARE(pie->y(), lista->height());
-        ventana.resize(200, 600);
-        QCoreApplication::processEvents();
-        QCOMPARE(lista->height(), 3 * 30 + 0 + 1 + 2);
-        filas.removeRows(1, 2);
-        QCoreApplication::processEvents();
-        QCOMPARE(lista->height(), 30);
-        filas.removeRows(0, 1);
-        QCoreApplication::processEvents();
-        QCOMPARE(lista->height(), 120);
-        QCOMPARE(pie->y(), 120);
-    }
-
     // Cards side by side: the cells run left to right and wrap, at the size the list is given for its
     // width, asked again when the width changes.
     void rejillaSigueAlAncho()
@@ -321,43 +279,6 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QTRY_COMPARE(celda(2), QPoint(396, 0));
         QCOMPARE(celda(6), QPoint(0, 100));
-    }
-
-    // With `teclasTocan` Enter, Return and Space tap the current row and go no further; without it they
-    // are the view's own.
-    void teclasTocanLaFilaActual_data()
-    {
-        QTest::addColumn<bool>("conTeclas");
-        QTest::addColumn<int>("tecla");
-        QTest::addColumn<bool>("toca");
-        QTest::newRow("return") << true << int(Qt::Key_Return) << true;
-        QTest::newRow("enter") << true << int(Qt::Key_Enter) << true;
-        QTest::newRow("espacio") << true << int(Qt::Key_Space) << true;
-        QTest::newRow("otra tecla") << true << int(Qt::Key_A) << false;
-        QTest::newRow("sin la opción") << false << int(Qt::Key_Return) << false;
-    }
-    void teclasTocanLaFilaActual()
-    {
-        QFETCH(bool, conTeclas);
-        QFETCH(int, tecla);
-        QFETCH(bool, toca);
-        QStringListModel filas({QStringLiteral("a"), QStringLiteral("b")});
-        FilaVacia pintor;
-        QWidget ventana;
-        auto* col = new QVBoxLayout(&ventana);
-        ListaConVacio::Opciones opciones;
-        opciones.teclasTocan = conTeclas;
-        auto* lista = new ListaConVacio(QStringLiteral("lista"), &filas, &pintor, new QLabel, opciones, &ventana);
-        col->addWidget(lista);
-        ventana.resize(300, 300);
-        ventana.show();
-        QSignalSpy tocadas(lista, &ListaConVacio::tocadaConTeclas);
-        lista->lista()->setFocus();
-        lista->lista()->setCurrentIndex(filas.index(1, 0));
-        QTest::keyClick(lista->lista(), Qt::Key(tecla));
-        QCOMPARE(tocadas.count(), toca ? 1 : 0);
-        if (toca)
-            QCOMPARE(tocadas.first().first().toModelIndex(), filas.index(1, 0));
     }
 
     void insigniaDeCambio_data()
