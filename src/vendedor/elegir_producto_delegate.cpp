@@ -63,8 +63,9 @@ QRectF recorte(const QSizeF& imagen, const QSizeF& caja)
 } // namespace
 
 ProductoFilaDelegate::ProductoFilaDelegate(std::shared_ptr<const Cliente> cliente, bool paraCompra,
-                                           FotoProducto::ColorCategoria colores, QObject* parent)
-    : FilaDelegate(parent), _cliente(std::move(cliente)), _paraCompra(paraCompra), _colores(std::move(colores))
+                                           FotoProducto::ColorCategoria colores, const Tasa& tasa, QObject* parent)
+    : FilaDelegate(parent), _cliente(std::move(cliente)), _paraCompra(paraCompra), _colores(std::move(colores)),
+      _tasa(tasa)
 {
     altoFila = metrica::elegir::altoFilaProducto;
 }
@@ -114,7 +115,7 @@ double ProductoFilaDelegate::anchoPrecio(const Producto& producto) const
     const QString precio = elegir::textoPrecioFila(producto, _cliente.get(), _paraCompra);
     double ancho = QFontMetricsF(fuente(rampa::elegir::precioFila)).horizontalAdvance(precio);
     if (producto.precioDisponible())
-        if (const auto bs = enBs(elegir::precioFila(producto, _cliente.get(), _paraCompra)))
+        if (const auto bs = enBs(_tasa, elegir::precioFila(producto, _cliente.get(), _paraCompra)))
             ancho = std::max(ancho, QFontMetricsF(fuente(rampa::elegir::bolivaresFila)).horizontalAdvance(*bs));
     return std::ceil(ancho);
 }
@@ -211,7 +212,7 @@ void ProductoFilaDelegate::pintarFila(QPainter& p, const Fila& fila, const QMode
                       g.precio.height());
     std::optional<QString> bs;
     if (producto->precioDisponible())
-        bs = enBs(elegir::precioFila(*producto, _cliente.get(), _paraCompra));
+        bs = enBs(_tasa, elegir::precioFila(*producto, _cliente.get(), _paraCompra));
     const double hPrecio = altoLinea(fPrecio);
     const double hBs = bs ? altoLinea(fBs) + 1 : 0;
     const double yp = zona.top() + (zona.height() - hPrecio - hBs) / 2;

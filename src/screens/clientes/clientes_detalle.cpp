@@ -256,20 +256,6 @@ private:
     PiezaTexto* _saldo;
 };
 
-// A text button in `peligro`, its icon too, following the theme as the stock buttons do.
-void enPeligro(QPushButton* b, const QString& nombreIcono)
-{
-    const int lado = int(metrica::iconoBoton);
-    b->setIconSize(QSize(lado, lado));
-    auto pintar = [b, nombreIcono] {
-        const QColor c = TemaOscuro::i().paleta().peligro;
-        b->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(c.name(QColor::HexArgb)));
-        b->setIcon(icono(nombreIcono, c, metrica::iconoBoton));
-    };
-    pintar();
-    QObject::connect(&TemaOscuro::i(), &TemaOscuro::paletaCambio, b, pintar);
-}
-
 } // namespace
 
 // What the sheet shows, built once and refilled on every notice: the focus and the scroll position stay
@@ -417,7 +403,7 @@ void DetalleCliente::construir()
            &DetalleCliente::cambiarVendedor);
     {
         QPushButton* b = botonTexto(QStringLiteral("Eliminar"), botones);
-        enPeligro(b, QStringLiteral("delete_outline"));
+        enPeligro(b, {.borde = false, .icono = QStringLiteral("delete_outline"), .conLaMezcla = true});
         accion(clientes::Accion::eliminar, b, "eliminar", &DetalleCliente::eliminar);
     }
     col->addWidget(botones);
@@ -478,7 +464,6 @@ void DetalleCliente::construir()
             if (fila >= 0 && std::size_t(fila) < _p->pedidos.size())
                 abrirPedido(this, _servicios, *_p->pedidos[std::size_t(fila)]);
         });
-        connect(&_servicios.tasa, &Tasa::cambio, p.ordenes, &ColumnaTarjetas::repintar);
         alCambiarCompacto(this, [this](bool) { _p->ordenes->repintar(); });
         bloque->addWidget(p.ordenes);
         col->addLayout(bloque);

@@ -129,7 +129,7 @@ DetallePedido::DetallePedido(ServiciosShell servicios, const QString& pedidoId, 
     _columna->setSpacing(0);
     _refresco = new Refresco(this, [this] { recalcular(); });
     _refresco->seguir(_s.store, TipoRegistro::pedidos | TipoRegistro::productos);
-    connect(&_s.tasa, &Tasa::cambio, _refresco, &Refresco::marcar);
+    _refresco->seguirTasa(_s.tasa);
     if (const auto p = _s.store.pedido(_id)) {
         _numero = p->numero;
         construir();

@@ -194,7 +194,7 @@ HojaPorCobrar::HojaPorCobrar(const ServiciosShell& servicios, QWidget* parent) :
 
     _refresco = new Refresco(this, [this] { recalcular(); });
     _refresco->seguir(_servicios.store, TipoRegistro::pedidos | TipoRegistro::deudas | TipoRegistro::clientes);
-    connect(&_servicios.tasa, &Tasa::cambio, _refresco, &Refresco::marcar);
+    _refresco->seguirTasa(_servicios.tasa);
     recalcular();
 }
 
