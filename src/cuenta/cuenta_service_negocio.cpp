@@ -14,6 +14,20 @@
 
 using namespace cuenta_service;
 
+namespace {
+
+// The business's row in the cloud: an update that reaches no row (the row gone, or not the member's to
+// change) is a failure, not a save.
+QCoro::Task<> actualizarNegocio(QString id, QByteArray cambios, QString siNoSeActualizo)
+{
+    const RespuestaDb r =
+        co_await Nube::db().desde(QStringLiteral("negocios")).eq(QStringLiteral("id"), id).actualizar(cambios);
+    if (r.cantidad() == 0)
+        throw ErrorNube(siNoSeActualizo);
+}
+
+} // namespace
+
 // --- Membership refresh, business data, sign-out and deletion --------------------------------------
 
 QCoro::Task<> CuentaService::refrescarAcceso()
@@ -85,12 +99,7 @@ QCoro::Task<> CuentaService::guardarDatosNegocio(DatosNegocio d)
         w.par("rif", d.rif);
         w.par("direccion", d.direccion);
         w.finObjeto();
-        const RespuestaDb r = co_await Nube::db()
-                                  .desde(QStringLiteral("negocios"))
-                                  .eq(QStringLiteral("id"), *negocioId)
-                                  .actualizar(w.resultado());
-        if (r.cantidad() == 0)
-            throw ErrorNube(QStringLiteral("el negocio no se actualizó"));
+        co_await actualizarNegocio(*negocioId, w.resultado(), QStringLiteral("el negocio no se actualizó"));
     }
     if (!cuenta)
         co_return;
@@ -113,12 +122,7 @@ QCoro::Task<> CuentaService::cambiarLogo(QString logo)
         w.inicioObjeto();
         w.par("logo", logo);
         w.finObjeto();
-        const RespuestaDb r = co_await Nube::db()
-                                  .desde(QStringLiteral("negocios"))
-                                  .eq(QStringLiteral("id"), *negocioId)
-                                  .actualizar(w.resultado());
-        if (r.cantidad() == 0)
-            throw ErrorNube(QStringLiteral("el logo no se actualizó"));
+        co_await actualizarNegocio(*negocioId, w.resultado(), QStringLiteral("el logo no se actualizó"));
     }
     if (!cuenta)
         co_return;
