@@ -2,7 +2,7 @@
 
 #include "screens/clientes/clientes_metricas.h"
 #include "theme/t_theme.h"
-#include "widgets/etiqueta.h"
+#include "theme/t_texto_pintado.h"
 #include "widgets/ui_tarjeta.h"
 
 #include <QPainter>
@@ -37,26 +37,18 @@ const DibujoIcono& chevron()
 
 namespace por_cobrar {
 
+// A row's texts, kept shaped and cut while they stay the same at the same width.
 struct PintorCobros::Textos {
-    Textos()
-        : titulo(QString(), r::tituloFila, &TPalette::texto), detalle(QString(), r::detalleFila, &TPalette::textoSuave),
-          monto(QString(), r::montoFila, &TPalette::texto)
-    {
-        titulo.setModo(TextoEtiqueta::Modo::elidir);
-        detalle.setModo(TextoEtiqueta::Modo::elidir);
-        monto.setModo(TextoEtiqueta::Modo::encoger);
-        monto.setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
-    }
-    TextoEtiqueta titulo;
-    TextoEtiqueta detalle;
-    TextoEtiqueta monto;
+    LineaCortada titulo;
+    LineaCortada detalle;
+    TextoPintado monto;
 };
 
 PintorCobros::PintorCobros(const std::vector<Fila>& filas) : _filas(filas) {}
 
 PintorCobros::~PintorCobros() = default;
 
-PintorCobros::Geometria PintorCobros::geometria(int ancho, int anchoMonto)
+PintorCobros::Geometria PintorCobros::disponer(int ancho, int anchoMonto)
 {
     const int hTitulo = alturaLinea(r::tituloFila);
     const int hDetalle = alturaLinea(r::detalleFila);
@@ -85,20 +77,35 @@ PintorCobros::Geometria PintorCobros::geometria(int ancho, int anchoMonto)
     return g;
 }
 
-const PintorCobros::Textos& PintorCobros::textos(int fila) const
+PintorCobros::Textos& PintorCobros::textos(int fila) const
 {
     if (_textos.size() != _filas.size())
         _textos.resize(_filas.size());
     std::unique_ptr<Textos>& t = _textos[std::size_t(fila)];
     if (!t)
         t = std::make_unique<Textos>();
-    const Fila& f = _filas[std::size_t(fila)];
-    // A text that did not change keeps what was shaped and measured for it.
-    t->titulo.setTexto(f.titulo);
-    t->detalle.setTexto(f.detalle);
-    t->detalle.setColor(f.detallePeligro ? TColor(&TPalette::peligro) : TColor(&TPalette::textoSuave));
-    t->monto.setTexto(f.monto);
     return *t;
+}
+
+PintorCobros::Geometria PintorCobros::geometria(int fila, int ancho) const
+{
+    const QFont f = fuente(r::montoFila);
+    return disponer(ancho, int(std::ceil(textos(fila).monto.avance(f, _filas[std::size_t(fila)].monto))));
+}
+
+QString PintorCobros::textoCortado(int fila, const QPointF& donde, int ancho) const
+{
+    const Fila& f = _filas[std::size_t(fila)];
+    const Geometria g = geometria(fila, ancho);
+    Textos& t = textos(fila);
+    // The amount shrinks instead of being cut: it is always whole.
+    if (g.titulo.contains(donde.toPoint())
+        && t.titulo.cortar(fuente(r::tituloFila), f.titulo, g.titulo.width()) != f.titulo)
+        return f.titulo;
+    if (g.detalle.contains(donde.toPoint())
+        && t.detalle.cortar(fuente(r::detalleFila), f.detalle, g.detalle.width()) != f.detalle)
+        return f.detalle;
+    return {};
 }
 
 void PintorCobros::pintar(QPainter& p, int fila, const QRectF& caja, const ColumnaTarjetas::Estado& estado) const
@@ -117,19 +124,34 @@ void PintorCobros::pintar(QPainter& p, int fila, const QRectF& caja, const Colum
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(caja.adjusted(1, 1, -1, -1), kRadio, kRadio);
     }
-    const Textos& t = textos(fila);
-    const Geometria g = geometria(int(caja.width()), t.monto.sizeHint().width());
-    // Each text is kept inside its own box, and drawn on the hints a label's own painter has.
-    const auto texto = [&p, &pal](const TextoEtiqueta& texto, const QRect& r) {
+    const Fila& f = _filas[std::size_t(fila)];
+    Textos& t = textos(fila);
+    const Geometria g = geometria(fila, int(caja.width()));
+    // Each text is kept inside its own box, on the hints a label paints with.
+    const auto enCaja = [&p](const QRect& r, const TipoTexto& tipo, const QColor& color, const auto& dibujar) {
         p.save();
         p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing);
         p.setClipRect(r, Qt::IntersectClip);
-        texto.pintar(p, QRectF(r), pal);
+        p.setFont(fuente(tipo));
+        p.setPen(color);
+        dibujar();
         p.restore();
     };
-    texto(t.titulo, g.titulo);
-    texto(t.detalle, g.detalle);
-    texto(t.monto, g.monto);
+    constexpr Qt::Alignment kIzquierdaCentro = Qt::AlignLeft | Qt::AlignVCenter;
+    enCaja(g.titulo, r::tituloFila, pal.texto, [&] {
+        t.titulo.cortar(p.font(), f.titulo, g.titulo.width());
+        t.titulo.pintar(p, QRectF(g.titulo), kIzquierdaCentro);
+    });
+    enCaja(g.detalle, r::detalleFila, f.detallePeligro ? pal.peligro : pal.textoSuave, [&] {
+        t.detalle.cortar(p.font(), f.detalle, g.detalle.width());
+        t.detalle.pintar(p, QRectF(g.detalle), kIzquierdaCentro);
+    });
+    enCaja(g.monto, r::montoFila, pal.texto, [&] {
+        const double avance = t.monto.avance(p.font(), f.monto);
+        const double escala = avance > g.monto.width() && avance > 0 ? g.monto.width() / avance : 1.0;
+        t.monto.pintarEncogido(p, QRectF(g.monto), Qt::AlignRight | Qt::AlignVCenter, f.monto, escala);
+    });
     p.save();
     chevron().pintar(p, QRectF(g.chevron), pal);
     p.restore();

@@ -21,6 +21,7 @@
 #include "widgets/elegir_fecha.h"
 #include "widgets/monto.h"
 #include "widgets/refresco.h"
+#include "widgets/textos_cortados.h"
 #include "widgets/ui.h"
 
 #include <QCheckBox>
@@ -653,6 +654,10 @@ private Q_SLOTS:
                                        "Bodega Rosa · Préstamo para mercancía", "Cliente · Huérfana"}));
         QCOMPARE(h->ordenes()->cantidad(), 3);
         QCOMPARE(h->deudas()->cantidad(), 2);
+        // A title cut with "…" shows whole as the tooltip; one shown whole has none.
+        const QPoint enTitulo(20, 15);
+        QCOMPARE(textoCortadoEn(h->ordenes(), h->ordenes()->rectFila(0).topLeft() + enTitulo), titulos[0]);
+        QCOMPARE(textoCortadoEn(h->ordenes(), h->ordenes()->rectFila(1).topLeft() + enTitulo), QString());
         // A debt of a client who is gone leads nowhere.
         tocarFila(h->deudas(), 1);
         asentar();
