@@ -33,6 +33,9 @@ public:
     // As pintarLinea and pintarAjustado, in the painter's font and pen.
     void pintarLinea(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, const QString& texto);
     void pintarAjustado(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, const QString& texto);
+    // As pintarLinea, the whole line drawn `escala` times its size (a label's shrink to fit; 1 or more
+    // draws it as it is), centred on the box's height so that the alignment still holds.
+    void pintarEncogido(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, const QString& texto, double escala);
     // How many times the text was shaped or broken into lines again (for tests of what is kept).
     int disposiciones() const { return _disposiciones; }
 

@@ -425,6 +425,22 @@ void TextoPintado::pintarLinea(QPainter& p, const QRectF& caja, Qt::Alignment al
     l.draw(&p, QPointF(o.x(), o.y() + ascensoLinea(f) - l.ascent()));
 }
 
+void TextoPintado::pintarEncogido(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, const QString& texto,
+                                  double escala)
+{
+    if (escala >= 1.0) {
+        pintarLinea(p, caja, alineacion, texto);
+        return;
+    }
+    const double alto = caja.height();
+    p.save();
+    p.translate(caja.left(), caja.top() + alto / 2);
+    p.scale(escala, escala);
+    p.translate(0, -alto / 2);
+    pintarLinea(p, QRectF(0, 0, caja.width() / escala, alto), alineacion, texto);
+    p.restore();
+}
+
 void TextoPintado::pintarAjustado(QPainter& p, const QRectF& caja, Qt::Alignment alineacion, const QString& texto)
 {
     const QFont f = p.font();

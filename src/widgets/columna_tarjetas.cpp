@@ -309,6 +309,15 @@ void ColumnaTarjetas::mostrarFila(int fila)
         barra->setValue(arriba + std::min(r.height(), alto) - alto);
 }
 
+QString ColumnaTarjetas::textoCortadoEn(const QPoint& punto) const
+{
+    const int fila = filaEn(punto);
+    if (fila < 0)
+        return {};
+    const QRect r = rectFila(fila);
+    return _pintor->textoCortado(fila, QPointF(punto - r.topLeft()), r.width());
+}
+
 void ColumnaTarjetas::paintEvent(QPaintEvent* e)
 {
     heightForWidth(width());

@@ -199,20 +199,9 @@ void TextoEtiqueta::pintar(QPainter& p, const QRectF& r, const TPalette& paleta)
     case Modo::elidir:
         _pintado.pintarLinea(p, r, _alineacion, textoVisible(int(r.width())));
         break;
-    case Modo::encoger: {
-        const double e = escala(int(r.width()));
-        if (e >= 1.0) {
-            _pintado.pintarLinea(p, r, _alineacion, _texto);
-            break;
-        }
-        // The whole line is scaled into the width, centred on its height, so the alignment still holds.
-        const double alto = r.height();
-        p.translate(r.left(), r.top() + alto / 2);
-        p.scale(e, e);
-        p.translate(0, -alto / 2);
-        _pintado.pintarLinea(p, QRectF(0, 0, r.width() / e, alto), _alineacion, _texto);
+    case Modo::encoger:
+        _pintado.pintarEncogido(p, r, _alineacion, _texto, escala(int(r.width())));
         break;
-    }
     }
 }
 

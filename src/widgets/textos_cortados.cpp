@@ -1,5 +1,6 @@
 #include "widgets/textos_cortados.h"
 
+#include "widgets/columna_tarjetas.h"
 #include "widgets/etiqueta.h"
 #include "widgets/pieza.h"
 
@@ -44,6 +45,8 @@ QString textoCortadoEn(const QWidget* w, QPoint donde)
 {
     if (const auto* etiqueta = dynamic_cast<const TEtiqueta*>(w))
         return etiqueta->textoVisible() != etiqueta->texto() ? etiqueta->texto() : QString();
+    if (const auto* tarjetas = qobject_cast<const ColumnaTarjetas*>(w))
+        return tarjetas->textoCortadoEn(donde);
     for (Pieza* p : piezasDe(w)) {
         const auto* texto = dynamic_cast<const PiezaTexto*>(p);
         if (texto && texto->isVisible() && texto->geometry().contains(donde) && texto->textoVisible() != texto->texto())

@@ -8,102 +8,23 @@
 #include "widgets/caja_redondeada.h"
 #include "screens/pedidos/pedido_detalle.h"
 #include "screens/por_cobrar/por_cobrar_logica.h"
+#include "screens/por_cobrar/por_cobrar_pintor.h"
 #include "screens/servicios_shell.h"
 #include "widgets/dialogos.h"
-#include "widgets/fila_tocable.h"
+#include "widgets/columna_tarjetas.h"
 #include "widgets/monto.h"
 #include "widgets/pieza.h"
 #include "widgets/refresco.h"
 #include "widgets/ui.h"
 
-#include <QEnterEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
-
-#include <tuple>
 
 namespace m = metrica::clientes;
 namespace r = rampa::clientes;
 
 namespace por_cobrar {
-
-// A row of the sheet: title and detail, the amount and a chevron; the whole row reacts to a tap, which
-// `alTocar` is told with the row's data of the moment.
-class FilaCobro : public FilaTocable {
-public:
-    FilaCobro(std::function<void(const Fila&)> alTocar, QWidget* parent = nullptr)
-        : FilaTocable(parent), _alTocar(std::move(alTocar))
-    {
-        setObjectName(QStringLiteral("filaCobro"));
-        connect(this, &FilaTocable::tocada, this, [this] { _alTocar(_fila); });
-        auto* fila = new QHBoxLayout(this);
-        fila->setContentsMargins(10, 10, 6, 10);
-        fila->setSpacing(10);
-        std::tie(_titulo, _detalle) = ponerTituloDetalle(fila, this,
-                                                         {r::tituloFila, r::detalleFila, 2, QStringLiteral("titulo")});
-        _monto = poner(fila, new PiezaTexto(this, QString(), r::montoFila, &TPalette::texto));
-        _monto->setNombre(QStringLiteral("monto"));
-        _monto->setModo(PiezaTexto::Modo::encoger);
-        _monto->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
-        poner(fila, new PiezaIcono(this, QStringLiteral("chevron_right"), m::chevron, &TPalette::textoSuave));
-    }
-
-    void mostrar(const Fila& f)
-    {
-        _fila = f;
-        setProperty("titulo", f.titulo);
-        _titulo->setTexto(f.titulo);
-        _detalle->setTexto(f.detalle);
-        _detalle->setColor(f.detallePeligro ? TColor(&TPalette::peligro) : TColor(&TPalette::textoSuave));
-        _monto->setTexto(f.monto);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* e) override
-    {
-        {
-            QPainter p(this);
-            p.setRenderHint(QPainter::Antialiasing);
-            const TPalette& pal = t(this);
-            if (underMouse() || _pulsado) {
-                QColor c = pal.texto;
-                c.setAlphaF(_pulsado ? 0.07f : 0.04f);
-                p.setPen(Qt::NoPen);
-                p.setBrush(c);
-                p.drawRoundedRect(QRectF(rect()).adjusted(0, 1, 0, -1), 12, 12);
-            }
-            if (hasFocus()) {
-                p.setPen(QPen(pal.acento, metrica::grosorFoco));
-                p.setBrush(Qt::NoBrush);
-                p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
-            }
-        }
-        pintarPiezas(this, e->rect());
-    }
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        _pulsado = e->button() == Qt::LeftButton;
-        update();
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        _pulsado = false;
-        update();
-        FilaTocable::mouseReleaseEvent(e);
-    }
-
-private:
-    std::function<void(const Fila&)> _alTocar;
-    Fila _fila;
-    PiezaTexto* _titulo;
-    PiezaTexto* _detalle;
-    PiezaTexto* _monto;
-    bool _pulsado = false;
-};
 
 // A group's heading: its title and its sum.
 class Encabezado : public TLienzo {
@@ -129,22 +50,10 @@ private:
     PiezaTexto* _monto;
 };
 
-// The rows of one group, one under the other as the sheet's own rows are.
-QVBoxLayout* columnaDeFilas(QWidget* parent, QVBoxLayout* hoja)
-{
-    auto* w = new QWidget(parent);
-    auto* col = new QVBoxLayout(w);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(hoja->spacing());
-    hoja->addWidget(w);
-    return col;
-}
-
 } // namespace por_cobrar
 
-using por_cobrar::columnaDeFilas;
 using por_cobrar::Encabezado;
-using por_cobrar::FilaCobro;
+using por_cobrar::PintorCobros;
 
 HojaPorCobrar::HojaPorCobrar(const ServiciosShell& servicios, QWidget* parent) : QWidget(parent), _servicios(servicios)
 {
@@ -184,12 +93,29 @@ HojaPorCobrar::HojaPorCobrar(const ServiciosShell& servicios, QWidget* parent) :
     _nada->setObjectName(QStringLiteral("nadaPorCobrar"));
     _nada->setAlineacion(Qt::AlignCenter);
     lista->addWidget(_nada);
+    // A row is tapped with the pointer, or with Enter or Space while it has the focus; Tab and the arrows
+    // walk the rows.
     _tituloOrdenes = new Encabezado("tituloOrdenes", _contenido);
     lista->addWidget(_tituloOrdenes);
-    _ordenes = columnaDeFilas(_contenido, lista);
+    _pintorOrdenes = std::make_unique<PintorCobros>(_mostrado.filasOrdenes);
+    _ordenes = new ColumnaTarjetas(_pintorOrdenes.get(), PintorCobros::entreFilas, _contenido);
+    _ordenes->setObjectName(QStringLiteral("ordenesPorCobrar"));
+    connect(_ordenes, &ColumnaTarjetas::tocada, this, [this](int fila) {
+        Q_EMIT elegido(QStringLiteral("pedido"), _mostrado.filasOrdenes[std::size_t(fila)].pedidoId);
+    });
+    lista->addWidget(_ordenes);
     _tituloDeudas = new Encabezado("tituloDeudas", _contenido);
     lista->addWidget(_tituloDeudas);
-    _deudas = columnaDeFilas(_contenido, lista);
+    _pintorDeudas = std::make_unique<PintorCobros>(_mostrado.filasDeudas);
+    _deudas = new ColumnaTarjetas(_pintorDeudas.get(), PintorCobros::entreFilas, _contenido);
+    _deudas->setObjectName(QStringLiteral("deudasPorCobrar"));
+    connect(_deudas, &ColumnaTarjetas::tocada, this, [this](int fila) {
+        // A debt of a client who is gone leads nowhere.
+        const QString& cliente = _mostrado.filasDeudas[std::size_t(fila)].clienteId;
+        if (!cliente.isEmpty())
+            Q_EMIT elegido(QStringLiteral("cliente"), cliente);
+    });
+    lista->addWidget(_deudas);
     col->addWidget(_contenido);
 
     _refresco = new Refresco(this, [this] { recalcular(); });
@@ -198,41 +124,29 @@ HojaPorCobrar::HojaPorCobrar(const ServiciosShell& servicios, QWidget* parent) :
     recalcular();
 }
 
-QList<QWidget*> HojaPorCobrar::filas() const
+HojaPorCobrar::~HojaPorCobrar()
 {
-    QList<QWidget*> r;
-    for (QWidget* w : _filasOrdenes)
-        r << w;
-    for (QWidget* w : _filasDeudas)
-        r << w;
-    return r;
+    // The columns paint from the painters: they go first.
+    delete _ordenes;
+    delete _deudas;
 }
 
 void HojaPorCobrar::recalcular()
 {
-    const por_cobrar::Contenido c = por_cobrar::contenido(_servicios.store, FechaHora::ahora());
+    _mostrado = por_cobrar::contenido(_servicios.store, FechaHora::ahora());
+    const por_cobrar::Contenido& c = _mostrado;
     _total->setTexto(c.totalTexto);
     static_cast<Bolivares*>(_bolivares)->setAmountUsd(c.total());
     // Refilled in place: the row that has the focus keeps it, and the sheet stays where it was scrolled.
     _nada->setVisible(c.vacio());
     _tituloOrdenes->setVisible(!c.filasOrdenes.empty());
     _tituloOrdenes->mostrar(c.tituloOrdenes, c.montoOrdenes);
-    llenarColumna(_ordenes, _filasOrdenes, c.filasOrdenes, [this] {
-        return new FilaCobro([this](const por_cobrar::Fila& f) {
-            Q_EMIT elegido(QStringLiteral("pedido"), f.pedidoId);
-        });
-    });
-    _ordenes->parentWidget()->setVisible(!c.filasOrdenes.empty());
+    _ordenes->setVisible(!c.filasOrdenes.empty());
+    _ordenes->recalcular();
     _tituloDeudas->setVisible(!c.filasDeudas.empty());
     _tituloDeudas->mostrar(c.tituloDeudas, c.montoDeudas);
-    llenarColumna(_deudas, _filasDeudas, c.filasDeudas, [this] {
-        return new FilaCobro([this](const por_cobrar::Fila& f) {
-            // A debt of a client who is gone leads nowhere.
-            if (!f.clienteId.isEmpty())
-                Q_EMIT elegido(QStringLiteral("cliente"), f.clienteId);
-        });
-    });
-    _deudas->parentWidget()->setVisible(!c.filasDeudas.empty());
+    _deudas->setVisible(!c.filasDeudas.empty());
+    _deudas->recalcular();
 }
 
 QCoro::Task<> abrirPorCobrar(QWidget* contexto, ServiciosShell servicios)

@@ -2,21 +2,24 @@
 
 // The sheet "Por cobrar": every unpaid order and open debt, oldest first, under one total in dollars and
 // bolívares. It follows the Store while open; a row closes it and then opens the order's or the client's
-// detail on the view that opened it.
+// detail on the view that opened it. The two lists grow with the business and scroll with the sheet, so
+// their rows are painted cards (a PintorCobros each) in the sheet's own scroll.
+
+#include "screens/por_cobrar/por_cobrar_logica.h"
 
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
 
-#include <vector>
+#include <memory>
 
-class QVBoxLayout;
+class ColumnaTarjetas;
 class Refresco;
 class PiezaTexto;
 class TEtiqueta;
 namespace por_cobrar {
 class Encabezado;
-class FilaCobro;
+class PintorCobros;
 } // namespace por_cobrar
 #include "screens/servicios_shell.h"
 
@@ -27,11 +30,14 @@ class HojaPorCobrar : public QWidget {
     Q_OBJECT
 public:
     explicit HojaPorCobrar(const ServiciosShell& servicios, QWidget* parent = nullptr);
+    ~HojaPorCobrar() override;
 
     Refresco* refresco() const { return _refresco; }
     void recalcular();
-    // The rows, orders first, in the order shown.
-    QList<QWidget*> filas() const;
+    // What the sheet shows; the orders' rows and the debts' rows, in the order of its lists.
+    const por_cobrar::Contenido& contenido() const { return _mostrado; }
+    ColumnaTarjetas* ordenes() const { return _ordenes; }
+    ColumnaTarjetas* deudas() const { return _deudas; }
 
 Q_SIGNALS:
     // "pedido" or "cliente", and the record's id.
@@ -39,15 +45,16 @@ Q_SIGNALS:
 
 private:
     ServiciosShell _servicios;
+    por_cobrar::Contenido _mostrado;
     PiezaTexto* _total = nullptr;
     QWidget* _bolivares = nullptr;
     QWidget* _contenido = nullptr;
     TEtiqueta* _nada = nullptr;
     por_cobrar::Encabezado* _tituloOrdenes = nullptr;
-    QVBoxLayout* _ordenes = nullptr;
-    std::vector<por_cobrar::FilaCobro*> _filasOrdenes;
+    std::unique_ptr<por_cobrar::PintorCobros> _pintorOrdenes;
+    ColumnaTarjetas* _ordenes = nullptr;
     por_cobrar::Encabezado* _tituloDeudas = nullptr;
-    QVBoxLayout* _deudas = nullptr;
-    std::vector<por_cobrar::FilaCobro*> _filasDeudas;
+    std::unique_ptr<por_cobrar::PintorCobros> _pintorDeudas;
+    ColumnaTarjetas* _deudas = nullptr;
     Refresco* _refresco = nullptr;
 };

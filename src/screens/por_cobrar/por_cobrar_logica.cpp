@@ -16,6 +16,7 @@ Contenido contenido(const Store& store, const FechaHora& ahora)
     std::stable_sort(pedidos.begin(), pedidos.end(), [](const auto& a, const auto& b) { return a->fecha < b->fecha; });
     for (const auto& p : pedidos) {
         Fila f;
+        f.id = p->id;
         f.titulo = u'#' + QString::number(p->numero) + QStringLiteral(" · ") + p->cliente;
         f.detalle = fmtFecha(p->fecha) + QStringLiteral(" · ") + etiqueta(p->estado);
         if (p->abonado > 0)
@@ -37,6 +38,7 @@ Contenido contenido(const Store& store, const FechaHora& ahora)
     });
     for (const auto& d : deudas) {
         Fila f;
+        f.id = d->id;
         const auto cliente = store.cliente(d->cliente);
         f.titulo = (cliente ? cliente->nombre : QStringLiteral("Cliente")) + QStringLiteral(" · ") + d->motivo;
         if (!d->vence) {

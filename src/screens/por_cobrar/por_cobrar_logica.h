@@ -14,6 +14,7 @@ class Store;
 namespace por_cobrar {
 
 struct Fila {
+    QString id; // the order's or the debt's: what the row's hover and focus stay on
     QString titulo;
     QString detalle;
     bool detallePeligro = false; // a debt past its due moment

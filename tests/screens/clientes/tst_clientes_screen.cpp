@@ -9,6 +9,7 @@
 #include "screens/clientes/clientes_pagos.h"
 #include "screens/clientes/clientes_tarjetas.h"
 #include "screens/clientes/clientes_screen.h"
+#include "screens/pedidos/pedido_detalle.h"
 #include "screens/por_cobrar/por_cobrar_hoja.h"
 #include "shell/admin_shell.h"
 #include "shell/secciones.h"
@@ -16,9 +17,11 @@
 #include "shell/shell_logica.h"
 #include "vendedor/carrito_logica.h"
 #include "vistas_prueba.h"
+#include "widgets/columna_tarjetas.h"
 #include "widgets/elegir_fecha.h"
 #include "widgets/monto.h"
 #include "widgets/refresco.h"
+#include "widgets/textos_cortados.h"
 #include "widgets/ui.h"
 
 #include <QCheckBox>
@@ -31,6 +34,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -128,6 +132,11 @@ T* arriba(QWidget* v)
 {
     const auto capas = capasAbiertas(v);
     return capas.isEmpty() ? nullptr : capas.last()->findChild<T*>();
+}
+
+void tocarFila(ColumnaTarjetas* columna, int fila)
+{
+    QTest::mouseClick(columna, Qt::LeftButton, {}, columna->rectFila(fila).center());
 }
 
 void pulsarConfirmar(QWidget* v)
@@ -566,6 +575,9 @@ private Q_SLOTS:
         Refresco* refresco = nullptr;
         QWidget* hoja = nullptr;
         QPointer<QWidget> enfocado;
+        // In "Por cobrar" the focus is on the second debt's row, which stays on that debt.
+        ColumnaTarjetas* deudas = nullptr;
+        std::function<QString()> deudaEnfocada = [] { return QString(); };
         if (cliente) {
             abrirCliente(v.get(), n.servicios, n.store.cliente(u"c1"));
             asentar();
@@ -581,7 +593,12 @@ private Q_SLOTS:
             QVERIFY(h);
             hoja = h;
             refresco = h->refresco();
-            enfocado = h->filas()[4];
+            enfocado = h->deudas();
+            deudas = h->deudas();
+            deudaEnfocada = [h] {
+                const int fila = h->deudas()->filaFoco();
+                return fila >= 0 ? h->contenido().filasDeudas[std::size_t(fila)].id : QString();
+            };
         }
         QScrollArea* area = nullptr;
         for (QWidget* w = hoja->parentWidget(); w && !area; w = w->parentWidget())
@@ -591,15 +608,20 @@ private Q_SLOTS:
         QVERIFY(barra->maximum() > 40);
         QVERIFY(enfocado);
         enfocado->setFocus(Qt::TabFocusReason);
+        if (deudas)
+            QTest::keyClick(deudas, Qt::Key_Down);
         barra->setValue(barra->maximum() / 2);
         const int desplazado = barra->value();
         QCOMPARE(QApplication::focusWidget(), enfocado.data());
+        const QString deuda = deudaEnfocada();
+        QCOMPARE(deuda.isEmpty(), cliente);
 
         n.store.registrarAbono(*n.store.cliente(u"c1"), QStringLiteral("Efectivo"), 5);
         QMetaObject::invokeMethod(&refresco->turno, "timeout");
         asentar();
         QVERIFY(enfocado);
         QCOMPARE(QApplication::focusWidget(), enfocado.data());
+        QCOMPARE(deudaEnfocada(), deuda);
         QCOMPARE(barra->value(), desplazado);
         if (cliente)
             QCOMPARE(visibleEn<TEtiqueta>(hoja, "debe")->texto(), QStringLiteral("Debe $165,00"));
@@ -622,23 +644,91 @@ private Q_SLOTS:
         QVERIFY(resumen->findChildren<TEtiqueta*>().isEmpty() && resumen->findChildren<TIcono*>().isEmpty());
         QVERIFY(buscarPieza<PiezaTexto>(resumen, QStringLiteral("total"))->texto().startsWith(u'$'));
         QStringList titulos;
-        for (auto* f : h->filas()) {
-            titulos << f->property("titulo").toString();
-            // A row is one widget: its texts and its chevron are painted items.
-            QVERIFY(f->findChildren<QWidget*>().isEmpty());
-        }
+        for (const auto* filas : {&h->contenido().filasOrdenes, &h->contenido().filasDeudas})
+            for (const por_cobrar::Fila& f : *filas)
+                titulos << f.titulo;
+        // The rows are painted, texts and chevrons too: no widget in either list.
+        for (const ColumnaTarjetas* lista : {h->ordenes(), h->deudas()})
+            QVERIFY(lista->findChildren<QWidget*>().isEmpty());
         QCOMPARE(titulos, QStringList({"#1004 · " + kLargo, "#1003 · Kiosco Sol", "#1001 · Bodega Rosa",
                                        "Bodega Rosa · Préstamo para mercancía", "Cliente · Huérfana"}));
+        QCOMPARE(h->ordenes()->cantidad(), 3);
+        QCOMPARE(h->deudas()->cantidad(), 2);
+        // A title cut with "…" shows whole as the tooltip; one shown whole has none.
+        const QPoint enTitulo(20, 15);
+        QCOMPARE(textoCortadoEn(h->ordenes(), h->ordenes()->rectFila(0).topLeft() + enTitulo), titulos[0]);
+        QCOMPARE(textoCortadoEn(h->ordenes(), h->ordenes()->rectFila(1).topLeft() + enTitulo), QString());
         // A debt of a client who is gone leads nowhere.
-        QTest::mouseClick(h->filas().last(), Qt::LeftButton);
+        tocarFila(h->deudas(), 1);
         asentar();
         QCOMPARE(capasAbiertas(v.get()).size(), 1);
-        QTest::mouseClick(h->filas()[3], Qt::LeftButton);
+        tocarFila(h->deudas(), 0);
         asentar();
         auto* d = arriba<DetalleCliente>(v.get());
         QVERIFY(d);
         QCOMPARE(d->clienteId(), QStringLiteral("c1"));
         QCOMPARE(capasAbiertas(v.get()).size(), 1);
+    }
+
+    // A row of either list is tapped with the pointer, or with Enter, Return or Space once Tab and the
+    // arrows have brought the focus to it: the sheet closes and what the row stands for opens.
+    void porCobrarTocaUnaFila_data()
+    {
+        QTest::addColumn<bool>("deuda");
+        QTest::addColumn<int>("fila");
+        QTest::addColumn<int>("tecla");    // 0: the pointer
+        QTest::addColumn<QString>("abre"); // the order's or the client's id; empty: nothing
+        QTest::newRow("orden con el puntero") << false << 1 << 0 << "pe2";
+        QTest::newRow("orden con Enter") << false << 2 << int(Qt::Key_Enter) << "pe0";
+        QTest::newRow("orden con Return") << false << 0 << int(Qt::Key_Return) << "pe3";
+        QTest::newRow("deuda con el puntero") << true << 0 << 0 << "c1";
+        QTest::newRow("deuda con Espacio") << true << 0 << int(Qt::Key_Space) << "c1";
+        QTest::newRow("deuda de un cliente que se fue") << true << 1 << int(Qt::Key_Space) << "";
+    }
+    void porCobrarTocaUnaFila()
+    {
+        QFETCH(bool, deuda);
+        QFETCH(int, fila);
+        QFETCH(int, tecla);
+        QFETCH(QString, abre);
+        Negocio n;
+        auto ida = n.cliente("c9", QStringLiteral("Se fue"), "", 0, QString());
+        n.deuda("c9", 4, QStringLiteral("Huérfana"), 30);
+        std::erase(n.store.clientes, ida);
+        auto v = ventana(1280);
+        v->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(v.get()));
+        abrirPorCobrar(v.get(), n.servicios);
+        asentar();
+        auto* h = arriba<HojaPorCobrar>(v.get());
+        QVERIFY(h);
+        ColumnaTarjetas* columna = deuda ? h->deudas() : h->ordenes();
+        if (tecla == 0) {
+            tocarFila(columna, fila);
+        } else {
+            for (int i = 0; i < 20 && QApplication::focusWidget() != columna; ++i)
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : v.get(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), columna);
+            QCOMPARE(columna->filaFoco(), 0);
+            for (int i = 0; i < fila; ++i)
+                QTest::keyClick(columna, Qt::Key_Down);
+            QCOMPARE(columna->filaFoco(), fila);
+            QTest::keyClick(columna, Qt::Key(tecla));
+        }
+        asentar();
+        QCOMPARE(capasAbiertas(v.get()).size(), 1);
+        if (abre.isEmpty()) {
+            QCOMPARE(arriba<HojaPorCobrar>(v.get()), h);
+        } else if (deuda) {
+            auto* d = arriba<DetalleCliente>(v.get());
+            QVERIFY(d);
+            QCOMPARE(d->clienteId(), abre);
+        } else {
+            auto* d = arriba<DetallePedido>(v.get());
+            QVERIFY(d);
+            QCOMPARE(d->pedidoId(), abre);
+        }
+        cerrarDialogos(v.get());
     }
 
     // The owner's "Clientes" and the seller's "Mis clientes" show the screen; the dashboard's "por cobrar"
