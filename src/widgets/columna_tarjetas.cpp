@@ -7,12 +7,14 @@
 #include "widgets/ui_tarjeta.h"
 
 #include <QEasingCurve>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -307,6 +309,23 @@ void ColumnaTarjetas::mostrarFila(int fila)
         barra->setValue(arriba);
     else if (arriba + std::min(r.height(), alto) > barra->value() + alto)
         barra->setValue(arriba + std::min(r.height(), alto) - alto);
+}
+
+bool ColumnaTarjetas::event(QEvent* e)
+{
+    if (e->type() != QEvent::ToolTip)
+        return QWidget::event(e);
+    auto* ayuda = static_cast<QHelpEvent*>(e);
+    const int fila = filaEn(ayuda->pos());
+    const QString texto = fila >= 0 ? _pintor->ayuda(fila, QPointF(ayuda->pos() - rectFila(fila).topLeft()))
+                                    : QString();
+    if (texto.isEmpty()) {
+        QToolTip::hideText();
+        e->ignore();
+    } else {
+        QToolTip::showText(ayuda->globalPos(), texto, this);
+    }
+    return true;
 }
 
 void ColumnaTarjetas::paintEvent(QPaintEvent* e)

@@ -59,6 +59,8 @@ public:
         virtual bool tocable(int /*fila*/) const { return false; }
         virtual std::vector<QRectF> botones(int /*fila*/, int /*ancho*/) const { return {}; }
         virtual void pintar(QPainter& p, int fila, const QRectF& caja, const Estado& estado) const = 0;
+        // The tooltip for the pointer at `punto` of the card; none when empty.
+        virtual QString ayuda(int /*fila*/, const QPointF& /*punto*/) const { return {}; }
     };
 
     // `pintor` must outlive the column; `espacio` is the gap between cards.
@@ -97,6 +99,7 @@ Q_SIGNALS:
     void pulsado(int fila, int boton);
 
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;

@@ -13,8 +13,7 @@
 class ListaConVacio::Vista : public QListView {
 public:
     Vista(const Opciones& opciones, ListaConVacio* pila)
-        : QListView(pila), _pila(pila), _celdaPara(opciones.celdaPara), _altoFila(opciones.altoFila),
-          _teclasTocan(opciones.teclasTocan)
+        : QListView(pila), _pila(pila), _altoFila(opciones.altoFila), _teclasTocan(opciones.teclasTocan)
     {
         if (_altoFila) {
             QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -72,17 +71,9 @@ protected:
     }
     void resizeEvent(QResizeEvent* e) override
     {
-        ajustarRejilla();
         QListView::resizeEvent(e);
         if (_altoFila && e->oldSize().width() != e->size().width())
             updateGeometry();
-    }
-    bool viewportEvent(QEvent* e) override
-    {
-        // A scroll bar coming or going changes the viewport's width without resizing the view.
-        if (e->type() == QEvent::Resize)
-            ajustarRejilla();
-        return QListView::viewportEvent(e);
     }
     void keyPressEvent(QKeyEvent* e) override
     {
@@ -95,19 +86,7 @@ protected:
     }
 
 private:
-    void ajustarRejilla()
-    {
-        if (!_celdaPara)
-            return;
-        // The width the cells wrap in is the whole viewport's: a screen that scrolls the list from
-        // outside keeps its bar's room beside it, so the columns never reflow when the bar comes.
-        const QSize celda = _celdaPara(maximumViewportSize().width());
-        if (gridSize() != celda)
-            setGridSize(celda);
-    }
-
     ListaConVacio* _pila;
-    std::function<QSize(int)> _celdaPara;
     std::function<int(int, const QModelIndex&)> _altoFila;
     bool _teclasTocan;
 };
@@ -161,19 +140,13 @@ ListaConVacio::ListaConVacio(const QString& nombre, QAbstractItemModel* modelo, 
     _lista->setItemDelegate(delegate);
     _lista->setFrameShape(QFrame::NoFrame);
     _lista->setUniformItemSizes(opciones.filasIguales);
-    if (opciones.celdaPara) {
-        _lista->setFlow(QListView::LeftToRight);
-        _lista->setWrapping(true);
-    }
-    if (opciones.celdaPara || opciones.altoFila)
+    if (opciones.altoFila)
         _lista->setResizeMode(QListView::Adjust);
     _lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    if (opciones.sinBarra || opciones.altoFila)
+    if (opciones.altoFila)
         _lista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _lista->verticalScrollBar()->setSingleStep(24);
     _lista->setSelectionMode(QAbstractItemView::NoSelection);
-    if (opciones.sinFoco)
-        _lista->setFocusPolicy(Qt::NoFocus);
     if (opciones.tocable) {
         _lista->setMouseTracking(true);
         _lista->setAttribute(Qt::WA_Hover);

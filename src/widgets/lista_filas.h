@@ -3,8 +3,7 @@
 // A list that grows: painted rows over a model, and in the list's place while the model has no rows, its
 // empty state. The view scrolls by pixel and never sideways, selects nothing and paints no background of
 // its own (the rows and the card under it do); its rows follow the theme. Rows are painted by a
-// FilaDelegate; the catalogue's cards and the notices, which paint a ground of their own, by a delegate of
-// their own.
+// FilaDelegate; the notices, which paint a ground of their own, by a delegate of their own.
 
 #include <QMargins>
 #include <QSize>
@@ -27,19 +26,10 @@ public:
         bool filasIguales = true;
         // Around the empty state, which stands at the top with the rest left empty.
         QMargins margenVacio;
-        // Cards side by side (the catalogue): the cells run left to right and wrap, each of the size this
-        // gives for the width the view lays them out in; it is asked again whenever that width changes.
-        std::function<QSize(int ancho)> celdaPara;
         // The list as tall as all its rows, each as tall as this gives for the list's width (the sheet it
         // stands in scrolls, the list does not). The rows are measured again whenever they change, and the
         // list is then as tall as the page it shows, the rows or the empty state.
         std::function<int(int ancho, const QModelIndex& fila)> altoFila;
-        // No scroll bar of its own: something outside scrolls it (the catalogue's one bar moves its header
-        // and its cards). A list as tall as its rows has none either.
-        bool sinBarra = false;
-        // Tab passes it by: the catalogue's cards are reached with the pointer, and their controls are
-        // painted.
-        bool sinFoco = false;
         // Enter, Return and Space on the current row tap it (`tocadaConTeclas`) and go no further; the
         // pointer's tap is the delegate's, which knows what part of its cell the row is.
         bool teclasTocan = false;

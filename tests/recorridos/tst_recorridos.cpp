@@ -14,7 +14,7 @@
 #include "entorno_prueba.h"
 #include "esperar.h"
 #include "screens/catalogo/catalogo_carrito.h"
-#include "screens/catalogo/catalogo_delegate.h"
+#include "screens/catalogo/catalogo_tarjetas.h"
 #include "screens/catalogo/catalogo_modelo.h"
 #include "screens/catalogo/catalogo_screen.h"
 #include "screens/clientes/clientes_detalle.h"
@@ -405,11 +405,10 @@ protected:
             if (s->filtro()->producto(s->filtro()->index(i, 0))->nombre == nombre)
                 fila = i;
         QVERIFY2(fila >= 0, qPrintable(nombre));
-        s->lista()->scrollTo(s->filtro()->index(fila, 0));
+        s->tarjetas()->mostrarFila(fila);
         asentar();
-        const QRectF control = s->delegate()->rectControl(s->lista()->visualRect(s->filtro()->index(fila, 0)),
-                                                          catalogo::Control::agregar);
-        QTest::mouseClick(s->lista()->viewport(), Qt::LeftButton, {}, control.center().toPoint());
+        const QRectF control = s->pintor()->rectControl(fila, catalogo::Control::agregar);
+        QTest::mouseClick(s->tarjetas(), Qt::LeftButton, {}, control.center().toPoint());
     }
 
     // Tab pressed on whatever has the focus until `llegar` says it arrived (at most `veces` times).
@@ -812,9 +811,8 @@ private Q_SLOTS:
                 if (catalogo->filtro()->producto(catalogo->filtro()->index(j, 0)) == pan)
                     fila = j;
             QVERIFY(fila >= 0);
-            const QRectF paso = catalogo->delegate()->rectControl(
-                catalogo->lista()->visualRect(catalogo->filtro()->index(fila, 0)), catalogo::Control::stepper);
-            QTest::mouseClick(catalogo->lista()->viewport(), Qt::LeftButton, {},
+            const QRectF paso = catalogo->pintor()->rectControl(fila, catalogo::Control::stepper);
+            QTest::mouseClick(catalogo->tarjetas(), Qt::LeftButton, {},
                               QPointF(paso.right() - 8, paso.center().y()).toPoint());
         }
         QCOMPARE(_carrito->cantidad(Presentacion{QStringLiteral("pr22"), {}, false}.clave()), 3.0);
