@@ -459,8 +459,9 @@ void ColumnaTarjetas::keyPressEvent(QKeyEvent* e)
             i = std::min(_foco.fila + c, n - 1);
         else if (_foco.fila - c >= 0)
             i = _foco.fila - c;
-        if (enfocable({i, -1}))
-            enfocar({i, -1});
+        // A card that is not tapped as a whole is reached at its first button.
+        if (const Punto destino = enfocable({i, -1}) ? Punto{i, -1} : Punto{i, 0}; enfocable(destino))
+            enfocar(destino);
         return;
     }
     if (k == Qt::Key_Down || k == Qt::Key_Up) {

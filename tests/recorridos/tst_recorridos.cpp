@@ -14,6 +14,7 @@
 #include "entorno_prueba.h"
 #include "esperar.h"
 #include "screens/catalogo/catalogo_carrito.h"
+#include "screens/catalogo/catalogo_metricas.h"
 #include "screens/catalogo/catalogo_tarjetas.h"
 #include "screens/catalogo/catalogo_modelo.h"
 #include "screens/catalogo/catalogo_screen.h"
@@ -397,6 +398,23 @@ protected:
         asentar();
     }
 
+    // The page scrolled the least that brings a catalogue card and the gap under it into the part of the
+    // window the cards take: under the header while it is in sight, above the room kept for the cart bar.
+    void mostrarTarjeta(CatalogoScreen* s, int fila)
+    {
+        QScrollBar* barra = s->pagina()->verticalScrollBar();
+        const int cabecera = s->tarjetas()->y();
+        const QRect r = s->tarjetas()->rectFila(fila).adjusted(0, 0, 0, metrica::catalogo::espacioTarjetas);
+        QVERIFY(r.isValid());
+        const int alto = s->height() - (s->barra()->isVisible() ? metrica::catalogo::bajoLista : 0);
+        int desde = std::max(0, barra->value() - cabecera);
+        if (r.top() < desde)
+            desde = r.top();
+        else if (r.bottom() >= desde + alto)
+            desde = std::min(r.top(), r.bottom() + 1 - alto);
+        barra->setValue(desde > 0 ? cabecera + desde : std::min(barra->value(), cabecera));
+    }
+
     // "Agregar al carrito" on the catalogue card of the product named `nombre`.
     void alCarrito(CatalogoScreen* s, const QString& nombre)
     {
@@ -405,7 +423,7 @@ protected:
             if (s->filtro()->producto(s->filtro()->index(i, 0))->nombre == nombre)
                 fila = i;
         QVERIFY2(fila >= 0, qPrintable(nombre));
-        s->tarjetas()->mostrarFila(fila);
+        PASO(mostrarTarjeta(s, fila));
         asentar();
         const QRectF control = s->pintor()->rectControl(fila, catalogo::Control::agregar);
         QTest::mouseClick(s->tarjetas(), Qt::LeftButton, {}, control.center().toPoint());

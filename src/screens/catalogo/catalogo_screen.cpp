@@ -130,7 +130,11 @@ CatalogoScreen::CatalogoScreen(ServiciosShell servicios, QWidget* parent)
     _pagina->verticalScrollBar()->setSingleStep(24);
     // The bar's room stays beside the page while there is no bar, so the columns never reflow when it
     // comes.
-    connect(_pagina->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { ajustarMargenes(); });
+    connect(_pagina->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        ajustarMargenes();
+        recortarTarjetas();
+    });
+    connect(_pagina->verticalScrollBar(), &QScrollBar::valueChanged, this, &CatalogoScreen::recortarTarjetas);
 
     auto* cabecera = new QWidget(pagina.cuerpo);
     cabecera->setObjectName(QStringLiteral("cabeceraCatalogo"));
@@ -234,6 +238,24 @@ void CatalogoScreen::alCambiarFilas()
     _tarjetas->setVisible(!vacio);
     _vacio->setVisible(vacio);
     ajustarMargenes();
+    recortarTarjetas();
+}
+
+void CatalogoScreen::recortarTarjetas()
+{
+    if (_carrito.vacio()) {
+        _tarjetas->clearMask();
+        return;
+    }
+    // While the cart bar floats over the foot of the window, the cards end the room it keeps above the
+    // window's foot (lower while the header is still in sight, as the cards stand lower): a card is not
+    // seen nor tapped behind the bar.
+    const int arriba = _tarjetas->mapTo(this, QPoint(0, 0)).y();
+    const int limite = height() - m::bajoLista - std::min(0, arriba);
+    // As wide as any width the cards may take, so that a new width needs no new mask.
+    const QRegion visible(0, 0, QWIDGETSIZE_MAX, std::max(0, limite));
+    if (_tarjetas->mask() != visible)
+        _tarjetas->setMask(visible);
 }
 
 void CatalogoScreen::ajustarMargenes()
@@ -252,6 +274,7 @@ void CatalogoScreen::alCambiarCarrito()
     _encabezado->setSubtitulo(catalogo::subtitulo(_carrito.cliente.get(), _filtro->rowCount()));
     _barra->setVisible(!_carrito.vacio());
     ajustarMargenes();
+    recortarTarjetas();
     colocarBarra();
     _barra->update();
     repintarTarjetasCambiadas();
@@ -300,6 +323,7 @@ void CatalogoScreen::colocarBarra()
 void CatalogoScreen::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
+    recortarTarjetas();
     colocarBarra();
 }
 

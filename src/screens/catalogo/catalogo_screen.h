@@ -100,6 +100,8 @@ private:
     void alCambiarFilas();
     // The room beside the page for its bar and under the cards for the cart bar.
     void ajustarMargenes();
+    // The cards cut above the cart bar's room.
+    void recortarTarjetas();
     void rehacerChips();
     void alCambiarCarrito();
     void repintarTarjetasCambiadas();
