@@ -115,8 +115,7 @@ void BarraCarrito::mouseReleaseEvent(QMouseEvent* e)
 
 // ---- The screen --------------------------------------------------------------------------------------------
 
-CatalogoScreen::CatalogoScreen(ServiciosShell servicios, QWidget* parent)
-    : QWidget(parent), _servicios(servicios), _carrito(servicios.carrito)
+CatalogoScreen::CatalogoScreen(ServiciosShell servicios, QWidget* parent) : QWidget(parent), _servicios(servicios)
 {
     setObjectName(QStringLiteral("catalogoScreen"));
     // The header, the search and the chips go up with the cards under one scroll bar: pinned, they would
@@ -158,7 +157,7 @@ CatalogoScreen::CatalogoScreen(ServiciosShell servicios, QWidget* parent)
     _modelo = new CatalogoModel(_servicios.store, this);
     _filtro = new FiltroCatalogo(this);
     _filtro->setSourceModel(_modelo);
-    _pintor = new CatalogoPintor(_servicios.store, _carrito, *_filtro, this);
+    _pintor = new CatalogoPintor(_servicios.store, _servicios.carrito, *_filtro, this);
 
     _tarjetas = new ColumnaTarjetas(_pintor, m::espacioTarjetas, pagina.cuerpo);
     _tarjetas->setObjectName(QStringLiteral("listaCatalogo"));
@@ -172,6 +171,7 @@ CatalogoScreen::CatalogoScreen(ServiciosShell servicios, QWidget* parent)
     _sinProductos = new EmptyState(QStringLiteral("search_off"), QStringLiteral("No hay productos con ese filtro."));
     _vacio = new TCard(_sinProductos, metrica::rellenoTarjeta, pagina.cuerpo);
     _vacio->setObjectName(QStringLiteral("vacio"));
+    _vacio->hide();
     _columna->addWidget(_vacio);
     _columna->addStretch(1);
 
@@ -183,7 +183,7 @@ CatalogoScreen::CatalogoScreen(ServiciosShell servicios, QWidget* parent)
     connect(_filtro, &QAbstractItemModel::layoutChanged, this, &CatalogoScreen::alCambiarFilas);
     connect(_filtro, &QAbstractItemModel::dataChanged, _tarjetas, &ColumnaTarjetas::repintar);
 
-    _barra = new BarraCarrito(_carrito, this);
+    _barra = new BarraCarrito(_servicios.carrito, this);
     _barra->hide();
     connect(_barra, &BarraCarrito::tocada, this, [this] { abrirCarrito(); });
 
@@ -198,7 +198,7 @@ CatalogoScreen::CatalogoScreen(ServiciosShell servicios, QWidget* parent)
     const auto avisar = [this](const QString& texto) { toast(this, texto); };
     connect(_pintor, &CatalogoPintor::limite, this, avisar);
     connect(_pintor, &CatalogoPintor::motivo, this, avisar);
-    connect(&_carrito, &Carrito::cambio, this, [this] { alCambiarCarrito(); });
+    connect(&_servicios.carrito, &Carrito::cambio, this, [this] { alCambiarCarrito(); });
     // A photo that arrives repaints the cards.
     connect(&CargaImagenes::i(), &CargaImagenes::lista, _tarjetas, &ColumnaTarjetas::repintar);
 
@@ -215,7 +215,7 @@ bool CatalogoScreen::muestraVacio() const { return _filtro->rowCount() == 0; }
 
 void CatalogoScreen::recalcular()
 {
-    _encabezado->setSubtitulo(catalogo::subtitulo(_carrito.cliente.get(), _filtro->rowCount()));
+    _encabezado->setSubtitulo(catalogo::subtitulo(_servicios.carrito.cliente.get(), _filtro->rowCount()));
     // With no search and no category, an empty catalogue has nothing to filter: it has no products yet.
     const bool sinFiltro = _filtro->busqueda().isEmpty() && !_filtro->categoria();
     if (!sinFiltro)
@@ -233,18 +233,23 @@ void CatalogoScreen::recalcular()
 
 void CatalogoScreen::alCambiarFilas()
 {
-    const bool vacio = muestraVacio();
+    // A search sends a notice for every run of rows it takes or gives back: each only marks the cards
+    // to be measured again, and the page changes when the cards come or go.
     _tarjetas->recalcular();
-    _tarjetas->setVisible(!vacio);
-    _vacio->setVisible(vacio);
-    ajustarMargenes();
-    recortarTarjetas();
+    const bool vacio = muestraVacio();
+    if (_vacio->isHidden() == vacio) {
+        _tarjetas->setVisible(!vacio);
+        _vacio->setVisible(vacio);
+        ajustarMargenes();
+        recortarTarjetas();
+    }
 }
 
 void CatalogoScreen::recortarTarjetas()
 {
-    if (_carrito.vacio()) {
-        _tarjetas->clearMask();
+    if (_servicios.carrito.vacio()) {
+        if (!_tarjetas->mask().isEmpty())
+            _tarjetas->clearMask();
         return;
     }
     // While the cart bar floats over the foot of the window, the cards end the room it keeps above the
@@ -264,15 +269,15 @@ void CatalogoScreen::ajustarMargenes()
                         ? 0
                         : style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, _pagina->verticalScrollBar());
     // The last row's gap, and the room for the cart bar floating over the foot of the cards.
-    const int abajo = muestraVacio() ? 0 : m::espacioTarjetas + (_carrito.vacio() ? 0 : m::bajoLista);
+    const int abajo = muestraVacio() ? 0 : m::espacioTarjetas + (_servicios.carrito.vacio() ? 0 : m::bajoLista);
     if (_columna->contentsMargins() != QMargins(0, 0, barra, abajo))
         _columna->setContentsMargins(0, 0, barra, abajo);
 }
 
 void CatalogoScreen::alCambiarCarrito()
 {
-    _encabezado->setSubtitulo(catalogo::subtitulo(_carrito.cliente.get(), _filtro->rowCount()));
-    _barra->setVisible(!_carrito.vacio());
+    _encabezado->setSubtitulo(catalogo::subtitulo(_servicios.carrito.cliente.get(), _filtro->rowCount()));
+    _barra->setVisible(!_servicios.carrito.vacio());
     ajustarMargenes();
     recortarTarjetas();
     colocarBarra();
@@ -285,7 +290,7 @@ void CatalogoScreen::repintarTarjetasCambiadas()
     // A step changes the cards of one product; repainting every card in sight (and the cart form over
     // them) would cost a step as much as a new search.
     QSet<QString> cambiados;
-    const Lineas& ahora = _carrito.lineas();
+    const Lineas& ahora = _servicios.carrito.lineas();
     for (const auto& [clave, cantidad] : ahora) {
         const auto antes = std::find_if(_lineasPintadas.begin(), _lineasPintadas.end(),
                                         [&](const auto& par) { return par.first == clave; });
@@ -363,7 +368,7 @@ void CatalogoScreen::rehacerChips()
 QCoro::Task<> CatalogoScreen::abrirCarrito()
 {
     QPointer<CatalogoScreen> yo(this);
-    co_await ::abrirCarrito(this, _servicios, _carrito);
+    co_await ::abrirCarrito(this, _servicios, _servicios.carrito);
     if (yo)
         alCambiarCarrito();
 }
@@ -385,7 +390,7 @@ QCoro::Task<> CatalogoScreen::catalogoPdf()
 QCoro::Task<> CatalogoScreen::elegir(std::shared_ptr<Producto> producto)
 {
     QPointer<CatalogoScreen> yo(this);
-    Carrito* carrito = &_carrito;
+    Carrito* carrito = &_servicios.carrito;
     Reservado reservado = [carrito, producto](const QString& talla) {
         return carrito->unidadesReservadas(*producto, talla);
     };

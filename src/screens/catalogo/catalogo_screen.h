@@ -108,7 +108,6 @@ private:
     void colocarBarra();
 
     ServiciosShell _servicios;
-    Carrito& _carrito;
     ListaModelo<CatalogoRasgos>* _modelo = nullptr;
     FiltroCatalogo* _filtro = nullptr;
     EmptyState* _sinProductos = nullptr;
