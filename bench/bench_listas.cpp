@@ -143,7 +143,7 @@ int main(int argc, char** argv)
     instalarTema(app);
     animarVistas = false;
 
-    const Hacer alertas = [](Store& s) -> QWidget* { return new AlertasScreen(s); };
+    const Hacer alertas = [](Store& s) -> QWidget* { return new AlertasScreen(s, RelojApp::i()); };
     const Hacer comprasPantalla = [](Store& s) -> QWidget* {
         return new ComprasScreen(s, RelojApp::i(), Tasa::i(), CuentaService::i());
     };

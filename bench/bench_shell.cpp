@@ -251,7 +251,7 @@ void medirTamano(int pedidos)
         return std::string(b);
     };
     for (const Seccion& s : seccionesDueno()) {
-        const auto f = fabricas.find(s.titulo);
+        const auto f = fabricas.find(s.id);
         if (f == fabricas.end())
             continue;
         if (qEnvironmentVariableIsSet("TENDALIA_SECCION") && qEnvironmentVariable("TENDALIA_SECCION") != s.titulo)
@@ -262,7 +262,7 @@ void medirTamano(int pedidos)
                 irA(otra);
                 hastaElCuadro();
                 // Drops the screen built last time: the next show builds it anew.
-                shell.registrarPantalla(s.titulo, f->second);
+                shell.registrarPantalla(s.id, f->second);
             },
             [&] { irA(s.titulo); });
         const Medida volver = medir(

@@ -19,7 +19,7 @@
 // the one named by TENDALIA_NUBE_INI.
 #include "generador.h"
 
-#include "data/json.h"
+#include "data/archivo/json.h"
 #include "data/store.h"
 #include "nube/cliente.h"
 #include "nube/sincronizador.h"

@@ -5,8 +5,8 @@
 
 #include "comun.h"
 
-#include "data/json.h"
-#include "data/lectura_espacio.h"
+#include "data/archivo/json.h"
+#include "data/archivo/lectura_espacio.h"
 #include "data/store.h"
 #include "base/rutas.h"
 

@@ -3,8 +3,8 @@
 
 #include "comun.h"
 
-#include "data/json.h"
-#include "data/persistencia.h"
+#include "data/archivo/json.h"
+#include "data/archivo/persistencia.h"
 
 #include <cstdint>
 #include <functional>

@@ -10,7 +10,7 @@
 // the account is kept readable by the user only.
 
 #include "data/fecha.h"
-#include "data/json.h"
+#include "data/archivo/json.h"
 #include "data/models.h"
 
 #include <QByteArray>

@@ -21,7 +21,7 @@
 // and the clients' in tests/soporte/modelos_prueba.h.
 
 #include "data/store.h"
-#include "data/tabla_tipos.h"
+#include "data/archivo/tabla_tipos.h"
 
 #include <QAbstractListModel>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "data/listas.h"
 
-#include "data/tabla_tipos.h"
+#include "data/archivo/tabla_tipos.h"
 
 QLatin1StringView claveDe(TipoRegistro tipo)
 {

@@ -2,7 +2,7 @@
 
 // The fourteen kinds of record a workspace holds, and the lists that hold them. The Store derives from
 // ListasEspacio and a workspace load fills one aside, so both have the same lists by construction;
-// what else is known about a kind (its file key, reader and writer) is in data/tabla_tipos.h.
+// what else is known about a kind (its file key, reader and writer) is in data/archivo/tabla_tipos.h.
 
 #include "data/models.h"
 
@@ -33,7 +33,7 @@ enum class TipoRegistro : unsigned {
 Q_DECLARE_FLAGS(TiposRegistro, TipoRegistro)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TiposRegistro)
 
-// The kinds with a list (data/tabla_tipos.h walks them), and those together with the workspace's fields:
+// The kinds with a list (data/archivo/tabla_tipos.h walks them), and those together with the workspace's fields:
 // what a load or a reset of the whole workspace changes.
 inline constexpr int kTiposDeRegistro = 14;
 inline constexpr TiposRegistro kTodosLosRegistros = TiposRegistro::fromInt((1u << kTiposDeRegistro) - 1);

@@ -2,7 +2,7 @@
 
 #include "config/seguridad.h"
 #include "data/cifras_pedidos.h"
-#include "data/guardado.h"
+#include "data/archivo/guardado.h"
 #include "data/indice_por_id.h"
 
 #include <QCoreApplication>

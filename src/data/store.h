@@ -9,7 +9,7 @@
 // The display formatters (fmtMoney and the rest) come with this header.
 
 #include "data/formato.h"
-#include "data/guardado.h"
+#include "data/archivo/guardado.h"
 #include "data/listas.h"
 #include "data/models.h"
 
@@ -126,7 +126,7 @@ public:
     // Orders, clients or products still carry the demo seed's ids (pe…, cl…, pr… and digits).
     bool tieneDatosDeEjemplo() const;
 
-    // --- Workspace file and workspaces (store_archivo.cpp) -------------------------------------------
+    // --- Workspace file and workspaces (archivo/store_archivo.cpp) ---------------------------------
 
     // A workspace id that can safely become part of a file name: not empty, no path separator, no
     // "..", no control character.

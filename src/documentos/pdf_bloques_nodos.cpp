@@ -1,5 +1,6 @@
 // The block layout's nodes: texts, boxes, rows, columns, images and spaces, measured and painted.
 
+#include "base/lectura_imagen.h"
 #include "documentos/pdf_bloques.h"
 #include "documentos/pdf_bloques_interno.h"
 
@@ -470,7 +471,7 @@ public:
             _jpeg = bytes;
             _tam = *tam;
         } else {
-            _img = QImage::fromData(bytes);
+            _img = leerImagen({.bytes = bytes, .orientar = false});
             _tam = _img.size();
         }
     }
@@ -492,7 +493,7 @@ public:
             if (escritor && escritor->dibujarJpeg(p, destino, _jpeg))
                 return;
             if (_img.isNull())
-                _img = QImage::fromData(_jpeg);
+                _img = leerImagen({.bytes = _jpeg, .orientar = false});
         }
         if (!_img.isNull())
             p.drawImage(destino, _img);

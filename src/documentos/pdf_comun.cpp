@@ -1,5 +1,6 @@
 #include "documentos/pdf_comun.h"
 
+#include "base/lectura_imagen.h"
 #include "cuenta/cuenta_service.h"
 #include "data/store.h"
 #include "nube/imagenes.h"
@@ -8,7 +9,6 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 #include <QPromise>
 #include <QThreadPool>
@@ -136,39 +136,18 @@ QThreadPool& poolImagenes()
     return *pool;
 }
 
-QSize tamanoReducido(QSize s, int lado)
-{
-    if (s.width() <= lado && s.height() <= lado)
-        return s;
-    if (s.width() < s.height())
-        return {std::max(1, int(std::lround(double(s.width()) * lado / s.height()))), lado};
-    return {lado, std::max(1, int(std::lround(double(s.height()) * lado / s.width())))};
-}
-
 } // namespace
 
 std::optional<QByteArray> _paraPdf(const QByteArray& bytes, int lado, bool png)
 {
     if (bytes.isEmpty())
         return std::nullopt;
-    QBuffer entrada;
-    entrada.setData(bytes);
-    entrada.open(QIODevice::ReadOnly);
-    QImageReader lector(&entrada);
-    // The size from the header, before decoding: a JPEG is then decoded already shrunk (the decoder
-    // skips most of a 1200 px photo's work) and only the rest is scaled smoothly.
-    const QSize origen = lector.size();
-    if (origen.isValid()) {
-        const QSize destino = tamanoReducido(origen, lado);
-        if (destino != origen)
-            lector.setScaledSize(destino);
-    }
-    QImage img = lector.read();
+    // The longer side meets the bound exactly; a JPEG is decoded already shrunk (the decoder skips most of
+    // a 1200 px photo's work) and only the rest is scaled smoothly. The orientation tag is not applied: the
+    // stored pictures were turned upright when they were made.
+    const QImage img = leerImagen({.bytes = bytes, .maximo = QSize(lado, lado), .orientar = false});
     if (img.isNull())
         return std::nullopt;
-    const QSize destino = tamanoReducido(img.size(), lado);
-    if (destino != img.size())
-        img = img.scaled(destino, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QByteArray salida;
     QBuffer b(&salida);
     b.open(QIODevice::WriteOnly);

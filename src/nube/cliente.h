@@ -5,7 +5,7 @@
 // QNetworkAccessManager. It offers what the app calls and nothing more: no realtime channel (the app
 // subscribes to nothing) and no PKCE exchange (it signs in with a password only).
 
-#include "data/json.h"
+#include "data/archivo/json.h"
 #include "nube/consulta.h"
 
 #include <QByteArray>

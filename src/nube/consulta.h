@@ -4,7 +4,7 @@
 // step by step (columns, filters, order, range, count) and sent through a ClienteNube, and the replies
 // it gives, read whole or row by row.
 
-#include "data/json.h"
+#include "data/archivo/json.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "nube/huellas.h"
 
-#include "data/json.h"
+#include "data/archivo/json.h"
 
 #include <QCryptographicHash>
 

@@ -3,6 +3,7 @@
 #include "data/fecha.h"
 #include "nube/cache_imagenes.h"
 #include "nube/nube.h"
+#include "base/lectura_imagen.h"
 #include "base/rutas.h"
 #include "base/sistema.h"
 
@@ -11,12 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QUrl>
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -37,16 +36,6 @@ QString textoDe(const std::exception& e)
     if (const auto* n = dynamic_cast<const ErrorNube*>(&e))
         return n->texto();
     return QString::fromUtf8(e.what());
-}
-
-// The side lengths of `original` scaled down to fit `lado` × `lado`, rounded, at least 1.
-QSize ajustado(const QSize& original, int lado)
-{
-    if (lado <= 0 || !original.isValid() || (original.width() <= lado && original.height() <= lado))
-        return original;
-    const double escala = std::min(double(lado) / original.width(), double(lado) / original.height());
-    return {std::max(1, int(std::lround(original.width() * escala))),
-            std::max(1, int(std::lround(original.height() * escala)))};
 }
 
 // Written under a temporary name, flushed to disk, then renamed into place.
@@ -135,24 +124,13 @@ std::optional<QString> Imagenes::objetoPropio(const NegocioImagenes& negocio, co
 
 QByteArray Imagenes::aWebp(const QByteArray& bytes, int lado)
 {
-    QBuffer entrada;
-    entrada.setData(bytes);
-    entrada.open(QIODevice::ReadOnly);
-    QImageReader lector(&entrada);
-    lector.setAutoTransform(true);
-    const QSize original = lector.size();
-    const QSize destino = ajustado(original, lado);
-    if (original.isValid() && destino != original)
-        lector.setScaledSize(destino);
-    QImage imagen = lector.read();
+    QString error;
+    const QImage imagen = leerImagen(
+        {.bytes = bytes, .maximo = QSize(lado, lado), .redondeo = RedondeoImagen::porFactor}, &error);
     if (imagen.isNull()) {
-        registrar("Imagenes.aWebp", lector.errorString());
+        registrar("Imagenes.aWebp", error);
         throw ImagenError(textoPreparar);
     }
-    // Readers that cannot tell their size before decoding are scaled afterwards.
-    const QSize final = ajustado(imagen.size(), lado);
-    if (final != imagen.size())
-        imagen = imagen.scaled(final, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 
     QByteArray salida;
     QBuffer buf(&salida);

@@ -3,8 +3,8 @@
 
 #include "nube/sincronizador.h"
 
-#include "data/guardado.h"
-#include "data/json.h"
+#include "data/archivo/guardado.h"
+#include "data/archivo/json.h"
 #include "data/store.h"
 #include "nube/cliente.h"
 #include "nube/nube.h"

@@ -6,7 +6,7 @@
 // a pool thread; the Store is only read and written on this thread, a slice at a time, so that a large
 // business does not freeze the window.
 
-#include "data/json.h"
+#include "data/archivo/json.h"
 #include "data/store.h"
 #include "nube/cliente.h"
 #include "nube/sincronizador.h"

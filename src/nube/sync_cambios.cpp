@@ -11,7 +11,7 @@
 
 #include "nube/sync_cambios.h"
 
-#include "data/json.h"
+#include "data/archivo/json.h"
 #include "data/store.h"
 #include "nube/cliente.h"
 #include "nube/sincronizador.h"

@@ -5,7 +5,7 @@
 // all. The backend keeps the same digest per kind (backend/esquema.sql, `registros_resumen`), so that a
 // download first asks for the digests and reads only what changed since the highest stamp it saw.
 
-#include "data/json.h"
+#include "data/archivo/json.h"
 
 #include <QByteArrayView>
 #include <QHash>

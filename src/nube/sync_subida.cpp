@@ -2,8 +2,8 @@
 // backend may have changed meanwhile; the owner's installation also deletes the rows of records removed
 // here. After it, a seller's new orders are announced through "avisar-venta".
 
-#include "data/json.h"
-#include "data/persistencia.h"
+#include "data/archivo/json.h"
+#include "data/archivo/persistencia.h"
 #include "data/store.h"
 #include "nube/cliente.h"
 #include "nube/nube.h"

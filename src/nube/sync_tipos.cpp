@@ -1,9 +1,9 @@
 #include "nube/sync_tipos.h"
 
-#include "data/guardado.h"
-#include "data/persistencia.h"
+#include "data/archivo/guardado.h"
+#include "data/archivo/persistencia.h"
 #include "data/store.h"
-#include "data/tabla_tipos.h"
+#include "data/archivo/tabla_tipos.h"
 
 #include <QThreadPool>
 

@@ -1,11 +1,11 @@
 #pragma once
 
 // The fourteen kinds of record as cloud sync sees them, built from the one table of record kinds
-// (data/tabla_tipos.h): each kind's row name, sync id, seller id, how its records are written and read
+// (data/archivo/tabla_tipos.h): each kind's row name, sync id, seller id, how its records are written and read
 // again, and the merge hook of products. The engine handles records through this interface without
 // knowing their types.
 
-#include "data/json.h"
+#include "data/archivo/json.h"
 #include "data/listas.h"
 #include "nube/huellas.h"
 
@@ -85,7 +85,7 @@ public:
     virtual void escribir(EscritorJson& w, const RegistroSync& r) const = 0;
     // A copy of the record that later edits of it leave as it is.
     virtual RegistroSync copia(const RegistroSync& r) const = 0;
-    // True when `a` and `b` write the same JSON (data/guardado.h).
+    // True when `a` and `b` write the same JSON (data/archivo/guardado.h).
     virtual bool mismoContenido(const RegistroSync& a, const RegistroSync& b) const = 0;
     // The compact JSON text of the record's writer.
     QByteArray texto(const RegistroSync& r) const;

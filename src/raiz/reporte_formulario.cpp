@@ -1,10 +1,10 @@
 #include "raiz/reporte_formulario.h"
 
+#include "base/lectura_imagen.h"
 #include "soporte/reportar.h"
 #include "widgets/campo.h"
 #include "widgets/dialogos.h"
 #include "widgets/espera_vista.h"
-#include "widgets/imagen_guardada.h"
 #include "widgets/imagen_origen.h"
 #include "widgets/ui.h"
 
@@ -132,7 +132,7 @@ void FormularioReporte::ponerFoto(std::optional<QByteArray> foto)
 {
     _foto = std::move(foto);
     if (_foto) {
-        const QImage imagen = CargaImagenes::decodificar(*_foto, 0);
+        const QImage imagen = leerImagen({.bytes = *_foto});
         const QPixmap px = redondeada(imagen, kAltoFoto, devicePixelRatioF());
         _imagen->setPixmap(px);
         const QSize tam = px.deviceIndependentSize().toSize();

@@ -203,10 +203,10 @@ AdminShell::~AdminShell()
     seccionActual().soltarEsVendedor(this);
 }
 
-void AdminShell::registrarPantalla(const QString& titulo, Fabrica fabrica)
+void AdminShell::registrarPantalla(IdSeccion id, Fabrica fabrica)
 {
-    _fabricas[titulo] = std::move(fabrica);
-    const auto it = _pantallas.find(titulo);
+    _fabricas[id] = std::move(fabrica);
+    const auto it = _pantallas.find(id);
     if (it == _pantallas.end())
         return;
     QWidget* vieja = it->second;
@@ -227,31 +227,26 @@ int AdminShell::indiceEnVigor() const { return ::indiceEnVigor(seccionActual().v
 QWidget* AdminShell::pantallaActual()
 {
     const Seccion& s = seccionesEnVigor()[std::size_t(indiceEnVigor())];
-    auto it = _pantallas.find(s.titulo);
+    auto it = _pantallas.find(s.id);
     if (it != _pantallas.end() && it->second)
         return it->second;
-    QWidget* w = _construir(s.titulo);
-    _pantallas[s.titulo] = w;
+    QWidget* w = _construir(s);
+    _pantallas[s.id] = w;
     _pila->addWidget(w);
     return w;
 }
 
-QWidget* AdminShell::pantallaConstruida(const QString& titulo) const
+QWidget* AdminShell::pantallaConstruida(IdSeccion id) const
 {
-    const auto it = _pantallas.find(titulo);
+    const auto it = _pantallas.find(id);
     return it == _pantallas.end() ? nullptr : it->second.data();
 }
 
-QWidget* AdminShell::_construir(const QString& titulo)
+QWidget* AdminShell::_construir(const Seccion& seccion)
 {
-    const auto it = _fabricas.find(titulo);
+    const auto it = _fabricas.find(seccion.id);
     QWidget* w = it != _fabricas.end() && it->second ? it->second(_pila) : nullptr;
-    if (!w) {
-        const auto& lista = seccionesEnVigor();
-        const auto i = indiceDe(lista, titulo);
-        w = pantallaPendiente(lista[std::size_t(i.value_or(0))], _pila);
-    }
-    return w;
+    return w ? w : pantallaPendiente(seccion, _pila);
 }
 
 ShellSidebar* AdminShell::sidebarCajon() const { return _cajon ? _cajon->sidebar() : nullptr; }
@@ -332,16 +327,16 @@ void AdminShell::_aplicarCompacto(bool c)
 void AdminShell::_mostrarSeccion()
 {
     const Seccion& s = seccionesEnVigor()[std::size_t(indiceEnVigor())];
-    if (QWidget* vieja = pantallaConstruida(s.titulo);
+    if (QWidget* vieja = pantallaConstruida(s.id);
         vieja && _pila->currentWidget() != vieja && dynamic_cast<PantallaDeUnaVisita*>(vieja)) {
         // A new visit: a new screen. The old one may still await a save it started; it goes once
         // control is back in the event loop, and its await sees it gone.
-        _pantallas.erase(s.titulo);
+        _pantallas.erase(s.id);
         _pila->removeWidget(vieja);
         vieja->hide();
         vieja->deleteLater();
     }
-    const bool construida = pantallaConstruida(s.titulo);
+    const bool construida = pantallaConstruida(s.id);
     QWidget* w = pantallaActual();
     _barra->mostrarSeccion(s);
     _barraMovil->mostrarSeccion(s);

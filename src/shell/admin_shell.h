@@ -4,10 +4,10 @@
 // the top bar (breadcrumb, notifications, cloud notice, theme switch, avatar) in a window 900 or wider,
 // and an app bar with the sidebar in a drawer below that.
 //
-// Each section's screen comes from a factory kept by title. The table every shell starts from is in
-// shell/secciones.cpp: a screen that is ready gets one line there,
+// Each section's screen comes from a factory kept by the section's id. The table every shell starts from
+// is in shell/secciones.cpp: a screen that is ready gets one line there,
 //
-//     {QStringLiteral("Productos"), [&s](QWidget* p) { return new ProductosScreen(s.store, s.tasa, s.cuenta, p); }},
+//     {IdSeccion::productos, [&s](QWidget* p) { return new ProductosScreen(s.store, s.tasa, s.cuenta, p); }},
 //
 // and `registrarPantalla` replaces one factory of a single shell (tests, or a root view that wires a
 // screen itself). A section without a factory shows its page header and an empty state.
@@ -69,17 +69,17 @@ public:
     explicit AdminShell(const ServiciosShell& servicios, AccionesShell acciones = {}, QWidget* parent = nullptr);
     ~AdminShell() override;
 
-    // Replaces the factory of the section titled `titulo` (in either list). A screen already built for it is
-    // dropped and built again from the new factory when next shown.
-    void registrarPantalla(const QString& titulo, Fabrica fabrica);
+    // Replaces the factory of the section `id` (in either list). A screen already built for it is dropped
+    // and built again from the new factory when next shown.
+    void registrarPantalla(IdSeccion id, Fabrica fabrica);
 
     // The list in force and the index shown (seccionActual, or 0 when it is beyond the list).
     const std::vector<Seccion>& seccionesEnVigor() const;
     int indiceEnVigor() const;
     // The screen of the section shown (built on demand).
     QWidget* pantallaActual();
-    // The screen built for `titulo`, or null while it was never shown.
-    QWidget* pantallaConstruida(const QString& titulo) const;
+    // The screen built for the section `id`, or null while it was never shown.
+    QWidget* pantallaConstruida(IdSeccion id) const;
 
     // The narrow layout (window narrower than 900) is in force.
     bool compacto() const { return _compacto; }
@@ -110,7 +110,7 @@ private:
     void _aplicarCompacto(bool compacto);
     void _refrescarBarras();
     void _refrescarBotones();
-    QWidget* _construir(const QString& titulo);
+    QWidget* _construir(const Seccion& seccion);
     bool _esVendedor() const;
     bool _mostrarCatalogo() const;
     bool _puedeReportar() const;
@@ -121,8 +121,8 @@ private:
     Sincronizador& _sincronizador;
     AccionesShell _acciones;
     ServiciosShell _servicios;
-    std::map<QString, Fabrica> _fabricas;
-    std::map<QString, QPointer<QWidget>> _pantallas;
+    std::map<IdSeccion, Fabrica> _fabricas;
+    std::map<IdSeccion, QPointer<QWidget>> _pantallas;
 
     bool _compacto = false;
     ShellSidebar* _sidebar = nullptr;

@@ -1,17 +1,16 @@
 #include "shell/notificaciones_hoja.h"
 
 #include "data/store.h"
-#include "shell/notificaciones_delegate.h"
+#include "shell/notificaciones_pintor.h"
 #include "shell/notificaciones_modelo.h"
 #include "shell/shell_logica.h"
 #include "widgets/dialogos.h"
-#include "widgets/lista_filas.h"
+#include "widgets/columna_tarjetas.h"
 #include "widgets/refresco.h"
 #include "widgets/ui.h"
 
 #include <QCoro/QCoroTask>
 #include <QHBoxLayout>
-#include <QListView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -60,25 +59,29 @@ NotificacionesLista::NotificacionesLista(Store& store, RelojApp& reloj, AbrirPed
     auto* modelo = new NotificacionesModel(store, this);
     _filtro = new NotificacionesFiltro(this);
     _filtro->setSourceModel(modelo);
-    auto* delegate = new NotificacionDelegate(this);
-    // The rows at their full height, one under the other: the form scrolls, not the list. A row is
-    // tapped with the pointer, or with Enter or Space while it is the current one.
-    ListaConVacio::Opciones comoHoja;
-    comoHoja.filasIguales = false;
-    comoHoja.altoFila = &NotificacionDelegate::altoConSeparacion;
-    comoHoja.teclasTocan = true;
-    _filas = new ListaConVacio(QStringLiteral("listaNotificaciones"), _filtro, delegate, vacio, comoHoja, this);
-    _lista = _filas->lista();
-    _lista->viewport()->setCursor(Qt::PointingHandCursor);
-    connect(delegate, &NotificacionDelegate::tocada, this, &NotificacionesLista::_tocar);
-    connect(_filas, &ListaConVacio::tocadaConTeclas, this, &NotificacionesLista::_tocar);
-    col->addWidget(_filas);
+    col->addWidget(vacio);
+    _vacio = vacio;
+    // The notices at their full height, one under the other, in the form's scroll: the form scrolls, not
+    // the list. A notice is tapped with the pointer, or with Enter or Space while it has the focus.
+    _pintor = std::make_unique<NotificacionesPintor>(_filtro);
+    _columna = new ColumnaTarjetas(_pintor.get(), NotificacionesPintor::entreFilas, this);
+    _columna->setObjectName(QStringLiteral("listaNotificaciones"));
+    connect(_columna, &ColumnaTarjetas::tocada, this, &NotificacionesLista::_tocar);
+    col->addWidget(_columna);
+    // Whatever changes the rows (a notice come, read or gone) measures them again at once: a notice read
+    // may wrap on more or fewer lines, and a frame painted before the next turn would show the old ones.
+    for (auto senal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(_filtro, senal, this, &NotificacionesLista::_mostrarFilas);
+    connect(_filtro, &QAbstractItemModel::dataChanged, this, &NotificacionesLista::_mostrarFilas);
+    connect(_filtro, &QAbstractItemModel::modelReset, this, &NotificacionesLista::_mostrarFilas);
+    connect(_filtro, &QAbstractItemModel::layoutChanged, this, &NotificacionesLista::_mostrarFilas);
+    _mostrarFilas();
     col->addSpacing(kSobreBoton);
     _alertas = botonContorno(QString(), this, QStringLiteral("warning_amber_rounded"));
     _alertas->setObjectName(QStringLiteral("botonAlertasNegocio"));
     connect(_alertas, &QPushButton::clicked, this, [this] {
         cerrarFormulario(this);
-        irA(QStringLiteral("Alertas"));
+        irA(IdSeccion::alertas);
     });
     col->addWidget(_alertas);
 
@@ -97,25 +100,42 @@ void NotificacionesLista::_recalcular()
     // notices, instead of passing to the last widget and scrolling the sheet down to it.
     if (!_contenido.marcarTodas && _marcarTodas->hasFocus()) {
         if (hayFilas)
-            _lista->setFocus(Qt::OtherFocusReason);
+            _columna->setFocus(Qt::OtherFocusReason);
         else
             setFocus(Qt::OtherFocusReason);
     }
     _marcarTodas->setVisible(_contenido.marcarTodas);
-    if (!hayFilas && _lista->hasFocus())
+    if (!hayFilas && _columna->hasFocus())
         setFocus(Qt::OtherFocusReason);
-    // The sellers' names and the times since are read as the rows are painted: a change of the team or
-    // of the minute shows with this repaint.
-    _lista->viewport()->update();
+    // The sellers' names and the times since are read as the notices are measured and painted: a change
+    // of the team or of the minute shows with this.
+    _columna->recalcular();
     _alertas->setText(_contenido.botonAlertas);
     _alertas->setIcon(icono(QStringLiteral("warning_amber_rounded"),
                             _contenido.alertas > 0 ? t(this).aviso : t(this).texto, metrica::iconoBoton));
 }
 
-void NotificacionesLista::_tocar(const QModelIndex& indice)
+NotificacionesLista::~NotificacionesLista()
 {
+    // The column paints from the painter: it goes first.
+    delete _columna;
+}
+
+void NotificacionesLista::_mostrarFilas()
+{
+    const bool hayFilas = _filtro->rowCount() > 0;
+    _vacio->setVisible(!hayFilas);
+    _columna->setVisible(hayFilas);
+    _columna->recalcular();
+}
+
+void NotificacionesLista::_tocar(int fila)
+{
+    if (fila < 0 || fila >= _filtro->rowCount())
+        return;
     const auto* modelo = static_cast<const NotificacionesModel*>(_filtro->sourceModel());
-    const std::shared_ptr<Notificacion> notificacion = modelo->registro(_filtro->mapToSource(indice).row());
+    const std::shared_ptr<Notificacion> notificacion = modelo->registro(
+        _filtro->mapToSource(_filtro->index(fila, 0)).row());
     if (!notificacion)
         return;
     _store.marcarLeida(*notificacion);

@@ -8,11 +8,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
-class ListaConVacio;
+class ColumnaTarjetas;
 class NotificacionesFiltro;
-class QListView;
-class QModelIndex;
+class NotificacionesPintor;
 class QPushButton;
 class Refresco;
 class RelojApp;
@@ -25,22 +25,27 @@ using AbrirPedido = std::function<void(QWidget* contexto, const Pedido& pedido)>
 void abrirNotificaciones(QWidget* contexto, Store& store, RelojApp& reloj, AbrirPedido abrirPedido);
 
 // The form's body; follows the Store and the app clock's minute while open (the alerts' count and the
-// times since each notice). The notices are a list over the Store's, painted by a NotificacionDelegate.
+// times since each notice). The notices are a list over the Store's, painted as cards by a
+// NotificacionesPintor in the form's own scroll.
 class NotificacionesLista : public QWidget {
     Q_OBJECT
 public:
     NotificacionesLista(Store& store, RelojApp& reloj, AbrirPedido abrirPedido, QWidget* parent = nullptr);
+    ~NotificacionesLista() override;
 
     const ContenidoNotificaciones& contenido() const { return _contenido; }
-    // The notices shown, a row each (roles of NotificacionesRasgos).
-    QListView* lista() const { return _lista; }
+    // The notices shown, a row each (roles of NotificacionesRasgos), and their cards.
+    const NotificacionesFiltro* filas() const { return _filtro; }
+    ColumnaTarjetas* columna() const { return _columna; }
     QPushButton* botonMarcarTodas() const { return _marcarTodas; }
     QPushButton* botonAlertas() const { return _alertas; }
     Refresco* refresco() const { return _refresco; }
 
 private:
     void _recalcular();
-    void _tocar(const QModelIndex& indice);
+    // The rows changed: the empty state or the cards, measured again.
+    void _mostrarFilas();
+    void _tocar(int fila);
 
     Store& _store;
     AbrirPedido _abrirPedido;
@@ -48,8 +53,9 @@ private:
     NotificacionesFiltro* _filtro = nullptr;
     TEtiqueta* _resumen = nullptr;
     QPushButton* _marcarTodas = nullptr;
-    ListaConVacio* _filas = nullptr;
-    QListView* _lista = nullptr;
+    QWidget* _vacio = nullptr;
+    std::unique_ptr<NotificacionesPintor> _pintor;
+    ColumnaTarjetas* _columna = nullptr;
     QPushButton* _alertas = nullptr;
     Refresco* _refresco = nullptr;
 };

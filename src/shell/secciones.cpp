@@ -33,59 +33,55 @@
 
 #include <memory>
 
-// One line per section whose screen exists; a title missing here shows `pantallaPendiente`. The
+// One line per section whose screen exists; a section missing here shows `pantallaPendiente`. The
 // factories capture the services by reference: the shell that calls them holds them for its lifetime.
-// One screen may serve two titles (the owner's "Vender" and the seller's "Catálogo", "Clientes" and
-// "Mis clientes"): each title gets its line.
-std::map<QString, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell& s)
+// One screen may serve two sections (the owner's "Vender" and the seller's "Catálogo", "Clientes" and
+// "Mis clientes"): each section gets its line.
+std::map<IdSeccion, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell& s)
 {
+    const AdminShell::Fabrica catalogo = [s](QWidget* p) { return new CatalogoScreen(s, p); };
+    const AdminShell::Fabrica clientes = [s](QWidget* p) { return new ClientesScreen(s, p); };
     return {
-        {QStringLiteral("Inicio"),
+        {IdSeccion::inicio,
          [s](QWidget* p) {
-             DashboardScreen::Acciones acciones;
-             acciones.irA = s.navegacion.ir;
-             acciones.servicios.emplace(s);
              // The sheet opens on the dashboard, which exists only once the factory returns.
              auto pantalla = std::make_shared<QPointer<QWidget>>();
-             acciones.abrirPorCobrar = [s, pantalla] {
+             auto porCobrar = [s, pantalla] {
                  if (*pantalla)
                      abrirPorCobrar(*pantalla, s);
              };
-             auto* d = new DashboardScreen(s.store, s.reloj, std::move(acciones), p);
+             auto* d = new DashboardScreen(s, std::move(porCobrar), p);
              *pantalla = d;
              return d;
          }},
-        {QStringLiteral("Órdenes"), [s](QWidget* p) { return new PedidosScreen(s, p); }},
-        {QStringLiteral("Tablero"), [s](QWidget* p) { return new TableroScreen(s, p); }},
-        {QStringLiteral("Alertas"), [s](QWidget* p) { return new AlertasScreen(s.store, s.reloj, s.navegacion, p); }},
-        {QStringLiteral("Productos"), [&store = s.store, &tasa = s.tasa, &cuenta = s.cuenta](
-                                          QWidget* p) { return new ProductosScreen(store, tasa, cuenta, p); }},
-        {QStringLiteral("Movimientos"),
+        {IdSeccion::ordenes, [s](QWidget* p) { return new PedidosScreen(s, p); }},
+        {IdSeccion::tablero, [s](QWidget* p) { return new TableroScreen(s, p); }},
+        {IdSeccion::alertas, [s](QWidget* p) { return new AlertasScreen(s.store, s.reloj, s.navegacion, p); }},
+        {IdSeccion::productos, [&store = s.store, &tasa = s.tasa, &cuenta = s.cuenta](
+                                   QWidget* p) { return new ProductosScreen(store, tasa, cuenta, p); }},
+        {IdSeccion::movimientos,
          [&store = s.store, &reloj = s.reloj](QWidget* p) { return new MovimientosScreen(store, reloj, p); }},
-        {QStringLiteral("Catálogo en línea"),
-         [&cuenta = s.cuenta](QWidget* p) { return new CatalogoEnLineaScreen(cuenta, p); }},
-        {QStringLiteral("Proveedores"), [&store = s.store](QWidget* p) { return new ProveedoresScreen(store, p); }},
-        {QStringLiteral("Categorías"), [&store = s.store](QWidget* p) { return new CategoriasScreen(store, p); }},
-        {QStringLiteral("Compras"),
-         [s](QWidget* p) { return new ComprasScreen(s.store, s.reloj, s.tasa, s.cuenta, p); }},
-        {QStringLiteral("Metas"),
+        {IdSeccion::catalogoEnLinea, [&cuenta = s.cuenta](QWidget* p) { return new CatalogoEnLineaScreen(cuenta, p); }},
+        {IdSeccion::proveedores, [&store = s.store](QWidget* p) { return new ProveedoresScreen(store, p); }},
+        {IdSeccion::categorias, [&store = s.store](QWidget* p) { return new CategoriasScreen(store, p); }},
+        {IdSeccion::compras, [s](QWidget* p) { return new ComprasScreen(s.store, s.reloj, s.tasa, s.cuenta, p); }},
+        {IdSeccion::metas,
          [&store = s.store, &reloj = s.reloj](QWidget* p) { return new MetasScreen(store, reloj, p); }},
-        {QStringLiteral("Equipo"), [&store = s.store, &cuenta = s.cuenta, &reloj = s.reloj](
-                                       QWidget* p) { return new EquipoScreen(store, cuenta, reloj, p); }},
-        {QStringLiteral("Agenda"),
+        {IdSeccion::equipo, [&store = s.store, &cuenta = s.cuenta,
+                             &reloj = s.reloj](QWidget* p) { return new EquipoScreen(store, cuenta, reloj, p); }},
+        {IdSeccion::agenda,
          [&store = s.store, &reloj = s.reloj](QWidget* p) { return new AgendaScreen(store, reloj, p); }},
-        {QStringLiteral("Clientes"), [s](QWidget* p) { return new ClientesScreen(s, p); }},
-        {QStringLiteral("Mis clientes"), [s](QWidget* p) { return new ClientesScreen(s, p); }},
-        {QStringLiteral("Finanzas"),
+        {IdSeccion::clientes, clientes},
+        {IdSeccion::misClientes, clientes},
+        {IdSeccion::finanzas,
          [&store = s.store, &reloj = s.reloj](QWidget* p) { return new FinanzasScreen(store, reloj, p); }},
-        {QStringLiteral("Reportes"),
+        {IdSeccion::reportes,
          [&store = s.store, &reloj = s.reloj](QWidget* p) { return new ReportesScreen(store, reloj, p); }},
-        {QStringLiteral("Vender"), [s](QWidget* p) { return new CatalogoScreen(s, p); }},
-        {QStringLiteral("Catálogo"), [s](QWidget* p) { return new CatalogoScreen(s, p); }},
-        {QStringLiteral("Mis ventas"), [s](QWidget* p) { return new MisVentasScreen(s, p); }},
-        {QStringLiteral("Comisiones"),
-         [s](QWidget* p) { return new ComisionesScreen(s.store, s.reloj, s.navegacion, p); }},
-        {QStringLiteral("Ajustes"),
+        {IdSeccion::vender, catalogo},
+        {IdSeccion::catalogo, catalogo},
+        {IdSeccion::misVentas, [s](QWidget* p) { return new MisVentasScreen(s, p); }},
+        {IdSeccion::comisiones, [s](QWidget* p) { return new ComisionesScreen(s.store, s.reloj, s.navegacion, p); }},
+        {IdSeccion::ajustes,
          [&store = s.store, &cuenta = s.cuenta, &tasa = s.tasa](QWidget* p) {
              // The settings hold the same card, under the same test as the sidebar's row.
              AjustesScreen::FabricaVista catalogo = [&cuenta](QWidget* padre) -> QWidget* {
@@ -101,26 +97,25 @@ std::map<QString, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell
 namespace {
 
 // The subtitles that do not depend on the data; the others stay empty until their screen computes them.
-QString subtituloFijo(const QString& titulo)
+QString subtituloFijo(IdSeccion id)
 {
-    static const std::map<QString, QString> fijos = {
-        {QStringLiteral("Catálogo en línea"), QStringLiteral("Tus productos en un enlace para compartir")},
-        {QStringLiteral("Categorías"),
-         QStringLiteral("Agrupa tus productos y define el margen que buscas en cada una")},
-        {QStringLiteral("Movimientos"), QStringLiteral("Entradas, salidas y ajustes de inventario")},
-        {QStringLiteral("Compras"), QStringLiteral("Órdenes a proveedores y cuentas por pagar")},
-        {QStringLiteral("Comisiones"), QStringLiteral("Lo que vendió cada vendedor y lo que le toca")},
-        {QStringLiteral("Finanzas"), QStringLiteral("Cuánto entra, cuánto sale y cuánto queda")},
-        {QStringLiteral("Equipo"), QStringLiteral("Personas, roles y nómina")},
+    static const std::map<IdSeccion, QString> fijos = {
+        {IdSeccion::catalogoEnLinea, QStringLiteral("Tus productos en un enlace para compartir")},
+        {IdSeccion::categorias, QStringLiteral("Agrupa tus productos y define el margen que buscas en cada una")},
+        {IdSeccion::movimientos, QStringLiteral("Entradas, salidas y ajustes de inventario")},
+        {IdSeccion::compras, QStringLiteral("Órdenes a proveedores y cuentas por pagar")},
+        {IdSeccion::comisiones, QStringLiteral("Lo que vendió cada vendedor y lo que le toca")},
+        {IdSeccion::finanzas, QStringLiteral("Cuánto entra, cuánto sale y cuánto queda")},
+        {IdSeccion::equipo, QStringLiteral("Personas, roles y nómina")},
     };
-    const auto it = fijos.find(titulo);
+    const auto it = fijos.find(id);
     return it == fijos.end() ? QString() : it->second;
 }
 
 // The owner's "Vender" and the seller's "Catálogo" are one screen, titled "Catálogo".
-QString tituloDePagina(const QString& titulo)
+QString tituloDePagina(const Seccion& seccion)
 {
-    return titulo == QStringLiteral("Vender") ? QStringLiteral("Catálogo") : titulo;
+    return seccion.id == IdSeccion::vender ? QStringLiteral("Catálogo") : seccion.titulo;
 }
 
 } // namespace
@@ -132,7 +127,7 @@ QWidget* pantallaPendiente(const Seccion& seccion, QWidget* parent)
     auto* col = new QVBoxLayout(w);
     col->setContentsMargins(0, 4, 0, 32);
     col->setSpacing(0);
-    col->addWidget(new PageHeader(tituloDePagina(seccion.titulo), subtituloFijo(seccion.titulo)));
+    col->addWidget(new PageHeader(tituloDePagina(seccion), subtituloFijo(seccion.id)));
     auto* tarjeta = new TCard(new EmptyState(seccion.icono, QStringLiteral("Esta sección estará disponible pronto.")));
     col->addWidget(tarjeta);
     col->addStretch(1);

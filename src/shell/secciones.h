@@ -7,7 +7,7 @@
 
 #include <map>
 
-std::map<QString, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell& s);
+std::map<IdSeccion, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell& s);
 
 // The section's page header over an empty state: every row of the sidebar leads somewhere.
 QWidget* pantallaPendiente(const Seccion& seccion, QWidget* parent);

@@ -61,14 +61,6 @@ const std::vector<Seccion>& seccionesVendedor()
     return lista;
 }
 
-std::optional<int> indiceDe(const std::vector<Seccion>& lista, const QString& titulo)
-{
-    for (std::size_t i = 0; i < lista.size(); ++i)
-        if (lista[i].titulo == titulo)
-            return int(i);
-    return std::nullopt;
-}
-
 std::optional<int> indiceDe(const std::vector<Seccion>& lista, IdSeccion id)
 {
     for (std::size_t i = 0; i < lista.size(); ++i)
@@ -112,16 +104,25 @@ const std::vector<Seccion>& secciones()
     return seccionActual().esVendedor() ? seccionesVendedor() : seccionesDueno();
 }
 
-void irA(const QString& titulo)
+std::optional<IdSeccion> idDeTitulo(const QString& titulo)
 {
-    if (const auto i = indiceDe(secciones(), titulo))
-        seccionActual().fijar(*i);
+    for (const auto* lista : {&seccionesDueno(), &seccionesVendedor()})
+        for (const Seccion& s : *lista)
+            if (s.titulo == titulo)
+                return s.id;
+    return std::nullopt;
 }
 
 void irA(IdSeccion id)
 {
     if (const auto i = indiceDe(secciones(), id))
         seccionActual().fijar(*i);
+}
+
+void irA(const QString& titulo)
+{
+    if (const auto id = idDeTitulo(titulo))
+        irA(*id);
 }
 
 int indiceEnVigor(int valor, const std::vector<Seccion>& lista)
@@ -138,8 +139,6 @@ ContenidoSidebar contenidoSidebar(const DatosSidebar& datos)
 {
     ContenidoSidebar c;
     const auto& lista = datos.vendedor ? seccionesVendedor() : seccionesDueno();
-    const QString ajustes = QStringLiteral("Ajustes");
-    const QString catalogo = QStringLiteral("Catálogo en línea");
     std::optional<QString> grupoPrevio;
     auto fila = [&](int i) {
         const Seccion& s = lista[std::size_t(i)];
@@ -148,17 +147,13 @@ ContenidoSidebar contenidoSidebar(const DatosSidebar& datos)
         f.titulo = s.titulo;
         f.seleccionada = i == datos.indice;
         f.icono = f.seleccionada ? s.iconoActivo : s.icono;
-        if (!datos.vendedor) {
-            if (s.titulo == QStringLiteral("Órdenes"))
-                f.insignia = datos.pedidosPendientes;
-            else if (s.titulo == QStringLiteral("Alertas"))
-                f.insignia = datos.alertas;
-        }
+        f.insignia = insigniaDe(s.id, datos);
         return f;
     };
     for (int i = 0; i < int(lista.size()); ++i) {
         const Seccion& s = lista[std::size_t(i)];
-        if (s.titulo == ajustes || (s.titulo == catalogo && !datos.mostrarCatalogo))
+        // The settings sit in the foot, below the list.
+        if (s.id == IdSeccion::ajustes || (s.id == IdSeccion::catalogoEnLinea && !datos.mostrarCatalogo))
             continue;
         FilaSidebar f = fila(i);
         if (!s.grupo.isEmpty() && (!grupoPrevio || *grupoPrevio != s.grupo))
@@ -168,7 +163,7 @@ ContenidoSidebar contenidoSidebar(const DatosSidebar& datos)
     }
     if (datos.vendedor)
         c.lineaVendedor = datos.nombreVendedor + QStringLiteral(" · vendedor");
-    if (const auto i = indiceDe(lista, ajustes))
+    if (const auto i = indiceDe(lista, IdSeccion::ajustes))
         c.pie.push_back(fila(*i));
     if (datos.puedeReportar)
         c.pie.push_back(filaAccion(FilaSidebar::Tipo::reportar, QStringLiteral("Reportar un problema"),
@@ -176,6 +171,20 @@ ContenidoSidebar contenidoSidebar(const DatosSidebar& datos)
     c.pie.push_back(filaAccion(FilaSidebar::Tipo::salir, QStringLiteral("Cerrar sesión"),
                                QStringLiteral("logout_rounded")));
     return c;
+}
+
+int insigniaDe(IdSeccion id, const DatosSidebar& datos)
+{
+    if (datos.vendedor)
+        return 0;
+    switch (id) {
+    case IdSeccion::ordenes:
+        return datos.pedidosPendientes;
+    case IdSeccion::alertas:
+        return datos.alertas;
+    default:
+        return 0;
+    }
 }
 
 Insignias insigniasDe(const Store& store)

@@ -18,7 +18,8 @@ class CuentaService;
 class Store;
 
 // One section of the shell. The screen it shows is not part of the record: the shell keeps one factory per
-// title (see AdminShell::registrarPantalla), so that the lists stay plain data the core can test.
+// id (see AdminShell::registrarPantalla), so that the lists stay plain data the core can test. The title is
+// only what the sidebar and the page header write.
 struct Seccion {
     QString titulo;
     QString icono;
@@ -36,8 +37,6 @@ const std::vector<Seccion>& seccionesVendedor();
 // The owner's index of "Catálogo en línea": fixed, whether the sidebar lists it or not.
 inline constexpr int kIndiceCatalogoEnLinea = 2;
 
-// The index of the first section titled exactly `titulo` (accents and capitals count), or none.
-std::optional<int> indiceDe(const std::vector<Seccion>& lista, const QString& titulo);
 // The index of the section `id`, or none when the list has no such section.
 std::optional<int> indiceDe(const std::vector<Seccion>& lista, IdSeccion id);
 
@@ -72,10 +71,15 @@ SeccionActual& seccionActual();
 // The list in force: the seller's while a seller is signed in, the owner's otherwise, read at each call.
 const std::vector<Seccion>& secciones();
 
-// Switches the shell to the section titled `titulo` in the list in force; an unknown title changes nothing.
-void irA(const QString& titulo);
-// The same for the section `id`: what the screens' navigation does.
+// The section that either list titles exactly `titulo` (accents and capitals count), or none: the one
+// place a visible title is read back as a section.
+std::optional<IdSeccion> idDeTitulo(const QString& titulo);
+
+// Switches the shell to the section `id` in the list in force (what the screens' navigation does); a
+// section the list does not hold changes nothing.
 void irA(IdSeccion id);
+// The same for the section titled `titulo`, as the user reads it; an unknown title changes nothing.
+void irA(const QString& titulo);
 
 // The index in force: the current value, or 0 when it is beyond the list.
 int indiceEnVigor(int valor, const std::vector<Seccion>& lista);
@@ -115,12 +119,16 @@ struct DatosSidebar {
     bool mostrarCatalogo = false;
     bool puedeReportar = false;
     int indice = 0;
-    // Only read for the owner's list (the badges go by "Órdenes" and "Alertas").
+    // Only read for the owner's list (see insigniaDe).
     int pedidosPendientes = 0;
     int alertas = 0;
 };
 
 ContenidoSidebar contenidoSidebar(const DatosSidebar& datos);
+
+// The badge of the section `id`'s row (0: none): the orders waiting on the owner's "Órdenes", the alerts
+// on his "Alertas"; a seller's rows carry none.
+int insigniaDe(IdSeccion id, const DatosSidebar& datos);
 
 // The figures the owner's badges show, read from the Store.
 struct Insignias {

@@ -2,7 +2,7 @@
 
 #include "config/ajustes.h"
 #include "cuenta/cuenta_service.h"
-#include "data/json.h"
+#include "data/archivo/json.h"
 #include "nube/nube.h"
 
 #include <QSysInfo>

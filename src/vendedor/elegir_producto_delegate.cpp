@@ -133,21 +133,14 @@ void ProductoFilaDelegate::pintarFila(QPainter& p, const Fila& fila, const QMode
 
     // Photo.
     const int ancho = int(std::ceil(metrica::elegir::fotoFila * 2));
-    QImage* imagen = producto->imagen.isEmpty() ? nullptr : _fotos.object(producto->imagen);
-    if (!imagen && !producto->imagen.isEmpty()) {
-        const QImage leida = FotoProducto::imagenLocal(producto->imagen, ancho);
-        if (!leida.isNull()) {
-            imagen = new QImage(leida);
-            _fotos.insert(producto->imagen, imagen);
-        }
-    }
-    if (imagen) {
+    const QImage imagen = FotoProducto::imagenLocal(producto->imagen, ancho);
+    if (!imagen.isNull()) {
         p.save();
         QPainterPath forma;
         forma.addRoundedRect(g.foto, metrica::elegir::radioFotoFila, metrica::elegir::radioFotoFila);
         p.setClipPath(forma);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(g.foto, *imagen, recorte(QSizeF(imagen->size()), g.foto.size()));
+        p.drawImage(g.foto, imagen, recorte(QSizeF(imagen.size()), g.foto.size()));
         p.restore();
     } else {
         FotoProducto::pintar(p, g.foto, *producto, _colores, metrica::elegir::radioFotoFila,

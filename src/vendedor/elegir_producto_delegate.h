@@ -7,8 +7,6 @@
 #include "widgets/fila_delegate.h"
 #include "widgets/foto.h"
 
-#include <QCache>
-#include <QImage>
 
 #include <memory>
 
@@ -49,6 +47,4 @@ private:
     std::shared_ptr<const Cliente> _cliente;
     bool _paraCompra;
     FotoProducto::ColorCategoria _colores;
-    // Decoded photos by reference: a row is painted on every scroll step and keystroke.
-    mutable QCache<QString, QImage> _fotos{64};
 };

@@ -1,30 +1,22 @@
 #include "widgets/foto.h"
 
+#include "base/lectura_imagen.h"
 #include "data/models.h"
 #include "data/store.h"
 #include "nube/imagenes.h"
 #include "theme/t_theme.h"
+#include "widgets/cache_vistas.h"
 #include "widgets/imagen_guardada.h"
 
-#include <QCache>
+#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
-
-// Decoded photos, keyed by file, width and modification time, so that a list of products does not decode
-// the same file once per row and an edited file is read again.
-QCache<QString, QImage>& cacheFotos()
-{
-    static QCache<QString, QImage> cache(48 * 1024 * 1024);
-    return cache;
-}
 
 // The whole picture scaled to cover `area`, centred, cut where it overflows.
 QRectF origenCubriendo(const QSizeF& imagen, const QSizeF& area)
@@ -110,25 +102,21 @@ QImage FotoProducto::imagenLocal(const QString& referencia, int ancho)
     const std::optional<QString> propio = Imagenes::archivoPropio(referencia);
     if (!propio)
         return {};
+    // The modification time goes into the key, so that an edited file is read again. Cached references
+    // are absolute paths or addresses, so a key that starts with the time is never one of theirs.
     const QFileInfo info(*propio);
-    const QString clave = referencia + u'|' + QString::number(ancho) + u'|'
-                        + QString::number(info.lastModified().toMSecsSinceEpoch());
-    if (const QImage* guardada = cacheFotos().object(clave))
-        return *guardada;
+    const QString clave = CacheVistas::clave(
+        QString::number(info.lastModified().toMSecsSinceEpoch()) + u'|' + referencia, ancho);
+    if (QImage guardada = CacheVistas::buscar(clave); !guardada.isNull())
+        return guardada;
 
-    QImageReader lector(*propio);
-    lector.setAutoTransform(true);
-    const QSize original = lector.size();
-    if (ancho > 0 && original.isValid() && original.width() > ancho) {
-        const int alto = std::max(1,
-                                  static_cast<int>(std::lround(double(original.height()) * ancho / original.width())));
-        lector.setScaledSize(QSize(ancho, alto));
-    }
-    QImage imagen = lector.read();
+    QFile archivo(*propio);
+    if (!archivo.open(QIODevice::ReadOnly))
+        return {};
+    QImage imagen = leerImagen({.bytes = archivo.readAll(), .maximo = QSize(ancho, 0), .reescalarDespues = false});
     if (imagen.isNull())
         return {};
-    const auto costo = static_cast<int>(std::min<qsizetype>(imagen.sizeInBytes(), 1 << 30));
-    cacheFotos().insert(clave, new QImage(imagen), costo);
+    CacheVistas::guardar(clave, imagen);
     return imagen;
 }
 

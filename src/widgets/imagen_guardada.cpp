@@ -1,20 +1,17 @@
 #include "widgets/imagen_guardada.h"
 
+#include "base/lectura_imagen.h"
 #include "nube/imagenes.h"
+#include "widgets/cache_vistas.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QImageReader>
 #include <QPainter>
 #include <QThreadPool>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
-
-QString claveDe(const QString& referencia, int ancho) { return referencia + u'|' + QString::number(ancho); }
 
 // The part of a picture of size `imagen` that covers `area`, centred.
 QRectF cubriendo(const QSizeF& imagen, const QSizeF& area)
@@ -44,28 +41,13 @@ CargaImagenes& CargaImagenes::i()
 
 CargaImagenes::CargaImagenes(QObject* parent) : QObject(parent) {}
 
-QImage CargaImagenes::decodificar(const QByteArray& bytes, int ancho)
-{
-    QBuffer buf;
-    buf.setData(bytes);
-    buf.open(QIODevice::ReadOnly);
-    QImageReader lector(&buf);
-    lector.setAutoTransform(true);
-    const QSize original = lector.size();
-    if (ancho > 0 && original.isValid() && original.width() > ancho) {
-        const int alto = std::max(1, int(std::lround(double(original.height()) * ancho / original.width())));
-        lector.setScaledSize(QSize(ancho, alto));
-    }
-    return lector.read();
-}
-
 QImage CargaImagenes::pedir(const QString& referencia, int ancho)
 {
     if (referencia.isEmpty())
         return {};
-    const QString clave = claveDe(referencia, ancho);
-    if (const QImage* hecha = _hechas.object(clave))
-        return *hecha;
+    const QString clave = CacheVistas::clave(referencia, ancho);
+    if (QImage hecha = CacheVistas::buscar(clave); !hecha.isNull())
+        return hecha;
     if (_enCurso.contains(clave))
         return {};
     if (const auto it = _fallidas.constFind(clave); it != _fallidas.cend()) {
@@ -80,7 +62,7 @@ QImage CargaImagenes::pedir(const QString& referencia, int ancho)
 
 QCoro::Task<> CargaImagenes::_cargar(QString referencia, int ancho)
 {
-    const QString clave = claveDe(referencia, ancho);
+    const QString clave = CacheVistas::clave(referencia, ancho);
     auto lectura = Imagenes::bytes(negocio ? negocio() : NegocioImagenes{}, referencia);
     const std::optional<QByteArray> bytes = co_await std::move(lectura);
     if (!bytes) {
@@ -89,7 +71,7 @@ QCoro::Task<> CargaImagenes::_cargar(QString referencia, int ancho)
     }
     QPointer<CargaImagenes> yo(this);
     QThreadPool::globalInstance()->start([yo, clave, referencia, ancho, datos = *bytes] {
-        const QImage imagen = decodificar(datos, ancho);
+        const QImage imagen = leerImagen({.bytes = datos, .maximo = QSize(ancho, 0), .reescalarDespues = false});
         QMetaObject::invokeMethod(
             yo.data(),
             [yo, clave, referencia, ancho, imagen] {
@@ -106,7 +88,7 @@ void CargaImagenes::_terminar(const QString& clave, const QString& referencia, i
     if (imagen.isNull())
         _fallidas.insert(clave, QDateTime::currentMSecsSinceEpoch());
     else
-        _hechas.insert(clave, new QImage(imagen), int(std::min<qsizetype>(imagen.sizeInBytes(), 1 << 30)));
+        CacheVistas::guardar(clave, imagen);
     Q_EMIT lista(referencia, ancho);
 }
 

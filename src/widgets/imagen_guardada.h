@@ -4,7 +4,6 @@
 // public address of the business's bucket), with a fallback view while there is none, while it loads and
 // when it cannot be shown. Pictures are read and decoded off the user-interface thread (as QImage).
 
-#include <QCache>
 #include <QHash>
 #include <QImage>
 #include <QObject>
@@ -21,7 +20,8 @@
 
 enum class AjusteImagen { cubrir, contener };
 
-// Decoded pictures by reference and width, loaded once however many views ask for them.
+// Pictures by reference and width, loaded once however many views ask for them and kept in the views'
+// cache.
 class CargaImagenes : public QObject {
     Q_OBJECT
 public:
@@ -31,8 +31,6 @@ public:
     // The picture when it is already decoded; otherwise starts loading it (once) and gives a null image.
     // lista() follows when the load ends, also when it failed.
     QImage pedir(const QString& referencia, int ancho);
-    // Decodes image bytes at `ancho` pixels wide (the original size when it is narrower); any thread.
-    static QImage decodificar(const QByteArray& bytes, int ancho);
     // A failed load is tried again after this long.
     qint64 reintentoMs = 60'000;
     // The business whose pictures it may fetch, asked at every load; the root view hands it the account's.
@@ -46,7 +44,6 @@ private:
     QCoro::Task<> _cargar(QString referencia, int ancho);
     void _terminar(const QString& clave, const QString& referencia, int ancho, const QImage& imagen);
 
-    QCache<QString, QImage> _hechas{48 * 1024 * 1024};
     QSet<QString> _enCurso;
     QHash<QString, qint64> _fallidas; // key → when it failed (ms since the epoch)
 };

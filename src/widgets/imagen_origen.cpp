@@ -1,5 +1,6 @@
 #include "widgets/imagen_origen.h"
 
+#include "base/lectura_imagen.h"
 #include "theme/t_theme.h"
 #include "widgets/camara.h"
 #include "widgets/dialogo_archivo.h"
@@ -18,7 +19,6 @@
 #include <QVBoxLayout>
 
 
-#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -140,13 +140,7 @@ QCoro::Task<std::optional<QByteArray>> SelectorImagenVentana::_galeria()
 
 QByteArray SelectorImagenVentana::bytesDeCaptura(const QImage& imagen, int lado)
 {
-    QImage img = imagen;
-    if (lado > 0 && (img.width() > lado || img.height() > lado)) {
-        const double escala = std::min(double(lado) / img.width(), double(lado) / img.height());
-        img = img.scaled(std::max(1, int(std::lround(img.width() * escala))),
-                         std::max(1, int(std::lround(img.height() * escala))), Qt::IgnoreAspectRatio,
-                         Qt::SmoothTransformation);
-    }
+    const QImage img = escalarImagen(imagen, QSize(lado, lado), RedondeoImagen::porFactor);
     QByteArray bytes;
     QBuffer buf(&bytes);
     buf.open(QIODevice::WriteOnly);

@@ -23,6 +23,12 @@ void Pieza::setVisible(bool visible)
     remedir();
 }
 
+void Pieza::setMinimumWidth(int ancho)
+{
+    _minimo.setWidth(ancho);
+    remedir();
+}
+
 void Pieza::setFixedWidth(int ancho)
 {
     _minimo.setWidth(ancho);
@@ -411,6 +417,20 @@ Pieza* buscarPiezaNombrada(const QWidget* raiz, const QString& nombre)
             if (p->nombre() == nombre)
                 return p;
     return nullptr;
+}
+
+std::pair<PiezaTexto*, PiezaTexto*> ponerTituloDetalle(QBoxLayout* fila, QWidget* anfitrion, const TituloDetalle& t)
+{
+    auto* col = new QVBoxLayout;
+    col->setSpacing(t.entre);
+    auto* titulo = poner(col, new PiezaTexto(anfitrion, QString(), t.titulo, &TPalette::texto));
+    titulo->setNombre(t.nombreTitulo);
+    titulo->setModo(PiezaTexto::Modo::elidir);
+    auto* detalle = poner(col, new PiezaTexto(anfitrion, QString(), t.detalle, &TPalette::textoSuave));
+    detalle->setNombre(t.nombreDetalle);
+    detalle->setModo(PiezaTexto::Modo::elidir);
+    fila->addLayout(col, 1);
+    return {titulo, detalle};
 }
 
 // ---- TLienzo ---------------------------------------------------------------------------------------------

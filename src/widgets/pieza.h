@@ -18,6 +18,8 @@
 #include <QLayoutItem>
 #include <QWidget>
 
+#include <utility>
+
 class QBoxLayout;
 
 class Pieza : public QLayoutItem {
@@ -32,6 +34,7 @@ public:
     // A hidden item takes no room, as a hidden widget in a layout.
     void setVisible(bool visible);
     bool isVisible() const { return !_oculta; }
+    void setMinimumWidth(int ancho);
     void setFixedWidth(int ancho);
     void setFixedSize(QSize tamano);
 
@@ -194,6 +197,18 @@ P* poner(QBoxLayout* fila, P* pieza, int estirar = 0, Qt::Alignment alineacion =
     ponerPieza(fila, pieza, estirar, alineacion);
     return pieza;
 }
+
+// A row's title over a line of detail in the soft colour, both cut with "…": the middle column, taking the
+// row's free width, of a row that leads with a badge and ends in a figure (an expense, a client, a seller).
+// Returns the title's and the detail's items, named for the tests.
+struct TituloDetalle {
+    TipoTexto titulo;
+    TipoTexto detalle;
+    int entre;
+    QString nombreTitulo;
+    QString nombreDetalle = QStringLiteral("detalle");
+};
+std::pair<PiezaTexto*, PiezaTexto*> ponerTituloDetalle(QBoxLayout* fila, QWidget* anfitrion, const TituloDetalle& t);
 
 // Paints the visible items of `anfitrion`'s layout that meet `zona`, each clipped to its rectangle as
 // a child widget is. Call it at the end of the host's paintEvent, with no other painter open on it.

@@ -10,7 +10,7 @@
 #include "bienvenida/bienvenida_screen.h"
 #include "bienvenida/bienvenida_vistas.h"
 #include "cuenta/cuenta_service.h"
-#include "data/json.h"
+#include "data/archivo/json.h"
 #include "data/store.h"
 #include "entorno_prueba.h"
 #include "nube/nube.h"

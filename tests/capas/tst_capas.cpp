@@ -22,7 +22,8 @@ struct Capa {
 
 // Lowest first. The core (records, services, documents, charts) knows nothing of views; among the views,
 // the shared widgets come before the screens, the screens before the shell that hosts them, and the root
-// view (raiz/, and app.* at the top of src/) comes last.
+// view (raiz/, and app.* at the top of src/) comes last. A folder inside one of these (data/archivo/, the
+// workspace file's engine) is in its layer.
 constexpr Capa kCapas[] = {
     {"base", 0, false},  {"config", 0, false}, {"data", 1, false},    {"moneda", 2, false},     {"avisos", 2, false},
     {"nube", 3, false},  {"cuenta", 4, false}, {"soporte", 5, false}, {"documentos", 5, false}, {"graficos", 5, false},
@@ -271,6 +272,17 @@ private Q_SLOTS:
             << QStringList{
                    "ciclo entre screens/a, screens/b, screens/c: screens/a/a_screen.cpp:1 → screens/b/b_fila.h; "
                    "screens/b/b_fila.cpp:2 → screens/c/c.h; screens/c/c.cpp:3 → screens/a/a_formulario.h"};
+        // The workspace file's engine (data/archivo/) is in data's layer: the Store keeps its file through it and
+        // it reads and writes the Store's records, so the two include each other; it reaches nothing above data,
+        // and the layers above reach it as they reach data.
+        QTest::newRow("data/archivo")
+            << QStringList{"data/archivo/guardado.cpp|data/store.h",
+                           "data/store.h|data/archivo/guardado.h",
+                           "data/archivo/json.h|data/fecha.h",
+                           "data/archivo/store_archivo.cpp|base/rutas.h",
+                           "nube/sync_tipos.cpp|data/archivo/tabla_tipos.h",
+                           "data/archivo/json.cpp|moneda/tasa.h"}
+            << QStringList{"data/archivo/json.cpp:6 → moneda/tasa.h: data (núcleo) está debajo de moneda"};
         QTest::newRow("carpeta nueva") << QStringList{"nueva/x.cpp|data/store.h"}
                                        << QStringList{"nueva/x.cpp:1 → data/store.h: carpeta sin capa (nueva)"};
     }

@@ -407,7 +407,7 @@ private Q_SLOTS:
         }
         const auto fabricas = pantallasDeSecciones(_s->servicios());
         _ventana = ventana(1000, 1400);
-        QWidget* ajustesVista = fabricas.at(QStringLiteral("Ajustes"))(_ventana.get());
+        QWidget* ajustesVista = fabricas.at(IdSeccion::ajustes)(_ventana.get());
         _ventana->layout()->addWidget(ajustesVista);
         QCOMPARE(bool(ajustesVista->findChild<CatalogoEnLinea*>()), enAjustes);
         QCOMPARE(bool(ajustesVista->findChild<QWidget*>(QStringLiteral("seccionCatalogo"))), enAjustes);
@@ -416,7 +416,7 @@ private Q_SLOTS:
             QVERIFY(esperarRespuesta(c));
             QCOMPARE(c->estado(), Estado::listo);
         }
-        QWidget* seccion = fabricas.at(QStringLiteral("Catálogo en línea"))(_ventana.get());
+        QWidget* seccion = fabricas.at(IdSeccion::catalogoEnLinea)(_ventana.get());
         QVERIFY(qobject_cast<CatalogoEnLineaScreen*>(seccion));
         QCOMPARE(seccion->findChild<PageHeader*>()->etiquetaTitulo()->texto(), QStringLiteral("Catálogo en línea"));
         QCOMPARE(seccion->findChild<PageHeader*>()->etiquetaSubtitulo()->texto(),
@@ -454,7 +454,7 @@ private Q_SLOTS:
         // The same card in its section of the settings.
         const auto fabricas = pantallasDeSecciones(_s->servicios());
         _ventana = ventanaDePrueba(ancho, 1500);
-        QWidget* ajustesVista = fabricas.at(QStringLiteral("Ajustes"))(_ventana.get());
+        QWidget* ajustesVista = fabricas.at(IdSeccion::ajustes)(_ventana.get());
         _ventana->layout()->addWidget(ajustesVista);
         ajustesVista->show();
         c = ajustesVista->findChild<CatalogoEnLinea*>();

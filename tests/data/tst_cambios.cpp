@@ -2,7 +2,7 @@
 // generation and the look-ups kept for it, and the table of kinds.
 
 #include "data/store.h"
-#include "data/tabla_tipos.h"
+#include "data/archivo/tabla_tipos.h"
 #include "entorno_prueba.h"
 #include "moneda/tasa.h"
 

@@ -5,7 +5,7 @@
 // sale notice; and a number one member writes never holds up the owner's next order.
 
 #include "backend_prueba.h"
-#include "data/persistencia.h"
+#include "data/archivo/persistencia.h"
 #include "data/store.h"
 #include "documentos/movimientos_cuenta.h"
 #include "entorno_prueba.h"

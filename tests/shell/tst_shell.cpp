@@ -20,7 +20,7 @@
 #include "widgets/ui_segmentado.h"
 #include "shell/admin_shell.h"
 #include "shell/admin_shell_partes.h"
-#include "shell/notificaciones_delegate.h"
+#include "shell/notificaciones_pintor.h"
 #include "shell/notificaciones_hoja.h"
 #include "shell/notificaciones_modelo.h"
 #include "widgets/columna_tarjetas.h"
@@ -114,13 +114,30 @@ NotificacionesLista* listaAbierta(QWidget* contexto)
     return capas.isEmpty() ? nullptr : capas.last()->findChild<NotificacionesLista*>();
 }
 
-QModelIndex notificacion(NotificacionesLista* l, int fila) { return l->lista()->model()->index(fila, 0); }
+// The shell shown at 1280 × 800 with the notifications sheet open, and the sheet's scroll.
+NotificacionesLista* abrirHojaNotificaciones(AdminShell& shell)
+{
+    shell.resize(1280, 800);
+    shell.show();
+    shell.abrirNotificaciones();
+    QCoreApplication::processEvents();
+    return listaAbierta(&shell);
+}
 
-// A click on the painted row, as the user taps it.
+QScrollArea* scrollDe(QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w))
+            return area;
+    return nullptr;
+}
+
+QModelIndex notificacion(NotificacionesLista* l, int fila) { return l->filas()->index(fila, 0); }
+
+// A click on the painted notice, as the user taps it.
 void tocarNotificacion(NotificacionesLista* l, int fila)
 {
-    QTest::mouseClick(l->lista()->viewport(), Qt::LeftButton, {},
-                      l->lista()->visualRect(notificacion(l, fila)).center());
+    QTest::mouseClick(l->columna(), Qt::LeftButton, {}, l->columna()->rectFila(fila).center());
 }
 
 } // namespace
@@ -379,21 +396,22 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         irA(QStringLiteral("Compras"));
         QCoreApplication::processEvents();
-        const auto despierta = [&shell](const char* titulo) {
-            const auto refrescos = shell.pantallaConstruida(QString::fromUtf8(titulo))->findChildren<Refresco*>();
+        const auto despierta = [&shell](IdSeccion id) {
+            const auto refrescos = shell.pantallaConstruida(id)->findChildren<Refresco*>();
             return std::any_of(refrescos.begin(), refrescos.end(), [](Refresco* r) { return r->pendiente(); });
         };
-        QVERIFY(!despierta("Productos") && !despierta("Alertas") && !despierta("Proveedores") && !despierta("Inicio"));
+        QVERIFY(!despierta(IdSeccion::productos) && !despierta(IdSeccion::alertas) && !despierta(IdSeccion::proveedores)
+                && !despierta(IdSeccion::inicio));
 
         n.store.usuario = QStringLiteral("Ana Rivas");
         n.store.negocio = QStringLiteral("Kiosco Sol");
         n.store.notifyListeners(TipoRegistro::espacio);
         QCoreApplication::processEvents();
-        QVERIFY(despierta("Inicio")); // "Buenos días, Ana" when it shows again
-        QVERIFY(!despierta("Productos"));
-        QVERIFY(!despierta("Alertas"));
-        QVERIFY(!despierta("Proveedores"));
-        QVERIFY(!despierta("Compras"));
+        QVERIFY(despierta(IdSeccion::inicio)); // "Buenos días, Ana" when it shows again
+        QVERIFY(!despierta(IdSeccion::productos));
+        QVERIFY(!despierta(IdSeccion::alertas));
+        QVERIFY(!despierta(IdSeccion::proveedores));
+        QVERIFY(!despierta(IdSeccion::compras));
         QCOMPARE(shell.findChild<TEtiqueta*>(QStringLiteral("avatarLinea"))->texto(), QStringLiteral("Kiosco Sol"));
     }
 
@@ -468,6 +486,69 @@ private Q_SLOTS:
         QCOMPARE(seccionActual().valor(), indice);
         QCOMPARE(cambios.size(), indice == 4 ? 0 : 1);
         QCOMPARE(shell.findChild<ShellBarra*>()->migas().at(1), seccionesDueno()[std::size_t(indice)].titulo);
+    }
+
+    // Every section of both lists, reached by the title the user reads: the title names one id, the shell
+    // shows that id's own screen, and the row carries that id's badge (3 orders waiting, 5 alerts).
+    void seccionPorId_data()
+    {
+        QTest::addColumn<bool>("vendedor");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QByteArray>("pantalla");
+        QTest::addColumn<int>("insignia");
+        const auto fila = [](const char* titulo, bool vendedor, IdSeccion id, const char* pantalla, int insignia = 0) {
+            QTest::newRow(titulo) << vendedor << int(id) << QByteArray(pantalla) << insignia;
+        };
+        fila("Inicio", false, IdSeccion::inicio, "DashboardScreen");
+        fila("Vender", false, IdSeccion::vender, "CatalogoScreen");
+        fila("Catálogo en línea", false, IdSeccion::catalogoEnLinea, "CatalogoEnLineaScreen");
+        fila("Órdenes", false, IdSeccion::ordenes, "PedidosScreen", 3);
+        fila("Tablero", false, IdSeccion::tablero, "TableroScreen");
+        fila("Clientes", false, IdSeccion::clientes, "ClientesScreen");
+        fila("Alertas", false, IdSeccion::alertas, "AlertasScreen", 5);
+        fila("Agenda", false, IdSeccion::agenda, "AgendaScreen");
+        fila("Productos", false, IdSeccion::productos, "ProductosScreen");
+        fila("Categorías", false, IdSeccion::categorias, "CategoriasScreen");
+        fila("Movimientos", false, IdSeccion::movimientos, "MovimientosScreen");
+        fila("Compras", false, IdSeccion::compras, "ComprasScreen");
+        fila("Proveedores", false, IdSeccion::proveedores, "ProveedoresScreen");
+        fila("Finanzas", false, IdSeccion::finanzas, "FinanzasScreen");
+        fila("Reportes", false, IdSeccion::reportes, "ReportesScreen");
+        fila("Metas", false, IdSeccion::metas, "MetasScreen");
+        fila("Comisiones", false, IdSeccion::comisiones, "ComisionesScreen");
+        fila("Equipo", false, IdSeccion::equipo, "EquipoScreen");
+        fila("Ajustes", false, IdSeccion::ajustes, "AjustesScreen");
+        fila("Catálogo", true, IdSeccion::catalogo, "CatalogoScreen");
+        fila("Mis ventas", true, IdSeccion::misVentas, "MisVentasScreen");
+        fila("Mis clientes", true, IdSeccion::misClientes, "ClientesScreen");
+    }
+
+    void seccionPorId()
+    {
+        QFETCH(bool, vendedor);
+        QFETCH(int, id);
+        QFETCH(QByteArray, pantalla);
+        QFETCH(int, insignia);
+        const QString titulo = QString::fromUtf8(QTest::currentDataTag());
+        Negocio n;
+        if (vendedor)
+            n.cuenta.vendedor = n.store.equipo[0];
+        AdminShell shell(n.servicios(), {.mostrarCatalogoEnLinea = [] { return true; }});
+        QCOMPARE(idDeTitulo(titulo), std::optional<IdSeccion>(IdSeccion(id)));
+        irA(titulo);
+        const int indice = shell.indiceEnVigor();
+        QCOMPARE(int(shell.seccionesEnVigor()[std::size_t(indice)].id), id);
+        QCOMPARE(shell.seccionesEnVigor()[std::size_t(indice)].titulo, titulo);
+        QWidget* w = shell.pantallaActual();
+        QCOMPARE(shell.pantallaConstruida(IdSeccion(id)), w);
+        QCOMPARE(QByteArray(w->metaObject()->className()), pantalla);
+        const ContenidoSidebar c = shell.contenidoSidebar();
+        std::optional<int> enFila;
+        for (const auto* filas : {&c.filas, &c.pie})
+            for (const FilaSidebar& f : *filas)
+                if (f.tipo == FilaSidebar::Tipo::seccion && f.indice == indice)
+                    enFila = f.insignia;
+        QCOMPARE(enFila, std::optional<int>(insignia));
     }
 
     // A screen asks for a section by its constant; the shell that hosts it goes there in the list in force.
@@ -566,7 +647,7 @@ private Q_SLOTS:
         Negocio n;
         AdminShell shell(n.servicios());
         int hechas = 0;
-        shell.registrarPantalla(QStringLiteral("Productos"), [&hechas](QWidget* p) {
+        shell.registrarPantalla(IdSeccion::productos, [&hechas](QWidget* p) {
             ++hechas;
             auto* w = new QWidget(p);
             w->setObjectName(QStringLiteral("productosDePrueba"));
@@ -575,7 +656,7 @@ private Q_SLOTS:
         shell.resize(1280, 800);
         shell.show();
         QCOMPARE(hechas, 0);
-        QVERIFY(!shell.pantallaConstruida(QStringLiteral("Productos")));
+        QVERIFY(!shell.pantallaConstruida(IdSeccion::productos));
         irA(QStringLiteral("Productos"));
         QCOMPARE(hechas, 1);
         QCOMPARE(shell.pantallaActual()->objectName(), QStringLiteral("productosDePrueba"));
@@ -585,7 +666,7 @@ private Q_SLOTS:
         QCOMPARE(shell.pantallaActual()->objectName(), QStringLiteral("productosDePrueba"));
 
         // A factory registered while its screen shows replaces it at once.
-        shell.registrarPantalla(QStringLiteral("Productos"), [](QWidget* p) {
+        shell.registrarPantalla(IdSeccion::productos, [](QWidget* p) {
             auto* w = new QWidget(p);
             w->setObjectName(QStringLiteral("productosNuevos"));
             return w;
@@ -679,7 +760,7 @@ private Q_SLOTS:
         // The settings: what was typed and never saved, and the switches flipped, are gone; the fields
         // read the business again and the online catalogue's card asks for its link again.
         int enlaces = 0;
-        shell.registrarPantalla(QStringLiteral("Ajustes"), [&n, &enlaces](QWidget* p) {
+        shell.registrarPantalla(IdSeccion::ajustes, [&n, &enlaces](QWidget* p) {
             auto catalogo = [&enlaces](QWidget* padre) -> QWidget* {
                 ++enlaces;
                 return new QWidget(padre);
@@ -868,7 +949,7 @@ private Q_SLOTS:
         QTest::mouseClick(boton, Qt::LeftButton);
         NotificacionesLista* l = listaAbierta(&shell);
         QVERIFY(l);
-        QCOMPARE(l->lista()->model()->rowCount(), 30);
+        QCOMPARE(l->filas()->rowCount(), 30);
         QCOMPARE(l->findChild<TEtiqueta*>(QStringLiteral("resumenNotificaciones"))->texto(),
                  QStringLiteral("3 ventas nuevas de tus vendedores"));
         QCOMPARE(l->botonAlertas()->text(), QStringLiteral("Alertas del negocio (5)"));
@@ -883,7 +964,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(listaAbierta(&shell), l);
         QVERIFY(notificacion(l, 2).data(NotificacionesRasgos::rolLeida).toBool());
-        QVERIFY(NotificacionDelegate::geometria(l->lista()->viewport()->width(), notificacion(l, 2)).punto.isEmpty());
+        QVERIFY(NotificacionesPintor::geometria(l->columna()->width(), notificacion(l, 2)).punto.isEmpty());
         QCOMPARE(boton->insignia(), 2);
         QVERIFY(abierto.isEmpty());
 
@@ -962,24 +1043,14 @@ private Q_SLOTS:
         for (int i = 0; i < 30; ++i)
             n.store.notificaciones.push_back(aviso(i, QStringLiteral("v1"), std::nullopt, false));
         AdminShell shell(n.servicios());
-        shell.resize(1280, 800);
-        shell.show();
-        shell.abrirNotificaciones();
-        NotificacionesLista* l = listaAbierta(&shell);
+        NotificacionesLista* l = abrirHojaNotificaciones(shell);
         QVERIFY(l);
-        QCoreApplication::processEvents();
-        QScrollArea* area = nullptr;
-        for (QWidget* w = l; w && !area; w = w->parentWidget())
-            area = qobject_cast<QScrollArea*>(w);
+        QScrollArea* area = scrollDe(l);
         QVERIFY(area);
         QScrollBar* barra = area->verticalScrollBar();
         QVERIFY(barra->maximum() > 0);
         if (fila >= 0)
-            barra->setValue(l->lista()
-                                ->viewport()
-                                ->mapTo(area->widget(), l->lista()->visualRect(notificacion(l, fila)).topLeft())
-                                .y()
-                            - 100);
+            barra->setValue(l->columna()->mapTo(area->widget(), l->columna()->rectFila(fila).topLeft()).y() - 100);
         const int antes = barra->value();
         if (fila < 0)
             QTest::mouseClick(l->botonMarcarTodas(), Qt::LeftButton);
@@ -989,6 +1060,46 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(n.store.notificacionesNuevas(), fila < 0 ? 0 : 29);
         QCOMPARE(barra->value(), antes);
+        cerrarDialogos(&shell);
+    }
+
+    // The notices from the keyboard: the down arrow walks them and brings the focused one into the
+    // sheet's sight; Enter, Return or Space taps it, as a click does.
+    void notificacionesConTeclas_data()
+    {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<bool>("toca");
+        QTest::newRow("return") << int(Qt::Key_Return) << true;
+        QTest::newRow("enter") << int(Qt::Key_Enter) << true;
+        QTest::newRow("espacio") << int(Qt::Key_Space) << true;
+        QTest::newRow("otra tecla") << int(Qt::Key_A) << false;
+    }
+    void notificacionesConTeclas()
+    {
+        QFETCH(int, tecla);
+        QFETCH(bool, toca);
+        constexpr int kFila = 25;
+        Negocio n;
+        for (int i = 0; i < 30; ++i)
+            n.store.notificaciones.push_back(
+                aviso(i, QStringLiteral("v1"), i == kFila ? std::optional<QString>(QStringLiteral("p2")) : std::nullopt,
+                      false));
+        QString abierto;
+        AdminShell shell(n.servicios(), {.abrirPedido = [&abierto](QWidget*, const Pedido& p) { abierto = p.id; }});
+        NotificacionesLista* l = abrirHojaNotificaciones(shell);
+        QVERIFY(l);
+        QScrollArea* area = scrollDe(l);
+        QVERIFY(area);
+        l->columna()->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < kFila; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(l->columna()->filaFoco(), kFila);
+        const QRect enHoja(l->columna()->mapTo(area->viewport(), l->columna()->rectFila(kFila).topLeft()),
+                           l->columna()->rectFila(kFila).size());
+        QVERIFY(area->viewport()->rect().contains(enHoja));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(tecla));
+        QCOMPARE(n.store.notificaciones[kFila]->leida, toca);
+        QCOMPARE(abierto, toca ? QStringLiteral("p2") : QString());
         cerrarDialogos(&shell);
     }
 

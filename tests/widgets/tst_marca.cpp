@@ -3,6 +3,7 @@
 #include "entorno_prueba.h"
 #include "registros_prueba.h"
 #include "theme/t_theme.h"
+#include "widgets/cache_vistas.h"
 #include "widgets/foto.h"
 #include "vistas_prueba.h"
 #include "widgets/marca.h"
@@ -247,6 +248,43 @@ private Q_SLOTS:
         QVERIFY(ancha.save(fuera));
         QVERIFY(!FotoProducto(producto(QStringLiteral("pan"), {}, fuera)).muestraFoto());
         QVERIFY(FotoProducto::imagenLocal(fuera, 150).isNull());
+    }
+
+    // The views' one cache: a picture comes back for its own source and width only, one larger than the
+    // whole budget is not kept, and the least recently used goes when newer ones fill the budget.
+    void cacheVistas_data()
+    {
+        QTest::addColumn<QString>("buscada");
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<int>("lado");
+        QTest::addColumn<int>("despues"); // pictures of 4 MB kept after it
+        QTest::addColumn<bool>("encontrada");
+        QTest::newRow("la misma") << "" << 200 << 200 << 0 << true;
+        QTest::newRow("otro ancho") << "" << 400 << 200 << 0 << false;
+        QTest::newRow("otra fuente") << "/otra.webp" << 200 << 200 << 0 << false;
+        QTest::newRow("mayor que el presupuesto") << "" << 200 << 4000 << 0 << false;
+        QTest::newRow("sigue con otras pocas") << "" << 200 << 200 << 6 << true;
+        QTest::newRow("desplazada por otras") << "" << 200 << 200 << 13 << false;
+    }
+    void cacheVistas()
+    {
+        QFETCH(QString, buscada);
+        QFETCH(int, ancho);
+        QFETCH(int, lado);
+        QFETCH(int, despues);
+        QFETCH(bool, encontrada);
+        const QString fuente = QStringLiteral("/") + QString::fromLatin1(QTest::currentDataTag()) + ".webp";
+        QImage imagen(lado, lado, QImage::Format_ARGB32);
+        imagen.fill(Qt::red);
+        CacheVistas::guardar(CacheVistas::clave(fuente, 200), imagen);
+        QImage otra(1024, 1024, QImage::Format_ARGB32);
+        otra.fill(Qt::blue);
+        for (int i = 0; i < despues; ++i)
+            CacheVistas::guardar(CacheVistas::clave(fuente + QString::number(i), 200), otra);
+        const QImage vuelta = CacheVistas::buscar(CacheVistas::clave(buscada.isEmpty() ? fuente : buscada, ancho));
+        QCOMPARE(!vuelta.isNull(), encontrada);
+        if (encontrada)
+            QCOMPARE(vuelta, imagen);
     }
 };
 

@@ -47,7 +47,7 @@ int altoAjustadoEn(const QFont& f, const QString& texto, double anchoLinea, int 
     // whole screen. The count of lines is estimated instead; the real width gets the real breaks.
     if (estimar || ancho < kAnchoTextoMinimo)
         return linea * int(std::min(std::ceil(anchoLinea / std::max(1, ancho)), 1000.0));
-    return std::max(linea, enPixeles(TextoAjustado(f, texto).alto(std::max(1, ancho))));
+    return std::max(linea, enPixeles(altoAjustado(f, texto, std::max(1, ancho))));
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // texts the card writes, the sharing addresses, and the two backend steps (reading the link with the
 // stored price option, saving a new option) as tasks that take the client they talk to.
 
-#include "data/json.h"
+#include "data/archivo/json.h"
 
 #include <QString>
 

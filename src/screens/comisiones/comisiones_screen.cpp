@@ -6,6 +6,7 @@
 #include "screens/comisiones/comisiones_formulario.h"
 #include "screens/comisiones/comisiones_logica.h"
 #include "screens/comisiones/comisiones_mes.h"
+#include "widgets/pieza.h"
 #include "widgets/ui.h"
 
 #include <QHBoxLayout>
@@ -13,16 +14,18 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-struct ComisionesScreen::FilaVendedor : QWidget {
-    Initials* iniciales;
-    TEtiqueta* nombre;
-    TEtiqueta* detalle;
+#include <tuple>
+
+struct ComisionesScreen::FilaVendedor : TLienzo {
+    PiezaIniciales* iniciales;
+    PiezaTexto* nombre;
+    PiezaTexto* detalle;
     QPushButton* chip;
-    TEtiqueta* monto;
+    PiezaTexto* monto;
     TProgress* barra;
     std::shared_ptr<Empleado> vendedor;
 
-    FilaVendedor(Store& store, QWidget* parent) : QWidget(parent)
+    FilaVendedor(Store& store, QWidget* parent) : TLienzo(parent)
     {
         setObjectName(QStringLiteral("filaVendedor"));
         auto* col = new QVBoxLayout(this);
@@ -30,17 +33,9 @@ struct ComisionesScreen::FilaVendedor : QWidget {
         col->setSpacing(8);
         auto* fila = new QHBoxLayout;
         fila->setSpacing(12);
-        iniciales = new Initials(QString(), 40, this);
-        fila->addWidget(iniciales, 0, Qt::AlignVCenter);
-        auto* textos = new QVBoxLayout;
-        textos->setSpacing(2);
-        nombre = new TEtiqueta(QString(), rampa::nombreLista, &TPalette::texto, this);
-        nombre->setModo(TEtiqueta::Modo::elidir);
-        detalle = new TEtiqueta(QString(), rampa::pieLista, &TPalette::textoSuave, this);
-        detalle->setModo(TEtiqueta::Modo::elidir);
-        textos->addWidget(nombre);
-        textos->addWidget(detalle);
-        fila->addLayout(textos, 1);
+        iniciales = poner(fila, new PiezaIniciales(this, QString(), 40), 0, Qt::AlignVCenter);
+        std::tie(nombre, detalle) = ponerTituloDetalle(
+            fila, this, {rampa::nombreLista, rampa::pieLista, 2, QStringLiteral("nombre")});
         chip = botonChip(QString(), false, this);
         chip->setCheckable(false);
         etiquetaChipEnAcento(chip, false);
@@ -51,10 +46,10 @@ struct ComisionesScreen::FilaVendedor : QWidget {
                 [c = chip] { c->setIcon(icono(QStringLiteral("edit"), t(c).acento, 14)); });
         connect(chip, &QPushButton::clicked, this, [this, &store] { editarComision(this, store, vendedor); });
         fila->addWidget(chip, 0, Qt::AlignVCenter);
-        monto = new TEtiqueta(QString(), rampa::montoLista, &TPalette::texto, this);
+        monto = poner(fila, new PiezaTexto(this, QString(), rampa::montoLista, &TPalette::texto), 0, Qt::AlignVCenter);
+        monto->setNombre(QStringLiteral("monto"));
         monto->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
         monto->setMinimumWidth(84);
-        fila->addWidget(monto, 0, Qt::AlignVCenter);
         col->addLayout(fila);
         barra = new TProgress(0, {}, 6, this);
         col->addWidget(barra);

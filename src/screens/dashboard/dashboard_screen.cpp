@@ -333,8 +333,8 @@ private:
 
 using namespace dashboard;
 
-DashboardScreen::DashboardScreen(Store& store, RelojApp& reloj, Acciones acciones, QWidget* parent)
-    : QWidget(parent), _store(store), _acciones(std::move(acciones))
+DashboardScreen::DashboardScreen(const ServiciosShell& servicios, std::function<void()> abrirPorCobrar, QWidget* parent)
+    : QWidget(parent), _servicios(servicios), _abrirPorCobrar(std::move(abrirPorCobrar))
 {
     setObjectName(QStringLiteral("dashboard"));
     auto* raiz = columnaSinMargen(this);
@@ -346,9 +346,9 @@ DashboardScreen::DashboardScreen(Store& store, RelojApp& reloj, Acciones accione
     raiz->addWidget(_scroll);
 
     _refresco = new Refresco(this, [this] { _recalcular(); });
-    _refresco->seguir(store, kTodosLosTipos);
-    _refresco->seguirMinuto(reloj);
-    _contenido = contenidoDashboard(_store, FechaHora::ahora(), _dias);
+    _refresco->seguir(_servicios.store, kTodosLosTipos);
+    _refresco->seguirMinuto(_servicios.reloj);
+    _contenido = contenidoDashboard(_servicios.store, FechaHora::ahora(), _dias);
     _construir();
     // The greeting card's spacing and type follow the 900 line.
     alCambiarCompacto(this, [this](bool c) { _aplicarCompacto(c); });
@@ -367,7 +367,7 @@ void DashboardScreen::reiniciar() { setDias(dashboard::kDiasIniciales); }
 
 void DashboardScreen::_recalcular()
 {
-    _contenido = contenidoDashboard(_store, FechaHora::ahora(), _dias);
+    _contenido = contenidoDashboard(_servicios.store, FechaHora::ahora(), _dias);
     _llenar();
 }
 
@@ -454,7 +454,7 @@ void DashboardScreen::_llenar()
             delete c;
         _chips.clear();
         for (const auto& c : _contenido.chips) {
-            auto* chip = new ChipHero(c, _acciones.abrirPorCobrar, _cajaChips);
+            auto* chip = new ChipHero(c, _abrirPorCobrar, _cajaChips);
             _cajaChips->layout()->addWidget(chip);
             _chips.push_back(chip);
         }
@@ -575,42 +575,34 @@ QWidget* DashboardScreen::_tarjetaRecientes()
     _recientes = new TCard(nullptr, QMargins(20, 20, 20, metrica::dashboard::rellenoPieRecientes));
     _recientes->setObjectName(QStringLiteral("tarjetaRecientes"));
     auto* ver = botonTexto(QStringLiteral("Ver todas"));
-    connect(ver, &QPushButton::clicked, this, [this] {
-        if (_acciones.irA)
-            _acciones.irA(IdSeccion::ordenes);
-    });
+    connect(ver, &QPushButton::clicked, this, [this] { _servicios.navegacion.irA(IdSeccion::ordenes); });
     _recientes->cuerpo()->addWidget(new CardTitle(QStringLiteral("Órdenes recientes"), {}, ver));
-    // The rows need the services their sheet opens with; without them the card lists none.
-    if (_acciones.servicios) {
-        const Tasa& tasa = _acciones.servicios->tasa;
-        _pintorRecientes = std::make_unique<PedidosPintor>(
-            _pedidosRecientes, tasa, true, [this] { return compacto(this); }, false);
-        _listaRecientes = new ColumnaTarjetas(_pintorRecientes.get(), 0, _recientes);
-        _listaRecientes->setObjectName(QStringLiteral("ordenesRecientes"));
-        // The rows take their own height and no more, whatever room is left around them.
-        {
-            QSizePolicy pol = _listaRecientes->sizePolicy();
-            pol.setVerticalPolicy(QSizePolicy::Fixed);
-            _listaRecientes->setSizePolicy(pol);
-        }
-        connect(_listaRecientes, &ColumnaTarjetas::tocada, this, [this](int fila) {
-            if (fila >= 0 && std::size_t(fila) < _pedidosRecientes.size())
-                abrirPedido(this, *_acciones.servicios, *_pedidosRecientes[std::size_t(fila)]);
-        });
-        connect(&tasa, &Tasa::cambio, _listaRecientes, &ColumnaTarjetas::repintar);
-        alCambiarCompacto(_listaRecientes, [l = _listaRecientes](bool) { l->repintar(); });
-        _recientes->cuerpo()->addWidget(_listaRecientes);
+    const Tasa& tasa = _servicios.tasa;
+    _pintorRecientes = std::make_unique<PedidosPintor>(
+        _pedidosRecientes, tasa, true, [this] { return compacto(this); }, false);
+    _listaRecientes = new ColumnaTarjetas(_pintorRecientes.get(), 0, _recientes);
+    _listaRecientes->setObjectName(QStringLiteral("ordenesRecientes"));
+    // The rows take their own height and no more, whatever room is left around them.
+    {
+        QSizePolicy pol = _listaRecientes->sizePolicy();
+        pol.setVerticalPolicy(QSizePolicy::Fixed);
+        _listaRecientes->setSizePolicy(pol);
     }
+    connect(_listaRecientes, &ColumnaTarjetas::tocada, this, [this](int fila) {
+        if (fila >= 0 && std::size_t(fila) < _pedidosRecientes.size())
+            abrirPedido(this, _servicios, *_pedidosRecientes[std::size_t(fila)]);
+    });
+    connect(&tasa, &Tasa::cambio, _listaRecientes, &ColumnaTarjetas::repintar);
+    alCambiarCompacto(_listaRecientes, [l = _listaRecientes](bool) { l->repintar(); });
+    _recientes->cuerpo()->addWidget(_listaRecientes);
     return _recientes;
 }
 
 void DashboardScreen::_llenarRecientes()
 {
-    if (!_listaRecientes)
-        return;
     _pedidosRecientes.clear();
     for (const auto& f : _contenido.recientes)
-        if (auto p = _store.pedido(f.id))
+        if (auto p = _servicios.store.pedido(f.id))
             _pedidosRecientes.push_back(std::move(p));
     _listaRecientes->recalcular();
     _listaRecientes->setVisible(!_pedidosRecientes.empty());
@@ -621,10 +613,7 @@ QWidget* DashboardScreen::_tarjetaStock()
     _stock = new TCard;
     _stock->setObjectName(QStringLiteral("tarjetaStock"));
     auto* comprar = botonTexto(QStringLiteral("Comprar"));
-    connect(comprar, &QPushButton::clicked, this, [this] {
-        if (_acciones.irA)
-            _acciones.irA(IdSeccion::compras);
-    });
+    connect(comprar, &QPushButton::clicked, this, [this] { _servicios.navegacion.irA(IdSeccion::compras); });
     _tituloStock = new CardTitle(QStringLiteral("Reponer pronto"), QString(), comprar);
     _stock->cuerpo()->addWidget(_tituloStock);
     _sinStock = new EmptyState(QStringLiteral("check"), QStringLiteral("Todo el inventario está sobre el mínimo."));

@@ -15,7 +15,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 class CardTitle;
 class ColumnaTarjetas;
@@ -27,10 +26,8 @@ class QBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
 class Refresco;
-class RelojApp;
 class Segmented;
 class StatTile;
-class Store;
 class TCard;
 class PiezaTexto;
 
@@ -47,16 +44,11 @@ class FilaTopVista;
 class DashboardScreen : public QWidget, public PantallaReiniciable {
     Q_OBJECT
 public:
-    struct Acciones {
-        // Selects a section of the shell (the orders, the purchases).
-        std::function<void(IdSeccion)> irA;
-        // The receivables view, when the shell offers it.
-        std::function<void()> abrirPorCobrar;
-        // What the latest orders' rows open their sheet with.
-        std::optional<ServiciosShell> servicios;
-    };
-
-    DashboardScreen(Store& store, RelojApp& reloj, Acciones acciones, QWidget* parent = nullptr);
+    // The services give the Store and the clock it reads, the sections its buttons lead to (the orders,
+    // the purchases) and what the latest orders' rows open their sheet with. `abrirPorCobrar` is the
+    // receivables view, when the shell offers it.
+    DashboardScreen(const ServiciosShell& servicios, std::function<void()> abrirPorCobrar = {},
+                    QWidget* parent = nullptr);
     ~DashboardScreen() override;
 
     // What is on screen now, and the chart's day choice (7, 30 or 90; 30 on every opening).
@@ -67,7 +59,7 @@ public:
     void reiniciar() override;
     bool dosColumnas() const { return _dosColumnas; }
     Refresco& refresco() const { return *_refresco; }
-    // The recent orders' rows (none without the services their sheet needs) and what they show.
+    // The recent orders' rows and what they show.
     ColumnaTarjetas* ordenesRecientes() const { return _listaRecientes; }
     const PedidosPintor* pintorRecientes() const { return _pintorRecientes.get(); }
     GraficoVentas* grafico() const { return _grafico; }
@@ -92,8 +84,8 @@ private:
     void _llenarStock();
     void _llenarTop();
 
-    Store& _store;
-    Acciones _acciones;
+    ServiciosShell _servicios;
+    std::function<void()> _abrirPorCobrar;
     Refresco* _refresco;
     dashboard::Contenido _contenido;
     int _dias = dashboard::kDiasIniciales;

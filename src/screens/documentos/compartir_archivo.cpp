@@ -1,7 +1,7 @@
 #include "screens/documentos/compartir_archivo.h"
 
 #include "base/rutas.h"
-#include "data/archivo_seguro.h"
+#include "data/archivo/archivo_seguro.h"
 #include "screens/documentos/dialogo_guardar.h"
 #include "widgets/dialogo_archivo.h"
 #include "widgets/dialogos.h"

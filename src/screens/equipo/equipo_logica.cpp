@@ -1,7 +1,7 @@
 #include "screens/equipo/equipo_logica.h"
 
 #include "config/seguridad.h"
-#include "data/json.h"
+#include "data/archivo/json.h"
 #include "data/store.h"
 #include "widgets/numero_logica.h"
 #include "base/monto_logica.h"

@@ -15,6 +15,7 @@
 #include <QScrollArea>
 
 #include <array>
+#include <tuple>
 
 namespace m = metrica::finanzas;
 namespace r = rampa::finanzas;
@@ -170,15 +171,8 @@ public:
                           new PiezaIcono(this, QStringLiteral("receipt_long"), m::iconoGasto, &TPalette::aviso,
                                          &TPalette::avisoSuave, m::insigniaGasto, m::radioInsigniaGasto),
                           0, Qt::AlignVCenter);
-        auto* col = new QVBoxLayout;
-        col->setSpacing(m::conceptoDetalle);
-        _concepto = poner(col, new PiezaTexto(this, QString(), r::concepto, &TPalette::texto));
-        _concepto->setNombre(QStringLiteral("concepto"));
-        _concepto->setModo(PiezaTexto::Modo::elidir);
-        _detalle = poner(col, new PiezaTexto(this, QString(), r::detalle, &TPalette::textoSuave));
-        _detalle->setNombre(QStringLiteral("detalle"));
-        _detalle->setModo(PiezaTexto::Modo::elidir);
-        fila->addLayout(col, 1);
+        std::tie(_concepto, _detalle) = ponerTituloDetalle(
+            fila, this, {r::concepto, r::detalle, m::conceptoDetalle, QStringLiteral("concepto")});
         _monto = poner(fila, new PiezaTexto(this, QString(), r::montoGasto, &TPalette::peligro), 0, Qt::AlignVCenter);
         _monto->setNombre(QStringLiteral("monto"));
     }

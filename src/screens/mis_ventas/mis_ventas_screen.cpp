@@ -9,6 +9,7 @@
 #include "moneda/tasa.h"
 #include "screens/pedidos/pedido_detalle.h"
 #include "screens/pedidos/pedido_fila.h"
+#include "widgets/pieza.h"
 #include "widgets/ui.h"
 
 #include <QPainter>
@@ -18,21 +19,29 @@
 
 namespace {
 
-// The commission card on the brand gradient.
+// The commission card on the brand gradient, with its texts painted as items.
 class TarjetaComision : public QWidget {
 public:
-    explicit TarjetaComision(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("tarjetaComision")); }
+    explicit TarjetaComision(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("tarjetaComision"));
+        // Its texts are painted items in the palette's colours.
+        repintarConTema(this);
+    }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* e) override
     {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient g = TPalette::brand();
-        g.setCoordinateMode(QGradient::ObjectMode);
-        p.setPen(Qt::NoPen);
-        p.setBrush(g);
-        p.drawRoundedRect(QRectF(rect()), metrica::radioHero, metrica::radioHero);
+        {
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            QLinearGradient g = TPalette::brand();
+            g.setCoordinateMode(QGradient::ObjectMode);
+            p.setPen(Qt::NoPen);
+            p.setBrush(g);
+            p.drawRoundedRect(QRectF(rect()), metrica::radioHero, metrica::radioHero);
+        }
+        pintarPiezas(this, e->rect());
     }
 };
 
@@ -72,15 +81,12 @@ MisVentasScreen::MisVentasScreen(ServiciosShell servicios, QWidget* parent)
     auto* tc = new QVBoxLayout(tarjeta);
     tc->setContentsMargins(metrica::rellenoHero, metrica::rellenoHero, metrica::rellenoHero, metrica::rellenoHero);
     tc->setSpacing(6);
-    _tituloComision = new TEtiqueta(QString(), rampa::saludoHero, blanco70(), tarjeta);
-    _comision = new TEtiqueta(QString(), rampa::ventasHero, &TPalette::resalte, tarjeta);
-    _comision->setObjectName(QStringLiteral("montoComision"));
-    _comision->setModo(TEtiqueta::Modo::encoger);
-    _pieComision = new TEtiqueta(QString(), rampa::lineaHero, blanco70(), tarjeta);
-    _pieComision->setModo(TEtiqueta::Modo::elidir);
-    tc->addWidget(_tituloComision);
-    tc->addWidget(_comision);
-    tc->addWidget(_pieComision);
+    _tituloComision = poner(tc, new PiezaTexto(tarjeta, QString(), rampa::saludoHero, blanco70()));
+    _comision = poner(tc, new PiezaTexto(tarjeta, QString(), rampa::ventasHero, &TPalette::resalte));
+    _comision->setNombre(QStringLiteral("montoComision"));
+    _comision->setModo(PiezaTexto::Modo::encoger);
+    _pieComision = poner(tc, new PiezaTexto(tarjeta, QString(), rampa::lineaHero, blanco70()));
+    _pieComision->setModo(PiezaTexto::Modo::elidir);
     col->addWidget(tarjeta);
 
     _cifras = {

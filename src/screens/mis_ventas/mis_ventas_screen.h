@@ -20,7 +20,7 @@ class PedidosPintor;
 class QPushButton;
 class QStackedWidget;
 class StatTile;
-class TEtiqueta;
+class PiezaTexto;
 
 class MisVentasScreen : public QWidget, public PantallaReiniciable {
     Q_OBJECT
@@ -55,9 +55,9 @@ private:
     PageHeader* _encabezado = nullptr;
     QPushButton* _nuevaVenta = nullptr;
     BarraMes* _barraMes = nullptr;
-    TEtiqueta* _tituloComision = nullptr;
-    TEtiqueta* _comision = nullptr;
-    TEtiqueta* _pieComision = nullptr;
+    PiezaTexto* _tituloComision = nullptr;
+    PiezaTexto* _comision = nullptr;
+    PiezaTexto* _pieComision = nullptr;
     std::vector<StatTile*> _cifras;
     QStackedWidget* _pila = nullptr;
     Lista<Pedido> _pedidos;

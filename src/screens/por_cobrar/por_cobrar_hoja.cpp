@@ -12,6 +12,7 @@
 #include "widgets/dialogos.h"
 #include "widgets/fila_tocable.h"
 #include "widgets/monto.h"
+#include "widgets/pieza.h"
 #include "widgets/refresco.h"
 #include "widgets/ui.h"
 
@@ -22,6 +23,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace m = metrica::clientes;
 namespace r = rampa::clientes;
@@ -40,23 +43,13 @@ public:
         auto* fila = new QHBoxLayout(this);
         fila->setContentsMargins(10, 10, 6, 10);
         fila->setSpacing(10);
-        auto* textos = new QVBoxLayout;
-        textos->setSpacing(2);
-        _titulo = new TEtiqueta(QString(), r::tituloFila, &TPalette::texto, this);
-        _titulo->setObjectName(QStringLiteral("titulo"));
-        _titulo->setModo(TEtiqueta::Modo::elidir);
-        textos->addWidget(_titulo);
-        _detalle = new TEtiqueta(QString(), r::detalleFila, &TPalette::textoSuave, this);
-        _detalle->setObjectName(QStringLiteral("detalle"));
-        _detalle->setModo(TEtiqueta::Modo::elidir);
-        textos->addWidget(_detalle);
-        fila->addLayout(textos, 1);
-        _monto = new TEtiqueta(QString(), r::montoFila, &TPalette::texto, this);
-        _monto->setObjectName(QStringLiteral("monto"));
-        _monto->setModo(TEtiqueta::Modo::encoger);
+        std::tie(_titulo, _detalle) = ponerTituloDetalle(fila, this,
+                                                         {r::tituloFila, r::detalleFila, 2, QStringLiteral("titulo")});
+        _monto = poner(fila, new PiezaTexto(this, QString(), r::montoFila, &TPalette::texto));
+        _monto->setNombre(QStringLiteral("monto"));
+        _monto->setModo(PiezaTexto::Modo::encoger);
         _monto->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
-        fila->addWidget(_monto);
-        fila->addWidget(new TIcono(QStringLiteral("chevron_right"), m::chevron, &TPalette::textoSuave, {}, 0, 0, this));
+        poner(fila, new PiezaIcono(this, QStringLiteral("chevron_right"), m::chevron, &TPalette::textoSuave));
     }
 
     void mostrar(const Fila& f)
@@ -70,23 +63,26 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* e) override
     {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const TPalette& pal = t(this);
-        if (underMouse() || _pulsado) {
-            QColor c = pal.texto;
-            c.setAlphaF(_pulsado ? 0.07f : 0.04f);
-            p.setPen(Qt::NoPen);
-            p.setBrush(c);
-            p.drawRoundedRect(QRectF(rect()).adjusted(0, 1, 0, -1), 12, 12);
+        {
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            const TPalette& pal = t(this);
+            if (underMouse() || _pulsado) {
+                QColor c = pal.texto;
+                c.setAlphaF(_pulsado ? 0.07f : 0.04f);
+                p.setPen(Qt::NoPen);
+                p.setBrush(c);
+                p.drawRoundedRect(QRectF(rect()).adjusted(0, 1, 0, -1), 12, 12);
+            }
+            if (hasFocus()) {
+                p.setPen(QPen(pal.acento, metrica::grosorFoco));
+                p.setBrush(Qt::NoBrush);
+                p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
+            }
         }
-        if (hasFocus()) {
-            p.setPen(QPen(pal.acento, metrica::grosorFoco));
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
-        }
+        pintarPiezas(this, e->rect());
     }
     void mousePressEvent(QMouseEvent* e) override
     {
@@ -103,26 +99,24 @@ protected:
 private:
     std::function<void(const Fila&)> _alTocar;
     Fila _fila;
-    TEtiqueta* _titulo;
-    TEtiqueta* _detalle;
-    TEtiqueta* _monto;
+    PiezaTexto* _titulo;
+    PiezaTexto* _detalle;
+    PiezaTexto* _monto;
     bool _pulsado = false;
 };
 
 // A group's heading: its title and its sum.
-class Encabezado : public QWidget {
+class Encabezado : public TLienzo {
 public:
-    Encabezado(const char* nombre, QWidget* parent) : QWidget(parent)
+    Encabezado(const char* nombre, QWidget* parent) : TLienzo(parent)
     {
         setObjectName(QString::fromLatin1(nombre));
         auto* fila = new QHBoxLayout(this);
         fila->setContentsMargins(0, 8, 0, 2);
         fila->setSpacing(8);
-        _titulo = new TEtiqueta(QString(), r::encabezado, &TPalette::texto, this);
-        _titulo->setModo(TEtiqueta::Modo::elidir);
-        fila->addWidget(_titulo, 1);
-        _monto = new TEtiqueta(QString(), r::encabezado, &TPalette::textoSuave, this);
-        fila->addWidget(_monto);
+        _titulo = poner(fila, new PiezaTexto(this, QString(), r::encabezado, &TPalette::texto), 1);
+        _titulo->setModo(PiezaTexto::Modo::elidir);
+        _monto = poner(fila, new PiezaTexto(this, QString(), r::encabezado, &TPalette::textoSuave));
     }
     void mostrar(const QString& titulo, const QString& monto)
     {
@@ -131,8 +125,8 @@ public:
     }
 
 private:
-    TEtiqueta* _titulo;
-    TEtiqueta* _monto;
+    PiezaTexto* _titulo;
+    PiezaTexto* _monto;
 };
 
 // The rows of one group, one under the other as the sheet's own rows are.

@@ -3,18 +3,21 @@
 #include "data/store.h"
 #include "screens/reportes/reportes_metricas.h"
 #include "widgets/grafico_vista.h"
+#include "widgets/pieza.h"
 #include "widgets/ui.h"
 
 #include <QBoxLayout>
+
+#include <tuple>
 
 namespace m = metrica::reportes;
 namespace r = rampa::reportes;
 
 namespace reportes {
 
-class FilaPago : public QWidget {
+class FilaPago : public TLienzo {
 public:
-    explicit FilaPago(QWidget* parent = nullptr) : QWidget(parent)
+    explicit FilaPago(QWidget* parent = nullptr) : TLienzo(parent)
     {
         setObjectName(QStringLiteral("filaPago"));
         auto* col = new QVBoxLayout(this);
@@ -22,18 +25,15 @@ public:
         col->setSpacing(m::sobreBarraPago);
         auto* fila = new QHBoxLayout;
         fila->setSpacing(0);
-        _pago = new TEtiqueta(QString(), r::pago, &TPalette::texto, this);
-        _pago->setObjectName(QStringLiteral("pago"));
-        _pago->setModo(TEtiqueta::Modo::elidir);
-        fila->addWidget(_pago, 1);
+        _pago = poner(fila, new PiezaTexto(this, QString(), r::pago, &TPalette::texto), 1);
+        _pago->setNombre(QStringLiteral("pago"));
+        _pago->setModo(PiezaTexto::Modo::elidir);
         fila->addSpacing(m::pagoMonto);
-        _monto = new TEtiqueta(QString(), r::montoPago, &TPalette::texto, this);
-        _monto->setObjectName(QStringLiteral("monto"));
-        fila->addWidget(_monto);
+        _monto = poner(fila, new PiezaTexto(this, QString(), r::montoPago, &TPalette::texto));
+        _monto->setNombre(QStringLiteral("monto"));
         fila->addSpacing(m::montoPorcentaje);
-        _porcentaje = new TEtiqueta(QString(), r::porcentajePago, &TPalette::textoSuave, this);
-        _porcentaje->setObjectName(QStringLiteral("porcentaje"));
-        fila->addWidget(_porcentaje);
+        _porcentaje = poner(fila, new PiezaTexto(this, QString(), r::porcentajePago, &TPalette::textoSuave));
+        _porcentaje->setNombre(QStringLiteral("porcentaje"));
         col->addLayout(fila);
         _barra = new TProgress(0, &TPalette::info, m::altoBarraPago, this);
         col->addWidget(_barra);
@@ -47,36 +47,25 @@ public:
     }
 
 private:
-    TEtiqueta* _pago;
-    TEtiqueta* _monto;
-    TEtiqueta* _porcentaje;
+    PiezaTexto* _pago;
+    PiezaTexto* _monto;
+    PiezaTexto* _porcentaje;
     TProgress* _barra;
 };
 
-class FilaCliente : public QWidget {
+class FilaCliente : public TLienzo {
 public:
-    explicit FilaCliente(QWidget* parent = nullptr) : QWidget(parent)
+    explicit FilaCliente(QWidget* parent = nullptr) : TLienzo(parent)
     {
         setObjectName(QStringLiteral("filaCliente"));
         auto* fila = new QHBoxLayout(this);
         fila->setContentsMargins(0, m::filaCliente, 0, m::filaCliente);
         fila->setSpacing(m::inicialesTexto);
-        _iniciales = new Initials(QString(), m::iniciales, this);
-        fila->addWidget(_iniciales, 0, Qt::AlignVCenter);
-        auto* col = new QVBoxLayout;
-        col->setSpacing(m::nombreDetalle);
-        _nombre = new TEtiqueta(QString(), r::nombreCliente, &TPalette::texto, this);
-        _nombre->setObjectName(QStringLiteral("nombre"));
-        _nombre->setModo(TEtiqueta::Modo::elidir);
-        col->addWidget(_nombre);
-        _detalle = new TEtiqueta(QString(), r::detalleCliente, &TPalette::textoSuave, this);
-        _detalle->setObjectName(QStringLiteral("detalle"));
-        _detalle->setModo(TEtiqueta::Modo::elidir);
-        col->addWidget(_detalle);
-        fila->addLayout(col, 1);
-        _suma = new TEtiqueta(QString(), r::sumaCliente, &TPalette::texto, this);
-        _suma->setObjectName(QStringLiteral("suma"));
-        fila->addWidget(_suma, 0, Qt::AlignVCenter);
+        _iniciales = poner(fila, new PiezaIniciales(this, QString(), m::iniciales), 0, Qt::AlignVCenter);
+        std::tie(_nombre, _detalle) = ponerTituloDetalle(
+            fila, this, {r::nombreCliente, r::detalleCliente, m::nombreDetalle, QStringLiteral("nombre")});
+        _suma = poner(fila, new PiezaTexto(this, QString(), r::sumaCliente, &TPalette::texto), 0, Qt::AlignVCenter);
+        _suma->setNombre(QStringLiteral("suma"));
     }
     void mostrar(const reportes::Cliente& c)
     {
@@ -87,10 +76,10 @@ public:
     }
 
 private:
-    Initials* _iniciales;
-    TEtiqueta* _nombre;
-    TEtiqueta* _detalle;
-    TEtiqueta* _suma;
+    PiezaIniciales* _iniciales;
+    PiezaTexto* _nombre;
+    PiezaTexto* _detalle;
+    PiezaTexto* _suma;
 };
 
 } // namespace reportes

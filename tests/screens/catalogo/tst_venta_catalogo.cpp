@@ -526,12 +526,12 @@ private Q_SLOTS:
     {
         const auto fabricas = pantallasDeSecciones(_s->servicios());
         QWidget padre;
-        for (const char* titulo : {"Vender", "Catálogo", "Mis ventas", "Comisiones"})
-            QVERIFY2(fabricas.count(QString::fromUtf8(titulo)), titulo);
-        std::unique_ptr<QWidget> vender(fabricas.at(QStringLiteral("Vender"))(&padre));
-        std::unique_ptr<QWidget> catalogo(fabricas.at(QStringLiteral("Catálogo"))(&padre));
-        std::unique_ptr<QWidget> misVentas(fabricas.at(QStringLiteral("Mis ventas"))(&padre));
-        std::unique_ptr<QWidget> comisiones(fabricas.at(QStringLiteral("Comisiones"))(&padre));
+        for (IdSeccion id : {IdSeccion::vender, IdSeccion::catalogo, IdSeccion::misVentas, IdSeccion::comisiones})
+            QVERIFY2(fabricas.count(id), qPrintable(QString::number(int(id))));
+        std::unique_ptr<QWidget> vender(fabricas.at(IdSeccion::vender)(&padre));
+        std::unique_ptr<QWidget> catalogo(fabricas.at(IdSeccion::catalogo)(&padre));
+        std::unique_ptr<QWidget> misVentas(fabricas.at(IdSeccion::misVentas)(&padre));
+        std::unique_ptr<QWidget> comisiones(fabricas.at(IdSeccion::comisiones)(&padre));
         QVERIFY(qobject_cast<CatalogoScreen*>(vender.get()));
         QVERIFY(qobject_cast<CatalogoScreen*>(catalogo.get()));
         QVERIFY(qobject_cast<MisVentasScreen*>(misVentas.get()));

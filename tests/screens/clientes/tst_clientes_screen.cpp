@@ -378,8 +378,7 @@ private Q_SLOTS:
         QCOMPARE(n.carrito.cliente, n.store.cliente(u"c1"));
         QCOMPARE(n.carrito.lineas().size(), std::size_t(1));
         QVERIFY(capasAbiertas(v.get()).isEmpty());
-        QCOMPARE(std::optional<int>(seccionActual().valor()),
-                 indiceDe(seccionesVendedor(), QStringLiteral("Catálogo")));
+        QCOMPARE(std::optional<int>(seccionActual().valor()), indiceDe(seccionesVendedor(), IdSeccion::catalogo));
         seccionActual().soltarEsVendedor(&n);
         seccionActual().fijar(0);
     }
@@ -611,8 +610,11 @@ private Q_SLOTS:
         auto* h = arriba<HojaPorCobrar>(v.get());
         QVERIFY(h);
         QStringList titulos;
-        for (auto* f : h->filas())
+        for (auto* f : h->filas()) {
             titulos << f->property("titulo").toString();
+            // A row is one widget: its texts and its chevron are painted items.
+            QVERIFY(f->findChildren<QWidget*>().isEmpty());
+        }
         QCOMPARE(titulos, QStringList({"#1004 · " + kLargo, "#1003 · Kiosco Sol", "#1001 · Bodega Rosa",
                                        "Bodega Rosa · Préstamo para mercancía", "Cliente · Huérfana"}));
         // A debt of a client who is gone leads nowhere.
@@ -634,12 +636,12 @@ private Q_SLOTS:
         Negocio n;
         auto v = ventana(1280);
         const auto fabricas = pantallasDeSecciones(n.servicios);
-        for (const QString& t : {QStringLiteral("Clientes"), QStringLiteral("Mis clientes")}) {
-            QVERIFY2(fabricas.count(t), qPrintable(t));
-            std::unique_ptr<QWidget> w(fabricas.at(t)(v.get()));
+        for (IdSeccion id : {IdSeccion::clientes, IdSeccion::misClientes}) {
+            QVERIFY2(fabricas.count(id), qPrintable(QString::number(int(id))));
+            std::unique_ptr<QWidget> w(fabricas.at(id)(v.get()));
             QVERIFY(qobject_cast<ClientesScreen*>(w.get()));
         }
-        QWidget* inicio = fabricas.at(QStringLiteral("Inicio"))(v.get());
+        QWidget* inicio = fabricas.at(IdSeccion::inicio)(v.get());
         v->layout()->addWidget(inicio);
         asentar();
         bool abierta = false;

@@ -181,6 +181,9 @@ private Q_SLOTS:
         v->layout()->addWidget(s);
         QCoreApplication::processEvents();
         QCOMPARE(s->textosFilas().size(), 3);
+        // A row is one widget with its controls: its texts and initials are painted items.
+        for (const QWidget* f : s->findChildren<QWidget*>(QStringLiteral("filaVendedor")))
+            QVERIFY(f->findChildren<TEtiqueta*>().isEmpty() && f->findChildren<Initials*>().isEmpty());
         QCOMPARE(s->textosFilas().first(),
                  QStringLiteral("Luis | 1 venta · $200,00 vendido · inactivo | 10% | $20,00"));
         QCOMPARE(s->cifras()[0]->etiquetaValor()->texto(), QStringLiteral("$25,00"));

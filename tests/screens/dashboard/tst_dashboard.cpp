@@ -438,10 +438,9 @@ private Q_SLOTS:
         QFETCH(int, ancho);
         QFETCH(bool, dos);
         EntornoPrueba entorno(kAhora);
-        Store s{Store::Semilla::ninguna};
-        RelojApp reloj;
+        ServiciosPrueba servicios;
         auto v = ventanaConBarra(ancho);
-        auto* d = new DashboardScreen(s, reloj, {}, v.get());
+        auto* d = new DashboardScreen(servicios.servicios(), {}, v.get());
         v->layout()->addWidget(d);
         QCoreApplication::processEvents();
         QCOMPARE(d->dosColumnas(), dos);
@@ -459,9 +458,9 @@ private Q_SLOTS:
         Store& s = servicios.store;
         QList<int> secciones;
         int porCobrar = 0;
-        DashboardScreen::Acciones acciones{[&](IdSeccion x) { secciones << int(x); }, [&] { ++porCobrar; }, {}};
-        acciones.servicios.emplace(servicios.servicios());
-        DashboardScreen d(s, servicios.reloj, std::move(acciones));
+        ServiciosShell ss = servicios.servicios();
+        ss.navegacion.ir = [&](IdSeccion x) { secciones << int(x); };
+        DashboardScreen d(ss, [&] { ++porCobrar; });
         d.resize(1280, 900);
         d.show();
         for (QPushButton* b : d.findChildren<QPushButton*>())
@@ -499,17 +498,16 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(&d.refresco().turno, "timeout");
         QCOMPARE(d.dias(), 7);
         QCOMPARE(d.contenido().saludo, QStringLiteral("Buenas tardes, Administrador"));
-        Store::instalar(nullptr);
     }
 
     void globo()
     {
         EntornoPrueba entorno(kAhora);
-        Store s{Store::Semilla::ninguna};
+        ServiciosPrueba servicios;
+        Store& s = servicios.store;
         producto(s, QStringLiteral("arroz"), 2);
         pedido(s, el(3, 2, 9), QStringLiteral("arroz"), 617, 2);
-        RelojApp reloj;
-        DashboardScreen d(s, reloj, {});
+        DashboardScreen d(servicios.servicios());
         d.resize(1280, 1200);
         d.show();
         d.setDias(7);
@@ -550,8 +548,7 @@ private Q_SLOTS:
         ventana.setPalette(pal);
         auto* l = new QVBoxLayout(&ventana);
         l->setContentsMargins(24, 16, 24, 0);
-        auto* d = new DashboardScreen(servicios.store, servicios.reloj,
-                                      {.irA = {}, .abrirPorCobrar = {}, .servicios = servicios.servicios()}, &ventana);
+        auto* d = new DashboardScreen(servicios.servicios(), {}, &ventana);
         l->addWidget(d);
         ventana.resize(ancho, 2400);
         ventana.show();

@@ -109,6 +109,8 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QVERIFY(!s->vacia());
         QCOMPARE(s->textosComision(), (QStringList{"Tu comisión de este mes", "$5,00", "5% de $100,00 vendidos"}));
+        // The commission card paints its texts as items, as the home's card on the same gradient does.
+        QVERIFY(s->findChild<QWidget*>(QStringLiteral("tarjetaComision"))->findChildren<TEtiqueta*>().isEmpty());
         QCOMPARE(s->cifras()[2]->etiquetaValor()->texto(), QStringLiteral("$80,00"));
         QCOMPARE(s->lista()->cantidad(), 2);
         QCOMPARE(s->pedidos()[0]->numero, 1005);

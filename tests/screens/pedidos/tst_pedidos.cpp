@@ -785,9 +785,8 @@ private Q_SLOTS:
         shell.abrirNotificaciones();
         auto* lista = shell.findChild<NotificacionesLista*>();
         QVERIFY(lista);
-        QCOMPARE(lista->lista()->model()->rowCount(), 1);
-        const QModelIndex fila = lista->lista()->model()->index(0, 0);
-        QTest::mouseClick(lista->lista()->viewport(), Qt::LeftButton, {}, lista->lista()->visualRect(fila).center());
+        QCOMPARE(lista->columna()->cantidad(), 1);
+        QTest::mouseClick(lista->columna(), Qt::LeftButton, {}, lista->columna()->rectFila(0).center());
         alDia();
         DetallePedido* d = hoja(&shell);
         QVERIFY(d);

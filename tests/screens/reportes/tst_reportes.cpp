@@ -13,6 +13,7 @@
 #include "screens/reportes/reportes_screen.h"
 #include "vistas_prueba.h"
 #include "widgets/grafico_vista.h"
+#include "widgets/pieza.h"
 #include "widgets/ui.h"
 
 #include <QMap>
@@ -283,6 +284,10 @@ private Q_SLOTS:
         QCOMPARE(r->dias(), 30);
         QCOMPARE(r->findChildren<QWidget*>(QStringLiteral("filaPago")).size(), 2);
         QCOMPARE(r->findChildren<QWidget*>(QStringLiteral("filaCliente")).size(), 2);
+        // A row is one widget: its texts and initials are painted items.
+        for (const char* fila : {"filaPago", "filaCliente"})
+            for (const QWidget* f : r->findChildren<QWidget*>(QString::fromLatin1(fila)))
+                QVERIFY(f->findChildren<TEtiqueta*>().isEmpty() && f->findChildren<Initials*>().isEmpty());
         QVERIFY(r->findChild<QWidget*>(QStringLiteral("inventarioTransito"))->isHidden());
         auto mejores = [&] {
             QList<int> m;
@@ -298,7 +303,7 @@ private Q_SLOTS:
         QCOMPARE(r->dias(), 180);
         QCOMPARE(mejores(), QList<int>({0}));
         QCOMPARE(r->findChildren<QWidget*>(QStringLiteral("filaCliente")).size(), 3);
-        QCOMPARE(r->findChild<TEtiqueta*>(QStringLiteral("nombre"))->texto(), QStringLiteral("Rosa"));
+        QCOMPARE(buscarPieza<PiezaTexto>(r, QStringLiteral("nombre"))->texto(), QStringLiteral("Rosa"));
 
         // Touching the best bar shows its figure.
         const auto barras = r->grafico()->geometriaActual().barras.barras;

@@ -1,9 +1,9 @@
-#include "data/lectura_espacio.h"
+#include "data/archivo/lectura_espacio.h"
 
-#include "data/json_recorrido.h"
-#include "data/monton_hilo.h"
-#include "data/persistencia.h"
-#include "data/tabla_tipos.h"
+#include "data/archivo/json_recorrido.h"
+#include "data/archivo/monton_hilo.h"
+#include "data/archivo/persistencia.h"
+#include "data/archivo/tabla_tipos.h"
 
 #include <QFile>
 

@@ -1,9 +1,9 @@
-#include "data/guardado.h"
+#include "data/archivo/guardado.h"
 
-#include "data/json.h"
-#include "data/persistencia.h"
+#include "data/archivo/json.h"
+#include "data/archivo/persistencia.h"
 #include "data/store.h"
-#include "data/tabla_tipos.h"
+#include "data/archivo/tabla_tipos.h"
 
 #include <QElapsedTimer>
 

@@ -1,4 +1,4 @@
-#include "data/monton_hilo.h"
+#include "data/archivo/monton_hilo.h"
 
 #include <algorithm>
 #include <array>
@@ -39,9 +39,12 @@ void ensancharMontonDelHilo(std::size_t bytes)
     std::array<void* volatile, tope / trozo> trozos;
     const std::size_t n = std::min(bytes, tope) / trozo;
     std::size_t tomados = 0;
-    for (; tomados < n; ++tomados)
-        if (!(trozos[tomados] = std::malloc(trozo)))
+    for (; tomados < n; ++tomados) {
+        void* const trozoTomado = std::malloc(trozo);
+        if (!trozoTomado)
             break;
+        trozos[tomados] = trozoTomado;
+    }
     // In the order they were taken: each block merges with the free one before it and the last with
     // the heap's free top, so the heap is trimmed once, not once a block.
     for (std::size_t i = 0; i < tomados; ++i)

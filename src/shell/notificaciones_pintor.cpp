@@ -1,12 +1,11 @@
-#include "shell/notificaciones_delegate.h"
+#include "shell/notificaciones_pintor.h"
 
 #include "shell/notificaciones_modelo.h"
 #include "theme/t_theme.h"
 #include "widgets/columna_tarjetas.h"
 
-#include <QAbstractItemView>
+#include <QAbstractItemModel>
 #include <QFontMetricsF>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
@@ -29,7 +28,6 @@ constexpr int kAntesHora = 8;
 constexpr int kSobrePunto = 6;
 constexpr int kPunto = 8;
 constexpr double kRadioFila = 14;
-constexpr int kEntreFilas = 6;
 constexpr double kOpacidadNoLeida = 0.6;
 // A wrapped text's narrowest width is its longest word, up to this.
 constexpr int kPalabraMaxima = 160;
@@ -95,9 +93,15 @@ std::array<int, 2> apilar(int alto, int primero, int segundo)
 
 } // namespace
 
-NotificacionDelegate::NotificacionDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+NotificacionesPintor::NotificacionesPintor(const QAbstractItemModel* filas) : _filas(filas) {}
 
-NotificacionDelegate::Geometria NotificacionDelegate::geometria(int ancho, const QModelIndex& indice)
+int NotificacionesPintor::cantidad() const { return _filas->rowCount(); }
+
+QString NotificacionesPintor::clave(int fila) const { return _filas->index(fila, 0).data(rolId).toString(); }
+
+int NotificacionesPintor::alto(int fila, int ancho) const { return geometria(ancho, _filas->index(fila, 0)).alto; }
+
+NotificacionesPintor::Geometria NotificacionesPintor::geometria(int ancho, const QModelIndex& indice)
 {
     const QString titulo = indice.data(Qt::DisplayRole).toString();
     const QString detalle = indice.data(NotificacionesRasgos::rolDetalle).toString();
@@ -137,43 +141,27 @@ NotificacionDelegate::Geometria NotificacionDelegate::geometria(int ancho, const
     return g;
 }
 
-int NotificacionDelegate::altoConSeparacion(int ancho, const QModelIndex& indice)
+void NotificacionesPintor::pintar(QPainter& p, int fila, const QRectF& caja,
+                                  const ColumnaTarjetas::Estado& estado) const
 {
-    const bool ultima = indice.row() + 1 >= indice.model()->rowCount(indice.parent());
-    return geometria(ancho, indice).alto + (ultima ? 0 : kEntreFilas);
-}
-
-QSize NotificacionDelegate::sizeHint(const QStyleOptionViewItem& opcion, const QModelIndex& indice) const
-{
-    // As wide as the list: the texts wrap at its width.
-    const auto* vista = qobject_cast<const QAbstractItemView*>(opcion.widget);
-    const int ancho = vista && vista->viewport()->width() > 0 ? vista->viewport()->width() : opcion.rect.width();
-    return {ancho, altoConSeparacion(ancho, indice)};
-}
-
-void NotificacionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opcion, const QModelIndex& indice) const
-{
-    const TPalette& pal = t(opcion.widget);
-    const Geometria g = geometria(opcion.rect.width(), indice);
+    // Neither hover, press nor focus changes a notice's look: the same painting in every state.
+    const QModelIndex indice = _filas->index(fila, 0);
+    const TPalette& pal = estado.paleta;
+    const Geometria g = geometria(int(caja.width()), indice);
     const bool leida = indice.data(NotificacionesRasgos::rolLeida).toBool();
-    QPainter& p = *painter;
-    p.save();
-    p.translate(opcion.rect.topLeft());
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
     if (!leida) {
         QPainterPath forma;
-        forma.addRoundedRect(QRectF(0, 0, opcion.rect.width(), g.alto), kRadioFila, kRadioFila);
+        forma.addRoundedRect(QRectF(0, 0, caja.width(), g.alto), kRadioFila, kRadioFila);
         QColor fondo = pal.acentoSuave;
         fondo.setAlphaF(fondo.alphaF() * kOpacidadNoLeida);
         p.fillPath(forma, fondo);
     }
     pintarIniciales(p, g.iniciales, indice.data(NotificacionesRasgos::rolVendedor).toString(), pal);
-    const auto texto = [&p](const QRectF& caja, const QFont& f, const QColor& color, Qt::Alignment alineacion,
+    const auto texto = [&p](const QRectF& r, const QFont& f, const QColor& color, Qt::Alignment alineacion,
                             const QString& s) {
         p.setFont(f);
         p.setPen(color);
-        pintarAjustado(p, caja, alineacion | Qt::AlignVCenter, s);
+        pintarAjustado(p, r, alineacion | Qt::AlignVCenter, s);
     };
     texto(g.titulo, fuente(leida ? kTituloLeida : kTituloNoLeida), pal.texto, Qt::AlignLeft,
           indice.data(Qt::DisplayRole).toString());
@@ -185,19 +173,4 @@ void NotificacionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         p.setBrush(pal.acento);
         p.drawRoundedRect(g.punto, kPunto / 2.0, kPunto / 2.0);
     }
-    p.restore();
-}
-
-bool NotificacionDelegate::editorEvent(QEvent* evento, QAbstractItemModel* modelo, const QStyleOptionViewItem& opcion,
-                                       const QModelIndex& indice)
-{
-    if (evento->type() == QEvent::MouseButtonRelease) {
-        auto* raton = static_cast<QMouseEvent*>(evento);
-        // The gap under a row is no part of it.
-        const QRect fila = opcion.rect;
-        if (raton->button() == Qt::LeftButton
-            && raton->position().y() < fila.top() + geometria(fila.width(), indice).alto)
-            Q_EMIT tocada(indice);
-    }
-    return QStyledItemDelegate::editorEvent(evento, modelo, opcion, indice);
 }

@@ -2,7 +2,7 @@
 
 // What a workspace data file holds, read into records before the Store takes any of it.
 
-#include "data/json.h"
+#include "data/archivo/json.h"
 #include "data/listas.h"
 #include "data/models.h"
 

@@ -6,7 +6,7 @@
 // of the format. Readers take nothing but the object they are given and throw ErrorLectura (log text)
 // for a value they cannot accept; a missing key takes its default.
 
-#include "data/json.h"
+#include "data/archivo/json.h"
 #include "data/models.h"
 
 #include <QByteArray>

@@ -6,7 +6,7 @@
 // and the change flags all walk this table, so a kind is added here and nowhere else.
 
 #include "data/listas.h"
-#include "data/persistencia.h"
+#include "data/archivo/persistencia.h"
 
 template<class T>
 struct TipoDeRegistro {

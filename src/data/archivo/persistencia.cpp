@@ -1,4 +1,4 @@
-#include "data/persistencia.h"
+#include "data/archivo/persistencia.h"
 
 namespace persistencia {
 

@@ -1,14 +1,14 @@
 // The workspace data file: where it lives, how it is written without ever leaving a half-written file
 // in its place, and how it is read without ever losing one that cannot be read.
 
-#include "data/archivo_seguro.h"
-#include "data/guardado.h"
-#include "data/json.h"
-#include "data/lectura_espacio.h"
-#include "data/monton_hilo.h"
-#include "data/persistencia.h"
+#include "data/archivo/archivo_seguro.h"
+#include "data/archivo/guardado.h"
+#include "data/archivo/json.h"
+#include "data/archivo/lectura_espacio.h"
+#include "data/archivo/monton_hilo.h"
+#include "data/archivo/persistencia.h"
 #include "data/store.h"
-#include "data/tabla_tipos.h"
+#include "data/archivo/tabla_tipos.h"
 #include "base/rutas.h"
 #include "base/sistema.h"
 
