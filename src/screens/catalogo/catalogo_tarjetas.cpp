@@ -13,7 +13,6 @@
 #include <QHash>
 #include <QPainter>
 #include <QPaintEngine>
-#include <QPainterPath>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -127,19 +126,7 @@ void pintarFoto(QPainter& p, const QRectF& area, const Producto& producto, const
         FotoProducto::pintar(p, area, letra, colores, m::radioFoto, m::letraFoto, m::fotoDecodificada);
         return;
     }
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath forma;
-    forma.addRoundedRect(area, m::radioFoto, m::radioFoto);
-    p.setClipPath(forma);
-    // The whole picture scaled to cover the area, centred, cut where it overflows.
-    const double escala = std::max(area.width() / imagen.width(), area.height() / imagen.height());
-    const QSizeF visible(area.width() / escala, area.height() / escala);
-    p.drawImage(area, imagen,
-                QRectF((imagen.width() - visible.width()) / 2, (imagen.height() - visible.height()) / 2,
-                       visible.width(), visible.height()));
-    p.restore();
+    FotoProducto::pintarImagen(p, area, imagen, m::radioFoto);
 }
 
 
