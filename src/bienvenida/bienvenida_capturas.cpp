@@ -1,7 +1,8 @@
 #include "bienvenida/bienvenida_capturas.h"
 
-#include "theme/t_theme.h"
 #include "bienvenida/bienvenida_metricas.h"
+#include "theme/t_texto_pintado.h"
+#include "theme/t_theme.h"
 #include "widgets/marca.h"
 
 #include <QPainter>
@@ -44,7 +45,8 @@ public:
     {
         const QFont f = fuente(e.px, e.peso);
         const QFontMetricsF m(f);
-        const QString visible = m.elidedText(s, Qt::ElideRight, caja.width());
+        // Painted once: cut as the views cut a line, without keeping it.
+        const QString visible = LineaCortada().cortar(f, s, caja.width());
         const double ancho = m.horizontalAdvance(visible);
         double x = caja.left();
         if (h & Qt::AlignRight)

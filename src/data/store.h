@@ -310,7 +310,7 @@ public:
 
 Q_SIGNALS:
     // The kinds whose lists or records changed. Listeners without an argument still connect.
-    void cambio(TiposRegistro tipos = kTodosLosTipos);
+    void cambio(TiposRegistro tipos);
 
 private:
     struct IndicePorId;

@@ -5,6 +5,7 @@
 #include "widgets/campo.h"
 #include "widgets/dialogos.h"
 #include "widgets/espera_vista.h"
+#include "widgets/formulario_registro.h"
 #include "widgets/imagen_origen.h"
 #include "widgets/ui.h"
 
@@ -63,9 +64,7 @@ void capitalizar(QPlainTextEdit* campo)
 FormularioReporte::FormularioReporte(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("formularioReporte"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(metrica::entreCampos);
+    auto* col = columnaFormulario(this);
 
     auto* intro = new TEtiqueta(QStringLiteral("Cuéntanos qué pasó y, si puedes, agrega una captura de pantalla. "
                                                "Te respondemos a tu correo."),

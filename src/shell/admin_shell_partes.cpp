@@ -103,8 +103,10 @@ void ShellFila::paintEvent(QPaintEvent*)
     p.setPen(_fila.seleccionada ? pal.sobreResalte : conOpacidad(pal.barraTexto, m::opacidadTituloFila));
     const QRectF texto(icono.right() + m::iconoTitulo, dentro.top(), derecha - icono.right() - m::iconoTitulo,
                        dentro.height());
-    pintarLinea(p, texto, Qt::AlignLeft | Qt::AlignVCenter,
-                p.fontMetrics().elidedText(_fila.titulo, Qt::ElideRight, int(texto.width())));
+    // Cut at the whole pixels of its room.
+    LineaCortada& titulo = _titulo[_fila.seleccionada ? 1 : 0];
+    titulo.cortar(p.font(), _fila.titulo, int(texto.width()));
+    titulo.pintar(p, texto, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 // ---- Sidebar --------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // them their view data.
 
 #include "shell/shell_logica.h"
+#include "theme/t_texto_pintado.h"
 #include "theme/t_theme.h"
 #include "widgets/fila_tocable.h"
 
@@ -30,6 +31,9 @@ protected:
 
 private:
     FilaSidebar _fila;
+    // The title as the row's width cuts it, in the idle and in the selected type (a cut line is kept for
+    // one font): every hover and selection paints it again.
+    LineaCortada _titulo[2];
 };
 
 class ShellSidebar : public QWidget {

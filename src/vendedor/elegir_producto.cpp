@@ -95,7 +95,7 @@ SelectorProductos::SelectorProductos(Lista<Producto> productos, Store& store, Ta
     _modelo = new ProductosElegiblesModel(std::move(productos), paraCompra, this);
     _filtro = new ProductosElegiblesFiltro(this);
     _filtro->setSourceModel(_modelo);
-    _delegate = new ProductoFilaDelegate(cliente, paraCompra, FotoProducto::coloresDe(store), this);
+    _delegate = new ProductoFilaDelegate(cliente, paraCompra, FotoProducto::coloresDe(store), tasa, this);
 
     ListaConVacio::Opciones comoLista;
     comoLista.tocable = true;
@@ -125,11 +125,11 @@ SelectorProductos::SelectorProductos(Lista<Producto> productos, Store& store, Ta
             Q_EMIT elegido({_modelo->producto(fuente.row()), false});
     });
     // The offered products are a fixed list, but their stock and prices are edited in place (a sale
-    // on another device, a sync): the rows show them as they are now.
+    // on another device, a sync): the rows show them as they are now, and their bolívar lines at the
+    // day's rate.
     auto* refresco = new Refresco(_lista->viewport(), [v = _lista->viewport()] { v->update(); });
     refresco->seguir(store, TipoRegistro::productos | TipoRegistro::categorias);
-    // The bolívar lines follow the day's rate.
-    connect(&tasa, &Tasa::cambio, _lista->viewport(), [v = _lista->viewport()] { v->update(); });
+    refresco->seguirTasa(tasa);
     actualizarVacio();
 }
 

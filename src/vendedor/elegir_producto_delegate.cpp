@@ -13,13 +13,13 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
 // The name on at most two lines; what does not fit ends the second one with an ellipsis.
-void pintarNombre(QPainter& p, const QRectF& caja, const QString& texto, double alto)
+void pintarNombre(QPainter& p, const QRectF& caja, const QString& texto, double alto, LineaCortada& restoCortado)
 {
-    const QFontMetricsF fm(p.font());
     QTextLayout capa(texto, p.font());
     capa.beginLayout();
     QTextLine primera = capa.createLine();
@@ -35,7 +35,7 @@ void pintarNombre(QPainter& p, const QRectF& caja, const QString& texto, double 
     p.drawText(QPointF(caja.left(), caja.top() + asc), segunda.isValid() ? uno.trimmed() : uno);
     if (segunda.isValid()) {
         const QString resto = texto.mid(segunda.textStart()).trimmed();
-        p.drawText(QPointF(caja.left(), caja.top() + alto + asc), fm.elidedText(resto, Qt::ElideRight, caja.width()));
+        p.drawText(QPointF(caja.left(), caja.top() + alto + asc), restoCortado.cortar(p.font(), resto, caja.width()));
     }
 }
 
@@ -63,8 +63,9 @@ QRectF recorte(const QSizeF& imagen, const QSizeF& caja)
 } // namespace
 
 ProductoFilaDelegate::ProductoFilaDelegate(std::shared_ptr<const Cliente> cliente, bool paraCompra,
-                                           FotoProducto::ColorCategoria colores, QObject* parent)
-    : FilaDelegate(parent), _cliente(std::move(cliente)), _paraCompra(paraCompra), _colores(std::move(colores))
+                                           FotoProducto::ColorCategoria colores, const Tasa& tasa, QObject* parent)
+    : FilaDelegate(parent), _cliente(std::move(cliente)), _paraCompra(paraCompra), _colores(std::move(colores)),
+      _tasa(tasa)
 {
     altoFila = metrica::elegir::altoFilaProducto;
 }
@@ -114,7 +115,7 @@ double ProductoFilaDelegate::anchoPrecio(const Producto& producto) const
     const QString precio = elegir::textoPrecioFila(producto, _cliente.get(), _paraCompra);
     double ancho = QFontMetricsF(fuente(rampa::elegir::precioFila)).horizontalAdvance(precio);
     if (producto.precioDisponible())
-        if (const auto bs = enBs(elegir::precioFila(producto, _cliente.get(), _paraCompra)))
+        if (const auto bs = enBs(_tasa, elegir::precioFila(producto, _cliente.get(), _paraCompra)))
             ancho = std::max(ancho, QFontMetricsF(fuente(rampa::elegir::bolivaresFila)).horizontalAdvance(*bs));
     return std::ceil(ancho);
 }
@@ -147,28 +148,34 @@ void ProductoFilaDelegate::pintarFila(QPainter& p, const Fila& fila, const QMode
                              metrica::elegir::letraFotoFila, ancho);
     }
 
+    // The products a list shows are few: past that many kept, it starts again.
+    if (_lineas.size() > 4096)
+        _lineas.clear();
+    LineasFila& lineas = _lineas[producto];
+
     // Name and the stock or sizes line, centred together beside the photo.
     const QFont fNombre = fuente(rampa::elegir::nombreFila);
     const QFont fLinea = fuente(rampa::elegir::lineaFila);
     const double hNombre = altoLinea(fNombre);
     const double hLinea = altoLinea(fLinea);
-    const int lineas = lineasDelNombre(fNombre, producto->nombre, g.texto.width());
-    const double bloque = lineas * hNombre + 3 + hLinea;
+    const int renglones = lineasDelNombre(fNombre, producto->nombre, g.texto.width());
+    const double bloque = renglones * hNombre + 3 + hLinea;
     const double y0 = g.texto.top() + (g.texto.height() - bloque) / 2;
     p.setFont(fNombre);
     p.setPen(pal.texto);
-    pintarNombre(p, QRectF(g.texto.left(), y0, g.texto.width(), lineas * hNombre), producto->nombre, hNombre);
+    pintarNombre(p, QRectF(g.texto.left(), y0, g.texto.width(), renglones * hNombre), producto->nombre, hNombre,
+                 lineas.restoNombre);
     p.setFont(fLinea);
     p.setPen(pal.textoSuave);
-    const QString linea = QFontMetricsF(fLinea).elidedText(elegir::lineaBajoNombre(*producto), Qt::ElideRight,
-                                                           g.texto.width());
-    pintarLinea(p, QRectF(g.texto.left(), y0 + lineas * hNombre + 3, g.texto.width(), hLinea),
-                Qt::AlignLeft | Qt::AlignVCenter, linea);
+    lineas.linea.cortar(fLinea, elegir::lineaBajoNombre(*producto), g.texto.width());
+    lineas.linea.pintar(p, QRectF(g.texto.left(), y0 + renglones * hNombre + 3, g.texto.width(), hLinea),
+                        Qt::AlignLeft | Qt::AlignVCenter);
 
     if (conBultos) {
         const QFont fBoton = fuente(rampa::elegir::botonBulto);
-        for (const auto& [caja, boton] : {std::pair{g.botonUnidad, elegir::botonUnidad(*producto, _cliente.get())},
-                                          std::pair{g.botonBulto, elegir::botonBulto(*producto, _cliente.get())}}) {
+        for (const auto& [caja, boton, cortada] :
+             {std::tuple{g.botonUnidad, elegir::botonUnidad(*producto, _cliente.get()), &lineas.unidad},
+              std::tuple{g.botonBulto, elegir::botonBulto(*producto, _cliente.get()), &lineas.bulto}}) {
             const QRectF b = caja.adjusted(0.5, 0.5, -0.5, -0.5);
             p.setPen(QPen(pal.borde, metrica::grosorBorde));
             p.setBrush(pal.fondo);
@@ -185,8 +192,8 @@ void ProductoFilaDelegate::pintarFila(QPainter& p, const Fila& fila, const QMode
             const QRectF zonaEtiqueta(ci.right() + 4, b.top(), std::max(0.0, zonaPrecio.left() - 8 - ci.right() - 4),
                                       b.height());
             p.setPen(pal.texto);
-            pintarLinea(p, zonaEtiqueta, Qt::AlignLeft | Qt::AlignVCenter,
-                        fm.elidedText(boton.etiqueta, Qt::ElideRight, zonaEtiqueta.width()));
+            cortada->cortar(fBoton, boton.etiqueta, zonaEtiqueta.width());
+            cortada->pintar(p, zonaEtiqueta, Qt::AlignLeft | Qt::AlignVCenter);
         }
         return;
     }
@@ -205,7 +212,7 @@ void ProductoFilaDelegate::pintarFila(QPainter& p, const Fila& fila, const QMode
                       g.precio.height());
     std::optional<QString> bs;
     if (producto->precioDisponible())
-        bs = enBs(elegir::precioFila(*producto, _cliente.get(), _paraCompra));
+        bs = enBs(_tasa, elegir::precioFila(*producto, _cliente.get(), _paraCompra));
     const double hPrecio = altoLinea(fPrecio);
     const double hBs = bs ? altoLinea(fBs) + 1 : 0;
     const double yp = zona.top() + (zona.height() - hPrecio - hBs) / 2;

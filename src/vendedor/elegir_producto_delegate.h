@@ -4,20 +4,24 @@
 // sizes line, and either the price with a plus badge or the unit and pack buttons. A tap on a pack
 // button chooses that presentation; a tap anywhere else chooses the product as units.
 
+#include "theme/t_texto_pintado.h"
 #include "widgets/fila_delegate.h"
 #include "widgets/foto.h"
 
+#include <QHash>
 
 #include <memory>
 
 struct Cliente;
 class ProductosElegiblesModel;
+class Tasa;
 
 class ProductoFilaDelegate : public FilaDelegate {
     Q_OBJECT
 public:
+    // The bolívar lines at `tasa`, the rate the chooser follows.
     ProductoFilaDelegate(std::shared_ptr<const Cliente> cliente, bool paraCompra, FotoProducto::ColorCategoria colores,
-                         QObject* parent = nullptr);
+                         const Tasa& tasa, QObject* parent = nullptr);
 
     QSize sizeHint(const QStyleOptionViewItem& opcion, const QModelIndex& indice) const override;
 
@@ -47,4 +51,11 @@ private:
     std::shared_ptr<const Cliente> _cliente;
     bool _paraCompra;
     FotoProducto::ColorCategoria _colores;
+    const Tasa& _tasa;
+    // A row's cut lines, kept per product: a scroll or a hover paints the same rows again. A line is cut
+    // again when its text or its width changes, so a record made where another was finds nothing stale.
+    struct LineasFila {
+        LineaCortada restoNombre, linea, unidad, bulto;
+    };
+    mutable QHash<const Producto*, LineasFila> _lineas;
 };

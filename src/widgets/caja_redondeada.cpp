@@ -1,5 +1,8 @@
 #include "widgets/caja_redondeada.h"
 
+#include "widgets/pieza.h"
+
+#include <QPaintEvent>
 #include <QPainter>
 
 CajaRedondeada::CajaRedondeada(TColor fondo, double radio, QWidget* parent)
@@ -34,21 +37,22 @@ void CajaRedondeada::setPintada(bool pintada)
     update();
 }
 
-void CajaRedondeada::paintEvent(QPaintEvent*)
+void CajaRedondeada::paintEvent(QPaintEvent* e)
 {
-    if (!_pintada)
-        return;
-    const TPalette& pal = t(this);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (_borde.vacio()) {
-        p.setPen(Qt::NoPen);
-    } else {
-        QColor c = _borde.en(pal);
-        if (_opacidadBorde != 1.0)
-            c.setAlphaF(float(c.alphaF() * _opacidadBorde));
-        p.setPen(QPen(c, metrica::grosorBorde));
+    if (_pintada) {
+        const TPalette& pal = t(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (_borde.vacio()) {
+            p.setPen(Qt::NoPen);
+        } else {
+            QColor c = _borde.en(pal);
+            if (_opacidadBorde != 1.0)
+                c.setAlphaF(float(c.alphaF() * _opacidadBorde));
+            p.setPen(QPen(c, metrica::grosorBorde));
+        }
+        p.setBrush(_fondo.en(pal, &TPalette::fondo));
+        p.drawRoundedRect(QRectF(rect()).adjusted(_margen, _margen, -_margen, -_margen), _radio, _radio);
     }
-    p.setBrush(_fondo.en(pal, &TPalette::fondo));
-    p.drawRoundedRect(QRectF(rect()).adjusted(_margen, _margen, -_margen, -_margen), _radio, _radio);
+    pintarPiezas(this, e->rect());
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // A rounded box in a palette colour, with an optional outline, behind whatever its layout holds. It takes
-// no clicks: they fall through to what it stands on (a tappable card).
+// no clicks: they fall through to what it stands on (a tappable card). It paints the items of its layout
+// (`pieza.h`) over the box.
 
 #include "theme/t_theme.h"
 

@@ -59,7 +59,8 @@ private:
 
 // The bolívar equivalent of a dollar amount in muted semi-bold type ("Bs 1.234,56"), at `tasa` when it is
 // given and above 0 (the rate an order stored), else at the day's rate. It follows the rate service it
-// is given (`hoy`) and takes no room at all while there is no rate or bolívar display is off.
+// is given (`hoy`) itself, hidden or not, and takes no room at all while there is no rate or bolívar
+// display is off.
 class Bolivares : public QWidget {
     Q_OBJECT
 public:

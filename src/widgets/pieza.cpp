@@ -253,6 +253,12 @@ void PiezaTexto::setAlineacion(Qt::Alignment a)
     repintar();
 }
 
+void PiezaTexto::setMaximoLineas(int lineas)
+{
+    _t.setMaximoLineas(lineas);
+    remedir();
+}
+
 void PiezaTexto::pintar(QPainter& p, const TPalette& paleta) const
 {
     _t.pintar(p, QRectF(QPointF(0, 0), geometry().size()), paleta);

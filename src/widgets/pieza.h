@@ -92,6 +92,7 @@ public:
     void setModo(Modo modo);
     Modo modo() const { return _t.modo(); }
     void setAlineacion(Qt::Alignment a);
+    void setMaximoLineas(int lineas);
 
     // As TEtiqueta's: at the item's current width.
     QString textoVisible() const { return _t.textoVisible(geometry().width()); }

@@ -6,6 +6,12 @@
 // until it is shown again, when it recomputes once. The theme's change is not followed here: it only
 // repaints.
 //
+// The rate is followed one way: a view with a Refresco follows it with `seguirTasa`, and its recompute
+// repaints all it shows in bolívares (a painted list's rows too), so a new rate is one more notice,
+// coalesced and put off while hidden. Only a bolívar line (`Bolivares`, widgets/monto.h) connects to the
+// rate itself: it hides itself while there is no rate, and a Refresco, which waits for its view to show,
+// would never let it come back.
+//
 // The shell keeps a section's screen once built and shows it again when the section is chosen again;
 // a screen that has state of its own (a search, a filter, a choice) says how it goes back to the state
 // it was built in by being a `PantallaReiniciable`, since every visit to a section starts afresh.

@@ -74,11 +74,24 @@ void etiquetaChipEnAcento(QPushButton* chip, bool soloMarcado)
     chip->style()->polish(chip);
 }
 
-void enPeligro(QPushButton* b)
+void enPeligro(QPushButton* b, const Peligro& como, TemaOscuro& tema)
 {
-    auto aplicar = [b] { b->setStyleSheet(QStringLiteral("color: %1;").arg(temaOscuro().destino().peligro.name())); };
+    if (!como.icono.isEmpty()) {
+        const int lado = int(metrica::iconoBoton);
+        b->setIconSize(QSize(lado, lado));
+    }
+    auto aplicar = [b, como, &tema] {
+        const QColor c = como.conLaMezcla ? tema.paleta().peligro : tema.destino().peligro;
+        b->setStyleSheet(como.borde ? QStringLiteral("color: %1; border-color: %1;").arg(c.name())
+                                    : QStringLiteral("color: %1;").arg(c.name()));
+        if (!como.icono.isEmpty())
+            b->setIcon(icono(como.icono, c, metrica::iconoBoton));
+    };
     aplicar();
-    QObject::connect(&temaOscuro(), &TemaOscuro::cambio, b, aplicar);
+    if (como.conLaMezcla)
+        QObject::connect(&tema, &TemaOscuro::paletaCambio, b, aplicar);
+    else
+        QObject::connect(&tema, &TemaOscuro::cambio, b, aplicar);
 }
 
 // ---- FormActions -----------------------------------------------------------------------------------------

@@ -38,8 +38,17 @@ struct ChipFiltro {
 // new button costs its style's polish.
 void rellenarChips(QList<QPushButton*>& chips, QBoxLayout* fila, QWidget* parent, std::vector<ChipFiltro> datos);
 
-// A text button's label in the danger colour (a form's "Eliminar"), following the theme's switch.
-void enPeligro(QPushButton* boton);
+// How a button in the danger colour wears it.
+struct Peligro {
+    bool borde = false; // the outline too (an outlined button)
+    QString icono;      // a leading Material icon in the same colour
+    // The colour follows every step of the theme's blend, as the stock buttons' icons do; else it
+    // switches once, to the new mode's colour, when the switch is made.
+    bool conLaMezcla = false;
+};
+// A button's label (and as `como` says, its outline and icon) in `tema`'s danger colour, following its
+// switch: a form's "Eliminar", the settings' "Eliminar mi cuenta".
+void enPeligro(QPushButton* boton, const Peligro& como = {}, TemaOscuro& tema = temaOscuro());
 
 // The foot of every form: "Cancelar" (closes the form without a result) and a filled button with `label`
 // that runs the action; right-aligned, 22 below the fields.

@@ -170,6 +170,8 @@ private Q_SLOTS:
         QSignalSpy cambios(&b.store, &Store::cambio);
         int sinArgumento = 0;
         connect(&b.store, &Store::cambio, this, [&] { ++sinArgumento; });
+        // A listener may leave the kinds out, a notice may not: the signal has no form without them.
+        QCOMPARE(Store::staticMetaObject.indexOfSignal("cambio()"), -1);
         const auto antes = b.store.generacion();
         {
             Store::LoteCambios fuera(b.store);

@@ -626,6 +626,25 @@ private Q_SLOTS:
         QCOMPARE(t.store.productos.size(), std::size_t(8));
     }
 
+    // The rows' bolívar lines are at the rate the chooser is handed, whatever the app's own.
+    void bolivaresALaTasaDada()
+    {
+        Tienda t;
+        Tasa propia;
+        auto v = ventana(1280);
+        auto tarea = elegirProducto(v.get(), t.store.productos, {.cliente = nullptr, .store = t.store, .tasa = propia});
+        auto* s = v->findChild<SelectorProductos*>();
+        QWidget* filas = s->lista()->viewport();
+        QCoreApplication::processEvents();
+        const QImage sinTasa = filas->grab().toImage();
+        propia.setValor(36.5);
+        propia.notifyListeners();
+        QCoreApplication::processEvents();
+        QVERIFY(filas->grab().toImage() != sinTasa);
+        QTest::keyClick(s->buscador(), Qt::Key_Escape);
+        QCOMPARE(QCoro::waitFor(tarea), std::nullopt);
+    }
+
     void unaSolaCategoriaSinChips()
     {
         Tienda t;

@@ -1,10 +1,24 @@
-// What screens stand on: the coalesced, lazy refresh; awaiting from a view, closed meanwhile or not; the
-// row delegate's background from the palette.
+// What screens stand on: the coalesced, lazy refresh, and the views that follow the rate through it;
+// awaiting from a view, closed meanwhile or not; the row delegate's background from the palette.
 
 #include "data/reloj_app.h"
 #include "modelos_prueba.h"
 #include "entorno_prueba.h"
+#include "registros_prueba.h"
+#include "screens/ajustes/ajustes_screen.h"
+#include "screens/clientes/clientes_detalle.h"
+#include "screens/clientes/clientes_pagos.h"
+#include "screens/dashboard/dashboard_screen.h"
+#include "screens/mis_ventas/mis_ventas_screen.h"
+#include "screens/pedidos/pedido_detalle.h"
+#include "screens/pedidos/pedidos_screen.h"
+#include "screens/por_cobrar/por_cobrar_hoja.h"
+#include "screens/productos/productos_screen.h"
+#include "screens/servicios_shell.h"
+#include "screens/tablero/tablero_screen.h"
+#include "servicios_prueba.h"
 #include "theme/t_theme.h"
+#include "vendedor/elegir_producto.h"
 #include "widgets/dialogos.h"
 #include "widgets/espera_vista.h"
 #include "widgets/fila_delegate.h"
@@ -16,6 +30,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <QCoro/QCoroTimer>
 
@@ -104,7 +119,43 @@ protected:
     }
 };
 
+// A shop with one client who owes for one order, and the services a screen is handed.
+struct Negocio : EntornoPrueba, ServiciosPrueba {
+    ServiciosShell s = servicios();
+    std::shared_ptr<Cliente> cliente;
+    std::shared_ptr<Pedido> pedido;
+
+    Negocio()
+    {
+        agregar(store.productos,
+                Producto{.id = QStringLiteral("p1"), .nombre = QStringLiteral("Harina"), .stock = 10, .precioBase = 2});
+        cliente = agregar(store.clientes, Cliente{.id = QStringLiteral("c1"), .nombre = QStringLiteral("Rosa")});
+        const ItemPedido item{
+            .productoId = QStringLiteral("p1"), .cantidad = 2, .precio = 2, .talla = {}, .unidadesBulto = 0};
+        pedido = store.crearOrden(*cliente, {item}, QStringLiteral("Pago móvil"), {}, false, 0);
+    }
+};
+
+using Fabrica = std::function<QWidget*(Negocio& n, QWidget* parent)>;
+
+// The view's own Refresco: its child, or the one on a part of it (a list's viewport).
+Refresco* refrescoDe(QWidget* vista)
+{
+    if (auto* r = vista->findChild<Refresco*>(QString(), Qt::FindDirectChildrenOnly))
+        return r;
+    return vista->findChild<Refresco*>();
+}
+
+void alDia()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Fabrica)
 
 class TstRefresco : public QObject {
     Q_OBJECT
@@ -317,6 +368,66 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, "Prueba.limpiar: No se pudo borrar.");
         dejarCorrer(suelto(&anotado, true), QStringLiteral("Prueba.limpiar"));
         QTRY_COMPARE(anotado.size(), 2);
+    }
+
+    // Every view that shows bolívars hears a new rate through its Refresco: once on the next turn while
+    // shown, once it shows again while hidden.
+    void siguenLaTasa_data()
+    {
+        QTest::addColumn<Fabrica>("fabrica");
+        QTest::newRow("órdenes") << Fabrica([](Negocio& n, QWidget* p) { return new PedidosScreen(n.s, p); });
+        QTest::newRow("tablero") << Fabrica([](Negocio& n, QWidget* p) { return new TableroScreen(n.s, p); });
+        QTest::newRow("mis ventas") << Fabrica([](Negocio& n, QWidget* p) { return new MisVentasScreen(n.s, p); });
+        QTest::newRow("panel") << Fabrica([](Negocio& n, QWidget* p) { return new DashboardScreen(n.s, {}, p); });
+        QTest::newRow("productos") << Fabrica([](Negocio& n, QWidget* p) {
+            return new ProductosScreen(n.store, n.tasa, n.cuenta, p);
+        });
+        QTest::newRow("ajustes") << Fabrica([](Negocio& n, QWidget* p) {
+            return new AjustesScreen(n.store, n.cuenta, n.tasa, temaOscuro(), {}, p);
+        });
+        QTest::newRow("detalle de orden")
+            << Fabrica([](Negocio& n, QWidget* p) { return new DetallePedido(n.s, n.pedido->id, p, p); });
+        QTest::newRow("detalle de cliente")
+            << Fabrica([](Negocio& n, QWidget* p) { return new DetalleCliente(n.s, n.cliente, p, p); });
+        QTest::newRow("por cobrar") << Fabrica([](Negocio& n, QWidget* p) { return new HojaPorCobrar(n.s, p); });
+        QTest::newRow("abono") << Fabrica([](Negocio& n, QWidget* p) {
+            return new FormularioAbono(n.s, *n.cliente, p);
+        });
+        QTest::newRow("elegir producto") << Fabrica([](Negocio& n, QWidget* p) {
+            return new SelectorProductos(n.store.productos, n.store, n.tasa, n.cliente, false, p);
+        });
+    }
+
+    void siguenLaTasa()
+    {
+        QFETCH(Fabrica, fabrica);
+        Negocio n;
+        QWidget ventana;
+        ventana.resize(1000, 800);
+        auto* l = new QVBoxLayout(&ventana);
+        QWidget* vista = fabrica(n, &ventana);
+        l->addWidget(vista);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        Refresco* r = refrescoDe(vista);
+        QVERIFY(r);
+        alDia();
+        QVERIFY(!r->pendiente());
+
+        n.tasa.setValor(40.0);
+        n.tasa.notifyListeners();
+        QVERIFY(r->pendiente());
+        QVERIFY(r->turno.isActive());
+        alDia();
+        QVERIFY(!r->pendiente());
+
+        vista->hide();
+        QCoro::waitFor(n.tasa.mostrarBolivares(false));
+        alDia();
+        QVERIFY(r->pendiente());
+        vista->show();
+        alDia();
+        QVERIFY(!r->pendiente());
     }
 
     void filaDesdeLaPaleta()

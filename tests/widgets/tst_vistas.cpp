@@ -29,6 +29,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include <QCoro/QCoroTask>
@@ -625,6 +626,56 @@ private Q_SLOTS:
             QVERIFY2(cerca(borde(true), t().borde), qPrintable(borde(true).name()));
             QVERIFY2(cerca(borde(false), t().borde), qPrintable(borde(false).name()));
         }
+    }
+
+    // A danger-coloured button wears the theme's danger colour in what it is asked to (the label, the
+    // outline, the icon) after every switch; midway through the blend, only the one asked to follow it
+    // is between the two colours.
+    void botonEnPeligro_data()
+    {
+        QTest::addColumn<bool>("borde");
+        QTest::addColumn<QString>("icono");
+        QTest::addColumn<bool>("conLaMezcla");
+        QTest::newRow("texto") << false << QString() << false;
+        QTest::newRow("contorno") << true << QString() << false;
+        QTest::newRow("con icono, con la mezcla") << false << QStringLiteral("delete_outline") << true;
+    }
+
+    void botonEnPeligro()
+    {
+        QFETCH(bool, borde);
+        QFETCH(QString, icono);
+        QFETCH(bool, conLaMezcla);
+        QPushButton b(QStringLiteral("Eliminar"));
+        enPeligro(&b, {.borde = borde, .icono = icono, .conLaMezcla = conLaMezcla});
+        auto colorIcono = [&b] {
+            const QImage img = b.icon().pixmap(b.iconSize()).toImage();
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (img.pixelColor(x, y).alpha() == 255)
+                        return img.pixelColor(x, y).name();
+            return QString();
+        };
+        for (bool oscuro : {true, false}) {
+            temaOscuro().fijar(oscuro);
+            const QString c = TPalette::de(oscuro).peligro.name();
+            QVERIFY2(b.styleSheet().startsWith(QStringLiteral("color: ") + c), qPrintable(b.styleSheet()));
+            QCOMPARE(b.styleSheet().contains(QStringLiteral("border-color: ") + c), borde);
+            QCOMPARE(b.icon().isNull(), icono.isEmpty());
+            if (!icono.isEmpty())
+                QCOMPARE(colorIcono(), c);
+        }
+
+        temaOscuro().duracionMs = 200;
+        temaOscuro().fijar(true);
+        auto* mezcla = temaOscuro().findChild<QVariantAnimation*>();
+        QVERIFY(mezcla);
+        mezcla->setCurrentTime(100);
+        const QColor ahora = conLaMezcla ? temaOscuro().paleta().peligro : TPalette::oscuro().peligro;
+        QVERIFY(ahora != TPalette::oscuro().peligro || !conLaMezcla);
+        QVERIFY2(b.styleSheet().startsWith(QStringLiteral("color: ") + ahora.name()), qPrintable(b.styleSheet()));
+        mezcla->setCurrentTime(200);
+        temaOscuro().duracionMs = 0;
     }
 
     void cifraSinPistaNoGuardaSuHueco()

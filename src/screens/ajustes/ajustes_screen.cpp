@@ -15,6 +15,7 @@
 #include "widgets/imagen_origen.h"
 #include "widgets/interruptor.h"
 #include "widgets/caja_redondeada.h"
+#include "widgets/refresco.h"
 #include "widgets/ui.h"
 
 #include <QCoreApplication>
@@ -137,18 +138,6 @@ QWidget* filaInterruptor(const QString& titulo, const QString& subtitulo, bool v
     return w;
 }
 
-// Text (and, outlined, the border) in the danger colour of the current theme, following its switch.
-void enPeligro(QPushButton* b, TemaOscuro& tema, bool borde)
-{
-    auto aplicar = [b, borde, &tema] {
-        const QString c = tema.destino().peligro.name();
-        b->setStyleSheet(borde ? QStringLiteral("color: %1; border-color: %1;").arg(c)
-                               : QStringLiteral("color: %1;").arg(c));
-    };
-    aplicar();
-    QObject::connect(&tema, &TemaOscuro::cambio, b, aplicar);
-}
-
 void limpiar(QLayout* l)
 {
     while (QLayoutItem* item = l->takeAt(0)) {
@@ -198,7 +187,8 @@ AjustesScreen::AjustesScreen(Store& store, CuentaService& cuenta, Tasa& tasa, Te
         _cuentaCard(columna);
 
     connect(&_cuenta, &CuentaService::cambio, this, [this] { _redibujarLogo(); });
-    connect(&_tasa, &Tasa::cambio, this, [this] { _redibujarTasa(); });
+    auto* refresco = new Refresco(this, [this] { _redibujarTasa(); });
+    refresco->seguirTasa(_tasa);
 }
 
 QWidget* AjustesScreen::_seccion(const QString& titulo, const QString& icono, const char* nombre)
@@ -311,7 +301,7 @@ void AjustesScreen::_redibujarLogo()
     if (!ruta.isEmpty() && !_subiendoLogo) {
         auto* quitar = botonTexto(QStringLiteral("Quitar"), _logo);
         quitar->setObjectName(QStringLiteral("quitarLogo"));
-        enPeligro(quitar, _tema, false);
+        enPeligro(quitar, {}, _tema);
         connect(quitar, &QPushButton::clicked, this, [this] { quitarLogo(); });
         botones->addWidget(quitar);
     }
@@ -421,7 +411,7 @@ void AjustesScreen::_cuentaCard(QVBoxLayout* columna)
         rampa::ayuda, &TPalette::textoSuave, card));
     auto* b = botonContorno(QStringLiteral("Eliminar mi cuenta"), card, QStringLiteral("delete_forever"));
     b->setObjectName(QStringLiteral("eliminarCuenta"));
-    enPeligro(b, _tema, true);
+    enPeligro(b, {.borde = true, .icono = {}, .conLaMezcla = false}, _tema);
     connect(b, &QPushButton::clicked, this, [this] { eliminarCuenta(); });
     card->cuerpo()->addWidget(b, 0, Qt::AlignLeft);
     columna->addWidget(card);

@@ -3,6 +3,7 @@
 #include "data/store.h"
 #include "screens/categorias/categorias_formulario.h"
 #include "screens/categorias/categorias_metricas.h"
+#include "widgets/pieza.h"
 #include "widgets/refresco.h"
 #include "widgets/ui.h"
 
@@ -40,33 +41,27 @@ CategoriaCard::CategoriaCard(std::function<void(const std::shared_ptr<Categoria>
 
     auto* cabecera = new QHBoxLayout;
     cabecera->setSpacing(m::cajaTexto);
-    _icono = new TIcono(QStringLiteral("label"), m::iconoEtiqueta, {}, {}, m::cajaIcono, m::radioCajaIcono, this);
-    cabecera->addWidget(_icono, 0, Qt::AlignVCenter);
-    auto* textos = new QVBoxLayout;
-    textos->setSpacing(m::nombreLinea);
-    _nombre = new TEtiqueta(QString(), r::nombre, &TPalette::texto, this);
-    _nombre->setObjectName(QStringLiteral("nombre"));
-    _nombre->setModo(TEtiqueta::Modo::elidir);
-    textos->addWidget(_nombre);
-    _linea = new TEtiqueta(QString(), r::linea, &TPalette::textoSuave, this);
-    _linea->setObjectName(QStringLiteral("linea"));
-    _linea->setModo(TEtiqueta::Modo::elidir);
-    textos->addWidget(_linea);
-    cabecera->addLayout(textos, 1);
+    _icono = poner(cabecera,
+                   new PiezaIcono(this, QStringLiteral("label"), m::iconoEtiqueta, {}, {}, m::cajaIcono,
+                                  m::radioCajaIcono),
+                   0, Qt::AlignVCenter);
+    const auto [nombre, linea] = ponerTituloDetalle(
+        cabecera, this, {r::nombre, r::linea, m::nombreLinea, QStringLiteral("nombre"), QStringLiteral("linea")});
+    _nombre = nombre;
+    _linea = linea;
     c->addLayout(cabecera);
     c->addSpacing(m::bajoCabecera);
 
     auto* filaMargen = new QHBoxLayout;
     filaMargen->setSpacing(0);
-    filaMargen->addWidget(new TEtiqueta(QStringLiteral("Margen real "), r::margen, &TPalette::textoSuave, this), 0,
-                          Qt::AlignVCenter);
-    _margen = new TEtiqueta(QString(), r::margenValor, &TPalette::exito, this);
-    _margen->setObjectName(QStringLiteral("margenReal"));
-    filaMargen->addWidget(_margen, 0, Qt::AlignVCenter);
+    poner(filaMargen, new PiezaTexto(this, QStringLiteral("Margen real "), r::margen, &TPalette::textoSuave), 0,
+          Qt::AlignVCenter);
+    _margen = poner(filaMargen, new PiezaTexto(this, QString(), r::margenValor, &TPalette::exito), 0, Qt::AlignVCenter);
+    _margen->setNombre(QStringLiteral("margenReal"));
     filaMargen->addStretch(1);
-    _objetivo = new TEtiqueta(QString(), r::margen, &TPalette::textoSuave, this);
-    _objetivo->setObjectName(QStringLiteral("objetivo"));
-    filaMargen->addWidget(_objetivo, 0, Qt::AlignVCenter);
+    _objetivo = poner(filaMargen, new PiezaTexto(this, QString(), r::margen, &TPalette::textoSuave), 0,
+                      Qt::AlignVCenter);
+    _objetivo->setNombre(QStringLiteral("objetivo"));
     c->addLayout(filaMargen);
     c->addSpacing(m::margenBarra);
 

@@ -19,7 +19,8 @@ class PageHeader;
 class Refresco;
 class ResponsiveGrid;
 class Store;
-class TEtiqueta;
+class PiezaIcono;
+class PiezaTexto;
 class TProgress;
 
 class CategoriasScreen : public QWidget {
@@ -57,10 +58,10 @@ public:
 
 private:
     categorias::Tarjeta _datos;
-    TIcono* _icono;
-    TEtiqueta* _nombre;
-    TEtiqueta* _linea;
-    TEtiqueta* _margen;
-    TEtiqueta* _objetivo;
+    PiezaIcono* _icono;
+    PiezaTexto* _nombre;
+    PiezaTexto* _linea;
+    PiezaTexto* _margen;
+    PiezaTexto* _objetivo;
     TProgress* _barra;
 };

@@ -18,6 +18,7 @@
 #include "widgets/dialogos.h"
 #include "widgets/espera_vista.h"
 #include "widgets/monto.h"
+#include "widgets/pieza.h"
 #include "widgets/refresco.h"
 #include "widgets/tono.h"
 #include "widgets/menu_en_ventana.h"
@@ -47,6 +48,15 @@ TEtiqueta* etiqueta(const QString& texto, const TipoTexto& tipo, TColor color, Q
     return e;
 }
 
+PiezaTexto* pieza(QBoxLayout* fila, QWidget* anfitrion, const TipoTexto& tipo, TColor color, PiezaTexto::Modo modo,
+                  const char* nombre, int estirar = 0)
+{
+    auto* p = poner(fila, new PiezaTexto(anfitrion, QString(), tipo, color), estirar);
+    p->setModo(modo);
+    p->setNombre(QString::fromLatin1(nombre));
+    return p;
+}
+
 // A heading with an optional element at its right end.
 class Encabezado : public QWidget {
 public:
@@ -69,17 +79,16 @@ private:
 };
 
 // One line of his contact data: its icon and its text.
-class FilaContacto : public QWidget {
+class FilaContacto : public TLienzo {
 public:
-    explicit FilaContacto(QWidget* parent) : QWidget(parent)
+    explicit FilaContacto(QWidget* parent) : TLienzo(parent)
     {
+        setObjectName(QStringLiteral("filaContacto"));
         auto* fila = new QHBoxLayout(this);
         fila->setContentsMargins(0, 0, 0, 0);
         fila->setSpacing(m::iconoTexto);
-        _icono = new TIcono(QString(), m::iconoContacto, &TPalette::textoSuave, {}, 0, 0, this);
-        fila->addWidget(_icono, 0, Qt::AlignTop);
-        _texto = etiqueta(QString(), r::contacto, &TPalette::texto, this, TEtiqueta::Modo::ajustar, "contacto");
-        fila->addWidget(_texto, 1);
+        _icono = poner(fila, new PiezaIcono(this, QString(), m::iconoContacto, &TPalette::textoSuave), 0, Qt::AlignTop);
+        _texto = pieza(fila, this, r::contacto, &TPalette::texto, PiezaTexto::Modo::ajustar, "contacto", 1);
     }
     void mostrar(const clientes::LineaContacto& l)
     {
@@ -88,8 +97,8 @@ public:
     }
 
 private:
-    TIcono* _icono;
-    TEtiqueta* _texto;
+    PiezaIcono* _icono;
+    PiezaTexto* _texto;
 };
 
 // One open debt: reason and due text on the left, the amount on the right, the owner's menu at the end.
@@ -104,18 +113,14 @@ public:
         fila->setSpacing(10);
         auto* izq = new QVBoxLayout;
         izq->setSpacing(2);
-        _motivo = etiqueta(QString(), r::tituloFila, &TPalette::texto, this, TEtiqueta::Modo::ajustar, "motivo");
-        izq->addWidget(_motivo);
-        _vence = etiqueta(QString(), r::detalleFila, &TPalette::textoSuave, this, TEtiqueta::Modo::ajustar, "vence");
-        izq->addWidget(_vence);
-        _abonado = etiqueta(QString(), r::detalleFila, &TPalette::aviso, this, TEtiqueta::Modo::ajustar, "abonado");
-        izq->addWidget(_abonado);
+        _motivo = pieza(izq, this, r::tituloFila, &TPalette::texto, PiezaTexto::Modo::ajustar, "motivo");
+        _vence = pieza(izq, this, r::detalleFila, &TPalette::textoSuave, PiezaTexto::Modo::ajustar, "vence");
+        _abonado = pieza(izq, this, r::detalleFila, &TPalette::aviso, PiezaTexto::Modo::ajustar, "abonado");
         fila->addLayout(izq, 1);
         _derecha = new QVBoxLayout;
         _derecha->setSpacing(2);
-        _monto = etiqueta(QString(), r::montoFila, &TPalette::texto, this, TEtiqueta::Modo::encoger, "monto");
+        _monto = pieza(_derecha, this, r::montoFila, &TPalette::texto, PiezaTexto::Modo::encoger, "monto");
         _monto->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
-        _derecha->addWidget(_monto);
         fila->addLayout(_derecha);
         if (dueno) {
             auto* menu = new QToolButton(this);
@@ -153,24 +158,29 @@ public:
         _monto->setTexto(d.monto);
         // Under the amount: a bolívar debt's dollars, or a dollar debt's bolívars (shown once a rate is known).
         const bool enBolivares = deuda->enBolivares();
-        if (!_debajo || enBolivares != _enBolivares) {
-            delete _debajo;
-            if (enBolivares) {
-                auto* usd = etiqueta(QString(), r::bajoMonto, &TPalette::textoSuave, this, TEtiqueta::Modo::encoger,
-                                     "dolares");
-                usd->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
-                _debajo = usd;
-            } else {
-                _debajo = new Bolivares(_detalle->servicios().tasa, d.dolares, std::nullopt, r::bajoMonto.px,
-                                        Qt::AlignRight, this);
+        if (!(_dolares || _bolivares) || enBolivares != _enBolivares) {
+            if (_dolares) {
+                _derecha->removeItem(_dolares);
+                update(_dolares->geometry());
+                delete _dolares;
+                _dolares = nullptr;
             }
-            _derecha->addWidget(_debajo);
+            delete _bolivares;
+            if (enBolivares) {
+                _dolares = pieza(_derecha, this, r::bajoMonto, &TPalette::textoSuave, PiezaTexto::Modo::encoger,
+                                 "dolares");
+                _dolares->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
+            } else {
+                _bolivares = new Bolivares(_detalle->servicios().tasa, d.dolares, std::nullopt, r::bajoMonto.px,
+                                           Qt::AlignRight, this);
+                _derecha->addWidget(_bolivares);
+            }
             _enBolivares = enBolivares;
         }
         if (enBolivares)
-            static_cast<TEtiqueta*>(_debajo.data())->setTexto(d.debajo);
+            _dolares->setTexto(d.debajo);
         else
-            static_cast<Bolivares*>(_debajo.data())->setAmountUsd(d.dolares);
+            _bolivares->setAmountUsd(d.dolares);
     }
 
 private:
@@ -182,19 +192,21 @@ private:
 
     QPointer<DetalleCliente> _detalle;
     QString _id;
-    TEtiqueta* _motivo;
-    TEtiqueta* _vence;
-    TEtiqueta* _abonado;
-    TEtiqueta* _monto;
+    PiezaTexto* _motivo;
+    PiezaTexto* _vence;
+    PiezaTexto* _abonado;
+    PiezaTexto* _monto;
     QVBoxLayout* _derecha;
-    QPointer<QWidget> _debajo;
+    // Under the amount, one or the other.
+    PiezaTexto* _dolares = nullptr;
+    QPointer<Bolivares> _bolivares;
     bool _enBolivares = false;
 };
 
 // One account line: the kind's circle, the headline and its line, the signed amount and the balance after it.
-class FilaMovimientoVista : public QWidget {
+class FilaMovimientoVista : public TLienzo {
 public:
-    explicit FilaMovimientoVista(QWidget* parent) : QWidget(parent)
+    explicit FilaMovimientoVista(QWidget* parent) : TLienzo(parent)
     {
         setObjectName(QStringLiteral("filaMovimiento"));
         auto* fila = new QHBoxLayout(this);
@@ -205,21 +217,17 @@ public:
         fila->addWidget(_circulo, 0, Qt::AlignTop);
         auto* medio = new QVBoxLayout;
         medio->setSpacing(2);
-        _concepto = etiqueta(QString(), r::tituloFila, &TPalette::texto, this, TEtiqueta::Modo::elidir, "concepto");
-        medio->addWidget(_concepto);
-        _linea = etiqueta(QString(), r::detalleFila, &TPalette::textoSuave, this, TEtiqueta::Modo::ajustar, "linea");
+        _concepto = pieza(medio, this, r::tituloFila, &TPalette::texto, PiezaTexto::Modo::elidir, "concepto");
+        _linea = pieza(medio, this, r::detalleFila, &TPalette::textoSuave, PiezaTexto::Modo::ajustar, "linea");
         // A long detail (an order's lines) keeps the row to two muted lines.
         _linea->setMaximoLineas(m::lineasMovimiento);
-        medio->addWidget(_linea);
         fila->addLayout(medio, 1);
         auto* der = new QVBoxLayout;
         der->setSpacing(2);
-        _monto = etiqueta(QString(), r::montoFila, &TPalette::exito, this, TEtiqueta::Modo::encoger, "monto");
+        _monto = pieza(der, this, r::montoFila, &TPalette::exito, PiezaTexto::Modo::encoger, "monto");
         _monto->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
-        der->addWidget(_monto);
-        _saldo = etiqueta(QString(), r::bajoMonto, &TPalette::textoSuave, this, TEtiqueta::Modo::encoger, "saldo");
+        _saldo = pieza(der, this, r::bajoMonto, &TPalette::textoSuave, PiezaTexto::Modo::encoger, "saldo");
         _saldo->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
-        der->addWidget(_saldo);
         der->addStretch(1);
         fila->addLayout(der);
     }
@@ -240,26 +248,13 @@ public:
     }
 
 private:
+    // A widget, for its own tooltip.
     TIcono* _circulo;
-    TEtiqueta* _concepto;
-    TEtiqueta* _linea;
-    TEtiqueta* _monto;
-    TEtiqueta* _saldo;
+    PiezaTexto* _concepto;
+    PiezaTexto* _linea;
+    PiezaTexto* _monto;
+    PiezaTexto* _saldo;
 };
-
-// A text button in `peligro`, its icon too, following the theme as the stock buttons do.
-void enPeligro(QPushButton* b, const QString& nombreIcono)
-{
-    const int lado = int(metrica::iconoBoton);
-    b->setIconSize(QSize(lado, lado));
-    auto pintar = [b, nombreIcono] {
-        const QColor c = TemaOscuro::i().paleta().peligro;
-        b->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(c.name(QColor::HexArgb)));
-        b->setIcon(icono(nombreIcono, c, metrica::iconoBoton));
-    };
-    pintar();
-    QObject::connect(&TemaOscuro::i(), &TemaOscuro::paletaCambio, b, pintar);
-}
 
 } // namespace
 
@@ -408,7 +403,7 @@ void DetalleCliente::construir()
            &DetalleCliente::cambiarVendedor);
     {
         QPushButton* b = botonTexto(QStringLiteral("Eliminar"), botones);
-        enPeligro(b, QStringLiteral("delete_outline"));
+        enPeligro(b, {.borde = false, .icono = QStringLiteral("delete_outline"), .conLaMezcla = true});
         accion(clientes::Accion::eliminar, b, "eliminar", &DetalleCliente::eliminar);
     }
     col->addWidget(botones);
@@ -469,7 +464,6 @@ void DetalleCliente::construir()
             if (fila >= 0 && std::size_t(fila) < _p->pedidos.size())
                 abrirPedido(this, _servicios, *_p->pedidos[std::size_t(fila)]);
         });
-        connect(&_servicios.tasa, &Tasa::cambio, p.ordenes, &ColumnaTarjetas::repintar);
         alCambiarCompacto(this, [this](bool) { _p->ordenes->repintar(); });
         bloque->addWidget(p.ordenes);
         col->addLayout(bloque);

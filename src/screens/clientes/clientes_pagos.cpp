@@ -14,6 +14,7 @@
 #include "widgets/elegir_fecha.h"
 #include "widgets/fila_tocable.h"
 #include "widgets/monto.h"
+#include "widgets/refresco.h"
 #include "widgets/ui.h"
 
 #include <QCheckBox>
@@ -92,9 +93,7 @@ QCoro::Task<> abrirConAviso(QWidget* contexto, ServiciosShell servicios, std::sh
 FormularioMontoCliente::FormularioMontoCliente(const ServiciosShell& servicios, const Cliente& cliente, QWidget* parent)
     : QWidget(parent), _servicios(servicios), _id(cliente.id)
 {
-    _columna = new QVBoxLayout(this);
-    _columna->setContentsMargins(0, 0, 0, 0);
-    _columna->setSpacing(metrica::entreCampos);
+    _columna = columnaFormulario(this);
 }
 
 void FormularioMontoCliente::ponerMonto(const QString& etiqueta)
@@ -119,7 +118,8 @@ void FormularioMontoCliente::ponerAcciones(const QString& boton)
         boton, [this] { guardar(); }, this);
     _columna->addWidget(_acciones);
     cerrarSiFalta(this, _servicios.store, _id, nullptr);
-    connect(&_servicios.tasa, &Tasa::cambio, this, [this] { actualizar(); });
+    auto* refresco = new Refresco(this, [this] { actualizar(); });
+    refresco->seguirTasa(_servicios.tasa);
 }
 
 double FormularioMontoCliente::tasa() const { return _servicios.tasa.valor().value_or(0.0); }

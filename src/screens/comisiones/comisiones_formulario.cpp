@@ -18,9 +18,7 @@ FormularioComision::FormularioComision(Store& store, std::shared_ptr<Empleado> e
     : QWidget(parent), _store(store), _empleado(std::move(empleado))
 {
     setObjectName(QStringLiteral("formularioComision"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(metrica::entreCampos);
+    auto* col = columnaFormulario(this);
 
     auto* chips = new QHBoxLayout;
     chips->setSpacing(8);

@@ -118,11 +118,9 @@ ComisionesScreen::ComisionesScreen(Store& store, RelojApp& reloj, Navegacion nav
     tarjeta->cuerpo()->addWidget(new TDivider(tarjeta));
     tarjeta->cuerpo()->addSpacing(12);
     auto* filaTotal = new QHBoxLayout;
-    filaTotal->addWidget(
-        new TEtiqueta(QStringLiteral("Total de comisiones"), rampa::tituloSeccion, &TPalette::texto, tarjeta), 1);
-    _total = new TEtiqueta(QString(), rampa::montoLista, &TPalette::texto, tarjeta);
-    _total->setObjectName(QStringLiteral("totalComisiones"));
-    filaTotal->addWidget(_total);
+    poner(filaTotal, new PiezaTexto(tarjeta, QStringLiteral("Total de comisiones"), rampa::tituloSeccion), 1);
+    _total = poner(filaTotal, new PiezaTexto(tarjeta, QString(), rampa::montoLista));
+    _total->setNombre(QStringLiteral("totalComisiones"));
     tarjeta->cuerpo()->addLayout(filaTotal);
     auto* vacio = new TCard(
         new EmptyState(QStringLiteral("groups"),

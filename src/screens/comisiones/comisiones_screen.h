@@ -17,9 +17,9 @@ class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 class RelojApp;
+class PiezaTexto;
 class StatTile;
 class Store;
-class TEtiqueta;
 
 class ComisionesScreen : public QWidget, public PantallaReiniciable {
     Q_OBJECT
@@ -56,5 +56,5 @@ private:
     QVBoxLayout* _filasLayout = nullptr;
     QWidget* _columnaFilas = nullptr;
     std::vector<FilaVendedor*> _filas;
-    TEtiqueta* _total = nullptr;
+    PiezaTexto* _total = nullptr;
 };

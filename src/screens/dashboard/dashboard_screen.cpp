@@ -592,7 +592,7 @@ QWidget* DashboardScreen::_tarjetaRecientes()
         if (fila >= 0 && std::size_t(fila) < _pedidosRecientes.size())
             abrirPedido(this, _servicios, *_pedidosRecientes[std::size_t(fila)]);
     });
-    connect(&tasa, &Tasa::cambio, _listaRecientes, &ColumnaTarjetas::repintar);
+    _refresco->seguirTasa(_servicios.tasa);
     alCambiarCompacto(_listaRecientes, [l = _listaRecientes](bool) { l->repintar(); });
     _recientes->cuerpo()->addWidget(_listaRecientes);
     return _recientes;

@@ -88,9 +88,7 @@ FormularioEmpleado::FormularioEmpleado(Store& store, CuentaService& cuenta, std:
     const equipo::Datos d = equipo::datosIniciales(_empleado.get());
     _rolElegido = d.rol;
 
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(metrica::entreCampos);
+    auto* col = columnaFormulario(this);
 
     _nombre = lineaDeCampo(QStringLiteral("nombre"), d.nombre, this);
     col->addWidget(new CampoEtiquetado(QStringLiteral("Nombre completo"), _nombre, this));

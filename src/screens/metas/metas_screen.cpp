@@ -3,6 +3,7 @@
 #include "data/store.h"
 #include "screens/metas/metas_formulario.h"
 #include "screens/metas/metas_metricas.h"
+#include "widgets/pieza.h"
 #include "widgets/refresco.h"
 #include "widgets/tono.h"
 #include "widgets/ui.h"
@@ -78,18 +79,15 @@ MetaCard::MetaCard(std::function<void(const std::shared_ptr<Meta>&)> alTocar, QW
     auto* textos = new QVBoxLayout;
     textos->setSpacing(m::entreLineas);
     textos->addStretch(1);
-    _titulo = new TEtiqueta(QString(), r::titulo, &TPalette::texto, this);
-    _titulo->setObjectName(QStringLiteral("titulo"));
-    _titulo->setModo(TEtiqueta::Modo::elidir);
-    textos->addWidget(_titulo);
-    _avance = new TEtiqueta(QString(), r::avance, &TPalette::texto, this);
-    _avance->setObjectName(QStringLiteral("avance"));
-    _avance->setModo(TEtiqueta::Modo::elidir);
-    textos->addWidget(_avance);
-    _estado = new TEtiqueta(QString(), r::estado, &TPalette::textoSuave, this);
-    _estado->setObjectName(QStringLiteral("estado"));
-    _estado->setModo(TEtiqueta::Modo::elidir);
-    textos->addWidget(_estado);
+    const auto linea = [&](const TipoTexto& tipo, TColor color, const char* nombre) {
+        auto* p = poner(textos, new PiezaTexto(this, QString(), tipo, color));
+        p->setNombre(QString::fromLatin1(nombre));
+        p->setModo(PiezaTexto::Modo::elidir);
+        return p;
+    };
+    _titulo = linea(r::titulo, &TPalette::texto, "titulo");
+    _avance = linea(r::avance, &TPalette::texto, "avance");
+    _estado = linea(r::estado, &TPalette::textoSuave, "estado");
     textos->addStretch(1);
     fila->addLayout(textos, 1);
     cuerpo()->addLayout(fila);

@@ -19,7 +19,7 @@ class Refresco;
 class RelojApp;
 class ResponsiveGrid;
 class Store;
-class TEtiqueta;
+class PiezaTexto;
 class TIcono;
 
 class MetaCard;
@@ -77,12 +77,12 @@ public:
     void mostrar(const metas::Tarjeta& tarjeta);
     const metas::Tarjeta& datos() const { return _datos; }
     AnilloMeta* anillo() const { return _anillo; }
-    TEtiqueta* estado() const { return _estado; }
+    PiezaTexto* estado() const { return _estado; }
 
 private:
     metas::Tarjeta _datos;
     AnilloMeta* _anillo;
-    TEtiqueta* _titulo;
-    TEtiqueta* _avance;
-    TEtiqueta* _estado;
+    PiezaTexto* _titulo;
+    PiezaTexto* _avance;
+    PiezaTexto* _estado;
 };

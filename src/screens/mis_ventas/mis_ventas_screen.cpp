@@ -114,7 +114,6 @@ MisVentasScreen::MisVentasScreen(ServiciosShell servicios, QWidget* parent)
         if (fila >= 0 && std::size_t(fila) < _pedidos.size())
             abrirPedido(this, _servicios, *_pedidos[std::size_t(fila)]);
     });
-    connect(&_servicios.tasa, &Tasa::cambio, _lista, &ColumnaTarjetas::repintar);
     alCambiarCompacto(this, [this](bool) { _lista->repintar(); });
     lista->cuerpo()->addWidget(_lista);
     auto* vacio = new TCard(new EmptyState(QStringLiteral("receipt_long"), QStringLiteral("Sin ventas en este mes.")),
@@ -127,6 +126,7 @@ MisVentasScreen::MisVentasScreen(ServiciosShell servicios, QWidget* parent)
     auto* refresco = new Refresco(this, [this] { recalcular(); });
     refresco->seguir(_servicios.store, TipoRegistro::pedidos | TipoRegistro::equipo);
     refresco->seguirMinuto(_servicios.reloj);
+    refresco->seguirTasa(_servicios.tasa);
     connect(&_servicios.cuenta, &CuentaService::cambio, this, [refresco] { refresco->marcar(); });
     recalcular();
 }

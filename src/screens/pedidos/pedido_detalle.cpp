@@ -12,6 +12,7 @@
 #include "widgets/dialogos.h"
 #include "widgets/espera_vista.h"
 #include "widgets/monto.h"
+#include "widgets/pieza.h"
 #include "widgets/refresco.h"
 #include "widgets/menu_en_ventana.h"
 #include "widgets/ui.h"
@@ -53,18 +54,16 @@ bool esDueno(const ServiciosShell& s) { return s.cuenta.vendedor == nullptr; }
 namespace pedido_detalle {
 
 // Who, where or how: an icon and its text.
-class LineaInfo : public QWidget {
+class LineaInfo : public TLienzo {
 public:
-    explicit LineaInfo(QWidget* parent) : QWidget(parent)
+    explicit LineaInfo(QWidget* parent) : TLienzo(parent)
     {
         setObjectName(QStringLiteral("lineaInfo"));
         auto* h = new QHBoxLayout(this);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(m::iconoTexto);
-        _icono = new TIcono(QString(), m::iconoInfo, &TPalette::textoSuave);
-        h->addWidget(_icono, 0, Qt::AlignTop);
-        _texto = new TEtiqueta(QString(), r::info, &TPalette::texto, this);
-        h->addWidget(_texto, 1);
+        _icono = poner(h, new PiezaIcono(this, QString(), m::iconoInfo, &TPalette::textoSuave), 0, Qt::AlignTop);
+        _texto = poner(h, new PiezaTexto(this, QString(), r::info, &TPalette::texto), 1);
     }
     // The icon's name and the text.
     void mostrar(const std::pair<QString, QString>& linea)
@@ -74,25 +73,23 @@ public:
     }
 
 private:
-    TIcono* _icono;
-    TEtiqueta* _texto;
+    PiezaIcono* _icono;
+    PiezaTexto* _texto;
 };
 
 // One line of the order: how many, what, and what it comes to.
-class LineaPedido : public QWidget {
+class LineaPedido : public TLienzo {
 public:
-    explicit LineaPedido(QWidget* parent) : QWidget(parent)
+    explicit LineaPedido(QWidget* parent) : TLienzo(parent)
     {
+        setObjectName(QStringLiteral("lineaPedido"));
         auto* fila = new QHBoxLayout(this);
         fila->setContentsMargins(0, 0, 0, 0);
         fila->setSpacing(m::iconoTexto);
-        _cantidad = new TEtiqueta(QString(), r::cantidad, &TPalette::acento, this);
-        fila->addWidget(_cantidad, 0, Qt::AlignTop);
-        _descripcion = new TEtiqueta(QString(), r::info, &TPalette::texto, this);
-        _descripcion->setObjectName(QStringLiteral("descripcionLinea"));
-        fila->addWidget(_descripcion, 1);
-        _importe = new TEtiqueta(QString(), r::cantidad, &TPalette::texto, this);
-        fila->addWidget(_importe, 0, Qt::AlignTop);
+        _cantidad = poner(fila, new PiezaTexto(this, QString(), r::cantidad, &TPalette::acento), 0, Qt::AlignTop);
+        _descripcion = poner(fila, new PiezaTexto(this, QString(), r::info, &TPalette::texto), 1);
+        _descripcion->setNombre(QStringLiteral("descripcionLinea"));
+        _importe = poner(fila, new PiezaTexto(this, QString(), r::cantidad, &TPalette::texto), 0, Qt::AlignTop);
     }
     void mostrar(const pedidos::Detalle::Linea& l)
     {
@@ -102,9 +99,9 @@ public:
     }
 
 private:
-    TEtiqueta* _cantidad;
-    TEtiqueta* _descripcion;
-    TEtiqueta* _importe;
+    PiezaTexto* _cantidad;
+    PiezaTexto* _descripcion;
+    PiezaTexto* _importe;
 };
 
 } // namespace pedido_detalle
@@ -132,7 +129,7 @@ DetallePedido::DetallePedido(ServiciosShell servicios, const QString& pedidoId, 
     _columna->setSpacing(0);
     _refresco = new Refresco(this, [this] { recalcular(); });
     _refresco->seguir(_s.store, TipoRegistro::pedidos | TipoRegistro::productos);
-    connect(&_s.tasa, &Tasa::cambio, _refresco, &Refresco::marcar);
+    _refresco->seguirTasa(_s.tasa);
     if (const auto p = _s.store.pedido(_id)) {
         _numero = p->numero;
         construir();
@@ -380,11 +377,16 @@ QStringList DetallePedido::textos() const
             if (!e->isHidden())
                 r << e->texto();
     };
+    auto piezas = [&r](const QWidget* fila) {
+        for (const Pieza* p : piezasDe(fila))
+            if (const auto* texto = dynamic_cast<const PiezaTexto*>(p); texto && texto->isVisible())
+                r << texto->texto();
+    };
     etiquetas(_contenido);
     for (const QWidget* f : _filasInfo)
-        etiquetas(f);
+        piezas(f);
     for (const QWidget* f : _filasLinea)
-        etiquetas(f);
+        piezas(f);
     // The shipping, the totals, the payment and the rate.
     etiquetas(_lineas->parentWidget()->parentWidget());
     return r;

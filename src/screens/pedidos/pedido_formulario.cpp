@@ -104,9 +104,7 @@ FormularioPedido::FormularioPedido(ServiciosShell servicios, pedido_formulario::
     : QWidget(parent), _s(servicios), _estado(std::move(estado))
 {
     setObjectName(QStringLiteral("formularioPedido"));
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(metrica::entreCampos);
+    auto* col = columnaFormulario(this);
 
     // 1–2. The client. Each widget is made on the parent it stays on: moving one later restyles it and
     // everything in it again.

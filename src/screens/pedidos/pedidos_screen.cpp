@@ -81,7 +81,7 @@ PedidosScreen::PedidosScreen(ServiciosShell servicios, QWidget* parent) : QWidge
     _refresco = new Refresco(this, [this] { recalcular(); });
     _refresco->seguir(_s.store, TipoRegistro::pedidos | TipoRegistro::deudas | TipoRegistro::productos);
     _refresco->seguirMinuto(_s.reloj);
-    connect(&_s.tasa, &Tasa::cambio, _lista, &ColumnaTarjetas::repintar);
+    _refresco->seguirTasa(_s.tasa);
     connect(&TemaOscuro::i(), &TemaOscuro::paletaCambio, this, [this, porCobrar] {
         porCobrar->setIcon(icono(QStringLiteral("format_quote"), t(this).aviso, m::iconoChip));
     });

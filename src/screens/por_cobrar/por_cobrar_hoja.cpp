@@ -159,17 +159,17 @@ HojaPorCobrar::HojaPorCobrar(const ServiciosShell& servicios, QWidget* parent) :
     auto* fila = new QHBoxLayout(resumen);
     fila->setContentsMargins(m::rellenoCaja);
     fila->setSpacing(12);
-    fila->addWidget(new TIcono(QStringLiteral("receipt_long"), m::iconoCaja, &TPalette::aviso, {}, 0, 0, resumen), 0,
-                    Qt::AlignVCenter);
-    fila->addWidget(new TEtiqueta(QStringLiteral("Órdenes sin cobrar de cualquier fecha y deudas anotadas a clientes."),
-                                  r::partesSaldo, &TPalette::aviso, resumen),
-                    1);
+    poner(fila, new PiezaIcono(resumen, QStringLiteral("receipt_long"), m::iconoCaja, &TPalette::aviso), 0,
+          Qt::AlignVCenter);
+    poner(fila,
+          new PiezaTexto(resumen, QStringLiteral("Órdenes sin cobrar de cualquier fecha y deudas anotadas a clientes."),
+                         r::partesSaldo, &TPalette::aviso),
+          1);
     auto* derecha = new QVBoxLayout;
     derecha->setSpacing(2);
-    _total = new TEtiqueta(QString(), r::saldo, &TPalette::aviso, resumen);
-    _total->setObjectName(QStringLiteral("total"));
+    _total = poner(derecha, new PiezaTexto(resumen, QString(), r::saldo, &TPalette::aviso));
+    _total->setNombre(QStringLiteral("total"));
     _total->setAlineacion(Qt::AlignRight | Qt::AlignVCenter);
-    derecha->addWidget(_total);
     _bolivares = new Bolivares(_servicios.tasa, 0, std::nullopt, 12, Qt::AlignRight, resumen);
     derecha->addWidget(_bolivares);
     fila->addLayout(derecha);
@@ -194,7 +194,7 @@ HojaPorCobrar::HojaPorCobrar(const ServiciosShell& servicios, QWidget* parent) :
 
     _refresco = new Refresco(this, [this] { recalcular(); });
     _refresco->seguir(_servicios.store, TipoRegistro::pedidos | TipoRegistro::deudas | TipoRegistro::clientes);
-    connect(&_servicios.tasa, &Tasa::cambio, _refresco, &Refresco::marcar);
+    _refresco->seguirTasa(_servicios.tasa);
     recalcular();
 }
 

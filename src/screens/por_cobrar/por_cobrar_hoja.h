@@ -12,6 +12,7 @@
 
 class QVBoxLayout;
 class Refresco;
+class PiezaTexto;
 class TEtiqueta;
 namespace por_cobrar {
 class Encabezado;
@@ -38,7 +39,7 @@ Q_SIGNALS:
 
 private:
     ServiciosShell _servicios;
-    TEtiqueta* _total = nullptr;
+    PiezaTexto* _total = nullptr;
     QWidget* _bolivares = nullptr;
     QWidget* _contenido = nullptr;
     TEtiqueta* _nada = nullptr;

@@ -118,8 +118,8 @@ void linea(QPainter& p, LineaCortada& l, const QRectF& caja, const QFont& f, con
 
 } // namespace
 
-ProductosDelegate::ProductosDelegate(Store& store, QObject* parent)
-    : FilaDelegate(parent), _store(store), _colores(FotoProducto::coloresDe(store))
+ProductosDelegate::ProductosDelegate(Store& store, const Tasa& tasa, QObject* parent)
+    : FilaDelegate(parent), _store(store), _tasa(tasa), _colores(FotoProducto::coloresDe(store))
 {
     altoFila = metrica::productos::altoFilaTabla;
 }
@@ -340,7 +340,7 @@ void ProductosDelegate::pintarTarjeta(QPainter& p, const Fila& fila, const Produ
     const QString& texto = cifras.precio;
     const QFont& fPrecio = md.precioTarjeta;
     const double wPrecio = std::max(anchoAjustado(fPrecio, texto), 90.0);
-    const std::optional<QString> bs = producto.precioDisponible() ? enBs(productos::precioMostrado(producto))
+    const std::optional<QString> bs = producto.precioDisponible() ? enBs(_tasa, productos::precioMostrado(producto))
                                                                   : std::nullopt;
     const double hPrecio = md.lPrecioTarjeta;
     const double hBs = bs ? md.lLinea : 0;

@@ -11,6 +11,7 @@
 #include <optional>
 
 class Store;
+class Tasa;
 struct Producto;
 namespace productos {
 struct TextosFila;
@@ -19,7 +20,8 @@ struct TextosFila;
 class ProductosDelegate : public FilaDelegate {
     Q_OBJECT
 public:
-    ProductosDelegate(Store& store, QObject* parent = nullptr);
+    // The bolívar lines at `tasa`, the rate the screen follows.
+    ProductosDelegate(Store& store, const Tasa& tasa, QObject* parent = nullptr);
 
     void setCompacto(bool compacto);
     bool compacto() const { return _compacto; }
@@ -56,6 +58,7 @@ private:
                     Qt::Alignment al, productos::TextosFila& textos) const;
 
     Store& _store;
+    const Tasa& _tasa;
     FotoProducto::ColorCategoria _colores;
     bool _compacto = false;
 };

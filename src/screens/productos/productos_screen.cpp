@@ -139,7 +139,7 @@ ProductosScreen::ProductosScreen(Store& store, Tasa& tasa, const CuentaService& 
     _modelo = new ProductosModel(_store, this);
     _filtro = new ProductosFiltro(this);
     _filtro->setSourceModel(_modelo);
-    _delegate = new ProductosDelegate(_store, this);
+    _delegate = new ProductosDelegate(_store, tasa, this);
     ListaConVacio::Opciones comoLista;
     comoLista.tocable = true;
     auto* vacio = new TCard(new EmptyState(QStringLiteral("inventory_2"),
@@ -168,13 +168,13 @@ ProductosScreen::ProductosScreen(Store& store, Tasa& tasa, const CuentaService& 
             editar(p);
     });
     connect(_buscador, &QLineEdit::textChanged, this, [this](const QString& texto) { _filtro->setBusqueda(texto); });
-    // A photo that arrives repaints the rows; so does a new rate (the cards' bolívares).
+    // A photo that arrives repaints the rows.
     QWidget* filas = _lista->lista()->viewport();
     connect(&CargaImagenes::i(), &CargaImagenes::lista, filas, [filas] { filas->update(); });
-    connect(&tasa, &Tasa::cambio, filas, [filas] { filas->update(); });
 
     auto* refresco = new Refresco(this, [this] { recalcular(); });
     refresco->seguir(_store, TipoRegistro::productos | TipoRegistro::categorias);
+    refresco->seguirTasa(tasa);
 
     alCambiarCompacto(this, [this](bool c) { ponerCompacto(c); });
     ponerCompacto(compacto(this));
@@ -200,6 +200,8 @@ void ProductosScreen::recalcular()
 {
     _encabezado->setSubtitulo(productos::subtitulo(_store));
     rehacerChips();
+    // The rows' bolívares, at a rate that may have changed.
+    _lista->lista()->viewport()->update();
 }
 
 void ProductosScreen::reiniciar()

@@ -3,8 +3,9 @@
 #include "data/store.h"
 #include "screens/proveedores/proveedores_formulario.h"
 #include "screens/proveedores/proveedores_metricas.h"
-#include "widgets/refresco.h"
 #include "widgets/caja_redondeada.h"
+#include "widgets/pieza.h"
+#include "widgets/refresco.h"
 #include "widgets/ui.h"
 
 #include <QHBoxLayout>
@@ -20,18 +21,16 @@ namespace r = rampa::proveedores;
 namespace {
 
 // One of the three figures of the box: the label over the value.
-TEtiqueta* columnaCifra(QHBoxLayout* fila, const QString& etiqueta, const char* nombre, QWidget* parent)
+PiezaTexto* columnaCifra(QHBoxLayout* fila, const QString& etiqueta, const char* nombre, QWidget* caja)
 {
     auto* col = new QVBoxLayout;
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(m::etiquetaValor);
-    auto* e = new TEtiqueta(etiqueta, r::etiquetaCifra, &TPalette::textoSuave, parent);
-    e->setModo(TEtiqueta::Modo::elidir);
-    col->addWidget(e);
-    auto* v = new TEtiqueta(QString(), r::valorCifra, &TPalette::texto, parent);
-    v->setObjectName(QString::fromLatin1(nombre));
-    v->setModo(TEtiqueta::Modo::encoger);
-    col->addWidget(v);
+    auto* e = poner(col, new PiezaTexto(caja, etiqueta, r::etiquetaCifra, &TPalette::textoSuave));
+    e->setModo(PiezaTexto::Modo::elidir);
+    auto* v = poner(col, new PiezaTexto(caja, QString(), r::valorCifra, &TPalette::texto));
+    v->setNombre(QString::fromLatin1(nombre));
+    v->setModo(PiezaTexto::Modo::encoger);
     fila->addLayout(col, 1);
     return v;
 }
@@ -51,39 +50,32 @@ ProveedorCard::ProveedorCard(std::function<void(const std::shared_ptr<Proveedor>
 
     auto* cabecera = new QHBoxLayout;
     cabecera->setSpacing(m::inicialesTexto);
-    _iniciales = new Initials(QString(), m::iniciales, this);
-    cabecera->addWidget(_iniciales, 0, Qt::AlignVCenter);
-    auto* textos = new QVBoxLayout;
-    textos->setSpacing(m::nombreRif);
-    _nombre = new TEtiqueta(QString(), r::nombre, &TPalette::texto, this);
-    _nombre->setObjectName(QStringLiteral("nombre"));
-    _nombre->setModo(TEtiqueta::Modo::elidir);
-    textos->addWidget(_nombre);
-    _rif = new TEtiqueta(QString(), r::rif, &TPalette::textoSuave, this);
-    _rif->setObjectName(QStringLiteral("rif"));
-    _rif->setModo(TEtiqueta::Modo::elidir);
-    textos->addWidget(_rif);
-    cabecera->addLayout(textos, 1);
-    _inactivo = new Pill(QStringLiteral("Inactivo"), &TPalette::textoSuave, &TPalette::fondo, true, this);
-    _inactivo->setObjectName(QStringLiteral("inactivo"));
-    cabecera->addWidget(_inactivo, 0, Qt::AlignVCenter);
+    _iniciales = poner(cabecera, new PiezaIniciales(this, QString(), m::iniciales), 0, Qt::AlignVCenter);
+    const auto [nombre, rif] = ponerTituloDetalle(
+        cabecera, this, {r::nombre, r::rif, m::nombreRif, QStringLiteral("nombre"), QStringLiteral("rif")});
+    _nombre = nombre;
+    _rif = rif;
+    _inactivo = poner(cabecera,
+                      new PiezaPildora(this, QStringLiteral("Inactivo"), &TPalette::textoSuave, &TPalette::fondo, true),
+                      0, Qt::AlignVCenter);
+    _inactivo->setNombre(QStringLiteral("inactivo"));
     cuerpo->addLayout(cabecera);
 
-    _filaContacto = new QWidget(this);
+    // A row of its own, so that it leaves no gap when hidden.
+    _filaContacto = new TLienzo(this);
     auto* filaContacto = new QHBoxLayout(_filaContacto);
     filaContacto->setContentsMargins(0, m::bajoCabecera, 0, 0);
     filaContacto->setSpacing(m::iconoContactoTexto);
-    filaContacto->addWidget(new TIcono(QStringLiteral("person_outline"), m::iconoContacto, &TPalette::textoSuave, {}, 0,
-                                       0, _filaContacto),
-                            0, Qt::AlignVCenter);
-    _contacto = new TEtiqueta(QString(), r::contacto, &TPalette::texto, _filaContacto);
-    _contacto->setObjectName(QStringLiteral("contacto"));
-    _contacto->setModo(TEtiqueta::Modo::elidir);
-    filaContacto->addWidget(_contacto, 1);
+    poner(filaContacto,
+          new PiezaIcono(_filaContacto, QStringLiteral("person_outline"), m::iconoContacto, &TPalette::textoSuave), 0,
+          Qt::AlignVCenter);
+    _contacto = poner(filaContacto, new PiezaTexto(_filaContacto, QString(), r::contacto, &TPalette::texto), 1);
+    _contacto->setNombre(QStringLiteral("contacto"));
+    _contacto->setModo(PiezaTexto::Modo::elidir);
     cuerpo->addWidget(_filaContacto);
 
     cuerpo->addSpacing(m::sobreCaja);
-    // The inner box on `fondo`, without a border; clicks fall through to the card.
+    // The inner box on `fondo`, without a border, paints its figures; clicks fall through to the card.
     auto* caja = new CajaRedondeada(&TPalette::fondo, m::radioCaja, this);
     caja->setObjectName(QStringLiteral("cifras"));
     auto* cifras = new QHBoxLayout(caja);
@@ -111,7 +103,7 @@ void ProveedorCard::mostrar(const proveedores::Tarjeta& t)
 }
 
 bool ProveedorCard::muestraContacto() const { return !_filaContacto->isHidden(); }
-bool ProveedorCard::muestraInactivo() const { return !_inactivo->isHidden(); }
+bool ProveedorCard::muestraInactivo() const { return _inactivo->isVisible(); }
 
 ProveedoresScreen::ProveedoresScreen(Store& store, QWidget* parent) : QWidget(parent), _store(store)
 {

@@ -15,14 +15,15 @@
 #include <memory>
 #include <vector>
 
-class Initials;
 class PageHeader;
-class Pill;
 class Refresco;
 class ResponsiveGrid;
 class SearchBox;
 class Store;
-class TEtiqueta;
+class PiezaIniciales;
+class PiezaPildora;
+class PiezaTexto;
+class TLienzo;
 
 class ProveedorCard;
 
@@ -70,13 +71,13 @@ public:
 
 private:
     proveedores::Tarjeta _datos;
-    Initials* _iniciales;
-    TEtiqueta* _nombre;
-    TEtiqueta* _rif;
-    Pill* _inactivo;
-    QWidget* _filaContacto;
-    TEtiqueta* _contacto;
-    TEtiqueta* _productos;
-    TEtiqueta* _credito;
-    TEtiqueta* _debe;
+    PiezaIniciales* _iniciales;
+    PiezaTexto* _nombre;
+    PiezaTexto* _rif;
+    PiezaPildora* _inactivo;
+    TLienzo* _filaContacto;
+    PiezaTexto* _contacto;
+    PiezaTexto* _productos;
+    PiezaTexto* _credito;
+    PiezaTexto* _debe;
 };

@@ -143,7 +143,6 @@ ColumnaTablero::ColumnaTablero(EstadoPedido estado, const Tasa& tasa, QWidget* p
         if (fila >= 0 && std::size_t(fila) < _pedidos.size())
             Q_EMIT tocado(_pedidos[std::size_t(fila)]->id);
     });
-    connect(&tasa, &Tasa::cambio, _tarjetas, &ColumnaTarjetas::recalcular);
     setPedidos({});
 }
 
@@ -239,6 +238,8 @@ TableroScreen::TableroScreen(ServiciosShell servicios, QWidget* parent) : QWidge
     _refresco = new Refresco(this, [this] { recalcular(); });
     _refresco->seguir(_s.store, TipoRegistro::pedidos);
     _refresco->seguirMinuto(_s.reloj);
+    // A card's bolívar line comes and goes with the rate: the columns measure their cards again.
+    _refresco->seguirTasa(_s.tasa);
     alCambiarCompacto(this, [this](bool) { disponer(); });
     recalcular();
     disponer();

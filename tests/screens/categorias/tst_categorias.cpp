@@ -12,6 +12,7 @@
 #include "vistas_prueba.h"
 #include "widgets/campo.h"
 #include "widgets/dialogos.h"
+#include "widgets/pieza.h"
 #include "widgets/refresco.h"
 #include "widgets/ui.h"
 
@@ -259,8 +260,11 @@ private Q_SLOTS:
         QCOMPARE(s->rejilla()->rejilla()->espacio(), 16.0);
         const auto cartas = s->tarjetas();
         QCOMPARE(cartas.size(), 3);
-        QCOMPARE(cartas[0]->findChild<TEtiqueta*>(QStringLiteral("margenReal"))->texto(), QStringLiteral("25.0%"));
-        QCOMPARE(cartas[1]->findChild<TEtiqueta*>(QStringLiteral("linea"))->texto(),
+        // A card is one widget with its bar: its texts and icon are painted items.
+        for (const CategoriaCard* c : cartas)
+            QVERIFY(c->findChildren<TEtiqueta*>().isEmpty() && c->findChildren<TIcono*>().isEmpty());
+        QCOMPARE(buscarPieza<PiezaTexto>(cartas[0], QStringLiteral("margenReal"))->texto(), QStringLiteral("25.0%"));
+        QCOMPARE(buscarPieza<PiezaTexto>(cartas[1], QStringLiteral("linea"))->texto(),
                  QString::fromUtf8("0 productos · $0 en stock"));
         QCOMPARE(cartas[0]->barra()->valor(), 1.0);
         QCOMPARE(cartas[1]->barra()->valor(), 0.0);
@@ -339,7 +343,7 @@ private Q_SLOTS:
         QCOMPARE(n.store.categorias.front(), bebidas); // in place
         QCOMPARE(bebidas->margen, 30.5);
         s->recalcular();
-        QCOMPARE(s->tarjetas()[0]->findChild<TEtiqueta*>(QStringLiteral("objetivo"))->texto(),
+        QCOMPARE(buscarPieza<PiezaTexto>(s->tarjetas()[0], QStringLiteral("objetivo"))->texto(),
                  QStringLiteral("objetivo 31%"));
         // Opened again and saved untouched, the target stays 30.5: the field does not round it.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

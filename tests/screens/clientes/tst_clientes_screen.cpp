@@ -259,13 +259,13 @@ private Q_SLOTS:
         asentar();
         auto* d = arriba<DetalleCliente>(v.get());
         QVERIFY(d);
-        TEtiqueta* linea = nullptr;
+        PiezaTexto* linea = nullptr;
         for (auto* fila : d->findChildren<QWidget*>(QStringLiteral("filaMovimiento")))
-            if (auto* l = fila->findChild<TEtiqueta*>(QStringLiteral("linea"));
+            if (auto* l = buscarPieza<PiezaTexto>(fila, QStringLiteral("linea"));
                 l && l->texto().contains(u"Orden #1001"))
                 linea = l;
         QVERIFY(linea);
-        QVERIFY(linea->height() <= std::ceil(2 * altoLinea(linea->fuenteTexto())) + 1);
+        QVERIFY(linea->geometry().height() <= std::ceil(2 * altoLinea(linea->fuenteTexto())) + 1);
         QVERIFY(linea->textoVisible().endsWith(QChar(0x2026)));
         cerrarDialogos(v.get());
     }
@@ -289,8 +289,8 @@ private Q_SLOTS:
             QStringList filas;
             for (auto* fila : d->findChildren<QWidget*>(QStringLiteral("filaMovimiento")))
                 if (fila->isVisibleTo(d))
-                    filas << fila->findChild<TEtiqueta*>(QStringLiteral("concepto"))->texto() + u' '
-                                 + fila->findChild<TEtiqueta*>(QStringLiteral("saldo"))->texto();
+                    filas << buscarPieza<PiezaTexto>(fila, QStringLiteral("concepto"))->texto() + u' '
+                                 + buscarPieza<PiezaTexto>(fila, QStringLiteral("saldo"))->texto();
             QCOMPARE(filas,
                      (QStringList{"Deuda Saldo $1,33", "Deuda Saldo $1,00", "Deuda Saldo $0,67", "Deuda Saldo $0,33"}));
             // The history at the end of the sheet, in view.
@@ -332,7 +332,15 @@ private Q_SLOTS:
         QCOMPARE(d->clienteId(), QStringLiteral("c1"));
         QCOMPARE(d->findChild<TEtiqueta*>(QStringLiteral("debe"))->texto(), QStringLiteral("Debe $125,00"));
         QCOMPARE(d->findChild<TEtiqueta*>(QStringLiteral("partes"))->texto(), QStringLiteral("1 orden · 1 deuda"));
-        QCOMPARE(d->findChild<TEtiqueta*>(QStringLiteral("vence"))->texto(), QStringLiteral("Venció hace 1 día"));
+        QCOMPARE(buscarPieza<PiezaTexto>(d, QStringLiteral("vence"))->texto(), QStringLiteral("Venció hace 1 día"));
+        // The contact, debt and account rows are one widget each: their texts and icons are painted items
+        // (the account line's circle keeps its tooltip as a widget of its own).
+        for (const char* nombre : {"filaContacto", "filaDeuda", "filaMovimiento"}) {
+            const auto filas = d->findChildren<QWidget*>(QString::fromLatin1(nombre));
+            QVERIFY2(!filas.isEmpty(), nombre);
+            for (const QWidget* f : filas)
+                QVERIFY2(f->findChildren<TEtiqueta*>().isEmpty(), nombre);
+        }
         QCOMPARE(botonesDe(d), QStringList({"Registrar abono", "Deuda por cobrar", "Nueva orden", "Editar",
                                             "Cambiar vendedor", "Eliminar"}));
         auto* cobrar = d->findChild<QPushButton*>(QStringLiteral("cobrarTodo"));
@@ -368,8 +376,8 @@ private Q_SLOTS:
         QCOMPARE(botonesDe(d), QStringList({"Nueva venta", "Editar"}));
         QVERIFY(!visibleEn(d, "cobrarTodo"));
         QVERIFY(!visibleEn(d, "opcionesDeuda"));
-        for (auto* e : d->findChildren<TEtiqueta*>(QStringLiteral("contacto")))
-            QVERIFY(!e->texto().startsWith(QStringLiteral("Lo atiende")));
+        for (const QWidget* f : d->findChildren<QWidget*>(QStringLiteral("filaContacto")))
+            QVERIFY(!buscarPieza<PiezaTexto>(f, QStringLiteral("contacto"))->texto().startsWith(u"Lo atiende"));
 
         seccionActual().instalarEsVendedor(&n, [] { return true; });
         seccionActual().fijar(2);
@@ -609,6 +617,10 @@ private Q_SLOTS:
         asentar();
         auto* h = arriba<HojaPorCobrar>(v.get());
         QVERIFY(h);
+        // The summary box paints its icon and texts as items too.
+        const auto* resumen = h->findChild<QWidget*>(QStringLiteral("resumenPorCobrar"));
+        QVERIFY(resumen->findChildren<TEtiqueta*>().isEmpty() && resumen->findChildren<TIcono*>().isEmpty());
+        QVERIFY(buscarPieza<PiezaTexto>(resumen, QStringLiteral("total"))->texto().startsWith(u'$'));
         QStringList titulos;
         for (auto* f : h->filas()) {
             titulos << f->property("titulo").toString();

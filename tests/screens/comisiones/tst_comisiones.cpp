@@ -189,6 +189,9 @@ private Q_SLOTS:
         QCOMPARE(s->cifras()[0]->etiquetaValor()->texto(), QStringLiteral("$25,00"));
         QCOMPARE(s->cifras()[3]->etiquetaValor()->texto(), QStringLiteral("Luis"));
         QCOMPARE(s->textoTotal(), QStringLiteral("$25,00"));
+        QVERIFY(s->findChild<QWidget*>(QStringLiteral("porVendedor"))
+                    ->findChildren<TEtiqueta*>(QString(), Qt::FindDirectChildrenOnly)
+                    .isEmpty());
         // The current month cannot go forward; one month back it can, once.
         QToolButton* siguiente = s->barraMes()->botonSiguiente();
         QVERIFY(!siguiente->isEnabled());

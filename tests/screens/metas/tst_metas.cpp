@@ -198,6 +198,9 @@ private Q_SLOTS:
         QCOMPARE(pantalla->encabezado()->etiquetaSubtitulo()->texto(), QStringLiteral("1 de 3 cumplidas"));
         QCOMPARE(pantalla->tarjetas().size(), 3);
         QCOMPARE(pantalla->tarjetas()[0]->estado()->texto(), QStringLiteral("¡Cumplida! 🎉"));
+        // A card is one widget with its ring: its texts are painted items.
+        for (const MetaCard* c : pantalla->tarjetas())
+            QVERIFY(c->findChildren<TEtiqueta*>().isEmpty());
         QVERIFY(pantalla->tarjetas()[0]->anillo()->centro().isEmpty()); // the trophy
         QVERIFY(!pantalla->muestraVacio());
     }

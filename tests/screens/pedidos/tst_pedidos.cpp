@@ -190,6 +190,14 @@ private Q_SLOTS:
         auto v = ventana(1280);
         abrirPedido(v.get(), n.s, *p);
         DetallePedido* d = hoja(v.get());
+        // The info rows and the order's lines are one widget each: their icons and texts are painted items.
+        for (const char* nombre : {"lineaInfo", "lineaPedido"}) {
+            const auto filas = d->findChildren<QWidget*>(QString::fromLatin1(nombre));
+            QVERIFY(!filas.isEmpty());
+            for (const QWidget* f : filas)
+                QVERIFY(f->findChildren<TEtiqueta*>().isEmpty() && f->findChildren<TIcono*>().isEmpty());
+        }
+        QVERIFY(d->textos().contains(QStringLiteral("Arroz")));
         QTest::mouseClick(d->botonPaso(), Qt::LeftButton);
         QCOMPARE(p->estado, EstadoPedido::preparando);
         QCOMPARE(toastVisible(v.get()), QStringLiteral("Orden #1001: Preparando"));

@@ -573,6 +573,24 @@ private Q_SLOTS:
         t.tasa.setValor(std::nullopt);
     }
 
+    // The cards' bolívar lines are at the rate the screen is handed, whatever the app's own.
+    void bolivaresALaTasaDada()
+    {
+        Tienda t;
+        auto v = ventanaDePrueba(800, 760);
+        auto* s = new ProductosScreen(t.store, t.tasa, CuentaService::i(), v.get());
+        v->layout()->addWidget(s);
+        s->show();
+        QTest::qWait(0);
+        QWidget* filas = s->lista()->viewport();
+        const QImage sinTasa = filas->grab().toImage();
+        t.tasa.setValor(40);
+        t.tasa.notifyListeners();
+        QTest::qWait(0);
+        QVERIFY(filas->grab().toImage() != sinTasa);
+        t.tasa.setValor(std::nullopt);
+    }
+
     void galeria_data() { filasDeGaleria(); }
     void galeria()
     {

@@ -13,6 +13,7 @@
 #include "widgets/dialogos.h"
 #include "widgets/campo.h"
 #include "widgets/interruptor.h"
+#include "widgets/pieza.h"
 #include "widgets/refresco.h"
 #include "widgets/ui.h"
 
@@ -244,12 +245,16 @@ private Q_SLOTS:
         const auto cartas = s->tarjetas();
         QCOMPARE(cartas.size(), 4);
         QVERIFY(cartas[0]->muestraContacto());
-        QCOMPARE(cartas[1]->findChild<TEtiqueta*>(QStringLiteral("contacto"))->texto(),
+        // A card is one widget with its rows: its texts, initials, icon and pill are painted items.
+        for (const ProveedorCard* c : cartas)
+            QVERIFY(c->findChildren<TEtiqueta*>().isEmpty() && c->findChildren<Initials*>().isEmpty()
+                    && c->findChildren<TIcono*>().isEmpty() && c->findChildren<Pill*>().isEmpty());
+        QCOMPARE(buscarPieza<PiezaTexto>(cartas[1], QStringLiteral("contacto"))->texto(),
                  QString::fromUtf8(" · 555-0199"));
-        QCOMPARE(cartas[1]->findChild<TEtiqueta*>(QStringLiteral("debe"))->texto(), QString::fromUtf8("$0,00"));
-        QCOMPARE(cartas[0]->findChild<TEtiqueta*>(QStringLiteral("debe"))->texto(), QString::fromUtf8("$120,00"));
-        QCOMPARE(cartas[0]->findChild<TEtiqueta*>(QStringLiteral("productos"))->texto(), QStringLiteral("2"));
-        QCOMPARE(cartas[1]->findChild<TEtiqueta*>(QStringLiteral("credito"))->texto(), QStringLiteral("Contado"));
+        QCOMPARE(buscarPieza<PiezaTexto>(cartas[1], QStringLiteral("debe"))->texto(), QString::fromUtf8("$0,00"));
+        QCOMPARE(buscarPieza<PiezaTexto>(cartas[0], QStringLiteral("debe"))->texto(), QString::fromUtf8("$120,00"));
+        QCOMPARE(buscarPieza<PiezaTexto>(cartas[0], QStringLiteral("productos"))->texto(), QStringLiteral("2"));
+        QCOMPARE(buscarPieza<PiezaTexto>(cartas[1], QStringLiteral("credito"))->texto(), QStringLiteral("Contado"));
         QVERIFY(!cartas[0]->muestraInactivo());
 
         // Typing in the search box filters by name at once; clearing it brings everything back.
