@@ -17,6 +17,7 @@
 #include "vistas_bench.h"
 
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace {
 
@@ -60,8 +61,14 @@ const QStringList kTeclas = {"c",         "ca",       "cam",     "cami",   "cami
                              "c",         "",         "a",       "ac",     "ace",   "acei",   "aceit",   "aceite",
                              "acei",      "ace",      "ac",      "a",      ""};
 
-struct VistaCatalogo : VistaDe<CatalogoScreen> {
-    VistaCatalogo() : VistaDe(new CatalogoScreen(g->servicios(), g->carrito)) {}
+// The catalogue's cards scroll with its page: the page's area is what a step scrolls and paints.
+struct VistaCatalogo : VentanaBench {
+    CatalogoScreen* pantalla;
+
+    VistaCatalogo() : VistaCatalogo(new CatalogoScreen(g->servicios())) {}
+    explicit VistaCatalogo(CatalogoScreen* p) : VentanaBench(p), pantalla(p) { lista()->viewport()->repaint(); }
+    void escribir(const QString& t) { pantalla->buscador()->setText(t); }
+    QScrollArea* lista() const { return pantalla->pagina(); }
 };
 
 template<class Vista>
@@ -122,7 +129,7 @@ void abrirUnFotograma(benchmark::State& estado, Construir construir)
 void aperturaCatalogo(benchmark::State& e)
 {
     abrirUnFotograma(e, [](VentanaBench& v) {
-        auto* w = new CatalogoScreen(g->servicios(), g->carrito, &v.ventana);
+        auto* w = new CatalogoScreen(g->servicios(), &v.ventana);
         v.columna->addWidget(w);
         return w;
     });

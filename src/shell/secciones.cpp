@@ -39,7 +39,7 @@
 // "Mis clientes"): each section gets its line.
 std::map<IdSeccion, AdminShell::Fabrica> pantallasDeSecciones(const ServiciosShell& s)
 {
-    const AdminShell::Fabrica catalogo = [s](QWidget* p) { return new CatalogoScreen(s, s.carrito, p); };
+    const AdminShell::Fabrica catalogo = [s](QWidget* p) { return new CatalogoScreen(s, p); };
     const AdminShell::Fabrica clientes = [s](QWidget* p) { return new ClientesScreen(s, p); };
     return {
         {IdSeccion::inicio,

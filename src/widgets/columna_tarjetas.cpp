@@ -7,12 +7,14 @@
 #include "widgets/ui_tarjeta.h"
 
 #include <QEasingCurve>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -309,13 +311,28 @@ void ColumnaTarjetas::mostrarFila(int fila)
         barra->setValue(arriba + std::min(r.height(), alto) - alto);
 }
 
-QString ColumnaTarjetas::textoCortadoEn(const QPoint& punto) const
+QString ColumnaTarjetas::ayudaEn(const QPoint& punto) const
 {
     const int fila = filaEn(punto);
     if (fila < 0)
         return {};
     const QRect r = rectFila(fila);
-    return _pintor->textoCortado(fila, QPointF(punto - r.topLeft()), r.width());
+    return _pintor->ayuda(fila, QPointF(punto - r.topLeft()), r.width());
+}
+
+bool ColumnaTarjetas::event(QEvent* e)
+{
+    if (e->type() != QEvent::ToolTip)
+        return QWidget::event(e);
+    auto* ayuda = static_cast<QHelpEvent*>(e);
+    const QString texto = ayudaEn(ayuda->pos());
+    if (texto.isEmpty()) {
+        QToolTip::hideText();
+        e->ignore();
+    } else {
+        QToolTip::showText(ayuda->globalPos(), texto, this);
+    }
+    return true;
 }
 
 void ColumnaTarjetas::paintEvent(QPaintEvent* e)
@@ -449,8 +466,9 @@ void ColumnaTarjetas::keyPressEvent(QKeyEvent* e)
             i = std::min(_foco.fila + c, n - 1);
         else if (_foco.fila - c >= 0)
             i = _foco.fila - c;
-        if (enfocable({i, -1}))
-            enfocar({i, -1});
+        // A card that is not tapped as a whole is reached at its first button.
+        if (const Punto destino = enfocable({i, -1}) ? Punto{i, -1} : Punto{i, 0}; enfocable(destino))
+            enfocar(destino);
         return;
     }
     if (k == Qt::Key_Down || k == Qt::Key_Up) {

@@ -59,9 +59,9 @@ public:
         virtual bool tocable(int /*fila*/) const { return false; }
         virtual std::vector<QRectF> botones(int /*fila*/, int /*ancho*/) const { return {}; }
         virtual void pintar(QPainter& p, int fila, const QRectF& caja, const Estado& estado) const = 0;
-        // The whole text of what card `fila`, `ancho` wide, shows cut with "…" at `donde`; empty where
-        // nothing is cut (see textos_cortados.h).
-        virtual QString textoCortado(int /*fila*/, const QPointF& /*donde*/, int /*ancho*/) const { return {}; }
+        // What the pointer at `donde` of card `fila` (`ancho` wide) is told: the whole of a text painted cut
+        // with "…" there, or a painted control's help; empty for nothing (see textos_cortados.h).
+        virtual QString ayuda(int /*fila*/, const QPointF& /*donde*/, int /*ancho*/) const { return {}; }
     };
 
     // `pintor` must outlive the column; `espacio` is the gap between cards.
@@ -86,8 +86,8 @@ public:
     int filaEn(const QPoint& punto) const;
     // Scrolls the page the least needed to show the card (or as much of it as fits).
     void mostrarFila(int fila);
-    // The whole text of what the card at `punto` shows cut with "…" there, or empty.
-    QString textoCortadoEn(const QPoint& punto) const;
+    // What the card at `punto` says there as its tooltip (the painter's `ayuda`), or empty.
+    QString ayudaEn(const QPoint& punto) const;
     // The card and button that have the keyboard focus while the column has it (-1 for the card).
     int filaFoco() const { return _foco.fila; }
     int botonFoco() const { return _foco.boton; }
@@ -102,6 +102,7 @@ Q_SIGNALS:
     void pulsado(int fila, int boton);
 
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;

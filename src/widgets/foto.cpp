@@ -127,6 +127,11 @@ void FotoProducto::pintar(QPainter& p, const QRectF& area, const Producto& produ
               fontSize);
 }
 
+void FotoProducto::pintarImagen(QPainter& p, const QRectF& area, const QImage& imagen, double radio)
+{
+    pintarCon(p, area, imagen, QString(), QColor(), radio, 0);
+}
+
 void FotoProducto::pintarCon(QPainter& p, const QRectF& area, const QImage& imagen, const QString& nombre,
                              const QColor& color, double radius, double fontSize)
 {

@@ -42,6 +42,8 @@ public:
     // The whole view in `area`, for list delegates that paint rows themselves.
     static void pintar(QPainter& p, const QRectF& area, const Producto& producto, const ColorCategoria& colores,
                        double radius, double fontSize, int cacheSize);
+    // A decoded picture covering `area`, centred and cut to its rounded corners, as the view shows it.
+    static void pintarImagen(QPainter& p, const QRectF& area, const QImage& imagen, double radio);
 
     bool muestraFoto() const { return !_imagen.isNull(); }
 

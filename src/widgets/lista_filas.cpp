@@ -4,14 +4,13 @@
 
 #include <QAbstractItemModel>
 #include <QListView>
-#include <QResizeEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 // The view behind every list of rows or cards; what differs between lists is in its options.
 class ListaConVacio::Vista : public QListView {
 public:
-    Vista(const Opciones& opciones, ListaConVacio* pila) : QListView(pila), _celdaPara(opciones.celdaPara) {}
+    explicit Vista(ListaConVacio* pila) : QListView(pila) {}
 
     // The rows were measured at the old width or with their old texts: they are laid out again, and the
     // list asks its parent for its new height.
@@ -39,32 +38,6 @@ protected:
         }
         return QListView::event(e);
     }
-    void resizeEvent(QResizeEvent* e) override
-    {
-        ajustarRejilla();
-        QListView::resizeEvent(e);
-    }
-    bool viewportEvent(QEvent* e) override
-    {
-        // A scroll bar coming or going changes the viewport's width without resizing the view.
-        if (e->type() == QEvent::Resize)
-            ajustarRejilla();
-        return QListView::viewportEvent(e);
-    }
-
-private:
-    void ajustarRejilla()
-    {
-        if (!_celdaPara)
-            return;
-        // The width the cells wrap in is the whole viewport's: a screen that scrolls the list from
-        // outside keeps its bar's room beside it, so the columns never reflow when the bar comes.
-        const QSize celda = _celdaPara(maximumViewportSize().width());
-        if (gridSize() != celda)
-            setGridSize(celda);
-    }
-
-    std::function<QSize(int)> _celdaPara;
 };
 
 // The empty state's page: it stands at the top, the rest of the page left empty.
@@ -87,7 +60,7 @@ ListaConVacio::ListaConVacio(const QString& nombre, QAbstractItemModel* modelo, 
     _vacio = new PaginaVacia(vacio, opciones, this);
     addWidget(_vacio);
 
-    _lista = new Vista(opciones, this);
+    _lista = new Vista(this);
     _lista->setObjectName(nombre);
     // Before the model: a view with rows lays them all out there and then to keep its top row in sight
     // (at the size it has before it is ever shown).
@@ -96,19 +69,9 @@ ListaConVacio::ListaConVacio(const QString& nombre, QAbstractItemModel* modelo, 
     _lista->setItemDelegate(delegate);
     _lista->setFrameShape(QFrame::NoFrame);
     _lista->setUniformItemSizes(opciones.filasIguales);
-    if (opciones.celdaPara) {
-        _lista->setFlow(QListView::LeftToRight);
-        _lista->setWrapping(true);
-    }
-    if (opciones.celdaPara)
-        _lista->setResizeMode(QListView::Adjust);
     _lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    if (opciones.sinBarra)
-        _lista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _lista->verticalScrollBar()->setSingleStep(24);
     _lista->setSelectionMode(QAbstractItemView::NoSelection);
-    if (opciones.sinFoco)
-        _lista->setFocusPolicy(Qt::NoFocus);
     if (opciones.tocable) {
         _lista->setMouseTracking(true);
         _lista->setAttribute(Qt::WA_Hover);

@@ -3,13 +3,11 @@
 // A list that grows: painted rows over a model, and in the list's place while the model has no rows, its
 // empty state. The view scrolls by pixel and never sideways, selects nothing and paints no background of
 // its own (the rows and the card under it do); its rows follow the theme. Rows are painted by a
-// FilaDelegate; the catalogue's cards, which paint a ground of their own, by a delegate of their own.
+// FilaDelegate.
 
 #include <QMargins>
 #include <QSize>
 #include <QStackedWidget>
-
-#include <functional>
 
 class QAbstractItemDelegate;
 class QAbstractItemModel;
@@ -25,15 +23,6 @@ public:
         bool filasIguales = true;
         // Around the empty state, which stands at the top with the rest left empty.
         QMargins margenVacio;
-        // Cards side by side (the catalogue): the cells run left to right and wrap, each of the size this
-        // gives for the width the view lays them out in; it is asked again whenever that width changes.
-        std::function<QSize(int ancho)> celdaPara;
-        // No scroll bar of its own: something outside scrolls it (the catalogue's one bar moves its header
-        // and its cards).
-        bool sinBarra = false;
-        // Tab passes it by: the catalogue's cards are reached with the pointer, and their controls are
-        // painted.
-        bool sinFoco = false;
     };
 
     // The list is named `nombre` (tests find it by that name); `vacio` becomes the empty state's child.

@@ -46,7 +46,7 @@ QString textoCortadoEn(const QWidget* w, QPoint donde)
     if (const auto* etiqueta = dynamic_cast<const TEtiqueta*>(w))
         return etiqueta->textoVisible() != etiqueta->texto() ? etiqueta->texto() : QString();
     if (const auto* tarjetas = qobject_cast<const ColumnaTarjetas*>(w))
-        return tarjetas->textoCortadoEn(donde);
+        return tarjetas->ayudaEn(donde);
     for (Pieza* p : piezasDe(w)) {
         const auto* texto = dynamic_cast<const PiezaTexto*>(p);
         if (texto && texto->isVisible() && texto->geometry().contains(donde) && texto->textoVisible() != texto->texto())

@@ -1,7 +1,7 @@
 #pragma once
 // A text cut with "…" to fit (a long product name, a subtitle on a narrow window) shows its whole text
 // as a tooltip, wherever it stands: a label (TEtiqueta), a text painted by a card or a page
-// (PiezaTexto), or a painted card's text its painter reports cut (ColumnaTarjetas::Pintor::textoCortado).
+// (PiezaTexto), or a painted card's text its painter reports cut (ColumnaTarjetas::Pintor::ayuda).
 // A widget with a tooltip of its own keeps it.
 
 #include <QPoint>

@@ -14,7 +14,8 @@
 #include "entorno_prueba.h"
 #include "esperar.h"
 #include "screens/catalogo/catalogo_carrito.h"
-#include "screens/catalogo/catalogo_delegate.h"
+#include "screens/catalogo/catalogo_metricas.h"
+#include "screens/catalogo/catalogo_tarjetas.h"
 #include "screens/catalogo/catalogo_modelo.h"
 #include "screens/catalogo/catalogo_screen.h"
 #include "screens/clientes/clientes_detalle.h"
@@ -397,6 +398,23 @@ protected:
         asentar();
     }
 
+    // The page scrolled the least that brings a catalogue card and the gap under it into the part of the
+    // window the cards take: under the header while it is in sight, above the room kept for the cart bar.
+    void mostrarTarjeta(CatalogoScreen* s, int fila)
+    {
+        QScrollBar* barra = s->pagina()->verticalScrollBar();
+        const int cabecera = s->tarjetas()->y();
+        const QRect r = s->tarjetas()->rectFila(fila).adjusted(0, 0, 0, metrica::catalogo::espacioTarjetas);
+        QVERIFY(r.isValid());
+        const int alto = s->height() - (s->barra()->isVisible() ? metrica::catalogo::bajoLista : 0);
+        int desde = std::max(0, barra->value() - cabecera);
+        if (r.top() < desde)
+            desde = r.top();
+        else if (r.bottom() >= desde + alto)
+            desde = std::min(r.top(), r.bottom() + 1 - alto);
+        barra->setValue(desde > 0 ? cabecera + desde : std::min(barra->value(), cabecera));
+    }
+
     // "Agregar al carrito" on the catalogue card of the product named `nombre`.
     void alCarrito(CatalogoScreen* s, const QString& nombre)
     {
@@ -405,11 +423,10 @@ protected:
             if (s->filtro()->producto(s->filtro()->index(i, 0))->nombre == nombre)
                 fila = i;
         QVERIFY2(fila >= 0, qPrintable(nombre));
-        s->lista()->scrollTo(s->filtro()->index(fila, 0));
+        PASO(mostrarTarjeta(s, fila));
         asentar();
-        const QRectF control = s->delegate()->rectControl(s->lista()->visualRect(s->filtro()->index(fila, 0)),
-                                                          catalogo::Control::agregar);
-        QTest::mouseClick(s->lista()->viewport(), Qt::LeftButton, {}, control.center().toPoint());
+        const QRectF control = s->pintor()->rectControl(fila, catalogo::Control::agregar);
+        QTest::mouseClick(s->tarjetas(), Qt::LeftButton, {}, control.center().toPoint());
     }
 
     // Tab pressed on whatever has the focus until `llegar` says it arrived (at most `veces` times).
@@ -812,9 +829,8 @@ private Q_SLOTS:
                 if (catalogo->filtro()->producto(catalogo->filtro()->index(j, 0)) == pan)
                     fila = j;
             QVERIFY(fila >= 0);
-            const QRectF paso = catalogo->delegate()->rectControl(
-                catalogo->lista()->visualRect(catalogo->filtro()->index(fila, 0)), catalogo::Control::stepper);
-            QTest::mouseClick(catalogo->lista()->viewport(), Qt::LeftButton, {},
+            const QRectF paso = catalogo->pintor()->rectControl(fila, catalogo::Control::stepper);
+            QTest::mouseClick(catalogo->tarjetas(), Qt::LeftButton, {},
                               QPointF(paso.right() - 8, paso.center().y()).toPoint());
         }
         QCOMPARE(_carrito->cantidad(Presentacion{QStringLiteral("pr22"), {}, false}.clave()), 3.0);

@@ -139,42 +139,56 @@ private Q_SLOTS:
         QCOMPARE(columna.columna->filaEn(QPoint(10, 70)), 1);
     }
 
-    // Which card or button each key reaches from the focused one. In a column Tab and the arrows walk
-    // the tappable cards and the buttons and Tab leaves after the last; in a grid the arrows walk the
-    // cards in two dimensions and Tab leaves at once.
+    // Which card or button each key reaches from the focused one, starting where Tab brings the focus
+    // in. In a column Tab and the arrows walk the tappable cards and the buttons and Tab leaves after the
+    // last; in a grid the arrows walk the cards in two dimensions, a card not tapped as a whole at its
+    // first button (the catalogue's), and Tab leaves at once.
     void teclado_data()
     {
         QTest::addColumn<QStringList>("claves");
         QTest::addColumn<int>("columnas");
+        QTest::addColumn<QString>("inicio");
         QTest::addColumn<QList<int>>("teclas");
         QTest::addColumn<QStringList>("focos");
         const QStringList columna{"a", "b-", "c-*", "d"};
         const QStringList rejilla{"a", "b", "c", "d", "e"};
-        QTest::newRow("columna con Tab") << columna << 1
+        QTest::newRow("columna con Tab") << columna << 1 << QStringLiteral("a")
                                          << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab}
                                          << QStringList{"c-*:0", "c-*:1", "d", "fuera"};
         QTest::newRow("columna con flechas")
-            << columna << 1 << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}
+            << columna << 1 << QStringLiteral("a")
+            << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}
             << QStringList{"c-*:0", "c-*:1", "d", "d", "c-*:1"};
         // Back out of the first card, then back in from the button after: the last card.
         QTest::newRow("columna hacia atrás")
-            << columna << 1 << QList<int>{Qt::Key_Backtab, Qt::Key_Backtab} << QStringList{"fuera", "d"};
-        QTest::newRow("rejilla con flechas")
-            << rejilla << 3 << QList<int>{Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left,
-                                          Qt::Key_Up,    Qt::Key_Up,   Qt::Key_Left, Qt::Key_Left}
-            << QStringList{"b", "e", "e", "d", "a", "a", "a", "a"};
-        QTest::newRow("rejilla con Tab") << rejilla << 3 << QList<int>{Qt::Key_Right, Qt::Key_Tab}
-                                         << QStringList{"b", "fuera"};
+            << columna << 1 << QStringLiteral("a") << QList<int>{Qt::Key_Backtab, Qt::Key_Backtab}
+            << QStringList{"fuera", "d"};
+        QTest::newRow("rejilla con flechas") << rejilla << 3 << QStringLiteral("a")
+                                             << QList<int>{Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left,
+                                                           Qt::Key_Up,    Qt::Key_Up,   Qt::Key_Left, Qt::Key_Left}
+                                             << QStringList{"b", "e", "e", "d", "a", "a", "a", "a"};
+        QTest::newRow("rejilla con Tab") << rejilla << 3 << QStringLiteral("a")
+                                         << QList<int>{Qt::Key_Right, Qt::Key_Tab} << QStringList{"b", "fuera"};
+        // Equal cards several columns wide, each with painted buttons: tapped as a whole, or only through
+        // their buttons as the catalogue's.
+        const QList<int> vuelta{Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Tab};
+        QTest::newRow("rejilla de tarjetas con botones")
+            << QStringList{"a*", "b*", "c*", "d*", "e*"} << 3 << QStringLiteral("a*") << vuelta
+            << QStringList{"b*", "e*", "d*", "a*", "b*", "fuera"};
+        QTest::newRow("rejilla de botones")
+            << QStringList{"a-*", "b-*", "c-*", "d-*", "e-*"} << 3 << QStringLiteral("a-*:0") << vuelta
+            << QStringList{"b-*:0", "e-*:0", "d-*:0", "a-*:0", "b-*:0", "fuera"};
     }
     void teclado()
     {
         QFETCH(QStringList, claves);
         QFETCH(int, columnas);
+        QFETCH(QString, inicio);
         QFETCH(QList<int>, teclas);
         QFETCH(QStringList, focos);
         Vista v(claves, columnas);
         v.columna->setFocus(Qt::TabFocusReason);
-        QCOMPARE(v.foco(), QStringLiteral("a"));
+        QCOMPARE(v.foco(), inicio);
         QStringList vistos;
         for (int k : teclas) {
             QWidget* w = QApplication::focusWidget();

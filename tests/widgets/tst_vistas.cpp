@@ -250,37 +250,6 @@ private Q_SLOTS:
         QVERIFY(vacio->isVisible());
     }
 
-    // Cards side by side: the cells run left to right and wrap, at the size the list is given for its
-    // width, asked again when the width changes.
-    void rejillaSigueAlAncho()
-    {
-        QStringListModel filas(QStringList(7, QStringLiteral("x")));
-        // Cards as large as their cell, as the catalogue's.
-        struct Tarjetas : QStyledItemDelegate {
-            QSize celda;
-            QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return celda; }
-        } pintor;
-        QWidget ventana;
-        auto* col = new QVBoxLayout(&ventana);
-        col->setContentsMargins(0, 0, 0, 0);
-        ListaConVacio::Opciones comoRejilla;
-        // A hair narrower than a third: the view wraps a cell that would end on its edge.
-        comoRejilla.celdaPara = [&pintor](int ancho) { return pintor.celda = QSize(ancho / 3 - 2, 50); };
-        comoRejilla.sinBarra = true;
-        auto* lista = new ListaConVacio(QStringLiteral("lista"), &filas, &pintor, new QLabel, comoRejilla, &ventana);
-        col->addWidget(lista);
-        ventana.resize(300, 400);
-        ventana.show();
-        QCoreApplication::processEvents();
-        auto celda = [&](int fila) { return lista->lista()->visualRect(filas.index(fila, 0)).topLeft(); };
-        QTRY_COMPARE(celda(2), QPoint(196, 0));
-        QCOMPARE(celda(3), QPoint(0, 50));
-        ventana.resize(600, 400);
-        QCoreApplication::processEvents();
-        QTRY_COMPARE(celda(2), QPoint(396, 0));
-        QCOMPARE(celda(6), QPoint(0, 100));
-    }
-
     void insigniaDeCambio_data()
     {
         QTest::addColumn<double>("delta");

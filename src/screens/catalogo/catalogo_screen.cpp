@@ -5,20 +5,20 @@
 #include "data/store.h"
 #include "moneda/tasa.h"
 #include "screens/catalogo/catalogo_carrito.h"
-#include "screens/catalogo/catalogo_delegate.h"
 #include "screens/catalogo/catalogo_logica.h"
 #include "screens/catalogo/catalogo_metricas.h"
 #include "screens/catalogo/catalogo_modelo.h"
+#include "screens/catalogo/catalogo_tarjetas.h"
 #include "screens/documentos/documentos_compartir.h"
 #include "vendedor/carrito_logica.h"
 #include "vendedor/elegir_presentacion.h"
 #include "widgets/dialogos.h"
 #include "widgets/imagen_guardada.h"
-#include "widgets/lista_filas.h"
+#include "widgets/ui_pagina.h"
+#include "widgets/columna_tarjetas.h"
 #include "widgets/ui.h"
 
 #include <QHBoxLayout>
-#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -26,10 +26,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
-#include <QListView>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -117,66 +115,75 @@ void BarraCarrito::mouseReleaseEvent(QMouseEvent* e)
 
 // ---- The screen --------------------------------------------------------------------------------------------
 
-CatalogoScreen::CatalogoScreen(ServiciosShell servicios, Carrito& carrito, QWidget* parent)
-    : QWidget(parent), _servicios(servicios), _carrito(carrito)
+CatalogoScreen::CatalogoScreen(ServiciosShell servicios, QWidget* parent) : QWidget(parent), _servicios(servicios)
 {
     setObjectName(QStringLiteral("catalogoScreen"));
-    // The header, the search and the chips go up with the cards as one list: pinned, they would keep a
-    // third of a narrow window.
-    _cabecera = new QWidget(this);
-    _cabecera->setObjectName(QStringLiteral("cabeceraCatalogo"));
-    auto* col = new QVBoxLayout(_cabecera);
+    // The header, the search and the chips go up with the cards under one scroll bar: pinned, they would
+    // keep a third of a narrow window.
+    const PaginaDesplazable pagina = paginaDesplazable(this, {});
+    _pagina = pagina.scroll;
+    _columna = pagina.columna;
+    // Tab passes the page by, as it passes the cards: their controls are painted and reached with the
+    // pointer.
+    _pagina->setFocusPolicy(Qt::NoFocus);
+    _pagina->verticalScrollBar()->setSingleStep(24);
+    // The bar's room stays beside the page while there is no bar, so the columns never reflow when it
+    // comes.
+    connect(_pagina->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        ajustarMargenes();
+        recortarTarjetas();
+    });
+    connect(_pagina->verticalScrollBar(), &QScrollBar::valueChanged, this, &CatalogoScreen::recortarTarjetas);
+
+    auto* cabecera = new QWidget(pagina.cuerpo);
+    cabecera->setObjectName(QStringLiteral("cabeceraCatalogo"));
+    auto* col = new QVBoxLayout(cabecera);
     col->setContentsMargins(0, 0, 0, m::entreBloques);
     col->setSpacing(m::entreBloques);
+    _columna->addWidget(cabecera);
 
-    _pdf = botonContorno(QStringLiteral("Catálogo PDF"), _cabecera, QStringLiteral("picture_as_pdf"));
+    _pdf = botonContorno(QStringLiteral("Catálogo PDF"), cabecera, QStringLiteral("picture_as_pdf"));
     _pdf->setObjectName(QStringLiteral("catalogoPdf"));
     connect(_pdf, &QPushButton::clicked, this, &CatalogoScreen::catalogoPdf);
-    _encabezado = new PageHeader(QStringLiteral("Catálogo"), QString(), {_pdf}, _cabecera);
+    _encabezado = new PageHeader(QStringLiteral("Catálogo"), QString(), {_pdf}, cabecera);
     col->addWidget(_encabezado);
 
-    _buscador = new SearchBox(QStringLiteral("Buscar producto o código…"), {}, _cabecera);
+    _buscador = new SearchBox(QStringLiteral("Buscar producto o código…"), {}, cabecera);
     col->addWidget(_buscador);
 
-    _chips = new FilaChips(QStringLiteral("chipsCategoria"), _cabecera);
+    _chips = new FilaChips(QStringLiteral("chipsCategoria"), cabecera);
     col->addWidget(_chips);
 
     _modelo = new CatalogoModel(_servicios.store, this);
     _filtro = new FiltroCatalogo(this);
     _filtro->setSourceModel(_modelo);
-    _delegate = new CatalogoDelegate(_servicios.store, _carrito, *_filtro, this);
+    _pintor = new CatalogoPintor(_servicios.store, _servicios.carrito, *_filtro, this);
+
+    _tarjetas = new ColumnaTarjetas(_pintor, m::espacioTarjetas, pagina.cuerpo);
+    _tarjetas->setObjectName(QStringLiteral("listaCatalogo"));
+    _tarjetas->setRejilla(true);
+    _tarjetas->setFocusPolicy(Qt::NoFocus);
+    _pintor->setVista(_tarjetas);
+    _columna->addWidget(_tarjetas);
+    connect(_tarjetas, &ColumnaTarjetas::tocada, _pintor, &CatalogoPintor::tocar);
+    connect(_tarjetas, &ColumnaTarjetas::pulsado, _pintor, &CatalogoPintor::pulsar);
 
     _sinProductos = new EmptyState(QStringLiteral("search_off"), QStringLiteral("No hay productos con ese filtro."));
-    auto* vacio = new TCard(_sinProductos, metrica::rellenoTarjeta);
-    vacio->setObjectName(QStringLiteral("vacio"));
-    // The cards lay themselves out again for every width. The screen's one bar scrolls the header and
-    // the cards together; the list's own only follows it.
-    ListaConVacio::Opciones comoRejilla;
-    comoRejilla.celdaPara = [d = _delegate](int ancho) {
-        d->setAncho(ancho);
-        return d->celda();
-    };
-    comoRejilla.sinBarra = true;
-    comoRejilla.sinFoco = true;
-    _pila = new ListaConVacio(QStringLiteral("listaCatalogo"), _filtro, _delegate, vacio, comoRejilla, this);
-    _lista = _pila->lista();
+    _vacio = new TCard(_sinProductos, metrica::rellenoTarjeta, pagina.cuerpo);
+    _vacio->setObjectName(QStringLiteral("vacio"));
+    _vacio->hide();
+    _columna->addWidget(_vacio);
+    _columna->addStretch(1);
 
-    _desplazador = new QScrollBar(Qt::Vertical, this);
-    _desplazador->setObjectName(QStringLiteral("desplazadorCatalogo"));
-    _desplazador->setSingleStep(24);
-    connect(_desplazador, &QScrollBar::valueChanged, this, &CatalogoScreen::desplazarA);
-    // The cards scrolled from inside (a card brought into view) take the header out of sight with them.
-    QScrollBar* propia = _lista->verticalScrollBar();
-    connect(propia, &QScrollBar::valueChanged, this, [this](int s) {
-        if (_desplazando)
-            return;
-        _desplazador->setValue(s > 0 ? _altoCabecera + s : std::min(_desplazador->value(), _altoCabecera));
-    });
-    connect(propia, &QScrollBar::rangeChanged, this, [this] { disponer(); });
-    connect(_pila, &QStackedWidget::currentChanged, this, [this] { disponer(); });
-    _lista->viewport()->installEventFilter(this);
+    // Whatever changes the rows (a refill, a search, a category) lays the cards out again; a product
+    // changed in place keeps its card's size.
+    for (auto senal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(_filtro, senal, this, &CatalogoScreen::alCambiarFilas);
+    connect(_filtro, &QAbstractItemModel::modelReset, this, &CatalogoScreen::alCambiarFilas);
+    connect(_filtro, &QAbstractItemModel::layoutChanged, this, &CatalogoScreen::alCambiarFilas);
+    connect(_filtro, &QAbstractItemModel::dataChanged, _tarjetas, &ColumnaTarjetas::repintar);
 
-    _barra = new BarraCarrito(_carrito, this);
+    _barra = new BarraCarrito(_servicios.carrito, this);
     _barra->hide();
     connect(_barra, &BarraCarrito::tocada, this, [this] { abrirCarrito(); });
 
@@ -184,34 +191,31 @@ CatalogoScreen::CatalogoScreen(ServiciosShell servicios, Carrito& carrito, QWidg
         _filtro->setBusqueda(texto);
         recalcular();
     });
-    connect(_delegate, &CatalogoDelegate::elegir, this, [this](const QString& id) {
+    connect(_pintor, &CatalogoPintor::elegir, this, [this](const QString& id) {
         if (auto p = _servicios.store.producto(id))
             elegir(p);
     });
     const auto avisar = [this](const QString& texto) { toast(this, texto); };
-    connect(_delegate, &CatalogoDelegate::limite, this, avisar);
-    connect(_delegate, &CatalogoDelegate::motivo, this, avisar);
-    connect(&_carrito, &Carrito::cambio, this, [this] { alCambiarCarrito(); });
-    // A photo that arrives repaints the cards; so does a new rate (their bolívares, and "Sin tasa").
-    connect(&CargaImagenes::i(), &CargaImagenes::lista, _lista->viewport(), [v = _lista->viewport()] { v->update(); });
-    connect(&_servicios.tasa, &Tasa::cambio, this, [this] {
-        _lista->viewport()->update();
-        _barra->update();
-    });
+    connect(_pintor, &CatalogoPintor::limite, this, avisar);
+    connect(_pintor, &CatalogoPintor::motivo, this, avisar);
+    connect(&_servicios.carrito, &Carrito::cambio, this, [this] { alCambiarCarrito(); });
+    // A photo that arrives repaints the cards.
+    connect(&CargaImagenes::i(), &CargaImagenes::lista, _tarjetas, &ColumnaTarjetas::repintar);
 
+    // A new rate repaints the cards (their bolívares, and "Sin tasa") and the bar.
     auto* refresco = new Refresco(this, [this] { recalcular(); });
     refresco->seguir(_servicios.store, TipoRegistro::productos | TipoRegistro::categorias | TipoRegistro::clientes);
+    refresco->seguirTasa(_servicios.tasa);
+    alCambiarFilas();
     recalcular();
     alCambiarCarrito();
 }
 
-QListView* CatalogoScreen::lista() const { return _lista; }
-
-bool CatalogoScreen::muestraVacio() const { return _pila->muestraVacio(); }
+bool CatalogoScreen::muestraVacio() const { return _filtro->rowCount() == 0; }
 
 void CatalogoScreen::recalcular()
 {
-    _encabezado->setSubtitulo(catalogo::subtitulo(_carrito.cliente.get(), _filtro->rowCount()));
+    _encabezado->setSubtitulo(catalogo::subtitulo(_servicios.carrito.cliente.get(), _filtro->rowCount()));
     // With no search and no category, an empty catalogue has nothing to filter: it has no products yet.
     const bool sinFiltro = _filtro->busqueda().isEmpty() && !_filtro->categoria();
     if (!sinFiltro)
@@ -223,15 +227,59 @@ void CatalogoScreen::recalcular()
         _sinProductos->setMensaje(QStringLiteral("inventory_2"),
                                   QStringLiteral("Aún no hay productos para vender. Agrégalos en Productos."));
     rehacerChips();
-    disponer();
+    _tarjetas->repintar();
+    _barra->update();
+}
+
+void CatalogoScreen::alCambiarFilas()
+{
+    // A search sends a notice for every run of rows it takes or gives back: each only marks the cards
+    // to be measured again, and the page changes when the cards come or go.
+    _tarjetas->recalcular();
+    const bool vacio = muestraVacio();
+    if (_vacio->isHidden() == vacio) {
+        _tarjetas->setVisible(!vacio);
+        _vacio->setVisible(vacio);
+        ajustarMargenes();
+        recortarTarjetas();
+    }
+}
+
+void CatalogoScreen::recortarTarjetas()
+{
+    if (_servicios.carrito.vacio()) {
+        if (!_tarjetas->mask().isEmpty())
+            _tarjetas->clearMask();
+        return;
+    }
+    // While the cart bar floats over the foot of the window, the cards end the room it keeps above the
+    // window's foot (lower while the header is still in sight, as the cards stand lower): a card is not
+    // seen nor tapped behind the bar.
+    const int arriba = _tarjetas->mapTo(this, QPoint(0, 0)).y();
+    const int limite = height() - m::bajoLista - std::min(0, arriba);
+    // As wide as any width the cards may take, so that a new width needs no new mask.
+    const QRegion visible(0, 0, QWIDGETSIZE_MAX, std::max(0, limite));
+    if (_tarjetas->mask() != visible)
+        _tarjetas->setMask(visible);
+}
+
+void CatalogoScreen::ajustarMargenes()
+{
+    const int barra = _pagina->verticalScrollBar()->maximum() > 0
+                        ? 0
+                        : style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, _pagina->verticalScrollBar());
+    // The last row's gap, and the room for the cart bar floating over the foot of the cards.
+    const int abajo = muestraVacio() ? 0 : m::espacioTarjetas + (_servicios.carrito.vacio() ? 0 : m::bajoLista);
+    if (_columna->contentsMargins() != QMargins(0, 0, barra, abajo))
+        _columna->setContentsMargins(0, 0, barra, abajo);
 }
 
 void CatalogoScreen::alCambiarCarrito()
 {
-    _encabezado->setSubtitulo(catalogo::subtitulo(_carrito.cliente.get(), _filtro->rowCount()));
-    _barra->setVisible(!_carrito.vacio());
-    _pila->setMargenInferior(_carrito.vacio() ? 0 : m::bajoLista);
-    disponer();
+    _encabezado->setSubtitulo(catalogo::subtitulo(_servicios.carrito.cliente.get(), _filtro->rowCount()));
+    _barra->setVisible(!_servicios.carrito.vacio());
+    ajustarMargenes();
+    recortarTarjetas();
     colocarBarra();
     _barra->update();
     repintarTarjetasCambiadas();
@@ -242,7 +290,7 @@ void CatalogoScreen::repintarTarjetasCambiadas()
     // A step changes the cards of one product; repainting every card in sight (and the cart form over
     // them) would cost a step as much as a new search.
     QSet<QString> cambiados;
-    const Lineas& ahora = _carrito.lineas();
+    const Lineas& ahora = _servicios.carrito.lineas();
     for (const auto& [clave, cantidad] : ahora) {
         const auto antes = std::find_if(_lineasPintadas.begin(), _lineasPintadas.end(),
                                         [&](const auto& par) { return par.first == clave; });
@@ -256,22 +304,16 @@ void CatalogoScreen::repintarTarjetasCambiadas()
     if (cambiados.isEmpty())
         return;
 
-    QWidget* vista = _lista->viewport();
-    const QRect visible = vista->rect();
-    const QModelIndex primero = _lista->indexAt(QPoint(1, 1));
-    if (!primero.isValid()) {
-        vista->update();
-        return;
-    }
-    for (int fila = primero.row(); fila < _filtro->rowCount(); ++fila) {
-        const QRect celda = _lista->visualRect(_filtro->index(fila, 0));
-        if (celda.top() > visible.bottom())
+    const QRect visible = _tarjetas->visibleRegion().boundingRect();
+    for (int fila = std::max(0, _tarjetas->filaEn(QPoint(1, visible.top()))); fila < _filtro->rowCount(); ++fila) {
+        const QRect celda = _tarjetas->rectFila(fila);
+        if (celda.isNull() || celda.top() > visible.bottom())
             break;
         if (!celda.intersects(visible))
             continue;
-        // The card is placed by column and may reach past its cell on the right.
+        // The card is placed by column and may reach past its place on the right.
         if (const auto p = _filtro->producto(_filtro->index(fila, 0)); p && cambiados.contains(p->id))
-            vista->update(_delegate->rectTarjeta(celda).toAlignedRect().adjusted(-1, -1, 1, 1));
+            _tarjetas->update(_pintor->rectTarjeta(fila).toAlignedRect().adjusted(-1, -1, 1, 1));
     }
 }
 
@@ -286,62 +328,8 @@ void CatalogoScreen::colocarBarra()
 void CatalogoScreen::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    disponer();
+    recortarTarjetas();
     colocarBarra();
-}
-
-void CatalogoScreen::disponer()
-{
-    // Not before it is shown: measuring the header polishes its widgets, and a screen made apart from its
-    // window would be polished again when it is put in it. The first show places everything.
-    if (!isVisible())
-        return;
-    const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, _desplazador);
-    const int ancho = std::max(0, width() - barra);
-    const int alto = height();
-    _altoCabecera = _cabecera->hasHeightForWidth() ? _cabecera->heightForWidth(ancho) : _cabecera->sizeHint().height();
-    // What lies under the header: the cards (with the room kept for the cart bar) or the empty card. The
-    // whole list scrolls as far as its foot reaches the window's.
-    int rango = 0;
-    if (_pila->currentWidget() == _lista) {
-        const int propio = _lista->verticalScrollBar()->maximum();
-        rango = propio > 0 ? _altoCabecera + propio : std::max(0, _altoCabecera + _pila->altoContenido() - alto);
-    } else {
-        rango = std::max(0, _altoCabecera + _pila->currentWidget()->sizeHint().height() - alto);
-    }
-    _desplazador->setGeometry(width() - barra, 0, barra, alto);
-    _desplazador->setPageStep(std::max(1, alto));
-    _desplazador->setRange(0, rango);
-    _desplazador->setVisible(rango > 0);
-    desplazarA(_desplazador->value());
-}
-
-void CatalogoScreen::desplazarA(int valor)
-{
-    const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, _desplazador);
-    const int ancho = std::max(0, width() - barra);
-    const int fuera = std::min(valor, _altoCabecera);
-    _cabecera->setGeometry(0, -fuera, ancho, _altoCabecera);
-    // The cards keep the window's height: a header going away moves them up, it never re-lays them.
-    _pila->setGeometry(0, _altoCabecera - fuera, ancho, height());
-    _desplazando = true;
-    _lista->verticalScrollBar()->setValue(valor - fuera);
-    _desplazando = false;
-}
-
-void CatalogoScreen::wheelEvent(QWheelEvent* e)
-{
-    // The wheel anywhere over the header or the cards moves the one list.
-    QCoreApplication::sendEvent(_desplazador, e);
-}
-
-bool CatalogoScreen::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (objeto == _lista->viewport() && evento->type() == QEvent::Wheel) {
-        QCoreApplication::sendEvent(_desplazador, evento);
-        return true;
-    }
-    return QWidget::eventFilter(objeto, evento);
 }
 
 void CatalogoScreen::showEvent(QShowEvent* e)
@@ -356,7 +344,7 @@ void CatalogoScreen::reiniciar()
     if (!_buscador->text().isEmpty())
         _buscador->clear();
     _filtro->setCategoria(std::nullopt);
-    _desplazador->setValue(0);
+    _pagina->verticalScrollBar()->setValue(0);
     recalcular();
 }
 
@@ -380,7 +368,7 @@ void CatalogoScreen::rehacerChips()
 QCoro::Task<> CatalogoScreen::abrirCarrito()
 {
     QPointer<CatalogoScreen> yo(this);
-    co_await ::abrirCarrito(this, _servicios, _carrito);
+    co_await ::abrirCarrito(this, _servicios, _servicios.carrito);
     if (yo)
         alCambiarCarrito();
 }
@@ -402,7 +390,7 @@ QCoro::Task<> CatalogoScreen::catalogoPdf()
 QCoro::Task<> CatalogoScreen::elegir(std::shared_ptr<Producto> producto)
 {
     QPointer<CatalogoScreen> yo(this);
-    Carrito* carrito = &_carrito;
+    Carrito* carrito = &_servicios.carrito;
     Reservado reservado = [carrito, producto](const QString& talla) {
         return carrito->unidadesReservadas(*producto, talla);
     };

@@ -21,15 +21,16 @@
 #include <vector>
 
 class Carrito;
-class CatalogoDelegate;
+class CatalogoPintor;
+class ColumnaTarjetas;
 class EmptyState;
 class FiltroCatalogo;
-class ListaConVacio;
 class PageHeader;
-class QListView;
 class QPushButton;
-class QScrollBar;
+class QScrollArea;
+class QVBoxLayout;
 class SearchBox;
+class TCard;
 struct CatalogoRasgos;
 template<class>
 class ListaModelo;
@@ -60,20 +61,20 @@ private:
 class CatalogoScreen : public QWidget, public PantallaReiniciable {
     Q_OBJECT
 public:
-    CatalogoScreen(ServiciosShell servicios, Carrito& carrito, QWidget* parent = nullptr);
+    // The cart is the app's, the one `servicios` holds.
+    explicit CatalogoScreen(ServiciosShell servicios, QWidget* parent = nullptr);
 
     PageHeader* encabezado() const { return _encabezado; }
     SearchBox* buscador() const { return _buscador; }
     // "Todo" first, then one per category.
     const QList<QPushButton*>& chips() const { return _chips->chips(); }
     QPushButton* botonPdf() const { return _pdf; }
-    QListView* lista() const;
-    // The header, the search and the chips, which scroll away with the cards as one list.
-    QWidget* cabecera() const { return _cabecera; }
-    // The one scroll bar of that list: it first takes the header out of sight, then scrolls the cards.
-    QScrollBar* desplazador() const { return _desplazador; }
+    // The cards, in the filter's order.
+    ColumnaTarjetas* tarjetas() const { return _tarjetas; }
+    // The page that scrolls the header, the search, the chips and the cards as one.
+    QScrollArea* pagina() const { return _pagina; }
     FiltroCatalogo* filtro() const { return _filtro; }
-    CatalogoDelegate* delegate() const { return _delegate; }
+    CatalogoPintor* pintor() const { return _pintor; }
     BarraCarrito* barra() const { return _barra; }
     bool muestraVacio() const;
 
@@ -93,34 +94,32 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
-    void wheelEvent(QWheelEvent* e) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    // Places the header and the cards for the scroll bar's value, and the bar's range for their heights.
-    void disponer();
-    void desplazarA(int valor);
+    // The cards or the empty card, as the filter has rows or not.
+    void alCambiarFilas();
+    // The room beside the page for its bar and under the cards for the cart bar.
+    void ajustarMargenes();
+    // The cards cut above the cart bar's room.
+    void recortarTarjetas();
     void rehacerChips();
     void alCambiarCarrito();
     void repintarTarjetasCambiadas();
     void colocarBarra();
 
     ServiciosShell _servicios;
-    Carrito& _carrito;
     ListaModelo<CatalogoRasgos>* _modelo = nullptr;
     FiltroCatalogo* _filtro = nullptr;
     EmptyState* _sinProductos = nullptr;
-    CatalogoDelegate* _delegate = nullptr;
+    TCard* _vacio = nullptr;
+    CatalogoPintor* _pintor = nullptr;
+    QScrollArea* _pagina = nullptr;
+    QVBoxLayout* _columna = nullptr;
     PageHeader* _encabezado = nullptr;
     QPushButton* _pdf = nullptr;
     SearchBox* _buscador = nullptr;
     FilaChips* _chips = nullptr;
-    QWidget* _cabecera = nullptr;
-    int _altoCabecera = 0;
-    QScrollBar* _desplazador = nullptr;
-    bool _desplazando = false;
-    ListaConVacio* _pila = nullptr;
-    QListView* _lista = nullptr;
+    ColumnaTarjetas* _tarjetas = nullptr;
     BarraCarrito* _barra = nullptr;
     // The cart's lines as the cards last showed them, to tell which cards a step changed.
     std::vector<std::pair<QString, double>> _lineasPintadas;

@@ -93,7 +93,7 @@ PintorCobros::Geometria PintorCobros::geometria(int fila, int ancho) const
     return disponer(ancho, int(std::ceil(textos(fila).monto.avance(f, _filas[std::size_t(fila)].monto))));
 }
 
-QString PintorCobros::textoCortado(int fila, const QPointF& donde, int ancho) const
+QString PintorCobros::ayuda(int fila, const QPointF& donde, int ancho) const
 {
     const Fila& f = _filas[std::size_t(fila)];
     const Geometria g = geometria(fila, ancho);

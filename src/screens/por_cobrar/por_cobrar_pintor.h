@@ -39,7 +39,7 @@ public:
     int alto(int /*fila*/, int /*ancho*/) const override { return disponer(0, 0).alto; }
     bool tocable(int /*fila*/) const override { return true; }
     void pintar(QPainter& p, int fila, const QRectF& caja, const ColumnaTarjetas::Estado& estado) const override;
-    QString textoCortado(int fila, const QPointF& donde, int ancho) const override;
+    QString ayuda(int fila, const QPointF& donde, int ancho) const override;
 
 private:
     struct Textos;

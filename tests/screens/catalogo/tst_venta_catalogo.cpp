@@ -6,9 +6,9 @@
 #include "servicios_prueba.h"
 #include "shell/admin_shell.h"
 #include "screens/catalogo/catalogo_carrito.h"
-#include "screens/catalogo/catalogo_delegate.h"
 #include "screens/catalogo/catalogo_modelo.h"
 #include "screens/catalogo/catalogo_screen.h"
+#include "screens/catalogo/catalogo_tarjetas.h"
 #include "screens/clientes_formulario/clientes_formulario.h"
 #include "screens/comisiones/comisiones_screen.h"
 #include "screens/mis_ventas/mis_ventas_screen.h"
@@ -18,17 +18,18 @@
 #include "vendedor/elegir_presentacion.h"
 #include "venta_prueba.h"
 #include "vistas_prueba.h"
+#include "widgets/columna_tarjetas.h"
 #include "widgets/desplegable.h"
 #include "widgets/interruptor.h"
 #include "widgets/monto.h"
 #include "widgets/ui.h"
 
 #include <QLineEdit>
-#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QHelpEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QToolButton>
@@ -42,11 +43,12 @@ class TstVentaCatalogo : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ServiciosPrueba> _s;
-    std::unique_ptr<Carrito> _carrito;
+    // The app's cart, the one the screens are handed.
+    Carrito* _carrito = nullptr;
 
     CatalogoScreen* pantalla(QWidget* v)
     {
-        auto* s = new CatalogoScreen(_s->servicios(), *_carrito, v);
+        auto* s = new CatalogoScreen(_s->servicios(), v);
         v->layout()->addWidget(s);
         QCoreApplication::processEvents();
         return s;
@@ -60,14 +62,14 @@ class TstVentaCatalogo : public QObject {
             if (s->filtro()->producto(s->filtro()->index(i, 0))->id == productoId)
                 fila = i;
         QVERIFY(fila >= 0);
-        s->lista()->scrollTo(s->filtro()->index(fila, 0));
-        const QRectF c = s->delegate()->rectControl(s->lista()->visualRect(s->filtro()->index(fila, 0)), control);
+        s->tarjetas()->mostrarFila(fila);
+        const QRectF c = s->pintor()->rectControl(fila, control);
         QPointF punto = c.center();
         if (lado < 0)
             punto.setX(c.left() + 8);
         if (lado > 0)
             punto.setX(c.right() - 8);
-        QTest::mouseClick(s->lista()->viewport(), Qt::LeftButton, {}, punto.toPoint());
+        QTest::mouseClick(s->tarjetas(), Qt::LeftButton, {}, punto.toPoint());
     }
 
     FormularioCarrito* formulario(QWidget* v)
@@ -110,11 +112,11 @@ private Q_SLOTS:
     {
         EntornoPrueba::reiniciarGlobales(FechaHora::local(2026, 3, 10, 12));
         _s = std::make_unique<ServiciosPrueba>();
-        _carrito = std::make_unique<Carrito>(_s->store);
+        _carrito = &_s->carrito;
     }
     void cleanup()
     {
-        _carrito.reset();
+        _carrito = nullptr;
         _s.reset();
         limpiarVistas();
     }
@@ -292,9 +294,7 @@ private Q_SLOTS:
         }
         auto v = ventana(1280);
         CatalogoScreen* s = pantalla(v.get());
-        const QRect celda = s->lista()->visualRect(s->filtro()->index(0, 0));
-        QTest::mouseClick(s->lista()->viewport(), Qt::LeftButton, {},
-                          s->delegate()->rectTarjeta(celda).center().toPoint());
+        QTest::mouseClick(s->tarjetas(), Qt::LeftButton, {}, s->pintor()->rectTarjeta(0).center().toPoint());
         QCOMPARE(toastVisible(v.get()), porque);
         QVERIFY(_carrito->vacio());
     }
@@ -448,7 +448,7 @@ private Q_SLOTS:
         producto(_s->store, "p2", "Sal", 5, 1);
         auto v = ventana(1280);
         CatalogoScreen* s = pantalla(v.get());
-        s->lista()->viewport()->repaint();
+        s->tarjetas()->repaint();
         const auto ayudaEn = [s](const QString& id) {
             for (int i = 0; i < s->filtro()->rowCount(); ++i) {
                 const QModelIndex fila = s->filtro()->index(i, 0);
@@ -457,9 +457,9 @@ private Q_SLOTS:
                 QToolTip::hideText();
                 if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000))
                     return QStringLiteral("<la ayuda anterior sigue abierta>");
-                const QPoint donde = s->lista()->visualRect(fila).center();
-                QHelpEvent e(QEvent::ToolTip, donde, s->lista()->viewport()->mapToGlobal(donde));
-                QApplication::sendEvent(s->lista()->viewport(), &e);
+                const QPoint donde = s->tarjetas()->rectFila(i).center();
+                QHelpEvent e(QEvent::ToolTip, donde, s->tarjetas()->mapToGlobal(donde));
+                QApplication::sendEvent(s->tarjetas(), &e);
                 return QToolTip::isVisible() ? QToolTip::text() : QString();
             }
             return QStringLiteral("<no está>");
@@ -598,7 +598,7 @@ private Q_SLOTS:
         QCOMPARE(ids(otro), esperados);
     }
 
-    // The header, the search and the chips scroll with the cards as one list: the wheel over the cards
+    // The header, the search and the chips scroll with the cards under one bar: the wheel over the cards
     // first takes them out of sight (pinned, they keep a third of a narrow window), and back up they come
     // again before the first cards.
     void cabeceraSeVaConLasTarjetas()
@@ -608,11 +608,13 @@ private Q_SLOTS:
         auto v = ventanaDePrueba(420, 860);
         CatalogoScreen* s = pantalla(v.get());
         auto arribaDe = [s](QWidget* w) { return w->mapTo(s, QPoint(0, 0)).y(); };
-        const int altoLista = s->lista()->viewport()->height();
-        QVERIFY(arribaDe(s->lista()->viewport()) > arribaDe(s->encabezado()));
+        QScrollBar* barra = s->pagina()->verticalScrollBar();
+        QVERIFY(arribaDe(s->tarjetas()) > arribaDe(s->encabezado()));
+        // Over the cards: a wheel the cards do not take goes up to the page (a wheel sent by hand, unlike
+        // the window system's, goes no further than its receiver).
         auto rueda = [s](int pasos) {
-            QWidget* vista = s->lista()->viewport();
-            const QPoint p = vista->rect().center();
+            QWidget* vista = s->pagina()->viewport();
+            const QPoint p = s->tarjetas()->mapTo(vista, s->tarjetas()->visibleRegion().boundingRect().center());
             for (int i = 0; i < std::abs(pasos); ++i) {
                 QWheelEvent e(p, vista->mapToGlobal(p), {}, {0, pasos < 0 ? -120 : 120}, Qt::NoButton, {},
                               Qt::NoScrollPhase, false);
@@ -621,20 +623,19 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
         };
         rueda(-40);
-        // The header is gone above the window, the cards start at its top, and the list kept its height.
+        // The header is gone above the window and the cards fill it.
         QVERIFY(arribaDe(s->encabezado()) + s->encabezado()->height() <= 0);
         QVERIFY(arribaDe(s->chips().front()) + s->chips().front()->height() <= 0);
-        QCOMPARE(arribaDe(s->lista()->viewport()), 0);
-        QCOMPARE(s->lista()->viewport()->height(), altoLista);
-        QVERIFY(s->lista()->verticalScrollBar()->value() > 0);
+        QVERIFY(arribaDe(s->tarjetas()) < 0);
+        QVERIFY(barra->value() > arribaDe(s->encabezado()) + s->encabezado()->height());
         rueda(80);
-        QCOMPARE(s->lista()->verticalScrollBar()->value(), 0);
+        QCOMPARE(barra->value(), 0);
         QCOMPARE(arribaDe(s->encabezado()), 0);
         // Coming back to the section starts at the top again.
         rueda(-40);
         s->reiniciar();
         QCOMPARE(arribaDe(s->encabezado()), 0);
-        QCOMPARE(s->lista()->verticalScrollBar()->value(), 0);
+        QCOMPARE(barra->value(), 0);
     }
 
     void galeria_data() { filasDeGaleria(); }

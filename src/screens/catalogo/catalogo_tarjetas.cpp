@@ -1,23 +1,19 @@
-#include "screens/catalogo/catalogo_delegate.h"
+#include "screens/catalogo/catalogo_tarjetas.h"
 
 #include "data/formato.h"
 #include "data/store.h"
 #include "moneda/tasa.h"
 #include "screens/catalogo/catalogo_metricas.h"
 #include "screens/catalogo/catalogo_modelo.h"
+#include "theme/t_texto_pintado.h"
 #include "theme/t_theme.h"
 #include "vendedor/carrito_logica.h"
 #include "widgets/imagen_guardada.h"
 
-#include <QAbstractItemView>
 #include <QHash>
-#include <QHelpEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEngine>
-#include <QPainterPath>
 #include <QTextLayout>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -130,19 +126,7 @@ void pintarFoto(QPainter& p, const QRectF& area, const Producto& producto, const
         FotoProducto::pintar(p, area, letra, colores, m::radioFoto, m::letraFoto, m::fotoDecodificada);
         return;
     }
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath forma;
-    forma.addRoundedRect(area, m::radioFoto, m::radioFoto);
-    p.setClipPath(forma);
-    // The whole picture scaled to cover the area, centred, cut where it overflows.
-    const double escala = std::max(area.width() / imagen.width(), area.height() / imagen.height());
-    const QSizeF visible(area.width() / escala, area.height() / escala);
-    p.drawImage(area, imagen,
-                QRectF((imagen.width() - visible.width()) / 2, (imagen.height() - visible.height()) / 2,
-                       visible.width(), visible.height()));
-    p.restore();
+    FotoProducto::pintarImagen(p, area, imagen, m::radioFoto);
 }
 
 
@@ -162,18 +146,24 @@ QRectF conBorde(const QRectF& r) { return r.adjusted(-4, -4, 4, 4); }
 
 } // namespace
 
-CatalogoDelegate::CatalogoDelegate(Store& store, Carrito& carrito, const FiltroCatalogo& filtro, QObject* parent)
-    : QStyledItemDelegate(parent), _store(store), _carrito(carrito), _filtro(filtro),
-      _colores(FotoProducto::coloresDe(store))
+CatalogoPintor::CatalogoPintor(Store& store, Carrito& carrito, const FiltroCatalogo& filtro, QObject* parent)
+    : QObject(parent), _store(store), _carrito(carrito), _filtro(filtro), _colores(FotoProducto::coloresDe(store))
 {
 }
 
-int CatalogoDelegate::columnasPara(int ancho)
+int CatalogoPintor::columnasPara(int ancho)
 {
     return std::max(1, int(std::floor((ancho + m::espacioTarjetas) / (m::anchoMinimoTarjeta + m::espacioTarjetas))));
 }
 
-double CatalogoDelegate::altoTarjeta(double anchoTarjeta)
+double CatalogoPintor::anchoTarjeta(int ancho)
+{
+    ancho = std::max(1, ancho);
+    const int columnas = columnasPara(ancho);
+    return (ancho - (columnas - 1) * double(m::espacioTarjetas)) / columnas;
+}
+
+double CatalogoPintor::altoTarjeta(double anchoTarjeta)
 {
     const double interior = anchoTarjeta - 2 * m::rellenoTarjeta;
     const double foto = interior / m::proporcionFoto;
@@ -182,31 +172,53 @@ double CatalogoDelegate::altoTarjeta(double anchoTarjeta)
                      + m::entreLineasTarjeta + md.bloque + m::rellenoTarjeta);
 }
 
-void CatalogoDelegate::setAncho(int ancho)
+std::shared_ptr<Producto> CatalogoPintor::producto(int fila) const { return _filtro.producto(_filtro.index(fila, 0)); }
+
+int CatalogoPintor::cantidad() const { return _filtro.rowCount(); }
+
+QString CatalogoPintor::clave(int fila) const
 {
-    _ancho = std::max(1, ancho);
-    _columnas = columnasPara(_ancho);
-    _anchoTarjeta = (_ancho - (_columnas - 1) * double(m::espacioTarjetas)) / _columnas;
-    // Cells a hair narrower than the width shared out, so the view's own wrapping (which measures its
-    // bounds a little differently) keeps them all on one row; the cards are placed by column, not by cell.
-    _celda = QSize(std::max(1, _ancho / _columnas - 2), int(altoTarjeta(_anchoTarjeta)) + m::espacioTarjetas);
+    const auto p = producto(fila);
+    return p ? p->id : QString();
 }
 
-QSize CatalogoDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return _celda; }
-
-QRectF CatalogoDelegate::rectTarjeta(const QRect& celda) const
+int CatalogoPintor::columnas(int ancho) const
 {
-    // Cells split the width evenly; cards keep equal gaps, so the first starts at the left edge and the
-    // last ends at the right one.
-    const int columna = std::clamp(int(std::lround(double(celda.x()) / std::max(1, _celda.width()))), 0, _columnas - 1);
-    const double x = columna * (_anchoTarjeta + m::espacioTarjetas);
-    return {x, double(celda.y()), _anchoTarjeta, double(_celda.height() - m::espacioTarjetas)};
+    // The view asks for the columns before the heights of a width.
+    _anchoMedido = ancho;
+    return columnasPara(ancho);
 }
 
-QRectF CatalogoDelegate::rectControl(const QRect& celda, catalogo::Control control) const
+int CatalogoPintor::alto(int, int) const { return int(altoTarjeta(anchoTarjeta(_anchoMedido))); }
+
+bool CatalogoPintor::tocable(int fila) const
 {
-    const QRectF c = rectTarjeta(celda).adjusted(m::rellenoTarjeta, m::rellenoTarjeta, -m::rellenoTarjeta,
-                                                 -m::rellenoTarjeta);
+    // "Sin tasa" alone does not say what to do: a touch anywhere on such a card says it.
+    const auto p = producto(fila);
+    return p && !catalogo::tarjeta(*p, _carrito).motivo.isEmpty();
+}
+
+double CatalogoPintor::izquierda(int fila) const
+{
+    const int ancho = std::max(1, _vista->width());
+    return (fila % columnasPara(ancho)) * (anchoTarjeta(ancho) + m::espacioTarjetas);
+}
+
+QRectF CatalogoPintor::rectTarjeta(int fila) const
+{
+    const QRect r = _vista->rectFila(fila);
+    if (r.isNull())
+        return {};
+    // Cards keep equal gaps, so the first starts at the left edge and the last ends at the right one.
+    return {izquierda(fila), double(r.y()), anchoTarjeta(_vista->width()), double(r.height())};
+}
+
+QRectF CatalogoPintor::rectControl(int fila, catalogo::Control control) const
+{
+    const QRectF tarjeta = rectTarjeta(fila);
+    if (tarjeta.isNull())
+        return {};
+    const QRectF c = tarjeta.adjusted(m::rellenoTarjeta, m::rellenoTarjeta, -m::rellenoTarjeta, -m::rellenoTarjeta);
     const double ancho = control == catalogo::Control::stepper ? m::anchoStepper : m::botonAgregar;
     const double alto = control == catalogo::Control::stepper ? m::altoStepper : m::botonAgregar;
     const double bloque = medidas().bloque;
@@ -214,19 +226,94 @@ QRectF CatalogoDelegate::rectControl(const QRect& celda, catalogo::Control contr
     return {c.right() - ancho, y, ancho, alto};
 }
 
-void CatalogoDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opcion, const QModelIndex& indice) const
+namespace {
+// The stepper's halves as buttons: the plus first, so that its middle is the plus's, as the stepper
+// splits at its centre.
+enum Boton { mas, menos };
+} // namespace
+
+std::vector<QRectF> CatalogoPintor::botones(int fila, int) const
 {
-    const auto producto = _filtro.producto(indice);
+    const auto p = producto(fila);
+    if (!p)
+        return {};
+    const catalogo::Tarjeta d = catalogo::tarjeta(*p, _carrito);
+    // A card that says why it cannot be sold is tapped as a whole; a disabled add button does nothing.
+    if (!d.motivo.isEmpty() || (d.control != catalogo::Control::stepper && !d.habilitado))
+        return {};
+    const QRectF c = rectControl(fila, d.control).translated(-QPointF(_vista->rectFila(fila).topLeft()));
+    if (d.control != catalogo::Control::stepper)
+        return {c};
+    const double mitad = c.width() / 2;
+    return {QRectF(c.x() + mitad, c.y(), mitad, c.height()), QRectF(c.x(), c.y(), mitad, c.height())};
+}
+
+void CatalogoPintor::tocar(int fila)
+{
+    if (const auto p = producto(fila))
+        if (const catalogo::Tarjeta d = catalogo::tarjeta(*p, _carrito); !d.motivo.isEmpty())
+            Q_EMIT motivo(d.motivo);
+}
+
+void CatalogoPintor::pulsar(int fila, int boton)
+{
+    const auto p = producto(fila);
+    if (!p)
+        return;
+    const catalogo::Tarjeta d = catalogo::tarjeta(*p, _carrito);
+    switch (d.control) {
+    case catalogo::Control::stepper:
+        if (boton == menos)
+            _carrito.poner(d.clave, d.cantidad - 1);
+        else if (catalogo::alMaximo(d.cantidad, d.maximo))
+            Q_EMIT limite(d.textoLimite);
+        else
+            _carrito.poner(d.clave, d.cantidad + 1);
+        break;
+    case catalogo::Control::agregar:
+        if (d.habilitado)
+            _carrito.sumar(d.clave);
+        break;
+    case catalogo::Control::elegir:
+        if (d.habilitado)
+            Q_EMIT elegir(p->id);
+        break;
+    }
+}
+
+QString CatalogoPintor::ayuda(int fila, const QPointF& enTarjeta, int) const
+{
+    const QPointF punto = enTarjeta + QPointF(_vista->rectFila(fila).topLeft());
+    const auto producto = this->producto(fila);
+    if (!producto)
+        return {};
+    const catalogo::Tarjeta d = catalogo::tarjeta(*producto, _carrito);
+    if (!d.ayuda.isEmpty() && rectControl(fila, d.control).contains(punto))
+        return d.ayuda;
+    // A name cut with "…" on its second line, as the card was last painted, shows whole.
+    const QHash<const Producto*, TextosTarjeta>& textos = textosGuardados();
+    const auto tx = textos.constFind(producto.get());
+    if (tx != textos.cend() && tx->nombre == producto->nombre && tx->lineas[1].endsWith(QChar(0x2026))
+        && !producto->nombre.endsWith(QChar(0x2026)) && rectTarjeta(fila).contains(punto))
+        return producto->nombre;
+    return {};
+}
+
+void CatalogoPintor::pintar(QPainter& p, int fila, const QRectF&, const ColumnaTarjetas::Estado& estado) const
+{
+    const auto producto = this->producto(fila);
     if (!producto)
         return;
     const Producto& pr = *producto;
     const catalogo::Tarjeta d = catalogo::tarjeta(pr, _carrito);
-    const TPalette& pal = t(opcion.widget);
-    QPainter& p = *painter;
+    const TPalette& pal = estado.paleta;
     p.save();
+    // Painted where the view stands, as the cards share its width: the view's own place for a card is
+    // rounded to whole pixels.
+    p.translate(-QPointF(_vista->rectFila(fila).topLeft()));
     p.setRenderHint(QPainter::Antialiasing);
 
-    const QRectF tarjeta = rectTarjeta(opcion.rect);
+    const QRectF tarjeta = rectTarjeta(fila);
     p.setPen(QPen(pal.borde, metrica::grosorBorde));
     p.setBrush(pal.superficie);
     p.drawRoundedRect(tarjeta.adjusted(0.5, 0.5, -0.5, -0.5), m::radioTarjeta, m::radioTarjeta);
@@ -267,7 +354,7 @@ void CatalogoDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opci
     pintarElidido(QRectF(c.x(), y, c.width(), md.lLinea), elidido(tx.linea, md.lineaF, d.linea, c.width()));
 
     // The price column beside the control.
-    const QRectF control = rectControl(opcion.rect, d.control);
+    const QRectF control = rectControl(fila, d.control);
     const double anchoColumna = std::max(0.0, control.left() - m::entrePrecioYControl - c.x());
     double yc = c.bottom() - md.bloque;
     p.setFont(md.precio);
@@ -330,76 +417,4 @@ void CatalogoDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opci
         }
     }
     p.restore();
-}
-
-bool CatalogoDelegate::editorEvent(QEvent* evento, QAbstractItemModel*, const QStyleOptionViewItem& opcion,
-                                   const QModelIndex& indice)
-{
-    if (evento->type() != QEvent::MouseButtonRelease && evento->type() != QEvent::MouseButtonPress
-        && evento->type() != QEvent::MouseButtonDblClick)
-        return false;
-    auto* raton = static_cast<QMouseEvent*>(evento);
-    if (raton->button() != Qt::LeftButton)
-        return false;
-    const auto producto = _filtro.producto(indice);
-    if (!producto)
-        return false;
-    const catalogo::Tarjeta d = catalogo::tarjeta(*producto, _carrito);
-    const QRectF control = rectControl(opcion.rect, d.control);
-    const QPointF punto = raton->position();
-    // "Sin tasa" alone does not say what to do: a touch anywhere on such a card says it.
-    if (!d.motivo.isEmpty() && rectTarjeta(opcion.rect).contains(punto)) {
-        if (evento->type() == QEvent::MouseButtonRelease)
-            Q_EMIT motivo(d.motivo);
-        return true;
-    }
-    if (!control.contains(punto))
-        return false;
-    // Presses on a control are its own: only the release acts, once per click.
-    if (evento->type() != QEvent::MouseButtonRelease)
-        return true;
-    switch (d.control) {
-    case catalogo::Control::stepper:
-        if (punto.x() < control.center().x()) {
-            _carrito.poner(d.clave, d.cantidad - 1);
-        } else if (catalogo::alMaximo(d.cantidad, d.maximo)) {
-            Q_EMIT limite(d.textoLimite);
-        } else {
-            _carrito.poner(d.clave, d.cantidad + 1);
-        }
-        break;
-    case catalogo::Control::agregar:
-        if (d.habilitado)
-            _carrito.sumar(d.clave);
-        break;
-    case catalogo::Control::elegir:
-        if (d.habilitado)
-            Q_EMIT elegir(producto->id);
-        break;
-    }
-    return true;
-}
-
-bool CatalogoDelegate::helpEvent(QHelpEvent* evento, QAbstractItemView* vista, const QStyleOptionViewItem& opcion,
-                                 const QModelIndex& indice)
-{
-    const auto producto = _filtro.producto(indice);
-    if (producto && evento->type() == QEvent::ToolTip) {
-        const catalogo::Tarjeta d = catalogo::tarjeta(*producto, _carrito);
-        if (!d.ayuda.isEmpty() && rectControl(opcion.rect, d.control).contains(evento->pos())) {
-            QToolTip::showText(evento->globalPos(), d.ayuda, vista);
-            return true;
-        }
-        // A name cut with "…" on its second line, as the card was last painted, shows whole.
-        const QHash<const Producto*, TextosTarjeta>& textos = textosGuardados();
-        const auto tx = textos.constFind(producto.get());
-        if (tx != textos.cend() && tx->nombre == producto->nombre && tx->lineas[1].endsWith(QChar(0x2026))
-            && !producto->nombre.endsWith(QChar(0x2026)) && rectTarjeta(opcion.rect).contains(evento->pos())) {
-            QToolTip::showText(evento->globalPos(), producto->nombre, vista);
-            return true;
-        }
-    }
-    QToolTip::hideText();
-    evento->ignore();
-    return true;
 }
