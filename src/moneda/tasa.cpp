@@ -369,7 +369,6 @@ QString fmtBs(double x)
     return signo + QStringLiteral("Bs ") + numero;
 }
 
-std::optional<QString> enBs(double usd, std::optional<double> tasa) { return enBs(Tasa::i(), usd, tasa); }
 
 std::optional<QString> enBs(const Tasa& hoy, double usd, std::optional<double> tasa)
 {

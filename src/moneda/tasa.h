@@ -87,7 +87,6 @@ bool tasaAceptable(double x);
 QString fmtBs(double x);
 
 // The bolívar text of a dollar amount at `tasa` (when given and above 0, such as the rate an order
-// stored) or else the day's rate; none while no rate is known or bolívar display is off.
-std::optional<QString> enBs(double usd, std::optional<double> tasa = {});
-// The same at `hoy`'s rate and display switch instead of the app's rate service.
+// stored) or else at `hoy`'s rate; none while no rate is known or `hoy`'s bolívar display is off. The rate
+// is handed in: a view shows the bolívars of the rate it was given, never the app's service behind it.
 std::optional<QString> enBs(const Tasa& hoy, double usd, std::optional<double> tasa = {});

@@ -412,7 +412,8 @@ private Q_SLOTS:
         Banco b;
         b.tasa->setValor(delDia > 0 ? std::optional<double>(delDia) : std::nullopt);
         b.tasa->verBolivares = ver;
-        const std::optional<QString> dado = deLaOrden == -1.0 ? enBs(usd) : enBs(usd, std::optional<double>(deLaOrden));
+        const std::optional<QString> dado = deLaOrden == -1.0 ? enBs(*b.tasa, usd)
+                                                              : enBs(*b.tasa, usd, std::optional<double>(deLaOrden));
         QCOMPARE(dado, texto.isNull() ? std::nullopt : std::optional<QString>(texto));
     }
 };

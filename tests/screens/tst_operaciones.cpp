@@ -35,12 +35,10 @@ namespace {
 const FechaHora kAhora = FechaHora::local(2026, 3, 10, 12, 0);
 
 struct Negocio : EntornoPrueba, ServiciosPrueba {
-    Carrito carrito{store};
     ServiciosShell servicios = ServiciosPrueba::servicios();
 
     Negocio() : EntornoPrueba(kAhora)
     {
-        Carrito::instalar(&carrito);
         agregar(store.equipo, Empleado{.id = QStringLiteral("v1"),
                                        .nombre = QStringLiteral("Luis Pérez"),
                                        .rol = QStringLiteral("Vendedor")})
@@ -53,7 +51,6 @@ struct Negocio : EntornoPrueba, ServiciosPrueba {
         carrito.cliente = store.cliente(u"c1");
         carrito.poner(clave(QStringLiteral("p1")), 2);
     }
-    ~Negocio() { Carrito::instalar(nullptr); }
 
     // Takes the record `id` out of `lista` and says so, as a sync that removed it does.
     template<class T>
@@ -217,7 +214,7 @@ private Q_SLOTS:
             .informe = QStringLiteral("Abono de $10,00 registrado"),
         };
         QTest::newRow("venta") << Operacion{
-            .abrir = [](Negocio& n, QWidget* v) { abrirCarrito(v, n.servicios, n.carrito); },
+            .abrir = [](Negocio& n, QWidget* v) { abrirCarrito(v, n.servicios); },
             .campo = campoDe(&FormularioCarrito::campoNota),
             .valido = QStringLiteral("entregar de tarde"),
             .rechazar = [](Negocio& n) { n.carrito.cliente = nullptr; },

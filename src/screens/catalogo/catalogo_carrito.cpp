@@ -189,9 +189,8 @@ protected:
 
 // ---- The form -----------------------------------------------------------------------------------------------
 
-FormularioCarrito::FormularioCarrito(ServiciosShell servicios, Carrito& carrito, std::shared_ptr<Empleado> vendedor,
-                                     QWidget* parent)
-    : QWidget(parent), _servicios(servicios), _carrito(carrito), _vendedor(std::move(vendedor))
+FormularioCarrito::FormularioCarrito(ServiciosShell servicios, std::shared_ptr<Empleado> vendedor, QWidget* parent)
+    : QWidget(parent), _servicios(servicios), _carrito(servicios.carrito), _vendedor(std::move(vendedor))
 {
     setObjectName(QStringLiteral("formularioCarrito"));
     // The form's own ground under its fields: a step repaints the figures it changed and stops here,
@@ -200,9 +199,7 @@ FormularioCarrito::FormularioCarrito(ServiciosShell servicios, Carrito& carrito,
     const catalogo_carrito::Pago inicio = catalogo_carrito::pagoInicial(_carrito.cliente.get());
     _metodo = inicio.metodo;
 
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(metrica::entreCampos);
+    auto* col = columnaFormulario(this);
 
     // Client.
     auto* filaCliente = new QHBoxLayout;
@@ -425,15 +422,14 @@ QCoro::Task<> FormularioCarrito::nuevoCliente()
     recalcular();
 }
 
-QCoro::Task<> abrirCarrito(QWidget* contexto, ServiciosShell servicios, Carrito& carrito)
+QCoro::Task<> abrirCarrito(QWidget* contexto, ServiciosShell servicios)
 {
     // A copy: the services are references to the app's own, which outlive the sheet, while the struct
     // handed in belongs to the screen and may be gone when the await returns.
     const ServiciosShell s = servicios;
     std::shared_ptr<Empleado> vendedor = servicios.cuenta.vendedor;
-    Carrito* cart = &carrito;
-    auto constructor = [servicios, cart, vendedor](Formulario*) -> QWidget* {
-        return new FormularioCarrito(servicios, *cart, vendedor);
+    auto constructor = [servicios, vendedor](Formulario*) -> QWidget* {
+        return new FormularioCarrito(servicios, vendedor);
     };
     auto informar = [s](QWidget* donde, const QString& id) {
         if (auto pedido = s.store.pedido(id))

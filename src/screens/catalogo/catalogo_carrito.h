@@ -57,17 +57,17 @@ private:
     QToolButton* _mas;
 };
 
-// Opens the cart form over `contexto`'s window and completes when it closes. The signed-in seller is
-// read from the services once, as it opens. `servicios` must live as long as `contexto` does (the
+// Opens the services' cart in its form over `contexto`'s window and completes when it closes. The
+// signed-in seller is read from the services once, as it opens. `servicios` must live as long as `contexto` does (the
 // screen's own): the snack bar after a sale keeps them for its "Nota de entrega".
-QCoro::Task<> abrirCarrito(QWidget* contexto, ServiciosShell servicios, Carrito& carrito);
+QCoro::Task<> abrirCarrito(QWidget* contexto, ServiciosShell servicios);
 
 // The form's body.
 class FormularioCarrito : public QWidget {
     Q_OBJECT
 public:
-    FormularioCarrito(ServiciosShell servicios, Carrito& carrito, std::shared_ptr<Empleado> vendedor,
-                      QWidget* parent = nullptr);
+    // Fills and sells the services' cart.
+    FormularioCarrito(ServiciosShell servicios, std::shared_ptr<Empleado> vendedor, QWidget* parent = nullptr);
 
     Desplegable* selectorCliente() const { return _cliente; }
     QPushButton* botonNuevoCliente() const { return _nuevoCliente; }

@@ -36,7 +36,8 @@ namespace r = rampa::catalogo;
 
 // ---- The cart bar ------------------------------------------------------------------------------------------
 
-BarraCarrito::BarraCarrito(Carrito& carrito, QWidget* parent) : QWidget(parent), _carrito(carrito)
+BarraCarrito::BarraCarrito(Carrito& carrito, const Tasa& tasa, QWidget* parent)
+    : QWidget(parent), _carrito(carrito), _tasa(tasa)
 {
     setObjectName(QStringLiteral("barraCarrito"));
     setCursor(Qt::PointingHandCursor);
@@ -48,7 +49,7 @@ QString BarraCarrito::textoUnidades() const { return QString::number(_carrito.un
 QString BarraCarrito::textoTotal() const { return fmtMoney(_carrito.subtotal(_carrito.cliente.get())); }
 std::optional<QString> BarraCarrito::textoBolivares() const
 {
-    return enBs(_carrito.subtotalSinRedondear(_carrito.cliente.get()));
+    return enBs(_tasa, _carrito.subtotalSinRedondear(_carrito.cliente.get()));
 }
 
 void BarraCarrito::paintEvent(QPaintEvent*)
@@ -157,7 +158,7 @@ CatalogoScreen::CatalogoScreen(ServiciosShell servicios, QWidget* parent) : QWid
     _modelo = new CatalogoModel(_servicios.store, this);
     _filtro = new FiltroCatalogo(this);
     _filtro->setSourceModel(_modelo);
-    _pintor = new CatalogoPintor(_servicios.store, _servicios.carrito, *_filtro, this);
+    _pintor = new CatalogoPintor(_servicios.store, _servicios.carrito, _servicios.tasa, *_filtro, this);
 
     _tarjetas = new ColumnaTarjetas(_pintor, m::espacioTarjetas, pagina.cuerpo);
     _tarjetas->setObjectName(QStringLiteral("listaCatalogo"));
@@ -183,7 +184,7 @@ CatalogoScreen::CatalogoScreen(ServiciosShell servicios, QWidget* parent) : QWid
     connect(_filtro, &QAbstractItemModel::layoutChanged, this, &CatalogoScreen::alCambiarFilas);
     connect(_filtro, &QAbstractItemModel::dataChanged, _tarjetas, &ColumnaTarjetas::repintar);
 
-    _barra = new BarraCarrito(_servicios.carrito, this);
+    _barra = new BarraCarrito(_servicios.carrito, _servicios.tasa, this);
     _barra->hide();
     connect(_barra, &BarraCarrito::tocada, this, [this] { abrirCarrito(); });
 
@@ -368,7 +369,7 @@ void CatalogoScreen::rehacerChips()
 QCoro::Task<> CatalogoScreen::abrirCarrito()
 {
     QPointer<CatalogoScreen> yo(this);
-    co_await ::abrirCarrito(this, _servicios, _servicios.carrito);
+    co_await ::abrirCarrito(this, _servicios);
     if (yo)
         alCambiarCarrito();
 }

@@ -40,7 +40,7 @@ class ListaModelo;
 class BarraCarrito : public QWidget {
     Q_OBJECT
 public:
-    BarraCarrito(Carrito& carrito, QWidget* parent = nullptr);
+    BarraCarrito(Carrito& carrito, const Tasa& tasa, QWidget* parent = nullptr);
     QString textoUnidades() const;
     QString textoTotal() const;
     std::optional<QString> textoBolivares() const;
@@ -54,6 +54,7 @@ protected:
 
 private:
     Carrito& _carrito;
+    const Tasa& _tasa;
     // Every step repaints the bar; its shadow is blurred once.
     SombraGuardada _sombra;
 };

@@ -146,8 +146,10 @@ QRectF conBorde(const QRectF& r) { return r.adjusted(-4, -4, 4, 4); }
 
 } // namespace
 
-CatalogoPintor::CatalogoPintor(Store& store, Carrito& carrito, const FiltroCatalogo& filtro, QObject* parent)
-    : QObject(parent), _store(store), _carrito(carrito), _filtro(filtro), _colores(FotoProducto::coloresDe(store))
+CatalogoPintor::CatalogoPintor(Store& store, Carrito& carrito, const Tasa& tasa, const FiltroCatalogo& filtro,
+                               QObject* parent)
+    : QObject(parent), _store(store), _carrito(carrito), _tasa(tasa), _filtro(filtro),
+      _colores(FotoProducto::coloresDe(store))
 {
 }
 
@@ -362,7 +364,7 @@ void CatalogoPintor::pintar(QPainter& p, int fila, const QRectF&, const ColumnaT
     pintarElidido(QRectF(c.x(), yc, anchoColumna, md.lPrecio), elidido(tx.precio, md.precio, d.precio, anchoColumna));
     yc += md.lPrecio;
     if (!d.sinTasa) {
-        if (const auto bs = enBs(d.precioUsd)) {
+        if (const auto bs = enBs(_tasa, d.precioUsd)) {
             p.setFont(md.bolivares);
             p.setPen(pal.textoSuave);
             pintarElidido(QRectF(c.x(), yc, anchoColumna, md.lBolivares),

@@ -18,12 +18,14 @@
 class Carrito;
 class FiltroCatalogo;
 class Store;
+class Tasa;
 
 class CatalogoPintor : public QObject, public ColumnaTarjetas::Pintor {
     Q_OBJECT
 public:
     // The rows are the filter's, in its order.
-    CatalogoPintor(Store& store, Carrito& carrito, const FiltroCatalogo& filtro, QObject* parent = nullptr);
+    CatalogoPintor(Store& store, Carrito& carrito, const Tasa& tasa, const FiltroCatalogo& filtro,
+                   QObject* parent = nullptr);
 
     // The grid for a view `ancho` wide: as many columns as fit at the cards' minimum width, each card
     // this wide and this tall.
@@ -68,6 +70,7 @@ private:
 
     Store& _store;
     Carrito& _carrito;
+    const Tasa& _tasa;
     const FiltroCatalogo& _filtro;
     const ColumnaTarjetas* _vista = nullptr;
     FotoProducto::ColorCategoria _colores;
