@@ -69,6 +69,9 @@ struct VistaCatalogo : VentanaBench {
     explicit VistaCatalogo(CatalogoScreen* p) : VentanaBench(p), pantalla(p) { lista()->viewport()->repaint(); }
     void escribir(const QString& t) { pantalla->buscador()->setText(t); }
     QScrollArea* lista() const { return pantalla->pagina(); }
+    // The cards are measured and painted in the event loop that follows a change (no timer of a list
+    // view's between them): what is left pending is painted, nothing twice.
+    void repintarLista() { QCoreApplication::processEvents(); }
 };
 
 template<class Vista>
@@ -92,14 +95,14 @@ void chip(benchmark::State& estado)
     for (int i = 0; i < n; ++i) {
         v.pantalla->chips()[i]->click();
         QCoreApplication::processEvents();
-        v.lista()->viewport()->repaint();
+        repintarLista(v);
         esperarFotos();
     }
     int k = 0;
     for (auto _ : estado) {
         v.pantalla->chips()[k]->click();
         QCoreApplication::processEvents();
-        v.lista()->viewport()->repaint();
+        repintarLista(v);
         k = (k + 1) % n;
     }
 }

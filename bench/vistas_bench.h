@@ -179,6 +179,19 @@ struct VistaDe : VentanaBench {
     QListView* lista() const { return pantalla->lista(); }
 };
 
+// A step's rows painted. A list view lays its rows out on a timer of its own after a change, so the
+// event loop alone leaves them unpainted and the step ends with their repaint; a view that lays itself
+// out and paints in the event loop (`repintarLista()` of its own) has painted them by then, and a
+// repaint would paint every row a second time.
+template<class Vista>
+void repintarLista(Vista& vista)
+{
+    if constexpr (requires { vista.repintarLista(); })
+        vista.repintarLista();
+    else
+        vista.lista()->viewport()->repaint();
+}
+
 // One keystroke a step in `campo`, in turn from `teclas`, and the window laid out and painted after it.
 inline void teclearEnVentana(benchmark::State& estado, VentanaBench& v, QLineEdit* campo, const QStringList& teclas)
 {
@@ -224,7 +237,7 @@ void teclear(benchmark::State& estado, Vista& vista, const QStringList& teclas)
     for (auto _ : estado) {
         vista.escribir(teclas[k]);
         QCoreApplication::processEvents();
-        vista.lista()->viewport()->repaint();
+        repintarLista(vista);
         k = (k + 1) % int(teclas.size());
     }
 }
@@ -237,7 +250,7 @@ void teclearConFotos(benchmark::State& estado, Vista& vista, const QStringList& 
     for (const QString& t : teclas) {
         vista.escribir(t);
         QCoreApplication::processEvents();
-        vista.lista()->viewport()->repaint();
+        repintarLista(vista);
         esperarFotos();
     }
     teclear(estado, vista, teclas);

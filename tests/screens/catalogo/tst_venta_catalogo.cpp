@@ -601,6 +601,33 @@ private Q_SLOTS:
     // The header, the search and the chips scroll with the cards under one bar: the wheel over the cards
     // first takes them out of sight (pinned, they keep a third of a narrow window), and back up they come
     // again before the first cards.
+    // The cards wrap to the page's width and lay themselves out again when it changes: as many side by
+    // side as fit, the next one at the left of a new row.
+    void tarjetasSiguenAlAncho()
+    {
+        for (int i = 0; i < 7; ++i)
+            producto(_s->store, QStringLiteral("p%1").arg(i), QStringLiteral("Producto %1").arg(i), 5, 2);
+        auto v = ventanaDePrueba(1280, 860);
+        CatalogoScreen* s = pantalla(v.get());
+        ColumnaTarjetas* t = s->tarjetas();
+        const auto enFila = [t] {
+            int n = 1;
+            while (n < t->cantidad() && t->rectFila(n).top() == t->rectFila(0).top())
+                ++n;
+            return n;
+        };
+        QTRY_VERIFY(t->columnas() > 2);
+        const int anchas = t->columnas();
+        QCOMPARE(enFila(), std::min(anchas, t->cantidad()));
+        v->resize(420, 860);
+        QTRY_VERIFY(t->columnas() < anchas);
+        QCOMPARE(enFila(), t->columnas());
+        const QRect siguiente = t->rectFila(t->columnas());
+        QCOMPARE(siguiente.left(), t->rectFila(0).left());
+        QVERIFY(siguiente.top() > t->rectFila(0).bottom());
+        QVERIFY(t->rectFila(t->columnas() - 1).right() <= t->width());
+    }
+
     void cabeceraSeVaConLasTarjetas()
     {
         for (int i = 0; i < 40; ++i)
