@@ -3,6 +3,7 @@
 #include "theme/t_theme.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QListView>
 #include <QPainterPath>
@@ -54,7 +55,15 @@ QString Desplegable::textoVisible() const
     QStyleOptionComboBox opcion;
     initStyleOption(&opcion);
     const QRect campo = style()->subControlRect(QStyle::CC_ComboBox, &opcion, QStyle::SC_ComboBoxEditField, this);
-    return fontMetrics().elidedText(opcion.currentText, Qt::ElideRight, campo.width());
+    return _visible.cortar(font(), opcion.currentText, campo.width());
+}
+
+void Desplegable::changeEvent(QEvent* e)
+{
+    // The kept cut is of one font: another one cuts the same entry elsewhere.
+    if (e->type() == QEvent::FontChange)
+        _visible = LineaCortada();
+    QComboBox::changeEvent(e);
 }
 
 void Desplegable::showPopup()

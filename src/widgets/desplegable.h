@@ -4,6 +4,8 @@
 // chosen entry and the entries of its list cut with an ellipsis. A product or supplier named in a
 // hundred characters then cannot push a form wider than its dialog.
 
+#include "theme/t_texto_pintado.h"
+
 #include <QComboBox>
 
 class Desplegable : public QComboBox {
@@ -18,4 +20,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    // The chosen entry as the field's width cuts it: every hover and focus paints it again.
+    mutable LineaCortada _visible;
 };

@@ -164,6 +164,9 @@ bool Bolivares::event(QEvent* e)
 {
     if (e->type() == QEvent::ParentChange)
         actualizar();
+    // The kept cut is of one font: another one cuts the same text elsewhere.
+    if (e->type() == QEvent::FontChange)
+        _cortado = LineaCortada();
     return QWidget::event(e);
 }
 
@@ -183,7 +186,6 @@ void Bolivares::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setFont(font());
     p.setPen(t(this).textoSuave);
-    const QFontMetricsF fm(font());
-    pintarLinea(p, QRectF(rect()), (_alineacion & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
-                fm.elidedText(*_texto, Qt::ElideRight, width()));
+    _cortado.cortar(font(), *_texto, width());
+    _cortado.pintar(p, QRectF(rect()), (_alineacion & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
 }

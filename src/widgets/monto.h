@@ -3,6 +3,7 @@
 // How every amount of money is typed, and the bolívar line shown under dollar amounts.
 
 #include "base/monto_logica.h"
+#include "theme/t_texto_pintado.h"
 
 #include <QLineEdit>
 #include <QValidator>
@@ -89,5 +90,7 @@ private:
     std::optional<double> _tasa;
     Qt::Alignment _alineacion;
     std::optional<QString> _texto;
+    // The text as the width cuts it: every repaint of the window paints it again.
+    LineaCortada _cortado;
     bool _ocultadoPorMi = false;
 };

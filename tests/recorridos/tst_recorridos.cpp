@@ -520,8 +520,8 @@ private Q_SLOTS:
         DetalleCliente* d = nullptr;
         QTRY_VERIFY((d = arriba<DetalleCliente>()) != nullptr);
         QCOMPARE(d->clienteId(), cliente->id);
-        const auto* debe = d->findChild<TEtiqueta*>(QStringLiteral("debe"));
-        QVERIFY(debe && debe->isVisible());
+        const auto* debe = buscarPieza<PiezaTexto>(d, QStringLiteral("debe"));
+        QVERIFY(debe && debe->isVisible() && debe->anfitrion()->isVisible());
         QVERIFY2(debe->texto().startsWith(QStringLiteral("Debe $")), qPrintable(debe->texto()));
         const QString saldo = debe->texto().mid(5);
 

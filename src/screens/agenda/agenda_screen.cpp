@@ -220,13 +220,13 @@ void TareaFila::paintEvent(QPaintEvent*)
     g.setFont(fTitulo);
     g.setPen(tarea.hecha ? p.textoSuave : p.texto);
     g.drawText(QRectF(izquierda, y, ancho, mt.height()), Qt::AlignLeft | Qt::AlignVCenter,
-               mt.elidedText(tarea.titulo, Qt::ElideRight, ancho));
+               _titulo.cortar(fTitulo, tarea.titulo, ancho));
     if (conNota) {
         y += mt.height() + 2;
         g.setFont(fNota);
         g.setPen(p.textoSuave);
         g.drawText(QRectF(izquierda, y, ancho, mn.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   mn.elidedText(QString(tarea.nota).replace(u'\n', u' '), Qt::ElideRight, ancho));
+                   _nota.cortar(fNota, QString(tarea.nota).replace(u'\n', u' '), ancho));
     }
 }
 

@@ -4,6 +4,7 @@
 // the task form.
 
 #include "screens/agenda/agenda_logica.h"
+#include "theme/t_texto_pintado.h"
 #include "widgets/refresco.h"
 
 #include <QAbstractButton>
@@ -65,6 +66,8 @@ private:
     bool _conFecha = false;
     QAbstractButton* _casilla = nullptr;
     QAbstractButton* _eliminar = nullptr;
+    // The title and the note as the row's width cuts them: every hover and tick paints them again.
+    LineaCortada _titulo, _nota;
 };
 
 class AgendaScreen : public QWidget, public PantallaReiniciable {

@@ -76,7 +76,6 @@ QHash<const Producto*, TextosTarjeta>& textosGuardados()
 // The name on at most two lines, the second cut with an ellipsis.
 void partirNombre(const QFont& f, double ancho, const QString& texto, QString (&lineas)[2])
 {
-    const QFontMetricsF fm(f);
     QTextLayout capa(texto, f);
     // A long word breaks where it must instead of running past the card.
     QTextOption opcion;
@@ -93,7 +92,8 @@ void partirNombre(const QFont& f, double ancho, const QString& texto, QString (&
             break;
         l.setLineWidth(ancho);
         if (hechas == 1) {
-            lineas[1] = fm.elidedText(texto.mid(desde).simplified(), Qt::ElideRight, ancho);
+            // The card keeps the two lines: cut as a line is cut, without keeping the cut again.
+            lineas[1] = LineaCortada().cortar(f, texto.mid(desde).simplified(), ancho);
             ++hechas;
             break;
         }

@@ -266,8 +266,8 @@ struct DetalleCliente::Partes {
     Pill* mayorista = nullptr;
     std::vector<FilaContacto*> contactos;
     CajaRedondeada* cajaDebe = nullptr;
-    TEtiqueta* debe = nullptr;
-    TEtiqueta* partes = nullptr;
+    PiezaTexto* debe = nullptr;
+    PiezaTexto* partes = nullptr;
     Bolivares* bolivaresDebe = nullptr;
     QPushButton* cobrar = nullptr;
     CajaRedondeada* cajaFavor = nullptr;
@@ -337,14 +337,12 @@ void DetalleCliente::construir()
         auto* fila = new QHBoxLayout(caja);
         fila->setContentsMargins(m::rellenoCaja);
         fila->setSpacing(12);
-        fila->addWidget(new TIcono(QStringLiteral("receipt_long"), m::iconoCaja, &TPalette::aviso, {}, 0, 0, caja), 0,
-                        Qt::AlignTop);
+        poner(fila, new PiezaIcono(caja, QStringLiteral("receipt_long"), m::iconoCaja, &TPalette::aviso), 0,
+              Qt::AlignTop);
         auto* textos = new QVBoxLayout;
         textos->setSpacing(2);
-        p.debe = etiqueta(QString(), r::saldo, &TPalette::aviso, caja, TEtiqueta::Modo::encoger, "debe");
-        textos->addWidget(p.debe);
-        p.partes = etiqueta(QString(), r::partesSaldo, &TPalette::aviso, caja, TEtiqueta::Modo::ajustar, "partes");
-        textos->addWidget(p.partes);
+        p.debe = pieza(textos, caja, r::saldo, &TPalette::aviso, PiezaTexto::Modo::encoger, "debe");
+        p.partes = pieza(textos, caja, r::partesSaldo, &TPalette::aviso, PiezaTexto::Modo::ajustar, "partes");
         p.bolivaresDebe = new Bolivares(_servicios.tasa, 0, std::nullopt, 12, Qt::AlignLeft, caja);
         textos->addWidget(p.bolivaresDebe);
         fila->addLayout(textos, 1);

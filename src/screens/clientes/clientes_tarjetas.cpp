@@ -83,14 +83,18 @@ void TarjetasClientes::pintar(QPainter& p, int i, const QRectF& caja, const Colu
     const double xt = ini.right() + m::inicialesTexto;
     const double yt = ini.center().y() - (hNombre + m::nombreLinea + hLinea) / 2;
     const double wt = std::max(0.0, derecha - xt);
+    // The clients shown are many, but a card is cut again only when its text or its width changes.
+    if (_lineas.size() > 4096)
+        _lineas.clear();
+    LineasTarjeta& lineas = _lineas[clave(i)];
     p.setFont(fNombre);
     p.setPen(pal.texto);
-    pintarLinea(p, QRectF(xt, yt, wt, hNombre), Qt::AlignLeft | Qt::AlignVCenter,
-                QFontMetricsF(fNombre).elidedText(d.nombre, Qt::ElideRight, wt));
+    lineas.nombre.cortar(fNombre, d.nombre, wt);
+    lineas.nombre.pintar(p, QRectF(xt, yt, wt, hNombre), Qt::AlignLeft | Qt::AlignVCenter);
     p.setFont(fLinea);
     p.setPen(pal.textoSuave);
-    pintarLinea(p, QRectF(xt, yt + hNombre + m::nombreLinea, wt, hLinea), Qt::AlignLeft | Qt::AlignVCenter,
-                QFontMetricsF(fLinea).elidedText(d.linea, Qt::ElideRight, wt));
+    lineas.linea.cortar(fLinea, d.linea, wt);
+    lineas.linea.pintar(p, QRectF(xt, yt + hNombre + m::nombreLinea, wt, hLinea), Qt::AlignLeft | Qt::AlignVCenter);
 
     const QRectF cifras(x0, ini.bottom() + m::sobreCifras, ancho,
                         caja.height() - m::relleno - ini.bottom() - m::sobreCifras);
@@ -107,19 +111,14 @@ void TarjetasClientes::pintar(QPainter& p, int i, const QRectF& caja, const Colu
         {QStringLiteral("Comprado"), d.comprado, pal.texto},
         {QStringLiteral("Debe"), d.debe, d.debeAviso ? pal.aviso : pal.texto},
     };
-    // The three labels are the same on every card: measured once, they are cut only where they do not fit.
-    if (_anchoEtiquetas[0] < 0)
-        for (int k = 0; k < 3; ++k)
-            _anchoEtiquetas[k] = QFontMetricsF(fEtiqueta).horizontalAdvance(std::get<0>(columnas[k]));
     for (int k = 0; k < 3; ++k) {
         const auto& [etiqueta, valor, color] = columnas[k];
         const double x = cifras.left() + m::rellenoCifras + k * (wCol + m::entreCifras);
         const double y = cifras.top() + m::rellenoCifras;
         p.setFont(fEtiqueta);
         p.setPen(pal.textoSuave);
-        pintarLinea(p, QRectF(x, y, wCol, hEtiqueta), Qt::AlignLeft | Qt::AlignVCenter,
-                    _anchoEtiquetas[k] <= wCol ? etiqueta
-                                               : QFontMetricsF(fEtiqueta).elidedText(etiqueta, Qt::ElideRight, wCol));
+        _etiquetas[k].cortar(fEtiqueta, etiqueta, wCol);
+        _etiquetas[k].pintar(p, QRectF(x, y, wCol, hEtiqueta), Qt::AlignLeft | Qt::AlignVCenter);
         // A large amount shrinks to its column rather than being cut.
         QFont f = fValor;
         const double w = QFontMetricsF(f).horizontalAdvance(valor);

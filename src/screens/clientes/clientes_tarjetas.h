@@ -6,7 +6,10 @@
 
 #include "screens/clientes/clientes_logica.h"
 #include "screens/clientes_formulario/clientes_formulario_logica.h"
+#include "theme/t_texto_pintado.h"
 #include "widgets/columna_tarjetas.h"
+
+#include <QHash>
 
 class Store;
 
@@ -39,7 +42,14 @@ private:
     int _alto;
     // What every card repeats, measured on first paint: the "Mayorista" pill and the figures' labels.
     mutable QSize _pill;
-    mutable double _anchoEtiquetas[3] = {-1, -1, -1};
+    // The three labels are the same on every card, cut once for the cards' width.
+    mutable LineaCortada _etiquetas[3];
+    // A card's name and line as its width cuts them, kept per client: every hover and scroll paints
+    // them again.
+    struct LineasTarjeta {
+        LineaCortada nombre, linea;
+    };
+    mutable QHash<QString, LineasTarjeta> _lineas;
     Lista<Cliente> _clientes;
     const QHash<QString, clientes::Resumen>* _figuras = nullptr;
     bool _dueno = true;

@@ -5,6 +5,7 @@
 #include "data/store.h"
 #include "screens/compras/compras_formulario.h"
 #include "screens/compras/compras_metricas.h"
+#include "theme/t_texto_pintado.h"
 #include "widgets/columna_tarjetas.h"
 #include "widgets/dialogos.h"
 #include "widgets/refresco.h"
@@ -110,7 +111,8 @@ QStringList renglonesLineas(const QString& texto, double ancho)
     for (QTextLine l = disposicion.createLine(); l.isValid(); l = disposicion.createLine()) {
         l.setLineWidth(std::max(1.0, ancho));
         if (r.size() + 1 == m::lineasMaximas) {
-            r << QFontMetricsF(f).elidedText(texto.mid(l.textStart()).trimmed(), Qt::ElideRight, ancho);
+            // The lines are broken again at every call: the cut is not kept either.
+            r << LineaCortada().cortar(f, texto.mid(l.textStart()).trimmed(), ancho);
             break;
         }
         r << texto.mid(l.textStart(), l.textLength()).trimmed();
@@ -158,15 +160,20 @@ public:
         pintarFondoTarjeta(p, caja, pal, AspectoTarjeta{}, pal.superficie);
 
         pintarIniciales(p, d.iniciales, t.proveedor, pal);
-        auto linea = [&](const QRectF& r, const TipoTexto& tipo, const QColor& color, const QString& texto) {
+        // The orders a list shows are few: past that many kept, it starts again.
+        if (_cortadas.size() > 4096)
+            _cortadas.clear();
+        LineasOrden& cortadas = _cortadas[t.id];
+        auto linea = [&](const QRectF& r, const TipoTexto& tipo, const QColor& color, const QString& texto,
+                         LineaCortada& cortada) {
             const QFont f = fuente(tipo);
             p.setFont(f);
             p.setPen(color);
-            pintarLinea(p, r, Qt::AlignLeft | Qt::AlignVCenter,
-                        QFontMetricsF(f).elidedText(texto, Qt::ElideRight, r.width()));
+            cortada.cortar(f, texto, r.width());
+            cortada.pintar(p, r, Qt::AlignLeft | Qt::AlignVCenter);
         };
-        linea(d.titulo, r::tituloOrden, pal.texto, t.titulo);
-        linea(d.detalle, r::detalleOrden, pal.textoSuave, t.detalle);
+        linea(d.titulo, r::tituloOrden, pal.texto, t.titulo, cortadas.titulo);
+        linea(d.detalle, r::detalleOrden, pal.textoSuave, t.detalle, cortadas.detalle);
         p.setFont(fuente(r::totalOrden));
         p.setPen(pal.texto);
         pintarLinea(p, d.total, Qt::AlignLeft | Qt::AlignVCenter, t.total);
@@ -208,6 +215,11 @@ private:
         int alto = 0;
         QRectF iniciales, titulo, detalle, total, lineas;
         std::vector<QRectF> pills, botones;
+    };
+    // A card's title and detail as its width cuts them, kept per order: every hover, scroll and ripple
+    // paints them again. A line is cut again when its text or its width changes.
+    struct LineasOrden {
+        LineaCortada titulo, detalle;
     };
 
     // The outlined button is the stock one: the stylesheet's own look is drawn from a hidden button.
@@ -369,6 +381,7 @@ private:
     mutable std::array<QSize, 4> _botones;
     mutable int _ancho = -1;
     mutable std::vector<std::optional<Disposicion>> _disposiciones;
+    mutable QHash<QString, LineasOrden> _cortadas;
 };
 
 // ---- The screen ----------------------------------------------------------------------------------------

@@ -6,11 +6,13 @@
 #include "screens/movimientos/movimientos_metricas.h"
 #include "screens/movimientos/movimientos_logica.h"
 #include "data/filtro_lista.h"
+#include "theme/t_texto_pintado.h"
 #include "widgets/fila_delegate.h"
 #include "widgets/lista_filas.h"
 #include "widgets/refresco.h"
 #include "widgets/ui.h"
 
+#include <QHash>
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
@@ -61,15 +63,26 @@ protected:
         const QFont fD = fuente(rampa::movimientos::detalle);
         const double hN = altoLinea(fN), hD = altoLinea(fD);
         const double y = c.center().y() - (hN + 2 + hD) / 2;
+        // Kept by row: a row that now shows another movement finds another text and cuts it again.
+        if (_lineas.size() > 4096)
+            _lineas.clear();
+        LineasFila& lineas = _lineas[i.row()];
         p.setFont(fN);
         p.setPen(pal.texto);
-        pintarLinea(p, QRectF(x, y, w, hN), Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetricsF(fN).elidedText(i.data(Qt::DisplayRole).toString(), Qt::ElideRight, w));
+        lineas.nombre.cortar(fN, i.data(Qt::DisplayRole).toString(), w);
+        lineas.nombre.pintar(p, QRectF(x, y, w, hN), Qt::AlignLeft | Qt::AlignVCenter);
         p.setFont(fD);
         p.setPen(pal.textoSuave);
-        pintarLinea(p, QRectF(x, y + hN + 2, w, hD), Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetricsF(fD).elidedText(i.data(MovimientosRasgos::rolDetalle).toString(), Qt::ElideRight, w));
+        lineas.detalle.cortar(fD, i.data(MovimientosRasgos::rolDetalle).toString(), w);
+        lineas.detalle.pintar(p, QRectF(x, y + hN + 2, w, hD), Qt::AlignLeft | Qt::AlignVCenter);
     }
+
+private:
+    // A row's product and detail as its width cuts them: every hover and scroll paints them again.
+    struct LineasFila {
+        LineaCortada nombre, detalle;
+    };
+    mutable QHash<int, LineasFila> _lineas;
 };
 
 } // namespace

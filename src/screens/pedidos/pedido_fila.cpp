@@ -64,8 +64,9 @@ void medirFila(PedidoFilaPintada& g, const pedidos::TextosFila& t, double ancho,
         anchoDerecha = std::max(anchoDerecha, avance(g.tEstadoBajo, fEstado, *t.estadoBajo));
     // A very long amount never takes more than half the row.
     g.anchoDerecha = std::min(std::ceil(anchoDerecha), ancho / 2);
+    // The row keeps what was cut (and cuts again only when its texts or its width change).
     const auto cortar = [&](const QFont& f, const QString& texto, double espacio) {
-        return QFontMetricsF(f).elidedText(texto, Qt::ElideRight, espacio);
+        return LineaCortada().cortar(f, texto, espacio);
     };
     // A text that fits is its own elided text: only one that does not is measured again to be cut.
     const auto cortarSiHace = [&](TextoPintado& tp, const QFont& f, const QString& texto, double espacio) {

@@ -164,6 +164,13 @@ T* visibleEn(QWidget* w, const char* nombre)
     return nullptr;
 }
 
+// A named item shown on `w`: shown itself, on a host shown on `w`.
+PiezaTexto* piezaVisibleEn(QWidget* w, const char* nombre)
+{
+    PiezaTexto* x = buscarPieza<PiezaTexto>(w, QString::fromLatin1(nombre));
+    return x && x->isVisible() && x->anfitrion()->isVisibleTo(w) ? x : nullptr;
+}
+
 QStringList botonesDe(QWidget* w)
 {
     QStringList l;
@@ -242,14 +249,14 @@ private Q_SLOTS:
         asentar();
         auto* d = arriba<DetalleCliente>(v.get());
         QVERIFY(d);
-        QVERIFY(!visibleEn<TEtiqueta>(d, "debe"));
+        QVERIFY(!piezaVisibleEn(d, "debe"));
 
         n.tasa.setValor(36.5);
         n.tasa.notifyListeners();
         QTRY_COMPARE(s->encabezado()->etiquetaSubtitulo()->texto(), QStringLiteral("1 clientes · $100,00 por cobrar"));
         QCOMPARE(s->chipDeben()->text(), QStringLiteral("Deben  1"));
-        QTRY_VERIFY(visibleEn<TEtiqueta>(d, "debe"));
-        QCOMPARE(d->findChild<TEtiqueta*>(QStringLiteral("debe"))->texto(), QStringLiteral("Debe $100,00"));
+        QTRY_VERIFY(piezaVisibleEn(d, "debe"));
+        QCOMPARE(buscarPieza<PiezaTexto>(d, QStringLiteral("debe"))->texto(), QStringLiteral("Debe $100,00"));
         cerrarDialogos(v.get());
     }
 
@@ -339,8 +346,8 @@ private Q_SLOTS:
         auto* d = arriba<DetalleCliente>(v.get());
         QVERIFY(d);
         QCOMPARE(d->clienteId(), QStringLiteral("c1"));
-        QCOMPARE(d->findChild<TEtiqueta*>(QStringLiteral("debe"))->texto(), QStringLiteral("Debe $125,00"));
-        QCOMPARE(d->findChild<TEtiqueta*>(QStringLiteral("partes"))->texto(), QStringLiteral("1 orden · 1 deuda"));
+        QCOMPARE(buscarPieza<PiezaTexto>(d, QStringLiteral("debe"))->texto(), QStringLiteral("Debe $125,00"));
+        QCOMPARE(buscarPieza<PiezaTexto>(d, QStringLiteral("partes"))->texto(), QStringLiteral("1 orden · 1 deuda"));
         QCOMPARE(buscarPieza<PiezaTexto>(d, QStringLiteral("vence"))->texto(), QStringLiteral("Venció hace 1 día"));
         // The contact, debt and account rows are one widget each: their texts and icons are painted items
         // (the account line's circle keeps its tooltip as a widget of its own).
@@ -624,7 +631,7 @@ private Q_SLOTS:
         QCOMPARE(deudaEnfocada(), deuda);
         QCOMPARE(barra->value(), desplazado);
         if (cliente)
-            QCOMPARE(visibleEn<TEtiqueta>(hoja, "debe")->texto(), QStringLiteral("Debe $165,00"));
+            QCOMPARE(piezaVisibleEn(hoja, "debe")->texto(), QStringLiteral("Debe $165,00"));
         cerrarDialogos(v.get());
     }
 
