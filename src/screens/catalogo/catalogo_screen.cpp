@@ -10,6 +10,7 @@
 #include "screens/catalogo/catalogo_modelo.h"
 #include "screens/catalogo/catalogo_tarjetas.h"
 #include "screens/documentos/documentos_compartir.h"
+#include "theme/t_texto_pintado.h"
 #include "vendedor/carrito_logica.h"
 #include "vendedor/elegir_presentacion.h"
 #include "widgets/dialogos.h"
@@ -98,13 +99,13 @@ void BarraCarrito::paintEvent(QPaintEvent*)
     p.setFont(fTotal);
     p.setPen(pal.barraTexto);
     pintarLinea(p, QRectF(medio.x(), y, medio.width(), altoLinea(fTotal)), Qt::AlignLeft | Qt::AlignVCenter,
-                QFontMetricsF(fTotal).elidedText(textoTotal(), Qt::ElideRight, medio.width()));
+                LineaCortada().cortar(fTotal, textoTotal(), medio.width()));
     if (bs) {
         y += altoLinea(fTotal);
         p.setFont(fBs);
         p.setPen(pal.barraSuave);
         pintarLinea(p, QRectF(medio.x(), y, medio.width(), altoLinea(fBs)), Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetricsF(fBs).elidedText(*bs, Qt::ElideRight, medio.width()));
+                    LineaCortada().cortar(fBs, *bs, medio.width()));
     }
 }
 
