@@ -1,6 +1,7 @@
 #include "base/lectura_imagen.h"
 
 #include <QBuffer>
+#include <QImageIOHandler>
 #include <QImageReader>
 
 #include <algorithm>
@@ -47,11 +48,15 @@ QImage leerImagen(LecturaImagen&& lectura, QString* error)
     entrada.open(QIODevice::ReadOnly);
     QImageReader lector(&entrada);
     lector.setAutoTransform(lectura.orientar);
-    // The size from the header, before decoding: the decoder then does only the work the bound needs.
-    const QSize original = lector.size();
+    // The size from the header, before decoding: the decoder then does only the work the bound needs. The
+    // bound is for the picture as it will stand; a quarter turn happens after the decoder scales, so a
+    // photo taken upright is measured on its turned sides and scaled on its stored ones.
+    const bool girada = lectura.orientar && (lector.transformation() & QImageIOHandler::TransformationRotate90);
+    const QSize guardado = lector.size();
+    const QSize original = girada ? guardado.transposed() : guardado;
     const QSize destino = tamanoImagen(original, lectura.maximo, lectura.redondeo);
     if (original.isValid() && destino != original)
-        lector.setScaledSize(destino);
+        lector.setScaledSize(girada ? destino.transposed() : destino);
     QImage imagen = lector.read();
     if (imagen.isNull()) {
         if (error)

@@ -78,6 +78,9 @@ private Q_SLOTS:
             << jpegGirado({80, 40}) << QSize() << al << false << QSize(80, 40) << false;
         QTest::newRow("girada y acotada")
             << jpegGirado({800, 400}) << QSize(100, 100) << al << true << QSize(50, 100) << true;
+        // The width bound is for the photo as it stands, upright: 100 wide, not its stored width.
+        QTest::newRow("girada, solo el ancho")
+            << jpegGirado({800, 400}) << QSize(100, 0) << al << true << QSize(100, 200) << true;
         QTest::newRow("no es una imagen")
             << QByteArray("no es una imagen") << QSize(360, 360) << al << true << QSize() << false;
         QTest::newRow("png cortado") << imagen("PNG", {40, 30}).left(40) << QSize(360, 360) << al << true << QSize()
