@@ -46,6 +46,19 @@ double alCentavo(double monto)
     // From here on 15 significant digits no longer reach the cent.
     if (!std::isfinite(a) || a >= 1e13)
         return monto;
+    // Below ten million the amount as written is within 10^-8 of the double, so its cents come out of a
+    // plain rounding unless the double stands within a hundred-thousandth of a half cent: only there can
+    // the written amount fall on the other side of the half.
+    if (a < 1e7) {
+        const double centavos = a * 100;
+        const double resto = centavos - std::floor(centavos);
+        if (std::fabs(resto - 0.5) > 1e-5) {
+            const double r = std::round(centavos) / 100;
+            if (r == 0)
+                return 0.0;
+            return monto < 0 ? -r : r;
+        }
+    }
     // The amount as it is written: 15 significant digits take away the binary tail of a computed value
     // (42,70 × 5 % is 2.13499999999999979 as a double, 2,135 as written) and keep every digit a money
     // figure can hold.
