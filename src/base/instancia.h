@@ -37,9 +37,6 @@ public:
     // front, trying again while it may still be starting, for up to `espera`. True once it has said so.
     bool llamarALaOtra(std::chrono::milliseconds espera);
 
-    QString archivoCerrojo() const { return _cerrojo.fileName(); }
-    // The local socket's name: in the user's own runtime folder when there is one, after the folder.
-    QString nombreServidor() const { return _servidorNombre; }
 
 Q_SIGNALS:
     // A later start on the same folder asked for this process's window.

@@ -68,6 +68,8 @@ private:
 struct LineaCortada {
     QString texto;
     double ancho = -1;
+    // The font it was cut in: another one cuts the same text elsewhere.
+    QFont fuente;
     QString visible;
     std::shared_ptr<TextoPintado> pintado = std::make_shared<TextoPintado>();
 

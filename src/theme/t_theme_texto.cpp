@@ -296,9 +296,10 @@ QString recortarLineas(const QFont& f, const QString& texto, double ancho, int m
 
 const QString& LineaCortada::cortar(const QFont& f, const QString& t, double a)
 {
-    if (ancho != a || texto != t || visible.isNull()) {
+    if (ancho != a || texto != t || visible.isNull() || fuente != f) {
         texto = t;
         ancho = a;
+        fuente = f;
         visible = QFontMetricsF(f).elidedText(t, Qt::ElideRight, a);
     }
     return visible;

@@ -3,7 +3,6 @@
 #include "theme/t_theme.h"
 
 #include <QAbstractItemView>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QListView>
 #include <QPainterPath>
@@ -56,14 +55,6 @@ QString Desplegable::textoVisible() const
     initStyleOption(&opcion);
     const QRect campo = style()->subControlRect(QStyle::CC_ComboBox, &opcion, QStyle::SC_ComboBoxEditField, this);
     return _visible.cortar(font(), opcion.currentText, campo.width());
-}
-
-void Desplegable::changeEvent(QEvent* e)
-{
-    // The kept cut is of one font: another one cuts the same entry elsewhere.
-    if (e->type() == QEvent::FontChange)
-        _visible = LineaCortada();
-    QComboBox::changeEvent(e);
 }
 
 void Desplegable::showPopup()

@@ -20,7 +20,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void changeEvent(QEvent* e) override;
 
 private:
     // The chosen entry as the field's width cuts it: every hover and focus paints it again.

@@ -168,8 +168,7 @@ public:
 
     void ponerToast(Toast* nuevo)
     {
-        if (_toast)
-            _toast->cerrar();
+        quitarToast();
         _toast = nuevo;
         nuevo->recolocar();
         nuevo->show();

@@ -164,9 +164,6 @@ bool Bolivares::event(QEvent* e)
 {
     if (e->type() == QEvent::ParentChange)
         actualizar();
-    // The kept cut is of one font: another one cuts the same text elsewhere.
-    if (e->type() == QEvent::FontChange)
-        _cortado = LineaCortada();
     return QWidget::event(e);
 }
 
