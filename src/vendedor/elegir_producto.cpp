@@ -6,6 +6,7 @@
 #include "vendedor/elegir_producto_logica.h"
 #include "vendedor/elegir_producto_modelo.h"
 #include "widgets/dialogos.h"
+#include "widgets/imagen_guardada.h"
 #include "widgets/lista_filas.h"
 #include "widgets/refresco.h"
 #include "widgets/ui.h"
@@ -130,6 +131,8 @@ SelectorProductos::SelectorProductos(Lista<Producto> productos, Store& store, Ta
     auto* refresco = new Refresco(_lista->viewport(), [v = _lista->viewport()] { v->update(); });
     refresco->seguir(store, TipoRegistro::productos | TipoRegistro::categorias);
     refresco->seguirTasa(tasa);
+    // A photo decoded in the pool repaints the rows that wait for it.
+    connect(&CargaImagenes::i(), &CargaImagenes::lista, _lista->viewport(), [v = _lista->viewport()] { v->update(); });
     actualizarVacio();
 }
 

@@ -5,6 +5,7 @@
 #include "vendedor/elegir_metricas.h"
 #include "vendedor/elegir_producto_logica.h"
 #include "vendedor/elegir_producto_modelo.h"
+#include "widgets/imagen_guardada.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -132,9 +133,10 @@ void ProductoFilaDelegate::pintarFila(QPainter& p, const Fila& fila, const QMode
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
-    // Photo.
+    // Photo: the one decoded already, else the initial while it is decoded elsewhere; a paint never reads
+    // a file.
     const int ancho = int(std::ceil(metrica::elegir::fotoFila * 2));
-    const QImage imagen = FotoProducto::imagenLocal(producto->imagen, ancho);
+    const QImage imagen = CargaImagenes::i().pedir(producto->imagen, ancho);
     if (!imagen.isNull()) {
         p.save();
         QPainterPath forma;
@@ -144,8 +146,11 @@ void ProductoFilaDelegate::pintarFila(QPainter& p, const Fila& fila, const QMode
         p.drawImage(g.foto, imagen, recorte(QSizeF(imagen.size()), g.foto.size()));
         p.restore();
     } else {
-        FotoProducto::pintar(p, g.foto, *producto, _colores, metrica::elegir::radioFotoFila,
-                             metrica::elegir::letraFotoFila, ancho);
+        Producto letra;
+        letra.nombre = producto->nombre;
+        letra.cat = producto->cat;
+        FotoProducto::pintar(p, g.foto, letra, _colores, metrica::elegir::radioFotoFila, metrica::elegir::letraFotoFila,
+                             ancho);
     }
 
     // The products a list shows are few: past that many kept, it starts again.
