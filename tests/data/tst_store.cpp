@@ -708,7 +708,9 @@ private Q_SLOTS:
         QVERIFY(b.store.cargarGuardado());
         const QString negocio = b.entorno.ruta(QStringLiteral("tendalia_n1.json"));
         escribir(negocio, "{}");
-        const QStringList sobrantes{b.demo() + ".tmp", b.demo() + ".Ab12Cd.tmp", negocio + ".zz09ZZ.tmp"};
+        // The last: a first save of a workspace cut short, with no file of its own beside it.
+        const QStringList sobrantes{b.demo() + ".tmp", b.demo() + ".Ab12Cd.tmp", negocio + ".zz09ZZ.tmp",
+                                    b.entorno.ruta(QStringLiteral("tendalia_n2.json.Qw34Er.tmp"))};
         const QStringList quedan{b.demo(),
                                  negocio,
                                  b.demo() + ".Ab12C.tmp",

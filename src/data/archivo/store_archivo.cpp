@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
 
@@ -212,9 +213,35 @@ QString Store::archivoDe(const QString& espacio)
 
 void Store::borrarTemporalesSobrantes()
 {
+    // The folder is listed once. A temporary is a workspace file's whether or not that file is there: a
+    // first save cut short leaves one beside no file at all.
     const QDir carpeta(rutas::carpetaDatos());
-    for (const QString& nombre : carpeta.entryList({QStringLiteral("tendalia_*.json")}, QDir::Files | QDir::Hidden))
-        borrarTemporalesDe(carpeta.filePath(nombre));
+    const QRegularExpression espacio(QStringLiteral("^tendalia_.*\\.json$"));
+    const QFileInfoList archivos = carpeta.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    QStringList principales;
+    for (const QFileInfo& f : archivos)
+        if (espacio.match(f.fileName()).hasMatch())
+            principales << f.fileName();
+    for (const QFileInfo& f : archivos) {
+        const QString nombre = f.fileName();
+        if (!nombre.startsWith(u"tendalia_") || !nombre.endsWith(u".tmp") || !QStringView(nombre).isValidUtf16())
+            continue;
+        // The single ".tmp" of the versions that wrote every save through one name.
+        const QString sinTmp = nombre.chopped(4);
+        if (espacio.match(sinTmp).hasMatch()) {
+            QFile::remove(f.filePath());
+            continue;
+        }
+        QStringList candidatos = principales;
+        if (const qsizetype punto = sinTmp.lastIndexOf(u'.'); punto > 0 && espacio.match(sinTmp.left(punto)).hasMatch())
+            candidatos << sinTmp.left(punto);
+        const std::filesystem::path nativo = rutaNativa(nombre);
+        for (const QString& c : std::as_const(candidatos))
+            if (sistema::esTemporalDe(nativo, rutaNativa(c))) {
+                QFile::remove(f.filePath());
+                break;
+            }
+    }
 }
 
 void Store::aJson(EscritorJson& w) const
